@@ -1,0 +1,20 @@
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/fonts/Fonts.h"
+#include "shell/Calendar.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Dorvane"));
+    fonts::InstallSubstitutes();
+    dialogs::SetProgramTitle(QStringLiteral("Ruq Tavrel & K.I.V."));
+
+    const paths::SetupResult setup = paths::EnsureDataFolder();
+    if (!setup.ok) dialogs::MsgBox(setup.message, dialogs::vbExclamation);
+
+    Calendar window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,224 @@
+#include "books/BookFile.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/text/VbText.h"
+#include "shell/Vesk.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Vesk {
+
+QString ProgramFolder() { return paths::DataFolder(); }
+
+QString BookFilePath(const QString &bookFileName) {
+    QString folder;
+    if (bookFileName.contains(QLatin1String("datay"), Qt::CaseInsensitive))
+        folder = vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Yellow"), QStringLiteral("StringValue")));
+    else if (bookFileName.contains(QLatin1String("dataw"), Qt::CaseInsensitive))
+        folder = vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("White"), QStringLiteral("StringValue")));
+    if (folder.isEmpty()) folder = vb::Trim(ProgramFolder());
+    return paths::JoinName(folder, vb::Trim(bookFileName));
+}
+
+void ReportBookError(const QString &message) {
+    dialogs::MsgBox(message, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Address Book"));
+}
+
+std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *error, bool quiet) {
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && mode == Mode::Read && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
+    if (fd < 0) {
+        const QString msg = QStringLiteral("The address book \"%1\" cannot be opened: %2.")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (error) *error = msg;
+        if (!quiet) ReportBookError(msg);
+        return std::nullopt;
+    }
+    return BookFile(fd, path);
+}
+
+BookFile::BookFile(BookFile &&o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+
+BookFile::~BookFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int BookFile::recordCount() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return 0;
+    return static_cast<int>(st.st_size / RecordLength);
+}
+
+bool BookFile::read(int n, ContactRecord &out) const {
+    if (n < 1 || n > recordCount()) return false;
+    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
+    return ::pread(fd_, out.data(), RecordLength, at) == RecordLength;
+}
+
+bool BookFile::write(int n, const ContactRecord &record) {
+    if (n < 1 || n > recordCount() + 1) return false;
+    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
+    size_t done = 0;
+    while (done < RecordLength) {
+        const ssize_t w = ::pwrite(fd_, record.data() + done, RecordLength - done, at + static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += static_cast<size_t>(w);
+    }
+    return true;
+}
+
+void BookFile::forEach(const std::function<bool(int, RecordView)> &visit) const {
+    constexpr int kBatch = 256;
+    std::vector<char> buffer(static_cast<size_t>(kBatch) * RecordLength);
+    off_t at = 0;
+    int n = 0;
+    for (;;) {
+        ssize_t got = 0;
+        while (got < static_cast<ssize_t>(buffer.size())) {
+            const ssize_t r = ::pread(fd_, buffer.data() + got, buffer.size() - static_cast<size_t>(got), at + got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += r;
+        }
+        const int whole = static_cast<int>(got / RecordLength);
+        for (int i = 0; i < whole; ++i)
+            if (!visit(++n, RecordView(buffer.data() + static_cast<size_t>(i) * RecordLength))) return;
+        if (got < static_cast<ssize_t>(buffer.size())) return;
+        at += got;
+    }
+}
+
+BookFile::ExclusiveLock::ExclusiveLock(const BookFile &f) : fd_(f.fd_) {
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+BookFile::ExclusiveLock::~ExclusiveLock() { ::flock(fd_, LOCK_UN); }
+
+bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule) {
+    if (key.isCompany) {
+        if (!r.isBlank(Field::LastName)) return false;
+        if (rule.companyNeedsBlankFirstName && !r.isBlank(Field::FirstName)) return false;
+        const QString company = r.trimmed(Field::Company);
+        return rule.companyIgnoreCase ? company.toUpper() == key.company.toUpper() : company == key.company;
+    }
+    const QString last = r.trimmed(Field::LastName);
+    const QString first = r.trimmed(Field::FirstName);
+    if (rule.personIgnoreCase)
+        return last.toUpper() == key.lastName.toUpper() && first.toUpper() == key.firstName.toUpper();
+    return last == key.lastName && first == key.firstName;
+}
+
+int FindEntryByName(const QString &bookFileName, const QString &key, bool ignoreCase) {
+    return FindEntryByName(bookFileName, key, ignoreCase ? MatchRule::IgnoreCase() : MatchRule::Exact());
+}
+
+int FindEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+    if (!book) return 0;
+    const SplitKey split = SplitContactKey(key);
+    int found = 0;
+    book->forEach([&](int n, RecordView r) {
+        if (!RecordMatchesKey(r, split, rule)) return true;
+        found = n;
+        return false;
+    });
+    return found;
+}
+
+namespace {
+
+bool blankOrZero(RecordView r, Field f) { return r.isBlank(f) || r.isAllZero(f); }
+
+bool sameEntry(RecordView r, RecordView incoming) {
+    // Same person: names compared upper-cased as stored, so leading blanks count
+    // and trailing ones do not (they are padding).
+    if (!r.isAllZero(Field::LastName) && !r.isBlank(Field::LastName) &&
+        r.get(Field::FirstName).toUpper() == incoming.get(Field::FirstName).toUpper() &&
+        r.get(Field::LastName).toUpper() == incoming.get(Field::LastName).toUpper())
+        return true;
+    // Same company listing.
+    if (blankOrZero(incoming, Field::LastName) && blankOrZero(r, Field::LastName) && !r.isAllZero(Field::Company)) {
+        const QString company = r.trimmed(Field::Company);
+        if (!company.isEmpty() && company.toUpper() == incoming.trimmed(Field::Company).toUpper()) return true;
+    }
+    return false;
+}
+
+bool freeSlot(RecordView r) {
+    if (r.state() == RecordState::Deleted) return true;
+    // Never written; a company of zero bytes is not blank, so such a slot is free.
+    return r.isAllZero(Field::LastName) && r.isAllZero(Field::FirstName) && !r.isBlank(Field::Company);
+}
+
+}  // namespace
+
+SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record) {
+    // The whole book is searched for the same entry before a free slot is taken:
+    // a free slot in front must not hide the entry and leave a duplicate.
+    int firstFree = 0;
+    int same = 0;
+    const RecordView incoming = record.view();
+    book.forEach([&](int n, RecordView r) {
+        if (sameEntry(r, incoming)) {
+            same = n;
+            return false;
+        }
+        if (!firstFree && freeSlot(r)) firstFree = n;
+        return true;
+    });
+    if (same) return {SlotKind::SameEntry, same};
+    if (firstFree) return {SlotKind::FreeSlot, firstFree};
+    return {SlotKind::AppendSlot, book.recordCount() + 1};
+}
+
+std::optional<SaveSlot> FindSaveSlot(const QString &bookFileName, const ContactRecord &record) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+    if (!book) return std::nullopt;
+    return FindSaveSlot(*book, record);
+}
+
+SaveOutcome SaveRecord(const QString &bookFileName, const ContactRecord &record, SameEntryPolicy policy) {
+    SaveOutcome out;
+    const QString path = BookFilePath(bookFileName);
+    auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
+    if (!book) return out;
+    BookFile::ExclusiveLock lock(*book);
+    out.slot = FindSaveSlot(*book, record);
+    out.ok = true;
+    if (out.slot.kind == SlotKind::SameEntry && policy == SameEntryPolicy::Refuse) return out;
+    out.written = book->write(out.slot.number, record);
+    if (!out.written) {
+        out.ok = false;
+        ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    return out;
+}
+
+bool MarkRecordDeleted(const QString &bookFileName, int n) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::ReadWrite);
+    if (!book) return false;
+    BookFile::ExclusiveLock lock(*book);
+    return book->write(n, ContactRecord::DeletedMarker());
+}
+
+}  // namespace Vesk

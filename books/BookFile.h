@@ -1,0 +1,112 @@
+#pragma once
+// The two address-book files: a headerless run of 1595-byte records. Every
+// operation opens the file, does its one pass and closes it again; no record
+// number outlives a call.
+#include "books/ContactRecord.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace Vesk {
+
+inline const QString YellowBookFile = QStringLiteral("\\DATAY.RUQ");
+inline const QString WhiteBookFile = QStringLiteral("\\DATAW.RUQ");
+
+// The full path of a book file name ("\DATAY.RUQ" or "\DATAW.RUQ"): the folder in
+// the setting "Yellow" or "White" when set, else the program's own folder.
+QString BookFilePath(const QString &bookFileName);
+
+// The program's own folder (where books lie unless a setting moves them).
+QString ProgramFolder();
+
+class BookFile {
+public:
+    enum class Mode { Read, ReadWrite };
+
+    // Opens (creating an empty file when it is missing). On failure nothing has
+    // been read or written; `error` names the path and the reason, and the user
+    // has been told unless `quiet`.
+    static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr,
+                                        bool quiet = false);
+    BookFile(BookFile &&o) noexcept;
+    BookFile &operator=(BookFile &&) = delete;
+    ~BookFile();
+
+    const QString &path() const { return path_; }
+    // Whole records only: a trailing partial record is not a record.
+    int recordCount() const;
+
+    bool read(int n, ContactRecord &out) const;
+    // Writes one whole record at n, 1 <= n <= count + 1 (count + 1 appends).
+    bool write(int n, const ContactRecord &record);
+
+    // Walks records 1..N in order; `visit` returns false to stop the pass.
+    void forEach(const std::function<bool(int n, RecordView r)> &visit) const;
+
+    // Holds the file's exclusive lock until the guard ends, so a slot chosen by a
+    // scan is still free when it is written, whatever another running copy does.
+    class ExclusiveLock {
+    public:
+        explicit ExclusiveLock(const BookFile &f);
+        ~ExclusiveLock();
+        ExclusiveLock(const ExclusiveLock &) = delete;
+        ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+    private:
+        int fd_;
+    };
+
+private:
+    BookFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    QString path_;
+};
+
+// Shows the message that a book cannot be used (an exclamation box naming the path).
+void ReportBookError(const QString &message);
+
+// Which records a key matches.
+struct MatchRule {
+    bool personIgnoreCase = false;
+    bool companyIgnoreCase = false;
+    // Most lookups want a company listing's first name blank too; some test only
+    // the last name.
+    bool companyNeedsBlankFirstName = true;
+
+    static MatchRule Exact() { return {}; }
+    static MatchRule IgnoreCase() { return {true, true, true}; }
+};
+
+bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule);
+
+// The number of the first record from record 1 whose names match `key`, or 0.
+int FindEntryByName(const QString &bookFileName, const QString &key, bool ignoreCase);
+int FindEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
+
+enum class SlotKind { SameEntry, FreeSlot, AppendSlot };
+struct SaveSlot {
+    SlotKind kind = SlotKind::AppendSlot;
+    int number = 1;
+};
+
+// Where a new or changed entry goes: the record holding the same person or company
+// listing anywhere in the book, else the first deleted or never-written slot, else
+// after the last record. Empty when the book cannot be opened.
+std::optional<SaveSlot> FindSaveSlot(const QString &bookFileName, const ContactRecord &record);
+SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record);
+
+enum class SameEntryPolicy { Overwrite, Refuse };
+struct SaveOutcome {
+    bool ok = false;        // false: the book could not be opened or written
+    bool written = false;   // false with ok: the same entry exists and the policy refused
+    SaveSlot slot;
+};
+
+// Chooses the slot and writes the record under the book's exclusive lock.
+SaveOutcome SaveRecord(const QString &bookFileName, const ContactRecord &record, SameEntryPolicy policy);
+
+// Frees record n: "DELETED" in LastName, zero bytes elsewhere.
+bool MarkRecordDeleted(const QString &bookFileName, int n);
+
+}  // namespace Vesk

@@ -1,0 +1,106 @@
+#include "books/ContactRecord.h"
+
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Vesk {
+
+const std::array<FieldSpec, FieldCount> RecordLayout = {{
+    {Field::FirstName, "FirstName", 0, 15},        {Field::LastName, "LastName", 15, 20},
+    {Field::Title, "Title", 35, 10},               {Field::Company, "Company", 45, 50},
+    {Field::JobTitle, "JobTitle", 95, 60},         {Field::Address1, "Address1", 155, 75},
+    {Field::Address2, "Address2", 230, 75},        {Field::Address3, "Address3", 305, 75},
+    {Field::Address4, "Address4", 380, 75},        {Field::Country, "Country", 455, 50},
+    {Field::PostalCode, "PostalCode", 505, 30},    {Field::HomePhone, "HomePhone", 535, 20},
+    {Field::WorkPhone, "WorkPhone", 555, 20},      {Field::FaxNumber, "FaxNumber", 575, 20},
+    {Field::PagerNumber, "PagerNumber", 595, 25},  {Field::OtherPhone, "OtherPhone", 620, 20},
+    {Field::EMailAddress, "EMailAddress", 640, 100}, {Field::WebPage, "WebPage", 740, 200},
+    {Field::Salutation, "Salutation", 940, 30},    {Field::Class, "Class", 970, 25},
+    {Field::Memo, "Memo", 995, 250},               {Field::DateReference, "DateReference", 1245, 20},
+    {Field::CustomField1, "CustomField1", 1265, 25}, {Field::CustomField2, "CustomField2", 1290, 25},
+    {Field::FileAttachment, "FileAttachment", 1315, 255}, {Field::SpouseName, "SpouseName", 1570, 25},
+}};
+
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
+}  // namespace
+
+QString RecordView::get(Field f) const { return cp1252::decode(raw(f)); }
+QString RecordView::trimmed(Field f) const { return cp1252::decode(trimBlanks(raw(f))); }
+
+bool RecordView::isBlank(Field f) const {
+    const auto r = raw(f);
+    return std::all_of(r.begin(), r.end(), [](char c) { return c == ' '; });
+}
+
+bool RecordView::isAllZero(Field f) const {
+    const auto r = raw(f);
+    return std::all_of(r.begin(), r.end(), [](char c) { return c == '\0'; });
+}
+
+RecordState RecordView::state() const {
+    const auto last = trimBlanks(raw(Field::LastName));
+    if (last.size() == 7) {
+        char up[7];
+        for (int i = 0; i < 7; ++i) up[i] = static_cast<char>(last[i] >= 'a' && last[i] <= 'z' ? last[i] - 32 : last[i]);
+        if (std::memcmp(up, "DELETED", 7) == 0) return RecordState::Deleted;
+    }
+    if (isAllZero(Field::LastName)) return RecordState::NeverWritten;
+    return RecordState::Live;
+}
+
+ContactRecord::ContactRecord(RecordView v) { std::memcpy(bytes_.data(), v.bytes(), RecordLength); }
+
+ContactRecord ContactRecord::Blank() {
+    ContactRecord r;
+    r.bytes_.fill(' ');
+    return r;
+}
+
+ContactRecord ContactRecord::DeletedMarker() {
+    ContactRecord r;
+    r.set(Field::LastName, QStringLiteral("DELETED"));
+    return r;
+}
+
+void ContactRecord::set(Field f, const QString &value) {
+    const FieldSpec &s = Spec(f);
+    cp1252::encodeFixed(value, bytes_.data() + s.offset, s.width);
+}
+
+QString ContactKey(RecordView r) {
+    const auto last = trimBlanks(r.raw(Field::LastName));
+    if (!last.empty()) {
+        QString key = cp1252::decode(last);
+        key += QLatin1String(", ");
+        key += cp1252::decode(trimBlanks(r.raw(Field::FirstName)));
+        return key;
+    }
+    return cp1252::decode(trimBlanks(r.raw(Field::Company)));
+}
+
+SplitKey SplitContactKey(const QString &key) {
+    SplitKey s;
+    const qsizetype comma = key.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        s.isCompany = true;
+        s.company = key;
+        return s;
+    }
+    s.lastName = vb::Trim(key.left(comma));
+    // The first name starts at the second character after the comma.
+    s.firstName = vb::Trim(key.mid(comma + 2));
+    return s;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,158 @@
+#include "platform/clock/Clock.h"
+
+#include <optional>
+
+namespace clk {
+namespace {
+
+std::optional<QDateTime> g_fixed;
+
+const char *const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+const char *const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+
+QString two(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+QString ampm(const QTime &t) { return t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"); }
+
+int hour12(int h) {
+    const int r = h % 12;
+    return r == 0 ? 12 : r;
+}
+
+}  // namespace
+
+QDateTime Now() { return g_fixed ? *g_fixed : QDateTime::currentDateTime(); }
+QDate Today() { return Now().date(); }
+void SetFixed(const QDateTime &at) { g_fixed = at; }
+void Advance(qint64 seconds) {
+    if (g_fixed) g_fixed = g_fixed->addSecs(seconds);
+}
+void UseSystem() { g_fixed.reset(); }
+bool IsFixed() { return g_fixed.has_value(); }
+
+QString DayName(int dayOfWeek) {
+    return dayOfWeek >= 1 && dayOfWeek <= 7 ? QString::fromLatin1(kDays[dayOfWeek - 1]) : QString();
+}
+QString MonthName(int month) {
+    return month >= 1 && month <= 12 ? QString::fromLatin1(kMonths[month - 1]) : QString();
+}
+
+QString Format(const QDate &at, const QString &format) { return Format(QDateTime(at, QTime(0, 0)), format); }
+
+QString Format(const QDateTime &at, const QString &format) {
+    const QDate d = at.date();
+    const QTime t = at.time();
+    const QString named = format.toLower();
+    if (named == u"medium time") return two(hour12(t.hour())) + u':' + two(t.minute()) + ampm(t);
+    if (named == u"short time") return two(t.hour()) + u':' + two(t.minute());
+    if (named == u"long time")
+        return QString::number(hour12(t.hour())) + u':' + two(t.minute()) + u':' + two(t.second()) +
+               ampm(t);
+    if (named == u"short date") return Format(at, QStringLiteral("m/d/yyyy"));
+    if (named == u"medium date") return Format(at, QStringLiteral("dd-mmm-yy"));
+    if (named == u"long date") return Format(at, QStringLiteral("dddd, mmmm d, yyyy"));
+    if (named == u"general date")
+        return t == QTime(0, 0) ? Format(at, QStringLiteral("m/d/yyyy")) : Format(at, QStringLiteral("m/d/yyyy")) + u' ' + Format(at, QStringLiteral("Long Time"));
+
+    // Decide first whether any AM/PM marker is present: it makes hours 12-hour.
+    const bool twelve = format.contains(QStringLiteral("AM/PM"), Qt::CaseInsensitive) ||
+                        format.contains(QStringLiteral("A/P"), Qt::CaseInsensitive);
+    QString out;
+    bool lastWasHour = false;
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = format[i];
+        auto run = [&](QChar ch) {
+            qsizetype j = i;
+            while (j < n && format[j].toLower() == ch) ++j;
+            return j - i;
+        };
+        const QChar lc = c.toLower();
+        if (c == u'"') {
+            const qsizetype close = format.indexOf(u'"', i + 1);
+            const qsizetype end = close < 0 ? n : close;
+            out += format.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < n) {
+            out += format[i + 1];
+            i += 2;
+            continue;
+        }
+        if (format.mid(i, 5).compare(QStringLiteral("AM/PM"), Qt::CaseInsensitive) == 0) {
+            const bool upper = format[i].isUpper();
+            QString s = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            out += upper ? s : s.toLower();
+            i += 5;
+            continue;
+        }
+        if (format.mid(i, 3).compare(QStringLiteral("A/P"), Qt::CaseInsensitive) == 0) {
+            const bool upper = format[i].isUpper();
+            QString s = t.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
+            out += upper ? s : s.toLower();
+            i += 3;
+            continue;
+        }
+        if (lc == u'd') {
+            const qsizetype k = run(u'd');
+            if (k == 1) out += QString::number(d.day());
+            else if (k == 2) out += two(d.day());
+            else if (k == 3) out += DayName(d.dayOfWeek()).left(3);
+            else out += DayName(d.dayOfWeek());
+            i += k;
+            lastWasHour = false;
+            continue;
+        }
+        if (lc == u'm') {
+            const qsizetype k = run(u'm');
+            if (lastWasHour && k <= 2) {
+                out += k == 1 ? QString::number(t.minute()) : two(t.minute());
+            } else if (k == 1) out += QString::number(d.month());
+            else if (k == 2) out += two(d.month());
+            else if (k == 3) out += MonthName(d.month()).left(3);
+            else out += MonthName(d.month());
+            i += k;
+            lastWasHour = false;
+            continue;
+        }
+        if (lc == u'y') {
+            const qsizetype k = run(u'y');
+            if (k <= 2) out += two(d.year() % 100);
+            else out += QString::number(d.year());
+            i += k;
+            lastWasHour = false;
+            continue;
+        }
+        if (lc == u'h') {
+            const qsizetype k = run(u'h');
+            const int h = twelve ? hour12(t.hour()) : t.hour();
+            out += k == 1 ? QString::number(h) : two(h);
+            i += k;
+            lastWasHour = true;
+            continue;
+        }
+        if (lc == u'n') {
+            const qsizetype k = run(u'n');
+            out += k == 1 ? QString::number(t.minute()) : two(t.minute());
+            i += k;
+            lastWasHour = false;
+            continue;
+        }
+        if (lc == u's') {
+            const qsizetype k = run(u's');
+            out += k == 1 ? QString::number(t.second()) : two(t.second());
+            i += k;
+            lastWasHour = false;
+            continue;
+        }
+        out += c;
+        // A separator between hour and minutes keeps "h:mm" reading minutes.
+        if (c != u':' && c != u' ') lastWasHour = false;
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace clk

@@ -1,0 +1,28 @@
+#pragma once
+// The one source of "now". Tests fix it; the program reads the system clock.
+#include <QDateTime>
+#include <QString>
+
+namespace clk {
+
+QDateTime Now();
+QDate Today();
+
+// Fixes the clock at `at` (tests); time then stands still until moved.
+void SetFixed(const QDateTime &at);
+void Advance(qint64 seconds);
+void UseSystem();
+bool IsFixed();
+
+// English date and time texts in the original's format language:
+// named formats ("Medium Time", "Short Time", "Long Time", "Short Date",
+// "Long Date", "Medium Date", "General Date") and patterns built of d dd ddd dddd,
+// m mm mmm mmmm (minutes after an hour), yy yyyy, h hh, n nn, s ss, AM/PM am/pm
+// A/P, and quoted or backslash-escaped literals.
+QString Format(const QDateTime &at, const QString &format);
+QString Format(const QDate &at, const QString &format);
+
+QString DayName(int dayOfWeek);    // 1 Monday .. 7 Sunday as in QDate
+QString MonthName(int month);      // 1..12
+
+}  // namespace clk

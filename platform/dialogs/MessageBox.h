@@ -1,0 +1,56 @@
+#pragma once
+// Message and input boxes in the original's terms: a style made of buttons, icon
+// and modality, and a result naming the button pressed. A backend shows them: the
+// real one uses Qt's dialogs; tests install a scripted one.
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace dialogs {
+
+enum Style : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbSystemModal = 4096,
+};
+
+enum Result : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+
+struct BoxRequest {
+    QString text;
+    QString title;  // already defaulted to the program's title
+    int style = vbOKOnly;
+    bool isInput = false;
+    QString defaultText;  // input boxes
+
+    int buttons() const { return style & 7; }
+    int icon() const { return style & 0x70; }
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual int messageBox(const BoxRequest &request) = 0;
+    // Cancel gives "".
+    virtual QString inputBox(const BoxRequest &request) = 0;
+};
+
+// Installs a backend and returns the previous one; nullptr restores the real one.
+std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
+
+// The title used when a box is given none.
+void SetProgramTitle(const QString &title);
+QString ProgramTitle();
+
+int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
+QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
+
+}  // namespace dialogs

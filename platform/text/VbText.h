@@ -1,0 +1,35 @@
+#pragma once
+// The text rules of the original language, in one place: blanks-only trimming,
+// upper-casing, the leading-number reader, and comparison by character code.
+#include <QString>
+
+namespace vb {
+
+// Removes blanks (0x20) at both ends; NUL and other control characters stay.
+QString Trim(const QString &s);
+QString LTrim(const QString &s);
+QString RTrim(const QString &s);
+
+QString UCase(const QString &s);
+QString LCase(const QString &s);
+
+// The number at the start of `s`: leading blanks, tabs and line feeds are
+// skipped, blanks inside the number too; reading stops at the first character
+// that cannot continue it. "&H"/"&O" prefixes read hex and octal. Nothing
+// readable gives 0.
+double Val(const QString &s);
+
+// Comparison by UTF-16 code unit (the original compared character codes): <0, 0, >0.
+inline int StrComp(const QString &a, const QString &b) {
+    return QString::compare(a, b, Qt::CaseSensitive);
+}
+
+QString Left(const QString &s, qsizetype n);
+QString Right(const QString &s, qsizetype n);
+// 1-based like the original; a start beyond the end gives "".
+QString Mid(const QString &s, qsizetype start, qsizetype length = -1);
+// 1-based position of `needle` in `s` from `start`, 0 when absent.
+qsizetype InStr(const QString &s, const QString &needle, qsizetype start = 1,
+                Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+}  // namespace vb

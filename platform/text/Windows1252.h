@@ -1,0 +1,21 @@
+#pragma once
+// The one codec between single-byte Windows-1252 file text and QString.
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+
+namespace cp1252 {
+
+// Bytes to text. Every byte maps to a character; the five bytes Windows-1252
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the
+// same code, so reading and writing a file gives back the same bytes.
+QString decode(std::string_view bytes);
+inline QString decode(const QByteArray &bytes) { return decode(std::string_view(bytes.constData(), bytes.size())); }
+
+// Text to bytes. A character with no Windows-1252 byte becomes '?'.
+QByteArray encode(const QString &text);
+
+// Encodes into a fixed buffer of `width` bytes: cut to the width, padded with blanks.
+void encodeFixed(const QString &text, char *out, int width);
+
+}  // namespace cp1252

@@ -1,0 +1,12 @@
+-- The planner database: one table of appointments. Dates are ISO text
+-- (yyyy-MM-dd); TagVariant, the row's identity, is the ISO date-time the row was added.
+CREATE TABLE Appoint (
+    TagVariant TEXT,
+    "Date" TEXT,
+    BeginTime TEXT,
+    EndTime TEXT,
+    "Desc" TEXT,
+    StyleSet TEXT
+);
+CREATE INDEX AppointByDate ON Appoint("Date");
+CREATE INDEX AppointByTag ON Appoint(TagVariant);

@@ -1,0 +1,125 @@
+#include "tests/testsupport/TestSupport.h"
+
+#include "books/BookFile.h"
+#include "platform/clock/Clock.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+TempHome::TempHome() {
+    hadData_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    hadConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    oldData_ = qgetenv("XDG_DATA_HOME");
+    oldConfig_ = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+}
+
+TempHome::~TempHome() {
+    if (hadData_) qputenv("XDG_DATA_HOME", oldData_);
+    else qunsetenv("XDG_DATA_HOME");
+    if (hadConfig_) qputenv("XDG_CONFIG_HOME", oldConfig_);
+    else qunsetenv("XDG_CONFIG_HOME");
+}
+
+QString TempHome::dataFolder() const { return dir_.path() + QStringLiteral("/data/Dorvane"); }
+QString TempHome::configFolder() const { return dir_.path() + QStringLiteral("/config/Dorvane"); }
+
+struct ScriptedDialogs::State {
+    std::deque<int> answers;
+    std::deque<QString> inputs;
+    std::vector<dialogs::BoxRequest> shown;
+};
+
+namespace {
+class ScriptBackend : public dialogs::Backend {
+public:
+    explicit ScriptBackend(std::shared_ptr<ScriptedDialogs::State> s) : s_(std::move(s)) {}
+    int messageBox(const dialogs::BoxRequest &r) override;
+    QString inputBox(const dialogs::BoxRequest &r) override;
+
+private:
+    std::shared_ptr<ScriptedDialogs::State> s_;
+};
+}  // namespace
+
+int ScriptBackend::messageBox(const dialogs::BoxRequest &r) {
+    s_->shown.push_back(r);
+    if (s_->answers.empty()) {
+        ADD_FAILURE() << "Unexpected message box: \"" << r.text.toStdString() << "\" titled \""
+                      << r.title.toStdString() << "\"";
+        return r.buttons() == dialogs::vbYesNo ? dialogs::vbNo : dialogs::vbOK;
+    }
+    const int a = s_->answers.front();
+    s_->answers.pop_front();
+    return a;
+}
+
+QString ScriptBackend::inputBox(const dialogs::BoxRequest &r) {
+    s_->shown.push_back(r);
+    if (s_->inputs.empty()) {
+        ADD_FAILURE() << "Unexpected input box: \"" << r.text.toStdString() << "\"";
+        return QString();
+    }
+    const QString a = s_->inputs.front();
+    s_->inputs.pop_front();
+    return a;
+}
+
+ScriptedDialogs::ScriptedDialogs() : state_(std::make_shared<State>()) {
+    previous_ = dialogs::SetBackend(std::make_unique<ScriptBackend>(state_));
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    dialogs::SetBackend(std::move(previous_));
+    EXPECT_TRUE(state_->answers.empty() && state_->inputs.empty()) << "Scripted answers were not used";
+}
+
+void ScriptedDialogs::answer(int result) { state_->answers.push_back(result); }
+void ScriptedDialogs::answerInput(const QString &text) { state_->inputs.push_back(text); }
+const std::vector<dialogs::BoxRequest> &ScriptedDialogs::shown() const { return state_->shown; }
+int ScriptedDialogs::pending() const { return static_cast<int>(state_->answers.size() + state_->inputs.size()); }
+
+FixedClock::FixedClock(const QDateTime &at) { clk::SetFixed(at); }
+FixedClock::~FixedClock() { clk::UseSystem(); }
+
+Vesk::ContactRecord Person(const QString &last, const QString &first) {
+    auto r = Vesk::ContactRecord::Blank();
+    r.set(Vesk::Field::LastName, last);
+    r.set(Vesk::Field::FirstName, first);
+    return r;
+}
+
+Vesk::ContactRecord Company(const QString &company) {
+    auto r = Vesk::ContactRecord::Blank();
+    r.set(Vesk::Field::Company, company);
+    return r;
+}
+
+void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records, const QByteArray &trailing) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    for (const auto &r : records) f.write(r.data(), Vesk::RecordLength);
+    f.write(trailing);
+}
+
+QByteArray ReadFileBytes(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QStringList LiveKeys(const QString &path) {
+    QStringList keys;
+    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    if (!book) return keys;
+    book->forEach([&](int, Vesk::RecordView r) {
+        if (r.isLive()) keys << Vesk::ContactKey(r);
+        return true;
+    });
+    return keys;
+}
+
+}  // namespace testsupport

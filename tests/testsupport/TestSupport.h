@@ -1,0 +1,72 @@
+#pragma once
+// Shared helpers of the tests: scripted message boxes, a fixed clock, temporary
+// data and config folders, and a writer of small book files.
+#include "books/ContactRecord.h"
+#include "platform/dialogs/MessageBox.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace testsupport {
+
+// Points XDG_DATA_HOME and XDG_CONFIG_HOME at a fresh temporary folder for the
+// life of the object, so each test has its own settings store and data folder.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    QString dataFolder() const;    // .../data/Dorvane (not created)
+    QString configFolder() const;  // .../config/Dorvane
+    QString root() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldData_, oldConfig_;
+    bool hadData_, hadConfig_;
+};
+
+// Answers message and input boxes from a script and records every box shown.
+// A box with no scripted answer fails the test.
+class ScriptedDialogs {
+public:
+    ScriptedDialogs();
+    ~ScriptedDialogs();
+
+    // The next message box is answered with `result` (dialogs::vbYes and so on).
+    void answer(int result);
+    // The next input box is answered with `text` ("" for Cancel).
+    void answerInput(const QString &text);
+
+    const std::vector<dialogs::BoxRequest> &shown() const;
+    int pending() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> state_;
+    std::unique_ptr<dialogs::Backend> previous_;
+};
+
+// Fixes the clock for the life of the object.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime &at);
+    ~FixedClock();
+};
+
+// Book fixtures: a person or company entry with every field written blank, and a
+// writer of whole files (records as given, then optional trailing bytes).
+Vesk::ContactRecord Person(const QString &last, const QString &first);
+Vesk::ContactRecord Company(const QString &company);
+void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
+               const QByteArray &trailing = QByteArray());
+QByteArray ReadFileBytes(const QString &path);
+
+// Keys of the live records of a book file, in file order.
+QStringList LiveKeys(const QString &path);
+
+}  // namespace testsupport
