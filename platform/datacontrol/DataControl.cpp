@@ -1,0 +1,1 @@
+#include "platform/datacontrol/DataControl.h"
