@@ -68,7 +68,9 @@ std::optional<ListedEntry> ListEntry(RecordView r) {
     if (emptyName(company)) return std::nullopt;
     const int tab = TabOfInitial(static_cast<unsigned char>(company[0]));
     if (tab < 0) return std::nullopt;
-    return ListedEntry{ContactKey(r), tab};
+    // A last name of zero bytes still makes a company listing here, so the line is
+    // the company itself rather than what ContactKey makes of such a record.
+    return ListedEntry{r.trimmed(Field::Company), tab};
 }
 
 QStringList CollectTabLines(const QString &path, int tab) {

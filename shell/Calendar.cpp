@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -59,8 +60,17 @@ QIcon ThemeIcon(const QString &name) {
     return icon;
 }
 
+// Some platforms (a bare X server, the offscreen one) name no theme and search no
+// system folder; the program still wants the desktop's standard pictures.
 void EnsureIconTheme() {
     if (!QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull()) return;
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    QStringList iconDirs =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    iconDirs << QStringLiteral("/usr/share/icons");
+    for (const QString &dir : iconDirs)
+        if (!searchPaths.contains(dir)) searchPaths << dir;
+    QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
