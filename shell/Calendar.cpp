@@ -359,7 +359,7 @@ void Calendar::buildPhonebook(QWidget *central) {
     // The letter-tab panel.
     Picture4 = MakePanel(central, QStringLiteral("Picture4"));
     Picture4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PlaceTwips(Picture4, 3960, 780, 720, 4845);
+    PlaceTwips(Picture4, 3960, 780, 870, 4845);
     for (int i = 0; i < TabCount; ++i) {
         auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), TabCaption(i));
         tab->setStyleSheet(QStringLiteral("padding: 0px"));
@@ -377,7 +377,10 @@ void Calendar::buildPhonebook(QWidget *central) {
     PhonebookToolbar = new QToolBar(Picture4);
     PhonebookToolbar->setObjectName(QStringLiteral("PhonebookToolbar"));
     PhonebookToolbar->setIconSize(QSize(16, 16));
-    PhonebookToolbar->setGeometry(0, TwipsToPixels(4320), TwipsToPixels(720), TwipsToPixels(450));
+    PhonebookToolbar->setGeometry(2, TwipsToPixels(4320), TwipsToPixels(870) - 4, TwipsToPixels(450));
+    // Two buttons in a narrow panel: no room for the toolbar's usual margins.
+    PhonebookToolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
+                                                   "QToolButton { padding: 1px; margin: 0px }"));
     for (auto [key, tip, icon] : {std::tuple{"Yellow", "Switch to Yellow Pages", "x-office-address-book"},
                                   std::tuple{"White", "Switch to White Pages", "system-users"}}) {
         QAction *a = addButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip),
@@ -386,7 +389,7 @@ void Calendar::buildPhonebook(QWidget *central) {
     }
 
     List1 = new ContactListWidget(central);
-    PlaceTwips(List1, 4740, 780, 3660, 2430);
+    PlaceTwips(List1, 4890, 780, 3510, 2430);
     Command26 = MakeButton(central, QStringLiteral("Command26"), QStringLiteral("&Company"));
     PlaceTwips(Command26, 8490, 780, 1170, 375);
     Command5 = MakeButton(central, QStringLiteral("Command5"), QStringLiteral("Open &File"));
@@ -396,7 +399,7 @@ void Calendar::buildPhonebook(QWidget *central) {
     Label17->setStyleSheet(QStringLiteral("color: rgb(0,0,255); background: rgb(192,192,192)"));
     Label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label17->setWordWrap(true);
-    PlaceTwips(Label17, 4740, 3300, 4770, 2235);
+    PlaceTwips(Label17, 4890, 3300, 4770, 2235);
 }
 
 void Calendar::buildDialer(QWidget *central) {
@@ -415,14 +418,17 @@ void Calendar::buildDialer(QWidget *central) {
     Label16->setFont(number);
     Label16->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: rgb(192,192,192)"));
     Label16->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Label16, 4080, 1560, 3855, 375);
+    // Narrower and lower than the first design, which ran under "&Clear All" and the keypad.
+    PlaceTwips(Label16, 4080, 1560, 3000, 345);
 
     Picture3 = MakePanel(central, QStringLiteral("Picture3"));
     PlaceTwips(Picture3, 5280, 1920, 1455, 1935);
     const char *keys[12] = {"&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "&*", "&0", ","};
     for (int k = 0; k < 12; ++k) {
         auto *b = MakeButton(Picture3, QStringLiteral("Command%1").arg(8 + k), QString::fromLatin1(keys[k]));
-        PlaceTwips(b, (k % 3) * 480, (k / 3) * 480, 495, 495);
+        // 480 twips apart; the keys are as wide as their spacing so that neighbours meet
+        // rather than overlap by a pixel.
+        PlaceTwips(b, (k % 3) * 480, (k / 3) * 480, 480, 480);
         Keypad[static_cast<size_t>(k)] = b;
     }
     Command21 = MakeButton(central, QStringLiteral("Command21"), QStringLiteral("&Clear All"));
@@ -445,13 +451,13 @@ void Calendar::buildViroDa(QWidget *central) {
     Image7 = MakeLabel(central, QStringLiteral("Image7"), QString());
     Image7->setPixmap(ThemeIcon(QStringLiteral("x-office-document")).pixmap(24, 24));
     Image7->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Image7, 2975, 3000, 480, 480);
+    PlaceTwips(Image7, 2975, 2955, 480, 480);
 
     Label4 = MakeLabel(central, QStringLiteral("Label4"), QStringLiteral("VirOda"));
     QFont bold = font();
     bold.setBold(true);
     Label4->setFont(bold);
-    PlaceTwips(Label4, 120, 3480, 2925, 270);
+    PlaceTwips(Label4, 120, 3450, 2925, 270);
 
     Text4 = new QPlainTextEdit(central);
     Text4->setObjectName(QStringLiteral("Text4"));
