@@ -17,6 +17,7 @@
 #include "shell/PaneTable.h"
 #include "shell/ShellState.h"
 #include "shell/StartupRules.h"
+#include "shell/HelpTopics.h"
 #include "shell/StatusHint.h"
 #include "shell/Twips.h"
 #include "shell/Vesk.h"
@@ -140,8 +141,9 @@ QStringList ContactListWidget::mimeTypes() const { return {QString::fromLatin1(C
 QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     auto *m = new QMimeData;
     // A drag from the list always carries the list's own value, selected line or not.
+    // No plain text: the editor box must not paste the line where a drop there means
+    // a letter heading.
     m->setData(QString::fromLatin1(ContactMimeType), text().toUtf8());
-    m->setText(text());
     return m;
 }
 
@@ -213,6 +215,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     });
 
     menuFilter_ = new MenuHintFilter([this](uint32_t param) { Msghook1_Message(287, param, 0); }, this);
+    menuFilter_->setHelpRequest([this](int topic) { ShowHelpTopic(topic); });
     buildMenus();
     buildToolbars();
 
@@ -687,6 +690,10 @@ void Calendar::twentyfourhr_Click() {
 }
 
 void Calendar::Label8_Click() { twentyfourhr_Click(); }
+
+void Calendar::ShowHelpTopic(int topic) {
+    help::ShowHelpContents(paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\") + HelpPageForTopic(topic)));
+}
 
 void Calendar::helpme_Click() {
     HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));

@@ -86,6 +86,8 @@ public:
     void twentyfourhr_Click();
     void Label8_Click();
     void helpme_Click();
+    // The help page of a help-topic number (F1 on a highlighted menu item).
+    void ShowHelpTopic(int topic);
 
     // ---- panes -------------------------------------------------------------
     void Picture1_Click(int index);

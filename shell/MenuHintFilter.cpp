@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 namespace Vesk {
@@ -28,7 +29,16 @@ uint32_t MenuHintFilter::ParamFor(const QAction *action, bool withMouse) {
     return MenuSelectParam(flags, id);
 }
 
-bool MenuHintFilter::eventFilter(QObject *, QEvent *event) {
+bool MenuHintFilter::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        const QAction *active = menu ? menu->activeAction() : nullptr;
+        const int topic = active ? active->property("helpTopic").toInt() : 0;
+        if (topic && helpRequest_) {
+            helpRequest_(topic);
+            return true;
+        }
+    }
     // The menu highlights an item while it handles the input event, so the kind of
     // the last input decides whether the item was reached with the mouse.
     switch (event->type()) {

@@ -17,6 +17,8 @@ class MenuHintFilter : public QObject {
     Q_OBJECT
 public:
     explicit MenuHintFilter(std::function<void(uint32_t)> report, QObject *parent = nullptr);
+    // F1 on a highlighted item asks for the help topic the item carries ("helpTopic").
+    void setHelpRequest(std::function<void(int topic)> request) { helpRequest_ = std::move(request); }
     void watch(QMenu *menu);
     // The parameter for highlighting `action`, reached with the mouse or not.
     static uint32_t ParamFor(const QAction *action, bool withMouse);
@@ -26,6 +28,7 @@ protected:
 
 private:
     std::function<void(uint32_t)> report_;
+    std::function<void(int)> helpRequest_;
     bool lastInputWasMouse_ = false;
 };
 

@@ -418,3 +418,25 @@ TEST(Tray, DoubleClickMessageRestoresTheWindowOtherMessagesDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Help, F1OnAHighlightedItemOpensItsTopic) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    auto *book = w.findChild<QMenu *>(QStringLiteral("kivmnu"));
+    book->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book));
+    book->setActiveAction(w.menuItem(QStringLiteral("addmnu")));
+    QTest::keyClick(book, Qt::Key_F1);
+    ASSERT_EQ(h.help->opened.size(), 1u);
+    EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/phonebook.html")));
+    EXPECT_TRUE(QFile::exists(h.help->opened.front()));
+    // An item without a topic asks for nothing.
+    book->setActiveAction(w.menuItem(QStringLiteral("emailmnu")));
+    QTest::keyClick(book, Qt::Key_F1);
+    EXPECT_EQ(h.help->opened.size(), 1u);
+    book->hide();
+}
+
+}  // namespace
