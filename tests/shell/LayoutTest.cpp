@@ -36,7 +36,11 @@ void CheckNoOverlap(QWidget *parent) {
 
 TEST(Layout, NoShownControlsOverlapInAnyPane) {
     CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Abernathy-Wolcott"), QStringLiteral("Alexandra")),
+                                            testsupport::Company(QStringLiteral("Acme Precision Instruments of America")),
+                                            testsupport::Person(QStringLiteral("adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
+    w.List1->setCurrentRow(0);
     const QString shots = qEnvironmentVariable("DORVANE_SHOT_DIR");
     const char *names[3] = {"planner", "phonebook", "dialer"};
     for (int pane : {0, 1, 2}) {
