@@ -1,5 +1,7 @@
 #include "platform/commondialog/FontColorDialog.h"
 
+#include "platform/printer/Printer.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,14 +25,9 @@ QColor toColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (va
 // them, so that a stored "Arial" is found again by its own name.
 QStringList familyNames() {
     QStringList names = QFontDatabase::families();
-    for (const QString &name : QFont::substitutions()) {
-        if (names.contains(name, Qt::CaseInsensitive)) continue;
-        for (const QString &sub : QFont::substitutes(name)) {
-            if (QFontDatabase::hasFamily(sub)) {
-                names << name;
-                break;
-            }
-        }
+    for (const char *original : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}) {
+        const QString name = QString::fromLatin1(original);
+        if (!names.contains(name, Qt::CaseInsensitive) && printer::FontExists(name)) names << name;
     }
     names.removeDuplicates();
     std::sort(names.begin(), names.end(),
@@ -154,7 +151,13 @@ FontColorDialog::FontColorDialog(const FontRequest &request, QWidget *parent) : 
 }
 
 void FontColorDialog::selectFamily(const QString &name) {
-    const auto found = families_->findItems(name.trimmed(), Qt::MatchFixedString);
+    auto found = families_->findItems(name.trimmed(), Qt::MatchFixedString);
+    if (found.isEmpty() && printer::FontExists(name)) {
+        // A name known only through a substitute still reads as itself.
+        families_->addItem(name.trimmed());
+        families_->sortItems();
+        found = families_->findItems(name.trimmed(), Qt::MatchFixedString);
+    }
     if (!found.isEmpty()) {
         families_->setCurrentItem(found.front());
         familyEdit_->setText(found.front()->text());
