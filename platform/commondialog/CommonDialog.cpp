@@ -75,7 +75,7 @@ public:
         QPrinter target(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
         target.setPageSize(r.paper);
         target.setPageOrientation(r.orientation == printer::vbPRORLandscape ? QPageLayout::Landscape
-                                                                           : QPageLayout::Portrait);
+                                                                            : QPageLayout::Portrait);
         if (!r.outputFile.isEmpty()) {
             target.setOutputFormat(QPrinter::PdfFormat);
             target.setOutputFileName(r.outputFile);
@@ -211,7 +211,8 @@ bool CommonDialog::ShowPrinter() {
         target.setOutputFileName(answer.outputFile);
     } else {
         target.setOutputFileName(QString());
-        if (!answer.deviceName.isEmpty() && answer.deviceName != target.DeviceName()) target.setDevice(answer.deviceName);
+        if (!answer.deviceName.isEmpty() && answer.deviceName != target.DeviceName())
+            target.setDevice(answer.deviceName);
     }
     target.setOrientation(answer.orientation);
     if (answer.paper.isValid()) target.setPaperSize(answer.paper);

@@ -32,7 +32,14 @@ enum Flag : int {
     cdlPDPrintSetup = 64,
 };
 
-enum Action : int { ShowOpenAction = 1, ShowSaveAction = 2, ShowColorAction = 3, ShowFontAction = 4, ShowPrinterAction = 5, ShowHelpAction = 6 };
+enum Action : int {
+    ShowOpenAction = 1,
+    ShowSaveAction = 2,
+    ShowColorAction = 3,
+    ShowFontAction = 4,
+    ShowPrinterAction = 5,
+    ShowHelpAction = 6
+};
 
 // One "description|pattern" pair of a filter; a pattern may hold several
 // patterns separated by ";".

@@ -268,9 +268,7 @@ void PrinterObject::KillDoc() {
     backend()->jobCancelled();
 }
 
-QString PrinterObject::DeviceName() const {
-    return device_.isEmpty() ? backend()->defaultPrinterName() : device_;
-}
+QString PrinterObject::DeviceName() const { return device_.isEmpty() ? backend()->defaultPrinterName() : device_; }
 
 bool PrinterObject::setDevice(const QString &deviceName) {
     if (jobOpen_ || !backend()->printerNames().contains(deviceName)) return false;

@@ -27,8 +27,7 @@ void setUpPdf(QPrinter &target, const Document &document, const QString &path) {
     target.setOutputFormat(QPrinter::PdfFormat);
     target.setOutputFileName(path);
     target.setPageSize(document.paper);
-    target.setPageMargins(QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin),
-                          QPageLayout::Inch);
+    target.setPageMargins(QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin), QPageLayout::Inch);
     target.setCreator(QStringLiteral("Dorvane"));
 }
 
@@ -95,8 +94,8 @@ JobResult WritePdf(const Document &document, const QString &path) {
 }
 
 QString FreePdfName(const QString &folder) {
-    const QString stem =
-        QStringLiteral("Dorvane print %1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    const QString stem = QStringLiteral("Dorvane print %1")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));

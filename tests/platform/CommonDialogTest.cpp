@@ -102,10 +102,8 @@ TEST(CommonDialog, FontSizeIsClampedToTheLimits) {
         double kept;
     };
     const Case cases[] = {
-        {"above the upper limit", 74499, 20, 14},
-        {"below the lower limit", 74499, 2, 4},
-        {"a fractional size inside", 74499, 9.75, 9.75},
-        {"the limits themselves", 74507, 14, 14},
+        {"above the upper limit", 74499, 20, 14},        {"below the lower limit", 74499, 2, 4},
+        {"a fractional size inside", 74499, 9.75, 9.75}, {"the limits themselves", 74507, 14, 14},
         {"no limits without the flag", 256, 20, 20},
     };
     for (const Case &c : cases) {
@@ -151,16 +149,20 @@ TEST(CommonDialog, FilterPairsBecomeQtNameFilters) {
         QStringList expected;
     };
     const Case cases[] = {
-        {"descriptions that show their pattern", QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc"),
+        {"descriptions that show their pattern",
+         QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc"),
          {QStringLiteral("Text (*.txt)"), QStringLiteral("Documents (*.doc)")}},
         {"no blank before the bracket",
          QStringLiteral("Access (*.mdb)|*.mdb|Comma Delimited(*.csv)|*.csv|Text (*.txt)|*.txt"),
          {QStringLiteral("Access (*.mdb)"), QStringLiteral("Comma Delimited (*.csv)"), QStringLiteral("Text (*.txt)")}},
-        {"any file", QStringLiteral("Programs (*.exe)|*.exe|All Files (*.*)|*.*"),
+        {"any file",
+         QStringLiteral("Programs (*.exe)|*.exe|All Files (*.*)|*.*"),
          {QStringLiteral("Programs (*.exe)"), QStringLiteral("All Files (*)")}},
         {"several patterns", QStringLiteral("Pictures|*.bmp;*.gif"), {QStringLiteral("Pictures (*.bmp *.gif)")}},
         {"no filter", QString(), {}},
-        {"a description without a pattern is dropped", QStringLiteral("Text|*.txt|Lonely"), {QStringLiteral("Text (*.txt)")}},
+        {"a description without a pattern is dropped",
+         QStringLiteral("Text|*.txt|Lonely"),
+         {QStringLiteral("Text (*.txt)")}},
         {"an empty pattern is dropped", QStringLiteral("Nothing||Text|*.txt"), {QStringLiteral("Text (*.txt)")}},
     };
     for (const Case &c : cases) {

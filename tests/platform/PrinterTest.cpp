@@ -3,6 +3,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QFile>
 #include <QProcess>
@@ -105,10 +106,20 @@ TEST(PrinterRecording, PrintMovesToTheLeftEdgeOneLineDown) {
     };
     const Case cases[] = {
         {"one line", QStringLiteral("Home: 1"), true, {{1.5, 2}}, 0, 2 + h},
-        {"line breaks start lines at the left edge", QStringLiteral("a\r\nb\nc"), true, {{1.5, 2}, {0, 2 + h}, {0, 2 + 2 * h}}, 0, 2 + 3 * h},
+        {"line breaks start lines at the left edge",
+         QStringLiteral("a\r\nb\nc"),
+         true,
+         {{1.5, 2}, {0, 2 + h}, {0, 2 + 2 * h}},
+         0,
+         2 + 3 * h},
         {"a trailing break adds an empty line", QStringLiteral("a\r\n"), true, {{1.5, 2}, {0, 2 + h}}, 0, 2 + 2 * h},
         {"an empty text is an empty line", QString(), true, {{1.5, 2}}, 0, 2 + h},
-        {"without the line end the position stays after the text", QStringLiteral("AAAA"), false, {{1.5, 2}}, 1.5 + 4 * kArialA10, 2},
+        {"without the line end the position stays after the text",
+         QStringLiteral("AAAA"),
+         false,
+         {{1.5, 2}},
+         1.5 + 4 * kArialA10,
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,10 +228,8 @@ TEST(PrinterRecording, KillDocAbandonsTheJobAndIgnoresOutputUntilItEnds) {
     EXPECT_FALSE(result.sent);
     EXPECT_TRUE(recorder.sent().empty()) << "nothing of the job reaches the device";
     const std::vector<std::string> expected = {
-        "page 1 portrait",
-        "text p1 (0.000, 0.000) Arial 10 #0 \"page one\"",
-        "page 2 portrait",
-        "text p2 (0.000, 0.000) Arial 10 #0 \"page two\"",
+        "page 1 portrait", "text p1 (0.000, 0.000) Arial 10 #0 \"page one\"",
+        "page 2 portrait", "text p2 (0.000, 0.000) Arial 10 #0 \"page two\"",
         "cancel",
     };
     EXPECT_EQ(recorder.describe(), expected);
@@ -373,8 +382,8 @@ TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
     const double tolerance = 2.0;  // points
     for (const Expected &e : expected) {
         SCOPED_TRACE(e.word.toStdString());
-        const auto found = std::find_if(text.words.begin(), text.words.end(),
-                                        [&](const PdfWord &w) { return w.text == e.word; });
+        const auto found =
+            std::find_if(text.words.begin(), text.words.end(), [&](const PdfWord &w) { return w.text == e.word; });
         ASSERT_NE(found, text.words.end());
         EXPECT_EQ(found->page, e.page);
         EXPECT_NEAR(found->xMin, (0.25 + e.x) * 72, tolerance);
@@ -417,4 +426,50 @@ TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
     EXPECT_TRUE(first.outputFile.startsWith(dir.path()));
     EXPECT_NE(first.outputFile, second.outputFile) << "a later job never replaces an earlier file";
     EXPECT_TRUE(notice.contains(second.outputFile)) << notice.toStdString();
+}
+
+TEST(PrinterPdf, LandscapePagesAreTurned) {
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.setOrientation(printer::vbPRORLandscape);
+    p.setScaleMode(printer::vbInches);
+    p.setCurrentX(5);
+    p.setCurrentY(4.1);
+    p.Print(QStringLiteral("Delivery"));
+    const printer::JobResult result = p.EndDoc();
+    p.resetToDefaults();
+    printer::SetBackend(std::move(previous));
+
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const PdfText text = ReadPdf(pdf);
+    ASSERT_EQ(text.pages.size(), 1u);
+    EXPECT_NEAR(text.pages[0].width(), 792, 0.5);
+    EXPECT_NEAR(text.pages[0].height(), 612, 0.5);
+    ASSERT_EQ(text.words.size(), 1u);
+    EXPECT_NEAR(text.words[0].xMin, (0.25 + 5) * 72, 2.0);
+    EXPECT_NEAR(text.words[0].yMin, (0.25 + 4.1) * 72, 2.0);
+}
+
+TEST(PrinterSystem, WithNoPrinterInstalledJobsGoToTheDocumentsFolder) {
+    printer::SystemBackend probe;
+    if (!probe.printerNames().isEmpty()) GTEST_SKIP() << "this machine has printers installed";
+    testsupport::TempHome home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.root().toUtf8());
+    auto previous = printer::SetBackend(nullptr);  // the system backend
+    Printer().resetToDefaults();
+    Printer().Print(QStringLiteral("no printer"));
+    const printer::JobResult result = Printer().EndDoc();
+    Printer().resetToDefaults();
+    printer::SetBackend(std::move(previous));
+    qputenv("HOME", oldHome);
+
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    EXPECT_TRUE(result.outputFile.startsWith(home.root() + QStringLiteral("/Documents/")))
+        << result.outputFile.toStdString();
+    EXPECT_TRUE(QFile::exists(result.outputFile));
 }

@@ -68,7 +68,9 @@ std::string PrintEvent::describe() const {
     QString s;
     switch (kind) {
     case PageStart:
-        s = QStringLiteral("page %1 %2").arg(page).arg(orientation == printer::vbPRORLandscape ? "landscape" : "portrait");
+        s = QStringLiteral("page %1 %2")
+                .arg(page)
+                .arg(orientation == printer::vbPRORLandscape ? "landscape" : "portrait");
         break;
     case Text:
         s = QStringLiteral("text p%1 (%2, %3) %4 %5%6%7 #%8 \"%9\"")
