@@ -36,6 +36,8 @@ void Other::SetUnloadHook(std::function<void()> hook) { g_unloadHook = std::move
 
 Other::Other(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Other Associates..."));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips(0, 0, 7455, 4215).size());
 

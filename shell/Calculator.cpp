@@ -48,6 +48,8 @@ Calculator *Calculator::Open() {
 
 Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("KivCalc"));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips(0, 0, 2295, 2580).size());
 

@@ -35,6 +35,8 @@ void Form5::SetFilePicker(FilePicker picker) { g_picker = std::move(picker); }
 
 Form5::Form5(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Run..."));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips(0, 0, 5130, 1605).size());
 

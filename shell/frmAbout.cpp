@@ -98,6 +98,8 @@ frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setWindowTitle(QStringLiteral(" "));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(DesignSize());
     const int W = DesignSize().width();
 
