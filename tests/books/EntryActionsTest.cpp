@@ -18,8 +18,6 @@ using testsupport::Person;
 using testsupport::RecordingLauncher;
 using Call = RecordingLauncher::Call;
 
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 ContactRecord With(ContactRecord r, Field f, const QString &value) {

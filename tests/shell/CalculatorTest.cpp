@@ -6,9 +6,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-// Readable failures.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // Plays keys as they are typed: digits, ".", "+", "-", "X", "/", "=", "%", "C"
