@@ -12,9 +12,12 @@
 #include "platform/help/Help.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
+#include "books/EntryActions.h"
+#include "books/Other.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/MenuHints.h"
 #include "shell/PaneTable.h"
+#include "shell/PrinterIcon.h"
 #include "shell/ShellState.h"
 #include "shell/StartupRules.h"
 #include "shell/HelpTopics.h"
@@ -224,6 +227,25 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &Calendar::Timer1_Timer);
     Timer1->start();
+
+    // The phonebook pane's entry buttons act on the selected line of the book shown.
+    connect(Command3, &QPushButton::clicked, this, [this] { SendEntryEMail(CurrentBookFile, List1->text()); });
+    connect(Command4, &QPushButton::clicked, this, [this] { OpenEntryWebPage(CurrentBookFile, List1->text()); });
+    connect(Command5, &QPushButton::clicked, this, [this] { OpenEntryFile(CurrentBookFile, List1->text()); });
+    connect(Command26, &QPushButton::clicked, this,
+            [this] { ShowOtherAssociates(CurrentBookFile, List1->text(), List1); });
+    // Closing the Other Associates window leaves no line selected and so no summary.
+    Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
+        if (list) {
+            list->clearSelection();
+            list->setCurrentItem(nullptr);
+        }
+        if (summary) summary->clear();
+    });
+    Image8->installEventFilter(this);
+    Picture5->installEventFilter(this);
+    Image8->setMouseTracking(true);
+    InstallPrinterNotices();
 
     SetContactListView(this);
     // As designed: the planner pane's controls are the ones shown.
@@ -760,6 +782,7 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::MouseMove:
+        if (watched == Image8) PrinterIconMouseMove();
         if (const auto it = hoverHints_.constFind(watched); it != hoverHints_.constEnd()) ShowHint(*it);
         break;
     case QEvent::MouseButtonRelease: {
@@ -767,6 +790,10 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
         if (me->button() != Qt::LeftButton) break;
         if (watched == Label8) {
             Label8_Click();
+            return true;
+        }
+        if (watched == Image8 || watched == Picture5) {
+            PrinterIconClick(Image8);
             return true;
         }
         const QVariant pane = watched->property("paneIndex");
