@@ -67,7 +67,6 @@ SSDay::SSDay(QWidget *parent) : QAbstractScrollArea(parent), tasks_(this), secon
     editor_->setFrame(false);
     editor_->hide();
     editor_->installEventFilter(this);
-    connect(editor_, &QLineEdit::returnPressed, this, [this] { commitEdit(); });
     secondFont_.setPointSizeF(font().pointSizeF() * 0.85);
     updateGeometryOfRows();
 }
@@ -520,9 +519,18 @@ void SSDay::contextMenuEvent(QContextMenuEvent *e) {
 
 bool SSDay::eventFilter(QObject *o, QEvent *e) {
     if (o == editor_) {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Escape) {
-            cancelEdit();
-            return true;
+        if (e->type() == QEvent::KeyPress) {
+            // Handled here: a line edit passes Return on to its parent, which would
+            // open the editor again.
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Escape) {
+                cancelEdit();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commitEdit();
+                return true;
+            }
         }
         if (e->type() == QEvent::FocusOut && isEditing() && !committing_) commitEdit();
     }
