@@ -57,6 +57,14 @@ QString PlannerDatabasePath() {
 }
 
 void StartPlanner(const PlannerControls &c) {
+    // The calendars open on today without a date change: start-up loads no day.
+    for (SSCalendarBase *cal : {static_cast<SSCalendarBase *>(c.SSMonth1), static_cast<SSCalendarBase *>(c.SSYear1)}) {
+        if (!cal) continue;
+        const bool was = cal->blockSignals(true);
+        cal->setToday(clk::Today());
+        cal->setDate(clk::Today());
+        cal->blockSignals(was);
+    }
     if (c.Label1) c.Label1->setText(DateCaption(clk::Today()));
     if (c.Data1) c.Data1->setDatabaseName(PlannerDatabasePath());
 }
@@ -254,7 +262,10 @@ void Command1_Click(const PlannerControls &c) {
 }
 
 void totoday_Click(const PlannerControls &c) {
-    if (c.SSMonth1) c.SSMonth1->setDate(clk::Today());
+    if (!c.SSMonth1) return;
+    c.SSMonth1->setToday(clk::Today());
+    if (c.SSYear1) c.SSYear1->setToday(clk::Today());
+    c.SSMonth1->setDate(clk::Today());
 }
 
 void Data1_Error(int dataErr, int &response) {

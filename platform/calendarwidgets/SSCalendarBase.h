@@ -76,6 +76,10 @@ public:
 
     void Refresh() { update(); }
 
+    // The day drawn as today; the system's date unless set (the program's clock).
+    QDate today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+    void setToday(const QDate &d) { today_ = d, update(); }
+
 signals:
     // Every change of the date, the program's included.
     void SelChange(const QString &newDateText, const QString &oldDateText);
@@ -111,6 +115,7 @@ protected:
 
 private:
     QDate date_;
+    QDate today_;
     QDate min_{1753, 1, 1}, max_{2999, 12, 31};
     std::map<QString, SSStyleSet> styles_;  // by upper-cased name
     QHash<QDate, QString> marks_;

@@ -110,7 +110,7 @@ void SSMonth::paintEvent(QPaintEvent *) {
 
     // Days.
     const QDate first = firstShown();
-    const QDate today = QDate::currentDate();
+    const QDate today = this->today();
     QFont dayFont = font();
     QFont boldFont = font();
     boldFont.setBold(true);

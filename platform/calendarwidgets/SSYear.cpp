@@ -99,7 +99,7 @@ void SSYear::paintEvent(QPaintEvent *) {
     }
 
     const int year = date().year();
-    const QDate today = QDate::currentDate();
+    const QDate today = this->today();
     QLocale en(QLocale::English);
     QFont title = font();
     title.setBold(true);
