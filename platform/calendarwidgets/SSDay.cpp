@@ -21,8 +21,16 @@ QColor blockFillSelected() { return QColor(0xcd, 0xdf, 0xfc); }
 QColor blockAccent() { return QColor(0x2f, 0x6f, 0xd6); }
 QColor blockBorder() { return QColor(0xa3, 0xbf, 0xec); }
 
+// "8:30 – 9:00 AM", or "11:30 AM – 1:00 PM" across noon: the block's span, short.
 QString spanText(int begin, int end) {
-    return sscal::TimeText(begin) + QStringLiteral(" – ") + sscal::TimeText(end);
+    auto clock = [](int m) {
+        m %= 1440;
+        const int h = (m / 60) % 12 == 0 ? 12 : (m / 60) % 12;
+        return QStringLiteral("%1:%2").arg(h).arg(m % 60, 2, 10, QLatin1Char('0'));
+    };
+    auto half = [](int m) { return (m % 1440) < 720 ? QStringLiteral("AM") : QStringLiteral("PM"); };
+    if (half(begin) == half(end)) return clock(begin) + QStringLiteral(" – ") + clock(end) + u' ' + half(end);
+    return clock(begin) + u' ' + half(begin) + QStringLiteral(" – ") + clock(end) + u' ' + half(end);
 }
 
 }  // namespace
