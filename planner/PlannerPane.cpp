@@ -84,6 +84,8 @@ QString NewTagVariant() {
 
 void LoadDayTasks(const PlannerControls &c) {
     if (!c.Data1 || !c.SSDay1) return;
+    // A block being typed is stored on its own day before the connection is used.
+    c.SSDay1->finishEditing();
     if (!c.Data1->Refresh()) return;
     const QDate day = sscal::ParseDate(SelectedDateText);
     if (!day.isValid()) return;

@@ -2,6 +2,7 @@
 
 #include "platform/calendarwidgets/CalendarText.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -58,6 +59,7 @@ int SSTasks::Add(const QString &begin, const QString &end, const QString &text) 
 }
 
 void SSTasks::RemoveAll() {
+    owner_->finishEditing();
     items_.clear();
     owner_->tasksChanged();
 }
@@ -448,6 +450,12 @@ void SSDay::mouseDoubleClickEvent(QMouseEvent *e) {
 }
 
 void SSDay::keyPressEvent(QKeyEvent *e) {
+    if (isEditing()) {
+        // Keys that reach the view while its editor is open belong to the editor.
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        QApplication::sendEvent(editor_, &copy);
+        return;
+    }
     if (readOnly_) {
         QAbstractScrollArea::keyPressEvent(e);
         return;

@@ -107,6 +107,9 @@ public:
     void setSelection(int beginMinutes, int endMinutes);
 
     bool isEditing() const { return editIndex_ >= 0; }
+    // Ends a text edit in progress as Enter would, so typed text is never lost
+    // when the program replaces the blocks.
+    void finishEditing() { commitEdit(); }
     QLineEdit *editor() const { return editor_; }
 
 signals:

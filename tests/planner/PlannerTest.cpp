@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -117,6 +118,24 @@ TEST_F(PlannerTest, ANewBlockIsStoredOnTheShownDayAndLaterEditsUpdateThatRow) {
     EXPECT_EQ(rows[0].end, "11:30 AM");
     EXPECT_EQ(rows[0].desc, "Dentist");
     EXPECT_EQ(Vesk::NewTaskFlag, 0);
+}
+
+TEST_F(PlannerTest, ABlockStillBeingTypedIsStoredOnItsDayWhenTheDateChanges) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-15", "09:00 AM", "10:00 AM", "next day", "Event"}});
+    show(QDate(2026, 12, 14));
+    h.day->scrollToMinutes(8 * 60);
+    const QPoint at(h.day->gutterWidth() + 30, h.day->yForMinutes(9 * 60) + 3);
+    mouse(h.day->viewport(), QEvent::MouseButtonPress, at);
+    mouse(h.day->viewport(), QEvent::MouseButtonRelease, at);
+    QTest::keyClicks(h.day, "Half typed");
+    ASSERT_TRUE(h.day->isEditing());
+    QTest::keyClick(h.month, Qt::Key_Right);
+    const auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].desc, "Half typed");
+    EXPECT_EQ(rows[1].date, "2026-12-14");
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "next day");
 }
 
 TEST_F(PlannerTest, BlocksMadeWithinOneSecondGetTagsOfTheirOwn) {
@@ -376,6 +395,15 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
         EXPECT_EQ(Vesk::SelectedDateText, "12/22/26");
         EXPECT_EQ(h.label->text(), "Tuesday, December 22, 2026");
     }
+    // On the date already selected the date stays and the drop's own load shows
+    // what the database holds now.
+    InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
+    QSignalSpy changes(h.month, &SSCalendarBase::SelChange);
+    EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
+    EXPECT_EQ(changes.count(), 0);
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "added elsewhere");
+
     // Where no day lies nothing moves and no menu comes.
     EXPECT_FALSE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->captionRect().center(), "", true));
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
