@@ -243,8 +243,13 @@ bool DataControl::ensureOpen() {
         fail(errNotOpen, QStringLiteral("The database '%1' is not open.").arg(databaseName_));
         return false;
     }
+    if (databaseName_.isEmpty()) {
+        // Not pointed at any file yet: nothing to report.
+        fail(errNotOpen, QStringLiteral("No database is named."));
+        return false;
+    }
     d_->openFailed = true;
-    if (databaseName_.isEmpty() || !QFileInfo(databaseName_).isFile()) {
+    if (!QFileInfo(databaseName_).isFile()) {
         reportOwnError(errFileNotFound, QStringLiteral("Could not find file '%1'.").arg(databaseName_));
         return false;
     }

@@ -205,6 +205,15 @@ TEST_F(DataControlTest, MissingFileIsReportedOnceAndNeverCreated) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST_F(DataControlTest, WithoutADatabaseNameNothingIsReported) {
+    DataControl unnamed;
+    unnamed.setRecordSource("Appoint");
+    EXPECT_FALSE(unnamed.Refresh());
+    EXPECT_TRUE(unnamed.Eof());
+    EXPECT_EQ(unnamed.lastErrorNumber(), DataControl::errNotOpen);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
 TEST_F(DataControlTest, ErrorHandlerCanSilenceTheMessage) {
     QFile junk(dir.path() + QStringLiteral("/junk.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
