@@ -162,7 +162,9 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
         if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) {
             SSTask &task = c.SSDay1->Tasks().Item(index);
             bool editing = false;
-            if (NewTaskFlag == 1) {
+            // A block without a tag has no row yet (its first store failed): it is
+            // added rather than looked up, so the user's block is not lost.
+            if (NewTaskFlag == 1 || task.TagVariant().toString().isEmpty()) {
                 const QDate day = shownDay(c);
                 if (data.AddNew()) {
                     const QString tag = NewTagVariant();
@@ -174,7 +176,7 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
             } else {
                 data.setRecordSource(dayQuery(shownDay(c)));
                 const QString tag = task.TagVariant().toString();
-                editing = data.Refresh() && !tag.isEmpty() &&
+                editing = data.Refresh() &&
                           data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && data.Edit();
             }
             if (editing) {

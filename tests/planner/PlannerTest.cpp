@@ -187,6 +187,18 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneChangesNoRow) {
     EXPECT_EQ(rows[0].begin, "09:00 AM");
 }
 
+TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {
+    show(QDate(2026, 12, 14));
+    h.day->Tasks().Add("1:00 PM", "2:00 PM", "stored late");
+    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
+    Vesk::SSDay1_SaveTask(h.c, 0, 0, false, true);
+    const auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "stored late");
+    EXPECT_EQ(rows[0].date, "2026-12-14");
+    EXPECT_EQ(h.day->Tasks().Item(0).TagVariant().toString(), rows[0].tag);
+}
+
 TEST_F(PlannerTest, SaveAndDeleteUseTheDayLastLoadedEvenWhenTheMonthMovedQuietly) {
     show(QDate(2026, 12, 14));
     {
