@@ -16,6 +16,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace Vesk {
 
@@ -226,12 +230,29 @@ void AddForm::buildControls() {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    // Like a length-limited box: what goes past the limit is dropped from the end of
+    // the text just typed or pasted, wherever it went in.
     connect(Text11, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = Text11->toPlainText();
-        if (text.size() <= kMemoLimit) return;
+        if (text.size() <= kMemoLimit) {
+            memoText_ = text;
+            return;
+        }
+        const QString &before = memoText_;
+        qsizetype prefix = 0;
+        while (prefix < before.size() && prefix < text.size() && before[prefix] == text[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
+               before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+            ++suffix;
+        const qsizetype end = text.size() - suffix;
+        const qsizetype keep = end - (text.size() - kMemoLimit);
+        memoText_ = text.left(keep) + text.mid(end);
         QSignalBlocker block(Text11);
-        Text11->setPlainText(text.left(kMemoLimit));
-        Text11->moveCursor(QTextCursor::End);
+        Text11->setPlainText(memoText_);
+        QTextCursor cursor = Text11->textCursor();
+        cursor.setPosition(static_cast<int>(keep));
+        Text11->setTextCursor(cursor);
     });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { Command2_Click(); });

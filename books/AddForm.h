@@ -93,6 +93,7 @@ private:
     QString editedKey_;
     QString editedBookFile_;
     bool unloaded_ = false;
+    QString memoText_;  // the memo's last text within its limit
 };
 
 }  // namespace Vesk
