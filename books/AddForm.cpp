@@ -137,10 +137,10 @@ void AddForm::buildControls() {
     // Top row: company box, date reference, attachment.
     Check1 = new QCheckBox(QStringLiteral("Just A Company; No Name Needed"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    place(Check1, 120, 90, 2880, 285);
-    Label19 = label("Label19", QStringLiteral("Date Reference/ Last Appointment:"), 3060, 30, 1440, 420);
+    place(Check1, 120, 90, 3000, 285);
+    Label19 = label("Label19", QStringLiteral("Date Reference/ Last Appointment:"), 3180, 30, 1380, 420);
     Label19->setWordWrap(true);
-    Text21 = edit("Text21", 4560, 90, 1500);
+    Text21 = edit("Text21", 4620, 90, 1440);
     Text25 = edit("Text25", 6180, 90, 2880);
     Command3 = new QPushButton(QStringLiteral("..."), this);
     Command3->setObjectName(QStringLiteral("Command3"));
