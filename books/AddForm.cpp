@@ -124,6 +124,7 @@ void AddForm::buildControls() {
     const auto label = [this](const char *name, const QString &caption, int l, int t, int w, int h = 195) {
         auto *lbl = new QLabel(caption, this);
         lbl->setObjectName(QLatin1String(name));
+        lbl->setTextFormat(Qt::PlainText);  // custom captions come from settings
         place(lbl, l, t, w, h);
         return lbl;
     };
@@ -406,6 +407,13 @@ void AddForm::Unload() {
     Form_Unload();
     hide();
     deleteLater();
+}
+
+void AddForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    Check1->setFocus();
 }
 
 void AddForm::closeEvent(QCloseEvent *event) {

@@ -80,6 +80,7 @@ public:
     QPushButton *Command1, *Command2, *Command3;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -93,6 +94,7 @@ private:
     QString editedKey_;
     QString editedBookFile_;
     bool unloaded_ = false;
+    bool shownOnce_ = false;
     QString memoText_;  // the memo's last text within its limit
 };
 

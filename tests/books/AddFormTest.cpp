@@ -91,6 +91,7 @@ TEST_F(AddFormTest, AddEntryOpensAnEmptyEditorWithItsListsAndCaptions) {
         EXPECT_FALSE(f->fieldControl(spec.field)->isHidden());
     }
     EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_EQ(f->focusWidget(), f->Check1);
     EXPECT_EQ(EditMode, 0);
     EXPECT_EQ(f->size(), QSize(639, 421));  // 9585 x 6315 twips
 }
