@@ -24,10 +24,10 @@ bool hasComma(const QString &s) { return s.contains(QLatin1Char(',')); }
 
 // Does a renamed entry take a name that another record already carries? Names that
 // did not change (ignoring case and surrounding blanks) are not checked, so an entry
-// never collides with itself.
-bool collides(const EntryInput &input, const SplitKey &old, const QString &bookFile) {
+// never collides with itself. None when the book cannot be opened (reported).
+std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const QString &bookFile) {
     auto book = BookFile::Open(BookFilePath(bookFile), BookFile::Mode::Read);
-    if (!book) return false;
+    if (!book) return std::nullopt;
     const QString last = vb::Trim(input[Field::LastName]).toUpper();
     const QString first = vb::Trim(input[Field::FirstName]).toUpper();
     const QString company = vb::Trim(input[Field::Company]).toUpper();
@@ -142,7 +142,9 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
 
     SaveResult result;
     if (edited) {
-        if (collides(input, SplitContactKey(edited->key), edited->bookFile)) {
+        const std::optional<bool> collision = collides(input, SplitContactKey(edited->key), edited->bookFile);
+        if (!collision) return failed();
+        if (*collision) {
             warn(savetext::AlreadyExists, savetext::AlreadyExistsTitle);
             return refused;
         }

@@ -313,3 +313,19 @@ TEST_F(EntrySaveTest, AFirstNameLongerThanItsFieldIsCut) {
     EXPECT_EQ(add(in).status, SaveStatus::Saved);
     EXPECT_EQ(recordAt(yellow(), 1).trimmed(Field::FirstName), QStringLiteral("Maximilianusxyz"));
 }
+
+TEST_F(EntrySaveTest, ABookThatCannotBeOpenedStopsTheSaveWithAMessage) {
+    QDir().mkpath(yellow());  // a folder where the book file should be
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "edit" : "add");
+        testsupport::ScriptedDialogs local;
+        local.answer(dialogs::vbOK);
+        EntryInput in = PersonInput(Lee, Ann);
+        const SaveResult r = editing ? edit(in, QStringLiteral("Lee, Ann")) : add(in);
+        EXPECT_EQ(r.status, SaveStatus::Failed);
+        ASSERT_EQ(local.shown().size(), 1u);
+        EXPECT_TRUE(local.shown()[0].text.contains(yellow()));
+        EXPECT_EQ(local.shown()[0].icon(), dialogs::vbExclamation);
+    }
+    EXPECT_EQ(host.refreshes, 0);
+}
