@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace Vesk;
 using entrytest::ExpectBox;
@@ -44,8 +46,10 @@ public:
     void setViroDaCaption(const QString &c) override { caption = c; }
     void setViroDaChanged(int value) override { changed = value; }
     void showTrashPictures(bool can, bool first, bool second) override { pictures = {can, first, second}; }
+    std::function<void()> duringAnimation;  // a handler that runs inside the wait
     void processEvents() override {
         seen.push_back(pictures);
+        if (auto nested = std::exchange(duringAnimation, nullptr)) nested();
         clk::SetFixed(clk::Now().addMSecs(500));
     }
     bool animated() const { return !seen.empty(); }
@@ -170,4 +174,18 @@ TEST_F(TrashCanTest, AFileAlreadyGoneStillClearsTheText) {
 TEST_F(TrashCanTest, TheHandleHasAHoverHint) {
     ViroDaHandleMouseMove();
     EXPECT_EQ(CurrentHint(), QStringLiteral("Use this as a handle for the entire document."));
+}
+
+TEST_F(TrashCanTest, ADropDuringTheAnimationDoesItsWorkAndLeavesThePicturesAlone) {
+    boxes.answer(dialogs::vbYes);
+    trash.duringAnimation = [this] {
+        EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash),
+                  TrashOutcome::DocumentCleared);
+    };
+    PlayTrashAnimation(trash);
+    EXPECT_TRUE(trash.text.isEmpty());
+    using P = FakeTrash::Pictures;
+    EXPECT_EQ(trash.seen, (std::vector<P>{{false, true, false}, {false, true, false}, {false, true, false},
+                                          {false, true, false}, {false, false, true}, {false, false, true}}));
+    EXPECT_EQ(trash.pictures, (P{true, false, false}));
 }
