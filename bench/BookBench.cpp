@@ -113,6 +113,23 @@ void BM_StdSortUpperCased(benchmark::State &state) {
 }
 BENCHMARK(BM_StdSortUpperCased)->Unit(benchmark::kMillisecond);
 
+// The same order with the upper-cased keys made once, as the comb sort does.
+void BM_StdSortPrecomputedUpper(benchmark::State &state) {
+    const std::vector<QString> keys = allKeys();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::pair<QString, QString>> copy;
+        copy.reserve(keys.size());
+        state.ResumeTiming();
+        for (const QString &k : keys) copy.emplace_back(k.toUpper(), k);
+        std::sort(copy.begin(), copy.end(), [](const auto &a, const auto &b) {
+            return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+        });
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+BENCHMARK(BM_StdSortPrecomputedUpper)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#pragma once
+// What the phonebook pane's entry buttons do with the entry selected in the
+// contact list: "&E-Mail", "&Web", "Open &File" and "&Company" (the entry's other
+// associates in both books). Each takes the selected list line ("" when none) and
+// the file name of the book the list shows ("\DATAY.RUQ" or "\DATAW.RUQ").
+//
+// None of them changes the address-book context: the associates walk reads both
+// books by their own names, so the caller's current book is the same afterwards
+// on every path.
+#include "books/ContactRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+namespace Vesk {
+
+// The trimmed field of the first live entry of the book that the line names
+// (names compared without regard to case; a company listing by its company
+// alone). "" when no entry matches or no line is selected; nullopt when the book
+// cannot be opened (the user has been told).
+std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field);
+
+// "&E-Mail": the entry's e-mail address to the mail program.
+void SendEntryEMail(const QString &bookFileName, const QString &selectedLine);
+// "&Web": the entry's web page to the browser.
+void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine);
+// "Open &File": the entry's attached file with the desktop's program for it.
+void OpenEntryFile(const QString &bookFileName, const QString &selectedLine);
+
+enum class AssociatesOutcome { NoCompany, NoneFound, Found };
+struct Associates {
+    AssociatesOutcome outcome = AssociatesOutcome::NoCompany;
+    QString company;
+    // "Y: " lines of the Yellow Pages, then "W: " lines of the White Pages, each
+    // book in record order; the selected entry itself is among them.
+    QStringList lines;
+};
+
+// The company of the selected entry (names and company compared exactly) and
+// every live entry of both books that shares it. A book that cannot be opened
+// adds no lines and shows nothing.
+Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine);
+
+// "&Company": the search with its status hints, the Other Associates window or
+// the "No Associates" message. `contactList` (may be null) takes no input while
+// the search runs and is enabled again on every path.
+void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList);
+
+}  // namespace Vesk

@@ -1,0 +1,132 @@
+#include "books/Other.h"
+
+#include "books/BookFile.h"
+#include "platform/text/VbText.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<Other> g_other;
+std::function<void()> g_unloadHook;
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+}  // namespace
+
+Other *Other::Existing() { return g_other.data(); }
+
+Other *Other::Instance() {
+    if (!g_other) g_other = new Other;
+    return g_other;
+}
+
+Other *Other::Open() {
+    Other *w = Instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->List1->setFocus();
+    return w;
+}
+
+void Other::SetUnloadHook(std::function<void()> hook) { g_unloadHook = std::move(hook); }
+
+Other::Other(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Other Associates..."));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips(0, 0, 7455, 4215).size());
+
+    List1 = new QListWidget(this);
+    List1->setGeometry(Twips(120, 120, 7215, 1815));
+    Label1 = new QLabel(this);
+    Label1->setGeometry(Twips(120, 2040, 7095, 2175));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setStyleSheet(QStringLiteral("color: blue"));
+    Label1->setTextFormat(Qt::PlainText);
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    // Wide enough for its caption in any style; it keeps its place at the right.
+    const QRect close = Twips(6840, 3960, 615, 255);
+    const int width = std::max(close.width(), Command1->sizeHint().width());
+    Command1->setGeometry(close.right() + 1 - width, close.top(), width, close.height());
+    Command1->setAutoDefault(false);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
+}
+
+void Other::List1_Click() {
+    Label1->setText(QString());
+    QListWidgetItem *item = List1->currentItem();
+    if (!item) return;
+    Label1->setText(Vesk::LookUpAssociate(item->text()));
+}
+
+void Other::Command1_Click() { close(); }
+
+void Other::reject() {
+    QDialog::reject();
+    close();
+}
+
+void Other::Form_Unload() {
+    if (g_unloadHook) g_unloadHook();
+}
+
+namespace Vesk {
+
+QString AssociateSummary(RecordView r) {
+    auto t = [&](Field f) { return r.trimmed(f); };
+    const bool person = !t(Field::LastName).isEmpty();
+    QStringList lines;
+    if (person) {
+        lines << t(Field::Title) + u' ' + t(Field::FirstName) + u' ' + t(Field::LastName);
+        lines << vb::LTrim(t(Field::JobTitle) + QStringLiteral("  ") + t(Field::Company));
+    } else {
+        lines << t(Field::Company);
+    }
+    if (!t(Field::Address1).isEmpty() || !t(Field::Address2).isEmpty())
+        lines << t(Field::Address1) + QStringLiteral(" , ") + t(Field::Address2);
+    if (!t(Field::Address3).isEmpty() || !t(Field::Address4).isEmpty())
+        lines << t(Field::Address3) + QStringLiteral(" , ") + t(Field::Address4) + t(Field::PostalCode);
+    lines << t(Field::Country);
+    if (!t(Field::HomePhone).isEmpty() || !t(Field::WorkPhone).isEmpty() || !t(Field::FaxNumber).isEmpty())
+        lines << QStringLiteral("H: ") + t(Field::HomePhone) + QStringLiteral("    W: ") + t(Field::WorkPhone) +
+                     QStringLiteral("    F: ") + t(Field::FaxNumber);
+    if (!t(Field::PagerNumber).isEmpty() || !t(Field::OtherPhone).isEmpty() || !t(Field::EMailAddress).isEmpty())
+        lines << QStringLiteral("P: ") + t(Field::PagerNumber) + QStringLiteral("    O: ") + t(Field::OtherPhone) +
+                     QStringLiteral("    Em: ") + t(Field::EMailAddress);
+    lines << t(Field::CustomField1) + QStringLiteral("   ") + t(Field::CustomField2);
+    lines << t(Field::Class);
+    lines << t(Field::Memo);
+    return vb::LTrim(lines.join(QStringLiteral("\r\n")));
+}
+
+QString LookUpAssociate(const QString &line) {
+    const bool yellow = line.startsWith(u'Y', Qt::CaseInsensitive);
+    auto book = BookFile::Open(BookFilePath(yellow ? YellowBookFile : WhiteBookFile), BookFile::Mode::Read, nullptr,
+                               true);
+    if (!book) return {};
+    const qsizetype comma = line.indexOf(u',');
+    const bool person = comma >= 0;
+    const QString last = person ? vb::Trim(line.left(comma).mid(3)) : QString();
+    const QString first = person ? vb::Trim(line.mid(comma + 2)) : QString();
+    const QString company = person ? QString() : vb::Trim(line.mid(3));
+    QString summary;
+    book->forEach([&](int, RecordView r) {
+        const bool match = person ? r.trimmed(Field::FirstName) == first && r.trimmed(Field::LastName) == last
+                                  : !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
+                                        r.trimmed(Field::LastName).isEmpty();
+        if (!match) return true;
+        summary = AssociateSummary(r);
+        return false;
+    });
+    return summary;
+}
+
+}  // namespace Vesk

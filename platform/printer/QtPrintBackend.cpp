@@ -1,0 +1,151 @@
+#include "platform/printer/QtPrintBackend.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+namespace printer {
+namespace {
+
+QColor toColor(int value) {
+    // System colour values (high bit set) have no meaning on paper: black.
+    if (value < 0 || value > 0xFFFFFF) return Qt::black;
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QPageLayout::Orientation toQt(PageOrientation o) {
+    return o == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+void setUpPdf(QPrinter &target, const Document &document, const QString &path) {
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(path);
+    target.setPageSize(document.paper);
+    target.setPageMargins(QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin), QPageLayout::Inch);
+    target.setCreator(QStringLiteral("Dorvane"));
+}
+
+}  // namespace
+
+QString RenderDocument(QPrinter &target, const Document &document) {
+    if (document.pages.empty()) return {};
+    target.setFullPage(false);
+    target.setPageOrientation(toQt(document.pages.front().orientation));
+    QPainter painter;
+    if (!painter.begin(&target)) return QStringLiteral("The printer could not start the job.");
+    bool first = true;
+    for (const Page &page : document.pages) {
+        if (!first) {
+            target.setPageOrientation(toQt(page.orientation));
+            if (!target.newPage()) {
+                painter.end();
+                return QStringLiteral("The printer could not start a new page.");
+            }
+        }
+        first = false;
+        painter.resetTransform();
+        const double scale = target.resolution() / kFontDotsPerInch;
+        painter.scale(scale, scale);
+        for (const PageItem &entry : page.items) {
+            if (const auto *text = std::get_if<TextItem>(&entry)) {
+                if (text->text.isEmpty()) continue;
+                const QFont font = MakePrintFont(text->fontName, text->fontSize, text->bold, text->italic);
+                painter.setFont(font);
+                painter.setPen(toColor(text->color));
+                const QFontMetricsF fm(font);
+                painter.drawText(QPointF(text->x * kFontDotsPerInch, text->y * kFontDotsPerInch + fm.ascent()),
+                                 text->text);
+            } else if (const auto *line = std::get_if<LineItem>(&entry)) {
+                QPen pen(toColor(line->color));
+                pen.setWidthF(line->width * kFontDotsPerInch);
+                painter.setPen(pen);
+                painter.drawLine(QPointF(line->x1, line->y1) * kFontDotsPerInch,
+                                 QPointF(line->x2, line->y2) * kFontDotsPerInch);
+            }
+        }
+    }
+    if (!painter.end()) return QStringLiteral("The printer could not finish the job.");
+    return {};
+}
+
+JobResult WritePdf(const Document &document, const QString &path) {
+    JobResult result;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        result.error = QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
+        return result;
+    }
+    QPrinter target(QPrinter::HighResolution);
+    setUpPdf(target, document, path);
+    const QString error = RenderDocument(target, document);
+    if (!error.isEmpty() || !QFileInfo::exists(path)) {
+        result.error = QStringLiteral("Could not print to the file %1.").arg(path);
+        return result;
+    }
+    result.sent = true;
+    result.outputFile = path;
+    return result;
+}
+
+QString FreePdfName(const QString &folder) {
+    const QString stem = QStringLiteral("Dorvane print %1")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
+    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
+    return path;
+}
+
+// ---------------------------------------------------------------------------
+
+QStringList SystemBackend::printerNames() { return QPrinterInfo::availablePrinterNames(); }
+
+QString SystemBackend::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+
+QSizeF SystemBackend::printableSize(const QString &deviceName, const QPageSize &paper, PageOrientation orientation) {
+    const QString name = deviceName.isEmpty() ? defaultPrinterName() : deviceName;
+    if (name.isEmpty()) return DefaultPrintableSize(paper, orientation);
+    const QString key = QStringLiteral("%1|%2|%3").arg(name, paper.key()).arg(orientation);
+    auto found = sizes_.constFind(key);
+    if (found != sizes_.constEnd()) return *found;
+    QPrinter probe(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    probe.setPageSize(paper);
+    probe.setPageOrientation(toQt(orientation));
+    QSizeF size = probe.pageLayout().paintRect(QPageLayout::Inch).size();
+    if (size.isEmpty()) size = DefaultPrintableSize(paper, orientation);
+    sizes_.insert(key, size);
+    return size;
+}
+
+JobResult SystemBackend::send(const Document &document) {
+    const QString name = document.deviceName.isEmpty() ? defaultPrinterName() : document.deviceName;
+    if (!document.outputFile.isEmpty()) return WritePdf(document, document.outputFile);
+    if (name.isEmpty() || !printerNames().contains(name)) {
+        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (folder.isEmpty()) folder = QDir::homePath();
+        return WritePdf(document, FreePdfName(folder));
+    }
+    JobResult result;
+    QPrinter target(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
+    target.setPageSize(document.paper);
+    target.setDocName(QStringLiteral("Dorvane"));
+    const QString error = RenderDocument(target, document);
+    if (!error.isEmpty()) {
+        result.error = QStringLiteral("Could not print on %1: %2").arg(name, error);
+        return result;
+    }
+    result.sent = true;
+    return result;
+}
+
+JobResult PdfBackend::send(const Document &document) {
+    return WritePdf(document, mode_ == FixedFile ? path_ : FreePdfName(path_));
+}
+
+}  // namespace printer

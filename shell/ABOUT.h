@@ -1,0 +1,17 @@
+#pragma once
+// Placing windows on the screen, and opening the about box with its growing
+// animation.
+class QWidget;
+class frmAbout;
+
+namespace ABOUT {
+
+// Moves the window, keeping its size, so that it is centred on its screen.
+void CenterForm(QWidget *frm);
+// Centres the window, shows it above all others and grows it from nothing to its
+// full size in five steps, then centres it again.
+void ZoomOpenForm(QWidget *frm);
+// Opens the about box (creating it when it is not open) with the animation.
+frmAbout *ShowAboutBox();
+
+}  // namespace ABOUT

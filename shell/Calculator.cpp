@@ -1,0 +1,190 @@
+#include "shell/Calculator.h"
+
+#include "platform/dialogs/MessageBox.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+QPointer<Calculator> g_calculator;
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QFrame *Line(QWidget *parent, const QRect &r, const char *colour) {
+    auto *line = new QFrame(parent);
+    line->setGeometry(r);
+    line->setStyleSheet(QStringLiteral("background: %1").arg(QLatin1String(colour)));
+    return line;
+}
+
+// The close button's picture: a small door-like cross, drawn so no file is needed.
+QIcon CloseIcon() {
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(160, 0, 0), 2.5));
+    p.drawLine(4, 4, 12, 12);
+    p.drawLine(12, 4, 4, 12);
+    return QIcon(pm);
+}
+
+}  // namespace
+
+Calculator *Calculator::Existing() { return g_calculator.data(); }
+
+Calculator *Calculator::Open() {
+    if (!g_calculator) g_calculator = new Calculator;
+    g_calculator->show();
+    g_calculator->raise();
+    g_calculator->activateWindow();
+    return g_calculator;
+}
+
+Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("KivCalc"));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips(0, 0, 2295, 2580).size());
+
+    Readout = new QLabel(QStringLiteral("0."), this);
+    Readout->setGeometry(Twips(120, 240, 2055, 255));
+    Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Readout->setAutoFillBackground(true);
+    QPalette pal = Readout->palette();
+    pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    Readout->setPalette(pal);
+    Readout->setContentsMargins(0, 0, 2, 0);
+
+    // The sunken frame around the display: grey above and left, white below and right.
+    const QRect r = Readout->geometry();
+    Line(this, QRect(r.left() - 1, r.top() - 1, r.width() + 2, 1), "#808080");
+    Line(this, QRect(r.left() - 1, r.top() - 1, 1, r.height() + 2), "#808080");
+    Line(this, QRect(r.left() - 1, r.bottom() + 1, r.width() + 2, 1), "#ffffff");
+    Line(this, QRect(r.right() + 1, r.top() - 1, 1, r.height() + 2), "#ffffff");
+
+    const int rows[] = {600, 960, 1320, 1680};
+    const int cols[] = {120, 480, 840, 1440, 1800};
+    auto button = [this](const QString &caption, int left, int top, int width = 375) {
+        auto *b = new QPushButton(caption, this);
+        b->setGeometry(Twips(left, top, width, 375));
+        b->setAutoDefault(false);
+        return b;
+    };
+    const int digitPlace[10][2] = {{3, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}};
+    for (int n = 0; n < 10; ++n) {
+        Number[n] = button(QString::number(n), cols[digitPlace[n][1]], rows[digitPlace[n][0]], n == 0 ? 735 : 375);
+        connect(Number[n], &QPushButton::clicked, this, [this, n] { Number_Click(n); });
+    }
+    Decimal = button(QStringLiteral("."), cols[2], rows[3]);
+    connect(Decimal, &QPushButton::clicked, this, [this] { Decimal_Click(); });
+    const char *opCaptions[5] = {"/", "+", "X", "-", "="};
+    const int opPlace[5][2] = {{2, 4}, {1, 3}, {2, 3}, {1, 4}, {3, 3}};
+    for (int i = 0; i < 5; ++i) {
+        Operator[i] = button(QString::fromLatin1(opCaptions[i]), cols[opPlace[i][1]], rows[opPlace[i][0]]);
+        connect(Operator[i], &QPushButton::clicked, this, [this, i] { Operator_Click(i); });
+    }
+    Percent = button(QStringLiteral("%"), cols[4], rows[3]);
+    connect(Percent, &QPushButton::clicked, this, [this] { Percent_Click(); });
+    Cancel = button(QStringLiteral("C"), cols[3], rows[0]);
+    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    CancelEntry = button(QStringLiteral("CE"), cols[4], rows[0]);
+    connect(CancelEntry, &QPushButton::clicked, this, [this] { CancelEntry_Click(); });
+    Command1 = button(QString(), 1800, 2160);
+    Command1->setIcon(CloseIcon());
+    Command1->setToolTip(QStringLiteral("Close"));
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    for (QWidget *child : findChildren<QWidget *>()) child->installEventFilter(this);
+    installEventFilter(this);
+    Form_Load();
+}
+
+void Calculator::Form_Load() { engine_ = CalculatorEngine(); }
+
+void Calculator::ShowReadout() {
+    Readout->setText(engine_.display());
+    // A long entry keeps its last digits in view; the whole of it is in the tip.
+    Readout->setToolTip(engine_.display());
+}
+
+void Calculator::Number_Click(int index) {
+    engine_.Digit(index);
+    ShowReadout();
+}
+
+void Calculator::Decimal_Click() {
+    engine_.Point();
+    ShowReadout();
+}
+
+void Calculator::Operator_Click(int index) {
+    const auto notice = engine_.Operator(Operator[index]->text());
+    if (notice == CalculatorEngine::Notice::DivideByZero)
+        dialogs::MsgBox(QStringLiteral("Can't divide by zero."), dialogs::vbOKOnly | dialogs::vbExclamation,
+                        QStringLiteral("KivCalc"));
+    ShowReadout();
+}
+
+void Calculator::Percent_Click() {
+    engine_.Percent();
+    ShowReadout();
+}
+
+void Calculator::Cancel_Click() {
+    engine_.Cancel();
+    ShowReadout();
+}
+
+void Calculator::CancelEntry_Click() {
+    engine_.CancelEntry();
+    ShowReadout();
+}
+
+void Calculator::Command1_Click() { close(); }
+
+void Calculator::Form_KeyPress(QChar key) {
+    switch (key.unicode()) {
+    case '.': Decimal_Click(); break;
+    case '=': Operator_Click(4); break;
+    case '+': Operator_Click(1); break;
+    case '-': Operator_Click(3); break;
+    case '/': Operator_Click(0); break;
+    case 'x': case 'X': Operator_Click(2); break;
+    case '%': Percent_Click(); break;
+    case 'c': case 'C': Cancel_Click(); break;
+    case 'e': case 'E': CancelEntry_Click(); break;
+    default:
+        if (key >= u'0' && key <= u'9') Number_Click(key.unicode() - '0');
+        break;
+    }
+}
+
+bool Calculator::eventFilter(QObject *watched, QEvent *event) {
+    // A press reaches the window, if at all, before its release: any release ends
+    // the press that was routed.
+    if (event->type() == QEvent::KeyRelease) routed_ = nullptr;
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->text().size() == 1) {
+            routed_ = event;
+            Form_KeyPress(key->text().front());
+        }
+    }
+    // Never consumed: the focused control still gets the key.
+    return QWidget::eventFilter(watched, event);
+}
+
+void Calculator::keyPressEvent(QKeyEvent *event) {
+    const bool seen = routed_ == event;
+    routed_ = nullptr;
+    if (!seen && event->text().size() == 1) Form_KeyPress(event->text().front());
+    QWidget::keyPressEvent(event);
+}

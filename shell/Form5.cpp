@@ -1,0 +1,93 @@
+#include "shell/Form5.h"
+
+#include "platform/launcher/Launcher.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QPointer>
+
+namespace {
+
+QPointer<Form5> g_form5;
+Form5::FilePicker g_picker;
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+QString PickWithDialog(QWidget *parent, const QString &title, const QString &filter) {
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+}  // namespace
+
+Form5 *Form5::Existing() { return g_form5.data(); }
+
+Form5 *Form5::Open() {
+    if (!g_form5) g_form5 = new Form5;
+    g_form5->show();
+    g_form5->raise();
+    g_form5->activateWindow();
+    return g_form5;
+}
+
+void Form5::SetFilePicker(FilePicker picker) { g_picker = std::move(picker); }
+
+Form5::Form5(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Run..."));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Twips(0, 0, 5130, 1605).size());
+
+    Label1 = new QLabel(QStringLiteral("Command Line:"), this);
+    Label1->move(Twips(120, 120, 0, 0).topLeft());
+    Label1->adjustSize();
+    Text1 = new QLineEdit(this);
+    Text1->setGeometry(Twips(120, 360, 4815, 285));
+    Command3 = new QPushButton(QStringLiteral("&Browse"), this);
+    Command3->setGeometry(Twips(120, 720, 1815, 255));
+    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command1->setGeometry(Twips(3720, 720, 1215, 255));
+    Command2 = new QPushButton(QStringLiteral("&Run"), this);
+    Command2->setGeometry(Twips(3720, 1080, 1215, 375));
+    Check1 = new QCheckBox(QStringLiteral("Run &Minimizied"), this);
+    Check1->setGeometry(Twips(120, 1200, 2535, 255));
+
+    for (QPushButton *b : {Command1, Command3}) b->setAutoDefault(false);
+    Command2->setDefault(true);
+    setTabOrder(Check1, Text1);
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+void Form5::Command2_Click() {
+    const auto state = Check1->isChecked() ? launcher::WindowState::Minimized : launcher::WindowState::Normal;
+    // The line is split into the program and its arguments as a shell would split
+    // it, but no shell runs it: quotes group words and nothing else is special.
+    // A line that cannot be read, like one that names no program, starts nothing.
+    if (const auto words = launcher::SplitWords(Text1->text()); words && !words->isEmpty())
+        launcher::StartProgram(words->front(), words->mid(1), state);
+    close();
+}
+
+void Form5::Command1_Click() { hide(); }
+
+void Form5::Command3_Click() {
+    const QString title = QStringLiteral("Select Program File");
+    const QString filter = QStringLiteral("Programs (*)");
+    const QString picked = g_picker ? g_picker(this, title, filter) : PickWithDialog(this, title, filter);
+    // The path becomes one word of the command line, whatever blanks or quotes it holds.
+    if (!picked.isEmpty()) Text1->setText(launcher::QuoteWord(picked));
+}
+
+// Esc presses Cancel: the window is hidden and keeps what was typed.
+void Form5::reject() { Command1_Click(); }
+
+// The close box destroys the window, unlike Cancel.
+void Form5::closeEvent(QCloseEvent *event) { event->accept(); }

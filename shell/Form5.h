@@ -1,0 +1,39 @@
+#pragma once
+// The "Run..." window: the user types or picks a command line and starts it.
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+class Form5 : public QDialog {
+    Q_OBJECT
+public:
+    // Creates the window on first use, else shows the existing (perhaps hidden) one.
+    static Form5 *Open();
+    static Form5 *Existing();
+
+    // Picks a program file for Browse: the chosen path, or "" when cancelled.
+    using FilePicker = std::function<QString(QWidget *parent, const QString &title, const QString &filter)>;
+    // Tests replace the file dialog; nullptr restores it.
+    static void SetFilePicker(FilePicker picker);
+
+    QLabel *Label1;
+    QLineEdit *Text1;
+    QPushButton *Command3;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QCheckBox *Check1;
+
+    void Command2_Click();  // Run
+    void Command1_Click();  // Cancel
+    void Command3_Click();  // Browse
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    explicit Form5(QWidget *parent = nullptr);
+};

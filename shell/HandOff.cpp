@@ -1,0 +1,179 @@
+#include "shell/HandOff.h"
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/launcher/Launcher.h"
+#include "platform/text/VbText.h"
+#include "shell/Vesk.h"
+
+#include <QRegularExpression>
+
+#ifndef DORVANE_HOME_PAGE_ADDRESS
+#define DORVANE_HOME_PAGE_ADDRESS ""
+#endif
+#ifndef DORVANE_SUPPORT_MAIL_ADDRESS
+#define DORVANE_SUPPORT_MAIL_ADDRESS ""
+#endif
+
+namespace Vesk {
+namespace {
+
+QString Setting(const char *key) {
+    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
+}
+
+// Registry values written by other programs could end in their terminating NUL.
+QString ProgramSetting(const char *key) {
+    QString program = Setting(key);
+    if (!program.isEmpty() && program.back() == QChar(0)) program.chop(1);
+    return vb::Trim(program);
+}
+
+void AskForSetup() {
+    dialogs::MsgBox(QStringLiteral("In order to run this application, please specify it in Setup."),
+                    dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Please Click Setup"));
+}
+
+QString HelpIndexUrl() {
+    return QUrl::fromLocalFile(paths::ShareFolder() + QStringLiteral("/help/index.html")).toString();
+}
+
+QUrl HomePageUrl() { return QUrl(HomePageAddress(), QUrl::TolerantMode); }
+
+// The browser from Setup with the URL as its one argument, or the desktop's handler.
+void OpenUrlInBrowser(const QUrl &url) {
+    if (ShellMode()) {
+        ShellStart(url);
+        return;
+    }
+    const QString browser = ProgramSetting("Browser");
+    if (browser.isEmpty()) return;
+    QStringList arguments;
+    if (!url.isEmpty()) arguments << url.toString(QUrl::FullyEncoded);
+    launcher::StartProgram(browser, arguments);
+}
+
+}  // namespace
+
+QString HomePageAddress() {
+    const QString built = QStringLiteral(DORVANE_HOME_PAGE_ADDRESS);
+    return built.isEmpty() ? HelpIndexUrl() : built;
+}
+
+QString SupportMailAddress() { return QStringLiteral(DORVANE_SUPPORT_MAIL_ADDRESS); }
+
+bool ShellMode() { return vb::UCase(vb::Trim(Setting("IEEnhanced"))) == QLatin1String("YES"); }
+
+void RunEMailProgram() {
+    if (ShellMode()) {
+        ShellStart(QUrl(QStringLiteral("mailto:")));
+        return;
+    }
+    const QString program = Setting("EMail");
+    if (program.size() < 2) AskForSetup();
+    launcher::StartProgram(vb::Trim(program));
+}
+
+void RunWebBrowser() {
+    if (ShellMode()) {
+        ShellStart(HomePageUrl());
+        return;
+    }
+    const QString browser = Setting("Browser");
+    if (browser.size() < 2) AskForSetup();
+    launcher::StartProgram(vb::Trim(browser));
+}
+
+QUrl MailToUrl(const QString &address) {
+    QString a = vb::Trim(address);
+    if (a.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)) a = a.mid(7);
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    // Decoded: every character of the address is data, so "?", "&" or "%" in it
+    // can add no header or body to the message.
+    url.setPath(a, QUrl::DecodedMode);
+    return url;
+}
+
+void SendMailTo(const QString &address) {
+    const QUrl url = MailToUrl(address);
+    if (ShellMode()) {
+        ShellStart(url);
+        return;
+    }
+    const QString program = ProgramSetting("EMail");
+    if (program.isEmpty()) return;
+    const QString lower = program.toLower();
+    QStringList arguments;
+    if (lower.contains(QLatin1String("exch"))) {
+        arguments << QStringLiteral("/n");
+    } else if (lower.contains(QLatin1String("eudora"))) {
+        arguments << url.toString(QUrl::FullyEncoded);
+    } else {
+        const auto options = launcher::SplitWords(vb::Trim(Setting("EMailSettings")));
+        // Options that cannot be read as words would start the program with
+        // arguments nobody wrote; start nothing instead.
+        if (!options) return;
+        arguments = *options;
+    }
+    launcher::StartProgram(program, arguments);
+}
+
+WebAddress ParseWebAddress(const QString &address) {
+    const QString a = vb::Trim(address);
+    if (a.isEmpty()) return {};
+    // A scheme is letters before a colon, unless what follows the colon is a port
+    // ("example.com:8080/page" is a bare address).
+    static const QRegularExpression schemeRe(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression portRe(QStringLiteral("^[0-9]+(/.*)?$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QString text = a;
+    const auto m = schemeRe.match(a);
+    if (m.hasMatch() && !portRe.match(m.captured(2)).hasMatch()) {
+        const QString scheme = m.captured(1).toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            return {WebAddressCheck::Refused, {}};
+    } else {
+        text = QStringLiteral("http://") + a;
+    }
+    const QUrl url(text, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) return {WebAddressCheck::Refused, {}};
+    return {WebAddressCheck::Ok, url};
+}
+
+void OpenWebPage(const QString &address) {
+    const WebAddress web = ParseWebAddress(address);
+    if (web.check == WebAddressCheck::Refused) {
+        dialogs::MsgBox(QStringLiteral("The web page \"%1\" is not an http or https address, so it was not opened.")
+                            .arg(vb::Trim(address)),
+                        dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Web Page"));
+        return;
+    }
+    OpenUrlInBrowser(web.url);
+}
+
+void OpenHomePage() { OpenUrlInBrowser(HomePageUrl()); }
+
+void MailSupport() {
+    if (SupportMailAddress().isEmpty()) OpenHomePage();
+    else SendMailTo(SupportMailAddress());
+}
+
+void OpenAttachedFile(const QString &path) {
+    const QString p = vb::Trim(path);
+    if (p.isEmpty()) return;
+    if (p.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(p);
+        if (url.isLocalFile()) ShellStart(url);
+        return;
+    }
+    launcher::OpenFile(p);
+}
+
+void ShellStart(const QUrl &target) {
+    if (target.isEmpty()) return;
+    launcher::OpenUrl(target);
+}
+
+}  // namespace Vesk

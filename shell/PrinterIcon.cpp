@@ -1,0 +1,38 @@
+#include "shell/PrinterIcon.h"
+
+#include "platform/printer/Printer.h"
+#include "platform/system/System.h"
+#include "platform/text/VbText.h"
+#include "shell/StatusHint.h"
+
+#include <QWidget>
+
+namespace Vesk {
+
+int PrintCancel = 0;
+
+void PrinterIconClick(QWidget *icon) {
+    if (!icon || icon->isHidden()) return;
+    PrintCancel = 1;
+    printer::Printer().KillDoc();
+    icon->hide();
+}
+
+QString PrinterIconHint(unsigned version) {
+    const unsigned major = version & 0xFF;
+    const unsigned minor = (version >> 8) & 0xFF;
+    // Minor first: 5.1 reads as 1.5, 4.10 as 10.4.
+    const double number = vb::Val(QStringLiteral("%1.%2").arg(minor).arg(major));
+    return number <= 3.2 ? QStringLiteral("Click This Printer Icon to Cancel Print Job.") : QString();
+}
+
+void PrinterIconMouseMove() {
+    const QString hint = PrinterIconHint(sys::GetVersion());
+    if (!hint.isEmpty()) ShowHint(hint);
+}
+
+void InstallPrinterNotices() {
+    printer::SetNoticeSink([](const QString &message) { ShowHint(message); });
+}
+
+}  // namespace Vesk

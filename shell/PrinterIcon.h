@@ -1,0 +1,31 @@
+#pragma once
+// The printer icon of the main window: shown while a print routine runs; a click
+// on it (or on the panel it sits on) asks the routine to stop and abandons the
+// printer's job. The main window's handlers forward here with the icon.
+#include <QString>
+
+class QWidget;
+
+namespace Vesk {
+
+// 1 asks the running print routine to stop; the routine tests it in its loops and
+// sets it back to 0 when it stops.
+extern int PrintCancel;
+
+// The icon's click: only while the icon is shown, sets PrintCancel, abandons the
+// printer's job and hides the icon. The panel's click does the same.
+void PrinterIconClick(QWidget *icon);
+
+// The icon's hover hint, written to the status bar when the platform's version
+// asks for it.
+void PrinterIconMouseMove();
+
+// The hint for a version word (major in the low byte, minor in the next), or ""
+// when none is written: the number "minor.major" at most 3.2 shows it.
+QString PrinterIconHint(unsigned version);
+
+// Routes the printer's notices (where a job printed to a file went, why one
+// failed) to the status bar's hint panel.
+void InstallPrinterNotices();
+
+}  // namespace Vesk

@@ -1,0 +1,179 @@
+#include "shell/frmAbout.h"
+
+#include "shell/ABOUT.h"
+#include "shell/HandOff.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace {
+
+QPointer<frmAbout> g_about;
+
+QRect Twips(int left, int top, int width, int height) {
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+// A link's text shortened in the middle to fit its label; the whole in the tip.
+void SetLinkText(QLabel *label, const QString &lead, const QString &address) {
+    const QFontMetrics fm(label->font());
+    const int room = label->width() - fm.horizontalAdvance(lead) - 2;
+    label->setText(lead + fm.elidedText(address, Qt::ElideMiddle, room));
+    label->setToolTip(lead + address);
+}
+
+void DrawCalendarPage(QPainter &p, const QRectF &r) {
+    p.setPen(QPen(QColor(90, 90, 90), r.width() / 40));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(r, r.width() / 14, r.width() / 14);
+    const QRectF band(r.left(), r.top(), r.width(), r.height() * 0.28);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(190, 20, 30));
+    p.drawRoundedRect(band, r.width() / 14, r.width() / 14);
+    p.drawRect(QRectF(band.left(), band.center().y(), band.width(), band.height() / 2));
+    p.setBrush(QColor(120, 120, 120));
+    const double cell = r.width() / 6;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col)
+            p.drawRect(QRectF(r.left() + cell * (0.8 + col * 1.2), r.top() + r.height() * 0.38 + row * cell * 1.1,
+                              cell * 0.7, cell * 0.6));
+}
+
+}  // namespace
+
+QPixmap DorvaneIcon(int size) {
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrawCalendarPage(p, QRectF(size * 0.08, size * 0.08, size * 0.84, size * 0.84));
+    return pm;
+}
+
+QPixmap DorvaneProductPicture() {
+    QPixmap pm(336, 218);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 218);
+    sky.setColorAt(0, QColor(40, 70, 140));
+    sky.setColorAt(1, QColor(150, 185, 230));
+    p.fillRect(pm.rect(), sky);
+    // An address card behind the calendar page.
+    p.save();
+    p.translate(200, 60);
+    p.rotate(8);
+    p.setPen(QPen(QColor(90, 90, 90), 2));
+    p.setBrush(QColor(255, 250, 220));
+    p.drawRoundedRect(QRectF(0, 0, 110, 70), 6, 6);
+    p.setPen(QPen(QColor(120, 120, 160), 3));
+    for (int i = 0; i < 4; ++i) p.drawLine(QPointF(12, 16 + i * 13), QPointF(i == 0 ? 70 : 95, 16 + i * 13));
+    p.restore();
+    DrawCalendarPage(p, QRectF(40, 30, 150, 150));
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(16);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(0, 188, 336, 26), Qt::AlignCenter, QStringLiteral("Planner  \u2022  Address Books  \u2022  Letters"));
+    return pm;
+}
+
+void frmAboutLink::mouseReleaseEvent(QMouseEvent *event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+frmAbout *frmAbout::Existing() { return g_about.data(); }
+
+frmAbout *frmAbout::Instance() {
+    if (!g_about) g_about = new frmAbout;
+    return g_about;
+}
+
+QSize frmAbout::DesignSize() { return Twips(0, 0, 6930, 5010).size(); }
+
+frmAbout::frmAbout(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setWindowTitle(QStringLiteral(" "));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(DesignSize());
+    const int W = DesignSize().width();
+
+    picProductIcon = new QLabel(this);
+    picProductIcon->setGeometry(8, 8, 32, 32);
+    picProductIcon->setPixmap(DorvaneIcon(32));
+
+    QFont titleFont(QStringLiteral("MS Sans Serif"));
+    titleFont.setPointSize(12);
+    titleFont.setBold(true);
+    const QString title = QStringLiteral("Ruq Tavrel and Kivorama");
+    for (int i = 0; i < 2; ++i) {
+        Label2[i] = new QLabel(title, this);
+        Label2[i]->setFont(titleFont);
+        Label2[i]->setStyleSheet(i == 0 ? QStringLiteral("color: #cc0000") : QStringLiteral("color: black"));
+        // Index 1 lies 10 twips left of index 0: the red one shows as its shadow.
+        Label2[i]->setGeometry(i == 0 ? 50 : 49, 10, 320, 24);
+    }
+    Label2[1]->raise();
+
+    Label4 = new QLabel(QStringLiteral("Planner, address books and letters in one organiser."), this);
+    Label4->setGeometry(48, 38, 312, 16);
+    lblVersion = new QLabel(QStringLiteral("Version 8.0"), this);
+    lblVersion->setGeometry(48, 54, 312, 16);
+
+    cmdOkay = new QPushButton(QStringLiteral("&Ok"), this);
+    cmdOkay->setGeometry(W - 88, 38, 80, 28);
+    cmdOkay->setDefault(true);
+
+    Line1 = new QFrame(this);
+    Line1->setGeometry(0, 74, W, 1);
+    Line1->setStyleSheet(QStringLiteral("background: #808080"));
+    Line5 = new QFrame(this);
+    Line5->setGeometry(0, 75, W, 1);
+    Line5->setStyleSheet(QStringLiteral("background: white"));
+
+    Picture2 = new frmAboutLink(this);
+    Picture2->setGeometry((W - 336) / 2, 78, 336, 218);
+    Picture2->setPixmap(DorvaneProductPicture());
+    Picture2->setCursor(Qt::PointingHandCursor);
+
+    QFont linkFont(QStringLiteral("MS Sans Serif"));
+    linkFont.setPointSize(8);
+    linkFont.setBold(true);
+    linkFont.setUnderline(true);
+    Label1 = new frmAboutLink(this);
+    Label3 = new frmAboutLink(this);
+    Label1->setGeometry(8, 298, W - 16, 17);
+    Label3->setGeometry(8, 315, W - 16, 17);
+    for (QLabel *l : {static_cast<QLabel *>(Label1), static_cast<QLabel *>(Label3)}) {
+        l->setFont(linkFont);
+        l->setStyleSheet(QStringLiteral("color: blue"));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        l->setCursor(Qt::PointingHandCursor);
+        l->setTextFormat(Qt::PlainText);
+    }
+    SetLinkText(Label1, QStringLiteral("Click Here to Visit Our Web Site: "), Vesk::HomePageAddress());
+    SetLinkText(Label3, QStringLiteral("E-Mail: "),
+                Vesk::SupportMailAddress().isEmpty() ? QStringLiteral("see the help pages")
+                                                     : Vesk::SupportMailAddress());
+
+    connect(Label1, &frmAboutLink::clicked, this, [this] { Label1_Click(); });
+    connect(Picture2, &frmAboutLink::clicked, this, [this] { Picture2_Click(); });
+    connect(Label3, &frmAboutLink::clicked, this, [this] { Label3_Click(); });
+    connect(cmdOkay, &QPushButton::clicked, this, [this] { cmdOkay_Click(); });
+    // Enter presses the default button, Esc rejects: both end here, unloaded.
+    connect(this, &QDialog::finished, this, &QObject::deleteLater);
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load() { ABOUT::CenterForm(this); }
+
+void frmAbout::Label1_Click() { Vesk::OpenHomePage(); }
+void frmAbout::Picture2_Click() { Label1_Click(); }
+void frmAbout::Label3_Click() { Vesk::MailSupport(); }
+void frmAbout::cmdOkay_Click() { accept(); }

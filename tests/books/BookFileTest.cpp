@@ -1,0 +1,211 @@
+#include "books/BookFile.h"
+#include "shell/Vesk.h"
+#include "tests/testsupport/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace Vesk;
+using testsupport::Company;
+using testsupport::Person;
+
+namespace {
+
+class BookFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(home.dataFolder()); }
+    QString yellow() const { return home.dataFolder() + QStringLiteral("/DATAY.RUQ"); }
+    testsupport::TempHome home;
+};
+
+void setSetting(const char *key, const QString &value) {
+    SetSettingValue(QString::fromLatin1(key), QStringLiteral("StringValue"), value, REG_SZ);
+}
+
+}  // namespace
+
+TEST_F(BookFileTest, FolderComesFromTheBooksSettingElseTheProgramFolder) {
+    EXPECT_EQ(BookFilePath(YellowBookFile), home.dataFolder() + QStringLiteral("/DATAY.RUQ"));
+    setSetting("Yellow", QStringLiteral("  /srv/books  "));
+    setSetting("White", QStringLiteral("/home/me/personal"));
+    EXPECT_EQ(BookFilePath(YellowBookFile), QStringLiteral("/srv/books/DATAY.RUQ"));
+    EXPECT_EQ(BookFilePath(WhiteBookFile), QStringLiteral("/home/me/personal/DATAW.RUQ"));
+    EXPECT_EQ(BookFilePath(QStringLiteral("\\datay.ruq")), QStringLiteral("/srv/books/datay.ruq"));
+}
+
+TEST_F(BookFileTest, ReadersSeeWholeRecordsAndSkipDeletedAndNeverWritten) {
+    testsupport::WriteBook(yellow(),
+                           {Person(QStringLiteral("Lee"), QStringLiteral("Ann")), ContactRecord::DeletedMarker(),
+                            ContactRecord(), Company(QStringLiteral("Acme")),
+                            Person(QStringLiteral("Lee"), QStringLiteral("Ann"))},
+                           QByteArray(700, 'x'));  // a partial trailing record is not a record
+    auto book = BookFile::Open(yellow(), BookFile::Mode::Read);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->recordCount(), 5);
+    EXPECT_EQ(testsupport::LiveKeys(yellow()),
+              QStringList({QStringLiteral("Lee, Ann"), QStringLiteral("Acme"), QStringLiteral("Lee, Ann")}));
+}
+
+TEST_F(BookFileTest, AMissingBookIsCreatedEmpty) {
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 0);
+    EXPECT_TRUE(QFile::exists(yellow()));
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size(), 0);
+}
+
+TEST_F(BookFileTest, FindEntryByNameTakesTheFirstMatch) {
+    ContactRecord companyWithFirst = Company(QStringLiteral("Acme"));
+    companyWithFirst.set(Field::FirstName, QStringLiteral("Desk"));
+    testsupport::WriteBook(yellow(), {ContactRecord::DeletedMarker(), Person(QStringLiteral("LEE"), QStringLiteral("ann")),
+                                      Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                      Person(QStringLiteral("Lee"), QStringLiteral("Ann")), companyWithFirst,
+                                      Company(QStringLiteral("Acme"))});
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), false), 3);
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 2);
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Acme"), false), 6);
+    MatchRule lastNameOnly = MatchRule::Exact();
+    lastNameOnly.companyNeedsBlankFirstName = false;
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Acme"), lastNameOnly), 5);
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("acme"), false), 0);
+    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Nobody, X"), true), 0);
+}
+
+TEST_F(BookFileTest, SaveSlots) {
+    const ContactRecord ann = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    struct Case {
+        const char *name;
+        std::vector<ContactRecord> book;
+        ContactRecord incoming;
+        SlotKind kind;
+        int number;
+    } cases[] = {
+        {"empty book appends at 1", {}, ann, SlotKind::AppendSlot, 1},
+        {"only deleted records: the first is reused",
+         {ContactRecord::DeletedMarker(), ContactRecord::DeletedMarker()}, ann, SlotKind::FreeSlot, 1},
+        {"never-written slot between live ones",
+         {Person(QStringLiteral("A"), QStringLiteral("B")), ContactRecord(), Person(QStringLiteral("C"), QStringLiteral("D"))},
+         ann, SlotKind::FreeSlot, 2},
+        {"same person in another case",
+         {Person(QStringLiteral("A"), QStringLiteral("B")), Person(QStringLiteral("LEE"), QStringLiteral("ANN"))}, ann,
+         SlotKind::SameEntry, 2},
+        {"same person behind a free slot is still found",
+         {ContactRecord::DeletedMarker(), ContactRecord(), ann}, ann, SlotKind::SameEntry, 3},
+        {"a leading blank makes another person",
+         {Person(QStringLiteral(" Lee"), QStringLiteral("Ann"))}, ann, SlotKind::AppendSlot, 2},
+        {"same company listing",
+         {ann, Company(QStringLiteral("ACME  "))}, Company(QStringLiteral("  acme")), SlotKind::SameEntry, 2},
+        {"a person at a company is not the company listing",
+         {[] { auto r = Person(QStringLiteral("Lee"), QStringLiteral("Ann")); r.set(Field::Company, QStringLiteral("Acme")); return r; }()},
+         Company(QStringLiteral("Acme")), SlotKind::AppendSlot, 2},
+        {"full book appends", {ann, Person(QStringLiteral("X"), QStringLiteral("Y"))},
+         Person(QStringLiteral("New"), QStringLiteral("One")), SlotKind::AppendSlot, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteBook(yellow(), c.book);
+        const auto slot = FindSaveSlot(YellowBookFile, c.incoming);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->kind, c.kind);
+        EXPECT_EQ(slot->number, c.number);
+    }
+}
+
+TEST_F(BookFileTest, SavingWritesOneWholeRecordAndNothingElse) {
+    testsupport::WriteBook(yellow(), {Person(QStringLiteral("A"), QStringLiteral("B")), ContactRecord::DeletedMarker(),
+                                      Person(QStringLiteral("C"), QStringLiteral("D"))});
+    const QByteArray before = testsupport::ReadFileBytes(yellow());
+    const ContactRecord ann = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    const SaveOutcome out = SaveRecord(YellowBookFile, ann, SameEntryPolicy::Refuse);
+    ASSERT_TRUE(out.ok && out.written);
+    EXPECT_EQ(out.slot.number, 2);
+    QByteArray expected = before;
+    expected.replace(RecordLength, RecordLength, QByteArray(ann.data(), RecordLength));
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()), expected);
+
+    // The same entry is not written over unless the caller says so.
+    ContactRecord changed = ann;
+    changed.set(Field::HomePhone, QStringLiteral("555-0199"));
+    const SaveOutcome refused = SaveRecord(YellowBookFile, changed, SameEntryPolicy::Refuse);
+    EXPECT_TRUE(refused.ok);
+    EXPECT_FALSE(refused.written);
+    EXPECT_EQ(refused.slot.kind, SlotKind::SameEntry);
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()), expected);
+    const SaveOutcome over = SaveRecord(YellowBookFile, changed, SameEntryPolicy::Overwrite);
+    EXPECT_TRUE(over.written);
+    EXPECT_EQ(over.slot.number, 2);
+    auto book = BookFile::Open(yellow(), BookFile::Mode::Read);
+    ContactRecord back;
+    ASSERT_TRUE(book->read(2, back));
+    EXPECT_EQ(back, changed);
+}
+
+TEST_F(BookFileTest, MarkRecordDeletedFreesTheSlot) {
+    testsupport::WriteBook(yellow(), {Person(QStringLiteral("A"), QStringLiteral("B")), Person(QStringLiteral("C"), QStringLiteral("D"))});
+    ASSERT_TRUE(MarkRecordDeleted(YellowBookFile, 1));
+    const QByteArray bytes = testsupport::ReadFileBytes(yellow());
+    EXPECT_EQ(bytes.size(), 2 * RecordLength);  // deleting never shortens a book
+    EXPECT_EQ(bytes.left(RecordLength), QByteArray(ContactRecord::DeletedMarker().data(), RecordLength));
+    EXPECT_EQ(testsupport::LiveKeys(yellow()), QStringList({QStringLiteral("C, D")}));
+}
+
+TEST_F(BookFileTest, WritesOutsideTheBookAreRefused) {
+    auto book = BookFile::Open(yellow(), BookFile::Mode::ReadWrite);
+    ASSERT_TRUE(book);
+    EXPECT_FALSE(book->write(2, Person(QStringLiteral("A"), QStringLiteral("B"))));  // would leave a gap
+    EXPECT_FALSE(book->write(0, Person(QStringLiteral("A"), QStringLiteral("B"))));
+    EXPECT_TRUE(book->write(1, Person(QStringLiteral("A"), QStringLiteral("B"))));
+}
+
+TEST_F(BookFileTest, ABookInAMissingFolderIsReportedAndNothingIsWritten) {
+    setSetting("Yellow", home.root() + QStringLiteral("/gone"));
+    testsupport::ScriptedDialogs boxes;
+    boxes.answer(dialogs::vbOK);
+    const SaveOutcome out = SaveRecord(YellowBookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                       SameEntryPolicy::Overwrite);
+    EXPECT_FALSE(out.ok);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(home.root() + QStringLiteral("/gone/DATAY.RUQ")))
+        << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_FALSE(QDir(home.root() + QStringLiteral("/gone")).exists());
+}
+
+// Child side of the two-process test.
+TEST(BookFileChild, SaveEntries) {
+    const QByteArray who = qgetenv("DORVANE_BOOK_CHILD");
+    if (who.isEmpty()) GTEST_SKIP() << "run by the two-process test";
+    for (int i = 0; i < 200; ++i) {
+        const SaveOutcome out = SaveRecord(YellowBookFile, Person(QString::fromLatin1(who), QString::number(i)),
+                                           SameEntryPolicy::Refuse);
+        ASSERT_TRUE(out.ok && out.written) << i;
+    }
+}
+
+TEST_F(BookFileTest, TwoRunningCopiesSavingAtOnceLoseNothing) {
+    // Free slots in front, so both copies also race for reused slots.
+    testsupport::WriteBook(yellow(), std::vector<ContactRecord>(30, ContactRecord::DeletedMarker()));
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (const char *who : {"Yellowhammer", "Whitethroat"}) {
+        auto p = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DORVANE_BOOK_CHILD"), QString::fromLatin1(who));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=BookFileChild.SaveEntries")});
+        children.push_back(std::move(p));
+    }
+    for (auto &p : children) {
+        ASSERT_TRUE(p->waitForFinished(300000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    const QStringList keys = testsupport::LiveKeys(yellow());
+    EXPECT_EQ(keys.size(), 400);
+    for (const char *who : {"Yellowhammer", "Whitethroat"})
+        for (int i = 0; i < 200; ++i) {
+            const QString key = QStringLiteral("%1, %2").arg(QString::fromLatin1(who)).arg(i);
+            EXPECT_EQ(keys.count(key), 1) << key.toStdString();
+        }
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size() % RecordLength, 0);
+}

@@ -1,0 +1,149 @@
+// The printer icon: its click stops a running print job, its hover hint depends
+// on the reported platform version.
+#include "platform/printer/Printer.h"
+#include "platform/printer/QtPrintBackend.h"
+#include "platform/system/System.h"
+#include "shell/PrinterIcon.h"
+#include "shell/StatusHint.h"
+#include "tests/testsupport/RecordingPrinter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using testsupport::RecordingPrinter;
+
+namespace {
+
+// The icon as the main window will have it: a picture whose click runs the
+// forwarding handler.
+class IconWindow : public QWidget {
+public:
+    IconWindow() {
+        icon = new QLabel(QStringLiteral("printer"), this);
+        icon->setFixedSize(18, 16);
+        icon->installEventFilter(this);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(icon);
+        icon->hide();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == icon && event->type() == QEvent::MouseButtonRelease) Vesk::PrinterIconClick(icon);
+        return QWidget::eventFilter(watched, event);
+    }
+    QLabel *icon;
+};
+
+// A print routine in the shape of the report runs: shows the icon, prints a
+// line per step, lets events run and checks PrintCancel at every step; returns
+// the number of lines printed.
+int RunPrintLoop(QWidget *icon, int lines) {
+    icon->show();
+    auto &p = printer::Printer();
+    p.setScaleMode(printer::vbInches);
+    int printed = 0;
+    for (int i = 1; i <= lines; ++i) {
+        QCoreApplication::processEvents();
+        if (Vesk::PrintCancel == 1) break;
+        p.Print(QStringLiteral("Line %1").arg(i));
+        ++printed;
+        if (i % 40 == 0) p.NewPage();
+    }
+    p.EndDoc();
+    icon->hide();
+    if (Vesk::PrintCancel == 1) Vesk::PrintCancel = 0;
+    return printed;
+}
+
+}  // namespace
+
+TEST(PrinterIcon, ClickDuringAJobStopsItAndSendsNothing) {
+    RecordingPrinter recorder;
+    IconWindow window;
+    window.show();
+    Vesk::PrintCancel = 0;
+
+    // The user clicks once some lines are out.
+    int clicksRun = 0;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (recorder.texts().size() < 10) return;
+        clicker.stop();
+        ++clicksRun;
+        EXPECT_TRUE(window.icon->isVisible()) << "the icon shows while the job runs";
+        QTest::mouseClick(window.icon, Qt::LeftButton);
+    });
+    clicker.start(0);
+    const int printed = RunPrintLoop(window.icon, 200);
+
+    EXPECT_EQ(clicksRun, 1);
+    EXPECT_EQ(printed, 10) << "the loop stopped at its next check";
+    EXPECT_TRUE(recorder.sent().empty()) << "the abandoned job never reached the printer";
+    ASSERT_FALSE(recorder.events().empty());
+    EXPECT_EQ(recorder.events().back().kind, testsupport::PrintEvent::Cancel);
+    EXPECT_TRUE(window.icon->isHidden());
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+}
+
+TEST(PrinterIcon, ClickWhileNothingPrintsChangesNothing) {
+    RecordingPrinter recorder;
+    IconWindow window;
+    window.show();
+    Vesk::PrintCancel = 0;
+
+    QTest::mouseClick(window.icon, Qt::LeftButton);  // hidden: no click reaches it
+    Vesk::PrinterIconClick(window.icon);             // the panel's click forwards the same way
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_TRUE(recorder.events().empty());
+
+    EXPECT_EQ(RunPrintLoop(window.icon, 5), 5) << "the next job runs to its end";
+    EXPECT_EQ(recorder.sent().size(), 1u);
+}
+
+TEST(PrinterIcon, HoverHintDependsOnTheReportedVersion) {
+    struct Case {
+        const char *name;
+        int major, minor;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"5.1 reads as 1.5", 5, 1, true},
+        {"4.10 reads as 10.4", 4, 10, false},
+        {"3.2 reads as 2.3", 3, 2, true},
+        {"2.4 reads as 4.2", 2, 4, false},
+        {"2.3 reads as 3.2, the limit", 2, 3, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        sys::SetReportedVersion(sys::VersionWord(c.major, c.minor));
+        Vesk::ShowHint(QStringLiteral("before"));
+        Vesk::PrinterIconMouseMove();
+        EXPECT_EQ(Vesk::CurrentHint(),
+                  c.hint ? QStringLiteral("Click This Printer Icon to Cancel Print Job.") : QStringLiteral("before"));
+    }
+    sys::SetReportedVersion(0);
+    Vesk::ShowHint(QString());
+    Vesk::PrinterIconMouseMove();
+    EXPECT_FALSE(Vesk::CurrentHint().isEmpty()) << "the program's fixed version shows the hint";
+    Vesk::ShowHint(QString());
+}
+
+TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
+    QTemporaryDir dir;
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
+    Vesk::InstallPrinterNotices();
+    printer::Printer().resetToDefaults();
+    printer::Printer().Print(QStringLiteral("to a file"));
+    const printer::JobResult result = printer::Printer().EndDoc();
+    printer::SetNoticeSink(nullptr);
+    printer::SetBackend(std::move(previous));
+
+    ASSERT_TRUE(result.sent);
+    EXPECT_TRUE(Vesk::CurrentHint().contains(result.outputFile)) << Vesk::CurrentHint().toStdString();
+    Vesk::ShowHint(QString());
+}
