@@ -1,5 +1,6 @@
 // Renders the planner pane with a busy day and a marked month into PNG files
-// (in $DORVANE_LOOK_DIR, else the working folder) so its look can be checked by eye.
+// (in $DORVANE_LOOK_DIR, else the working folder) so its look can be checked by eye;
+// DORVANE_LOOK_FONT and DORVANE_LOOK_SIZE try another font.
 #include "tests/planner/PlannerHarness.h"
 
 #include "platform/clock/Clock.h"
@@ -31,7 +32,7 @@ TEST(PlannerLook, BusyDayAndMarkedMonthRenderToPng) {
                                {"b4", "2026-11-30", "09:00 AM", "10:00 AM", "x", "Event"},
                                {"b5", "2026-07-04", "09:00 AM", "10:00 AM", "x", "Other"},
                            });
-    QFont f(QStringLiteral("Arial"), 10);
+    QFont f(qEnvironmentVariable("DORVANE_LOOK_FONT", QStringLiteral("Arial")), qEnvironmentVariableIntValue("DORVANE_LOOK_SIZE") ? qEnvironmentVariableIntValue("DORVANE_LOOK_SIZE") : 10);
     h.window.setFont(f);
     auto *yearButton = new QPushButton(QStringLiteral("Yea&r"));
     static_cast<QBoxLayout *>(h.window.layout()->itemAt(0)->layout())->insertWidget(1, yearButton);
