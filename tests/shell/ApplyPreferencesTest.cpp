@@ -17,6 +17,8 @@
 #include "shell/ApplyPreferences.h"
 #include "shell/Setup.h"
 #include "shell/Vesk.h"
+#include "telephony/TelephonyLine.h"
+#include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/TestSupport.h"
 
 using Vesk::DatabaseMove;
@@ -307,4 +309,23 @@ TEST(TwoDigits, PadsOneDigit) {
     EXPECT_EQ(Vesk::TwoDigits(0), QStringLiteral("00"));
     EXPECT_EQ(Vesk::TwoDigits(7), QStringLiteral("07"));
     EXPECT_EQ(Vesk::TwoDigits(20), QStringLiteral("20"));
+}
+
+// Without a provider of its own, Apply acts on the main window's planner and
+// caller-ID line.
+TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    ASSERT_FALSE(w.etLine1->DeviceActive());
+    ::Setup *s = ::Setup::Open();
+    s->Check5->setChecked(true);
+    s->VScroll1->setValue(8);
+    s->VScroll2->setValue(18);
+    s->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(::Setup::Existing(), nullptr);
+    EXPECT_TRUE(w.etLine1->DeviceActive());
+    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
+    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("6:00 PM"));
+    EXPECT_EQ(w.Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
 }

@@ -8,6 +8,7 @@
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/FontChoice.h"
 #include "shell/Vesk.h"
+#include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -163,4 +164,38 @@ TEST_F(FontChoices, PrinterSetupShowsThePrintSetUpAndReadsNothing) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].kind, testsupport::ScriptedCommonDialog::Printer);
     EXPECT_EQ(script.shown()[0].printer.flags, 64);
+}
+
+// The main window's own panes: its date caption and contact list tell which pane
+// is shown.
+TEST(FontChoicesOnTheMainWindow, FontGoesToThePaneShown) {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    testsupport::ScriptedCommonDialog script;
+    commondialog::CommonDialog dialog;
+    const Vesk::FontPanes panes{w.Label1, w.SSDay1, w.List1};
+    auto get = [](const char *key) {
+        return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), {});
+    };
+
+    w.Picture1_Click(1);
+    FontChoice chosen;
+    chosen.name = QStringLiteral("Courier New");
+    chosen.size = 10.5;
+    chosen.color = Red;
+    script.answerFont(chosen);
+    EXPECT_EQ(Vesk::ChoosePlannerOrListFont(dialog, panes), FontApplied::ContactList);
+    EXPECT_EQ(get("ListFontS"), QStringLiteral("10.5"));
+
+    // "Choose Font- Planner" from the phonebook switches to the planner first.
+    w.Picture1_Click(0);
+    chosen.name = QStringLiteral("Arial");
+    script.answerFont(chosen);
+    EXPECT_EQ(Vesk::ChoosePlannerOrListFont(dialog, panes), FontApplied::DayView);
+    EXPECT_EQ(w.SSDay1->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(get("PlanFont"), QStringLiteral("Arial"));
+
+    w.Picture1_Click(2);
+    script.answerFont(chosen);
+    EXPECT_EQ(Vesk::ChoosePlannerOrListFont(dialog, panes), FontApplied::Nothing);
 }
