@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include "shell/EditCommands.h"
+#include "tests/shell/CalendarHarness.h"
 
 namespace {
 
@@ -111,4 +112,22 @@ TEST(EditMenu, ReadOnlyBoxesAreCopiedButNotChanged) {
     clipboard()->setText(QStringLiteral("x"));
     Vesk::EditPaste(&line);
     EXPECT_EQ(line.text(), QStringLiteral("/usr/bin/web"));
+}
+
+TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Dear Anna"));
+    Vesk::VirOdaChanged = 0;
+    QTextCursor c = w.Text4->textCursor();
+    c.setPosition(5);
+    c.setPosition(9, QTextCursor::KeepAnchor);
+    w.Text4->setTextCursor(c);
+    Vesk::EditCut(w.Text4);
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear "));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    Vesk::EditCopy(w.List1);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
 }
