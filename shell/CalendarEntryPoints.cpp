@@ -3,6 +3,15 @@
 // and toolbars already reach the right place.
 #include "shell/Calendar.h"
 
+#include "shell/ABOUT.h"
+#include "shell/Calculator.h"
+#include "shell/Form5.h"
+#include "books/BookContext.h"
+#include "shell/HandOff.h"
+#include "books/EntryDelete.h"
+#include "books/Entries.h"
+#include "planner/PlannerPane.h"
+
 void Calendar::entryPoint(const char *name) { entryPointCalls_ << QString::fromLatin1(name); }
 
 #define DORVANE_ENTRY_POINT(name) \
@@ -32,7 +41,6 @@ DORVANE_ENTRY_POINT(ChoosePlannerOrListFont)
 // Planner and reminders.
 DORVANE_ENTRY_POINT(PrintDayEvents)
 DORVANE_ENTRY_POINT(ShowMarivex)
-DORVANE_ENTRY_POINT(totoday_Click)
 DORVANE_ENTRY_POINT(weekat_Click)
 DORVANE_ENTRY_POINT(importplanner_Click)
 DORVANE_ENTRY_POINT(ShowAlarmWindow)
@@ -47,11 +55,6 @@ DORVANE_ENTRY_POINT(DialPhoneNumber)
 DORVANE_ENTRY_POINT(DialWorkNumber)
 DORVANE_ENTRY_POINT(DialOtherNumber)
 DORVANE_ENTRY_POINT(FaxEntry)
-DORVANE_ENTRY_POINT(emailmnu_Click)
-DORVANE_ENTRY_POINT(webmnu_Click)
-DORVANE_ENTRY_POINT(AddEntry)
-DORVANE_ENTRY_POINT(EditEntry)
-DORVANE_ENTRY_POINT(DeleteEntry)
 DORVANE_ENTRY_POINT(ExportAddressBook)
 DORVANE_ENTRY_POINT(SearchEntries)
 DORVANE_ENTRY_POINT(CreateEnvelope)
@@ -59,12 +62,6 @@ DORVANE_ENTRY_POINT(ShowDataImport)
 DORVANE_ENTRY_POINT(ShowMergePrint)
 DORVANE_ENTRY_POINT(backupmnu_Click)
 // Tools.
-DORVANE_ENTRY_POINT(ShowCalculator)
-DORVANE_ENTRY_POINT(ShowRunDialog)
-DORVANE_ENTRY_POINT(ShowAbout)
-DORVANE_ENTRY_POINT(abtmnu_Click)
-DORVANE_ENTRY_POINT(TButtonEMail_Click)
-DORVANE_ENTRY_POINT(TButtonWebPage_Click)
 DORVANE_ENTRY_POINT(PrintPlannerOrList)
 
 void Calendar::searchi_Click(int) { entryPoint("searchi_Click"); }
@@ -88,3 +85,65 @@ DORVANE_SCHEDULE(aptmnu_Click)
 DORVANE_SCHEDULE(vismnu_Click)
 DORVANE_SCHEDULE(gomnu_Click)
 DORVANE_SCHEDULE(othmnu_Click)
+
+// Commands whose windows exist. Each still notes that it ran, like the entry
+// points above, so a test can tell which command a menu item or button reached.
+void Calendar::ShowCalculator() {
+    entryPoint("ShowCalculator");
+    Calculator::Open();
+}
+
+void Calendar::ShowRunDialog() {
+    entryPoint("ShowRunDialog");
+    Form5::Open();
+}
+
+void Calendar::ShowAbout() {
+    entryPoint("ShowAbout");
+    ABOUT::ShowAboutBox();
+}
+
+void Calendar::abtmnu_Click() {
+    entryPoint("abtmnu_Click");
+    ABOUT::ShowAboutBox();
+}
+
+void Calendar::TButtonEMail_Click() {
+    entryPoint("TButtonEMail_Click");
+    Vesk::RunEMailProgram();
+}
+
+void Calendar::TButtonWebPage_Click() {
+    entryPoint("TButtonWebPage_Click");
+    Vesk::RunWebBrowser();
+}
+
+void Calendar::emailmnu_Click() {
+    entryPoint("emailmnu_Click");
+    TButtonEMail_Click();
+}
+
+void Calendar::webmnu_Click() {
+    entryPoint("webmnu_Click");
+    TButtonWebPage_Click();
+}
+
+void Calendar::AddEntry() {
+    entryPoint("AddEntry");
+    Vesk::AddEntry();
+}
+
+void Calendar::EditEntry() {
+    entryPoint("EditEntry");
+    Vesk::EditEntry(*this);
+}
+
+void Calendar::DeleteEntry() {
+    entryPoint("DeleteEntry");
+    Vesk::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
+}
+
+void Calendar::totoday_Click() {
+    entryPoint("totoday_Click");
+    Vesk::totoday_Click(plannerControls());
+}

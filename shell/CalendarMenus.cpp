@@ -2,6 +2,7 @@
 // the toolbars, each item reaching its command.
 #include "shell/Calendar.h"
 
+#include "platform/launcher/Launcher.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/MenuHints.h"
 #include "shell/ShellState.h"
@@ -9,9 +10,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QUrl>
 
 using namespace Vesk;
 
@@ -317,8 +318,7 @@ void Calendar::KivToolbar_ButtonClick(const QString &key) {
 void Calendar::RunExplorer() {
     // The desktop's file manager on the user's home folder; a failure to start it
     // is not reported.
-    QProcess::startDetached(QStringLiteral("xdg-open"),
-                            {QStandardPaths::writableLocation(QStandardPaths::HomeLocation)});
+    launcher::OpenUrl(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation)));
 }
 
 void Calendar::Importmnu_Click() {

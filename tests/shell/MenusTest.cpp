@@ -55,8 +55,8 @@ const MenuRow kMenuRows[] = {
     {"dialwn", "Dial &Work Number", "Ctrl+F6", "DialWorkNumber", 7},
     {"DialoOtherMnu", "Dial &Other Number", "Ctrl+F7", "DialOtherNumber", 0},
     {"faxmnu", "&Fax Entry", "Ctrl+F8", "FaxEntry", 7},
-    {"emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", "emailmnu_Click", 0},
-    {"webmnu", "&Go to Entry's Web Page", "Ctrl+F11", "webmnu_Click", 0},
+    {"emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", "TButtonEMail_Click", 0},
+    {"webmnu", "&Go to Entry's Web Page", "Ctrl+F11", "TButtonWebPage_Click", 0},
     {"addmnu", "&Add Entry...", "Ctrl+A", "AddEntry", 1},
     {"chngmnu", "&Change Entry...", "Ctrl+G", "EditEntry", 1},
     {"Importmnu", "&Import Data Into Phonebooks", "Ctrl+I", "ShowDataImport", 18},
@@ -208,6 +208,11 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
                   {"PrintP", "Print...", "PrintPlannerOrList"},
                   {"Exit", "Exit", nullptr}},
                  6, &Calendar::MainToolbar_ButtonClick);
+    // The file manager is started through the launcher, on the home folder.
+    h.launches.clear();
+    w.MainToolbar_ButtonClick(QStringLiteral("Explorer"));
+    ASSERT_EQ(h.launches.calls().size(), 1u);
+    EXPECT_TRUE(h.launches.calls().front().url.isLocalFile());
     w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
     EXPECT_FALSE(w.List1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
