@@ -28,8 +28,22 @@ QString onOff(bool on) {
 }
 
 void refreshViews(const PlannerControls &p) {
-    if (p.SSDay1) p.SSDay1->update();
-    if (p.SSMonth1) p.SSMonth1->update();
+    if (p.SSDay1) p.SSDay1->Refresh();
+    if (p.SSMonth1) p.SSMonth1->Refresh();
+}
+
+// After the planner names another database: the marks and the blocks shown came
+// from the old one. Blocks left in the day view would address rows the new file
+// does not hold, and their edits would be lost, so the shown day is loaded again.
+void showNewDatabase(const PlannerControls &p) {
+    ClearDayMarks(p);
+    if (p.SSDay1 && DayViewDate.isValid()) {
+        SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
+        p.SSDay1->Tasks().RemoveAll();
+        LoadDayTasks(p);
+    }
+    refreshViews(p);
+    UpdateDays(p);
 }
 
 struct CopyResult {
@@ -120,7 +134,8 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
         if (targets.closeWeekWindow) targets.closeWeekWindow();
         const QString previous = planner.Data1 ? planner.Data1->databaseName() : QString();
         // While the planner names the empty stand-in, the real database is closed
-        // and can be copied.
+        // and can be copied. The stand-in is not opened, so a missing one costs
+        // nothing.
         if (planner.Data1)
             planner.Data1->setDatabaseName(paths::JoinName(programFolder, QStringLiteral("\\blank.mdb")));
         const QString target = paths::JoinName(folder, QStringLiteral("\\ruq.mdb"));
@@ -135,8 +150,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
             store("Calendar", v.calendar);
             if (planner.Data1) planner.Data1->setDatabaseName(target);
             outcome.databasePath = target;
-            refreshViews(planner);
-            UpdateDays(planner);
+            showNewDatabase(planner);
             dialogs::MsgBox(QString::fromLatin1(NetworkSettingsMessage), dialogs::vbExclamation);
         } else {
             // The planner goes on with the database it had, and the next start
@@ -157,8 +171,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
         outcome.database = DatabaseMove::ProgramFolder;
         outcome.databasePath = paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb"));
         if (planner.Data1) planner.Data1->setDatabaseName(outcome.databasePath);
-        refreshViews(planner);
-        UpdateDays(planner);
+        showNewDatabase(planner);
     }
 
     store("AlarmSound", vb::Trim(v.alarmSound));

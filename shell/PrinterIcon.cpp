@@ -9,6 +9,8 @@
 
 namespace Vesk {
 
+int PrintCancel = 0;
+
 void PrinterIconClick(QWidget *icon) {
     if (!icon || icon->isHidden()) return;
     PrintCancel = 1;

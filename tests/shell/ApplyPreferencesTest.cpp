@@ -68,10 +68,33 @@ protected:
     int weekWindowCloses = 0;
 };
 
-void WriteFile(const QString &path, const QByteArray &bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+// Adds one appointment to a planner database through the data control.
+void AddAppointment(const QString &database, const QDate &day, const QString &text) {
+    DataControl d;
+    d.setDatabaseName(database);
+    d.setRecordSource(QStringLiteral("Appoint"));
+    ASSERT_TRUE(d.Refresh()) << d.lastError().toStdString();
+    ASSERT_TRUE(d.AddNew());
+    d.setField(QStringLiteral("TagVariant"), QStringLiteral("2026-12-14T09:00:00.000"));
+    d.setField(QStringLiteral("Date"), day);
+    d.setField(QStringLiteral("BeginTime"), QStringLiteral("9:00 AM"));
+    d.setField(QStringLiteral("EndTime"), QStringLiteral("10:00 AM"));
+    d.setField(QStringLiteral("Desc"), text);
+    d.setField(QStringLiteral("StyleSet"), QStringLiteral("Event"));
+    ASSERT_TRUE(d.Update()) << d.lastError().toStdString();
+}
+
+int CountAppointments(const QString &database) {
+    DataControl d;
+    d.setDatabaseName(database);
+    d.setRecordSource(QStringLiteral("Appoint"));
+    int n = 0;
+    if (!d.Refresh()) return -1;
+    while (!d.Eof()) {
+        ++n;
+        d.MoveNext();
+    }
+    return n;
 }
 
 }  // namespace
@@ -220,22 +243,33 @@ TEST_F(ApplyPreferences, DatabaseIsCopiedIntoAnEmptyFolder) {
 
 TEST_F(ApplyPreferences, DatabaseAlreadyInTheFolderIsUsedAndNeverReplaced) {
     QTemporaryDir folder;
-    // The folder's own planner, with appointments the program's copy lacks.
+    // The folder's own planner, with an appointment the program's copy lacks.
     const QString theirs = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
-    QByteArray withAppointments = testsupport::ReadFileBytes(programDatabase());
-    withAppointments.append("appointments of the shared planner");
-    WriteFile(theirs, withAppointments);
+    ASSERT_TRUE(QFile::copy(programDatabase(), theirs));
+    const QDate budgetDay(2026, 12, 14);
+    AddAppointment(theirs, budgetDay, QStringLiteral("Budget meeting"));
+    const QByteArray before = testsupport::ReadFileBytes(theirs);
 
     for (int round = 0; round < 2; ++round) {  // a second Apply changes nothing either
         SCOPED_TRACE(round);
         boxes.answer(dialogs::vbOK);
         applyThroughWindow([&](::Setup *s) { s->Text15->setText(QStringLiteral(" ") + folder.path() + " "); });
-        EXPECT_EQ(testsupport::ReadFileBytes(theirs), withAppointments);
+        EXPECT_EQ(testsupport::ReadFileBytes(theirs), before);
+        EXPECT_EQ(CountAppointments(theirs), 1);
         EXPECT_EQ(data.databaseName(), theirs);
+        // The days of its appointments are marked.
+        EXPECT_EQ(month.Day(budgetDay).StyleSet(), QStringLiteral("Event"));
         // The box is stored as shown; readers trim it.
         EXPECT_EQ(get(QStringLiteral("Calendar")), QStringLiteral(" ") + folder.path() + " ");
     }
     EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(CountAppointments(programDatabase()), 0);
+
+    // Back to the program folder: its database holds no appointment, so no day
+    // keeps the folder's mark.
+    applyThroughWindow([](::Setup *s) { s->Command15->click(); });
+    EXPECT_EQ(data.databaseName(), programDatabase());
+    EXPECT_EQ(month.Day(budgetDay).StyleSet(), QString());
 }
 
 TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
@@ -255,8 +289,11 @@ TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(paths::EnsureDataFolder().ok);
         c.prepare();
-        set(QStringLiteral("Calendar"), QStringLiteral("/the/previous/folder"));
-        const QString before = QStringLiteral("/the/previous/folder/ruq.mdb");
+        // The planner works on a database of an earlier folder.
+        QTemporaryDir earlier;
+        const QString before = QDir(earlier.path()).filePath(QStringLiteral("ruq.mdb"));
+        ASSERT_TRUE(QFile::copy(QDir(paths::ShareFolder()).filePath(QStringLiteral("ruq.mdb")), before));
+        set(QStringLiteral("Calendar"), earlier.path());
         data.setDatabaseName(before);
         const size_t shownBefore = boxes.shown().size();
         boxes.answer(dialogs::vbOK);
@@ -267,7 +304,7 @@ TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
         });
 
         EXPECT_EQ(data.databaseName(), before);
-        EXPECT_EQ(get(QStringLiteral("Calendar")), QStringLiteral("/the/previous/folder"));
+        EXPECT_EQ(get(QStringLiteral("Calendar")), earlier.path());
         EXPECT_EQ(get(QStringLiteral("AlarmSound")), QStringLiteral("/x/ring.wav"));  // the rest goes on
         ASSERT_EQ(boxes.shown().size(), shownBefore + 1);
         const dialogs::BoxRequest &told = boxes.shown().back();
