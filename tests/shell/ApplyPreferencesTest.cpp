@@ -366,3 +366,21 @@ TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("6:00 PM"));
     EXPECT_EQ(w.Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
 }
+
+// Blocks shown from the old database would address rows the new one lacks; the
+// shown day is loaded from the new database.
+TEST_F(ApplyPreferences, TheShownDayComesFromTheNewDatabase) {
+    QTemporaryDir folder;
+    const QString theirs = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
+    ASSERT_TRUE(QFile::copy(programDatabase(), theirs));
+    const QDate shown(2026, 12, 14);
+    AddAppointment(theirs, shown, QStringLiteral("Budget meeting"));
+    Vesk::DayViewDate = shown;
+    day.Tasks().Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("from the old database"));
+
+    boxes.answer(dialogs::vbOK);
+    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    ASSERT_EQ(day.Tasks().Count(), 1);
+    EXPECT_EQ(day.Tasks().Item(0).Text(), QStringLiteral("Budget meeting"));
+    Vesk::DayViewDate = QDate();
+}
