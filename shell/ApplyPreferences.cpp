@@ -130,6 +130,8 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
 
     const QString programFolder = paths::DataFolder();
     const QString folder = vb::Trim(v.calendar);
+    // A block still being typed belongs to the database in use now.
+    if (planner.SSDay1) planner.SSDay1->finishEditing();
     if (!folder.isEmpty()) {
         if (targets.closeWeekWindow) targets.closeWeekWindow();
         const QString previous = planner.Data1 ? planner.Data1->databaseName() : QString();
