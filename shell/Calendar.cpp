@@ -266,6 +266,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
 }
 
 Calendar::~Calendar() {
+    // Controls still signal while they are taken down (focus leaving a view, a
+    // box losing its text); none of that may reach a window that is going away.
+    for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
     if (CurrentContactListView() == this) SetContactListView(nullptr);
     if (CurrentEntryHost() == this) SetEntryHost(nullptr);
     SetHintSink(nullptr);
