@@ -2,6 +2,8 @@
 // What the program asked of the operating system's version and folders, answered
 // with fixed values: the answers only ever chose between texts meant for
 // particular releases of the original platform.
+#include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace sys {
@@ -18,5 +20,17 @@ void SetReportedVersion(uint32_t version);
 constexpr uint32_t VersionWord(int major, int minor) {
     return static_cast<uint32_t>((major & 0xFF) | ((minor & 0xFF) << 8));
 }
+
+// The folder that stood for the system's own programs, without a trailing
+// separator: where a default helper program is looked for.
+QString WindowsDirectory();
+
+// The mounted volumes that hold the user's files, by their root folders, in
+// place of a list of drives: the root file system first, then the others in
+// name order. Pseudo file systems of the kernel are left out.
+QStringList Drives();
+
+// The root folder of the volume that holds `path` ("/" when unknown).
+QString DriveOf(const QString &path);
 
 }  // namespace sys

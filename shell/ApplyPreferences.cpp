@@ -1,0 +1,190 @@
+#include "shell/ApplyPreferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/text/VbText.h"
+#include "shell/StartupRules.h"
+#include "shell/Vesk.h"
+
+namespace Vesk {
+namespace {
+
+void store(const char *key, const QString &value) {
+    CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
+    SetSettingValue(QString::fromLatin1(key), QString(), value, REG_SZ);
+}
+QString oneZero(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+QString onOff(bool on) {
+    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+void refreshViews(const PlannerControls &p) {
+    if (p.SSDay1) p.SSDay1->Refresh();
+    if (p.SSMonth1) p.SSMonth1->Refresh();
+}
+
+// After the planner names another database: the marks and the blocks shown came
+// from the old one. Blocks left in the day view would address rows the new file
+// does not hold, and their edits would be lost, so the shown day is loaded again.
+void showNewDatabase(const PlannerControls &p) {
+    ClearDayMarks(p);
+    if (p.SSDay1 && DayViewDate.isValid()) {
+        SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
+        p.SSDay1->Tasks().RemoveAll();
+        LoadDayTasks(p);
+    }
+    refreshViews(p);
+    UpdateDays(p);
+}
+
+struct CopyResult {
+    bool ok = true;
+    QString reason;
+};
+
+// Copies the program's database into the planner folder. Qt copies through a
+// temporary file renamed at the end, so a failed copy never leaves a partial
+// file under the database's name.
+CopyResult copyDatabase(const QString &source, const QString &folder, const QString &target) {
+    if (!QFileInfo(folder).isDir()) return {false, QStringLiteral("the folder %1 does not exist").arg(folder)};
+    if (!FileExists(source))
+        return {false,
+                QStringLiteral("the program's planner database %1 is missing").arg(QDir::toNativeSeparators(source))};
+    QFile file(source);
+    if (!file.copy(target)) return {false, file.errorString()};
+    return {};
+}
+
+}  // namespace
+
+QString TwoDigits(int value) {
+    const QString text = QString::number(value);
+    return text.size() < 2 ? QStringLiteral("0") + text : text;
+}
+
+std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &endLabel) {
+    const double start = vb::Val(startLabel);
+    if (vb::Val(endLabel) < start) return static_cast<int>(start) + 1;
+    return std::nullopt;
+}
+
+ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targets,
+                              const std::function<void(int)> &endHourCorrected) {
+    ApplyOutcome outcome;
+    const PlannerControls &planner = targets.planner;
+
+    store("Browser", v.browser);
+    store("EMail", v.email);
+    store("EMailSettings", v.emailSettings);
+    store("IEEnhanced", v.ieEnhanced ? QStringLiteral("YES") : QStringLiteral("NO"));
+    // With no port selected the first one is meant.
+    store("ComPort", QStringLiteral("COM%1").arg(v.comPort >= 1 && v.comPort <= 8 ? v.comPort : 1));
+    if (v.comType == 1) store("ComType", QStringLiteral("Tone"));
+    if (v.comType == 2) store("ComType", QStringLiteral("Pulse"));
+    store("ComPrefix", v.comPrefix);
+    store("ComInit", v.comInit);
+    store("LetterTel", oneZero(v.letterTel));
+    store("LogPhone", oneZero(v.logPhone));
+    store("LetterTab", oneZero(v.letterTab));
+    store("DefaultSal", v.defaultSal);
+    store("Dialer", v.dialer);
+    store("LocalAreaCode", v.localAreaCode);
+    store("Custom1", v.custom1);
+    store("Custom2", v.custom2);
+    store("EventStart", oneZero(v.eventStart));
+    store("Wordwrap", oneZero(v.wordwrap));
+    store("Header", oneZero(v.header));
+    store("KeepDoc", oneZero(v.keepDoc));
+    store("EnvelopePrinting", v.envelope == 0   ? QStringLiteral("Left")
+                              : v.envelope == 1 ? QStringLiteral("Right")
+                                                : QStringLiteral("Center"));
+    store("EnvTop", onOff(v.envTop));
+    store("CallerID", onOff(v.callerId));
+    // Switched on every Apply, whatever the device's state was; a device that
+    // refuses must not stop the rest.
+    if (targets.setDeviceActive) targets.setDeviceActive(v.callerId);
+
+    store("EventDays", vb::Trim(v.eventDaysLabel));
+
+    if (const auto end = CorrectedEndHour(v.plannerStartLabel, v.plannerEndLabel)) {
+        v.plannerEndLabel = TwoDigits(*end);
+        outcome.hoursCorrected = true;
+        if (endHourCorrected) endHourCorrected(*end);
+    }
+    outcome.plannerStartStored = vb::Trim(v.plannerStartLabel);
+    outcome.plannerEndStored = vb::Trim(v.plannerEndLabel);
+    store("PlannerStart", outcome.plannerStartStored);
+    store("PlannerEnd", outcome.plannerEndStored);
+
+    store("White", v.white);
+    store("Yellow", v.yellow);
+
+    const QString programFolder = paths::DataFolder();
+    const QString folder = vb::Trim(v.calendar);
+    // A block still being typed belongs to the database in use now.
+    if (planner.SSDay1) planner.SSDay1->finishEditing();
+    if (!folder.isEmpty()) {
+        if (targets.closeWeekWindow) targets.closeWeekWindow();
+        const QString previous = planner.Data1 ? planner.Data1->databaseName() : QString();
+        // While the planner names the empty stand-in, the real database is closed
+        // and can be copied. The stand-in is not opened, so a missing one costs
+        // nothing.
+        if (planner.Data1)
+            planner.Data1->setDatabaseName(paths::JoinName(programFolder, QStringLiteral("\\blank.mdb")));
+        const QString target = paths::JoinName(folder, QStringLiteral("\\ruq.mdb"));
+        CopyResult copied;
+        if (FileExists(target)) {
+            outcome.database = DatabaseMove::UsedExisting;
+        } else {
+            copied = copyDatabase(paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb")), folder, target);
+            outcome.database = copied.ok ? DatabaseMove::Copied : DatabaseMove::CopyFailed;
+        }
+        if (copied.ok) {
+            store("Calendar", v.calendar);
+            if (planner.Data1) planner.Data1->setDatabaseName(target);
+            outcome.databasePath = target;
+            showNewDatabase(planner);
+            dialogs::MsgBox(QString::fromLatin1(NetworkSettingsMessage), dialogs::vbExclamation);
+        } else {
+            // The planner goes on with the database it had, and the next start
+            // must not look for one in a folder that never got it.
+            if (planner.Data1) planner.Data1->setDatabaseName(previous);
+            outcome.databasePath = previous;
+            refreshViews(planner);
+            UpdateDays(planner);
+            dialogs::MsgBox(
+                QStringLiteral("The planner database could not be copied to %1: %2.\n\n"
+                               "The planner keeps using %3, and the planner folder was not changed.")
+                    .arg(QDir::toNativeSeparators(folder), copied.reason,
+                         QDir::toNativeSeparators(previous.isEmpty() ? QStringLiteral("its database") : previous)),
+                dialogs::vbExclamation);
+        }
+    } else {
+        store("Calendar", v.calendar);
+        outcome.database = DatabaseMove::ProgramFolder;
+        outcome.databasePath = paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb"));
+        if (planner.Data1) planner.Data1->setDatabaseName(outcome.databasePath);
+        showNewDatabase(planner);
+    }
+
+    store("AlarmSound", vb::Trim(v.alarmSound));
+
+    if (planner.SSDay1) {
+        planner.SSDay1->setLastHour(
+            PlannerEndText(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("PlannerEnd"), {})));
+        planner.SSDay1->setFirstHour(
+            PlannerStartText(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("PlannerStart"), {})));
+    }
+    return outcome;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/files/Paths.h"
+#include "shell/ApplyPreferences.h"
+#include "shell/Setup.h"
+#include "shell/Vesk.h"
+#include "telephony/TelephonyLine.h"
+#include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/TestSupport.h"
+
+using Vesk::DatabaseMove;
+
+namespace {
+
+class ApplyPreferences : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(paths::EnsureDataFolder().ok);
+        data.setDatabaseName(programDatabase());
+        ::Setup::SetTargetsProvider([this] { return targets(); });
+    }
+    void TearDown() override {
+        delete ::Setup::Existing();
+        ::Setup::SetTargetsProvider(nullptr);
+    }
+    Vesk::PreferenceTargets targets() {
+        Vesk::PreferenceTargets t;
+        t.planner.Data1 = &data;
+        t.planner.SSDay1 = &day;
+        t.planner.SSMonth1 = &month;
+        t.setDeviceActive = [this](bool on) { deviceCalls.push_back(on); };
+        t.closeWeekWindow = [this] { ++weekWindowCloses; };
+        return t;
+    }
+    static QString programDatabase() { return QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")); }
+    static void set(const QString &key, const QString &value) {
+        Vesk::SetSettingValue(key, QString(), value, Vesk::REG_SZ);
+    }
+    static QString get(const QString &key) { return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, key, {}); }
+    static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // Applies through the window, as the user does.
+    void applyThroughWindow(const std::function<void(::Setup *)> &change = {}) {
+        ::Setup *s = ::Setup::Open();
+        if (change) change(s);
+        s->Command1->click();
+        gone();
+    }
+
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    DataControl data;
+    SSDay day;
+    SSMonth month;
+    std::vector<bool> deviceCalls;
+    int weekWindowCloses = 0;
+};
+
+// Adds one appointment to a planner database through the data control.
+void AddAppointment(const QString &database, const QDate &day, const QString &text) {
+    DataControl d;
+    d.setDatabaseName(database);
+    d.setRecordSource(QStringLiteral("Appoint"));
+    ASSERT_TRUE(d.Refresh()) << d.lastError().toStdString();
+    ASSERT_TRUE(d.AddNew());
+    d.setField(QStringLiteral("TagVariant"), QStringLiteral("2026-12-14T09:00:00.000"));
+    d.setField(QStringLiteral("Date"), day);
+    d.setField(QStringLiteral("BeginTime"), QStringLiteral("9:00 AM"));
+    d.setField(QStringLiteral("EndTime"), QStringLiteral("10:00 AM"));
+    d.setField(QStringLiteral("Desc"), text);
+    d.setField(QStringLiteral("StyleSet"), QStringLiteral("Event"));
+    ASSERT_TRUE(d.Update()) << d.lastError().toStdString();
+}
+
+int CountAppointments(const QString &database) {
+    DataControl d;
+    d.setDatabaseName(database);
+    d.setRecordSource(QStringLiteral("Appoint"));
+    int n = 0;
+    if (!d.Refresh()) return -1;
+    while (!d.Eof()) {
+        ++n;
+        d.MoveNext();
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ApplyPreferences, UnchangedWindowWritesEveryKeyAndCloses) {
+    set(QStringLiteral("http\\shell\\open\\command"), QStringLiteral("/usr/bin/web %1"));
+    // Values the window shows in another form are written back in the window's form.
+    set(QStringLiteral("Wordwrap"), QStringLiteral("maybe"));
+    set(QStringLiteral("EMail"), QStringLiteral("   "));
+    set(QStringLiteral("EventDays"), QStringLiteral("0"));
+    set(QStringLiteral("PlannerEnd"), QStringLiteral("0"));
+    set(QStringLiteral("ComPort"), QStringLiteral(" com1"));
+    applyThroughWindow();
+    EXPECT_EQ(::Setup::Existing(), nullptr);
+
+    const std::pair<const char *, const char *> expected[] = {
+        {"Browser", "/usr/bin/web"},
+        {"EMail", ""},
+        {"EMailSettings", "/n"},
+        {"IEEnhanced", "YES"},
+        {"ComPort", "COM1"},
+        {"ComType", "Tone"},
+        {"ComPrefix", ""},
+        {"ComInit", ""},
+        {"LetterTel", "1"},
+        {"LogPhone", "0"},
+        {"LetterTab", "0"},
+        {"DefaultSal", ""},
+        {"Dialer", "/usr/bin/dialer.exe"},
+        {"LocalAreaCode", ""},
+        {"Custom1", ""},
+        {"Custom2", ""},
+        {"EventStart", "1"},
+        {"Wordwrap", "0"},
+        {"Header", "1"},
+        {"KeepDoc", "0"},
+        {"EnvelopePrinting", "Center"},
+        {"EnvTop", "OFF"},
+        {"CallerID", "OFF"},
+        {"EventDays", "03"},
+        {"PlannerStart", "00"},
+        {"PlannerEnd", "23"},
+        {"White", ""},
+        {"Yellow", ""},
+        {"Calendar", ""},
+        {"AlarmSound", ""},
+    };
+    for (const auto &[key, value] : expected) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(get(QString::fromLatin1(key)), QString::fromLatin1(value));
+    }
+    EXPECT_EQ(deviceCalls, std::vector<bool>{false});
+    EXPECT_EQ(day.firstHour(), QStringLiteral("12:00 AM"));
+    EXPECT_EQ(day.lastHour(), QStringLiteral("11:00 PM"));
+    // No planner folder: the program's database, no message, the week window stays.
+    EXPECT_EQ(data.databaseName(), programDatabase());
+    EXPECT_EQ(boxes.shown().size(), 0u);
+    EXPECT_EQ(weekWindowCloses, 0);
+}
+
+TEST_F(ApplyPreferences, ChoicesAreStoredInTheirForms) {
+    applyThroughWindow([](::Setup *s) {
+        s->ComOptions[4]->setChecked(true);
+        s->Option10->setChecked(true);
+        s->Check6->setChecked(false);
+        s->Check5->setChecked(true);
+        s->Check9->setChecked(true);
+        s->Option11->setChecked(true);
+        s->Check1->setChecked(false);
+        s->Check3->setChecked(true);
+        s->VScroll3->setValue(3);
+        s->VScroll1->setValue(7);
+        s->VScroll2->setValue(17);
+        s->Text10->setText(QStringLiteral("  /x/ring.wav  "));
+        s->Text6->setText(QStringLiteral(" Dear "));
+    });
+    const std::pair<const char *, const char *> expected[] = {
+        {"ComPort", "COM5"},      {"ComType", "Pulse"},         {"IEEnhanced", "NO"}, {"CallerID", "ON"},
+        {"EnvTop", "ON"},         {"EnvelopePrinting", "Left"}, {"LetterTel", "0"},   {"LogPhone", "1"},
+        {"EventDays", "03"},      {"PlannerStart", "07"},       {"PlannerEnd", "17"}, {"AlarmSound", "/x/ring.wav"},
+        {"DefaultSal", " Dear "},
+    };
+    for (const auto &[key, value] : expected) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(get(QString::fromLatin1(key)), QString::fromLatin1(value));
+    }
+    EXPECT_EQ(deviceCalls, std::vector<bool>{true});
+    EXPECT_EQ(day.firstHour(), QStringLiteral("7:00 AM"));
+    EXPECT_EQ(day.lastHour(), QStringLiteral("5:00 PM"));
+}
+
+TEST_F(ApplyPreferences, OddStoredPortAndPhoneType) {
+    set(QStringLiteral("ComPort"), QStringLiteral("LPT1"));
+    set(QStringLiteral("ComType"), QStringLiteral("rotary"));
+    applyThroughWindow();
+    EXPECT_EQ(get(QStringLiteral("ComPort")), QStringLiteral("COM1"));
+    // With neither button selected the key is left as it was.
+    EXPECT_EQ(get(QStringLiteral("ComType")), QStringLiteral("rotary"));
+}
+
+TEST_F(ApplyPreferences, EndHourBeforeStartIsCorrected) {
+    struct Case {
+        int start, end;
+        const char *storedStart, *storedEnd, *firstShown, *lastShown;
+    } cases[] = {
+        {9, 5, "09", "10", "9:00 AM", "10:00 AM"},   {9, 9, "09", "09", "9:00 AM", "9:00 AM"},
+        {0, 23, "00", "23", "12:00 AM", "11:00 PM"}, {12, 13, "12", "13", "12:00 PM", "1:00 PM"},
+        {22, 1, "22", "23", "10:00 PM", "11:00 PM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.storedStart + std::string("-") + c.storedEnd);
+        int shownEnd = -1;
+        applyThroughWindow([&](::Setup *s) {
+            s->VScroll1->setValue(c.start);
+            s->VScroll2->setValue(c.end);
+            QObject::connect(s->VScroll2, &QScrollBar::valueChanged, [&](int v) { shownEnd = v; });
+        });
+        EXPECT_EQ(get(QStringLiteral("PlannerStart")), QString::fromLatin1(c.storedStart));
+        EXPECT_EQ(get(QStringLiteral("PlannerEnd")), QString::fromLatin1(c.storedEnd));
+        EXPECT_EQ(day.firstHour(), QString::fromLatin1(c.firstShown));
+        EXPECT_EQ(day.lastHour(), QString::fromLatin1(c.lastShown));
+        if (c.end < c.start) {
+            EXPECT_EQ(shownEnd, c.start + 1);
+        }
+    }
+}
+
+TEST_F(ApplyPreferences, DatabaseIsCopiedIntoAnEmptyFolder) {
+    QTemporaryDir folder;
+    const QByteArray program = testsupport::ReadFileBytes(programDatabase());
+    ASSERT_FALSE(program.isEmpty());
+    boxes.answer(dialogs::vbOK);
+    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
+    EXPECT_EQ(testsupport::ReadFileBytes(copy), program);
+    EXPECT_EQ(testsupport::ReadFileBytes(programDatabase()), program);  // the program folder keeps its own
+    EXPECT_EQ(data.databaseName(), copy);
+    EXPECT_EQ(get(QStringLiteral("Calendar")), folder.path());
+    EXPECT_EQ(weekWindowCloses, 1);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromLatin1(Vesk::NetworkSettingsMessage));
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_EQ(boxes.shown()[0].buttons(), dialogs::vbOKOnly);
+}
+
+TEST_F(ApplyPreferences, DatabaseAlreadyInTheFolderIsUsedAndNeverReplaced) {
+    QTemporaryDir folder;
+    // The folder's own planner, with an appointment the program's copy lacks.
+    const QString theirs = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
+    ASSERT_TRUE(QFile::copy(programDatabase(), theirs));
+    const QDate budgetDay(2026, 12, 14);
+    AddAppointment(theirs, budgetDay, QStringLiteral("Budget meeting"));
+    const QByteArray before = testsupport::ReadFileBytes(theirs);
+
+    for (int round = 0; round < 2; ++round) {  // a second Apply changes nothing either
+        SCOPED_TRACE(round);
+        boxes.answer(dialogs::vbOK);
+        applyThroughWindow([&](::Setup *s) { s->Text15->setText(QStringLiteral(" ") + folder.path() + " "); });
+        EXPECT_EQ(testsupport::ReadFileBytes(theirs), before);
+        EXPECT_EQ(CountAppointments(theirs), 1);
+        EXPECT_EQ(data.databaseName(), theirs);
+        // The days of its appointments are marked.
+        EXPECT_EQ(month.Day(budgetDay).StyleSet(), QStringLiteral("Event"));
+        // The box is stored as shown; readers trim it.
+        EXPECT_EQ(get(QStringLiteral("Calendar")), QStringLiteral(" ") + folder.path() + " ");
+    }
+    EXPECT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(CountAppointments(programDatabase()), 0);
+
+    // Back to the program folder: its database holds no appointment, so no day
+    // keeps the folder's mark.
+    applyThroughWindow([](::Setup *s) { s->Command15->click(); });
+    EXPECT_EQ(data.databaseName(), programDatabase());
+    EXPECT_EQ(month.Day(budgetDay).StyleSet(), QString());
+}
+
+TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
+    QTemporaryDir parent;
+    struct Case {
+        const char *name;
+        QString folder;
+        std::function<void()> prepare;
+        const char *reasonPart;
+    } cases[] = {
+        {"missing folder", QDir(parent.path()).filePath(QStringLiteral("not/there")), [] {}, "does not exist"},
+        {"no program database", parent.path(), [] { QFile::remove(programDatabase()); }, "is missing"},
+        {"a folder in the database's place", parent.path(),
+         [&] { QDir(parent.path()).mkdir(QStringLiteral("ruq.mdb")); }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(paths::EnsureDataFolder().ok);
+        c.prepare();
+        // The planner works on a database of an earlier folder.
+        QTemporaryDir earlier;
+        const QString before = QDir(earlier.path()).filePath(QStringLiteral("ruq.mdb"));
+        ASSERT_TRUE(QFile::copy(QDir(paths::ShareFolder()).filePath(QStringLiteral("ruq.mdb")), before));
+        set(QStringLiteral("Calendar"), earlier.path());
+        data.setDatabaseName(before);
+        const size_t shownBefore = boxes.shown().size();
+        boxes.answer(dialogs::vbOK);
+
+        applyThroughWindow([&](::Setup *s) {
+            s->Text15->setText(c.folder);
+            s->Text10->setText(QStringLiteral("/x/ring.wav"));
+        });
+
+        EXPECT_EQ(data.databaseName(), before);
+        EXPECT_EQ(get(QStringLiteral("Calendar")), earlier.path());
+        EXPECT_EQ(get(QStringLiteral("AlarmSound")), QStringLiteral("/x/ring.wav"));  // the rest goes on
+        ASSERT_EQ(boxes.shown().size(), shownBefore + 1);
+        const dialogs::BoxRequest &told = boxes.shown().back();
+        EXPECT_TRUE(told.text.contains(c.folder)) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(QString::fromLatin1(c.reasonPart))) << told.text.toStdString();
+        EXPECT_TRUE(told.text.contains(before)) << told.text.toStdString();
+        EXPECT_EQ(told.icon(), dialogs::vbExclamation);
+        EXPECT_FALSE(QFile::exists(QDir(c.folder).filePath(QStringLiteral("ruq.mdb"))) &&
+                     QFileInfo(QDir(c.folder).filePath(QStringLiteral("ruq.mdb"))).isFile());
+        QDir(parent.path()).rmdir(QStringLiteral("ruq.mdb"));
+    }
+}
+
+TEST_F(ApplyPreferences, ClearingTheFolderReturnsToTheProgramsDatabase) {
+    QTemporaryDir folder;
+    boxes.answer(dialogs::vbOK);
+    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    ASSERT_EQ(data.databaseName(), QDir(folder.path()).filePath(QStringLiteral("ruq.mdb")));
+
+    applyThroughWindow([](::Setup *s) { s->Command15->click(); });
+    EXPECT_EQ(data.databaseName(), programDatabase());
+    EXPECT_EQ(get(QStringLiteral("Calendar")), QString());
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"))));  // the copy stays
+    EXPECT_EQ(boxes.shown().size(), 1u);  // only the first Apply's message
+}
+
+TEST_F(ApplyPreferences, DeviceFollowsCallerIdOnEveryApply) {
+    for (bool ticked : {true, true, false}) {
+        SCOPED_TRACE(ticked);
+        applyThroughWindow([&](::Setup *s) { s->Check5->setChecked(ticked); });
+        ASSERT_FALSE(deviceCalls.empty());
+        EXPECT_EQ(deviceCalls.back(), ticked);
+        EXPECT_EQ(get(QStringLiteral("CallerID")), ticked ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    }
+    EXPECT_EQ(deviceCalls.size(), 3u);
+}
+
+TEST(TwoDigits, PadsOneDigit) {
+    EXPECT_EQ(Vesk::TwoDigits(0), QStringLiteral("00"));
+    EXPECT_EQ(Vesk::TwoDigits(7), QStringLiteral("07"));
+    EXPECT_EQ(Vesk::TwoDigits(20), QStringLiteral("20"));
+}
+
+// Without a provider of its own, Apply acts on the main window's planner and
+// caller-ID line.
+TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    ASSERT_FALSE(w.etLine1->DeviceActive());
+    ::Setup *s = ::Setup::Open();
+    s->Check5->setChecked(true);
+    s->VScroll1->setValue(8);
+    s->VScroll2->setValue(18);
+    s->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(::Setup::Existing(), nullptr);
+    EXPECT_TRUE(w.etLine1->DeviceActive());
+    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
+    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("6:00 PM"));
+    EXPECT_EQ(w.Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
+}
+
+// Blocks shown from the old database would address rows the new one lacks; the
+// shown day is loaded from the new database.
+TEST_F(ApplyPreferences, TheShownDayComesFromTheNewDatabase) {
+    QTemporaryDir folder;
+    const QString theirs = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
+    ASSERT_TRUE(QFile::copy(programDatabase(), theirs));
+    const QDate shown(2026, 12, 14);
+    AddAppointment(theirs, shown, QStringLiteral("Budget meeting"));
+    Vesk::DayViewDate = shown;
+    day.Tasks().Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("from the old database"));
+
+    boxes.answer(dialogs::vbOK);
+    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    ASSERT_EQ(day.Tasks().Count(), 1);
+    EXPECT_EQ(day.Tasks().Item(0).Text(), QStringLiteral("Budget meeting"));
+    Vesk::DayViewDate = QDate();
+}

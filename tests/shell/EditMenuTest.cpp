@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "shell/EditCommands.h"
+#include "tests/shell/CalendarHarness.h"
+
+namespace {
+
+QClipboard *clipboard() {
+    return QGuiApplication::clipboard();
+}
+
+// Selects `length` characters from `start` of a text box.
+void select(QPlainTextEdit &box, int start, int length) {
+    QTextCursor c = box.textCursor();
+    c.setPosition(start);
+    c.setPosition(start + length, QTextCursor::KeepAnchor);
+    box.setTextCursor(c);
+}
+
+}  // namespace
+
+TEST(EditMenu, CopyTakesTheSelectionOrNothing) {
+    QLineEdit line(QStringLiteral("Hello world"));
+    line.setSelection(6, 5);
+    clipboard()->setText(QStringLiteral("old"));
+    Vesk::EditCopy(&line);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("world"));
+    EXPECT_EQ(line.text(), QStringLiteral("Hello world"));
+
+    line.deselect();
+    Vesk::EditCopy(&line);
+    EXPECT_EQ(clipboard()->text(), QString());
+
+    QPlainTextEdit box(QStringLiteral("first line\nsecond line"));
+    select(box, 6, 11);
+    Vesk::EditCopy(&box);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("line\nsecond"));
+}
+
+TEST(EditMenu, ControlsWithoutSelectableTextLeaveTheClipboard) {
+    QListWidget list;
+    list.addItem(QStringLiteral("Smith, Anna"));
+    list.setCurrentRow(0);
+    QPushButton button(QStringLiteral("Dial"));
+    for (QWidget *w :
+         {static_cast<QWidget *>(&list), static_cast<QWidget *>(&button), static_cast<QWidget *>(nullptr)}) {
+        clipboard()->setText(QStringLiteral("kept"));
+        Vesk::EditCopy(w);
+        Vesk::EditCut(w);
+        Vesk::EditPaste(w);
+        EXPECT_EQ(clipboard()->text(), QStringLiteral("kept"));
+    }
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("Smith, Anna"));
+}
+
+TEST(EditMenu, CutMovesTheSelectionAndMarksTheDocumentChanged) {
+    QPlainTextEdit box(QStringLiteral("Dear Anna, thanks"));
+    QSignalSpy changed(&box, &QPlainTextEdit::textChanged);
+    select(box, 4, 6);
+    Vesk::EditCut(&box);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral(" Anna,"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("Dear thanks"));
+    EXPECT_GE(changed.count(), 1);
+}
+
+TEST(EditMenu, PasteReplacesTheSelection) {
+    struct Case {
+        const char *name;
+        QString clip;  // null: the clipboard holds no text
+        const char *result;
+    } cases[] = {
+        {"text", QStringLiteral("Bob"), "Dear Bob, thanks"},
+        {"lines", QStringLiteral("Bob\nand Eve"), "Dear Bob\nand Eve, thanks"},
+        {"no text removes the selection", QString(), "Dear , thanks"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPlainTextEdit box(QStringLiteral("Dear Anna, thanks"));
+        QSignalSpy changed(&box, &QPlainTextEdit::textChanged);
+        select(box, 5, 4);
+        if (c.clip.isNull())
+            clipboard()->clear();
+        else
+            clipboard()->setText(c.clip);
+        Vesk::EditPaste(&box);
+        EXPECT_EQ(box.toPlainText(), QString::fromLatin1(c.result));
+        EXPECT_GE(changed.count(), 1);
+    }
+
+    QLineEdit line(QStringLiteral("555-1234"));
+    line.setSelection(0, 3);
+    clipboard()->setText(QStringLiteral("416"));
+    Vesk::EditPaste(&line);
+    EXPECT_EQ(line.text(), QStringLiteral("416-1234"));
+}
+
+TEST(EditMenu, ReadOnlyBoxesAreCopiedButNotChanged) {
+    QLineEdit line(QStringLiteral("/usr/bin/web"));
+    line.setReadOnly(true);
+    line.selectAll();
+    Vesk::EditCut(&line);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("/usr/bin/web"));
+    EXPECT_EQ(line.text(), QStringLiteral("/usr/bin/web"));
+    clipboard()->setText(QStringLiteral("x"));
+    Vesk::EditPaste(&line);
+    EXPECT_EQ(line.text(), QStringLiteral("/usr/bin/web"));
+}
+
+TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Dear Anna"));
+    Vesk::VirOdaChanged = 0;
+    QTextCursor c = w.Text4->textCursor();
+    c.setPosition(5);
+    c.setPosition(9, QTextCursor::KeepAnchor);
+    w.Text4->setTextCursor(c);
+    Vesk::EditCut(w.Text4);
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear "));
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    Vesk::EditCopy(w.List1);
+    EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
+}
