@@ -1,5 +1,6 @@
 #include "planner/WeekataGlance.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QScreen>
 
@@ -96,6 +97,13 @@ WeekataGlance::~WeekataGlance() {
 bool WeekataGlance::event(QEvent *e) {
     if (e->type() == QEvent::WindowActivate) Form_Activate();
     return QWidget::event(e);
+}
+
+void WeekataGlance::closeEvent(QCloseEvent *e) {
+    // The database is released now, not when the deferred deletion runs: the
+    // Preferences copy the file straight after unloading this window.
+    Data1->setDatabaseName(QString());
+    QWidget::closeEvent(e);
 }
 
 void WeekataGlance::Form_Activate() {

@@ -58,6 +58,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     WeekataGlance(SSMonth *month, QWidget *parent);

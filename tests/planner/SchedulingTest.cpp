@@ -404,6 +404,23 @@ TEST_F(SchedulingTest, WhenTheRowCannotBeAddedTheEntryIsNotStamped) {
     EXPECT_EQ(testsupport::ReadFileBytes(bookPath()), before);
 }
 
+TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
+    testsupport::WriteBook(bookPath(), {PersonWithPhone("Adazed", "Zorav", "555-0100")});
+    auto *owner = new QWidget;
+    auto c = context();
+    c.window = owner;
+    inPicker([owner](Schedule *s) {
+        EXPECT_EQ(s->parentWidget(), owner);
+        delete owner;
+    });
+    guard.start();
+    EXPECT_EQ(Vesk::RunScheduleCommand(ScheduleCommand::Call, c), ScheduleResult::Cancelled);
+    guard.stop();
+    EXPECT_EQ(Schedule::Existing(), nullptr);
+    EXPECT_TRUE(ReadRows(h.dbPath()).empty());
+    EXPECT_FALSE(Vesk::ScheduleCommandWaiting());
+}
+
 TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
     auto r = PersonWithPhone("Adazed", "Zorav", " 555-0100 ");
     r.set(Vesk::Field::Country, QStringLiteral("Norway"));

@@ -196,6 +196,7 @@ TEST_F(WeekataGlanceTest, CloseUnloadsAndReleasesTheDatabase) {
     WeekataGlance *w = WeekataGlance::Open(h.month);
     EXPECT_EQ(w->Command1->text(), "&Close");
     QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_TRUE(w->Data1->databaseName().isEmpty()) << "released before the deferred deletion";
     settle();
     EXPECT_EQ(WeekataGlance::Existing(), nullptr);
 }
