@@ -13,6 +13,8 @@
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 #include "books/EntryActions.h"
+#include "books/EntryDelete.h"
+#include "books/EntrySummary.h"
 #include "books/Other.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/MenuHints.h"
@@ -242,6 +244,14 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
         }
         if (summary) summary->clear();
     });
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Calendar::List1_Click);
+    connect(TButtonMove, &QPushButton::clicked, this, &Calendar::TButtonMove_Click);
+    Image2->setAcceptDrops(true);
+    Image2->installEventFilter(this);
+    Image7->installEventFilter(this);
+    Image7->setMouseTracking(true);
+    SetEntryHost(this);
+    connectPlanner();
     Image8->installEventFilter(this);
     Picture5->installEventFilter(this);
     Image8->setMouseTracking(true);
@@ -257,13 +267,23 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
 
 Calendar::~Calendar() {
     if (CurrentContactListView() == this) SetContactListView(nullptr);
+    if (CurrentEntryHost() == this) SetEntryHost(nullptr);
     SetHintSink(nullptr);
     if (tray_) tray_->hide();
 }
 
 Calendar *Calendar::instance() { return g_instance.data(); }
 
-PlannerControls Calendar::plannerControls() const { return PlannerControls{Data1, SSDay1, SSMonth1, SSYear1, Label1}; }
+PlannerControls Calendar::plannerControls() const {
+    PlannerControls c;
+    c.Data1 = Data1;
+    c.SSDay1 = SSDay1;
+    c.SSMonth1 = SSMonth1;
+    c.SSYear1 = SSYear1;
+    c.Label1 = Label1;
+    c.Picture6 = Picture6;
+    return c;
+}
 
 QWidget *Calendar::control(const QString &name) const { return findChild<QWidget *>(name); }
 
@@ -775,6 +795,72 @@ void Calendar::showBookLabel(int book) {
 }
 
 // ---------------------------------------------------------------------------
+// The entry commands' and the trash can's view of the window
+
+int Calendar::selectedIndex() const {
+    const QListWidgetItem *item = List1->currentItem();
+    return item && item->isSelected() ? List1->row(item) : -1;
+}
+QString Calendar::selectedLine() const { return List1->text(); }
+bool Calendar::contactListVisible() const { return !List1->isHidden(); }
+QString Calendar::currentBookFile() const { return CurrentBookFile; }
+
+void Calendar::refreshContactList() {
+    List1->clear();
+    LoadContactList();
+    Label17->clear();
+}
+
+void Calendar::requestLetter(int letter) {
+    LetterRequest = letter;
+    BookRequest = -1;
+    if (Check1->isChecked()) Check1->setChecked(false);
+    if (!Check1->isChecked()) Check1->setChecked(true);
+}
+
+void Calendar::clearViroDaText() { Text4->clear(); }
+void Calendar::setViroDaCaption(const QString &caption) { Label4->setText(caption); }
+void Calendar::setViroDaChanged(int value) { VirOdaChanged = value; }
+void Calendar::showTrashPictures(bool can, bool firstStage, bool secondStage) {
+    Image2->setVisible(can);
+    Image5->setVisible(firstStage);
+    Image6->setVisible(secondStage);
+}
+void Calendar::processEvents() { QCoreApplication::processEvents(); }
+
+void Calendar::List1_Click() { Label17->setText(EntrySummary(CurrentBookFile, List1->text())); }
+void Calendar::TButtonMove_Click() { MoveEntry(CurrentBookFile, List1->text(), *this); }
+void Calendar::Image2_DragDrop(TrashDrop drop) { DropOnTrashCan(drop, CurrentBookFile, *this, *this); }
+
+// ---------------------------------------------------------------------------
+// The planner's controls forward their events to the planner pane.
+
+void Calendar::connectPlanner() {
+    connect(SSDay1, &SSDay::MarkNewTask, this,
+            [this](int index, bool existing) { SSDay1_MarkNewTask(plannerControls(), index, existing); });
+    connect(SSDay1, &SSDay::SaveTask, this, [this](int index, int reserved, bool noRedraw, bool store) {
+        SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
+    });
+    connect(SSDay1, &SSDay::DeleteTask, this,
+            [this](int index, int reserved) { SSDay1_DeleteTask(plannerControls(), index, reserved); });
+    connect(SSDay1, &SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(plannerControls()); });
+    connect(SSMonth1, &SSMonth::SelChange, this,
+            [this](const QString &newDate, const QString &) { SSMonth1_SelChange(plannerControls(), newDate); });
+    connect(SSMonth1, &SSMonth::GotFocus, this, [this] { SSMonth1_GotFocus(plannerControls()); });
+    connect(SSMonth1, &SSMonth::LostFocus, this, [this] { SSMonth1_LostFocus(plannerControls()); });
+    connect(SSMonth1, &SSMonth::DragDrop, this, [this](QObject *, const QString &value, const QPoint &pos) {
+        if (SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
+            Chmenu->popup(QCursor::pos());
+    });
+    connect(SSYear1, &SSYear::SelChange, this,
+            [this](const QString &newDate, const QString &) { SSYear1_SelChange(plannerControls(), newDate); });
+    connect(SSYear1, &SSYear::DateDblClick, this, [this] { SSYear1_DateDblClick(plannerControls()); });
+    connect(SSYear1, &SSYear::CaptionClick, this, [this] { SSYear1_CaptionClick(plannerControls()); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Vesk::Command1_Click(plannerControls()); });
+    connect(Data1, &DataControl::Error, this, [](int dataErr, int &response) { Data1_Error(dataErr, response); });
+}
+
+// ---------------------------------------------------------------------------
 // Events of the controls: hover hints, clicks on pictures and labels, drops, and
 // the menu shortcuts that the editor box would otherwise claim.
 
@@ -783,7 +869,29 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::Enter:
     case QEvent::MouseMove:
         if (watched == Image8) PrinterIconMouseMove();
+        if (watched == Image7) {
+            ViroDaHandleMouseMove();
+            const auto *me = static_cast<QMouseEvent *>(event);
+            if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton) &&
+                (me->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+                // The whole document is dragged by its handle; its value is a picture,
+                // never a contact line.
+                auto *drag = new QDrag(Image7);
+                auto *data = new QMimeData;
+                data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
+                drag->setMimeData(data);
+                drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
+                drag->exec(Qt::MoveAction);
+                return true;
+            }
+        }
         if (const auto it = hoverHints_.constFind(watched); it != hoverHints_.constEnd()) ShowHint(*it);
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == Image7 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            dragStart_ = static_cast<QMouseEvent *>(event)->position().toPoint();
+            return true;
+        }
         break;
     case QEvent::MouseButtonRelease: {
         const auto *me = static_cast<QMouseEvent *>(event);
@@ -806,6 +914,11 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *de = static_cast<QDropEvent *>(event);
+        if (watched == Image2 && (de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType)) ||
+                                  de->mimeData()->hasFormat(QString::fromLatin1(ViroDaHandleMimeType)))) {
+            de->acceptProposedAction();
+            return true;
+        }
         if (watched->property("paneIndex").isValid() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
             de->acceptProposedAction();
             return true;
@@ -814,6 +927,18 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     }
     case QEvent::Drop: {
         auto *de = static_cast<QDropEvent *>(event);
+        if (watched == Image2) {
+            de->acceptProposedAction();
+            TrashDrop drop = TrashDrop::Other;
+            if (de->mimeData()->hasFormat(QString::fromLatin1(ViroDaHandleMimeType))) {
+                drop = TrashDrop::ViroDaHandle;
+            } else if (de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType)) &&
+                       isContactDrag(QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))))) {
+                drop = TrashDrop::ContactEntry;
+            }
+            Image2_DragDrop(drop);
+            return true;
+        }
         const QVariant pane = watched->property("paneIndex");
         if (!pane.isValid()) break;
         de->acceptProposedAction();

@@ -6,7 +6,11 @@
 #include "shell/ABOUT.h"
 #include "shell/Calculator.h"
 #include "shell/Form5.h"
+#include "books/BookContext.h"
 #include "shell/HandOff.h"
+#include "books/EntryDelete.h"
+#include "books/Entries.h"
+#include "planner/PlannerPane.h"
 
 void Calendar::entryPoint(const char *name) { entryPointCalls_ << QString::fromLatin1(name); }
 
@@ -37,7 +41,6 @@ DORVANE_ENTRY_POINT(ChoosePlannerOrListFont)
 // Planner and reminders.
 DORVANE_ENTRY_POINT(PrintDayEvents)
 DORVANE_ENTRY_POINT(ShowMarivex)
-DORVANE_ENTRY_POINT(totoday_Click)
 DORVANE_ENTRY_POINT(weekat_Click)
 DORVANE_ENTRY_POINT(importplanner_Click)
 DORVANE_ENTRY_POINT(ShowAlarmWindow)
@@ -52,9 +55,6 @@ DORVANE_ENTRY_POINT(DialPhoneNumber)
 DORVANE_ENTRY_POINT(DialWorkNumber)
 DORVANE_ENTRY_POINT(DialOtherNumber)
 DORVANE_ENTRY_POINT(FaxEntry)
-DORVANE_ENTRY_POINT(AddEntry)
-DORVANE_ENTRY_POINT(EditEntry)
-DORVANE_ENTRY_POINT(DeleteEntry)
 DORVANE_ENTRY_POINT(ExportAddressBook)
 DORVANE_ENTRY_POINT(SearchEntries)
 DORVANE_ENTRY_POINT(CreateEnvelope)
@@ -126,4 +126,24 @@ void Calendar::emailmnu_Click() {
 void Calendar::webmnu_Click() {
     entryPoint("webmnu_Click");
     TButtonWebPage_Click();
+}
+
+void Calendar::AddEntry() {
+    entryPoint("AddEntry");
+    Vesk::AddEntry();
+}
+
+void Calendar::EditEntry() {
+    entryPoint("EditEntry");
+    Vesk::EditEntry(*this);
+}
+
+void Calendar::DeleteEntry() {
+    entryPoint("DeleteEntry");
+    Vesk::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
+}
+
+void Calendar::totoday_Click() {
+    entryPoint("totoday_Click");
+    Vesk::totoday_Click(plannerControls());
 }
