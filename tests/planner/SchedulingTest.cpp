@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <set>
@@ -343,6 +344,15 @@ TEST_F(SchedulingTest, AContactNotFoundIsNeitherStampedNorScheduled) {
         EXPECT_TRUE(ReadRows(h.dbPath()).empty());
         EXPECT_EQ(Vesk::ScheduleBegin, "");
     }
+}
+
+TEST_F(SchedulingTest, ABookThatCannotBeOpenedIsReportedAndNothingIsScheduled) {
+    ASSERT_TRUE(QDir().mkpath(bookPath()));  // a folder where the book should be
+    boxes.answer(dialogs::vbOK);
+    EXPECT_EQ(run(ScheduleCommand::Appointment), ScheduleResult::BookFailed);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(bookPath())) << boxes.shown()[0].text.toStdString();
+    EXPECT_TRUE(ReadRows(h.dbPath()).empty());
 }
 
 TEST_F(SchedulingTest, CancelOrTheFrameCloseEndsTheCommandWithNoChange) {
