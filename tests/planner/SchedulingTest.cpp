@@ -14,8 +14,10 @@
 #include "books/BookFile.h"
 #include "planner/Schedule.h"
 #include "planner/Scheduling.h"
+#include "planner/WeekataGlance.h"
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
+#include "tests/shell/CalendarHarness.h"
 
 using plannertest::Harness;
 using plannertest::ReadRows;
@@ -443,6 +445,49 @@ TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
     EXPECT_EQ(Vesk::FieldEMailAddress, "zorav@example.org");
     EXPECT_EQ(Vesk::FieldCustom2, "blue");
     EXPECT_EQ(Vesk::FieldWorkPhone, "");
+}
+
+}  // namespace
+
+// The main window's menu items run the commands on its own controls, as here.
+namespace {
+
+Vesk::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
+    return Vesk::RunScheduleCommand(
+        command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.List1->text(); }, &w});
+}
+
+TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
+    testsupport::FixedClock clock(kNow);
+    harness::CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {PersonWithPhone("Adazed", "Zorav", "555-0100")});
+    Calendar &w = h.start();
+    w.show();
+    w.Command23_Click(0);
+    ASSERT_EQ(w.List1->count(), 1);
+    w.List1->setCurrentRow(0);
+    w.Picture1_Click(1);
+    w.SSMonth1->setDate(kShown);
+
+    QTimer::singleShot(0, &w, [] {
+        if (Schedule *s = Schedule::Existing()) {
+            EXPECT_EQ(s->parentWidget(), Calendar::instance());
+            apply(s);
+        }
+    });
+    EXPECT_EQ(ScheduleFromMainWindow(w, ScheduleCommand::Appointment), ScheduleResult::Scheduled);
+    EXPECT_FALSE(w.SSDay1->isHidden()) << "the planner pane is in front";
+    ASSERT_EQ(w.SSDay1->Tasks().Count(), 1);
+    EXPECT_EQ(w.SSDay1->Tasks().Item(0).Text(), "Appointment with Zorav Adazed 555-0100");
+    EXPECT_EQ(w.SSMonth1->Day(kShown).StyleSet(), "Event");
+    EXPECT_EQ(testsupport::ReadFileBytes(h.yellowPath()).mid(Vesk::Spec(Vesk::Field::DateReference).offset, 20),
+              QByteArray("12/13/26, 02:30 PM  "));
+
+    // The week window from the same main window counts from its month view.
+    WeekataGlance *week = WeekataGlance::Open(w.SSMonth1, &w);
+    EXPECT_EQ(week->SSDay1->Caption(), "Monday, December 14, 2026");
+    WeekataGlance::UnloadExisting();
+    settle();
 }
 
 }  // namespace
