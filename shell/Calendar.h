@@ -6,11 +6,6 @@
 // Control and handler names follow the program's own naming: a control is a
 // member named as the control, a handler `<Control>_<Event>`. Commands of tool
 // windows that do not exist yet are entry points (see CalendarEntryPoints.cpp).
-#include "books/ContactList.h"
-#include "books/Entries.h"
-#include "shell/TrashCan.h"
-#include "planner/PlannerPane.h"
-
 #include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
@@ -18,6 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+
+#include "books/ContactList.h"
+#include "books/Entries.h"
+#include "planner/PlannerPane.h"
+#include "shell/TrashCan.h"
 
 class DataControl;
 class QAction;
@@ -62,10 +62,7 @@ inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
 // What the VirOda handle carries when the whole document is dragged.
 inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
 
-class Calendar : public QMainWindow,
-                 public Vesk::ContactListView,
-                 public Vesk::EntryHost,
-                 public Vesk::TrashCanHost {
+class Calendar : public QMainWindow, public Vesk::ContactListView, public Vesk::EntryHost, public Vesk::TrashCanHost {
     Q_OBJECT
 public:
     explicit Calendar(QWidget *parent = nullptr);
@@ -315,8 +312,8 @@ private:
     void setHoverHint(QWidget *w, const QString &hint);
     bool isContactDrag(const QString &value) const;
     void entryPoint(const char *name);
-    QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption,
-                         const QKeySequence &shortcut, int helpTopic, std::function<void()> command);
+    QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
+                         int helpTopic, std::function<void()> command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;

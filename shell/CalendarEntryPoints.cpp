@@ -1,21 +1,24 @@
 // Commands whose windows and routines belong to later work. Each is named as the
 // rest of the program calls it and, for now, only notes that it ran, so the menus
 // and toolbars already reach the right place.
-#include "shell/Calendar.h"
-
+#include "books/BookContext.h"
+#include "books/Entries.h"
+#include "books/EntryDelete.h"
+#include "planner/PlannerPane.h"
 #include "shell/ABOUT.h"
 #include "shell/Calculator.h"
+#include "shell/Calendar.h"
 #include "shell/Form5.h"
-#include "books/BookContext.h"
 #include "shell/HandOff.h"
-#include "books/EntryDelete.h"
-#include "books/Entries.h"
-#include "planner/PlannerPane.h"
 
-void Calendar::entryPoint(const char *name) { entryPointCalls_ << QString::fromLatin1(name); }
+void Calendar::entryPoint(const char *name) {
+    entryPointCalls_ << QString::fromLatin1(name);
+}
 
 #define DORVANE_ENTRY_POINT(name) \
-    void Calendar::name() { entryPoint(#name); }
+    void Calendar::name() {       \
+        entryPoint(#name);        \
+    }
 
 // VirOda.
 DORVANE_ENTRY_POINT(NewVirOda)
@@ -64,17 +67,21 @@ DORVANE_ENTRY_POINT(backupmnu_Click)
 // Tools.
 DORVANE_ENTRY_POINT(PrintPlannerOrList)
 
-void Calendar::searchi_Click(int) { entryPoint("searchi_Click"); }
+void Calendar::searchi_Click(int) {
+    entryPoint("searchi_Click");
+}
 
 // The "Events for Today:" window is loaded in every case (its list and sound run
 // even while hidden) and shown only when asked.
-void Calendar::ShowEventsForToday(bool show) { entryPoint(show ? "ShowEventsForToday(shown)" : "ShowEventsForToday(hidden)"); }
+void Calendar::ShowEventsForToday(bool show) {
+    entryPoint(show ? "ShowEventsForToday(shown)" : "ShowEventsForToday(hidden)");
+}
 
 // The scheduling commands bring the planner to the front before they ask for a time.
-#define DORVANE_SCHEDULE(name)   \
-    void Calendar::name() {      \
-        Picture1_Click(0);       \
-        entryPoint(#name);       \
+#define DORVANE_SCHEDULE(name) \
+    void Calendar::name() {    \
+        Picture1_Click(0);     \
+        entryPoint(#name);     \
     }
 DORVANE_SCHEDULE(schedmnu_Click)
 DORVANE_SCHEDULE(meetmnu_Click)

@@ -1,14 +1,14 @@
 // The main window as host of the entry commands: the summary under the list, the
 // letter request of a save, and a contact dropped on the trash can.
-#include "../shell/CalendarHarness.h"
+#include <gtest/gtest.h>
 
-#include "books/EntryDelete.h"
-
-#include <QLabel>
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
-#include <gtest/gtest.h>
+
+#include "../shell/CalendarHarness.h"
+#include "books/EntryDelete.h"
 
 using harness::CalendarHarness;
 

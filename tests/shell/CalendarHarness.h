@@ -1,20 +1,20 @@
 #pragma once
 // A main window on a fresh home: its own settings store and data folder,
 // scripted message boxes, recorded help, and a program end that only counts.
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
 #include "books/BookContext.h"
+#include "platform/calendarwidgets/SSDay.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "shell/Calendar.h"
 #include "shell/ShellState.h"
 #include "shell/StatusHint.h"
 #include "shell/Vesk.h"
-#include "platform/calendarwidgets/SSDay.h"
-#include <QTimer>
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <QWidget>
-#include <memory>
 
 namespace harness {
 

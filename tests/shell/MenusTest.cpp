@@ -1,10 +1,6 @@
 // The command surface: menu items, shortcuts, toolbar buttons, hints, clock, help
 // and the notification-area message.
-#include "CalendarHarness.h"
-
-#include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/StatusHint.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
@@ -13,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
-#include <gtest/gtest.h>
+
+#include "CalendarHarness.h"
+#include "shell/MenuHintFilter.h"
+#include "shell/MenuHints.h"
+#include "shell/StatusHint.h"
 
 using harness::CalendarHarness;
 
@@ -371,13 +371,15 @@ TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
     EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     w.Timer1_Timer();
     EXPECT_EQ(w.Label8->text(), QStringLiteral("17:07"));
-    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QStringLiteral("YES"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()),
+              QStringLiteral("YES"));
 
     w.menuItem(QStringLiteral("twentyfourhr"))->trigger();
     EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     w.Timer1_Timer();
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
-    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QStringLiteral("NO"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()),
+              QStringLiteral("NO"));
     EXPECT_EQ(w.Timer1->interval(), 500);
     EXPECT_TRUE(w.Timer1->isActive());
 
