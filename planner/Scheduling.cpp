@@ -1,0 +1,263 @@
+#include "planner/Scheduling.h"
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "planner/Schedule.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/calendarwidgets/SSYear.h"
+#include "platform/clock/Clock.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace Vesk {
+
+QString FieldCountry;
+QString FieldHomePhone;
+QString FieldWorkPhone;
+QString FieldFaxNumber;
+QString FieldPagerNumber;
+QString FieldEMailAddress;
+QString FieldSalutation;
+QString FieldCustom1;
+QString FieldCustom2;
+
+namespace {
+
+bool g_waiting = false;
+
+// A field as text for the planner: trimmed, and cut at the first zero byte so a
+// never-written field gives "" instead of putting zero characters into an
+// appointment.
+QString fieldText(RecordView r, Field f) {
+    QString t = r.trimmed(f);
+    const qsizetype zero = t.indexOf(QChar(u'\0'));
+    if (zero >= 0) t = vb::Trim(t.left(zero));
+    return t;
+}
+
+void tell(const QString &text) { dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation); }
+
+// Clears the answers and the waiting mark on every way out of a command, so a
+// later command can never pick up this one's times.
+struct CommandScope {
+    CommandScope() { g_waiting = true; }
+    ~CommandScope() {
+        g_waiting = false;
+        ScheduleBegin.clear();
+        ScheduleEnd.clear();
+    }
+};
+
+// Shows the picker and runs events until it is gone, by Apply, Cancel, its frame
+// or its owner's end.
+void waitForPicker(QWidget *owner) {
+    // A picker left over without a waiting command is closed, so the new one
+    // starts from the present time with no answers.
+    if (Schedule *stale = Schedule::Existing()) stale->Unload();
+    Schedule *picker = Schedule::Open(owner);
+    QPointer<Schedule> alive(picker);
+    QEventLoop loop;
+    QObject::connect(picker, &Schedule::unloaded, &loop, &QEventLoop::quit);
+    if (alive && alive->isVisible()) loop.exec();
+}
+
+}  // namespace
+
+QString SchedulePrefix(ScheduleCommand command, const QString &otherAnswer) {
+    switch (command) {
+    case ScheduleCommand::ScheduleMeeting: return QStringLiteral("Schedule meeting with ");
+    case ScheduleCommand::Meeting: return QStringLiteral("Meeting with ");
+    case ScheduleCommand::Call: return QStringLiteral("Call ");
+    case ScheduleCommand::Lunch: return QStringLiteral("Lunch with ");
+    case ScheduleCommand::Dinner: return QStringLiteral("Dinner with ");
+    case ScheduleCommand::Appointment: return QStringLiteral("Appointment with ");
+    case ScheduleCommand::Visit: return QStringLiteral("Visit with ");
+    case ScheduleCommand::Go: return QStringLiteral("Go with ");
+    case ScheduleCommand::Other: return vb::Trim(otherAnswer) + QStringLiteral(" with ");
+    }
+    return QString();
+}
+
+QString TwelveHourTime(const QString &hhmm) {
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
+    const auto m = re.match(vb::Trim(hhmm));
+    if (!m.hasMatch()) return QString();
+    const int h = m.captured(1).toInt();
+    const int mi = m.captured(2).toInt();
+    if (h > 23 || mi > 59) return QString();
+    const int h12 = h % 12 == 0 ? 12 : h % 12;
+    return TwoDigits(h12) + u':' + TwoDigits(mi) + (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+}
+
+QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime) {
+    const int width = Spec(Field::DateReference).width;
+    return (selectedDateText + QStringLiteral(", ") + beginTime).left(width).leftJustified(width, u' ');
+}
+
+bool ScheduledContactMatches(RecordView r, const QString &line) {
+    const SplitKey key = SplitContactKey(line);
+    if (key.isCompany) {
+        const QString company = vb::Trim(key.company).toUpper();
+        if (company.isEmpty()) return false;
+        return r.isBlank(Field::LastName) && r.trimmed(Field::Company).toUpper() == company;
+    }
+    const QString last = vb::Trim(key.lastName).toUpper();
+    if (last.isEmpty()) return false;
+    return r.trimmed(Field::LastName).toUpper() == last &&
+           r.trimmed(Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
+}
+
+int FindScheduledContact(const BookFile &book, const QString &line) {
+    int found = 0;
+    book.forEach([&](int n, RecordView r) {
+        if (!ScheduledContactMatches(r, line)) return true;
+        found = n;
+        return false;
+    });
+    return found;
+}
+
+QString AppointmentNamePart(RecordView r) {
+    const QString last = fieldText(r, Field::LastName);
+    QString name = last.isEmpty() ? fieldText(r, Field::Company) : fieldText(r, Field::FirstName) + u' ' + last;
+    const qsizetype amp = name.indexOf(u'&');
+    if (amp >= 0) name[amp] = u'+';
+    return name;
+}
+
+QString AppointmentText(const QString &prefix, RecordView r) {
+    return prefix + AppointmentNamePart(r) + u' ' + fieldText(r, Field::HomePhone);
+}
+
+void FillFieldScratch(RecordView r) {
+    FieldCountry = fieldText(r, Field::Country);
+    FieldHomePhone = fieldText(r, Field::HomePhone);
+    FieldWorkPhone = fieldText(r, Field::WorkPhone);
+    FieldFaxNumber = fieldText(r, Field::FaxNumber);
+    FieldPagerNumber = fieldText(r, Field::PagerNumber);
+    FieldEMailAddress = fieldText(r, Field::EMailAddress);
+    FieldSalutation = fieldText(r, Field::Salutation);
+    FieldCustom1 = fieldText(r, Field::CustomField1);
+    FieldCustom2 = fieldText(r, Field::CustomField2);
+}
+
+bool ScheduleCommandWaiting() { return g_waiting; }
+
+ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingContext &context) {
+    if (g_waiting) {
+        // Answers go to one waiting command only; a second one would take the
+        // first one's times or leave it waiting behind its own.
+        if (Schedule *picker = Schedule::Existing()) {
+            picker->raise();
+            picker->activateWindow();
+        }
+        tell(QStringLiteral("Another event is waiting for its times. Please apply or cancel the Schedule Event "
+                            "window first."));
+        return ScheduleResult::AlreadyWaiting;
+    }
+    CommandScope scope;
+    // The planner's widgets may go while the command waits (the main window closes).
+    QPointer<DataControl> data(context.planner.Data1);
+    QPointer<SSDay> day(context.planner.SSDay1);
+    QPointer<SSMonth> month(context.planner.SSMonth1);
+    QPointer<SSYear> year(context.planner.SSYear1);
+    QPointer<QLabel> caption(context.planner.Label1);
+    QPointer<QWidget> panel(context.planner.Picture6);
+
+    if (context.showPlannerPane) context.showPlannerPane();
+
+    QString otherAnswer;
+    if (command == ScheduleCommand::Other)
+        otherAnswer = dialogs::InputBox(QStringLiteral("What would you like to schedule?"),
+                                        QStringLiteral("Schedule Other..."), QStringLiteral("Other Event"));
+
+    waitForPicker(context.window);
+    if (vb::Trim(ScheduleBegin).isEmpty() && vb::Trim(ScheduleEnd).isEmpty()) return ScheduleResult::Cancelled;
+    ScheduleBegin = TwelveHourTime(ScheduleBegin);
+    ScheduleEnd = TwelveHourTime(ScheduleEnd);
+    if (ScheduleBegin.isEmpty() || ScheduleEnd.isEmpty()) return ScheduleResult::Cancelled;
+
+    const PlannerControls planner{data.data(), day.data(), month.data(), year.data(), caption.data(), panel.data()};
+    if (!planner.Data1 || !planner.SSMonth1) return ScheduleResult::Cancelled;
+
+    // The contact as it stands now that the times have arrived.
+    const QString line = context.contactLine ? context.contactLine() : QString();
+    const QString path = BookFilePath(CurrentBookFile);
+    ContactRecord found;
+    int number = 0;
+    {
+        auto book = BookFile::Open(path, BookFile::Mode::Read);
+        if (!book) return ScheduleResult::BookFailed;
+        number = FindScheduledContact(*book, line);
+        if (number == 0 || !book->read(number, found)) {
+            tell(line.isEmpty() ? QStringLiteral("No entry is selected in the contact list, so nothing was scheduled.")
+                                : QStringLiteral("The entry \"%1\" was not found in the address book \"%2\", so "
+                                                 "nothing was scheduled.")
+                                      .arg(line, path));
+            return ScheduleResult::ContactNotFound;
+        }
+    }
+    FillFieldScratch(found.view());
+    const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
+
+    // The row first: an entry is never stamped for an appointment that does not exist.
+    DataControl &db = *planner.Data1;
+    db.setRecordSource(QStringLiteral("Appoint"));
+    bool added = db.Refresh() && db.AddNew();
+    if (added) {
+        added = db.setField(QStringLiteral("TagVariant"), NewTagVariant()) &&
+                db.setField(QStringLiteral("Date"), planner.SSMonth1->date()) &&
+                db.setField(QStringLiteral("BeginTime"), ScheduleBegin) &&
+                db.setField(QStringLiteral("EndTime"), ScheduleEnd) && db.setField(QStringLiteral("Desc"), text) &&
+                db.setField(QStringLiteral("StyleSet"), QStringLiteral("Event")) && db.Update();
+        if (!added) db.CancelUpdate();
+    }
+    if (!added) {
+        tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2").arg(text, db.lastError()));
+        return ScheduleResult::RowFailed;
+    }
+    db.Refresh();
+
+    // The stamp: the entry is read again under the book's lock and written back
+    // whole, so every other byte stays as the file holds it at that moment.
+    QString stampError;
+    {
+        auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, &stampError, true);
+        if (book) {
+            BookFile::ExclusiveLock lock(*book);
+            ContactRecord record;
+            if (!book->read(number, record) || !ScheduledContactMatches(record.view(), line)) {
+                number = FindScheduledContact(*book, line);
+                if (number == 0 || !book->read(number, record)) number = 0;
+            }
+            if (number == 0) {
+                stampError = QStringLiteral("the entry is no longer in the book");
+            } else {
+                record.set(Field::DateReference, DateReferenceStamp(SelectedDateText, ScheduleBegin));
+                if (!book->write(number, record)) stampError = QStringLiteral("the book could not be written");
+            }
+        }
+    }
+
+    if (planner.SSDay1) planner.SSDay1->Refresh();
+    UpdateDays(planner);
+    if (planner.SSDay1) planner.SSDay1->Tasks().RemoveAll();
+    LoadDayTasks(planner);
+
+    if (!stampError.isEmpty()) {
+        tell(QStringLiteral("The appointment was added, but the date could not be noted in the entry \"%1\" of "
+                            "\"%2\": %3.")
+                 .arg(line, path, stampError));
+        return ScheduleResult::StampFailed;
+    }
+    return ScheduleResult::Scheduled;
+}
+
+}  // namespace Vesk

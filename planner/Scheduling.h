@@ -1,0 +1,87 @@
+#pragma once
+// The scheduling commands of the contact pop-up menu: each asks for a begin and
+// end time in the "Schedule Event" picker, adds one appointment with the
+// selected contact to the planner and stamps the contact's entry with the date
+// and begin time. The nine commands differ only in the text that begins the
+// appointment, and "Other" asks for that text first.
+#include "books/ContactRecord.h"
+#include "planner/PlannerPane.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace Vesk {
+
+class BookFile;
+
+// The trimmed fields of the entry a scheduling command last found.
+extern QString FieldCountry;
+extern QString FieldHomePhone;
+extern QString FieldWorkPhone;
+extern QString FieldFaxNumber;
+extern QString FieldPagerNumber;
+extern QString FieldEMailAddress;
+extern QString FieldSalutation;
+extern QString FieldCustom1;
+extern QString FieldCustom2;
+
+// In menu order.
+enum class ScheduleCommand { ScheduleMeeting, Meeting, Call, Lunch, Dinner, Appointment, Visit, Go, Other };
+
+// The text that begins the appointment. For Other it is the user's answer,
+// trimmed, and " with ".
+QString SchedulePrefix(ScheduleCommand command, const QString &otherAnswer = QString());
+
+// "HH:MM" on the 24-hour clock as "hh:mm AM"/"hh:mm PM"; "" when it is no time.
+QString TwelveHourTime(const QString &hhmm);
+
+// The DateReference stamp: the day, ", " and the begin time, cut or padded with
+// blanks to the field's 20 characters.
+QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime);
+
+// Whether a record is the contact of a list line. A person line matches on last
+// and first name, a company line on the company of an entry without last name;
+// both trimmed and without regard to case. An empty name matches nothing.
+bool ScheduledContactMatches(RecordView r, const QString &line);
+// The first record of the book that the line names, or 0.
+int FindScheduledContact(const BookFile &book, const QString &line);
+
+// The contact as the appointment names it: the company for an entry without
+// last name, else first and last name; its first "&" reads "+".
+QString AppointmentNamePart(RecordView r);
+// The prefix, the name part, a blank and the home phone.
+QString AppointmentText(const QString &prefix, RecordView r);
+
+// Copies the trimmed fields of `r` into the Field scratch strings.
+void FillFieldScratch(RecordView r);
+
+// What a command works on, read when the times have arrived so that a change of
+// line, book or date made during the wait counts.
+struct SchedulingContext {
+    PlannerControls planner;
+    std::function<void()> showPlannerPane;  // brings the planner pane to the front
+    std::function<QString()> contactLine;   // the contact list's selected line, "" for none
+    QWidget *window = nullptr;              // the picker's owner
+};
+
+enum class ScheduleResult {
+    Scheduled,        // row added and entry stamped
+    Cancelled,        // the picker closed without an answer
+    AlreadyWaiting,   // another command is waiting for its times
+    ContactNotFound,  // nothing written
+    BookFailed,       // the book could not be read; nothing written
+    RowFailed,        // the appointment could not be added; entry not stamped
+    StampFailed,      // the appointment was added, the entry could not be stamped
+};
+
+// Runs one command from the pane switch to the refreshed views. Waits for the
+// picker in a nested event loop; only one command waits at a time, and the
+// answers are cleared whatever the outcome.
+ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingContext &context);
+
+// True while a command waits for the picker.
+bool ScheduleCommandWaiting();
+
+}  // namespace Vesk

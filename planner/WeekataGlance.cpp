@@ -1,0 +1,160 @@
+#include "planner/WeekataGlance.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QScreen>
+
+#include "planner/PlannerPane.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/clock/Clock.h"
+#include "platform/datacontrol/DataControl.h"
+#include "shell/Twips.h"
+
+namespace Vesk {
+
+QDate WeekViewDate(const QDate &selected, int k) {
+    return selected.addDays(k);
+}
+
+QString WeekWindowCaption(const QDate &selected) {
+    return QStringLiteral("Week at Glance From ") + clk::Format(selected, QStringLiteral("Long Date"));
+}
+
+QString WeekViewCaption(const QDate &day) {
+    return clk::Format(day, QStringLiteral("dddd, mmmm d, yyyy"));
+}
+
+QString WeekDayQuery(const QDate &day) {
+    // Four-digit years, as the day view's own load writes them: a two-digit year
+    // would leave the century to the reader.
+    return QStringLiteral("select * from appoint where date = #") + day.toString(QStringLiteral("MM/dd/yyyy")) + u'#';
+}
+
+}  // namespace Vesk
+
+namespace {
+QPointer<WeekataGlance> g_week;
+}
+
+WeekataGlance *WeekataGlance::Existing() {
+    return g_week.data();
+}
+
+WeekataGlance *WeekataGlance::Open(SSMonth *month, QWidget *parent) {
+    if (!g_week) {
+        g_week = new WeekataGlance(month, parent);
+        g_week->Form_Load();
+    }
+    g_week->show();
+    g_week->raise();
+    g_week->activateWindow();
+    return g_week;
+}
+
+void WeekataGlance::UnloadExisting() {
+    if (g_week) g_week->Command1_Click();
+}
+
+WeekataGlance::WeekataGlance(SSMonth *month, QWidget *parent) : QWidget(parent, Qt::Window), month_(month) {
+    using Vesk::PlaceTwips;
+    setObjectName(QStringLiteral("WeekataGlance"));
+    setWindowTitle(QStringLiteral("Week at a Glance"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(Vesk::TwipsToPixels(8670), Vesk::TwipsToPixels(7035));
+
+    const int lefts[] = {0, 2880, 5760};
+    SSDay **members[] = {&SSDay1, &SSDay2, &SSDay3, &SSDay4, &SSDay5, &SSDay6};
+    for (int i = 0; i < 6; ++i) {
+        auto *view = new SSDay(this);
+        view->setObjectName(QStringLiteral("SSDay%1").arg(i + 1));
+        view->setReadOnly(true);
+        view->setFont(QFont(QStringLiteral("Arial"), 6));
+        PlaceTwips(view, lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345);
+        *members[i] = view;
+    }
+    Data1 = new DataControl(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    // A fill passes over what fails without a message; elsewhere the connection
+    // keeps its own course.
+    connect(Data1, &DataControl::Error, this, [this](int, int &response) {
+        if (filling_) response = DataControl::dataErrContinue;
+    });
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    PlaceTwips(Command1, 6840, 6750, 1695, 255);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    for (int i = 0; i + 1 < 6; ++i) setTabOrder(views()[size_t(i)], views()[size_t(i + 1)]);
+    setTabOrder(SSDay6, Command1);
+}
+
+WeekataGlance::~WeekataGlance() {
+    if (g_week == this) g_week = nullptr;
+}
+
+bool WeekataGlance::event(QEvent *e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QWidget::event(e);
+}
+
+void WeekataGlance::closeEvent(QCloseEvent *e) {
+    // The database is released now, not when the deferred deletion runs: the
+    // Preferences copy the file straight after unloading this window.
+    Data1->setDatabaseName(QString());
+    QWidget::closeEvent(e);
+}
+
+void WeekataGlance::Form_Activate() {
+    Form_Load();
+}
+
+void WeekataGlance::Command1_Click() {
+    close();
+}
+
+void WeekataGlance::centre() {
+    const QScreen *s = screen();
+    if (!s) return;
+    const QRect screenRect = s->geometry();
+    const QRect frame = frameGeometry();
+    move(screenRect.left() + (screenRect.width() - frame.width()) / 2,
+         screenRect.top() + (screenRect.height() - frame.height()) / 2);
+}
+
+void WeekataGlance::Form_Load() {
+    // The fill runs to its end without yielding, so it is never entered twice.
+    if (filling_) return;
+    filling_ = true;
+    ++fills_;
+    centre();
+    Data1->setDatabaseName(Vesk::PlannerDatabasePath());
+    const QDate selected = month_ ? month_->date() : clk::Today();
+    setWindowTitle(Vesk::WeekWindowCaption(selected));
+    for (SSDay *view : views()) view->Tasks().RemoveAll();
+    for (int k = 1; k <= 6; ++k) fillDay(views()[size_t(k - 1)], Vesk::WeekViewDate(selected, k));
+    filling_ = false;
+}
+
+void WeekataGlance::fillDay(SSDay *view, const QDate &day) {
+    Data1->setRecordSource(Vesk::WeekDayQuery(day));
+    if (Data1->Refresh()) {
+        SSTasks &tasks = view->Tasks();
+        while (!Data1->Eof()) {
+            const int index =
+                tasks.Add(Data1->fieldText(QStringLiteral("BeginTime")), Data1->fieldText(QStringLiteral("EndTime")),
+                          Data1->fieldText(QStringLiteral("Desc")));
+            // A row whose times are no times of day is passed over, not shown wrongly.
+            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(QStringLiteral("TagVariant")));
+            if (!Data1->MoveNext()) break;
+        }
+    }
+    QFont second = view->secondFont();
+    second.setPointSize(8);
+    second.setBold(false);
+    second.setFamily(QStringLiteral("Arial"));
+    view->setSecondFont(second);
+    view->setCaption(Vesk::WeekViewCaption(day));
+    view->Refresh();
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The week window: six read-only day views with the appointments of the six days
+// after the date selected in the month view, read through a connection of the
+// window's own. It only shows; every activation rebuilds it from the database.
+#include <QDate>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "platform/calendarwidgets/SSMonth.h"
+
+class DataControl;
+class SSDay;
+
+namespace Vesk {
+// The day shown in view k (1..6): the selected date plus k days.
+QDate WeekViewDate(const QDate &selected, int k);
+// "Week at Glance From " and the selected date's long form.
+QString WeekWindowCaption(const QDate &selected);
+// A view's caption: "dddd, mmmm d, yyyy".
+QString WeekViewCaption(const QDate &day);
+// The record source of one day's rows.
+QString WeekDayQuery(const QDate &day);
+}  // namespace Vesk
+
+class WeekataGlance : public QWidget {
+    Q_OBJECT
+public:
+    // Shows the window, loading it on first use; `month` is the month view whose
+    // date each fill counts from. A window already loaded is brought forward,
+    // which refills it.
+    static WeekataGlance *Open(SSMonth *month, QWidget *parent = nullptr);
+    static WeekataGlance *Existing();
+    // Unloads the window when it is loaded (nothing otherwise), releasing its
+    // hold on the planner database.
+    static void UnloadExisting();
+
+    ~WeekataGlance() override;
+
+    void Form_Load();
+    void Form_Activate();
+    void Command1_Click();  // "&Close"
+
+    SSDay *SSDay1;
+    SSDay *SSDay2;
+    SSDay *SSDay3;
+    SSDay *SSDay4;
+    SSDay *SSDay5;
+    SSDay *SSDay6;
+    DataControl *Data1;
+    QPushButton *Command1;
+
+    std::array<SSDay *, 6> views() const { return {SSDay1, SSDay2, SSDay3, SSDay4, SSDay5, SSDay6}; }
+    // How many fills have run (the window keeps no other state).
+    int fillCount() const { return fills_; }
+
+protected:
+    bool event(QEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+
+private:
+    WeekataGlance(SSMonth *month, QWidget *parent);
+    void centre();
+    void fillDay(SSDay *view, const QDate &day);
+
+    QPointer<SSMonth> month_;
+    bool filling_ = false;
+    int fills_ = 0;
+};
