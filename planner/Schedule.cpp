@@ -14,10 +14,6 @@ namespace Vesk {
 QString ScheduleBegin;
 QString ScheduleEnd;
 
-QString TwoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
 bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute) {
     if (endHour != startHour) return endHour > startHour;
     return endMinute > startMinute;
@@ -163,16 +159,16 @@ void Schedule::Form_Load() {
 }
 
 void Schedule::VScroll1_Change() {
-    Label1->setText(Vesk::TwoDigits(VScroll1->value()));
+    Label1->setText(vb::TwoDigits(VScroll1->value()));
 }
 void Schedule::VScroll2_Change() {
-    Label2->setText(Vesk::TwoDigits(VScroll2->value()));
+    Label2->setText(vb::TwoDigits(VScroll2->value()));
 }
 void Schedule::VScroll3_Change() {
-    Label6->setText(Vesk::TwoDigits(VScroll3->value()));
+    Label6->setText(vb::TwoDigits(VScroll3->value()));
 }
 void Schedule::VScroll4_Change() {
-    Label7->setText(Vesk::TwoDigits(VScroll4->value()));
+    Label7->setText(vb::TwoDigits(VScroll4->value()));
 }
 
 void Schedule::Command2_Click() {

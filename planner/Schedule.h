@@ -15,8 +15,6 @@ namespace Vesk {
 extern QString ScheduleBegin;
 extern QString ScheduleEnd;
 
-// The two-digit text a time label shows for a bar's value (7 -> "07").
-QString TwoDigits(int value);
 
 // Whether an end may follow a begin on the same day: strictly later.
 bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute);

@@ -93,7 +93,7 @@ QString TwelveHourTime(const QString &hhmm) {
     const int mi = m.captured(2).toInt();
     if (h > 23 || mi > 59) return QString();
     const int h12 = h % 12 == 0 ? 12 : h % 12;
-    return TwoDigits(h12) + u':' + TwoDigits(mi) + (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
+    return vb::TwoDigits(h12) + u':' + vb::TwoDigits(mi) + (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
 }
 
 QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime) {

@@ -66,11 +66,6 @@ CopyResult copyDatabase(const QString &source, const QString &folder, const QStr
 
 }  // namespace
 
-QString TwoDigits(int value) {
-    const QString text = QString::number(value);
-    return text.size() < 2 ? QStringLiteral("0") + text : text;
-}
-
 std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &endLabel) {
     const double start = vb::Val(startLabel);
     if (vb::Val(endLabel) < start) return static_cast<int>(start) + 1;
@@ -116,7 +111,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     store("EventDays", vb::Trim(v.eventDaysLabel));
 
     if (const auto end = CorrectedEndHour(v.plannerStartLabel, v.plannerEndLabel)) {
-        v.plannerEndLabel = TwoDigits(*end);
+        v.plannerEndLabel = vb::TwoDigits(*end);
         outcome.hoursCorrected = true;
         if (endHourCorrected) endHourCorrected(*end);
     }

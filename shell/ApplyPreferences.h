@@ -69,8 +69,6 @@ struct ApplyOutcome {
     QString plannerEndStored;
 };
 
-// A scroll bar's value as its label shows it: two digits ("07", "23").
-QString TwoDigits(int value);
 
 // The end hour that replaces one that lies before the start hour; none when
 // the hours are in order (equal hours are in order).

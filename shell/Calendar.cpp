@@ -642,7 +642,7 @@ void Calendar::loadKeptDocument(const QString &path) {
     f.close();
     Text4->clear();
     Text4->setPlainText(cp1252::decode(bytes));
-    CMDialog1FileName = path;
+    CMDialog1.FileName = path;
     Label4->setText(QStringLiteral("VirOda"));
 }
 

@@ -8,6 +8,8 @@
 // windows that do not exist yet are entry points (see CalendarEntryPoints.cpp).
 #include <QHash>
 #include <QListWidget>
+#include "platform/commondialog/CommonDialog.h"
+
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
@@ -192,6 +194,9 @@ public:
     void othmnu_Click();
     // Every entry point run so far, by name, in order (for the integrator and tests).
     const QStringList &entryPointCalls() const { return entryPointCalls_; }
+    // With this on, menu items and buttons only note which command they reach, so
+    // every command can be reached without opening its window.
+    void setRecordCommandsOnly(bool on) { recordCommandsOnly_ = on; }
 
     // ---- ContactListView ---------------------------------------------------
     void clearContactList() override;
@@ -208,7 +213,7 @@ public:
     void requestLetter(int letter) override;
 
     // ---- TrashCanHost --------------------------------------------------------
-    QString viroDaFileName() const override { return CMDialog1FileName; }
+    QString viroDaFileName() const override { return CMDialog1.FileName; }
     void clearViroDaText() override;
     void setViroDaCaption(const QString &caption) override;
     void setViroDaChanged(int value) override;
@@ -283,7 +288,9 @@ public:
     QFrame *PictureMin = nullptr;
     QToolBar *Toolbar5 = nullptr;
     // The file name the VirOda file dialog holds: the document's path.
-    QString CMDialog1FileName;
+    // The one common dialog of the main window: the VirOda document's file name,
+    // and the font and colour carried from one font command to the next.
+    commondialog::CommonDialog CMDialog1;
     // Frame.
     QToolBar *MainToolbar = nullptr;
     QStatusBar *StatusBar1 = nullptr;
@@ -311,7 +318,8 @@ private:
     void highlightPane(int index);
     void setHoverHint(QWidget *w, const QString &hint);
     bool isContactDrag(const QString &value) const;
-    void entryPoint(const char *name);
+    // Notes the command by name; false while commands are only being recorded.
+    bool entryPoint(const char *name);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
                          int helpTopic, std::function<void()> command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
@@ -319,6 +327,7 @@ private:
     QHash<QString, QAction *> menuItems_;
     QHash<QObject *, QString> hoverHints_;
     QStringList entryPointCalls_;
+    bool recordCommandsOnly_ = false;
     QSystemTrayIcon *tray_ = nullptr;
     Vesk::MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;

@@ -5,14 +5,20 @@
 #include "books/Entries.h"
 #include "books/EntryDelete.h"
 #include "planner/PlannerPane.h"
+#include "planner/Scheduling.h"
+#include "planner/WeekataGlance.h"
 #include "shell/ABOUT.h"
 #include "shell/Calculator.h"
 #include "shell/Calendar.h"
+#include "shell/EditCommands.h"
+#include "shell/FontChoice.h"
 #include "shell/Form5.h"
 #include "shell/HandOff.h"
+#include "shell/Setup.h"
 
-void Calendar::entryPoint(const char *name) {
+bool Calendar::entryPoint(const char *name) {
     entryPointCalls_ << QString::fromLatin1(name);
+    return !recordCommandsOnly_;
 }
 
 #define DORVANE_ENTRY_POINT(name) \
@@ -33,18 +39,9 @@ DORVANE_ENTRY_POINT(searchtxtmnu_Click)
 DORVANE_ENTRY_POINT(viewmnu_Click)
 DORVANE_ENTRY_POINT(MaximizeVirOda)
 DORVANE_ENTRY_POINT(RestoreVirOda)
-// Edit menu, fonts, printer set-up, preferences.
-DORVANE_ENTRY_POINT(prints_Click)
-DORVANE_ENTRY_POINT(EditCut_Click)
-DORVANE_ENTRY_POINT(EditCopy_Click)
-DORVANE_ENTRY_POINT(EditPaste_Click)
-DORVANE_ENTRY_POINT(Setupmnu_Click)
-DORVANE_ENTRY_POINT(ShowPreferences)
-DORVANE_ENTRY_POINT(ChoosePlannerOrListFont)
 // Planner and reminders.
 DORVANE_ENTRY_POINT(PrintDayEvents)
 DORVANE_ENTRY_POINT(ShowMarivex)
-DORVANE_ENTRY_POINT(weekat_Click)
 DORVANE_ENTRY_POINT(importplanner_Click)
 DORVANE_ENTRY_POINT(ShowAlarmWindow)
 DORVANE_ENTRY_POINT(ShowTaskManager)
@@ -68,7 +65,7 @@ DORVANE_ENTRY_POINT(backupmnu_Click)
 DORVANE_ENTRY_POINT(PrintPlannerOrList)
 
 void Calendar::searchi_Click(int) {
-    entryPoint("searchi_Click");
+    if (!entryPoint("searchi_Click")) return;
 }
 
 // The "Events for Today:" window is loaded in every case (its list and sound run
@@ -77,80 +74,125 @@ void Calendar::ShowEventsForToday(bool show) {
     entryPoint(show ? "ShowEventsForToday(shown)" : "ShowEventsForToday(hidden)");
 }
 
-// The scheduling commands bring the planner to the front before they ask for a time.
-#define DORVANE_SCHEDULE(name) \
-    void Calendar::name() {    \
-        Picture1_Click(0);     \
-        entryPoint(#name);     \
+// The scheduling commands of the contact pop-up menu. A command waits for the time
+// picker in a nested loop and may return after the window has closed, so nothing
+// touches the window after the call.
+#define DORVANE_SCHEDULE(name, command)                                                                  \
+    void Calendar::name() {                                                                              \
+        if (!entryPoint(#name)) return;                                                                  \
+        Vesk::RunScheduleCommand(Vesk::ScheduleCommand::command,                                         \
+                                 {plannerControls(), [this] { Picture1_Click(0); },                      \
+                                  [this] { return List1->text(); }, this});                              \
     }
-DORVANE_SCHEDULE(schedmnu_Click)
-DORVANE_SCHEDULE(meetmnu_Click)
-DORVANE_SCHEDULE(Callmnu_Click)
-DORVANE_SCHEDULE(lunchmnu_Click)
-DORVANE_SCHEDULE(dinmnu_Click)
-DORVANE_SCHEDULE(aptmnu_Click)
-DORVANE_SCHEDULE(vismnu_Click)
-DORVANE_SCHEDULE(gomnu_Click)
-DORVANE_SCHEDULE(othmnu_Click)
+DORVANE_SCHEDULE(schedmnu_Click, ScheduleMeeting)
+DORVANE_SCHEDULE(meetmnu_Click, Meeting)
+DORVANE_SCHEDULE(Callmnu_Click, Call)
+DORVANE_SCHEDULE(lunchmnu_Click, Lunch)
+DORVANE_SCHEDULE(dinmnu_Click, Dinner)
+DORVANE_SCHEDULE(aptmnu_Click, Appointment)
+DORVANE_SCHEDULE(vismnu_Click, Visit)
+DORVANE_SCHEDULE(gomnu_Click, Go)
+DORVANE_SCHEDULE(othmnu_Click, Other)
+
+void Calendar::weekat_Click() {
+    if (!entryPoint("weekat_Click")) return;
+    WeekataGlance::Open(SSMonth1, this);
+}
+
+// Edit menu, fonts, printer set-up, preferences.
+void Calendar::prints_Click() {
+    if (!entryPoint("prints_Click")) return;
+    Vesk::PrinterSetup(CMDialog1);
+}
+
+void Calendar::EditCut_Click() {
+    if (!entryPoint("EditCut_Click")) return;
+    Vesk::EditCut(focusWidget());
+}
+
+void Calendar::EditCopy_Click() {
+    if (!entryPoint("EditCopy_Click")) return;
+    Vesk::EditCopy(focusWidget());
+}
+
+void Calendar::EditPaste_Click() {
+    if (!entryPoint("EditPaste_Click")) return;
+    Vesk::EditPaste(focusWidget());
+}
+
+void Calendar::Setupmnu_Click() {
+    if (!entryPoint("Setupmnu_Click")) return;
+    ShowPreferences();
+}
+
+void Calendar::ShowPreferences() {
+    if (!entryPoint("ShowPreferences")) return;
+    Setup::Open();
+}
+
+void Calendar::ChoosePlannerOrListFont() {
+    if (!entryPoint("ChoosePlannerOrListFont")) return;
+    Vesk::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, List1});
+}
 
 // Commands whose windows exist. Each still notes that it ran, like the entry
 // points above, so a test can tell which command a menu item or button reached.
 void Calendar::ShowCalculator() {
-    entryPoint("ShowCalculator");
+    if (!entryPoint("ShowCalculator")) return;
     Calculator::Open();
 }
 
 void Calendar::ShowRunDialog() {
-    entryPoint("ShowRunDialog");
+    if (!entryPoint("ShowRunDialog")) return;
     Form5::Open();
 }
 
 void Calendar::ShowAbout() {
-    entryPoint("ShowAbout");
+    if (!entryPoint("ShowAbout")) return;
     ABOUT::ShowAboutBox();
 }
 
 void Calendar::abtmnu_Click() {
-    entryPoint("abtmnu_Click");
+    if (!entryPoint("abtmnu_Click")) return;
     ABOUT::ShowAboutBox();
 }
 
 void Calendar::TButtonEMail_Click() {
-    entryPoint("TButtonEMail_Click");
+    if (!entryPoint("TButtonEMail_Click")) return;
     Vesk::RunEMailProgram();
 }
 
 void Calendar::TButtonWebPage_Click() {
-    entryPoint("TButtonWebPage_Click");
+    if (!entryPoint("TButtonWebPage_Click")) return;
     Vesk::RunWebBrowser();
 }
 
 void Calendar::emailmnu_Click() {
-    entryPoint("emailmnu_Click");
+    if (!entryPoint("emailmnu_Click")) return;
     TButtonEMail_Click();
 }
 
 void Calendar::webmnu_Click() {
-    entryPoint("webmnu_Click");
+    if (!entryPoint("webmnu_Click")) return;
     TButtonWebPage_Click();
 }
 
 void Calendar::AddEntry() {
-    entryPoint("AddEntry");
+    if (!entryPoint("AddEntry")) return;
     Vesk::AddEntry();
 }
 
 void Calendar::EditEntry() {
-    entryPoint("EditEntry");
+    if (!entryPoint("EditEntry")) return;
     Vesk::EditEntry(*this);
 }
 
 void Calendar::DeleteEntry() {
-    entryPoint("DeleteEntry");
+    if (!entryPoint("DeleteEntry")) return;
     Vesk::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
 }
 
 void Calendar::totoday_Click() {
-    entryPoint("totoday_Click");
+    if (!entryPoint("totoday_Click")) return;
     Vesk::totoday_Click(plannerControls());
 }

@@ -1,5 +1,7 @@
 #include "shell/Setup.h"
 
+#include "planner/WeekataGlance.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,6 +51,7 @@ PreferenceTargets MainWindowTargets() {
     t.setDeviceActive = [line](bool on) {
         if (line) line->setDeviceActive(on);
     };
+    t.closeWeekWindow = [] { WeekataGlance::UnloadExisting(); };
     return t;
 }
 
@@ -527,13 +530,13 @@ void Setup::TabStrip1_Click() {
 }
 
 void Setup::VScroll1_Change() {
-    Label27->setText(TwoDigits(VScroll1->value()));
+    Label27->setText(vb::TwoDigits(VScroll1->value()));
 }
 void Setup::VScroll2_Change() {
-    Label28->setText(TwoDigits(VScroll2->value()));
+    Label28->setText(vb::TwoDigits(VScroll2->value()));
 }
 void Setup::VScroll3_Change() {
-    Label11->setText(TwoDigits(VScroll3->value()));
+    Label11->setText(vb::TwoDigits(VScroll3->value()));
 }
 
 void Setup::Drive1_Change() {

@@ -91,6 +91,8 @@ double Val(const QString &s) {
     return sign * v;
 }
 
+QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
 QString Left(const QString &s, qsizetype n) { return s.left(std::max<qsizetype>(0, n)); }
 QString Right(const QString &s, qsizetype n) { return s.right(std::max<qsizetype>(0, n)); }
 

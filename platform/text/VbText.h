@@ -24,6 +24,9 @@ inline int StrComp(const QString &a, const QString &b) {
     return QString::compare(a, b, Qt::CaseSensitive);
 }
 
+// A number of at least two digits, as the original's Format(n, "00").
+QString TwoDigits(int value);
+
 QString Left(const QString &s, qsizetype n);
 QString Right(const QString &s, qsizetype n);
 // 1-based like the original; a start beyond the end gives "".

@@ -1,3 +1,4 @@
+#include "platform/text/VbText.h"
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -343,9 +344,9 @@ TEST_F(ApplyPreferences, DeviceFollowsCallerIdOnEveryApply) {
 }
 
 TEST(TwoDigits, PadsOneDigit) {
-    EXPECT_EQ(Vesk::TwoDigits(0), QStringLiteral("00"));
-    EXPECT_EQ(Vesk::TwoDigits(7), QStringLiteral("07"));
-    EXPECT_EQ(Vesk::TwoDigits(20), QStringLiteral("20"));
+    EXPECT_EQ(vb::TwoDigits(0), QStringLiteral("00"));
+    EXPECT_EQ(vb::TwoDigits(7), QStringLiteral("07"));
+    EXPECT_EQ(vb::TwoDigits(20), QStringLiteral("20"));
 }
 
 // Without a provider of its own, Apply acts on the main window's planner and

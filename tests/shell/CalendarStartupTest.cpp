@@ -157,7 +157,7 @@ TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
             EXPECT_EQ(w.Text4->toPlainText().size(), c.size);
             EXPECT_EQ(w.Text4->toPlainText().at(0), QChar(0xE9));
             EXPECT_EQ(Vesk::VirOdaChanged, 1);
-            EXPECT_EQ(w.CMDialog1FileName, doc);
+            EXPECT_EQ(w.CMDialog1.FileName, doc);
             EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
         } else {
             EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
