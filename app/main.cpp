@@ -8,6 +8,9 @@
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvane"));
+    // The program ends when the main window closes, also while a help or tool
+    // window is still open.
+    QApplication::setQuitOnLastWindowClosed(false);
     fonts::InstallSubstitutes();
     dialogs::SetProgramTitle(QStringLiteral("Ruq Tavrel & K.I.V."));
 
@@ -15,6 +18,6 @@ int main(int argc, char **argv) {
     if (!setup.ok) dialogs::MsgBox(setup.message, dialogs::vbExclamation);
 
     Calendar window;
-    window.show();
+    window.Form_Load();
     return app.exec();
 }

@@ -1,7 +1,821 @@
 #include "shell/Calendar.h"
 
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/calendarwidgets/SSYear.h"
+#include "platform/clock/Clock.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/help/Help.h"
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
+#include "shell/MenuHintFilter.h"
+#include "shell/MenuHints.h"
+#include "shell/PaneTable.h"
+#include "shell/ShellState.h"
+#include "shell/StartupRules.h"
+#include "shell/HelpTopics.h"
+#include "shell/StatusHint.h"
+#include "shell/Twips.h"
+#include "shell/Vesk.h"
+#include "telephony/TelephonyLine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace Vesk;
+
+namespace {
+
+QPointer<Calendar> g_instance;
+
+// Toolbar and pane pictures come from the desktop's icon theme by their standard
+// names; the Adwaita theme ships most of them in symbolic form only.
+QIcon ThemeIcon(const QString &name) {
+    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull()) icon = QIcon::fromTheme(name);
+    return icon;
+}
+
+// Some platforms (a bare X server, the offscreen one) name no theme and search no
+// system folder; the program still wants the desktop's standard pictures.
+void EnsureIconTheme() {
+    if (!QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull()) return;
+    QStringList searchPaths = QIcon::themeSearchPaths();
+    QStringList iconDirs =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    iconDirs << QStringLiteral("/usr/share/icons");
+    for (const QString &dir : iconDirs)
+        if (!searchPaths.contains(dir)) searchPaths << dir;
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(QStringLiteral("Adwaita"));
+}
+
+// A colour stored as 0x00BBGGRR.
+QColor BgrColour(unsigned int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text) {
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption) {
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QFrame *MakePanel(QWidget *parent, const QString &name) {
+    auto *f = new QFrame(parent);
+    f->setObjectName(name);
+    return f;
+}
+
+class ContactItem : public QListWidgetItem {
+public:
+    explicit ContactItem(const QString &text) : QListWidgetItem(text) {}
+    bool operator<(const QListWidgetItem &other) const override { return ContactLineLess(text(), other.text()); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Contact list widget
+
+ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("List1"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setSortingEnabled(true);
+}
+
+QString ContactListWidget::text() const {
+    const QListWidgetItem *item = currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void ContactListWidget::appendSorted(const QStringList &lines) {
+    if (lines.isEmpty()) return;
+    // Sorting once after the lines are in is far cheaper than a sorted insert of
+    // each; the order is the same.
+    setSortingEnabled(false);
+    for (const QString &line : lines) addItem(new ContactItem(line));
+    setSortingEnabled(true);
+    sortItems(Qt::AscendingOrder);
+}
+
+QStringList ContactListWidget::lines() const {
+    QStringList out;
+    for (int i = 0; i < count(); ++i) out << item(i)->text();
+    return out;
+}
+
+QStringList ContactListWidget::mimeTypes() const { return {QString::fromLatin1(ContactMimeType)}; }
+
+QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
+    auto *m = new QMimeData;
+    // A drag from the list always carries the list's own value, selected line or not.
+    // No plain text: the editor box must not paste the line where a drop there means
+    // a letter heading.
+    m->setData(QString::fromLatin1(ContactMimeType), text().toUtf8());
+    return m;
+}
+
+void ContactListWidget::startDrag(Qt::DropActions) {
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mimeData({}));
+    drag->setPixmap(ThemeIcon(QStringLiteral("x-office-address-book")).pixmap(32, 32));
+    drag->exec(Qt::CopyAction);
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
 Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
+    g_instance = this;
+    EnsureIconTheme();
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(QStringLiteral("Ruq Tavrel & Kivorama"));
-    resize(640, 480);
+    setWindowIcon(ThemeIcon(QStringLiteral("x-office-calendar")));
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
+
+    programEnd_ = [this] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != this) w->hide();
+        QCoreApplication::exit(0);
+    };
+
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CalendarClient"));
+    central->setFixedSize(TwipsToPixels(9720), TwipsToPixels(6000));
+    setCentralWidget(central);
+
+    etLine1 = new TelephonyLine(this);
+    etLine1->setObjectName(QStringLiteral("etLine1"));
+    Data1 = new DataControl(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+
+    buildPanes(central);
+    buildPhonebook(central);
+    buildDialer(central);
+    buildViroDa(central);
+
+    Label8 = MakeLabel(central, QStringLiteral("Label8"), QString());
+    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceTwips(Label8, 8160, 5700, 1500, 255);
+    Label8->installEventFilter(this);
+    setHoverHint(Label8, QStringLiteral("Clock"));
+
+    Check1 = new QCheckBox(QStringLiteral("Don't Delete -- Required"), central);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->hide();
+    connect(Check1, &QCheckBox::stateChanged, this, [this](int) { Check1_Click(); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusPanel1 = new QLabel(StatusBar1);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setMinimumWidth(TwipsToPixels(2400));
+    StatusPanel2 = new QLabel(StatusBar1);
+    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusBar1->addWidget(StatusPanel1);
+    StatusBar1->addWidget(StatusPanel2, 1);
+    setStatusBar(StatusBar1);
+    SetHintSink([panel = QPointer<QLabel>(StatusPanel2)](const QString &text) {
+        if (panel) panel->setText(text);
+    });
+
+    menuFilter_ = new MenuHintFilter([this](uint32_t param) { Msghook1_Message(287, param, 0); }, this);
+    menuFilter_->setHelpRequest([this](int topic) { ShowHelpTopic(topic); });
+    buildMenus();
+    buildToolbars();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &Calendar::Timer1_Timer);
+    Timer1->start();
+
+    SetContactListView(this);
+    // As designed: the planner pane's controls are the ones shown.
+    for (const PaneControlState &s : PaneVisibility(PlannerPane, 1, false))
+        if (QWidget *w = control(s.control)) w->setVisible(s.shown);
+    highlightPane(PlannerPane);
+    Timer1_Timer();
+}
+
+Calendar::~Calendar() {
+    if (CurrentContactListView() == this) SetContactListView(nullptr);
+    SetHintSink(nullptr);
+    if (tray_) tray_->hide();
+}
+
+Calendar *Calendar::instance() { return g_instance.data(); }
+
+PlannerControls Calendar::plannerControls() const { return PlannerControls{Data1, SSDay1, SSMonth1, SSYear1, Label1}; }
+
+QWidget *Calendar::control(const QString &name) const { return findChild<QWidget *>(name); }
+
+void Calendar::setHoverHint(QWidget *w, const QString &hint) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+    hoverHints_.insert(w, hint);
+}
+
+void Calendar::buildPanes(QWidget *central) {
+    // Pane buttons with their captions.
+    const QString captions[3] = {QStringLiteral("Planner"), QStringLiteral("Phonebook"), QStringLiteral("Dialer")};
+    const QString captionNames[3] = {QStringLiteral("Label9"), QStringLiteral("Label14"), QStringLiteral("Label13")};
+    for (int i = 0; i < 3; ++i) {
+        auto *button = MakeLabel(central, QStringLiteral("Picture1_%1").arg(i), QString());
+        button->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        button->setLineWidth(2);
+        button->setAutoFillBackground(true);
+        QPalette p = button->palette();
+        QLinearGradient g(0, 0, 0, TwipsToPixels(360));
+        g.setColorAt(0, QColor(250, 250, 250));
+        g.setColorAt(1, QColor(200, 208, 224));
+        p.setBrush(QPalette::Window, g);
+        button->setPalette(p);
+        PlaceTwips(button, 90 + i * 1080, 60, 1080, 360);
+        button->setAcceptDrops(true);
+        button->setProperty("paneIndex", i);
+        setHoverHint(button, PaneHint(i));
+        Picture1[static_cast<size_t>(i)] = button;
+
+        auto *caption = MakeLabel(button, captionNames[i], captions[i]);
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setGeometry(button->rect().adjusted(2, 2, -2, -2));
+        caption->setAcceptDrops(true);
+        caption->setProperty("paneIndex", i);
+        setHoverHint(caption, PaneHint(i));
+    }
+    Label9 = findChild<QLabel *>(QStringLiteral("Label9"));
+    Label14 = findChild<QLabel *>(QStringLiteral("Label14"));
+    Label13 = findChild<QLabel *>(QStringLiteral("Label13"));
+
+    // Trash can and its two animation stages.
+    const QPixmap trash = ThemeIcon(QStringLiteral("user-trash")).pixmap(32, 32);
+    Image2 = MakeLabel(central, QStringLiteral("Image2"), QString());
+    Image2->setPixmap(trash);
+    Image2->setAlignment(Qt::AlignCenter);
+    PlaceTwips(Image2, 3390, 0, 480, 480);
+    Image2->setToolTip(QStringLiteral("Trash"));
+    Image5 = MakeLabel(central, QStringLiteral("Image5"), QString());
+    Image5->setPixmap(trash);
+    Image5->setScaledContents(true);
+    PlaceTwips(Image5, 3390, 0, 495, 495);
+    Image5->hide();
+    Image6 = MakeLabel(central, QStringLiteral("Image6"), QString());
+    Image6->setPixmap(trash);
+    Image6->setScaledContents(true);
+    PlaceTwips(Image6, 3330, 0, 615, 615);
+    Image6->hide();
+
+    // Planner: month view, year button and panel, date caption, day view.
+    SSMonth1 = new SSMonth(central);
+    SSMonth1->setObjectName(QStringLiteral("SSMonth1"));
+    PlaceTwips(SSMonth1, 90, 480, 3365, 2460);
+    Command1 = MakeButton(central, QStringLiteral("Command1"), QStringLiteral("Yea&r"));
+    PlaceTwips(Command1, 90, 3000, 900, 330);
+
+    Label1 = MakeLabel(central, QStringLiteral("Label1"), QString());
+    QFont dateFont(QStringLiteral("Arial"));
+    dateFont.setPointSize(12);
+    dateFont.setBold(true);
+    Label1->setFont(dateFont);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
+    PlaceTwips(Label1, 3960, 60, 5300, 360);
+    SSDay1 = new SSDay(central);
+    SSDay1->setObjectName(QStringLiteral("SSDay1"));
+    PlaceTwips(SSDay1, 3960, 480, 5700, 5145);
+
+    Picture6 = MakePanel(central, QStringLiteral("Picture6"));
+    Picture6->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PlaceTwips(Picture6, 3960, 60, 5700, 5565);
+    SSYear1 = new SSYear(Picture6);
+    SSYear1->setObjectName(QStringLiteral("SSYear1"));
+    SSYear1->setGeometry(Picture6->rect().adjusted(2, 2, -2, -2));
+    Picture6->hide();
+}
+
+void Calendar::buildPhonebook(QWidget *central) {
+    // The entry panel: entry toolbar, e-mail and web buttons, book labels.
+    Picture2 = MakePanel(central, QStringLiteral("Picture2"));
+    PlaceTwips(Picture2, 3960, 60, 5700, 660);
+    KivToolbar = new QToolBar(Picture2);
+    KivToolbar->setObjectName(QStringLiteral("KivToolbar"));
+    KivToolbar->setIconSize(QSize(16, 16));
+    KivToolbar->setGeometry(0, 0, TwipsToPixels(5700), TwipsToPixels(360));
+    Command3 = MakeButton(Picture2, QStringLiteral("Command3"), QStringLiteral("&E-Mail"));
+    Command3->setToolTip(QStringLiteral("Send Entry E-Mail"));
+    PlaceTwips(Command3, 60, 375, 840, 270);
+    Command4 = MakeButton(Picture2, QStringLiteral("Command4"), QStringLiteral("&Web"));
+    Command4->setToolTip(QStringLiteral("Go to Entry's Web Page"));
+    PlaceTwips(Command4, 960, 375, 840, 270);
+    QFont bold = font();
+    bold.setBold(true);
+    Label18 = MakeLabel(Picture2, QStringLiteral("Label18"), QStringLiteral("Yellow Pages"));
+    Label18->setFont(bold);
+    Label18->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: rgb(192,192,192)"));
+    Label18->setAlignment(Qt::AlignCenter);
+    PlaceTwips(Label18, 1920, 360, 1800, 285);
+    Label19 = MakeLabel(Picture2, QStringLiteral("Label19"), QStringLiteral("White Pages"));
+    Label19->setFont(bold);
+    Label19->setStyleSheet(QStringLiteral("color: rgb(255,255,255)"));
+    Label19->setAlignment(Qt::AlignCenter);
+    PlaceTwips(Label19, 1920, 360, 1800, 285);
+    Label19->hide();
+    Command25 = MakeButton(Picture2, QStringLiteral("Command25"), QStringLiteral("&Hang Up"));
+    PlaceTwips(Command25, 3900, 335, 1095, 300);
+    Command25->hide();
+
+    // The letter-tab panel.
+    Picture4 = MakePanel(central, QStringLiteral("Picture4"));
+    Picture4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    PlaceTwips(Picture4, 3960, 780, 870, 4845);
+    for (int i = 0; i < TabCount; ++i) {
+        auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), TabCaption(i));
+        tab->setStyleSheet(QStringLiteral("padding: 0px"));
+        tab->setFocusPolicy(Qt::TabFocus);
+        if (i < 14)
+            PlaceTwips(tab, 60, 360 + i * 240, 255, i == 13 ? 330 : 255);
+        else
+            PlaceTwips(tab, 330, 480 + (i - 14) * 240, 255, 255);
+        connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
+        setHoverHint(tab, QStringLiteral("Click a letter."));
+        Command23[static_cast<size_t>(i)] = tab;
+    }
+    TButtonMove = MakeButton(Picture4, QStringLiteral("TButtonMove"), QStringLiteral("Move"));
+    PlaceTwips(TButtonMove, 60, 3960, 585, 300);
+    PhonebookToolbar = new QToolBar(Picture4);
+    PhonebookToolbar->setObjectName(QStringLiteral("PhonebookToolbar"));
+    PhonebookToolbar->setIconSize(QSize(16, 16));
+    PhonebookToolbar->setGeometry(2, TwipsToPixels(4320), TwipsToPixels(870) - 4, TwipsToPixels(450));
+    // Two buttons in a narrow panel: no room for the toolbar's usual margins.
+    PhonebookToolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
+                                                   "QToolButton { padding: 1px; margin: 0px }"));
+    for (auto [key, tip, icon] : {std::tuple{"Yellow", "Switch to Yellow Pages", "x-office-address-book"},
+                                  std::tuple{"White", "Switch to White Pages", "system-users"}}) {
+        QAction *a = addButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip),
+                               QString::fromLatin1(icon));
+        connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { PhonebookToolbar_ButtonClick(k); });
+    }
+
+    List1 = new ContactListWidget(central);
+    PlaceTwips(List1, 4890, 780, 3510, 2430);
+    Command26 = MakeButton(central, QStringLiteral("Command26"), QStringLiteral("&Company"));
+    PlaceTwips(Command26, 8490, 780, 1170, 375);
+    Command5 = MakeButton(central, QStringLiteral("Command5"), QStringLiteral("Open &File"));
+    PlaceTwips(Command5, 8490, 1230, 1170, 375);
+
+    Label17 = MakeLabel(central, QStringLiteral("Label17"), QString());
+    Label17->setStyleSheet(QStringLiteral("color: rgb(0,0,255); background: rgb(192,192,192)"));
+    Label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label17->setWordWrap(true);
+    PlaceTwips(Label17, 4890, 3300, 4770, 2235);
+}
+
+void Calendar::buildDialer(QWidget *central) {
+    Label21 = MakeLabel(central, QStringLiteral("Label21"), QStringLiteral("Phone Dialer"));
+    QFont title(QStringLiteral("Arial"));
+    title.setPointSize(24);
+    Label21->setFont(title);
+    Label21->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
+    Label21->setAlignment(Qt::AlignCenter);
+    PlaceTwips(Label21, 4875, 720, 2730, 615);
+
+    Label16 = MakeLabel(central, QStringLiteral("Label16"), QString());
+    QFont number(QStringLiteral("Arial"));
+    number.setPointSize(12);
+    number.setBold(true);
+    Label16->setFont(number);
+    Label16->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: rgb(192,192,192)"));
+    Label16->setAlignment(Qt::AlignCenter);
+    // Narrower and lower than the first design, which ran under "&Clear All" and the keypad.
+    PlaceTwips(Label16, 4080, 1560, 3000, 345);
+
+    Picture3 = MakePanel(central, QStringLiteral("Picture3"));
+    PlaceTwips(Picture3, 5280, 1920, 1455, 1935);
+    const char *keys[12] = {"&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "&*", "&0", ","};
+    for (int k = 0; k < 12; ++k) {
+        auto *b = MakeButton(Picture3, QStringLiteral("Command%1").arg(8 + k), QString::fromLatin1(keys[k]));
+        // 480 twips apart; the keys are as wide as their spacing so that neighbours meet
+        // rather than overlap by a pixel.
+        PlaceTwips(b, (k % 3) * 480, (k / 3) * 480, 480, 480);
+        Keypad[static_cast<size_t>(k)] = b;
+    }
+    Command21 = MakeButton(central, QStringLiteral("Command21"), QStringLiteral("&Clear All"));
+    PlaceTwips(Command21, 7200, 1680, 1095, 375);
+    Command20 = MakeButton(central, QStringLiteral("Command20"), QStringLiteral("&Back"));
+    PlaceTwips(Command20, 7200, 2160, 1095, 345);
+    Command24 = MakeButton(central, QStringLiteral("Command24"), QStringLiteral("&Send"));
+    PlaceTwips(Command24, 7200, 2640, 1095, 375);
+    Command22 = MakeButton(central, QStringLiteral("Command22"), QStringLiteral("&Hang Up"));
+    PlaceTwips(Command22, 7200, 3120, 1095, 375);
+    Command22->setEnabled(false);
+    Command2 = MakeButton(central, QStringLiteral("Command2"), QStringLiteral("&External Dialer"));
+    QFont small = font();
+    small.setPointSize(7);
+    Command2->setFont(small);
+    PlaceTwips(Command2, 7200, 3600, 1095, 375);
+}
+
+void Calendar::buildViroDa(QWidget *central) {
+    Image7 = MakeLabel(central, QStringLiteral("Image7"), QString());
+    Image7->setPixmap(ThemeIcon(QStringLiteral("x-office-document")).pixmap(24, 24));
+    Image7->setAlignment(Qt::AlignCenter);
+    PlaceTwips(Image7, 2975, 2955, 480, 480);
+
+    Label4 = MakeLabel(central, QStringLiteral("Label4"), QStringLiteral("VirOda"));
+    QFont bold = font();
+    bold.setBold(true);
+    Label4->setFont(bold);
+    PlaceTwips(Label4, 120, 3450, 2925, 270);
+
+    Text4 = new QPlainTextEdit(central);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    QFont docFont(QStringLiteral("Arial"));
+    docFont.setPointSizeF(8.25);
+    docFont.setBold(true);
+    Text4->setFont(docFont);
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette p = Text4->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    Text4->setPalette(p);
+    PlaceTwips(Text4, 90, 3720, 3365, 1905);
+    Text4->installEventFilter(this);
+    Text4->setAcceptDrops(true);
+    connect(Text4, &QPlainTextEdit::textChanged, this, &Calendar::Text4_Change);
+
+    auto oneButtonBar = [this](QFrame *panel, const QString &barName, const QString &tip, const QString &icon,
+                               void (Calendar::*command)()) {
+        auto *bar = new QToolBar(panel);
+        bar->setObjectName(barName);
+        bar->setIconSize(QSize(12, 12));
+        bar->setGeometry(panel->rect());
+        bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
+                                          "QToolButton { padding: 0px; margin: 0px }"));
+        QAction *a = bar->addAction(ThemeIcon(icon), QString());
+        a->setToolTip(tip);
+        connect(a, &QAction::triggered, this, command);
+        return bar;
+    };
+    PictureMax = MakePanel(central, QStringLiteral("PictureMax"));
+    PlaceTwips(PictureMax, 3200, 3450, 255, 255);
+    Toolbar3 = oneButtonBar(PictureMax, QStringLiteral("Toolbar3"), QStringLiteral("Maximize VirOda"),
+                            QStringLiteral("view-fullscreen"), &Calendar::MaximizeVirOda);
+    PictureMin = MakePanel(central, QStringLiteral("PictureMin"));
+    PlaceTwips(PictureMin, 9360, 130, 320, 265);
+    Toolbar5 = oneButtonBar(PictureMin, QStringLiteral("Toolbar5"), QStringLiteral("Minimize VirOda"),
+                            QStringLiteral("view-restore"), &Calendar::RestoreVirOda);
+    PictureMin->hide();
+
+    Picture5 = MakePanel(central, QStringLiteral("Picture5"));
+    PlaceTwips(Picture5, 3480, 5370, 290, 255);
+    Image8 = MakeLabel(Picture5, QStringLiteral("Image8"), QString());
+    Image8->setPixmap(ThemeIcon(QStringLiteral("printer")).pixmap(16, 16));
+    Image8->setGeometry(0, 0, TwipsToPixels(270), TwipsToPixels(240));
+    Image8->hide();
+    Shape10 = MakePanel(central, QStringLiteral("Shape10"));
+    Shape10->setFrameStyle(QFrame::Box);
+    PlaceTwips(Shape10, 3480, 5100, 290, 255);
+    Shape10->hide();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up and shutdown
+
+void Calendar::Form_Load() {
+    BookRequest = -1;
+    // The menu filter stands in for the message hook (menu selection); the tray
+    // icon's double click arrives as its callback message.
+    InitTray();
+
+    CurrentBook = 1;
+    CurrentBookFile = YellowBookFile;
+    Command23_Click(0);
+
+    HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
+
+    const StartupOptions o = ReadStartupOptions();
+    Data1->setDatabaseName(o.plannerDatabase);
+    if (QAction *clock = menuItem(QStringLiteral("twentyfourhr"))) clock->setChecked(o.twentyFourHour);
+    applyStartupFonts(o);
+    Label16->setText(o.lastNumber);
+    if (o.callerId) etLine1->setDeviceActive(true);
+    Label1->setText(clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy")));
+    ShowEventsForToday(o.showEventsWindow);
+    SSDay1->setLastHour(o.plannerLastHour);
+    SSDay1->setFirstHour(o.plannerFirstHour);
+    if (o.keptDocument) loadKeptDocument(*o.keptDocument);
+
+    Label9->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
+    Label13->setStyleSheet(QStringLiteral("color: rgb(0,0,0)"));
+    Label14->setStyleSheet(QStringLiteral("color: rgb(0,0,0)"));
+
+    show();
+    placeCentred();
+    InitStyleSets(plannerControls());
+    UpdateDays(plannerControls());
+    Timer1_Timer();
+}
+
+void Calendar::applyStartupFonts(const StartupOptions &o) {
+    auto apply = [](QWidget *w, const FontTriple &t, bool colourAsText, SSDay *day) {
+        QFont f = w->font();
+        if (t.name) f.setFamily(*t.name);
+        if (t.size && *t.size > 0) f.setPointSizeF(*t.size);
+        w->setFont(f);
+        if (!t.colour) return;
+        // A colour that is no number is skipped, as every failing step is.
+        QColor c;
+        if (const auto v = StoredColour(*t.colour))
+            c = BgrColour(*v);
+        else if (colourAsText)
+            c = QColor::fromString(*t.colour);
+        if (!c.isValid()) return;
+        if (day) {
+            day->setForeColor(c);
+            return;
+        }
+        QPalette p = w->palette();
+        p.setColor(QPalette::Text, c);
+        p.setColor(QPalette::WindowText, c);
+        w->setPalette(p);
+    };
+    apply(Text4, o.docFont, false, nullptr);
+    apply(SSDay1, o.planFont, true, SSDay1);
+    apply(List1, o.listFont, false, nullptr);
+}
+
+void Calendar::loadKeptDocument(const QString &path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    if (f.size() > MaxKeptDocumentBytes) return;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    Text4->clear();
+    Text4->setPlainText(cp1252::decode(bytes));
+    CMDialog1FileName = path;
+    Label4->setText(QStringLiteral("VirOda"));
+}
+
+void Calendar::placeCentred() {
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QSize screenTwips = screen->geometry().size() * TwipsPerPixel;
+    const QSize windowTwips = frameGeometry().size() * TwipsPerPixel;
+    const QPoint topLeft = CentredTopLeft(screenTwips, windowTwips);
+    move(screen->geometry().topLeft() + QPoint(TwipsToPixels(topLeft.x()), TwipsToPixels(topLeft.y())));
+}
+
+void Calendar::closeEvent(QCloseEvent *event) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, 0);
+    event->accept();
+}
+
+void Calendar::Form_QueryUnload(bool &cancel, int) {
+    // Closing never stops, whatever asked for it.
+    cancel = false;
+    bool unloadCancel = false;
+    Form_Unload(unloadCancel);
+}
+
+void Calendar::Form_Unload(bool &cancel) {
+    cancel = false;
+    if (unloaded_) return;
+    unloaded_ = true;
+    etLine1->setDeviceActive(false);
+    if (VirOdaChanged == 1) {
+        const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
+                                           dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
+        if (answer == dialogs::vbYes) SaveVirOda();
+        VirOdaChanged = 0;
+    }
+    DeleteIcon();
+    Timer1->stop();
+    if (programEnd_) programEnd_();
+}
+
+void Calendar::ExitProgram() { close(); }
+
+void Calendar::Text4_Change() { VirOdaChanged = 1; }
+
+// ---------------------------------------------------------------------------
+// Notification-area icon and the hooked messages
+
+void Calendar::InitTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    if (!tray_) {
+        tray_ = new QSystemTrayIcon(windowIcon(), this);
+        tray_->setObjectName(QStringLiteral("TrayIcon"));
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick) Msghook1_Message(1537, 0, 515);
+        });
+    }
+    tray_->setToolTip(QStringLiteral("Ruq Tavrel and Kiv"));
+    tray_->show();
+}
+
+void Calendar::DeleteIcon() {
+    if (!tray_) return;
+    tray_->setToolTip(QString());
+    tray_->hide();
+}
+
+bool Calendar::trayIconShown() const { return tray_ && tray_->isVisible(); }
+
+void Calendar::Msghook1_Message(int message, uint32_t wordParam, int32_t longParam) {
+    if (message == 287) {
+        ShowMenuHint(wordParam);
+        return;
+    }
+    if (message == 1537 && (longParam == 515 || longParam == 518)) {
+        // Lifted above other programs' windows without staying on top.
+        showNormal();
+        raise();
+        activateWindow();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Clock and help
+
+void Calendar::Timer1_Timer() {
+    const QAction *clock = menuItem(QStringLiteral("twentyfourhr"));
+    const bool h24 = clock && clock->isChecked();
+    const QString text = clk::Format(clk::Now(), h24 ? QStringLiteral("Short Time") : QStringLiteral("Medium Time"));
+    if (Label8->text() != text) Label8->setText(text);
+    const QString date = clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy"));
+    if (StatusPanel1->text() != date) StatusPanel1->setText(date);
+}
+
+void Calendar::twentyfourhr_Click() {
+    QAction *clock = menuItem(QStringLiteral("twentyfourhr"));
+    clock->setChecked(!clock->isChecked());
+    CreateSettingKey(QStringLiteral("24hr"), HKEY_LOCAL_MACHINE);
+    SetSettingValue(QStringLiteral("24hr"), QString(), clock->isChecked() ? "YES" : "NO", REG_SZ);
+    Timer1_Timer();
+}
+
+void Calendar::Label8_Click() { twentyfourhr_Click(); }
+
+void Calendar::ShowHelpTopic(int topic) {
+    help::ShowHelpContents(paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\") + HelpPageForTopic(topic)));
+}
+
+void Calendar::helpme_Click() {
+    HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
+    help::ShowHelpContents(HelpFilePath);
+}
+
+// ---------------------------------------------------------------------------
+// Panes
+
+void Calendar::Picture1_Click(int index) {
+    if (index < 0 || index > 2) return;
+    const bool maximized = PixelsToTwips(Text4->width()) >= ViroDaMaximizedTwips;
+    for (const PaneControlState &s : PaneVisibility(index, CurrentBook, maximized))
+        if (QWidget *w = control(s.control)) w->setVisible(s.shown);
+    highlightPane(index);
+    if (index == PhonebookPane) ShowHint(QStringLiteral("Click a letter on the virtual rolodex."));
+}
+
+void Calendar::highlightPane(int index) {
+    QLabel *captions[3] = {Label9, Label14, Label13};
+    for (int i = 0; i < 3; ++i) {
+        QFont f = captions[i]->font();
+        f.setBold(i == index);
+        captions[i]->setFont(f);
+        const QColor c = i == index ? PaneCaptionActive : PaneCaptionInactive;
+        captions[i]->setStyleSheet(QStringLiteral("color: %1").arg(c.name()));
+    }
+}
+
+bool Calendar::isContactDrag(const QString &value) const { return value.isEmpty() || value == List1->text(); }
+
+void Calendar::Picture1_DragDrop(int, const QString &value) {
+    if (!isContactDrag(value)) return;
+    Chmenu->popup(QCursor::pos());
+}
+
+void Calendar::Label9_DragDrop(const QString &value) {
+    if (!isContactDrag(value)) return;
+    Picture1_DragDrop(0, List1->text());
+}
+
+// ---------------------------------------------------------------------------
+// Phonebook
+
+void Calendar::Command23_Click(int index) { ShowLetterTab(index); }
+void Calendar::SwitchToYellowPages() { Vesk::SwitchToYellowPages(); }
+void Calendar::SwitchToWhitePages() { Vesk::SwitchToWhitePages(); }
+void Calendar::PhonebookToolbar_ButtonClick(const QString &key) { SwitchBookByKey(key); }
+void Calendar::Check1_Click() { HandlePhonebookRequests(); }
+
+void Calendar::clearContactList() { List1->clear(); }
+void Calendar::appendContactLines(const QStringList &lines) { List1->appendSorted(lines); }
+void Calendar::clearSummary() { Label17->clear(); }
+void Calendar::showBookLabel(int book) {
+    Label18->setVisible(book == 1);
+    Label19->setVisible(book == 2);
+}
+
+// ---------------------------------------------------------------------------
+// Events of the controls: hover hints, clicks on pictures and labels, drops, and
+// the menu shortcuts that the editor box would otherwise claim.
+
+bool Calendar::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+        if (const auto it = hoverHints_.constFind(watched); it != hoverHints_.constEnd()) ShowHint(*it);
+        break;
+    case QEvent::MouseButtonRelease: {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton) break;
+        if (watched == Label8) {
+            Label8_Click();
+            return true;
+        }
+        const QVariant pane = watched->property("paneIndex");
+        if (pane.isValid()) {
+            Picture1_Click(pane.toInt());
+            return true;
+        }
+        break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *de = static_cast<QDropEvent *>(event);
+        if (watched->property("paneIndex").isValid() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
+            de->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *de = static_cast<QDropEvent *>(event);
+        const QVariant pane = watched->property("paneIndex");
+        if (!pane.isValid()) break;
+        de->acceptProposedAction();
+        // Only drags that carry a control's value get this far (see DragEnter).
+        const QString value = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType)));
+        if (watched == Label9)
+            Label9_DragDrop(value);
+        else if (watched == Label13 || watched == Label14)
+            ;  // these captions take no drops
+        else
+            Picture1_DragDrop(pane.toInt(), value);
+        return true;
+    }
+    case QEvent::ShortcutOverride:
+        if (watched == Text4) {
+            // The menu shortcuts act as commands even in the editor box, which would
+            // otherwise take keys such as Ctrl+Z and Ctrl+A for itself.
+            const auto *ke = static_cast<QKeyEvent *>(event);
+            const QKeySequence pressed(ke->keyCombination());
+            for (const QAction *a : std::as_const(menuItems_)) {
+                if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

@@ -1,9 +1,299 @@
 #pragma once
-// The main window.
-#include <QMainWindow>
+// The main window: the planner, phonebook and dialer panes beside the VirOda
+// editor box, the menus and toolbars, the status bar with its hint panel, the
+// clock and the notification-area icon.
+//
+// Control and handler names follow the program's own naming: a control is a
+// member named as the control, a handler `<Control>_<Event>`. Commands of tool
+// windows that do not exist yet are entry points (see CalendarEntryPoints.cpp).
+#include "books/ContactList.h"
+#include "planner/PlannerPane.h"
 
-class Calendar : public QMainWindow {
+#include <QHash>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class DataControl;
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QSystemTrayIcon;
+class QTimer;
+class QToolBar;
+class SSDay;
+class SSMonth;
+class SSYear;
+class TelephonyLine;
+
+namespace Vesk {
+struct StartupOptions;
+class MenuHintFilter;
+}  // namespace Vesk
+
+// The contact list: sorted without regard to case whatever order lines come in;
+// dragging a line carries the line's text.
+class ContactListWidget : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ContactListWidget(QWidget *parent = nullptr);
+    // The list's value for drop tests: the selected line's text, "" when none.
+    QString text() const;
+    void appendSorted(const QStringList &lines);
+    QStringList lines() const;
+
+protected:
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
+};
+
+inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
+
+class Calendar : public QMainWindow, public Vesk::ContactListView {
     Q_OBJECT
 public:
     explicit Calendar(QWidget *parent = nullptr);
+    ~Calendar() override;
+
+    // The one main window of the program (null before it is made).
+    static Calendar *instance();
+
+    // ---- start-up and shutdown -------------------------------------------
+    void Form_Load();
+    void Form_QueryUnload(bool &cancel, int unloadMode);
+    void Form_Unload(bool &cancel);
+    // What ends the program once the main window is gone; tests replace it.
+    void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
+
+    // ---- notification area and message hook ---------------------------------
+    void InitTray();
+    void DeleteIcon();
+    bool trayIconShown() const;
+    // The hooked messages: 1537 the icon's callback, 287 menu selection.
+    void Msghook1_Message(int message, uint32_t wordParam, int32_t longParam);
+
+    // ---- clock and help --------------------------------------------------
+    void Timer1_Timer();
+    void twentyfourhr_Click();
+    void Label8_Click();
+    void helpme_Click();
+    // The help page of a help-topic number (F1 on a highlighted menu item).
+    void ShowHelpTopic(int topic);
+
+    // ---- panes -------------------------------------------------------------
+    void Picture1_Click(int index);
+    void Label9_Click() { Picture1_Click(0); }
+    void Label14_Click() { Picture1_Click(1); }
+    void Label13_Click() { Picture1_Click(2); }
+    // A drop on a pane button: `value` is the dragged control's value.
+    void Picture1_DragDrop(int index, const QString &value);
+    void Label9_DragDrop(const QString &value);
+    void SwitchToPlanner() { Picture1_Click(0); }
+    void SwitchToPhonebook() { Picture1_Click(1); }
+    void SwitchToDialer() { Picture1_Click(2); }
+
+    // ---- phonebook ---------------------------------------------------------
+    void Command23_Click(int index);
+    void SwitchToYellowPages();
+    void SwitchToWhitePages();
+    void PhonebookToolbar_ButtonClick(const QString &key);
+    void Check1_Click();
+
+    // ---- toolbars ------------------------------------------------------------
+    void MainToolbar_ButtonClick(const QString &key);
+    void KivToolbar_ButtonClick(const QString &key);
+
+    // ---- commands of this window ------------------------------------------
+    void ExitProgram();
+    void RunExplorer();
+    void Importmnu_Click();
+    void mergeprntmnu_Click();
+    void chsfntcal_Click();
+    void chsfntkiv_Click();
+    void Text4_Change();
+
+    // ---- entry points filled by later work ----------------------------------
+    void NewVirOda();
+    void OpenTextFile();
+    void SaveVirOda();
+    void PrintVirOda();
+    void ChooseVirOdaFont();
+    void ShowVirOdaSearch();
+    void InsertFullEntryData();
+    void CreateBusinessLetter();
+    void searchtxtmnu_Click();
+    void viewmnu_Click();
+    void MaximizeVirOda();
+    void RestoreVirOda();
+    void prints_Click();
+    void EditCut_Click();
+    void EditCopy_Click();
+    void EditPaste_Click();
+    void Setupmnu_Click();
+    void ChoosePlannerOrListFont();
+    void PrintDayEvents();
+    void ShowMarivex();
+    void totoday_Click();
+    void weekat_Click();
+    void importplanner_Click();
+    void PrintCurrentEntry();
+    void ShowListingPrint();
+    void ShowReportPrint();
+    void DialPhoneNumber();
+    void DialWorkNumber();
+    void DialOtherNumber();
+    void FaxEntry();
+    void emailmnu_Click();
+    void webmnu_Click();
+    void AddEntry();
+    void EditEntry();
+    void DeleteEntry();
+    void ExportAddressBook();
+    void searchi_Click(int index);
+    void SearchEntries();
+    void CreateEnvelope();
+    void ShowCalculator();
+    void ShowAlarmWindow();
+    void ShowTaskManager();
+    void reptmnu_Click();
+    void monthlytasks_Click();
+    void ShowRunDialog();
+    void backupmnu_Click();
+    void abtmnu_Click();
+    void ShowAbout();
+    void ShowPreferences();
+    void TButtonEMail_Click();
+    void TButtonWebPage_Click();
+    void PrintPlannerOrList();
+    void ShowDataImport();
+    void ShowMergePrint();
+    void ShowEventsForToday(bool show);
+    void schedmnu_Click();
+    void meetmnu_Click();
+    void Callmnu_Click();
+    void lunchmnu_Click();
+    void dinmnu_Click();
+    void aptmnu_Click();
+    void vismnu_Click();
+    void gomnu_Click();
+    void othmnu_Click();
+    // Every entry point run so far, by name, in order (for the integrator and tests).
+    const QStringList &entryPointCalls() const { return entryPointCalls_; }
+
+    // ---- ContactListView ---------------------------------------------------
+    void clearContactList() override;
+    void appendContactLines(const QStringList &lines) override;
+    void clearSummary() override;
+    void showBookLabel(int book) override;
+
+    // ---- controls ------------------------------------------------------------
+    PlannerControls plannerControls() const;
+    QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
+    QWidget *control(const QString &name) const;
+
+    // Planner pane.
+    DataControl *Data1 = nullptr;
+    QLabel *Label1 = nullptr;
+    SSDay *SSDay1 = nullptr;
+    SSMonth *SSMonth1 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QFrame *Picture6 = nullptr;
+    SSYear *SSYear1 = nullptr;
+    // Pane buttons and their captions.
+    std::array<QLabel *, 3> Picture1{};
+    QLabel *Label9 = nullptr;
+    QLabel *Label14 = nullptr;
+    QLabel *Label13 = nullptr;
+    // Trash can, VirOda handle, printer icon.
+    QLabel *Image2 = nullptr;
+    QLabel *Image5 = nullptr;
+    QLabel *Image6 = nullptr;
+    QLabel *Image7 = nullptr;
+    QFrame *Picture5 = nullptr;
+    QLabel *Image8 = nullptr;
+    QFrame *Shape10 = nullptr;
+    // Phonebook pane.
+    QFrame *Picture2 = nullptr;
+    QToolBar *KivToolbar = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command25 = nullptr;
+    QLabel *Label18 = nullptr;
+    QLabel *Label19 = nullptr;
+    QFrame *Picture4 = nullptr;
+    std::array<QPushButton *, Vesk::TabCount> Command23{};
+    QPushButton *TButtonMove = nullptr;
+    QToolBar *PhonebookToolbar = nullptr;
+    ContactListWidget *List1 = nullptr;
+    QLabel *Label17 = nullptr;
+    QPushButton *Command26 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QCheckBox *Check1 = nullptr;
+    // Dialer pane.
+    QLabel *Label21 = nullptr;
+    QLabel *Label16 = nullptr;
+    QFrame *Picture3 = nullptr;
+    std::array<QPushButton *, 12> Keypad{};  // Command8..Command19
+    QPushButton *Command21 = nullptr;
+    QPushButton *Command20 = nullptr;
+    QPushButton *Command24 = nullptr;
+    QPushButton *Command22 = nullptr;
+    QPushButton *Command2 = nullptr;
+    TelephonyLine *etLine1 = nullptr;
+    // VirOda.
+    QLabel *Label4 = nullptr;
+    QPlainTextEdit *Text4 = nullptr;
+    QFrame *PictureMax = nullptr;
+    QToolBar *Toolbar3 = nullptr;
+    QFrame *PictureMin = nullptr;
+    QToolBar *Toolbar5 = nullptr;
+    // The file name the VirOda file dialog holds: the document's path.
+    QString CMDialog1FileName;
+    // Frame.
+    QToolBar *MainToolbar = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    QLabel *StatusPanel1 = nullptr;
+    QLabel *StatusPanel2 = nullptr;
+    QLabel *Label8 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QMenu *Chmenu = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanes(QWidget *central);
+    void buildPhonebook(QWidget *central);
+    void buildDialer(QWidget *central);
+    void buildViroDa(QWidget *central);
+    void buildMenus();
+    void buildToolbars();
+    void applyStartupFonts(const Vesk::StartupOptions &o);
+    void loadKeptDocument(const QString &path);
+    void placeCentred();
+    void highlightPane(int index);
+    void setHoverHint(QWidget *w, const QString &hint);
+    bool isContactDrag(const QString &value) const;
+    void entryPoint(const char *name);
+    QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption,
+                         const QKeySequence &shortcut, int helpTopic, std::function<void()> command);
+    QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
+
+    QHash<QString, QAction *> menuItems_;
+    QHash<QObject *, QString> hoverHints_;
+    QStringList entryPointCalls_;
+    QSystemTrayIcon *tray_ = nullptr;
+    Vesk::MenuHintFilter *menuFilter_ = nullptr;
+    std::function<void()> programEnd_;
+    bool unloaded_ = false;
 };

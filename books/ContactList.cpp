@@ -1,0 +1,150 @@
+#include "books/ContactList.h"
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "platform/text/VbText.h"
+
+#include <algorithm>
+
+namespace Vesk {
+
+namespace {
+
+ContactListView *g_view = nullptr;
+
+// Blanks and zero bytes alike leave a name field empty for the list: some older
+// books carry one, some the other.
+bool emptyName(std::string_view raw) {
+    return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+}  // namespace
+
+int TabOfInitial(unsigned char initial) {
+    if (initial >= 'A' && initial <= 'Z') return initial - 'A';
+    if (initial >= 'a' && initial <= 'z') return initial - 'a';
+    if (initial == 0) return -1;
+    return SymbolsTab;
+}
+
+int TabIndexForKey(const QString &key) {
+    if (key.isEmpty()) return -1;
+    const char16_t c = key.at(0).unicode();
+    if (c >= u'A' && c <= u'Z') return c - u'A';
+    if (c >= u'a' && c <= u'z') return c - u'a';
+    return SymbolsTab;
+}
+
+QString TabName(int index) {
+    if (index >= 0 && index < 26) return QString(QChar(u'A' + index)) + QStringLiteral("Name");
+    if (index == SymbolsTab) return QStringLiteral("#");
+    return QString();
+}
+
+QString TabCaption(int index) {
+    if (index >= 0 && index < 26) return QStringLiteral("&") + QChar(u'A' + index);
+    if (index == SymbolsTab) return QStringLiteral("&#");
+    return QString();
+}
+
+int TabIndexOf(const QString &currentTab) {
+    const QString t = vb::Trim(currentTab);
+    if (t.isEmpty()) return -1;
+    const char16_t c = t.at(0).unicode();
+    if (c >= u'A' && c <= u'Z') return c - u'A';
+    if (c == u'#') return SymbolsTab;
+    return -1;
+}
+
+std::optional<ListedEntry> ListEntry(RecordView r) {
+    const auto last = r.raw(Field::LastName);
+    if (!emptyName(last)) {
+        if (r.state() == RecordState::Deleted) return std::nullopt;
+        const int tab = TabOfInitial(static_cast<unsigned char>(last[0]));
+        if (tab < 0) return std::nullopt;
+        return ListedEntry{ContactKey(r), tab};
+    }
+    const auto company = r.raw(Field::Company);
+    if (emptyName(company)) return std::nullopt;
+    const int tab = TabOfInitial(static_cast<unsigned char>(company[0]));
+    if (tab < 0) return std::nullopt;
+    // A last name of zero bytes still makes a company listing here, so the line is
+    // the company itself rather than what ContactKey makes of such a record.
+    return ListedEntry{r.trimmed(Field::Company), tab};
+}
+
+QStringList CollectTabLines(const QString &path, int tab) {
+    QStringList lines;
+    if (tab < 0 || tab >= TabCount) return lines;
+    const auto book = BookFile::Open(path, BookFile::Mode::Read, nullptr, /*quiet=*/true);
+    if (!book) return lines;
+    book->forEach([&](int, RecordView r) {
+        // Most records belong to another tab: decide on the initial byte before
+        // any text is decoded.
+        const auto last = r.raw(Field::LastName);
+        const auto initialField = emptyName(last) ? r.raw(Field::Company) : last;
+        if (TabOfInitial(static_cast<unsigned char>(initialField[0])) != tab) return true;
+        if (const auto entry = ListEntry(r); entry && entry->tab == tab) lines.append(entry->line);
+        return true;
+    });
+    return lines;
+}
+
+bool ContactLineLess(const QString &a, const QString &b) {
+    const int c = QString::compare(a.toUpper(), b.toUpper(), Qt::CaseSensitive);
+    if (c != 0) return c < 0;
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+void SetContactListView(ContactListView *view) { g_view = view; }
+ContactListView *CurrentContactListView() { return g_view; }
+
+void LoadContactList() {
+    if (!g_view) return;
+    const int tab = TabIndexOf(CurrentTab);
+    g_view->appendContactLines(CollectTabLines(BookFilePath(CurrentBookFile), tab));
+}
+
+void ShowLetterTab(int index) {
+    if (g_view) g_view->clearSummary();
+    if (index < 0 || index >= TabCount) return;
+    if (g_view) g_view->clearContactList();
+    CurrentTab = TabName(index);
+    LoadContactList();
+}
+
+namespace {
+void switchBook(int book, const QString &file) {
+    CurrentBook = book;
+    if (g_view) {
+        g_view->showBookLabel(book);
+        g_view->clearSummary();
+        g_view->clearContactList();
+    }
+    CurrentBookFile = file;
+    LoadContactList();
+}
+}  // namespace
+
+void SwitchToYellowPages() { switchBook(1, YellowBookFile); }
+void SwitchToWhitePages() { switchBook(2, WhiteBookFile); }
+
+void SwitchBookByKey(const QString &key) {
+    if (key == QLatin1String("Yellow")) SwitchToYellowPages();
+    if (key == QLatin1String("White")) SwitchToWhitePages();
+}
+
+void HandlePhonebookRequests() {
+    if (BookRequest != -1) {
+        if (BookRequest == 0) SwitchToWhitePages();
+        if (BookRequest == 1) SwitchToYellowPages();
+        BookRequest = -1;
+    }
+    if (LetterRequest != -1) {
+        const int letter = LetterRequest;
+        ShowLetterTab(letter);
+        LetterRequest = -1;
+    }
+}
+
+}  // namespace Vesk

@@ -1,0 +1,78 @@
+#pragma once
+// The phonebook pane's contact list: which entries a letter tab lists, the one
+// routine that fills the list, the letter tabs, the two book switches and the
+// request channel through which other windows steer the pane.
+//
+// The rules work on record bytes and lists of lines; the main window supplies the
+// widgets through ContactListView.
+#include "books/ContactRecord.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace Vesk {
+
+inline constexpr int SymbolsTab = 26;
+inline constexpr int TabCount = 27;
+
+// The tab an initial byte (Windows-1252, as stored) belongs to: 0..25 for the
+// letters in either case, SymbolsTab for any other character. A zero byte belongs
+// nowhere (-1). A leading blank is no letter; such an entry is put on the symbols
+// tab so that it can still be reached.
+int TabOfInitial(unsigned char initial);
+
+// The tab index of a contact key as senders of a request derive it: "A".."Z" in
+// either case give 0..25, anything else the symbols tab; an empty key gives -1.
+int TabIndexForKey(const QString &key);
+
+// "AName".."ZName" for 0..25, "#" for the symbols tab, "" for anything else.
+QString TabName(int index);
+// The caption of letter tab `index`: "&A".."&Z", "&#".
+QString TabCaption(int index);
+// The tab `CurrentTab` names (first character, trimmed), or -1.
+int TabIndexOf(const QString &currentTab);
+
+struct ListedEntry {
+    QString line;  // the ContactKey
+    int tab = -1;
+};
+// What the contact list shows of a record, or nothing for a deleted entry, a
+// never-written slot or an entry with neither last name nor company.
+std::optional<ListedEntry> ListEntry(RecordView r);
+
+// The lines of every entry of the book file at `path` that belongs to tab
+// `tab`, in file order. A missing file is created empty; a file that cannot be
+// opened gives no lines.
+QStringList CollectTabLines(const QString &path, int tab);
+
+// Orders lines as the contact list does: upper-cased character codes first,
+// then the lines as they are, so equal-looking names keep a fixed order.
+bool ContactLineLess(const QString &a, const QString &b);
+
+// The widgets the pane's routines act on; the main window implements it.
+class ContactListView {
+public:
+    virtual ~ContactListView() = default;
+    virtual void clearContactList() = 0;
+    virtual void appendContactLines(const QStringList &lines) = 0;
+    virtual void clearSummary() = 0;
+    // Shows the label of `book` (1 or 2) and hides the other.
+    virtual void showBookLabel(int book) = 0;
+};
+void SetContactListView(ContactListView *view);
+ContactListView *CurrentContactListView();
+
+// Appends the lines of the current book and tab to the contact list; it clears
+// nothing.
+void LoadContactList();
+// The letter-tab action: an index outside 0..26 only empties the summary.
+void ShowLetterTab(int index);
+void SwitchToYellowPages();
+void SwitchToWhitePages();
+// A book switch by a toolbar button's key ("Yellow", "White"; exact case).
+void SwitchBookByKey(const QString &key);
+// The request handler: book first, then letter; both reset to -1.
+void HandlePhonebookRequests();
+
+}  // namespace Vesk

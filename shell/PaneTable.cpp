@@ -1,0 +1,41 @@
+#include "shell/PaneTable.h"
+
+namespace Vesk {
+
+std::vector<PaneControlState> PaneVisibility(int pane, int currentBook, bool viroDaMaximized) {
+    if (pane < 0 || pane > 2) return {};
+    const bool planner = pane == PlannerPane;
+    const bool phonebook = pane == PhonebookPane;
+    const bool dialer = pane == DialerPane;
+    return {
+        {QStringLiteral("Label1"), planner},
+        {QStringLiteral("SSDay1"), planner},
+        {QStringLiteral("Picture4"), phonebook && !viroDaMaximized},
+        {QStringLiteral("List1"), phonebook},
+        {QStringLiteral("Label17"), phonebook},
+        {QStringLiteral("Picture2"), phonebook},
+        {QStringLiteral("Label18"), phonebook && currentBook == 1},
+        {QStringLiteral("Label19"), phonebook && currentBook == 2},
+        {QStringLiteral("Command26"), phonebook && !viroDaMaximized},
+        {QStringLiteral("Command5"), phonebook && !viroDaMaximized},
+        {QStringLiteral("Label21"), dialer},
+        {QStringLiteral("Picture3"), dialer},
+        {QStringLiteral("Label16"), dialer},
+        {QStringLiteral("Command24"), dialer},
+        {QStringLiteral("Command21"), dialer},
+        {QStringLiteral("Command22"), dialer},
+        {QStringLiteral("Command20"), dialer},
+        {QStringLiteral("Command2"), dialer},
+    };
+}
+
+QString PaneHint(int pane) {
+    switch (pane) {
+    case PlannerPane: return QStringLiteral("Activates the Tavrel");
+    case PhonebookPane: return QStringLiteral("Activates the Phonebook.");
+    case DialerPane: return QStringLiteral("Activates the Telephone/Voice Mail Dialer.");
+    default: return QString();
+    }
+}
+
+}  // namespace Vesk

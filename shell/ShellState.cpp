@@ -1,0 +1,9 @@
+#include "shell/ShellState.h"
+
+namespace Vesk {
+int VirOdaChanged = 0;
+int PrintCancel = 0;
+int MergeFlag = 0;
+int ImportStep = 0;
+QString HelpFilePath;
+}  // namespace Vesk

@@ -1,0 +1,296 @@
+// The phonebook pane's list: tab membership, the letter tabs, the book switches,
+// the request channel and dragging a line out of the list.
+#include "../shell/CalendarHarness.h"
+
+#include "books/ContactList.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using harness::CalendarHarness;
+using testsupport::Company;
+using testsupport::Person;
+using Vesk::ContactRecord;
+using Vesk::Field;
+
+namespace {
+
+// A record whose last name is written byte for byte (Windows-1252), blank-padded.
+ContactRecord PersonBytes(const QByteArray &last, const QString &first) {
+    ContactRecord r = Person(QStringLiteral("x"), first);
+    std::memset(r.data() + Vesk::Spec(Field::LastName).offset, ' ', Vesk::Spec(Field::LastName).width);
+    std::memcpy(r.data() + Vesk::Spec(Field::LastName).offset, last.constData(), static_cast<size_t>(last.size()));
+    return r;
+}
+
+ContactRecord PersonWithCompany(const QString &last, const QString &first, const QString &company) {
+    ContactRecord r = Person(last, first);
+    r.set(Field::Company, company);
+    return r;
+}
+
+ContactRecord CompanyWithFirstName(const QString &company, const QString &first) {
+    ContactRecord r = Company(company);
+    r.set(Field::FirstName, first);
+    return r;
+}
+
+// A record whose last name is zero bytes but whose company is filled: a company
+// listing for the list.
+ContactRecord ZeroLastNameCompany(const QString &company) {
+    ContactRecord r;
+    r.set(Field::Company, company);
+    return r;
+}
+
+// A blank last name and a company of zero bytes: listed nowhere.
+ContactRecord BlankLastZeroCompany() {
+    ContactRecord r;
+    r.set(Field::LastName, QString());
+    return r;
+}
+
+std::vector<ContactRecord> SmallBook() {
+    return {
+        Person(QStringLiteral("baker"), QStringLiteral("Ann")),
+        Person(QStringLiteral("O'Neil"), QStringLiteral("Pat")),
+        Company(QStringLiteral("3M")),
+        Person(QStringLiteral("#1 Pizza"), QString()),
+        PersonBytes(QByteArray("\xC9mile"), QStringLiteral("Zo\xE9")),
+        ContactRecord::DeletedMarker(),
+        Person(QStringLiteral("deleted"), QStringLiteral("Dan")),
+        Person(QStringLiteral("  Deleted "), QString()),
+        Company(QString()),
+        ContactRecord(),
+        PersonWithCompany(QStringLiteral("Smith"), QStringLiteral("Joe"), QStringLiteral("Acme")),
+        CompanyWithFirstName(QStringLiteral("Omega Corp"), QStringLiteral("Olga")),
+        Person(QStringLiteral("Baker"), QStringLiteral("Ann")),
+        Person(QStringLiteral("Baker"), QStringLiteral("Ann")),
+        Person(QStringLiteral("apple"), QStringLiteral("Ann")),
+        Person(QStringLiteral("Baker"), QStringLiteral("Bob")),
+        ZeroLastNameCompany(QStringLiteral("Zeta Works")),
+        BlankLastZeroCompany(),
+        Person(QStringLiteral("Solo"), QString()),
+    };
+}
+
+QStringList Lines(const char *const *items) {
+    QStringList out;
+    for (; *items; ++items) out << QString::fromLatin1(*items);
+    return out;
+}
+
+TEST(ContactListRules, TabOfInitial) {
+    struct Case {
+        unsigned char initial;
+        int tab;
+    } cases[] = {
+        {'A', 0}, {'a', 0}, {'Z', 25}, {'z', 25}, {'m', 12}, {'0', 26}, {'9', 26}, {'#', 26}, {'\'', 26},
+        {0xC9, 26},  // É
+        {0xE9, 26},  // é
+        {0xFF, 26}, {'@', 26}, {'[', 26}, {'`', 26}, {'{', 26}, {0, -1},
+        {' ', 26},  // a leading blank: reachable on the symbols tab
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.initial));
+        EXPECT_EQ(Vesk::TabOfInitial(c.initial), c.tab);
+    }
+}
+
+TEST(ContactListRules, TabNamesCaptionsAndSenderIndexes) {
+    EXPECT_EQ(Vesk::TabName(0), QStringLiteral("AName"));
+    EXPECT_EQ(Vesk::TabName(12), QStringLiteral("MName"));
+    EXPECT_EQ(Vesk::TabName(26), QStringLiteral("#"));
+    EXPECT_EQ(Vesk::TabName(27), QString());
+    EXPECT_EQ(Vesk::TabCaption(25), QStringLiteral("&Z"));
+    EXPECT_EQ(Vesk::TabCaption(26), QStringLiteral("&#"));
+    EXPECT_EQ(Vesk::TabIndexForKey(QStringLiteral("miller, Ann")), 12);
+    EXPECT_EQ(Vesk::TabIndexForKey(QStringLiteral("3M")), 26);
+    EXPECT_EQ(Vesk::TabIndexForKey(QString(QChar(0xC9)) + QStringLiteral("mile")), 26);
+    EXPECT_EQ(Vesk::TabIndexForKey(QString()), -1);
+}
+
+struct TabCase {
+    int tab;
+    std::vector<const char *> lines;  // in list order
+};
+
+TEST(ContactListPane, EachTabListsItsEntriesSortedWithoutRegardToCase) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), SmallBook());
+    Calendar &w = h.start();
+
+    const TabCase cases[] = {
+        {0, {"apple, Ann", nullptr}},
+        {1, {"Baker, Ann", "Baker, Ann", "baker, Ann", "Baker, Bob", nullptr}},
+        {3, {nullptr}},  // "Deleted" in any case is never listed
+        {14, {"O'Neil, Pat", "Omega Corp", nullptr}},
+        {18, {"Smith, Joe", "Solo, ", nullptr}},
+        {0 + 25, {"Zeta Works", nullptr}},
+        {26, {"#1 Pizza, ", "3M", "\xC9mile, Zo\xE9", nullptr}},
+    };
+    for (const TabCase &c : cases) {
+        SCOPED_TRACE(c.tab);
+        w.Command23_Click(c.tab);
+        EXPECT_EQ(w.List1->lines(), Lines(c.lines.data()));
+        EXPECT_EQ(Vesk::CurrentTab, Vesk::TabName(c.tab));
+    }
+    // The accented initial is on no letter tab.
+    w.Command23_Click(4);
+    EXPECT_TRUE(w.List1->lines().isEmpty());
+}
+
+TEST(ContactListPane, EveryEntryIsOnExactlyOneTab) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), SmallBook());
+    Calendar &w = h.start();
+    int total = 0;
+    for (int tab = 0; tab < Vesk::TabCount; ++tab) {
+        w.Command23_Click(tab);
+        total += w.List1->count();
+    }
+    // 19 records less the deleted three, the blank one, the never-written slot and
+    // the blank-last-name record without company.
+    EXPECT_EQ(total, 13);
+}
+
+TEST(ContactListPane, TabClickEmptiesSummaryAndReadsTheFileAgain) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    Calendar &w = h.start();
+    w.Label17->setText(QStringLiteral("summary"));
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al")),
+                                            Person(QStringLiteral("Avery"), QStringLiteral("Bo"))});
+    w.Command23_Click(0);
+    EXPECT_TRUE(w.Label17->text().isEmpty());
+    EXPECT_EQ(w.List1->count(), 2);
+
+    // An index outside the tabs only empties the summary.
+    w.Label17->setText(QStringLiteral("summary"));
+    w.Command23_Click(27);
+    EXPECT_TRUE(w.Label17->text().isEmpty());
+    EXPECT_EQ(w.List1->count(), 2);
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
+}
+
+TEST(ContactListPane, MissingBookShowsEmptyListAndIsCreated) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    ASSERT_FALSE(QFile::exists(h.whitePath()));
+    w.SwitchToWhitePages();
+    EXPECT_EQ(w.List1->count(), 0);
+    EXPECT_TRUE(QFile::exists(h.whitePath()));
+    EXPECT_EQ(testsupport::ReadFileBytes(h.whitePath()).size(), 0);
+}
+
+TEST(ContactListPane, BookSwitchKeepsTheTab) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Miller"), QStringLiteral("Yv"))});
+    testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("Moore"), QStringLiteral("Wu"))});
+    Calendar &w = h.start();
+    w.Command23_Click(12);
+    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
+
+    w.PhonebookToolbar_ButtonClick(QStringLiteral("White"));
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(Vesk::CurrentBookFile, QStringLiteral("\\DATAW.RUQ"));
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
+    EXPECT_FALSE(w.Label19->isHidden());
+    EXPECT_TRUE(w.Label18->isHidden());
+
+    // Keys compare with regard to case.
+    w.PhonebookToolbar_ButtonClick(QStringLiteral("yellow"));
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+
+    // Switching to the book shown reads it again and empties the summary.
+    w.Label17->setText(QStringLiteral("summary"));
+    w.SwitchToWhitePages();
+    EXPECT_TRUE(w.Label17->text().isEmpty());
+    EXPECT_EQ(w.List1->count(), 1);
+
+    w.PhonebookToolbar_ButtonClick(QStringLiteral("Yellow"));
+    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
+    EXPECT_FALSE(w.Label18->isHidden());
+    EXPECT_TRUE(w.Label19->isHidden());
+}
+
+// The sender's side of the request channel.
+void Flip(QCheckBox *box) {
+    if (box->isChecked()) box->setChecked(false);
+    if (!box->isChecked()) box->setChecked(true);
+}
+
+TEST(ContactListPane, RequestChannelSwitchesBookThenTabAndResets) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("Moore"), QStringLiteral("Wu")),
+                                           Person(QStringLiteral("Able"), QStringLiteral("Wi"))});
+    Calendar &w = h.start();
+
+    Vesk::BookRequest = 0;
+    Vesk::LetterRequest = 12;
+    Flip(w.Check1);
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
+    EXPECT_FALSE(w.Label19->isHidden());
+    EXPECT_TRUE(w.Label18->isHidden());
+    EXPECT_EQ(Vesk::BookRequest, -1);
+    EXPECT_EQ(Vesk::LetterRequest, -1);
+    EXPECT_TRUE(w.Check1->isChecked());
+
+    // The box is ticked now: the flip runs the handler twice, the second run idle.
+    Vesk::BookRequest = -1;
+    Vesk::LetterRequest = 0;
+    Flip(w.Check1);
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Able, Wi")});
+    EXPECT_EQ(Vesk::LetterRequest, -1);
+
+    // A book request outside 0 and 1 switches nothing and is reset.
+    Vesk::BookRequest = 5;
+    Vesk::LetterRequest = -1;
+    Flip(w.Check1);
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(Vesk::BookRequest, -1);
+
+    // A letter outside the tabs empties the summary and changes nothing else.
+    w.Label17->setText(QStringLiteral("summary"));
+    Vesk::LetterRequest = 40;
+    Flip(w.Check1);
+    EXPECT_TRUE(w.Label17->text().isEmpty());
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
+    EXPECT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(Vesk::LetterRequest, -1);
+}
+
+TEST(ContactListPane, DraggedLineCarriesTheSelectedEntry) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    Calendar &w = h.start();
+    ASSERT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.List1->text(), QString());
+    w.List1->setCurrentRow(0);
+    EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
+    std::unique_ptr<QMimeData> data(w.List1->model()->mimeData({w.List1->model()->index(0, 0)}));
+    ASSERT_TRUE(data);
+    EXPECT_EQ(QString::fromUtf8(data->data(QString::fromLatin1(ContactMimeType))), QStringLiteral("Adams, Al"));
+}
+
+TEST(ContactListPane, HoverOverALetterTabShowsTheHint) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    Vesk::ShowHint(QString());
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w.Command23[5], &enter);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Click a letter."));
+}
+
+}  // namespace

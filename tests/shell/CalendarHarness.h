@@ -1,0 +1,64 @@
+#pragma once
+// A main window on a fresh home: its own settings store and data folder,
+// scripted message boxes, recorded help, and a program end that only counts.
+#include "books/BookContext.h"
+#include "platform/files/Paths.h"
+#include "platform/help/Help.h"
+#include "shell/Calendar.h"
+#include "shell/ShellState.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include <QTimer>
+#include "tests/testsupport/TestSupport.h"
+
+#include <QWidget>
+#include <memory>
+
+namespace harness {
+
+struct CalendarHarness {
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    help::Recorder *help = nullptr;
+    std::unique_ptr<help::Backend> previousHelp;
+    std::unique_ptr<Calendar> window;
+    int programEnds = 0;
+
+    CalendarHarness() {
+        paths::EnsureDataFolder();
+        auto recorder = std::make_unique<help::Recorder>();
+        help = recorder.get();
+        previousHelp = help::SetBackend(std::move(recorder));
+        Vesk::VirOdaChanged = 0;
+        Vesk::BookRequest = -1;
+        Vesk::LetterRequest = -1;
+    }
+    ~CalendarHarness() {
+        window.reset();
+        help::SetBackend(std::move(previousHelp));
+        Vesk::VirOdaChanged = 0;
+    }
+
+    static void set(const QString &key, const QString &value) {
+        Vesk::SetSettingValue(key, QString(), value, Vesk::REG_SZ);
+    }
+
+    // Makes the window and, unless told otherwise, runs its start-up.
+    Calendar &start(bool load = true) {
+        window = std::make_unique<Calendar>();
+        window->setProgramEnd([this] { ++programEnds; });
+        if (load) window->Form_Load();
+        return *window;
+    }
+
+    QString yellowPath() const { return paths::DataFolder() + QStringLiteral("/DATAY.RUQ"); }
+    QString whitePath() const { return paths::DataFolder() + QStringLiteral("/DATAW.RUQ"); }
+};
+
+inline bool hidden(const Calendar &w, const QString &name) {
+    QWidget *c = w.control(name);
+    return !c || c->isHidden();
+}
+
+}  // namespace harness

@@ -1,0 +1,260 @@
+// Start-up and shutdown of the main window, and the rules start-up uses.
+#include "CalendarHarness.h"
+
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/datacontrol/DataControl.h"
+#include "shell/StartupRules.h"
+#include "telephony/TelephonyLine.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+using harness::CalendarHarness;
+using harness::hidden;
+
+namespace {
+
+const QDateTime kFiveOhSeven(QDate(2026, 12, 13), QTime(17, 7, 30));
+
+void writeBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
+    CalendarHarness h;
+    testsupport::FixedClock clock(kFiveOhSeven);
+    Calendar &w = h.start();
+
+    EXPECT_EQ(w.Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
+    EXPECT_EQ(w.Label16->text(), QString());
+    EXPECT_FALSE(w.etLine1->DeviceActive());
+    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("ShowEventsForToday(shown)")));
+    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("12:00 AM"));
+    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("11:00 PM"));
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
+
+    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(Vesk::CurrentBookFile, QStringLiteral("\\DATAY.RUQ"));
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
+    EXPECT_EQ(Vesk::BookRequest, -1);
+    // Opening the book at tab A made its (empty) file.
+    EXPECT_TRUE(QFile::exists(h.yellowPath()));
+
+    EXPECT_FALSE(hidden(w, QStringLiteral("SSDay1")));
+    EXPECT_FALSE(hidden(w, QStringLiteral("Label1")));
+    EXPECT_TRUE(hidden(w, QStringLiteral("List1")));
+    EXPECT_TRUE(hidden(w, QStringLiteral("Label16")));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(h.boxes.shown().size(), 0u);
+}
+
+TEST(CalendarStartup, StoredOptionsReachTheirControls) {
+    CalendarHarness h;
+    testsupport::FixedClock clock(kFiveOhSeven);
+    const QString calendarFolder = h.home.root() + QStringLiteral("/planner");
+    QDir().mkpath(calendarFolder);
+    writeBytes(calendarFolder + QStringLiteral("/ruq.mdb"), "x");
+    h.set(QStringLiteral("Calendar"), QStringLiteral(" ") + calendarFolder + QStringLiteral(" "));
+    h.set(QStringLiteral("24hr"), QStringLiteral("yes"));
+    h.set(QStringLiteral("DocFont"), QStringLiteral("Courier New"));
+    h.set(QStringLiteral("DocFontS"), QStringLiteral("12"));
+    h.set(QStringLiteral("DocFontC"), QStringLiteral("255"));
+    h.set(QStringLiteral("ListFont"), QStringLiteral("Times New Roman"));
+    h.set(QStringLiteral("ListFontS"), QStringLiteral("10"));
+    h.set(QStringLiteral("ListFontC"), QStringLiteral("16711680"));
+    h.set(QStringLiteral("PlanFont"), QStringLiteral("Arial"));
+    h.set(QStringLiteral("PlanFontS"), QStringLiteral("9"));
+    h.set(QStringLiteral("PlanFontC"), QStringLiteral("32768"));
+    h.set(QStringLiteral("LastNumber"), QStringLiteral("555-0199"));
+    h.set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+    h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+    h.set(QStringLiteral("PlannerStart"), QStringLiteral("8"));
+    h.set(QStringLiteral("PlannerEnd"), QStringLiteral("17"));
+    Calendar &w = h.start();
+
+    EXPECT_EQ(w.Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
+    EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("17:07"));
+    EXPECT_EQ(w.Text4->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w.Text4->font().pointSize(), 12);
+    EXPECT_EQ(w.Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(w.List1->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(w.List1->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(w.SSDay1->font().pointSize(), 9);
+    EXPECT_EQ(w.SSDay1->foreColor(), QColor(0, 128, 0));
+    EXPECT_EQ(w.Label16->text(), QStringLiteral("555-0199"));
+    EXPECT_TRUE(w.etLine1->DeviceActive());
+    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("ShowEventsForToday(hidden)")));
+    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
+    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("5:00 PM"));
+}
+
+TEST(CalendarStartup, OptionTestsAreExactWhereTheyMustBe) {
+    struct Case {
+        const char *name, *key, *value;
+        bool callerId, twentyFour, eventsShown;
+    } cases[] = {
+        {"caller id in lower case stays off", "CallerID", "on", false, false, true},
+        {"caller id with a blank stays off", "CallerID", "ON ", false, false, true},
+        {"24hr in lower case counts", "24hr", "yes", false, true, true},
+        {"24hr NO is twelve-hour", "24hr", "NO", false, false, true},
+        {"EventStart 1 with blanks shows", "EventStart", " 1 ", false, false, true},
+        {"EventStart blank shows", "EventStart", "   ", false, false, true},
+        {"EventStart 2 hides", "EventStart", "2", false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarHarness h;
+        h.set(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        Calendar &w = h.start();
+        EXPECT_EQ(w.etLine1->DeviceActive(), c.callerId);
+        EXPECT_EQ(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), c.twentyFour);
+        EXPECT_EQ(w.entryPointCalls().contains(QStringLiteral("ShowEventsForToday(shown)")), c.eventsShown);
+    }
+}
+
+TEST(CalendarStartup, CalendarFolderWithoutDatabaseFallsBackToTheProgramFolder) {
+    CalendarHarness h;
+    const QString folder = h.home.root() + QStringLiteral("/empty");
+    QDir().mkpath(folder);
+    h.set(QStringLiteral("Calendar"), folder);
+    Calendar &w = h.start();
+    EXPECT_EQ(w.Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+}
+
+TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
+    struct Case {
+        const char *name;
+        int size;
+        bool keep;
+        bool loaded;
+    } cases[] = {
+        {"exactly 40000 bytes", 40000, true, true},
+        {"40001 bytes is refused", 40001, true, false},
+        {"KeepDoc off", 100, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarHarness h;
+        const QString doc = h.home.root() + QStringLiteral("/letter.txt");
+        QByteArray bytes(c.size, 'a');
+        bytes[0] = '\xE9';  // one Windows-1252 letter: é
+        writeBytes(doc, bytes);
+        h.set(QStringLiteral("KeepDoc"), c.keep ? QStringLiteral("1") : QStringLiteral("0"));
+        h.set(QStringLiteral("Doc"), doc);
+        Calendar &w = h.start();
+        if (c.loaded) {
+            EXPECT_EQ(w.Text4->toPlainText().size(), c.size);
+            EXPECT_EQ(w.Text4->toPlainText().at(0), QChar(0xE9));
+            EXPECT_EQ(Vesk::VirOdaChanged, 1);
+            EXPECT_EQ(w.CMDialog1FileName, doc);
+            EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
+        } else {
+            EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+            EXPECT_EQ(Vesk::VirOdaChanged, 0);
+        }
+        // Placing and day marking still happen.
+        EXPECT_TRUE(w.isVisible());
+    }
+}
+
+TEST(CalendarStartup, MissingKeptDocumentLeavesVirOdaEmpty) {
+    CalendarHarness h;
+    h.set(QStringLiteral("KeepDoc"), QStringLiteral("1"));
+    h.set(QStringLiteral("Doc"), h.home.root() + QStringLiteral("/gone.txt"));
+    Calendar &w = h.start();
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+}
+
+TEST(StartupRules, PlannerHourTexts) {
+    struct Case {
+        const char *stored;
+        const char *start;
+        const char *end;
+    } cases[] = {
+        {"", "12:00 AM", "11:00 PM"},     {"0", "12:00 AM", "11:00 PM"},   {"8", "8:00 AM", "8:00 AM"},
+        {"08", "8:00 AM", "8:00 AM"},     {" 9", "9:00 AM", "9:00 AM"},    {"12", "12:00 PM", "12:00 PM"},
+        {"13", "1:00 PM", "1:00 PM"},     {"17", "5:00 PM", "5:00 PM"},    {"23", "11:00 PM", "11:00 PM"},
+        {"abc", "12:00 AM", "11:00 PM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(Vesk::PlannerStartText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.start));
+        EXPECT_EQ(Vesk::PlannerEndText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.end));
+    }
+}
+
+TEST(StartupRules, CentringLiftsTheWindow170TwipsAboveTheCentre) {
+    struct Case {
+        QSize screen, window;
+        QPoint expected;
+    } cases[] = {
+        {{15360, 11520}, {9600, 7200}, {2880, 1990}},
+        {{19200, 15360}, {9600, 7200}, {4800, 3910}},
+        // A window taller than the screen goes above its top edge, as the arithmetic says.
+        {{15360, 11520}, {9600, 12000}, {2880, -410}},
+        {{15361, 11521}, {9600, 7200}, {2880, 1990}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.window.height());
+        EXPECT_EQ(Vesk::CentredTopLeft(c.screen, c.window), c.expected);
+    }
+}
+
+TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
+    ASSERT_EQ(Vesk::VirOdaChanged, 1);
+    w.etLine1->setDeviceActive(true);
+    h.boxes.answer(dialogs::vbYes);
+    w.close();
+
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    const dialogs::BoxRequest &box = h.boxes.shown().front();
+    EXPECT_EQ(box.text, QStringLiteral("Save your VirOda changes?"));
+    EXPECT_EQ(box.title, QStringLiteral("Save"));
+    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
+    EXPECT_EQ(box.icon(), dialogs::vbQuestion);
+    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("SaveVirOda")));
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_FALSE(w.etLine1->DeviceActive());
+    EXPECT_FALSE(w.trayIconShown());
+    EXPECT_EQ(h.programEnds, 1);
+}
+
+TEST(CalendarShutdown, NoSavesNothingAndStillEnds) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
+    h.boxes.answer(dialogs::vbNo);
+    w.ExitProgram();
+    EXPECT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_FALSE(w.entryPointCalls().contains(QStringLiteral("SaveVirOda")));
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(h.programEnds, 1);
+}
+
+TEST(CalendarShutdown, UnchangedVirOdaAsksNothingAndEndsOnce) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    bool cancel = true;
+    w.Form_QueryUnload(cancel, 1);
+    EXPECT_FALSE(cancel);
+    w.close();
+    EXPECT_EQ(h.boxes.shown().size(), 0u);
+    EXPECT_EQ(h.programEnds, 1);
+}
+
+}  // namespace

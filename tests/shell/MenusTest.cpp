@@ -1,0 +1,442 @@
+// The command surface: menu items, shortcuts, toolbar buttons, hints, clock, help
+// and the notification-area message.
+#include "CalendarHarness.h"
+
+#include "shell/MenuHintFilter.h"
+#include "shell/MenuHints.h"
+#include "shell/StatusHint.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+
+using harness::CalendarHarness;
+
+namespace {
+
+struct MenuRow {
+    const char *control, *caption, *shortcut, *command;
+    int topic;
+};
+
+// Every command item of the menus with the command it reaches.
+const MenuRow kMenuRows[] = {
+    {"newmnu", "&New VirOda", "Ctrl+N", "NewVirOda", 10},
+    {"openmnu", "&Open Text File", "F2", "OpenTextFile", 10},
+    {"savmnu", "&Save As VirOda", "F3", "SaveVirOda", 10},
+    {"printmnu", "&Print VirOda", "F4", "PrintVirOda", 10},
+    {"mergeprntmnu", "&Merge Print VirOda", "Ctrl+M", "ShowMergePrint", 10},
+    {"prints", "Printer &Setup...", "F5", "prints_Click", 5},
+    {"runmnu", "&Run...", "", "ShowRunDialog", 16},
+    {"viewmnu", "&View Phone Log", "Shift+F9", "viewmnu_Click", 5},
+    {"backupmnu", "&Backup Data on Floppy", "", "backupmnu_Click", 0},
+    {"EditCut", "&Cut", "", "EditCut_Click", 5},
+    {"EditCopy", "&Copy", "", "EditCopy_Click", 5},
+    {"EditPaste", "&Paste", "", "EditPaste_Click", 5},
+    {"searchtxtmnu", "&Search", "F9", "searchtxtmnu_Click", 10},
+    {"Setupmnu", "Setup &Preferences...", "", "Setupmnu_Click", 6},
+    {"ChfontD", "&Choose Font- VirOda", "Ctrl+D", "ChooseVirOdaFont", 10},
+    {"chsfntcal", "Choose &Font- Planner", "Ctrl+F", "ChoosePlannerOrListFont", 12},
+    {"chsfntkiv", "Cho&ose Font- Phonebook List", "Ctrl+S", "ChoosePlannerOrListFont", 7},
+    {"prntcal", "Print Events of &the Day", "Ctrl+P", "PrintDayEvents", 12},
+    {"evmnu", "&Marivex", "Shift+F2", "ShowMarivex", 14},
+    {"totoday", "&Go To Today", "Ctrl+T", "totoday_Click", 0},
+    {"weekat", "&Week at a Glance...", "Ctrl+W", "weekat_Click", 0},
+    {"importplanner", "&Import Version 6.x and Earlier Planner Data", "", "importplanner_Click", 0},
+    {"prntentry", "Print C&urrent Entry", "Ctrl+Y", "PrintCurrentEntry", 7},
+    {"plprint", "Print Telecommunications &Listing", "Ctrl+L", "ShowListingPrint", 7},
+    {"repprnt", "Print &Report", "Ctrl+R", "ShowReportPrint", 7},
+    {"dialp", "&Dial Phone Number", "Ctrl+F5", "DialPhoneNumber", 7},
+    {"dialwn", "Dial &Work Number", "Ctrl+F6", "DialWorkNumber", 7},
+    {"DialoOtherMnu", "Dial &Other Number", "Ctrl+F7", "DialOtherNumber", 0},
+    {"faxmnu", "&Fax Entry", "Ctrl+F8", "FaxEntry", 7},
+    {"emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", "emailmnu_Click", 0},
+    {"webmnu", "&Go to Entry's Web Page", "Ctrl+F11", "webmnu_Click", 0},
+    {"addmnu", "&Add Entry...", "Ctrl+A", "AddEntry", 1},
+    {"chngmnu", "&Change Entry...", "Ctrl+G", "EditEntry", 1},
+    {"Importmnu", "&Import Data Into Phonebooks", "Ctrl+I", "ShowDataImport", 18},
+    {"exportmnu", "E&xport Data", "Shift+F3", "ExportAddressBook", 7},
+    {"searchi", "&Search Database", "Ctrl+Z", "searchi_Click", 7},
+    {"envmnu", "&Envelope...", "Ctrl+E", "CreateEnvelope", 4},
+    {"calcmnu", "&Calculator", "", "ShowCalculator", 3},
+    {"alset", "View and Set...", "F6", "ShowAlarmWindow", 2},
+    {"taskmanager", "&Task Manager", "Shift+F5", "ShowTaskManager", 0},
+    {"reptmnu", "&Weekly Tasks", "Shift+F6", "reptmnu_Click", 0},
+    {"monthlytasks", "&Monthly Tasks", "Shift+F7", "monthlytasks_Click", 0},
+    {"abtmnu", "&About", "", "abtmnu_Click", 0},
+    {"schedmnu", "&Schedule Meeting", "", "schedmnu_Click", 12},
+    {"meetmnu", "&Meeting", "", "meetmnu_Click", 12},
+    {"Callmnu", "&Call", "", "Callmnu_Click", 12},
+    {"lunchmnu", "&Lunch With", "", "lunchmnu_Click", 12},
+    {"dinmnu", "&Dinner With", "", "dinmnu_Click", 12},
+    {"aptmnu", "&Appointment With", "", "aptmnu_Click", 12},
+    {"vismnu", "&Visit", "", "vismnu_Click", 12},
+    {"gomnu", "&Go With", "", "gomnu_Click", 12},
+    {"othmnu", "&Other (you specify)", "", "othmnu_Click", 12},
+};
+
+TEST(Menus, EveryItemHasItsCaptionShortcutTopicAndCommand) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    for (const MenuRow &row : kMenuRows) {
+        SCOPED_TRACE(row.control);
+        QAction *a = w.menuItem(QString::fromLatin1(row.control));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(), QString::fromLatin1(row.caption));
+        EXPECT_EQ(a->shortcut().toString(QKeySequence::PortableText), QString::fromLatin1(row.shortcut));
+        EXPECT_EQ(a->property("helpTopic").toInt(), row.topic);
+        EXPECT_TRUE(a->isEnabled());
+        a->trigger();
+        ASSERT_FALSE(w.entryPointCalls().isEmpty());
+        EXPECT_EQ(w.entryPointCalls().last(), QString::fromLatin1(row.command));
+    }
+}
+
+TEST(Menus, MenuBarHoldsTheTitlesInOrderAndTheContactMenuIsNotOnIt) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QStringList titles;
+    for (QAction *a : w.menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "F&ont", "&Planner", "P&honebook", "&Dialer", "&Calculator",
+                                   "&Alarm", "&Task List", "&Help"}));
+    EXPECT_EQ(w.Chmenu->title(), QStringLiteral("CH"));
+    EXPECT_EQ(w.Chmenu->actions().size(), 9);
+    // Separators sit where the menus define them and count as items.
+    for (const char *sep : {"da3", "da2", "da1", "da4", "damnu2", "editspemnu", "da99amnu", "da99mnu"}) {
+        SCOPED_TRACE(sep);
+        ASSERT_NE(w.menuItem(QString::fromLatin1(sep)), nullptr);
+        EXPECT_TRUE(w.menuItem(QString::fromLatin1(sep))->isSeparator());
+    }
+}
+
+TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.List1->addItem(QStringLiteral("Adams, Al"));
+    Vesk::ImportStep = 3;
+    w.menuItem(QStringLiteral("Importmnu"))->trigger();
+    EXPECT_EQ(Vesk::ImportStep, 0);
+    EXPECT_EQ(w.List1->count(), 0);
+
+    Vesk::MergeFlag = 0;
+    w.menuItem(QStringLiteral("mergeprntmnu"))->trigger();
+    EXPECT_EQ(Vesk::MergeFlag, 1);
+
+    // The font items switch pane first.
+    w.menuItem(QStringLiteral("chsfntkiv"))->trigger();
+    EXPECT_FALSE(w.List1->isHidden());
+    w.menuItem(QStringLiteral("chsfntcal"))->trigger();
+    EXPECT_FALSE(w.SSDay1->isHidden());
+}
+
+TEST(Menus, OpeningThePlannerAndPhonebookMenusSwitchesPane) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    auto *book = w.findChild<QMenu *>(QStringLiteral("kivmnu"));
+    emit book->aboutToShow();
+    EXPECT_FALSE(w.List1->isHidden());
+    auto *planner = w.findChild<QMenu *>(QStringLiteral("planmnu"));
+    emit planner->aboutToShow();
+    EXPECT_TRUE(w.List1->isHidden());
+    w.menuItem(QStringLiteral("dialmnu"))->trigger();
+    EXPECT_FALSE(w.Label16->isHidden());
+}
+
+struct ButtonRow {
+    const char *key, *tooltip, *command;
+};
+
+void CheckToolbar(Calendar &w, QToolBar *bar, const std::vector<ButtonRow> &rows, int separators,
+                  void (Calendar::*dispatch)(const QString &)) {
+    int seps = 0;
+    std::vector<QAction *> buttons;
+    for (QAction *a : bar->actions()) {
+        if (a->isSeparator())
+            ++seps;
+        else
+            buttons.push_back(a);
+    }
+    EXPECT_EQ(seps, separators);
+    ASSERT_EQ(buttons.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].key);
+        QAction *a = buttons[i];
+        EXPECT_EQ(a->property("key").toString(), QString::fromLatin1(rows[i].key));
+        EXPECT_EQ(a->toolTip(), QString::fromLatin1(rows[i].tooltip));
+        // No blank buttons: the theme's picture loads.
+        EXPECT_FALSE(a->icon().pixmap(16, 16).isNull());
+        if (!rows[i].command) continue;
+        a->trigger();
+        ASSERT_FALSE(w.entryPointCalls().isEmpty());
+        EXPECT_EQ(w.entryPointCalls().last(), QString::fromLatin1(rows[i].command));
+    }
+    const qsizetype before = w.entryPointCalls().size();
+    (w.*dispatch)(QString::fromLatin1(rows.front().key).toLower());
+    (w.*dispatch)(QString());
+    EXPECT_EQ(w.entryPointCalls().size(), before);
+}
+
+TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    CheckToolbar(w, w.MainToolbar,
+                 {{"Save", "Save VirOda Document", "SaveVirOda"},
+                  {"Open", "Open VirOda Document", "OpenTextFile"},
+                  {"New", "New VirOda Document", "NewVirOda"},
+                  {"PrintD", "Print VirOda Document", "PrintVirOda"},
+                  {"FontD", "Change VirOda Font", "ChooseVirOdaFont"},
+                  {"SearchD", "Search VirOda Document", "ShowVirOdaSearch"},
+                  {"Run", "Run...", "ShowRunDialog"},
+                  {"Event", "Marivex", "ShowMarivex"},
+                  {"Task", "Task Manager", "ShowTaskManager"},
+                  {"Alarm", "Alarms...", "ShowAlarmWindow"},
+                  {"Explorer", "Windows Explorer", nullptr},
+                  {"KivCalc", "KivCalc", "ShowCalculator"},
+                  {"About", "About", "ShowAbout"},
+                  {"Planner", "Switch to Planner", nullptr},
+                  {"Phonebook", "Switch to Phonebook", nullptr},
+                  {"Dialer", "Switch to Dialer", nullptr},
+                  {"EMail", "Run E-Mail Program", "TButtonEMail_Click"},
+                  {"WebPage", "Run Web Browser", "TButtonWebPage_Click"},
+                  {"Preferences", "Preferences...", "ShowPreferences"},
+                  {"FontP", "Change Planner Font", "ChoosePlannerOrListFont"},
+                  {"PrintP", "Print...", "PrintPlannerOrList"},
+                  {"Exit", "Exit", nullptr}},
+                 6, &Calendar::MainToolbar_ButtonClick);
+    w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
+    EXPECT_FALSE(w.List1->isHidden());
+    w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
+    EXPECT_FALSE(w.Label16->isHidden());
+    w.MainToolbar_ButtonClick(QStringLiteral("Planner"));
+    EXPECT_FALSE(w.SSDay1->isHidden());
+    w.MainToolbar_ButtonClick(QStringLiteral("Exit"));
+    EXPECT_EQ(h.programEnds, 1);
+}
+
+TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    CheckToolbar(w, w.KivToolbar,
+                 {{"New", "Add a Contact", "AddEntry"},
+                  {"Edit", "Edit a Contact", "EditEntry"},
+                  {"Delete", "Remove a Contact", "DeleteEntry"},
+                  {"PrintT", "Print Telecommunications Listing...", "ShowListingPrint"},
+                  {"Insert1", "Insert Full Data", "InsertFullEntryData"},
+                  {"Insert2", "Create Business Letter", "CreateBusinessLetter"},
+                  {"PrintE", "Print Entry Data", "PrintCurrentEntry"},
+                  {"Env", "Create Envelope", "CreateEnvelope"},
+                  {"Phone1", "Dial Phone 1", "DialPhoneNumber"},
+                  {"Phone2", "Dial Phone 2", "DialWorkNumber"},
+                  {"Phone3", "Dial Phone 3", "DialOtherNumber"},
+                  {"Fax", "Fax Entry", "FaxEntry"},
+                  {"Search", "Search for an Entry...", "SearchEntries"}},
+                 3, &Calendar::KivToolbar_ButtonClick);
+    CheckToolbar(w, w.PhonebookToolbar,
+                 {{"Yellow", "Switch to Yellow Pages", nullptr}, {"White", "Switch to White Pages", nullptr}}, 0,
+                 &Calendar::PhonebookToolbar_ButtonClick);
+    for (QToolBar *bar : {w.Toolbar3, w.Toolbar5}) {
+        ASSERT_EQ(bar->actions().size(), 1);
+        EXPECT_FALSE(bar->actions().front()->icon().pixmap(12, 12).isNull());
+    }
+    EXPECT_EQ(w.Toolbar3->actions().front()->toolTip(), QStringLiteral("Maximize VirOda"));
+    EXPECT_EQ(w.Toolbar5->actions().front()->toolTip(), QStringLiteral("Minimize VirOda"));
+}
+
+TEST(Shortcuts, MenuKeysWinOverTheEditorBox) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Text4->setFocus();
+    w.Text4->setPlainText(QStringLiteral("abc"));
+    QTest::keyClicks(w.Text4, QStringLiteral("d"));
+    ASSERT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));
+
+    QTest::keyClick(w.Text4, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("searchi_Click"));
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));  // no undo
+
+    QTest::keyClick(w.Text4, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("AddEntry"));
+    EXPECT_FALSE(w.Text4->textCursor().hasSelection());
+
+    const bool before = w.menuItem(QStringLiteral("twentyfourhr"))->isChecked();
+    QTest::keyClick(w.Text4, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_NE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), before);
+
+    // The editor's own keys stay its own.
+    w.Text4->selectAll();
+    QTest::keyClick(w.Text4, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+}
+
+TEST(MenuHints, TableValues) {
+    struct Case {
+        uint32_t param;
+        const char *hint;
+    } cases[] = {
+        {0x8080000C, "Create a new VirOda document."},
+        {0x80800016, "Change clock to 24-hour format."},
+        {0x80800049, "About..."},
+        {0xA083F120, "Restores the window to its previous size."},
+        {0x20900000, "Switch to another application."},
+        {0x0080000C, ""},  // reached from the keyboard
+        {0x8088000C, ""},  // checked
+        {0x8081000C, ""},  // greyed
+        {0xA080F120, ""},  // Restore, not greyed
+        {0x80800001, ""},  // contact menu
+        {0x8080000F, ""},  // separator
+        {0xFFFF0000, ""},  // menu closed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.param);
+        EXPECT_EQ(Vesk::MenuHintFor(c.param), QString::fromLatin1(c.hint));
+    }
+}
+
+TEST(MenuHints, ItemIdentifiersFollowTheMenuStructure) {
+    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("Chmenu")), 1);
+    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("newmnu")), 12);
+    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("da3")), 15);
+    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("searchi")), 60);
+    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("abtmnu")), 73);
+}
+
+// Highlights `action` in its menu as the mouse or the keyboard would.
+void Highlight(QMenu *menu, QAction *action, bool withMouse) {
+    if (withMouse) {
+        QTest::mouseMove(menu, menu->actionGeometry(action).center());
+        QMouseEvent move(QEvent::MouseMove, menu->actionGeometry(action).center(),
+                         menu->mapToGlobal(menu->actionGeometry(action).center()), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &move);
+    } else {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &down);
+        menu->setActiveAction(action);
+    }
+}
+
+TEST(MenuHints, HighlightedItemsWriteTheirHintThroughTheMenuFilter) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    auto *file = w.findChild<QMenu *>(QStringLiteral("filmnu"));
+    file->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+
+    Vesk::ShowHint(QStringLiteral("before"));
+    Highlight(file, w.menuItem(QStringLiteral("newmnu")), false);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("before"));
+    Highlight(file, w.menuItem(QStringLiteral("newmnu")), true);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Create a new VirOda document."));
+
+    // The clock item has a hint only while unchecked.
+    QAction *clock = w.menuItem(QStringLiteral("twentyfourhr"));
+    clock->setChecked(true);
+    Vesk::ShowHint(QStringLiteral("before"));
+    Highlight(file, clock, true);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("before"));
+    clock->setChecked(false);
+    Highlight(file, w.menuItem(QStringLiteral("exitmnu")), true);
+    Highlight(file, clock, true);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Change clock to 24-hour format."));
+
+    // A separator shows nothing; the last hint stays.
+    EXPECT_EQ(Vesk::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("da3")), true), 0x8080000Fu);
+    file->hide();
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Change clock to 24-hour format."));
+
+    // The contact menu's items have identifiers but no hints.
+    EXPECT_EQ(Vesk::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("meetmnu")), true), 0x80800003u);
+}
+
+TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
+    CalendarHarness h;
+    testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(17, 7)));
+    Calendar &w = h.start();
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QString());
+
+    QTest::mouseClick(w.Label8, Qt::LeftButton);
+    EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("17:07"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QStringLiteral("YES"));
+
+    w.menuItem(QStringLiteral("twentyfourhr"))->trigger();
+    EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
+    w.Timer1_Timer();
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QStringLiteral("NO"));
+    EXPECT_EQ(w.Timer1->interval(), 500);
+    EXPECT_TRUE(w.Timer1->isActive());
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w.Label8, &enter);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Clock"));
+}
+
+TEST(Clock, TwentyFourHourChoiceSurvivesARestart) {
+    CalendarHarness h;
+    testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(9, 5)));
+    h.start().twentyfourhr_Click();
+    Calendar &again = h.start();
+    EXPECT_TRUE(again.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
+    EXPECT_EQ(again.Label8->text(), QStringLiteral("09:05"));
+}
+
+TEST(Help, HelpContentsOpensOurPages) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.showMinimized();
+    w.menuItem(QStringLiteral("helpme"))->trigger();
+    ASSERT_EQ(h.help->opened.size(), 1u);
+    EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/index.html")));
+    EXPECT_EQ(Vesk::HelpFilePath, h.help->opened.front());
+    EXPECT_TRUE(QFile::exists(Vesk::HelpFilePath));
+}
+
+TEST(Tray, DoubleClickMessageRestoresTheWindowOtherMessagesDoNothing) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.showMinimized();
+    for (int32_t ignored : {513, 514, 516, 517, 512}) {
+        w.Msghook1_Message(1537, 0, ignored);
+        EXPECT_TRUE(w.isMinimized()) << ignored;
+    }
+    w.Msghook1_Message(1537, 0, 518);
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    w.showMinimized();
+    w.Msghook1_Message(1537, 0, 515);
+    EXPECT_FALSE(w.isMinimized());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Help, F1OnAHighlightedItemOpensItsTopic) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    auto *book = w.findChild<QMenu *>(QStringLiteral("kivmnu"));
+    book->popup(w.mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book));
+    book->setActiveAction(w.menuItem(QStringLiteral("addmnu")));
+    QTest::keyClick(book, Qt::Key_F1);
+    ASSERT_EQ(h.help->opened.size(), 1u);
+    EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/phonebook.html")));
+    EXPECT_TRUE(QFile::exists(h.help->opened.front()));
+    // An item without a topic asks for nothing.
+    book->setActiveAction(w.menuItem(QStringLiteral("emailmnu")));
+    QTest::keyClick(book, Qt::Key_F1);
+    EXPECT_EQ(h.help->opened.size(), 1u);
+    book->hide();
+}
+
+}  // namespace

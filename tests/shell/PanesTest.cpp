@@ -1,0 +1,194 @@
+// Pane switching: the visibility table, the caption highlight, the hints and a
+// contact dropped on a pane button.
+#include "CalendarHarness.h"
+
+#include "shell/PaneTable.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using harness::CalendarHarness;
+using harness::hidden;
+
+namespace {
+
+const char *const kPlanner[] = {"Label1", "SSDay1"};
+const char *const kPhonebook[] = {"Picture4", "List1", "Label17", "Picture2", "Command26", "Command5"};
+const char *const kDialer[] = {"Label21", "Picture3", "Label16", "Command24", "Command21", "Command22", "Command20",
+                               "Command2"};
+
+void ExpectShown(const Calendar &w, const char *const *names, size_t n, bool shown) {
+    for (size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(!hidden(w, QString::fromLatin1(names[i])), shown);
+    }
+}
+
+TEST(Panes, EachPaneShowsItsControlsAndHidesTheOthers) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.showMinimized();  // the flags hold whatever the screen shows
+    for (int pane : {1, 2, 0, 2, 1, 1}) {
+        SCOPED_TRACE(pane);
+        w.Picture1_Click(pane);
+        ExpectShown(w, kPlanner, std::size(kPlanner), pane == 0);
+        ExpectShown(w, kPhonebook, std::size(kPhonebook), pane == 1);
+        ExpectShown(w, kDialer, std::size(kDialer), pane == 2);
+        EXPECT_EQ(!hidden(w, QStringLiteral("Label18")), pane == 1);
+        EXPECT_TRUE(hidden(w, QStringLiteral("Label19")));
+        // These stay in every pane.
+        EXPECT_FALSE(hidden(w, QStringLiteral("SSMonth1")));
+        EXPECT_FALSE(hidden(w, QStringLiteral("Command1")));
+        EXPECT_FALSE(hidden(w, QStringLiteral("Text4")));
+        EXPECT_FALSE(hidden(w, QStringLiteral("Image2")));
+    }
+}
+
+TEST(Panes, BookLabelFollowsTheCurrentBook) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.SwitchToWhitePages();
+    w.Picture1_Click(0);
+    w.Picture1_Click(1);
+    EXPECT_FALSE(hidden(w, QStringLiteral("Label19")));
+    EXPECT_TRUE(hidden(w, QStringLiteral("Label18")));
+}
+
+TEST(Panes, MaximizedVirOdaKeepsTheLetterPanelAndTwoButtonsHidden) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.Text4->resize(640, w.Text4->height());  // 9600 twips
+    w.Picture1_Click(1);
+    EXPECT_FALSE(hidden(w, QStringLiteral("List1")));
+    EXPECT_FALSE(hidden(w, QStringLiteral("Label17")));
+    EXPECT_FALSE(hidden(w, QStringLiteral("Picture2")));
+    EXPECT_TRUE(hidden(w, QStringLiteral("Picture4")));
+    EXPECT_TRUE(hidden(w, QStringLiteral("Command26")));
+    EXPECT_TRUE(hidden(w, QStringLiteral("Command5")));
+    w.Text4->resize(639, w.Text4->height());
+    w.Picture1_Click(1);
+    EXPECT_FALSE(hidden(w, QStringLiteral("Picture4")));
+    EXPECT_FALSE(hidden(w, QStringLiteral("Command5")));
+}
+
+TEST(Panes, TableGivesNothingForAnIndexOutsideThePanes) {
+    EXPECT_TRUE(Vesk::PaneVisibility(3, 1, false).empty());
+    EXPECT_TRUE(Vesk::PaneVisibility(-1, 1, false).empty());
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    w.Picture1_Click(7);
+    EXPECT_FALSE(hidden(w, QStringLiteral("List1")));
+}
+
+TEST(Panes, ActiveCaptionIsDarkBlueAndBold) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QLabel *captions[3] = {w.Label9, w.Label14, w.Label13};
+    for (int pane : {2, 1, 0}) {
+        SCOPED_TRACE(pane);
+        w.Picture1_Click(pane);
+        for (int i = 0; i < 3; ++i) {
+            captions[i]->ensurePolished();
+            EXPECT_EQ(captions[i]->font().bold(), i == pane);
+            EXPECT_EQ(captions[i]->palette().color(QPalette::WindowText),
+                      i == pane ? QColor(0, 0, 128) : QColor(0, 0, 0));
+        }
+    }
+}
+
+TEST(Panes, ClicksOnButtonsAndCaptionsSwitch) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QTest::mouseClick(w.Label14, Qt::LeftButton);
+    EXPECT_FALSE(hidden(w, QStringLiteral("List1")));
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Click a letter on the virtual rolodex."));
+    QTest::mouseClick(w.Picture1[2], Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(hidden(w, QStringLiteral("Label21")));
+    QTest::mouseClick(w.Label9, Qt::LeftButton);
+    EXPECT_FALSE(hidden(w, QStringLiteral("SSDay1")));
+}
+
+TEST(Panes, HoverHintsOfButtonsAndCaptions) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    struct Case {
+        QWidget *target;
+        const char *hint;
+    } cases[] = {
+        {w.Picture1[0], "Activates the Tavrel"},
+        {w.Label9, "Activates the Tavrel"},
+        {w.Picture1[1], "Activates the Phonebook."},
+        {w.Label14, "Activates the Phonebook."},
+        {w.Picture1[2], "Activates the Telephone/Voice Mail Dialer."},
+        {w.Label13, "Activates the Telephone/Voice Mail Dialer."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hint);
+        Vesk::ShowHint(QString());
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.target, &move);
+        EXPECT_EQ(w.StatusPanel2->text(), QString::fromLatin1(c.hint));
+    }
+}
+
+// Drops `value` as a dragged contact list would on `target`.
+void DropContact(QWidget *target, const QString &value) {
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(ContactMimeType), value.toUtf8());
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    delete data;
+}
+
+TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    Calendar &w = h.start();
+    w.List1->setCurrentRow(0);
+    struct Case {
+        const char *name;
+        QWidget *target;
+        QString value;
+        bool opens;
+    } cases[] = {
+        {"dialer button", w.Picture1[2], QStringLiteral("Adams, Al"), true},
+        {"phonebook button", w.Picture1[1], QStringLiteral("Adams, Al"), true},
+        {"planner button", w.Picture1[0], QStringLiteral("Adams, Al"), true},
+        {"planner caption", w.Label9, QStringLiteral("Adams, Al"), true},
+        {"dialer caption", w.Label13, QStringLiteral("Adams, Al"), false},
+        {"phonebook caption", w.Label14, QStringLiteral("Adams, Al"), false},
+        {"another value", w.Picture1[0], QStringLiteral("Baker, Bo"), false},
+        {"empty value", w.Picture1[0], QString(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.Chmenu->hide();
+        DropContact(c.target, c.value);
+        EXPECT_EQ(w.Chmenu->isVisible(), c.opens);
+    }
+    w.Chmenu->hide();
+
+    // The chosen item brings the planner to the front and schedules.
+    w.Picture1_Click(1);
+    w.menuItem(QStringLiteral("meetmnu"))->trigger();
+    EXPECT_FALSE(hidden(w, QStringLiteral("SSDay1")));
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("meetmnu_Click"));
+}
+
+TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    EXPECT_EQ(w.List1->text(), QString());
+    w.Picture1_DragDrop(0, QString());
+    EXPECT_TRUE(w.Chmenu->isVisible());
+    w.Chmenu->hide();
+}
+
+}  // namespace
