@@ -178,8 +178,9 @@ QStringList Filterit(const QStringList &lines) {
     return kept;
 }
 
+int SearchPauseEveryMs = 10;
+
 SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2) {
-    constexpr qint64 kPauseEveryMs = 10;
     int listed = 0;
     const auto deliver = [&](QStringList &pending) {
         if (pending.isEmpty()) return;
@@ -208,7 +209,7 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
         QElapsedTimer sincePause;
         sincePause.start();
         file->forEach([&](int, RecordView r) {
-            if (sincePause.elapsed() >= kPauseEveryMs) {
+            if (sincePause.elapsed() >= SearchPauseEveryMs) {
                 deliver(pending);
                 if (!host.pause()) {
                     stopped = true;

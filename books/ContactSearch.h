@@ -80,6 +80,10 @@ public:
 
 enum class SearchEnd { Finished, Stopped };
 
+// How long the pass reads before it lets events run, in milliseconds; 0 lets them
+// run after every record.
+extern int SearchPauseEveryMs;
+
 // Scans "Yellow Pages", then "White Pages" when the host asks for both books.
 // Pauses for events every few milliseconds, not after every record, so a large
 // book costs little more than reading it while the windows stay responsive.
