@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 using Vesk::PlaceTwips;
 
@@ -49,6 +50,22 @@ QFrame *Separator(QWidget *parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+// The custom-field boxes are two rows tall so that a longer name can take two
+// lines: the caption breaks after the last blank that still fits the first line.
+void SetWrappedCaption(QCheckBox *box, const QString &caption) {
+    const QFontMetrics fm(box->font());
+    const int room = box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth) -
+                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 4;
+    if (fm.horizontalAdvance(caption) <= room) {
+        box->setText(caption);
+        return;
+    }
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption.at(i) == u' ' && fm.horizontalAdvance(caption.left(i)) <= room) cut = i + 1;
+    box->setText(cut > 0 ? caption.left(cut) + u'\n' + caption.mid(cut) : caption);
 }
 
 }  // namespace
@@ -96,28 +113,28 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
     // Sizes are measured for the classic 8-point dialog font.
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Vesk::TwipsRect(0, 0, 7935, 7380).size());
+    setFixedSize(Vesk::TwipsRect(0, 0, 7935, 7560).size());
 
     Command5 = new QPushButton(QStringLiteral("&Help"), this);
-    PlaceTwips(Command5, 6720, 120, 1095, 345);
+    PlaceTwips(Command5, 6600, 120, 1215, 345);
     Label2 = new QLabel(QStringLiteral("Search for:"), this);
     PlaceTwips(Label2, 120, 300, 1695, 255);
     Text1 = new QLineEdit(this);
     PlaceTwips(Text1, 120, 570, 7695, 330);
 
     Command1 = new QPushButton(QStringLiteral("&Search"), this);
-    PlaceTwips(Command1, 120, 1020, 1095, 375);
+    PlaceTwips(Command1, 120, 1020, 1215, 375);
     Command1->setDefault(true);
     Label4 = new QLabel(this);
-    PlaceTwips(Label4, 1335, 1080, 255, 255);
+    PlaceTwips(Label4, 1455, 1080, 255, 255);
     Label4->setFrameShape(QFrame::Box);
     Label4->setAutoFillBackground(true);
     Command2 = new QPushButton(QStringLiteral("&Clear List"), this);
-    PlaceTwips(Command2, 1710, 1020, 1215, 375);
+    PlaceTwips(Command2, 1830, 1020, 1215, 375);
     Command3 = new QPushButton(QStringLiteral("Clos&e"), this);
-    PlaceTwips(Command3, 3045, 1020, 1095, 375);
+    PlaceTwips(Command3, 3165, 1020, 1215, 375);
     Check1 = new QCheckBox(QStringLiteral("&Both Books"), this);
-    PlaceTwips(Check1, 4380, 1080, 1695, 255);
+    PlaceTwips(Check1, 4620, 1080, 1695, 255);
     Check1->setChecked(true);
     for (QPushButton *b : {Command2, Command3, Command5}) b->setAutoDefault(false);
 
@@ -134,29 +151,29 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
         auto *box = new QCheckBox(s.caption ? QString::fromLatin1(s.caption) : QString(), this);
         box->setObjectName(QString::fromLatin1(s.box));
         const bool custom = !s.caption;
-        PlaceTwips(box, gridLeft + s.column * columnWidth, gridTop + s.row * rowHeight, columnWidth - 45,
+        PlaceTwips(box, gridLeft + s.column * columnWidth, gridTop + s.row * rowHeight, columnWidth - 15,
                    custom ? 2 * rowHeight - 45 : rowHeight - 45);
         FieldBoxes[static_cast<size_t>(i)] = box;
     }
 
     Line2 = Separator(this);
-    PlaceTwips(Line2, 120, 3540, 7695, 30);
+    PlaceTwips(Line2, 120, 3810, 7695, 30);
     Label1 = new QLabel(QStringLiteral("Matching Entries:"), this);
-    PlaceTwips(Label1, 120, 3720, 1695, 255);
+    PlaceTwips(Label1, 120, 3990, 1695, 255);
     Command4 = new QPushButton(QStringLiteral("&Print List"), this);
-    PlaceTwips(Command4, 1935, 3660, 1215, 345);
+    PlaceTwips(Command4, 1935, 3930, 1215, 345);
     Command4->setAutoDefault(false);
     List1 = new QListWidget(this);
-    PlaceTwips(List1, 120, 4080, 7695, 2760);
+    PlaceTwips(List1, 120, 4350, 7695, 2670);
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.25);
     listFont.setBold(true);
     List1->setFont(listFont);
     List1->setSortingEnabled(false);
     Line3 = Separator(this);
-    PlaceTwips(Line3, 120, 6900, 7695, 30);
+    PlaceTwips(Line3, 120, 7080, 7695, 30);
     Label5 = new QLabel(QStringLiteral("Double Click a match to go to that letter in the phone book."), this);
-    PlaceTwips(Label5, 120, 6990, 7695, 255);
+    PlaceTwips(Label5, 120, 7170, 7695, 255);
 
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
@@ -215,8 +232,8 @@ void Form4::Form_Load() {
     Vesk::SearchTabSave = tabSave_;
     if (Check11->isChecked()) Check11_Click();
     else Check11->setChecked(true);
-    fieldBox(QStringLiteral("Check19"))->setText(Setting("Custom1"));
-    fieldBox(QStringLiteral("Check20"))->setText(Setting("Custom2"));
+    SetWrappedCaption(fieldBox(QStringLiteral("Check19")), Setting("Custom1"));
+    SetWrappedCaption(fieldBox(QStringLiteral("Check20")), Setting("Custom2"));
 }
 
 void Form4::Check11_Click() {
