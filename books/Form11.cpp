@@ -44,7 +44,7 @@ Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
     // Sizes are measured for the classic 8-point dialog font.
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Vesk::TwipsRect(0, 0, 5055, 5100).size());
+    setFixedSize(Vesk::TwipsRect(0, 0, 5055, 4800).size());
 
     Label1 = Text(QStringLiteral("Please select a drive to back up to. Backups will be stored in the root directory."),
                   this);
@@ -75,7 +75,7 @@ Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
                                  "a disk. Since this file may be quite large, you may need a ZIP Disk or CD or some "
                                  "other media to properly store your planner database file."),
                   this);
-    PlaceTwips(Label6, 120, 3300, 4815, 1680);
+    PlaceTwips(Label6, 120, 3300, 4815, 1380);
 
     setTabOrder(Drive1, Command1);
     Drive1->setFocus();
