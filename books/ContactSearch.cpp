@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace Vesk {
@@ -80,10 +82,19 @@ void FoldUpper(const char *in, size_t n, char *out) {
     }
 }
 
+// Most of a stored field is the blank padding after its text, so the end is
+// trimmed eight bytes at a time.
 std::string_view TrimBlanks(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
+    while (e - b >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + e - 8, 8);
+        if (word != kBlanks) break;
+        e -= 8;
+    }
     while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ') ++b;
     return s.substr(b, e - b);
 }
 
@@ -142,10 +153,18 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     for (int i = 0; i < SearchFieldCount; ++i) {
         if (!ticks[static_cast<size_t>(i)]) continue;
         const Field f = SearchFields[static_cast<size_t>(i)].field;
-        const std::string_view raw = r.raw(f);
-        FoldUpper(raw.data(), raw.size(), folded);
-        const std::string_view value = TrimBlanks(std::string_view(folded, raw.size()));
-        const bool hit = needle_.empty() ? !value.empty() : value.find(needle_) != std::string_view::npos;
+        // Folding keeps blanks blank, so trimming first and folding only the text
+        // between gives the same value for less work.
+        const std::string_view value = TrimBlanks(r.raw(f));
+        bool hit;
+        if (needle_.empty()) {
+            hit = !value.empty();
+        } else if (value.size() < needle_.size()) {
+            hit = false;
+        } else {
+            FoldUpper(value.data(), value.size(), folded);
+            hit = std::string_view(folded, value.size()).find(needle_) != std::string_view::npos;
+        }
         if (!hit) continue;
         const QString tail = lineTexts_[static_cast<size_t>(i)] + r.get(f);
         if (person) {
