@@ -1,9 +1,9 @@
+#include <QApplication>
+
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Fonts.h"
 #include "shell/Calendar.h"
-
-#include <QApplication>
 
 int main(int argc, char **argv) {
     QApplication app(argc, argv);

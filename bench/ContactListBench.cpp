@@ -1,6 +1,17 @@
 // The phonebook pane on two books of 30,000 entries: filling the list for one
 // letter tab against reading the book file's bytes, and the main window's
 // start-up from construction to shown.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
 #include "books/BookContext.h"
 #include "books/BookFile.h"
 #include "books/ContactList.h"
@@ -8,16 +19,6 @@
 #include "platform/files/Paths.h"
 #include "platform/fonts/Fonts.h"
 #include "shell/Calendar.h"
-
-#include <QApplication>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QTest>
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "books/BookContext.h"
 
-
 namespace Vesk {
 
 int CurrentBook = 1;

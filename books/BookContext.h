@@ -6,9 +6,9 @@
 
 namespace Vesk {
 
-extern int CurrentBook;           // 1 "Yellow Pages", 2 "White Pages"
-extern QString CurrentBookFile;   // "\DATAY.RUQ" or "\DATAW.RUQ"
-extern QString CurrentTab;        // "AName".."ZName" or "#"; only the first character counts
+extern int CurrentBook;          // 1 "Yellow Pages", 2 "White Pages"
+extern QString CurrentBookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
+extern QString CurrentTab;       // "AName".."ZName" or "#"; only the first character counts
 extern int SavedBook;
 extern QString SavedBookFile;
 extern QString SearchTabSave;

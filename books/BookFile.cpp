@@ -171,13 +171,17 @@ bool freeSlot(RecordView r) {
 
 }  // namespace
 
-SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record) {
+SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record, int freedRecord) {
     // The whole book is searched for the same entry before a free slot is taken:
     // a free slot in front must not hide the entry and leave a duplicate.
     int firstFree = 0;
     int same = 0;
     const RecordView incoming = record.view();
     book.forEach([&](int n, RecordView r) {
+        if (n == freedRecord) {
+            if (!firstFree) firstFree = n;
+            return true;
+        }
         if (sameEntry(r, incoming)) {
             same = n;
             return false;

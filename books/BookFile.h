@@ -94,7 +94,9 @@ struct SaveSlot {
 // listing anywhere in the book, else the first deleted or never-written slot, else
 // after the last record. Empty when the book cannot be opened.
 std::optional<SaveSlot> FindSaveSlot(const QString &bookFileName, const ContactRecord &record);
-SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record);
+// `freedRecord` (when not 0) is taken as already freed: an edit asks where its changed
+// entry goes once its old slot is free, before it frees that slot.
+SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record, int freedRecord = 0);
 
 enum class SameEntryPolicy { Overwrite, Refuse };
 struct SaveOutcome {

@@ -1,10 +1,10 @@
 #include "books/ContactList.h"
 
+#include <algorithm>
+
 #include "books/BookContext.h"
 #include "books/BookFile.h"
 #include "platform/text/VbText.h"
-
-#include <algorithm>
 
 namespace Vesk {
 
@@ -96,8 +96,12 @@ bool ContactLineLess(const QString &a, const QString &b) {
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
-void SetContactListView(ContactListView *view) { g_view = view; }
-ContactListView *CurrentContactListView() { return g_view; }
+void SetContactListView(ContactListView *view) {
+    g_view = view;
+}
+ContactListView *CurrentContactListView() {
+    return g_view;
+}
 
 void LoadContactList() {
     if (!g_view) return;
@@ -126,8 +130,12 @@ void switchBook(int book, const QString &file) {
 }
 }  // namespace
 
-void SwitchToYellowPages() { switchBook(1, YellowBookFile); }
-void SwitchToWhitePages() { switchBook(2, WhiteBookFile); }
+void SwitchToYellowPages() {
+    switchBook(1, YellowBookFile);
+}
+void SwitchToWhitePages() {
+    switchBook(2, WhiteBookFile);
+}
 
 void SwitchBookByKey(const QString &key) {
     if (key == QLatin1String("Yellow")) SwitchToYellowPages();

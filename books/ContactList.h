@@ -5,11 +5,11 @@
 //
 // The rules work on record bytes and lists of lines; the main window supplies the
 // widgets through ContactListView.
-#include "books/ContactRecord.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "books/ContactRecord.h"
 
 namespace Vesk {
 

@@ -1,8 +1,312 @@
 #include "planner/PlannerPane.h"
 
-namespace Vesk {
-QString SelectedDateText;
+#include "platform/calendarwidgets/CalendarText.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/calendarwidgets/SSYear.h"
+#include "platform/clock/Clock.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/text/VbText.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
 
-void InitStyleSets(const PlannerControls &) {}
-void UpdateDays(const PlannerControls &) {}
+#include <QFile>
+#include <QLabel>
+
+namespace Vesk {
+
+QString SelectedDateText;
+int NewTaskFlag = 0;
+QDate DayViewDate;
+
+namespace {
+
+const QString kEvent = QStringLiteral("Event");
+
+QString dayQuery(const QDate &d) {
+    // Four-digit years: a two-digit year would be read in the wrong century.
+    return QStringLiteral("select * from appoint where date = #") + d.toString(QStringLiteral("MM/dd/yyyy")) +
+           u'#';
+}
+
+// The day that stores and deletes address: the one shown, else the month view's.
+QDate shownDay(const PlannerControls &c) {
+    if (DayViewDate.isValid()) return DayViewDate;
+    return c.SSMonth1 ? c.SSMonth1->date() : QDate();
+}
+
+void repaintCalendars(const PlannerControls &c) {
+    if (c.SSMonth1) c.SSMonth1->Refresh();
+    if (c.SSDay1) c.SSDay1->Refresh();
+}
+
+}  // namespace
+
+QString DateCaption(const QDate &d) { return clk::Format(d, QStringLiteral("dddd, mmmm dd, yyyy")); }
+
+QString PlannerDatabasePath() {
+    const QString folder =
+        vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Calendar"), QStringLiteral("StringValue")));
+    if (!folder.isEmpty()) {
+        const QString path = paths::JoinName(folder, QString::fromLatin1(PlannerFileName));
+        if (FileExists(path)) return path;
+    }
+    return paths::JoinName(paths::DataFolder(), QString::fromLatin1(PlannerFileName));
+}
+
+void StartPlanner(const PlannerControls &c) {
+    // The calendars open on today without a date change: start-up loads no day.
+    for (SSCalendarBase *cal : {static_cast<SSCalendarBase *>(c.SSMonth1), static_cast<SSCalendarBase *>(c.SSYear1)}) {
+        if (!cal) continue;
+        const bool was = cal->blockSignals(true);
+        cal->setToday(clk::Today());
+        cal->setDate(clk::Today());
+        cal->blockSignals(was);
+    }
+    if (c.Label1) c.Label1->setText(DateCaption(clk::Today()));
+    if (c.Data1) c.Data1->setDatabaseName(PlannerDatabasePath());
+}
+
+void FinishPlannerStartup(const PlannerControls &c) {
+    InitStyleSets(c);
+    UpdateDays(c);
+}
+
+QString NewTagVariant() {
+    static QDateTime last;
+    QDateTime now = clk::Now();
+    if (last.isValid() && now <= last) now = last.addMSecs(1);
+    last = now;
+    return DataControl::CanonicalDateTime(now);
+}
+
+void LoadDayTasks(const PlannerControls &c) {
+    if (!c.Data1 || !c.SSDay1) return;
+    // A block being typed is stored on its own day before the connection is used.
+    c.SSDay1->finishEditing();
+    if (!c.Data1->Refresh()) return;
+    const QDate day = sscal::ParseDate(SelectedDateText);
+    if (!day.isValid()) return;
+    SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
+    c.Data1->setRecordSource(dayQuery(day));
+    if (!c.Data1->Refresh()) return;
+    SSTasks &tasks = c.SSDay1->Tasks();
+    tasks.RemoveAll();
+    DayViewDate = day;
+    while (!c.Data1->Eof()) {
+        const QVariant begin = c.Data1->field(QStringLiteral("BeginTime"));
+        const QVariant end = c.Data1->field(QStringLiteral("EndTime"));
+        const QVariant desc = c.Data1->field(QStringLiteral("Desc"));
+        if (begin.isNull() || end.isNull() || desc.isNull()) return;
+        const int index = tasks.Add(begin.toString(), end.toString(), desc.toString());
+        if (index < 0) return;
+        tasks.Item(index).setTagVariant(c.Data1->field(QStringLiteral("TagVariant")));
+        c.Data1->MoveNext();
+    }
+}
+
+void InitStyleSets(const PlannerControls &c) {
+    struct Row {
+        const char *name;
+        bool monthFore;
+        bool yearFore;
+        quint32 colour;
+    };
+    static const Row rows[] = {
+        {"Event", true, false, 255},           {"Meeting", false, false, 65535},
+        {"Vacation", false, false, 65280},     {"Other", false, false, 16776960},
+        {"None", true, true, 0},
+    };
+    if (c.SSMonth1)
+        for (const Row &r : rows) {
+            SSStyleSet &s = c.SSMonth1->StyleSets(QString::fromLatin1(r.name));
+            r.monthFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
+        }
+    if (c.SSYear1)
+        for (const Row &r : rows) {
+            SSStyleSet &s = c.SSYear1->StyleSets(QString::fromLatin1(r.name));
+            r.yearFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
+        }
+}
+
+void UpdateDays(const PlannerControls &c) {
+    if (!c.Data1) return;
+    c.Data1->setRecordSource(QStringLiteral("Appoint"));
+    if (!c.Data1->Refresh()) return;
+    if (!c.Data1->Eof()) c.Data1->MoveFirst();
+    while (!c.Data1->Eof()) {
+        const QString style = c.Data1->fieldText(QStringLiteral("StyleSet"));
+        const QDate day = sscal::ParseDate(c.Data1->fieldText(QStringLiteral("Date")));
+        if (!style.isEmpty() && day.isValid()) {
+            if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(style);
+            if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(style);
+        }
+        c.Data1->MoveNext();
+    }
+}
+
+void ClearDayMarks(const PlannerControls &c) {
+    if (c.SSYear1) c.SSYear1->clearDayStyles();
+    if (c.SSMonth1) c.SSMonth1->clearDayStyles();
+}
+
+void SSDay1_MarkNewTask(const PlannerControls &, int, bool existing) { NewTaskFlag = existing ? 0 : 1; }
+
+void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bool store) {
+    if (index != -1 && c.Data1 && c.SSDay1) {
+        DataControl &data = *c.Data1;
+        data.setRecordSource(QStringLiteral("Appoint"));
+        if (data.Refresh() && !data.Eof()) data.MoveFirst();
+        if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) {
+            SSTask &task = c.SSDay1->Tasks().Item(index);
+            bool editing = false;
+            // A block without a tag has no row yet (its first store failed): it is
+            // added rather than looked up, so the user's block is not lost.
+            if (NewTaskFlag == 1 || task.TagVariant().toString().isEmpty()) {
+                const QDate day = shownDay(c);
+                if (data.AddNew()) {
+                    const QString tag = NewTagVariant();
+                    data.setField(QStringLiteral("TagVariant"), tag);
+                    task.setTagVariant(tag);
+                    data.setField(QStringLiteral("Date"), day);
+                    editing = true;
+                }
+            } else {
+                data.setRecordSource(dayQuery(shownDay(c)));
+                const QString tag = task.TagVariant().toString();
+                editing = data.Refresh() &&
+                          data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && data.Edit();
+            }
+            if (editing) {
+                data.setField(QStringLiteral("BeginTime"), task.BeginTimeText());
+                data.setField(QStringLiteral("EndTime"), task.EndTimeText());
+                data.setField(QStringLiteral("Desc"), task.Text());
+                data.setField(QStringLiteral("StyleSet"), kEvent);
+                data.Update();
+                data.Refresh();
+            }
+        }
+        if (!noRedraw) c.SSDay1->Refresh();
+    }
+    UpdateDays(c);
+}
+
+void SSDay1_DeleteTask(const PlannerControls &c, int, int) {
+    if (c.SSDay1 && c.Data1) {
+        const int index = c.SSDay1->selectedTask();
+        if (index >= 0 && index < c.SSDay1->Tasks().Count()) {
+            const QString tag = c.SSDay1->Tasks().Item(index).TagVariant().toString();
+            // A block never stored has no tag and no row to delete.
+            if (!tag.isEmpty()) {
+                c.Data1->setRecordSource(QStringLiteral("select * from appoint where [TagVariant] = #") + tag + u'#');
+                if (c.Data1->Refresh() && !c.Data1->Eof()) c.Data1->Delete();
+            }
+        }
+    }
+    const QDate day = shownDay(c);
+    if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
+    if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
+    UpdateDays(c);
+}
+
+void SSDay1_MouseMove(const PlannerControls &) {
+    ShowHint(QStringLiteral("Drag horizontal divider bars to adjust times."));
+}
+
+void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText) {
+    if (c.Label1 && c.SSMonth1) c.Label1->setText(clk::Format(c.SSMonth1->date(), QStringLiteral("Long Date")));
+    SelectedDateText = newDateText;
+    if (!newDateText.isEmpty()) {
+        if (c.SSDay1) c.SSDay1->Tasks().RemoveAll();
+        LoadDayTasks(c);
+    }
+}
+
+bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPoint &pos,
+                       const QString &contactListSelection, bool contactListVisible) {
+    repaintCalendars(c);
+    const QDate day = c.SSMonth1 ? c.SSMonth1->dayAt(pos) : QDate();
+    if (!day.isValid()) {
+        repaintCalendars(c);
+        return false;
+    }
+    SelectedDateText = sscal::DateText(day);
+    if (!c.SSMonth1->setDateText(SelectedDateText)) {
+        repaintCalendars(c);
+        return false;
+    }
+    LoadDayTasks(c);
+    return value == contactListSelection || (value.isEmpty() && contactListVisible);
+}
+
+void SSMonth1_GotFocus(const PlannerControls &) { ShowHint(QStringLiteral("Press CTRL+T to go to today.")); }
+void SSMonth1_LostFocus(const PlannerControls &) { ShowHint(QString()); }
+
+void SSYear1_SelChange(const PlannerControls &, const QString &newDateText) { SelectedDateText = newDateText; }
+
+void SSYear1_DateDblClick(const PlannerControls &c) {
+    if (c.Picture6) c.Picture6->hide();
+    if (c.SSMonth1 && c.SSYear1) c.SSMonth1->setDateText(c.SSYear1->dateText());
+}
+
+void SSYear1_CaptionClick(const PlannerControls &c) {
+    if (c.Picture6) c.Picture6->hide();
+}
+
+void Command1_Click(const PlannerControls &c) {
+    if (!c.SSYear1 || !c.SSMonth1) return;
+    if (!c.SSYear1->setDateText(c.SSMonth1->dateText())) return;
+    if (c.Picture6) {
+        c.Picture6->show();
+        c.Picture6->raise();
+    }
+    ShowHint(QStringLiteral("Double-click a date or click the caption to close."));
+}
+
+void totoday_Click(const PlannerControls &c) {
+    if (!c.SSMonth1) return;
+    c.SSMonth1->setToday(clk::Today());
+    if (c.SSYear1) c.SSYear1->setToday(clk::Today());
+    c.SSMonth1->setDate(clk::Today());
+}
+
+void Data1_Error(int dataErr, int &response) {
+    if (dataErr == 11) response = -1;
+}
+
+void ApplyPlannerFolder(const PlannerControls &c, const QString &folderText,
+                        const std::function<void()> &unloadWeekWindow) {
+    const QString programDb = paths::JoinName(paths::DataFolder(), QString::fromLatin1(PlannerFileName));
+    const QString folder = vb::Trim(folderText);
+    if (!folderText.isEmpty() && !folder.isEmpty()) {
+        if (unloadWeekWindow) unloadWeekWindow();
+        if (c.Data1) {
+            c.Data1->setDatabaseName(paths::JoinName(paths::DataFolder(), QString::fromLatin1(BlankFileName)));
+            c.Data1->Refresh();
+        }
+        const QString target = paths::JoinName(folder, QString::fromLatin1(PlannerFileName));
+        // An existing database there is the user's data: use it, never overwrite it.
+        if (!QFile::exists(target)) QFile::copy(programDb, target);
+        if (c.Data1) c.Data1->setDatabaseName(target);
+    } else if (c.Data1) {
+        c.Data1->setDatabaseName(programDb);
+    }
+    // Marks of the old database would otherwise stay on days the new one may not hold,
+    // and the shown blocks would point at rows of the old file.
+    ClearDayMarks(c);
+    if (DayViewDate.isValid() && c.SSDay1) {
+        SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
+        c.SSDay1->Tasks().RemoveAll();
+        LoadDayTasks(c);
+    }
+    repaintCalendars(c);
+    UpdateDays(c);
+    if (!folderText.isEmpty() && !folder.isEmpty())
+        dialogs::MsgBox(QStringLiteral("If you have changed your network settings, you should exit the program and "
+                                       "then run it again for best results."),
+                        dialogs::vbExclamation);
+}
+
 }  // namespace Vesk

@@ -1,27 +1,95 @@
 #pragma once
-// The planner pane's logic, over the main window's planner controls.
-// (Placeholder shape; the planner fills this out.)
+// The planner pane's logic, over the main window's planner controls: the day
+// load, the day marks and style sets, and what the day, month and year views'
+// events do. The main window's handlers forward here.
+#include <QDate>
+#include <QPoint>
 #include <QString>
+#include <functional>
 
 class DataControl;
 class SSDay;
 class SSMonth;
 class SSYear;
 class QLabel;
+class QWidget;
 
 struct PlannerControls {
     DataControl *Data1 = nullptr;
     SSDay *SSDay1 = nullptr;
     SSMonth *SSMonth1 = nullptr;
     SSYear *SSYear1 = nullptr;
-    QLabel *Label1 = nullptr;  // the date caption
+    QLabel *Label1 = nullptr;      // the date caption
+    QWidget *Picture6 = nullptr;   // the year panel holding SSYear1
 };
 
 namespace Vesk {
+// The planner's selected day as text (see LoadDayTasks for its form after a load).
 extern QString SelectedDateText;
+// 1 while the block the user works on is new, 0 while it exists.
+extern int NewTaskFlag;
+// The day the day view was last loaded for. Stores and deletes address this day,
+// so an edit never lands on another day than the one shown.
+extern QDate DayViewDate;
 
-// Defines the day styles of the month and year views.
+inline constexpr const char *PlannerFileName = "\\ruq.mdb";
+inline constexpr const char *BlankFileName = "\\blank.mdb";
+
+// "dddd, mmmm dd, yyyy", the date caption's start-up form.
+QString DateCaption(const QDate &d);
+
+// The planner database of start-up: "ruq.mdb" in the folder of the setting
+// "Calendar" when that file exists there, else in the program folder.
+QString PlannerDatabasePath();
+
+// Start-up, before the window shows: the date caption and the database name.
+void StartPlanner(const PlannerControls &c);
+// Start-up's last steps: the style sets, then the day marks.
+void FinishPlannerStartup(const PlannerControls &c);
+
+// Fills the day view with the rows of the day in SelectedDateText, which it
+// rewrites as MM/dd/yy first. Stops at the first failing step.
+void LoadDayTasks(const PlannerControls &c);
+// Defines the five day styles in both calendars.
 void InitStyleSets(const PlannerControls &c);
-// Marks every day that holds an appointment.
+// Marks every day that holds an appointment; clears nothing, never fails.
 void UpdateDays(const PlannerControls &c);
+// Forgets every day mark of both calendars (the database moved).
+void ClearDayMarks(const PlannerControls &c);
+
+// A new row's identity: the present moment as canonical text, later than every
+// tag this program has handed out, so rows made within one second differ.
+QString NewTagVariant();
+
+// Handlers of the day view.
+void SSDay1_MarkNewTask(const PlannerControls &c, int reserved, bool existing);
+void SSDay1_SaveTask(const PlannerControls &c, int index, int reserved, bool noRedraw, bool store);
+void SSDay1_DeleteTask(const PlannerControls &c, int reserved1, int reserved2);
+void SSDay1_MouseMove(const PlannerControls &c);
+
+// Handlers of the month and year views and their commands.
+void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText);
+// A drop on the month view at `pos` of a dragged item whose value is `value`.
+// True when the scheduling menu is to pop up at the pointer: the value equals
+// the contact list's selected line, or it is empty while the list is visible.
+bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPoint &pos,
+                       const QString &contactListSelection, bool contactListVisible);
+void SSMonth1_GotFocus(const PlannerControls &c);
+void SSMonth1_LostFocus(const PlannerControls &c);
+void SSYear1_SelChange(const PlannerControls &c, const QString &newDateText);
+void SSYear1_DateDblClick(const PlannerControls &c);
+void SSYear1_CaptionClick(const PlannerControls &c);
+void Command1_Click(const PlannerControls &c);  // "Yea&r"
+void totoday_Click(const PlannerControls &c);   // "&Go To Today"
+// The connection's error event: number 11 is answered -1, the rest unchanged.
+void Data1_Error(int dataErr, int &response);
+
+// The planner-database step of applying the preferences with the folder text of
+// the dialog. With a folder: releases the database (pointing at "blank.mdb"),
+// copies the program folder's "ruq.mdb" there unless the folder already holds
+// one, points the connection at it, clears the old marks, reloads the shown day,
+// runs UpdateDays and shows the network-settings notice. Without: points back
+// at the program folder's database. `unloadWeekWindow` runs first when given.
+void ApplyPlannerFolder(const PlannerControls &c, const QString &folderText,
+                        const std::function<void()> &unloadWeekWindow = {});
 }  // namespace Vesk

@@ -1,28 +1,5 @@
 #include "shell/Calendar.h"
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
-#include "platform/calendarwidgets/SSDay.h"
-#include "platform/calendarwidgets/SSMonth.h"
-#include "platform/calendarwidgets/SSYear.h"
-#include "platform/clock/Clock.h"
-#include "platform/datacontrol/DataControl.h"
-#include "platform/dialogs/MessageBox.h"
-#include "platform/files/Paths.h"
-#include "platform/help/Help.h"
-#include "platform/text/VbText.h"
-#include "platform/text/Windows1252.h"
-#include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/PaneTable.h"
-#include "shell/ShellState.h"
-#include "shell/StartupRules.h"
-#include "shell/HelpTopics.h"
-#include "shell/StatusHint.h"
-#include "shell/Twips.h"
-#include "shell/Vesk.h"
-#include "telephony/TelephonyLine.h"
-
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +24,34 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/EntryActions.h"
+#include "books/EntryDelete.h"
+#include "books/EntrySummary.h"
+#include "books/Other.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/calendarwidgets/SSYear.h"
+#include "platform/clock/Clock.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/help/Help.h"
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
+#include "shell/HelpTopics.h"
+#include "shell/MenuHintFilter.h"
+#include "shell/MenuHints.h"
+#include "shell/PaneTable.h"
+#include "shell/PrinterIcon.h"
+#include "shell/ShellState.h"
+#include "shell/StartupRules.h"
+#include "shell/StatusHint.h"
+#include "shell/Twips.h"
+#include "shell/Vesk.h"
+#include "telephony/TelephonyLine.h"
+
 using namespace Vesk;
 
 namespace {
@@ -66,8 +71,8 @@ QIcon ThemeIcon(const QString &name) {
 void EnsureIconTheme() {
     if (!QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull()) return;
     QStringList searchPaths = QIcon::themeSearchPaths();
-    QStringList iconDirs =
-        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    QStringList iconDirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                     QStandardPaths::LocateDirectory);
     iconDirs << QStringLiteral("/usr/share/icons");
     for (const QString &dir : iconDirs)
         if (!searchPaths.contains(dir)) searchPaths << dir;
@@ -76,7 +81,9 @@ void EnsureIconTheme() {
 }
 
 // A colour stored as 0x00BBGGRR.
-QColor BgrColour(unsigned int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+QColor BgrColour(unsigned int v) {
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text) {
     auto *l = new QLabel(text, parent);
@@ -136,7 +143,9 @@ QStringList ContactListWidget::lines() const {
     return out;
 }
 
-QStringList ContactListWidget::mimeTypes() const { return {QString::fromLatin1(ContactMimeType)}; }
+QStringList ContactListWidget::mimeTypes() const {
+    return {QString::fromLatin1(ContactMimeType)};
+}
 
 QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     auto *m = new QMimeData;
@@ -225,6 +234,33 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     connect(Timer1, &QTimer::timeout, this, &Calendar::Timer1_Timer);
     Timer1->start();
 
+    // The phonebook pane's entry buttons act on the selected line of the book shown.
+    connect(Command3, &QPushButton::clicked, this, [this] { SendEntryEMail(CurrentBookFile, List1->text()); });
+    connect(Command4, &QPushButton::clicked, this, [this] { OpenEntryWebPage(CurrentBookFile, List1->text()); });
+    connect(Command5, &QPushButton::clicked, this, [this] { OpenEntryFile(CurrentBookFile, List1->text()); });
+    connect(Command26, &QPushButton::clicked, this,
+            [this] { ShowOtherAssociates(CurrentBookFile, List1->text(), List1); });
+    // Closing the Other Associates window leaves no line selected and so no summary.
+    Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
+        if (list) {
+            list->clearSelection();
+            list->setCurrentItem(nullptr);
+        }
+        if (summary) summary->clear();
+    });
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Calendar::List1_Click);
+    connect(TButtonMove, &QPushButton::clicked, this, &Calendar::TButtonMove_Click);
+    Image2->setAcceptDrops(true);
+    Image2->installEventFilter(this);
+    Image7->installEventFilter(this);
+    Image7->setMouseTracking(true);
+    SetEntryHost(this);
+    connectPlanner();
+    Image8->installEventFilter(this);
+    Picture5->installEventFilter(this);
+    Image8->setMouseTracking(true);
+    InstallPrinterNotices();
+
     SetContactListView(this);
     // As designed: the planner pane's controls are the ones shown.
     for (const PaneControlState &s : PaneVisibility(PlannerPane, 1, false))
@@ -234,16 +270,33 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
 }
 
 Calendar::~Calendar() {
+    // Controls still signal while they are taken down (focus leaving a view, a
+    // box losing its text); none of that may reach a window that is going away.
+    for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
     if (CurrentContactListView() == this) SetContactListView(nullptr);
+    if (CurrentEntryHost() == this) SetEntryHost(nullptr);
     SetHintSink(nullptr);
     if (tray_) tray_->hide();
 }
 
-Calendar *Calendar::instance() { return g_instance.data(); }
+Calendar *Calendar::instance() {
+    return g_instance.data();
+}
 
-PlannerControls Calendar::plannerControls() const { return PlannerControls{Data1, SSDay1, SSMonth1, SSYear1, Label1}; }
+PlannerControls Calendar::plannerControls() const {
+    PlannerControls c;
+    c.Data1 = Data1;
+    c.SSDay1 = SSDay1;
+    c.SSMonth1 = SSMonth1;
+    c.SSYear1 = SSYear1;
+    c.Label1 = Label1;
+    c.Picture6 = Picture6;
+    return c;
+}
 
-QWidget *Calendar::control(const QString &name) const { return findChild<QWidget *>(name); }
+QWidget *Calendar::control(const QString &name) const {
+    return findChild<QWidget *>(name);
+}
 
 void Calendar::setHoverHint(QWidget *w, const QString &hint) {
     w->setMouseTracking(true);
@@ -382,13 +435,15 @@ void Calendar::buildPhonebook(QWidget *central) {
     PhonebookToolbar->setIconSize(QSize(16, 16));
     PhonebookToolbar->setGeometry(2, TwipsToPixels(4320), TwipsToPixels(870) - 4, TwipsToPixels(450));
     // Two buttons in a narrow panel: no room for the toolbar's usual margins.
-    PhonebookToolbar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
-                                                   "QToolButton { padding: 1px; margin: 0px }"));
+    PhonebookToolbar->setStyleSheet(
+        QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
+                       "QToolButton { padding: 1px; margin: 0px }"));
     for (auto [key, tip, icon] : {std::tuple{"Yellow", "Switch to Yellow Pages", "x-office-address-book"},
                                   std::tuple{"White", "Switch to White Pages", "system-users"}}) {
-        QAction *a = addButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip),
-                               QString::fromLatin1(icon));
-        connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { PhonebookToolbar_ButtonClick(k); });
+        QAction *a =
+            addButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip), QString::fromLatin1(icon));
+        connect(a, &QAction::triggered, this,
+                [this, k = QString::fromLatin1(key)] { PhonebookToolbar_ButtonClick(k); });
     }
 
     List1 = new ContactListWidget(central);
@@ -483,8 +538,9 @@ void Calendar::buildViroDa(QWidget *central) {
         bar->setObjectName(barName);
         bar->setIconSize(QSize(12, 12));
         bar->setGeometry(panel->rect());
-        bar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
-                                          "QToolButton { padding: 0px; margin: 0px }"));
+        bar->setStyleSheet(
+            QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
+                           "QToolButton { padding: 0px; margin: 0px }"));
         QAction *a = bar->addAction(ThemeIcon(icon), QString());
         a->setToolTip(tip);
         connect(a, &QAction::triggered, this, command);
@@ -628,9 +684,13 @@ void Calendar::Form_Unload(bool &cancel) {
     if (programEnd_) programEnd_();
 }
 
-void Calendar::ExitProgram() { close(); }
+void Calendar::ExitProgram() {
+    close();
+}
 
-void Calendar::Text4_Change() { VirOdaChanged = 1; }
+void Calendar::Text4_Change() {
+    VirOdaChanged = 1;
+}
 
 // ---------------------------------------------------------------------------
 // Notification-area icon and the hooked messages
@@ -654,7 +714,9 @@ void Calendar::DeleteIcon() {
     tray_->hide();
 }
 
-bool Calendar::trayIconShown() const { return tray_ && tray_->isVisible(); }
+bool Calendar::trayIconShown() const {
+    return tray_ && tray_->isVisible();
+}
 
 void Calendar::Msghook1_Message(int message, uint32_t wordParam, int32_t longParam) {
     if (message == 287) {
@@ -689,7 +751,9 @@ void Calendar::twentyfourhr_Click() {
     Timer1_Timer();
 }
 
-void Calendar::Label8_Click() { twentyfourhr_Click(); }
+void Calendar::Label8_Click() {
+    twentyfourhr_Click();
+}
 
 void Calendar::ShowHelpTopic(int topic) {
     help::ShowHelpContents(paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\") + HelpPageForTopic(topic)));
@@ -723,7 +787,9 @@ void Calendar::highlightPane(int index) {
     }
 }
 
-bool Calendar::isContactDrag(const QString &value) const { return value.isEmpty() || value == List1->text(); }
+bool Calendar::isContactDrag(const QString &value) const {
+    return value.isEmpty() || value == List1->text();
+}
 
 void Calendar::Picture1_DragDrop(int, const QString &value) {
     if (!isContactDrag(value)) return;
@@ -738,18 +804,120 @@ void Calendar::Label9_DragDrop(const QString &value) {
 // ---------------------------------------------------------------------------
 // Phonebook
 
-void Calendar::Command23_Click(int index) { ShowLetterTab(index); }
-void Calendar::SwitchToYellowPages() { Vesk::SwitchToYellowPages(); }
-void Calendar::SwitchToWhitePages() { Vesk::SwitchToWhitePages(); }
-void Calendar::PhonebookToolbar_ButtonClick(const QString &key) { SwitchBookByKey(key); }
-void Calendar::Check1_Click() { HandlePhonebookRequests(); }
+void Calendar::Command23_Click(int index) {
+    ShowLetterTab(index);
+}
+void Calendar::SwitchToYellowPages() {
+    Vesk::SwitchToYellowPages();
+}
+void Calendar::SwitchToWhitePages() {
+    Vesk::SwitchToWhitePages();
+}
+void Calendar::PhonebookToolbar_ButtonClick(const QString &key) {
+    SwitchBookByKey(key);
+}
+void Calendar::Check1_Click() {
+    HandlePhonebookRequests();
+}
 
-void Calendar::clearContactList() { List1->clear(); }
-void Calendar::appendContactLines(const QStringList &lines) { List1->appendSorted(lines); }
-void Calendar::clearSummary() { Label17->clear(); }
+void Calendar::clearContactList() {
+    List1->clear();
+}
+void Calendar::appendContactLines(const QStringList &lines) {
+    List1->appendSorted(lines);
+}
+void Calendar::clearSummary() {
+    Label17->clear();
+}
 void Calendar::showBookLabel(int book) {
     Label18->setVisible(book == 1);
     Label19->setVisible(book == 2);
+}
+
+// ---------------------------------------------------------------------------
+// The entry commands' and the trash can's view of the window
+
+int Calendar::selectedIndex() const {
+    const QListWidgetItem *item = List1->currentItem();
+    return item && item->isSelected() ? List1->row(item) : -1;
+}
+QString Calendar::selectedLine() const {
+    return List1->text();
+}
+bool Calendar::contactListVisible() const {
+    return !List1->isHidden();
+}
+QString Calendar::currentBookFile() const {
+    return CurrentBookFile;
+}
+
+void Calendar::refreshContactList() {
+    List1->clear();
+    LoadContactList();
+    Label17->clear();
+}
+
+void Calendar::requestLetter(int letter) {
+    LetterRequest = letter;
+    BookRequest = -1;
+    if (Check1->isChecked()) Check1->setChecked(false);
+    if (!Check1->isChecked()) Check1->setChecked(true);
+}
+
+void Calendar::clearViroDaText() {
+    Text4->clear();
+}
+void Calendar::setViroDaCaption(const QString &caption) {
+    Label4->setText(caption);
+}
+void Calendar::setViroDaChanged(int value) {
+    VirOdaChanged = value;
+}
+void Calendar::showTrashPictures(bool can, bool firstStage, bool secondStage) {
+    Image2->setVisible(can);
+    Image5->setVisible(firstStage);
+    Image6->setVisible(secondStage);
+}
+void Calendar::processEvents() {
+    QCoreApplication::processEvents();
+}
+
+void Calendar::List1_Click() {
+    Label17->setText(EntrySummary(CurrentBookFile, List1->text()));
+}
+void Calendar::TButtonMove_Click() {
+    MoveEntry(CurrentBookFile, List1->text(), *this);
+}
+void Calendar::Image2_DragDrop(TrashDrop drop) {
+    DropOnTrashCan(drop, CurrentBookFile, *this, *this);
+}
+
+// ---------------------------------------------------------------------------
+// The planner's controls forward their events to the planner pane.
+
+void Calendar::connectPlanner() {
+    connect(SSDay1, &SSDay::MarkNewTask, this,
+            [this](int index, bool existing) { SSDay1_MarkNewTask(plannerControls(), index, existing); });
+    connect(SSDay1, &SSDay::SaveTask, this, [this](int index, int reserved, bool noRedraw, bool store) {
+        SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
+    });
+    connect(SSDay1, &SSDay::DeleteTask, this,
+            [this](int index, int reserved) { SSDay1_DeleteTask(plannerControls(), index, reserved); });
+    connect(SSDay1, &SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(plannerControls()); });
+    connect(SSMonth1, &SSMonth::SelChange, this,
+            [this](const QString &newDate, const QString &) { SSMonth1_SelChange(plannerControls(), newDate); });
+    connect(SSMonth1, &SSMonth::GotFocus, this, [this] { SSMonth1_GotFocus(plannerControls()); });
+    connect(SSMonth1, &SSMonth::LostFocus, this, [this] { SSMonth1_LostFocus(plannerControls()); });
+    connect(SSMonth1, &SSMonth::DragDrop, this, [this](QObject *, const QString &value, const QPoint &pos) {
+        if (SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
+            Chmenu->popup(QCursor::pos());
+    });
+    connect(SSYear1, &SSYear::SelChange, this,
+            [this](const QString &newDate, const QString &) { SSYear1_SelChange(plannerControls(), newDate); });
+    connect(SSYear1, &SSYear::DateDblClick, this, [this] { SSYear1_DateDblClick(plannerControls()); });
+    connect(SSYear1, &SSYear::CaptionClick, this, [this] { SSYear1_CaptionClick(plannerControls()); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Vesk::Command1_Click(plannerControls()); });
+    connect(Data1, &DataControl::Error, this, [](int dataErr, int &response) { Data1_Error(dataErr, response); });
 }
 
 // ---------------------------------------------------------------------------
@@ -758,64 +926,110 @@ void Calendar::showBookLabel(int book) {
 
 bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::MouseMove:
-        if (const auto it = hoverHints_.constFind(watched); it != hoverHints_.constEnd()) ShowHint(*it);
-        break;
-    case QEvent::MouseButtonRelease: {
-        const auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() != Qt::LeftButton) break;
-        if (watched == Label8) {
-            Label8_Click();
-            return true;
-        }
-        const QVariant pane = watched->property("paneIndex");
-        if (pane.isValid()) {
-            Picture1_Click(pane.toInt());
-            return true;
-        }
-        break;
-    }
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto *de = static_cast<QDropEvent *>(event);
-        if (watched->property("paneIndex").isValid() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
-            de->acceptProposedAction();
-            return true;
-        }
-        break;
-    }
-    case QEvent::Drop: {
-        auto *de = static_cast<QDropEvent *>(event);
-        const QVariant pane = watched->property("paneIndex");
-        if (!pane.isValid()) break;
-        de->acceptProposedAction();
-        // Only drags that carry a control's value get this far (see DragEnter).
-        const QString value = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType)));
-        if (watched == Label9)
-            Label9_DragDrop(value);
-        else if (watched == Label13 || watched == Label14)
-            ;  // these captions take no drops
-        else
-            Picture1_DragDrop(pane.toInt(), value);
-        return true;
-    }
-    case QEvent::ShortcutOverride:
-        if (watched == Text4) {
-            // The menu shortcuts act as commands even in the editor box, which would
-            // otherwise take keys such as Ctrl+Z and Ctrl+A for itself.
-            const auto *ke = static_cast<QKeyEvent *>(event);
-            const QKeySequence pressed(ke->keyCombination());
-            for (const QAction *a : std::as_const(menuItems_)) {
-                if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
-                    event->ignore();
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            if (watched == Image8) PrinterIconMouseMove();
+            if (watched == Image7) {
+                ViroDaHandleMouseMove();
+                const auto *me = static_cast<QMouseEvent *>(event);
+                if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton) &&
+                    (me->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+                    // The whole document is dragged by its handle; its value is a picture,
+                    // never a contact line.
+                    auto *drag = new QDrag(Image7);
+                    auto *data = new QMimeData;
+                    data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
+                    drag->setMimeData(data);
+                    drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
+                    drag->exec(Qt::MoveAction);
                     return true;
                 }
             }
+            if (const auto it = hoverHints_.constFind(watched); it != hoverHints_.constEnd()) ShowHint(*it);
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == Image7 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                dragStart_ = static_cast<QMouseEvent *>(event)->position().toPoint();
+                return true;
+            }
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto *me = static_cast<QMouseEvent *>(event);
+            if (me->button() != Qt::LeftButton) break;
+            if (watched == Label8) {
+                Label8_Click();
+                return true;
+            }
+            if (watched == Image8 || watched == Picture5) {
+                PrinterIconClick(Image8);
+                return true;
+            }
+            const QVariant pane = watched->property("paneIndex");
+            if (pane.isValid()) {
+                Picture1_Click(pane.toInt());
+                return true;
+            }
+            break;
         }
-        break;
-    default:
-        break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *de = static_cast<QDropEvent *>(event);
+            if (watched == Image2 && (de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType)) ||
+                                      de->mimeData()->hasFormat(QString::fromLatin1(ViroDaHandleMimeType)))) {
+                de->acceptProposedAction();
+                return true;
+            }
+            if (watched->property("paneIndex").isValid() &&
+                de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
+                de->acceptProposedAction();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto *de = static_cast<QDropEvent *>(event);
+            if (watched == Image2) {
+                de->acceptProposedAction();
+                TrashDrop drop = TrashDrop::Other;
+                if (de->mimeData()->hasFormat(QString::fromLatin1(ViroDaHandleMimeType))) {
+                    drop = TrashDrop::ViroDaHandle;
+                } else if (de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType)) &&
+                           isContactDrag(
+                               QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))))) {
+                    drop = TrashDrop::ContactEntry;
+                }
+                Image2_DragDrop(drop);
+                return true;
+            }
+            const QVariant pane = watched->property("paneIndex");
+            if (!pane.isValid()) break;
+            de->acceptProposedAction();
+            // Only drags that carry a control's value get this far (see DragEnter).
+            const QString value = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType)));
+            if (watched == Label9)
+                Label9_DragDrop(value);
+            else if (watched == Label13 || watched == Label14)
+                ;  // these captions take no drops
+            else
+                Picture1_DragDrop(pane.toInt(), value);
+            return true;
+        }
+        case QEvent::ShortcutOverride:
+            if (watched == Text4) {
+                // The menu shortcuts act as commands even in the editor box, which would
+                // otherwise take keys such as Ctrl+Z and Ctrl+A for itself.
+                const auto *ke = static_cast<QKeyEvent *>(event);
+                const QKeySequence pressed(ke->keyCombination());
+                for (const QAction *a : std::as_const(menuItems_)) {
+                    if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                        event->ignore();
+                        return true;
+                    }
+                }
+            }
+            break;
+        default:
+            break;
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -6,9 +6,6 @@
 // Control and handler names follow the program's own naming: a control is a
 // member named as the control, a handler `<Control>_<Event>`. Commands of tool
 // windows that do not exist yet are entry points (see CalendarEntryPoints.cpp).
-#include "books/ContactList.h"
-#include "planner/PlannerPane.h"
-
 #include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
@@ -16,6 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+
+#include "books/ContactList.h"
+#include "books/Entries.h"
+#include "planner/PlannerPane.h"
+#include "shell/TrashCan.h"
 
 class DataControl;
 class QAction;
@@ -57,8 +59,10 @@ protected:
 };
 
 inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
+// What the VirOda handle carries when the whole document is dragged.
+inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
 
-class Calendar : public QMainWindow, public Vesk::ContactListView {
+class Calendar : public QMainWindow, public Vesk::ContactListView, public Vesk::EntryHost, public Vesk::TrashCanHost {
     Q_OBJECT
 public:
     explicit Calendar(QWidget *parent = nullptr);
@@ -195,6 +199,28 @@ public:
     void clearSummary() override;
     void showBookLabel(int book) override;
 
+    // ---- EntryHost -----------------------------------------------------------
+    int selectedIndex() const override;
+    QString selectedLine() const override;
+    bool contactListVisible() const override;
+    QString currentBookFile() const override;
+    void refreshContactList() override;
+    void requestLetter(int letter) override;
+
+    // ---- TrashCanHost --------------------------------------------------------
+    QString viroDaFileName() const override { return CMDialog1FileName; }
+    void clearViroDaText() override;
+    void setViroDaCaption(const QString &caption) override;
+    void setViroDaChanged(int value) override;
+    void showTrashPictures(bool can, bool firstStage, bool secondStage) override;
+    void processEvents() override;
+
+    // ---- phonebook and trash handlers ------------------------------------------
+    void List1_Click();
+    void TButtonMove_Click();
+    // A drop on the trash can: a contact line or the VirOda handle.
+    void Image2_DragDrop(Vesk::TrashDrop drop);
+
     // ---- controls ------------------------------------------------------------
     PlannerControls plannerControls() const;
     QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
@@ -276,6 +302,7 @@ private:
     void buildPhonebook(QWidget *central);
     void buildDialer(QWidget *central);
     void buildViroDa(QWidget *central);
+    void connectPlanner();
     void buildMenus();
     void buildToolbars();
     void applyStartupFonts(const Vesk::StartupOptions &o);
@@ -285,8 +312,8 @@ private:
     void setHoverHint(QWidget *w, const QString &hint);
     bool isContactDrag(const QString &value) const;
     void entryPoint(const char *name);
-    QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption,
-                         const QKeySequence &shortcut, int helpTopic, std::function<void()> command);
+    QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
+                         int helpTopic, std::function<void()> command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
@@ -296,4 +323,5 @@ private:
     Vesk::MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;
     bool unloaded_ = false;
+    QPoint dragStart_;
 };

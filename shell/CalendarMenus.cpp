@@ -1,17 +1,17 @@
 // The main window's command surface: the menu tree, the contact pop-up menu and
 // the toolbars, each item reaching its command.
-#include "shell/Calendar.h"
-
-#include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/ShellState.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QToolBar>
+#include <QUrl>
+
+#include "platform/launcher/Launcher.h"
+#include "shell/Calendar.h"
+#include "shell/MenuHintFilter.h"
+#include "shell/MenuHints.h"
+#include "shell/ShellState.h"
 
 using namespace Vesk;
 
@@ -23,7 +23,9 @@ QIcon ThemeIcon(const QString &name) {
     return icon;
 }
 
-QKeySequence Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { return QKeySequence(QKeyCombination(mods, Qt::Key(key))); }
+QKeySequence Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    return QKeySequence(QKeyCombination(mods, Qt::Key(key)));
+}
 
 }  // namespace
 
@@ -67,30 +69,39 @@ void Calendar::buildMenus() {
     Chmenu->setObjectName(QStringLiteral("Chmenu"));
     Chmenu->menuAction()->setProperty("menuId", MenuItemId(QStringLiteral("Chmenu")));
     menuFilter_->watch(Chmenu);
-    addMenuItem(Chmenu, QStringLiteral("schedmnu"), QStringLiteral("&Schedule Meeting"), {}, 12, [this] { schedmnu_Click(); });
+    addMenuItem(Chmenu, QStringLiteral("schedmnu"), QStringLiteral("&Schedule Meeting"), {}, 12,
+                [this] { schedmnu_Click(); });
     addMenuItem(Chmenu, QStringLiteral("meetmnu"), QStringLiteral("&Meeting"), {}, 12, [this] { meetmnu_Click(); });
     addMenuItem(Chmenu, QStringLiteral("Callmnu"), QStringLiteral("&Call"), {}, 12, [this] { Callmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("lunchmnu"), QStringLiteral("&Lunch With"), {}, 12, [this] { lunchmnu_Click(); });
+    addMenuItem(Chmenu, QStringLiteral("lunchmnu"), QStringLiteral("&Lunch With"), {}, 12,
+                [this] { lunchmnu_Click(); });
     addMenuItem(Chmenu, QStringLiteral("dinmnu"), QStringLiteral("&Dinner With"), {}, 12, [this] { dinmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("aptmnu"), QStringLiteral("&Appointment With"), {}, 12, [this] { aptmnu_Click(); });
+    addMenuItem(Chmenu, QStringLiteral("aptmnu"), QStringLiteral("&Appointment With"), {}, 12,
+                [this] { aptmnu_Click(); });
     addMenuItem(Chmenu, QStringLiteral("vismnu"), QStringLiteral("&Visit"), {}, 12, [this] { vismnu_Click(); });
     addMenuItem(Chmenu, QStringLiteral("gomnu"), QStringLiteral("&Go With"), {}, 12, [this] { gomnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("othmnu"), QStringLiteral("&Other (you specify)"), {}, 12, [this] { othmnu_Click(); });
+    addMenuItem(Chmenu, QStringLiteral("othmnu"), QStringLiteral("&Other (you specify)"), {}, 12,
+                [this] { othmnu_Click(); });
 
     QMenu *file = title(QStringLiteral("filmnu"), QStringLiteral("&File"), 5);
-    addMenuItem(file, QStringLiteral("newmnu"), QStringLiteral("&New VirOda"), Key(Qt::Key_N, ctrl), 10, [this] { NewVirOda(); });
-    addMenuItem(file, QStringLiteral("openmnu"), QStringLiteral("&Open Text File"), Key(Qt::Key_F2), 10, [this] { OpenTextFile(); });
-    addMenuItem(file, QStringLiteral("savmnu"), QStringLiteral("&Save As VirOda"), Key(Qt::Key_F3), 10, [this] { SaveVirOda(); });
+    addMenuItem(file, QStringLiteral("newmnu"), QStringLiteral("&New VirOda"), Key(Qt::Key_N, ctrl), 10,
+                [this] { NewVirOda(); });
+    addMenuItem(file, QStringLiteral("openmnu"), QStringLiteral("&Open Text File"), Key(Qt::Key_F2), 10,
+                [this] { OpenTextFile(); });
+    addMenuItem(file, QStringLiteral("savmnu"), QStringLiteral("&Save As VirOda"), Key(Qt::Key_F3), 10,
+                [this] { SaveVirOda(); });
     addMenuItem(file, QStringLiteral("da3"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("printmnu"), QStringLiteral("&Print VirOda"), Key(Qt::Key_F4), 10, [this] { PrintVirOda(); });
+    addMenuItem(file, QStringLiteral("printmnu"), QStringLiteral("&Print VirOda"), Key(Qt::Key_F4), 10,
+                [this] { PrintVirOda(); });
     addMenuItem(file, QStringLiteral("mergeprntmnu"), QStringLiteral("&Merge Print VirOda"), Key(Qt::Key_M, ctrl), 10,
                 [this] { mergeprntmnu_Click(); });
-    addMenuItem(file, QStringLiteral("prints"), QStringLiteral("Printer &Setup..."), Key(Qt::Key_F5), 5, [this] { prints_Click(); });
+    addMenuItem(file, QStringLiteral("prints"), QStringLiteral("Printer &Setup..."), Key(Qt::Key_F5), 5,
+                [this] { prints_Click(); });
     addMenuItem(file, QStringLiteral("da2"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(file, QStringLiteral("runmnu"), QStringLiteral("&Run..."), {}, 16, [this] { ShowRunDialog(); });
     addMenuItem(file, QStringLiteral("da1"), QStringLiteral("-"), {}, 0, nullptr);
-    QAction *clock = addMenuItem(file, QStringLiteral("twentyfourhr"), QStringLiteral("&24 Hour Clock"), Key(Qt::Key_H, ctrl), 5,
-                                 nullptr);
+    QAction *clock = addMenuItem(file, QStringLiteral("twentyfourhr"), QStringLiteral("&24 Hour Clock"),
+                                 Key(Qt::Key_H, ctrl), 5, nullptr);
     clock->setCheckable(true);
     clock->setChecked(true);
     // The clock's command flips the mark itself, so the flip the menu has already
@@ -100,64 +111,82 @@ void Calendar::buildMenus() {
         twentyfourhr_Click();
     });
     addMenuItem(file, QStringLiteral("da4"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("viewmnu"), QStringLiteral("&View Phone Log"), Key(Qt::Key_F9, shift), 5, [this] { viewmnu_Click(); });
+    addMenuItem(file, QStringLiteral("viewmnu"), QStringLiteral("&View Phone Log"), Key(Qt::Key_F9, shift), 5,
+                [this] { viewmnu_Click(); });
     addMenuItem(file, QStringLiteral("damnu2"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("backupmnu"), QStringLiteral("&Backup Data on Floppy"), {}, 0, [this] { backupmnu_Click(); });
+    addMenuItem(file, QStringLiteral("backupmnu"), QStringLiteral("&Backup Data on Floppy"), {}, 0,
+                [this] { backupmnu_Click(); });
     addMenuItem(file, QStringLiteral("exitmnu"), QStringLiteral("E&xit"), {}, 0, [this] { ExitProgram(); });
 
     QMenu *edit = title(QStringLiteral("edtimnu"), QStringLiteral("&Edit"), 0);
     addMenuItem(edit, QStringLiteral("EditCut"), QStringLiteral("&Cut"), {}, 5, [this] { EditCut_Click(); });
     addMenuItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), {}, 5, [this] { EditCopy_Click(); });
     addMenuItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), {}, 5, [this] { EditPaste_Click(); });
-    addMenuItem(edit, QStringLiteral("searchtxtmnu"), QStringLiteral("&Search"), Key(Qt::Key_F9), 10, [this] { searchtxtmnu_Click(); });
+    addMenuItem(edit, QStringLiteral("searchtxtmnu"), QStringLiteral("&Search"), Key(Qt::Key_F9), 10,
+                [this] { searchtxtmnu_Click(); });
     addMenuItem(edit, QStringLiteral("editspemnu"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(edit, QStringLiteral("Setupmnu"), QStringLiteral("Setup &Preferences..."), {}, 6, [this] { Setupmnu_Click(); });
+    addMenuItem(edit, QStringLiteral("Setupmnu"), QStringLiteral("Setup &Preferences..."), {}, 6,
+                [this] { Setupmnu_Click(); });
 
     QMenu *fonts = title(QStringLiteral("fntmnu"), QStringLiteral("F&ont"), 0);
     addMenuItem(fonts, QStringLiteral("ChfontD"), QStringLiteral("&Choose Font- VirOda"), Key(Qt::Key_D, ctrl), 10,
                 [this] { ChooseVirOdaFont(); });
     addMenuItem(fonts, QStringLiteral("chsfntcal"), QStringLiteral("Choose &Font- Planner"), Key(Qt::Key_F, ctrl), 12,
                 [this] { chsfntcal_Click(); });
-    addMenuItem(fonts, QStringLiteral("chsfntkiv"), QStringLiteral("Cho&ose Font- Phonebook List"), Key(Qt::Key_S, ctrl), 7,
-                [this] { chsfntkiv_Click(); });
+    addMenuItem(fonts, QStringLiteral("chsfntkiv"), QStringLiteral("Cho&ose Font- Phonebook List"),
+                Key(Qt::Key_S, ctrl), 7, [this] { chsfntkiv_Click(); });
 
     QMenu *planner = title(QStringLiteral("planmnu"), QStringLiteral("&Planner"), 12);
     connect(planner, &QMenu::aboutToShow, this, [this] { Picture1_Click(0); });
-    addMenuItem(planner, QStringLiteral("prntcal"), QStringLiteral("Print Events of &the Day"), Key(Qt::Key_P, ctrl), 12,
-                [this] { PrintDayEvents(); });
-    addMenuItem(planner, QStringLiteral("evmnu"), QStringLiteral("&Marivex"), Key(Qt::Key_F2, shift), 14, [this] { ShowMarivex(); });
-    addMenuItem(planner, QStringLiteral("totoday"), QStringLiteral("&Go To Today"), Key(Qt::Key_T, ctrl), 0, [this] { totoday_Click(); });
+    addMenuItem(planner, QStringLiteral("prntcal"), QStringLiteral("Print Events of &the Day"), Key(Qt::Key_P, ctrl),
+                12, [this] { PrintDayEvents(); });
+    addMenuItem(planner, QStringLiteral("evmnu"), QStringLiteral("&Marivex"), Key(Qt::Key_F2, shift), 14,
+                [this] { ShowMarivex(); });
+    addMenuItem(planner, QStringLiteral("totoday"), QStringLiteral("&Go To Today"), Key(Qt::Key_T, ctrl), 0,
+                [this] { totoday_Click(); });
     addMenuItem(planner, QStringLiteral("weekat"), QStringLiteral("&Week at a Glance..."), Key(Qt::Key_W, ctrl), 0,
                 [this] { weekat_Click(); });
     addMenuItem(planner, QStringLiteral("da99amnu"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(planner, QStringLiteral("importplanner"), QStringLiteral("&Import Version 6.x and Earlier Planner Data"), {}, 0,
+    addMenuItem(planner, QStringLiteral("importplanner"),
+                QStringLiteral("&Import Version 6.x and Earlier Planner Data"), {}, 0,
                 [this] { importplanner_Click(); });
 
     QMenu *book = title(QStringLiteral("kivmnu"), QStringLiteral("P&honebook"), 7);
     connect(book, &QMenu::aboutToShow, this, [this] { Picture1_Click(1); });
     addMenuItem(book, QStringLiteral("prntentry"), QStringLiteral("Print C&urrent Entry"), Key(Qt::Key_Y, ctrl), 7,
                 [this] { PrintCurrentEntry(); });
-    addMenuItem(book, QStringLiteral("plprint"), QStringLiteral("Print Telecommunications &Listing"), Key(Qt::Key_L, ctrl), 7,
-                [this] { ShowListingPrint(); });
-    addMenuItem(book, QStringLiteral("repprnt"), QStringLiteral("Print &Report"), Key(Qt::Key_R, ctrl), 7, [this] { ShowReportPrint(); });
-    addMenuItem(book, QStringLiteral("dialp"), QStringLiteral("&Dial Phone Number"), Key(Qt::Key_F5, ctrl), 7, [this] { DialPhoneNumber(); });
-    addMenuItem(book, QStringLiteral("dialwn"), QStringLiteral("Dial &Work Number"), Key(Qt::Key_F6, ctrl), 7, [this] { DialWorkNumber(); });
+    addMenuItem(book, QStringLiteral("plprint"), QStringLiteral("Print Telecommunications &Listing"),
+                Key(Qt::Key_L, ctrl), 7, [this] { ShowListingPrint(); });
+    addMenuItem(book, QStringLiteral("repprnt"), QStringLiteral("Print &Report"), Key(Qt::Key_R, ctrl), 7,
+                [this] { ShowReportPrint(); });
+    addMenuItem(book, QStringLiteral("dialp"), QStringLiteral("&Dial Phone Number"), Key(Qt::Key_F5, ctrl), 7,
+                [this] { DialPhoneNumber(); });
+    addMenuItem(book, QStringLiteral("dialwn"), QStringLiteral("Dial &Work Number"), Key(Qt::Key_F6, ctrl), 7,
+                [this] { DialWorkNumber(); });
     addMenuItem(book, QStringLiteral("DialoOtherMnu"), QStringLiteral("Dial &Other Number"), Key(Qt::Key_F7, ctrl), 0,
                 [this] { DialOtherNumber(); });
-    addMenuItem(book, QStringLiteral("faxmnu"), QStringLiteral("&Fax Entry"), Key(Qt::Key_F8, ctrl), 7, [this] { FaxEntry(); });
-    addMenuItem(book, QStringLiteral("emailmnu"), QStringLiteral("Send Entr&y E-Mail"), Key(Qt::Key_F9, ctrl), 0, [this] { emailmnu_Click(); });
+    addMenuItem(book, QStringLiteral("faxmnu"), QStringLiteral("&Fax Entry"), Key(Qt::Key_F8, ctrl), 7,
+                [this] { FaxEntry(); });
+    addMenuItem(book, QStringLiteral("emailmnu"), QStringLiteral("Send Entr&y E-Mail"), Key(Qt::Key_F9, ctrl), 0,
+                [this] { emailmnu_Click(); });
     addMenuItem(book, QStringLiteral("webmnu"), QStringLiteral("&Go to Entry's Web Page"), Key(Qt::Key_F11, ctrl), 0,
                 [this] { webmnu_Click(); });
-    addMenuItem(book, QStringLiteral("addmnu"), QStringLiteral("&Add Entry..."), Key(Qt::Key_A, ctrl), 1, [this] { AddEntry(); });
-    addMenuItem(book, QStringLiteral("chngmnu"), QStringLiteral("&Change Entry..."), Key(Qt::Key_G, ctrl), 1, [this] { EditEntry(); });
-    addMenuItem(book, QStringLiteral("Importmnu"), QStringLiteral("&Import Data Into Phonebooks"), Key(Qt::Key_I, ctrl), 18,
-                [this] { Importmnu_Click(); });
-    addMenuItem(book, QStringLiteral("exportmnu"), QStringLiteral("E&xport Data"), Key(Qt::Key_F3, shift), 7, [this] { ExportAddressBook(); });
-    addMenuItem(book, QStringLiteral("searchi"), QStringLiteral("&Search Database"), Key(Qt::Key_Z, ctrl), 7, [this] { searchi_Click(0); });
-    addMenuItem(book, QStringLiteral("envmnu"), QStringLiteral("&Envelope..."), Key(Qt::Key_E, ctrl), 4, [this] { CreateEnvelope(); });
+    addMenuItem(book, QStringLiteral("addmnu"), QStringLiteral("&Add Entry..."), Key(Qt::Key_A, ctrl), 1,
+                [this] { AddEntry(); });
+    addMenuItem(book, QStringLiteral("chngmnu"), QStringLiteral("&Change Entry..."), Key(Qt::Key_G, ctrl), 1,
+                [this] { EditEntry(); });
+    addMenuItem(book, QStringLiteral("Importmnu"), QStringLiteral("&Import Data Into Phonebooks"), Key(Qt::Key_I, ctrl),
+                18, [this] { Importmnu_Click(); });
+    addMenuItem(book, QStringLiteral("exportmnu"), QStringLiteral("E&xport Data"), Key(Qt::Key_F3, shift), 7,
+                [this] { ExportAddressBook(); });
+    addMenuItem(book, QStringLiteral("searchi"), QStringLiteral("&Search Database"), Key(Qt::Key_Z, ctrl), 7,
+                [this] { searchi_Click(0); });
+    addMenuItem(book, QStringLiteral("envmnu"), QStringLiteral("&Envelope..."), Key(Qt::Key_E, ctrl), 4,
+                [this] { CreateEnvelope(); });
 
     // Two commands sit on the bar itself.
-    auto barCommand = [this, bar](const QString &name, const QString &caption, int topic, std::function<void()> command) {
+    auto barCommand = [this, bar](const QString &name, const QString &caption, int topic,
+                                  std::function<void()> command) {
         QAction *a = bar->addAction(caption);
         a->setObjectName(name);
         a->setProperty("menuId", MenuItemId(name));
@@ -169,17 +198,20 @@ void Calendar::buildMenus() {
     barCommand(QStringLiteral("calcmnu"), QStringLiteral("&Calculator"), 3, [this] { ShowCalculator(); });
 
     QMenu *alarm = title(QStringLiteral("almnu"), QStringLiteral("&Alarm"), 2);
-    addMenuItem(alarm, QStringLiteral("alset"), QStringLiteral("View and Set..."), Key(Qt::Key_F6), 2, [this] { ShowAlarmWindow(); });
+    addMenuItem(alarm, QStringLiteral("alset"), QStringLiteral("View and Set..."), Key(Qt::Key_F6), 2,
+                [this] { ShowAlarmWindow(); });
 
     QMenu *tasks = title(QStringLiteral("TaskList"), QStringLiteral("&Task List"), 13);
     addMenuItem(tasks, QStringLiteral("taskmanager"), QStringLiteral("&Task Manager"), Key(Qt::Key_F5, shift), 0,
                 [this] { ShowTaskManager(); });
-    addMenuItem(tasks, QStringLiteral("reptmnu"), QStringLiteral("&Weekly Tasks"), Key(Qt::Key_F6, shift), 0, [this] { reptmnu_Click(); });
+    addMenuItem(tasks, QStringLiteral("reptmnu"), QStringLiteral("&Weekly Tasks"), Key(Qt::Key_F6, shift), 0,
+                [this] { reptmnu_Click(); });
     addMenuItem(tasks, QStringLiteral("monthlytasks"), QStringLiteral("&Monthly Tasks"), Key(Qt::Key_F7, shift), 0,
                 [this] { monthlytasks_Click(); });
 
     QMenu *helpMenu = title(QStringLiteral("hlpmnu"), QStringLiteral("&Help"), 5);
-    addMenuItem(helpMenu, QStringLiteral("helpme"), QStringLiteral("Help &Contents"), Key(Qt::Key_F7), 5, [this] { helpme_Click(); });
+    addMenuItem(helpMenu, QStringLiteral("helpme"), QStringLiteral("Help &Contents"), Key(Qt::Key_F7), 5,
+                [this] { helpme_Click(); });
     addMenuItem(helpMenu, QStringLiteral("da99mnu"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(helpMenu, QStringLiteral("abtmnu"), QStringLiteral("&About"), {}, 0, [this] { abtmnu_Click(); });
 
@@ -232,7 +264,8 @@ void Calendar::buildToolbars() {
             MainToolbar->addSeparator();
             continue;
         }
-        QAction *a = addButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+        QAction *a =
+            addButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { MainToolbar_ButtonClick(k); });
     }
 
@@ -259,7 +292,8 @@ void Calendar::buildToolbars() {
             KivToolbar->addSeparator();
             continue;
         }
-        QAction *a = addButton(KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+        QAction *a =
+            addButton(KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { KivToolbar_ButtonClick(k); });
     }
 }
@@ -317,8 +351,7 @@ void Calendar::KivToolbar_ButtonClick(const QString &key) {
 void Calendar::RunExplorer() {
     // The desktop's file manager on the user's home folder; a failure to start it
     // is not reported.
-    QProcess::startDetached(QStringLiteral("xdg-open"),
-                            {QStandardPaths::writableLocation(QStandardPaths::HomeLocation)});
+    launcher::OpenUrl(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation)));
 }
 
 void Calendar::Importmnu_Click() {

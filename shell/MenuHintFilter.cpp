@@ -1,11 +1,11 @@
 #include "shell/MenuHintFilter.h"
 
-#include "shell/MenuHints.h"
-
 #include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include "shell/MenuHints.h"
 
 namespace Vesk {
 
@@ -42,16 +42,16 @@ bool MenuHintFilter::eventFilter(QObject *watched, QEvent *event) {
     // The menu highlights an item while it handles the input event, so the kind of
     // the last input decides whether the item was reached with the mouse.
     switch (event->type()) {
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::Enter:
-        lastInputWasMouse_ = true;
-        break;
-    case QEvent::KeyPress:
-        lastInputWasMouse_ = false;
-        break;
-    default:
-        break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::Enter:
+            lastInputWasMouse_ = true;
+            break;
+        case QEvent::KeyPress:
+            lastInputWasMouse_ = false;
+            break;
+        default:
+            break;
     }
     return false;
 }

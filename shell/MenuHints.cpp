@@ -1,9 +1,9 @@
 #include "shell/MenuHints.h"
 
-#include "shell/StatusHint.h"
-
 #include <QHash>
 #include <array>
+
+#include "shell/StatusHint.h"
 
 namespace Vesk {
 
@@ -72,14 +72,17 @@ constexpr std::array<HintRow, 54> kHints{{
 }};
 
 const char *const kItemOrder[] = {
-    "Chmenu", "schedmnu", "meetmnu", "Callmnu", "lunchmnu", "dinmnu", "aptmnu", "vismnu", "gomnu", "othmnu",
-    "filmnu", "newmnu", "openmnu", "savmnu", "da3", "printmnu", "mergeprntmnu", "prints", "da2", "runmnu",
-    "da1", "twentyfourhr", "da4", "viewmnu", "damnu2", "backupmnu", "exitmnu", "edtimnu", "EditCut", "EditCopy",
-    "EditPaste", "searchtxtmnu", "editspemnu", "Setupmnu", "fntmnu", "ChfontD", "chsfntcal", "chsfntkiv",
-    "planmnu", "prntcal", "evmnu", "totoday", "weekat", "da99amnu", "importplanner", "kivmnu", "prntentry",
-    "plprint", "repprnt", "dialp", "dialwn", "DialoOtherMnu", "faxmnu", "emailmnu", "webmnu", "addmnu",
-    "chngmnu", "Importmnu", "exportmnu", "searchi", "envmnu", "dialmnu", "calcmnu", "almnu", "alset",
-    "TaskList", "taskmanager", "reptmnu", "monthlytasks", "hlpmnu", "helpme", "da99mnu", "abtmnu",
+    "Chmenu",       "schedmnu",  "meetmnu",       "Callmnu",      "lunchmnu",   "dinmnu",       "aptmnu",
+    "vismnu",       "gomnu",     "othmnu",        "filmnu",       "newmnu",     "openmnu",      "savmnu",
+    "da3",          "printmnu",  "mergeprntmnu",  "prints",       "da2",        "runmnu",       "da1",
+    "twentyfourhr", "da4",       "viewmnu",       "damnu2",       "backupmnu",  "exitmnu",      "edtimnu",
+    "EditCut",      "EditCopy",  "EditPaste",     "searchtxtmnu", "editspemnu", "Setupmnu",     "fntmnu",
+    "ChfontD",      "chsfntcal", "chsfntkiv",     "planmnu",      "prntcal",    "evmnu",        "totoday",
+    "weekat",       "da99amnu",  "importplanner", "kivmnu",       "prntentry",  "plprint",      "repprnt",
+    "dialp",        "dialwn",    "DialoOtherMnu", "faxmnu",       "emailmnu",   "webmnu",       "addmnu",
+    "chngmnu",      "Importmnu", "exportmnu",     "searchi",      "envmnu",     "dialmnu",      "calcmnu",
+    "almnu",        "alset",     "TaskList",      "taskmanager",  "reptmnu",    "monthlytasks", "hlpmnu",
+    "helpme",       "da99mnu",   "abtmnu",
 };
 
 }  // namespace

@@ -17,7 +17,9 @@ inline constexpr uint32_t SystemMenu = 0x2000;
 inline constexpr uint32_t Mouse = 0x8000;
 }  // namespace MenuFlags
 
-inline constexpr uint32_t MenuSelectParam(uint32_t flags, uint32_t itemId) { return (flags << 16) | (itemId & 0xFFFF); }
+inline constexpr uint32_t MenuSelectParam(uint32_t flags, uint32_t itemId) {
+    return (flags << 16) | (itemId & 0xFFFF);
+}
 
 // The hint for `menuParam`, or "" when no row matches.
 QString MenuHintFor(uint32_t menuParam);

@@ -31,10 +31,14 @@ std::vector<PaneControlState> PaneVisibility(int pane, int currentBook, bool vir
 
 QString PaneHint(int pane) {
     switch (pane) {
-    case PlannerPane: return QStringLiteral("Activates the Tavrel");
-    case PhonebookPane: return QStringLiteral("Activates the Phonebook.");
-    case DialerPane: return QStringLiteral("Activates the Telephone/Voice Mail Dialer.");
-    default: return QString();
+        case PlannerPane:
+            return QStringLiteral("Activates the Tavrel");
+        case PhonebookPane:
+            return QStringLiteral("Activates the Phonebook.");
+        case DialerPane:
+            return QStringLiteral("Activates the Telephone/Voice Mail Dialer.");
+        default:
+            return QString();
     }
 }
 

@@ -2,7 +2,6 @@
 
 namespace Vesk {
 int VirOdaChanged = 0;
-int PrintCancel = 0;
 int MergeFlag = 0;
 int ImportStep = 0;
 QString HelpFilePath;

@@ -6,8 +6,6 @@ namespace Vesk {
 
 // 1 while the VirOda text differs from what was last opened, saved or made new.
 extern int VirOdaChanged;
-// 1 asks a running print loop to stop.
-extern int PrintCancel;
 // 1 asks the print window's print button for the merge print.
 extern int MergeFlag;
 // The import wizard's current step; 0 is the first.

@@ -1,11 +1,11 @@
 #include "shell/StartupRules.h"
 
+#include <cmath>
+
 #include "books/BookFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 #include "shell/Vesk.h"
-
-#include <cmath>
 
 namespace Vesk {
 
@@ -72,9 +72,8 @@ StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> 
 }
 
 StartupOptions ReadStartupOptions() {
-    return ReadStartupOptions(
-        [](const QString &key) { return QuerySettingValue(HKEY_LOCAL_MACHINE, key, QString()); },
-        [](const QString &path) { return FileExists(path); }, ProgramFolder());
+    return ReadStartupOptions([](const QString &key) { return QuerySettingValue(HKEY_LOCAL_MACHINE, key, QString()); },
+                              [](const QString &path) { return FileExists(path); }, ProgramFolder());
 }
 
 }  // namespace Vesk

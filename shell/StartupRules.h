@@ -13,8 +13,12 @@ namespace Vesk {
 // value of the text; 0 (also empty or unreadable) gives `zeroText`, otherwise the
 // hour formatted "h:NN AM/PM" (8 gives "8:00 AM", 17 "5:00 PM", 23 "11:00 PM").
 QString PlannerHourText(const QString &stored, const QString &zeroText);
-inline QString PlannerStartText(const QString &stored) { return PlannerHourText(stored, QStringLiteral("12:00 AM")); }
-inline QString PlannerEndText(const QString &stored) { return PlannerHourText(stored, QStringLiteral("11:00 PM")); }
+inline QString PlannerStartText(const QString &stored) {
+    return PlannerHourText(stored, QStringLiteral("12:00 AM"));
+}
+inline QString PlannerEndText(const QString &stored) {
+    return PlannerHourText(stored, QStringLiteral("11:00 PM"));
+}
 
 // The top-left corner, in twips, that centres a window horizontally and lifts it
 // 170 twips above the vertical centre.
@@ -27,7 +31,7 @@ struct FontTriple {
 };
 
 struct StartupOptions {
-    QString plannerDatabase;     // full path of "ruq.mdb"
+    QString plannerDatabase;  // full path of "ruq.mdb"
     bool twentyFourHour = false;
     FontTriple docFont, planFont, listFont;
     QString lastNumber;
@@ -42,8 +46,7 @@ struct StartupOptions {
 // missing), `fileExists` tests a path, `programFolder` is the folder of the
 // default database.
 StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> &query,
-                                  const std::function<bool(const QString &)> &fileExists,
-                                  const QString &programFolder);
+                                  const std::function<bool(const QString &)> &fileExists, const QString &programFolder);
 // The same, from the settings store.
 StartupOptions ReadStartupOptions();
 

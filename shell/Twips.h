@@ -7,8 +7,12 @@ namespace Vesk {
 
 inline constexpr int TwipsPerPixel = 15;
 
-inline constexpr int TwipsToPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
-inline constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+inline constexpr int TwipsToPixels(int twips) {
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
+inline constexpr int PixelsToTwips(int pixels) {
+    return pixels * TwipsPerPixel;
+}
 
 inline QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));

@@ -1,9 +1,35 @@
 #pragma once
-// Month view. (Placeholder shape; the full widget fills this out.)
-#include <QWidget>
+// Month view: one month as a grid of six weeks under a caption with the month's
+// name, arrows to the previous and next month, and days drawn in their style sets.
+// Keys: arrows move by a day or a week, Page Up/Down by a month, Home/End to the
+// month's first and last day.
+#include "platform/calendarwidgets/SSCalendarBase.h"
 
-class SSMonth : public QWidget {
+class SSMonth : public SSCalendarBase {
     Q_OBJECT
 public:
-    explicit SSMonth(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit SSMonth(QWidget *parent = nullptr);
+
+    QDate dayAt(const QPoint &pos) const override;
+    // The cell of a date shown in the grid (an empty rect when not shown).
+    QRect dayRect(const QDate &d) const;
+    QRect captionRect() const;
+    QRect previousButtonRect() const;
+    QRect nextButtonRect() const;
+
+    QSize sizeHint() const override { return {260, 220}; }
+    QSize minimumSizeHint() const override { return {180, 150}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+
+private:
+    QDate firstShown() const;
+    int headerHeight() const;
+    int weekdayHeight() const;
+    QRectF cellRect(int row, int col) const;
 };

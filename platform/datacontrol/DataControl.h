@@ -1,15 +1,108 @@
 #pragma once
-// The planner's database connection. (Placeholder shape; the full layer fills this out.)
+// The planner's database connection, shaped after the data control the planner
+// drives: a database name, one record source at a time, a forward cursor over its
+// result with a current row, and single-row writes on the row under the cursor.
+//
+// The file is SQLite. It is opened read-write and never created: a missing or
+// unreadable file is an error reported once through `Error`, and every later
+// operation finds no row. Record sources and find criteria are accepted only in
+// the few forms the planner writes; their values always travel as bound
+// parameters. Anything else is refused with an error.
+#include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
 
 class DataControl : public QObject {
     Q_OBJECT
 public:
-    explicit DataControl(QObject *parent = nullptr) : QObject(parent) {}
-    void setDatabaseName(const QString &path) { databaseName_ = path; }
+    // Error numbers, in the data control's own numbering.
+    enum ErrorNumber : int {
+        errNoCurrentRecord = 3021,
+        errUpdateWithoutEdit = 3020,
+        errFileNotFound = 3024,
+        errNotADatabase = 3343,
+        errNoSuchTable = 3078,
+        errRefusedSource = 3075,
+        errNoSuchField = 3265,
+        errNotOpen = 3420,
+        errEngine = 3146,
+    };
+    // Responses of the error event: go on silently, or show the error's text.
+    enum Response : int { dataErrContinue = 0, dataErrDisplay = 1 };
+
+    explicit DataControl(QObject *parent = nullptr);
+    ~DataControl() override;
+
+    // Pointing at another file closes the current one; the new file is opened on
+    // the next Refresh.
+    void setDatabaseName(const QString &path);
     QString databaseName() const { return databaseName_; }
 
+    void setRecordSource(const QString &source);
+    QString recordSource() const { return recordSource_; }
+
+    // Runs the record source again; its first row, if any, becomes current.
+    // False (with lastError()) when the file cannot be opened or the source is
+    // refused; the result is then empty.
+    bool Refresh();
+
+    // "EOF": no current row.
+    bool Eof() const;
+    bool MoveFirst();
+    bool MoveNext();
+
+    // Begins a new row (AddNew) or an edit of the current row (Edit); Update
+    // stores it. Field writes between go to the pending row.
+    bool AddNew();
+    bool Edit();
+    bool Update();
+    void CancelUpdate();
+    bool Delete();
+
+    // Moves to the first row of the current result that meets the criterion,
+    // "[Column] = #value#" or "[Column] = 'value'". False with no current row
+    // when none does, or when the criterion is refused.
+    bool FindFirst(const QString &criteria);
+    bool NoMatch() const { return noMatch_; }
+
+    // The current row's (or the pending row's) value of a column, by name without
+    // regard to case; a null QVariant for no row or no such column.
+    QVariant field(const QString &name) const;
+    QString fieldText(const QString &name) const { return field(name).toString(); }
+    // Writes a column of the pending row. QDate is stored as yyyy-MM-dd and
+    // QDateTime as CanonicalDateTime.
+    bool setField(const QString &name, const QVariant &value);
+    QStringList fieldNames() const;
+
+    QString lastError() const { return lastError_; }
+    int lastErrorNumber() const { return lastErrorNumber_; }
+
+    // The text form of a date-time value in this store: ISO with milliseconds.
+    static QString CanonicalDateTime(const QDateTime &at);
+    // Reads a date literal: yyyy-MM-dd, M/d/yyyy or M/d/yy (two-digit years
+    // 50..99 are 1900s, 00..49 2000s). Invalid QDate when it is none of them.
+    static QDate ParseDateLiteral(const QString &text);
+
+signals:
+    // Errors the connection meets on its own (the file failing to open). The
+    // handler may change `response`; left at dataErrDisplay, the connection
+    // shows the error's text in a message box.
+    void Error(int dataErr, int &response);
+
 private:
+    struct Impl;
+    bool ensureOpen();
+    void fail(int number, const QString &text);
+    void reportOwnError(int number, const QString &text);
+
     QString databaseName_;
+    QString recordSource_ = QStringLiteral("Appoint");
+    QString lastError_;
+    int lastErrorNumber_ = 0;
+    bool noMatch_ = false;
+    std::unique_ptr<Impl> d_;
 };

@@ -50,6 +50,8 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend) {
     return previous;
 }
 
-void ShowHelpContents(const QString &helpFile) { current()->showContents(helpFile); }
+void ShowHelpContents(const QString &helpFile) {
+    current()->showContents(helpFile);
+}
 
 }  // namespace help

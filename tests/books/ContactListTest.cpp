@@ -1,16 +1,16 @@
 // The phonebook pane's list: tab membership, the letter tabs, the book switches,
 // the request channel and dragging a line out of the list.
-#include "../shell/CalendarHarness.h"
-
-#include "books/ContactList.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
+
+#include "../shell/CalendarHarness.h"
+#include "books/ContactList.h"
 
 using harness::CalendarHarness;
 using testsupport::Company;
@@ -90,11 +90,11 @@ TEST(ContactListRules, TabOfInitial) {
         unsigned char initial;
         int tab;
     } cases[] = {
-        {'A', 0}, {'a', 0}, {'Z', 25}, {'z', 25}, {'m', 12}, {'0', 26}, {'9', 26}, {'#', 26}, {'\'', 26},
-        {0xC9, 26},  // É
-        {0xE9, 26},  // é
-        {0xFF, 26}, {'@', 26}, {'[', 26}, {'`', 26}, {'{', 26}, {0, -1},
-        {' ', 26},  // a leading blank: reachable on the symbols tab
+        {'A', 0},   {'a', 0},   {'Z', 25}, {'z', 25}, {'m', 12}, {'0', 26}, {'9', 26}, {'#', 26},
+        {'\'', 26}, {0xC9, 26},                                                         // É
+        {0xE9, 26},                                                                     // é
+        {0xFF, 26}, {'@', 26},  {'[', 26}, {'`', 26}, {'{', 26}, {0, -1},   {' ', 26},  // a leading blank: reachable on
+                                                                                        // the symbols tab
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.initial));

@@ -1,25 +1,27 @@
 #pragma once
 // A main window on a fresh home: its own settings store and data folder,
 // scripted message boxes, recorded help, and a program end that only counts.
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
 #include "books/BookContext.h"
+#include "platform/calendarwidgets/SSDay.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "shell/Calendar.h"
 #include "shell/ShellState.h"
 #include "shell/StatusHint.h"
 #include "shell/Vesk.h"
-#include "platform/calendarwidgets/SSDay.h"
-#include <QTimer>
+#include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <QWidget>
-#include <memory>
 
 namespace harness {
 
 struct CalendarHarness {
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
+    testsupport::RecordingLauncher launches;
     help::Recorder *help = nullptr;
     std::unique_ptr<help::Backend> previousHelp;
     std::unique_ptr<Calendar> window;
@@ -30,6 +32,8 @@ struct CalendarHarness {
         auto recorder = std::make_unique<help::Recorder>();
         help = recorder.get();
         previousHelp = help::SetBackend(std::move(recorder));
+        // Hand-offs go to the desktop's handler (recorded), never ask for a program.
+        set(QStringLiteral("IEEnhanced"), QStringLiteral("YES"));
         Vesk::VirOdaChanged = 0;
         Vesk::BookRequest = -1;
         Vesk::LetterRequest = -1;

@@ -1,17 +1,17 @@
 // Start-up and shutdown of the main window, and the rules start-up uses.
-#include "CalendarHarness.h"
-
-#include "platform/calendarwidgets/SSDay.h"
-#include "platform/datacontrol/DataControl.h"
-#include "shell/StartupRules.h"
-#include "telephony/TelephonyLine.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <gtest/gtest.h>
+
+#include "CalendarHarness.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/datacontrol/DataControl.h"
+#include "shell/StartupRules.h"
+#include "telephony/TelephonyLine.h"
 
 using harness::CalendarHarness;
 using harness::hidden;
@@ -183,9 +183,9 @@ TEST(StartupRules, PlannerHourTexts) {
         const char *start;
         const char *end;
     } cases[] = {
-        {"", "12:00 AM", "11:00 PM"},     {"0", "12:00 AM", "11:00 PM"},   {"8", "8:00 AM", "8:00 AM"},
-        {"08", "8:00 AM", "8:00 AM"},     {" 9", "9:00 AM", "9:00 AM"},    {"12", "12:00 PM", "12:00 PM"},
-        {"13", "1:00 PM", "1:00 PM"},     {"17", "5:00 PM", "5:00 PM"},    {"23", "11:00 PM", "11:00 PM"},
+        {"", "12:00 AM", "11:00 PM"},    {"0", "12:00 AM", "11:00 PM"}, {"8", "8:00 AM", "8:00 AM"},
+        {"08", "8:00 AM", "8:00 AM"},    {" 9", "9:00 AM", "9:00 AM"},  {"12", "12:00 PM", "12:00 PM"},
+        {"13", "1:00 PM", "1:00 PM"},    {"17", "5:00 PM", "5:00 PM"},  {"23", "11:00 PM", "11:00 PM"},
         {"abc", "12:00 AM", "11:00 PM"},
     };
     for (const Case &c : cases) {

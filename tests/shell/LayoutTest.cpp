@@ -1,14 +1,15 @@
 // What the user sees of each pane: no two shown controls of the window's client
 // area overlap, none lies outside it, and every button says what it is. Set
 // DORVANE_SHOT_DIR to also keep a picture of each pane.
-#include "CalendarHarness.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <gtest/gtest.h>
+
+#include "CalendarHarness.h"
 
 using harness::CalendarHarness;
 
@@ -36,9 +37,10 @@ void CheckNoOverlap(QWidget *parent) {
 
 TEST(Layout, NoShownControlsOverlapInAnyPane) {
     CalendarHarness h;
-    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Abernathy-Wolcott"), QStringLiteral("Alexandra")),
-                                            testsupport::Company(QStringLiteral("Acme Precision Instruments of America")),
-                                            testsupport::Person(QStringLiteral("adams"), QStringLiteral("Al"))});
+    testsupport::WriteBook(h.yellowPath(),
+                           {testsupport::Person(QStringLiteral("Abernathy-Wolcott"), QStringLiteral("Alexandra")),
+                            testsupport::Company(QStringLiteral("Acme Precision Instruments of America")),
+                            testsupport::Person(QStringLiteral("adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.List1->setCurrentRow(0);
     const QString shots = qEnvironmentVariable("DORVANE_SHOT_DIR");

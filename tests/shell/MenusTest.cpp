@@ -1,10 +1,6 @@
 // The command surface: menu items, shortcuts, toolbar buttons, hints, clock, help
 // and the notification-area message.
-#include "CalendarHarness.h"
-
-#include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/StatusHint.h"
+#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QLabel>
@@ -13,7 +9,11 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
-#include <gtest/gtest.h>
+
+#include "CalendarHarness.h"
+#include "shell/MenuHintFilter.h"
+#include "shell/MenuHints.h"
+#include "shell/StatusHint.h"
 
 using harness::CalendarHarness;
 
@@ -55,8 +55,8 @@ const MenuRow kMenuRows[] = {
     {"dialwn", "Dial &Work Number", "Ctrl+F6", "DialWorkNumber", 7},
     {"DialoOtherMnu", "Dial &Other Number", "Ctrl+F7", "DialOtherNumber", 0},
     {"faxmnu", "&Fax Entry", "Ctrl+F8", "FaxEntry", 7},
-    {"emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", "emailmnu_Click", 0},
-    {"webmnu", "&Go to Entry's Web Page", "Ctrl+F11", "webmnu_Click", 0},
+    {"emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", "TButtonEMail_Click", 0},
+    {"webmnu", "&Go to Entry's Web Page", "Ctrl+F11", "TButtonWebPage_Click", 0},
     {"addmnu", "&Add Entry...", "Ctrl+A", "AddEntry", 1},
     {"chngmnu", "&Change Entry...", "Ctrl+G", "EditEntry", 1},
     {"Importmnu", "&Import Data Into Phonebooks", "Ctrl+I", "ShowDataImport", 18},
@@ -208,6 +208,11 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
                   {"PrintP", "Print...", "PrintPlannerOrList"},
                   {"Exit", "Exit", nullptr}},
                  6, &Calendar::MainToolbar_ButtonClick);
+    // The file manager is started through the launcher, on the home folder.
+    h.launches.clear();
+    w.MainToolbar_ButtonClick(QStringLiteral("Explorer"));
+    ASSERT_EQ(h.launches.calls().size(), 1u);
+    EXPECT_TRUE(h.launches.calls().front().url.isLocalFile());
     w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
     EXPECT_FALSE(w.List1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
@@ -366,13 +371,15 @@ TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
     EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     w.Timer1_Timer();
     EXPECT_EQ(w.Label8->text(), QStringLiteral("17:07"));
-    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QStringLiteral("YES"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()),
+              QStringLiteral("YES"));
 
     w.menuItem(QStringLiteral("twentyfourhr"))->trigger();
     EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     w.Timer1_Timer();
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
-    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()), QStringLiteral("NO"));
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()),
+              QStringLiteral("NO"));
     EXPECT_EQ(w.Timer1->interval(), 500);
     EXPECT_TRUE(w.Timer1->isActive());
 

@@ -1,15 +1,15 @@
 // Pane switching: the visibility table, the caption highlight, the hints and a
 // contact dropped on a pane button.
-#include "CalendarHarness.h"
-
-#include "shell/PaneTable.h"
+#include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "CalendarHarness.h"
+#include "shell/PaneTable.h"
 
 using harness::CalendarHarness;
 using harness::hidden;
@@ -18,8 +18,8 @@ namespace {
 
 const char *const kPlanner[] = {"Label1", "SSDay1"};
 const char *const kPhonebook[] = {"Picture4", "List1", "Label17", "Picture2", "Command26", "Command5"};
-const char *const kDialer[] = {"Label21", "Picture3", "Label16", "Command24", "Command21", "Command22", "Command20",
-                               "Command2"};
+const char *const kDialer[] = {"Label21",   "Picture3",  "Label16",   "Command24",
+                               "Command21", "Command22", "Command20", "Command2"};
 
 void ExpectShown(const Calendar &w, const char *const *names, size_t n, bool shown) {
     for (size_t i = 0; i < n; ++i) {

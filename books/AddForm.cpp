@@ -1,0 +1,432 @@
+#include "books/AddForm.h"
+
+#include "books/Entries.h"
+#include "platform/text/VbText.h"
+#include "shell/Vesk.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace Vesk {
+
+namespace {
+
+AddForm *g_form = nullptr;
+QString g_pendingKey;
+QString g_pendingBook;
+AttachmentPicker g_picker;
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int kClientWidth = 9585;
+constexpr int kClientHeight = 6315;
+constexpr int kMemoLimit = 250;
+
+void place(QWidget *w, int left, int top, int width, int height) {
+    w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
+}
+
+// The original's "desc|pattern|desc|pattern" filter as Qt name filters.
+QStringList nameFilters(const QString &filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString desc = parts[i];
+        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (%1)").arg(pattern);
+        out << desc;
+    }
+    return out;
+}
+
+}  // namespace
+
+void SetAttachmentPicker(AttachmentPicker picker) { g_picker = std::move(picker); }
+
+std::optional<QString> ShowAttachmentDialog(QWidget *parent, const AttachmentRequest &request) {
+    if (g_picker) return g_picker(parent, request);
+    QFileDialog dialog(parent, request.title);
+    dialog.setFileMode(QFileDialog::ExistingFile);  // the file and its folder must exist
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    const QStringList filters = nameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
+    dialog.setDefaultSuffix(QString(request.defaultExtension).remove(0, request.defaultExtension.startsWith(QLatin1Char('.')) ? 1 : 0));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+const QStringList &EntryClasses() {
+    static const QStringList classes = {
+        QStringLiteral("Business"),           QStringLiteral("Company"),
+        QStringLiteral("Personal"),           QStringLiteral("Colleague"),
+        QStringLiteral("Friend"),             QStringLiteral("Relative"),
+        QStringLiteral("Associate"),          QStringLiteral("Important"),
+        QStringLiteral("Patron"),             QStringLiteral("Customer"),
+        QStringLiteral("Employer"),           QStringLiteral("Employee"),
+        QStringLiteral("PhD"),                QStringLiteral("MD"),
+        QStringLiteral("C.P.A."),             QStringLiteral("Doctor"),
+        QStringLiteral("Electrical Company"), QStringLiteral("Credit Card Company"),
+        QStringLiteral("Water Company"),      QStringLiteral("Utility Company"),
+        QStringLiteral("Computer Company"),   QStringLiteral("CFO"),
+        QStringLiteral("CEO"),                QStringLiteral("CIO"),
+        QStringLiteral("MIS"),                QStringLiteral("Manager"),
+        QStringLiteral("Network Administrator"), QStringLiteral("Official"),
+        QStringLiteral("School Related"),
+    };
+    return classes;
+}
+
+AddForm *AddForm::Instance() {
+    if (!g_form) {
+        g_form = new AddForm();
+        g_form->Form_Load();
+    }
+    return g_form;
+}
+
+AddForm *AddForm::Existing() { return g_form; }
+
+void AddForm::SetPendingEdit(const QString &key, const QString &bookFile) {
+    g_pendingKey = key;
+    g_pendingBook = bookFile;
+}
+
+AddForm::AddForm() : QWidget(nullptr) {
+    setObjectName(QStringLiteral("AddForm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+}
+
+AddForm::~AddForm() {
+    if (g_form == this) g_form = nullptr;
+}
+
+void AddForm::buildControls() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    setFont(font);
+    setFixedSize(kClientWidth / kTwipsPerPixel, kClientHeight / kTwipsPerPixel);
+
+    const auto label = [this](const char *name, const QString &caption, int l, int t, int w, int h = 195) {
+        auto *lbl = new QLabel(caption, this);
+        lbl->setObjectName(QLatin1String(name));
+        lbl->setTextFormat(Qt::PlainText);  // custom captions come from settings
+        place(lbl, l, t, w, h);
+        return lbl;
+    };
+    const auto edit = [this](const char *name, int l, int t, int w, int h = 285) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        place(e, l, t, w, h);
+        return e;
+    };
+
+    // Top row: company box, date reference, attachment.
+    Check1 = new QCheckBox(QStringLiteral("Just A Company; No Name Needed"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    place(Check1, 120, 90, 3000, 285);
+    Label19 = label("Label19", QStringLiteral("Date Reference/ Last Appointment:"), 3180, 30, 1380, 420);
+    Label19->setWordWrap(true);
+    Text21 = edit("Text21", 4620, 90, 1440);
+    Text25 = edit("Text25", 6180, 90, 2880);
+    Command3 = new QPushButton(QStringLiteral("..."), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    place(Command3, 9120, 90, 345, 285);
+
+    // Names and spouse.
+    Label2 = label("Label2", QStringLiteral("Title: (ie. Mr.)"), 120, 480, 1200);
+    Text1 = edit("Text1", 120, 675, 1200);
+    Label3 = label("Label3", QStringLiteral("First Name (+ Middle Initial):"), 1440, 480, 2400);
+    Text2 = edit("Text2", 1440, 675, 2400);
+    Label4 = label("Label4", QStringLiteral("Last Name:"), 3960, 480, 2640);
+    Text3 = edit("Text3", 3960, 675, 2640);
+    Label22 = label("Label22", QStringLiteral("Spouse's Full Name:"), 6840, 480, 2625);
+    Text24 = edit("Text24", 6840, 675, 2625);
+
+    // Company, with the telephone numbers down the right column.
+    Label5 = label("Label5", QStringLiteral("Company Title/Position:"), 120, 1005, 3000);
+    Text4 = edit("Text4", 120, 1200, 3000);
+    Label6 = label("Label6", QStringLiteral("Company Name:"), 3240, 1005, 3360);
+    Text5 = edit("Text5", 3240, 1200, 3360);
+    Label8 = label("Label8", QStringLiteral("Telephone Number:"), 6840, 1005, 2625);
+    Text9 = edit("Text9", 6840, 1200, 2625);
+
+    Label7 = label("Label7", QStringLiteral("Address Information, Attn:, Apt. #, etc.:"), 120, 1530, 6480);
+    Text6 = edit("Text6", 120, 1725, 6480);
+    Text7 = edit("Text7", 120, 2025, 6480);
+    Text8 = edit("Text8", 120, 2325, 6480);
+    Text17 = edit("Text17", 120, 2625, 6480);
+    Label12 = label("Label12", QStringLiteral("Work Number:"), 6840, 1530, 2625);
+    Text14 = edit("Text14", 6840, 1725, 2625);
+    Label9 = label("Label9", QStringLiteral("Fax Number:"), 6840, 2055, 2625);
+    Text10 = edit("Text10", 6840, 2250, 2625);
+    Label13 = label("Label13", QStringLiteral("Pager Number:"), 6840, 2580, 2625);
+    Text13 = edit("Text13", 6840, 2775, 2625);
+    Label14 = label("Label14", QStringLiteral("Cellular/Other Number:"), 6840, 3105, 2625);
+    Text15 = edit("Text15", 6840, 3300, 2625);
+
+    Label21 = label("Label21", QStringLiteral("Postal/Zip Code:"), 120, 3045, 1260);
+    Text22 = edit("Text22", 1440, 3000, 1800);
+    Label16 = label("Label16", QStringLiteral("Country:"), 3360, 3045, 660);
+    Text18 = edit("Text18", 4080, 3000, 2520);
+
+    Label15 = label("Label15", QStringLiteral("E-Mail Address:"), 120, 3660, 3000);
+    Text16 = edit("Text16", 120, 3855, 3000);
+    Label11 = label("Label11", QStringLiteral("Class (i.e. Business; Personal; etc.):"), 3240, 3660, 3360);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    place(Combo1, 3240, 3855, 3360, 300);
+    Label1 = label("Label1", QStringLiteral("Salutation:"), 6840, 3660, 2625);
+    Text12 = edit("Text12", 6840, 3855, 2625);
+
+    Label20 = label("Label20", QStringLiteral("Web Page:"), 120, 4305, 1500);
+    Text23 = edit("Text23", 1680, 4260, 7785);
+    Label17 = label("Label17", QStringLiteral(":"), 120, 4635, 1500);
+    Text20 = edit("Text20", 1680, 4590, 7785);
+    Label18 = label("Label18", QStringLiteral(":"), 120, 4965, 1500);
+    Text19 = edit("Text19", 1680, 4920, 7785);
+
+    Label10 = label("Label10", QStringLiteral("Memo:"), 120, 5355, 1500);
+    Text11 = new QPlainTextEdit(this);
+    Text11->setObjectName(QStringLiteral("Text11"));
+    Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text11->setTabChangesFocus(true);
+    place(Text11, 1680, 5310, 5880, 720);
+    Command1 = new QPushButton(QStringLiteral("&Add Entry"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    place(Command1, 7680, 5310, 1785, 360);
+    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    place(Command2, 7680, 5730, 1785, 360);
+    for (QPushButton *b : {Command1, Command2, Command3}) {
+        b->setAutoDefault(false);  // Enter never saves
+        b->setDefault(false);
+    }
+
+    // Keyboard order: the check box, date reference, the fields top to bottom, the
+    // buttons, and the attachment last.
+    const QList<QWidget *> order = {Check1, Text21, Text1,  Text2,  Text3,  Text24,   Text4,    Text5,
+                                    Text6,  Text7,  Text8,  Text17, Text22, Text18,   Text16,   Combo1,
+                                    Text9,  Text14, Text10, Text13, Text15, Text12,   Text23,   Text20,
+                                    Text19, Text11, Command1, Command2, Text25, Command3};
+    for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+
+    connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    // Like a length-limited box: what goes past the limit is dropped from the end of
+    // the text just typed or pasted, wherever it went in.
+    connect(Text11, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = Text11->toPlainText();
+        if (text.size() <= kMemoLimit) {
+            memoText_ = text;
+            return;
+        }
+        const QString &before = memoText_;
+        qsizetype prefix = 0;
+        while (prefix < before.size() && prefix < text.size() && before[prefix] == text[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix && suffix < text.size() - prefix &&
+               before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+            ++suffix;
+        const qsizetype end = text.size() - suffix;
+        const qsizetype keep = end - (text.size() - kMemoLimit);
+        memoText_ = text.left(keep) + text.mid(end);
+        QSignalBlocker block(Text11);
+        Text11->setPlainText(memoText_);
+        QTextCursor cursor = Text11->textCursor();
+        cursor.setPosition(static_cast<int>(keep));
+        Text11->setTextCursor(cursor);
+    });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { Command2_Click(); });
+}
+
+QWidget *AddForm::fieldControl(Field f) const {
+    switch (f) {
+    case Field::FirstName: return Text2;
+    case Field::LastName: return Text3;
+    case Field::Title: return Text1;
+    case Field::Company: return Text5;
+    case Field::JobTitle: return Text4;
+    case Field::Address1: return Text6;
+    case Field::Address2: return Text7;
+    case Field::Address3: return Text8;
+    case Field::Address4: return Text17;
+    case Field::Country: return Text18;
+    case Field::PostalCode: return Text22;
+    case Field::HomePhone: return Text9;
+    case Field::WorkPhone: return Text14;
+    case Field::FaxNumber: return Text10;
+    case Field::PagerNumber: return Text13;
+    case Field::OtherPhone: return Text15;
+    case Field::EMailAddress: return Text16;
+    case Field::WebPage: return Text23;
+    case Field::Salutation: return Text12;
+    case Field::Class: return Combo1;
+    case Field::Memo: return Text11;
+    case Field::DateReference: return Text21;
+    case Field::CustomField1: return Text20;
+    case Field::CustomField2: return Text19;
+    case Field::FileAttachment: return Text25;
+    case Field::SpouseName: return Text24;
+    }
+    return nullptr;
+}
+
+QString AddForm::fieldText(Field f) const {
+    if (f == Field::Memo) return Text11->toPlainText();
+    if (f == Field::Class) return Combo1->currentText();
+    return static_cast<QLineEdit *>(fieldControl(f))->text();
+}
+
+void AddForm::setFieldText(Field f, const QString &text) {
+    if (f == Field::Memo)
+        Text11->setPlainText(text);
+    else if (f == Field::Class)
+        Combo1->setEditText(text);
+    else
+        static_cast<QLineEdit *>(fieldControl(f))->setText(text);
+}
+
+void AddForm::Form_Load() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+    }
+    const auto custom = [](const char *key) {
+        return vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QLatin1String(key), QStringLiteral("StringValue"))) +
+               QLatin1Char(':');
+    };
+    Label17->setText(custom("Custom1"));
+    Label18->setText(custom("Custom2"));
+    Combo1->addItems(EntryClasses());
+    Check1->setChecked(false);
+    for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());
+    if (EditMode == 1) {
+        editedKey_ = g_pendingKey;
+        editedBookFile_ = g_pendingBook;
+        Command1->setText(QStringLiteral("&Keep Changes"));
+        lookUpEditedEntry();
+    }
+    g_pendingKey.clear();
+    g_pendingBook.clear();
+}
+
+void AddForm::beginEdit(const QString &key, const QString &bookFile) {
+    editedKey_ = key;
+    editedBookFile_ = bookFile;
+    EditMode = 1;
+    Command1->setText(QStringLiteral("&Keep Changes"));
+    for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());
+    Check1->setChecked(false);
+    lookUpEditedEntry();
+}
+
+void AddForm::lookUpEditedEntry() {
+    if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_)) {
+        for (const FieldSpec &spec : RecordLayout) {
+            QString text = record->trimmed(spec.field);
+            const qsizetype nul = text.indexOf(QChar(0));
+            if (nul >= 0) text.truncate(nul);
+            setFieldText(spec.field, text);
+        }
+    }
+    if (Text2->text().isEmpty() && Text3->text().isEmpty()) Check1->setChecked(true);
+}
+
+void AddForm::Check1_Click() {
+    const bool show = !Check1->isChecked();
+    for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Text3, Text4, Text24, Label2, Label3, Label4,
+                                                       Label5, Label22})
+        w->setVisible(show);
+}
+
+EntryInput AddForm::gather() const {
+    EntryInput input;
+    for (const FieldSpec &spec : RecordLayout) input[spec.field] = fieldText(spec.field);
+    input.company = Check1->isChecked();
+    return input;
+}
+
+void AddForm::Command1_Click() {
+    EntryInput input = gather();
+    std::optional<EditedEntry> edited;
+    if (EditMode == 1 && !editedKey_.isEmpty()) edited = EditedEntry{editedKey_, editedBookFile_};
+    EntryHost *host = CurrentEntryHost();
+    const QString book = host ? host->currentBookFile() : YellowBookFile;
+    const SaveResult result = SaveEntry(input, book, edited, host);
+    // A company listing's title and names are emptied even when the save stops later.
+    for (Field f : {Field::Title, Field::FirstName, Field::LastName})
+        if (input[f].isEmpty()) setFieldText(f, QString());
+    if (result.status == SaveStatus::Saved) Unload();
+}
+
+void AddForm::Command2_Click() {
+    Unload();
+    EditMode = 0;
+}
+
+void AddForm::Command3_Click() {
+    AttachmentRequest request;
+    request.flags = 6158;
+    request.title = QStringLiteral("Select Contact Attachment");
+    request.defaultExtension = QStringLiteral(".exe");
+    request.filter = QStringLiteral(
+        "Program Files (*.exe)|*.exe|Document Files (*.doc)|*.doc|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    if (const auto picked = ShowAttachmentDialog(this, request)) Text25->setText(*picked);
+}
+
+void AddForm::Form_Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    EditMode = 0;
+    editedKey_.clear();
+    editedBookFile_.clear();
+    if (g_form == this) g_form = nullptr;
+}
+
+void AddForm::Unload() {
+    Form_Unload();
+    hide();
+    deleteLater();
+}
+
+void AddForm::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    Check1->setFocus();
+}
+
+void AddForm::closeEvent(QCloseEvent *event) {
+    Form_Unload();
+    QWidget::closeEvent(event);
+}
+
+void AddForm::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape) {
+        Command2_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace Vesk

@@ -1,0 +1,101 @@
+#pragma once
+// The entry editor: one control for each field of a contact record, empty to add an
+// entry to the current book or filled from the selected entry to change it. It
+// exists once, is shown modeless, and is destroyed when it closes.
+#include "books/ContactRecord.h"
+#include "books/EntrySave.h"
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Vesk {
+
+// What the attachment picker asks of a file-open dialog.
+struct AttachmentRequest {
+    QString title;
+    // "description|pattern" pairs, the first one selected.
+    QString filter;
+    QString defaultExtension;
+    int flags = 0;
+};
+// Shows a file-open dialog; the chosen file's full path, or none when cancelled.
+using AttachmentPicker = std::function<std::optional<QString>(QWidget *parent, const AttachmentRequest &)>;
+// Replaces the picker (tests); an empty function restores the real dialog.
+void SetAttachmentPicker(AttachmentPicker picker);
+std::optional<QString> ShowAttachmentDialog(QWidget *parent, const AttachmentRequest &request);
+
+// The class list, in the order the editor offers it.
+const QStringList &EntryClasses();
+
+class AddForm : public QWidget {
+    Q_OBJECT
+public:
+    // The one editor, created (and loaded) on first use.
+    static AddForm *Instance();
+    // The editor when it is open, else nullptr.
+    static AddForm *Existing();
+    // The entry the next load edits (set by EditEntry before EditMode and the load).
+    static void SetPendingEdit(const QString &key, const QString &bookFile);
+
+    // Makes the open editor edit `key` of `bookFile`: records them, sets EditMode and
+    // fills the boxes from that entry.
+    void beginEdit(const QString &key, const QString &bookFile);
+
+    // Closes and destroys the editor; the next use creates it afresh.
+    void Unload();
+
+    const QString &editedKey() const { return editedKey_; }
+    const QString &editedBookFile() const { return editedBookFile_; }
+
+    // The control that shows a field (a line edit, the memo or the class box).
+    QWidget *fieldControl(Field f) const;
+    QString fieldText(Field f) const;
+    void setFieldText(Field f, const QString &text);
+
+    void Form_Load();
+    void Form_Unload();
+    void Check1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+    QCheckBox *Check1;
+    QLineEdit *Text1, *Text2, *Text3, *Text4, *Text5, *Text6, *Text7, *Text8, *Text9, *Text10;
+    QPlainTextEdit *Text11;
+    QLineEdit *Text12, *Text13, *Text14, *Text15, *Text16, *Text17, *Text18, *Text19, *Text20;
+    QLineEdit *Text21, *Text22, *Text23, *Text24, *Text25;
+    QComboBox *Combo1;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10;
+    QLabel *Label11, *Label12, *Label13, *Label14, *Label15, *Label16, *Label17, *Label18, *Label19;
+    QLabel *Label20, *Label21, *Label22;
+    QPushButton *Command1, *Command2, *Command3;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    AddForm();
+    ~AddForm() override;
+    void buildControls();
+    void lookUpEditedEntry();
+    EntryInput gather() const;
+
+    QString editedKey_;
+    QString editedBookFile_;
+    bool unloaded_ = false;
+    bool shownOnce_ = false;
+    QString memoText_;  // the memo's last text within its limit
+};
+
+}  // namespace Vesk

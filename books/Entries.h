@@ -1,0 +1,61 @@
+#pragma once
+// Shared state of the entry editor and the main window's side of it: the edit-mode
+// flag, the openers `AddEntry` and `EditEntry`, and the interface through which the
+// editor, the save and the delete and move commands reach the main window.
+#include "books/BookFile.h"
+#include "books/ContactRecord.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace Vesk {
+
+// 1 while the entry editor changes an existing entry, 0 otherwise.
+extern int16_t EditMode;
+// The number of the record the last save wrote.
+extern int RecordLocation;
+
+// What the entry commands need of the main window. The main window implements it
+// and registers itself with SetEntryHost; tests implement it with a fake.
+class EntryHost {
+public:
+    virtual ~EntryHost() = default;
+    // The contact list's selected line and its index; "" and -1 when none.
+    virtual int selectedIndex() const = 0;
+    virtual QString selectedLine() const = 0;
+    // True while the phonebook pane (and so the contact list) is shown.
+    virtual bool contactListVisible() const = 0;
+    // CurrentBookFile: "\DATAY.RUQ" or "\DATAW.RUQ".
+    virtual QString currentBookFile() const = 0;
+    // Clears the contact list, refills it for the current book and tab through
+    // LoadContactList and empties the summary label.
+    virtual void refreshContactList() = 0;
+    // Stores `letter` (0..26, or -1) in LetterRequest, leaves BookRequest at -1 and
+    // flips the request box, so the list shows that letter tab before this returns.
+    virtual void requestLetter(int letter) = 0;
+};
+
+// The host the editor reports to; none (nullptr) until the main window registers.
+void SetEntryHost(EntryHost *host);
+EntryHost *CurrentEntryHost();
+
+// The editor's openers. `AddEntry` shows the editor empty ("Add Entry"); `EditEntry`
+// opens it on the contact list's selected entry ("Edit Entry"), or writes a hint to
+// the status bar when nothing is selected or the entry is no longer in the book.
+void AddEntry();
+void EditEntry(EntryHost &host);
+
+inline const QString NoSelectionHint = QStringLiteral("Please select an entry before editing.");
+inline const QString EntryNotFoundHint =
+    QStringLiteral("The selected entry is no longer in the address book; please select it again.");
+
+// The first record of the book that `key` names under `rule`, read whole; none when
+// nothing matches or the book cannot be opened (which has been reported).
+std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
+
+// The record the editor looks up for a list line: exact comparison, and a company
+// listing needs blank first and last names.
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key);
+
+}  // namespace Vesk

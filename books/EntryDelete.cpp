@@ -1,0 +1,109 @@
+#include "books/EntryDelete.h"
+
+#include "books/BookFile.h"
+#include "books/Entries.h"
+#include "books/EntrySave.h"
+#include "platform/dialogs/MessageBox.h"
+
+namespace Vesk {
+
+namespace {
+
+bool confirm(const QString &text) {
+    return dialogs::MsgBox(text, dialogs::vbYesNo | dialogs::vbQuestion, deletetext::ConfirmationTitle) ==
+           dialogs::vbYes;
+}
+
+// Frees record n only while it still holds `expected`, under the book's lock, so a
+// record that changed since it was found is never freed in its place.
+bool freeRecordHolding(const QString &bookFileName, int n, const ContactRecord &expected) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::ReadWrite);
+    if (!book) return false;
+    BookFile::ExclusiveLock lock(*book);
+    ContactRecord now;
+    if (!book->read(n, now) || !(now == expected)) return true;
+    return book->write(n, ContactRecord::DeletedMarker());
+}
+
+}  // namespace
+
+QString OtherBookFile(const QString &bookFileName) {
+    return bookFileName.compare(YellowBookFile, Qt::CaseInsensitive) == 0 ? WhiteBookFile : YellowBookFile;
+}
+
+EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host) {
+    if (selectedLine.isEmpty()) return EntryCommandResult::NothingSelected;
+    EntryCommandResult result = EntryCommandResult::Declined;
+    if (confirm(deletetext::ConfirmDelete)) {
+        auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::ReadWrite);
+        if (!book) return EntryCommandResult::Failed;
+        BookFile::ExclusiveLock lock(*book);
+        const SplitKey key = SplitContactKey(selectedLine);
+        int n = 0;
+        book->forEach([&](int i, RecordView r) {
+            if (!RecordMatchesKey(r, key, MatchRule::IgnoreCase())) return true;
+            n = i;
+            return false;
+        });
+        if (!n) {
+            result = EntryCommandResult::NotFound;
+        } else if (book->write(n, ContactRecord::DeletedMarker())) {
+            result = EntryCommandResult::Done;
+        } else {
+            ReportBookError(QStringLiteral("The entry could not be deleted from the address book \"%1\".")
+                                .arg(book->path()));
+            result = EntryCommandResult::Failed;
+        }
+    }
+    host.refreshContactList();
+    return result;
+}
+
+EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host) {
+    if (selectedLine.isEmpty()) return EntryCommandResult::NothingSelected;
+    if (!confirm(deletetext::ConfirmMove)) {
+        host.refreshContactList();
+        return EntryCommandResult::Declined;
+    }
+    const QString target = OtherBookFile(bookFileName);
+
+    int n = 0;
+    ContactRecord moved;
+    {
+        auto source = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+        if (!source) return EntryCommandResult::Failed;
+        const SplitKey key = SplitContactKey(selectedLine);
+        const bool person = !key.isCompany;
+        source->forEach([&](int i, RecordView r) {
+            const bool asPerson = person && r.trimmed(Field::LastName).toUpper() == key.lastName.toUpper() &&
+                                  r.trimmed(Field::FirstName).toUpper() == key.firstName.toUpper();
+            const bool asCompany = r.trimmed(Field::Company) == selectedLine && r.isBlank(Field::LastName);
+            if (!asPerson && !asCompany) return true;
+            n = i;
+            moved = ContactRecord(r);
+            return false;
+        });
+    }
+    if (!n) {
+        host.refreshContactList();
+        return EntryCommandResult::NotFound;
+    }
+
+    // Overwriting an entry of the other book always asks, also while the editor is
+    // open: an edit in progress says nothing about the other book's entry.
+    SaveOutcome out = SaveRecord(target, moved, SameEntryPolicy::Refuse);
+    if (!out.ok) return EntryCommandResult::Failed;
+    if (!out.written) {
+        if (dialogs::MsgBox(savetext::Overwrite, dialogs::vbYesNo | dialogs::vbQuestion) != dialogs::vbYes)
+            return EntryCommandResult::Kept;
+        out = SaveRecord(target, moved, SameEntryPolicy::Overwrite);
+        if (!out.ok || !out.written) return EntryCommandResult::Failed;
+    }
+    // The target is written before the source is freed: an interruption leaves the
+    // entry in both books, never in neither.
+    if (!freeRecordHolding(bookFileName, n, moved)) return EntryCommandResult::Failed;
+    host.refreshContactList();
+    return EntryCommandResult::Done;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,37 @@
+#pragma once
+// The two commands that take the selected entry out of its book: delete, and move to
+// the other book. Both ask first and refill the contact list at the end.
+#include <QString>
+
+namespace Vesk {
+
+class EntryHost;
+
+enum class EntryCommandResult {
+    NothingSelected,  // no question asked, the list untouched
+    Declined,         // No to the confirmation; the list was refilled
+    NotFound,         // the line names no record; the list was refilled
+    Done,             // deleted or moved; the list was refilled
+    Kept,             // No to overwriting the other book's entry; nothing refreshed
+    Failed,           // a book could not be opened or written (reported)
+};
+
+// Deletes the entry `selectedLine` names (names compared without regard to case, the
+// first match) from `bookFileName` after "Are you sure that you want to delete this
+// record?".
+EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host);
+
+// Copies the entry into the other book, asking before it overwrites an entry of the
+// same name there, then frees its record in `bookFileName`.
+EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host);
+
+// "\DATAW.RUQ" for "\DATAY.RUQ" and the other way round.
+QString OtherBookFile(const QString &bookFileName);
+
+namespace deletetext {
+inline const QString ConfirmationTitle = QStringLiteral("Confirmation:");
+inline const QString ConfirmDelete = QStringLiteral("Are you sure that you want to delete this record?");
+inline const QString ConfirmMove = QStringLiteral("Are you sure that you want to move this record?");
+}  // namespace deletetext
+
+}  // namespace Vesk

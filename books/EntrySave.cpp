@@ -1,0 +1,166 @@
+#include "books/EntrySave.h"
+
+#include "books/BookFile.h"
+#include "books/Entries.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace Vesk {
+
+namespace {
+
+void warn(const QString &text, const QString &title) {
+    dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, title);
+}
+
+bool askOverwrite() {
+    return dialogs::MsgBox(savetext::Overwrite, dialogs::vbYesNo | dialogs::vbQuestion) == dialogs::vbYes;
+}
+
+bool hasComma(const QString &s) { return s.contains(QLatin1Char(',')); }
+
+// Does a renamed entry take a name that another record already carries? Names that
+// did not change (ignoring case and surrounding blanks) are not checked, so an entry
+// never collides with itself. None when the book cannot be opened (reported).
+std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const QString &bookFile) {
+    auto book = BookFile::Open(BookFilePath(bookFile), BookFile::Mode::Read);
+    if (!book) return std::nullopt;
+    const QString last = vb::Trim(input[Field::LastName]).toUpper();
+    const QString first = vb::Trim(input[Field::FirstName]).toUpper();
+    const QString company = vb::Trim(input[Field::Company]).toUpper();
+    const bool lastChanged = last != old.lastName.toUpper();
+    const bool firstChanged = first != old.firstName.toUpper();
+    const bool companyChanged = company != vb::Trim(old.company).toUpper();
+    bool found = false;
+    book->forEach([&](int, RecordView r) {
+        if (!input.company && (lastChanged || firstChanged))
+            found = r.trimmed(Field::LastName).toUpper() == last && r.trimmed(Field::FirstName).toUpper() == first;
+        else if (input.company && companyChanged)
+            found = r.trimmed(Field::Company).toUpper() == company && r.isBlank(Field::LastName);
+        return !found;
+    });
+    return found;
+}
+
+SaveResult failed() { return {SaveStatus::Failed, 0, -1}; }
+
+// Writes the changed entry where a save would put it once its old record is free,
+// and only then frees the old record, all under the book's lock: a failure in
+// between leaves the entry in the book (at worst twice), never nowhere.
+SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
+    const QString path = BookFilePath(edited.bookFile);
+    auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
+    if (!book) return failed();
+    BookFile::ExclusiveLock lock(*book);
+    // The record the editor showed: the same exact-name rule as its look-up, so an
+    // entry differing only in case is never freed in its place.
+    const SplitKey key = SplitContactKey(vb::Trim(edited.key));
+    int old = 0;
+    book->forEach([&](int n, RecordView r) {
+        if (!RecordMatchesKey(r, key, MatchRule::Exact())) return true;
+        old = n;
+        return false;
+    });
+    const SaveSlot slot = FindSaveSlot(*book, record, old);
+    const auto report = [&] {
+        ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    };
+    if (!book->write(slot.number, record)) {
+        report();
+        return failed();
+    }
+    if (old && old != slot.number && !book->write(old, ContactRecord::DeletedMarker())) report();
+    return {SaveStatus::Saved, slot.number, -1};
+}
+
+SaveResult writeNew(const ContactRecord &record, const QString &bookFile) {
+    SaveOutcome out = SaveRecord(bookFile, record, SameEntryPolicy::Refuse);
+    if (!out.ok) return failed();
+    if (!out.written) {
+        if (!askOverwrite()) return {SaveStatus::Declined, 0, -1};
+        out = SaveRecord(bookFile, record, SameEntryPolicy::Overwrite);
+        if (!out.ok || !out.written) return failed();
+    }
+    return {SaveStatus::Saved, out.slot.number, -1};
+}
+
+}  // namespace
+
+ContactRecord BuildRecord(const EntryInput &input) {
+    ContactRecord record;
+    for (const FieldSpec &spec : RecordLayout) record.set(spec.field, input[spec.field]);
+    return record;
+}
+
+int LetterRequestFor(const ContactRecord &record) {
+    QString name = record.trimmed(Field::LastName);
+    if (name.isEmpty()) name = record.trimmed(Field::Company);
+    if (name.isEmpty()) return -1;
+    const QChar c = name.at(0).toUpper();
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) return c.unicode() - 'A';
+    return 26;
+}
+
+SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
+                     EntryHost *host) {
+    const SaveResult refused{SaveStatus::Refused, 0, -1};
+    if (hasComma(input[Field::FirstName]) || hasComma(input[Field::LastName])) {
+        warn(savetext::NoCommasInNames, savetext::NoCommasTitle);
+        return refused;
+    }
+    if (input.company && hasComma(input[Field::Company])) {
+        warn(savetext::NoCommasInCompany, savetext::NoCommasTitle);
+        return refused;
+    }
+    // A stored last name of "DELETED" marks a free slot: the entry would vanish from
+    // every list and the next save would overwrite it.
+    if (!input.company && vb::Trim(input[Field::LastName]).toUpper() == QLatin1String("DELETED")) {
+        warn(savetext::ReservedLastName, savetext::ReservedNameTitle);
+        return refused;
+    }
+    // Names of blanks alone count as missing: readers trim, so such an entry would be
+    // stored but listed nowhere, or listed under a key no command can find again.
+    if (!input.company &&
+        (vb::Trim(input[Field::FirstName]).isEmpty() || vb::Trim(input[Field::LastName]).isEmpty())) {
+        warn(savetext::IncompleteNames, savetext::IncompleteTitle);
+        return refused;
+    }
+    if (input.company && vb::Trim(input[Field::Company]).isEmpty()) {
+        warn(savetext::IncompleteCompany, savetext::IncompleteTitle);
+        return refused;
+    }
+    if (input.company) {
+        input[Field::Title].clear();
+        input[Field::FirstName].clear();
+        input[Field::LastName].clear();
+    }
+    const ContactRecord record = BuildRecord(input);
+
+    SaveResult result;
+    if (edited) {
+        const std::optional<bool> collision = collides(input, SplitContactKey(edited->key), edited->bookFile);
+        if (!collision) return failed();
+        if (*collision) {
+            warn(savetext::AlreadyExists, savetext::AlreadyExistsTitle);
+            return refused;
+        }
+        result = writeEdited(record, *edited);
+    } else {
+        result = writeNew(record, currentBookFile);
+    }
+    if (result.status != SaveStatus::Saved) return result;
+
+    RecordLocation = result.recordNumber;
+    result.letterRequest = LetterRequestFor(record);
+    if (host) {
+        host->refreshContactList();
+        host->requestLetter(result.letterRequest);
+    }
+    return result;
+}
+
+}  // namespace Vesk

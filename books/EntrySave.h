@@ -1,0 +1,76 @@
+#pragma once
+// Saving what the entry editor holds: the checks of the typed names, the choice of
+// the record's slot in the book, the write, and the letter tab the main window then
+// shows. Plain code; the editor window only gathers its boxes and calls SaveEntry.
+#include "books/ContactRecord.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace Vesk {
+
+class EntryHost;
+
+// The editor's boxes, one text per record field, and the company check box.
+struct EntryInput {
+    std::array<QString, FieldCount> texts;
+    bool company = false;
+
+    QString &operator[](Field f) { return texts[static_cast<int>(f)]; }
+    const QString &operator[](Field f) const { return texts[static_cast<int>(f)]; }
+};
+
+// The entry an edit changes, as the editor recorded it when it entered edit mode.
+struct EditedEntry {
+    QString key;       // the contact list's line
+    QString bookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
+};
+
+enum class SaveStatus {
+    Saved,     // written; the editor closes
+    Refused,   // a check failed and said so; nothing written
+    Declined,  // No to the overwrite question; nothing written
+    Failed,    // the book could not be opened or written (reported); nothing lost
+};
+
+struct SaveResult {
+    SaveStatus status = SaveStatus::Refused;
+    int recordNumber = 0;
+    int letterRequest = -1;
+};
+
+// Saves `input` into `currentBookFile` (add mode, `edited` empty) or in place of the
+// edited entry in its own book (edit mode). A company listing's title and names are
+// blanked in `input` too, even when a later check stops the save. On success the
+// host's contact list is refreshed and asked to show the saved entry's letter tab.
+SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
+                     EntryHost *host);
+
+// The record the boxes make: every field set from its box as typed, cut and padded.
+ContactRecord BuildRecord(const EntryInput &input);
+
+// The letter tab of a saved entry: 0..25 for A..Z, 26 for any other initial, -1 for
+// an entry with neither last name nor company.
+int LetterRequestFor(const ContactRecord &record);
+
+namespace savetext {
+inline const QString NoCommasTitle = QStringLiteral("No Commas");
+inline const QString NoCommasInNames =
+    QStringLiteral("No commas (,) can be used in the first name or last name fields.");
+inline const QString NoCommasInCompany = QStringLiteral(
+    "No commas (,) can be used in the company name field for entries that are just company listings.");
+inline const QString ReservedNameTitle = QStringLiteral("Reserved Name");
+inline const QString ReservedLastName = QStringLiteral(
+    "\"DELETED\" cannot be used as a last name: the address book uses it to mark removed entries.");
+inline const QString IncompleteTitle = QStringLiteral("Incomplete Entry");
+inline const QString IncompleteNames =
+    QStringLiteral("You must enter a first and last name, or click the Just a Company checkbox.");
+inline const QString IncompleteCompany =
+    QStringLiteral("You must complete the Company name text box in order to save this record.");
+inline const QString AlreadyExistsTitle = QStringLiteral("Already Exists");
+inline const QString AlreadyExists = QStringLiteral("This entry already exists.");
+inline const QString Overwrite = QStringLiteral("This entry exists. Would you like to overwrite it?");
+}  // namespace savetext
+
+}  // namespace Vesk

@@ -1,0 +1,61 @@
+#include "books/EntrySummary.h"
+
+#include "books/BookFile.h"
+#include "platform/text/VbText.h"
+
+#include <QStringList>
+
+namespace Vesk {
+
+QString EntrySummaryText(RecordView r, bool company) {
+    const auto f = [&](Field field) { return r.trimmed(field); };
+    const auto filled = [&](std::initializer_list<Field> fields) {
+        for (Field field : fields)
+            if (!f(field).isEmpty()) return true;
+        return false;
+    };
+    QStringList lines;
+    if (company) {
+        lines << f(Field::Company);
+    } else {
+        lines << vb::LTrim(f(Field::Title) + QLatin1Char(' ') + f(Field::FirstName) + QLatin1Char(' ') +
+                           f(Field::LastName) + QLatin1String("    Spouse: ") + f(Field::SpouseName));
+        lines << vb::LTrim(f(Field::JobTitle) + QLatin1String("  ") + f(Field::Company));
+    }
+    if (filled({Field::Address1, Field::Address2}))
+        lines << f(Field::Address1) + QLatin1String(" , ") + f(Field::Address2);
+    if (filled({Field::Address3, Field::Address4, Field::PostalCode}))
+        lines << f(Field::Address3) + QLatin1String("  ") + f(Field::Address4) + f(Field::PostalCode);
+    lines << f(Field::Country);
+    if (filled({Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
+        lines << QLatin1String("H: ") + f(Field::HomePhone) + QLatin1String("    W: ") + f(Field::WorkPhone) +
+                     QLatin1String("    F: ") + f(Field::FaxNumber);
+    if (filled({Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
+        lines << QLatin1String("P: ") + f(Field::PagerNumber) + QLatin1String("    O: ") + f(Field::OtherPhone) +
+                     QLatin1String("    Em: ") + f(Field::EMailAddress);
+    lines << f(Field::CustomField1) + QString(10, QLatin1Char(' ')) + f(Field::CustomField2);
+    lines << f(Field::Class);
+    lines << f(Field::Memo);
+    QString text = lines.join(QLatin1String("\r\n"));
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp >= 0) text[amp] = QLatin1Char('+');
+    return text;
+}
+
+QString EntrySummary(const QString &bookFileName, const QString &selectedLine) {
+    if (selectedLine.isEmpty()) return {};
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
+    if (!book) return {};
+    const SplitKey key = SplitContactKey(selectedLine);
+    MatchRule rule = MatchRule::Exact();
+    rule.companyNeedsBlankFirstName = false;
+    QString text;
+    book->forEach([&](int, RecordView r) {
+        if (!RecordMatchesKey(r, key, rule)) return true;
+        text = EntrySummaryText(r, key.isCompany);
+        return false;
+    });
+    return text;
+}
+
+}  // namespace Vesk

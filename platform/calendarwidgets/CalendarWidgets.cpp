@@ -1,3 +1,0 @@
-#include "platform/calendarwidgets/SSDay.h"
-#include "platform/calendarwidgets/SSMonth.h"
-#include "platform/calendarwidgets/SSYear.h"

@@ -1,0 +1,122 @@
+#pragma once
+// What the month and year calendars share: the selected date, named style sets
+// assigned to single days, the date-change, caption and double-click events,
+// focus events and drops of a dragged contact.
+#include "platform/calendarwidgets/CalendarText.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <map>
+
+// A named colour scheme for days. Colours are 0x00BBGGRR (red in the low byte).
+class SSStyleSet {
+public:
+    void setForeColor(quint32 bgr) { fore_ = bgr, hasFore_ = true; }
+    void setBackColor(quint32 bgr) { back_ = bgr, hasBack_ = true; }
+    quint32 ForeColor() const { return fore_; }
+    quint32 BackColor() const { return back_; }
+    bool hasForeColor() const { return hasFore_; }
+    bool hasBackColor() const { return hasBack_; }
+
+    static QColor toColor(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+private:
+    quint32 fore_ = 0, back_ = 0xFFFFFF;
+    bool hasFore_ = false, hasBack_ = false;
+};
+
+class SSCalendarBase : public QWidget {
+    Q_OBJECT
+public:
+    // One day's attributes, reached by date text: Day(text).setStyleSet(name).
+    class DayRef {
+    public:
+        bool isValid() const { return cal_ && date_.isValid(); }
+        QDate date() const { return date_; }
+        QString dateText() const { return sscal::DateText(date_); }
+        // False when the date is outside the calendar's range.
+        bool setStyleSet(const QString &name) const { return isValid() && cal_->assignStyle(date_, name); }
+        QString StyleSet() const { return isValid() ? cal_->dayStyle(date_) : QString(); }
+
+    private:
+        friend class SSCalendarBase;
+        DayRef(SSCalendarBase *c, QDate d) : cal_(c), date_(d) {}
+        SSCalendarBase *cal_ = nullptr;
+        QDate date_;
+    };
+
+    explicit SSCalendarBase(QWidget *parent = nullptr);
+
+    QDate date() const { return date_; }
+    QString dateText() const { return sscal::DateText(date_); }
+    // Both raise SelChange when the date changes; false (nothing changes) for a
+    // text that is no date or a date outside the range.
+    bool setDate(const QDate &d);
+    bool setDateText(const QString &text);
+
+    QDate minDate() const { return min_; }
+    QDate maxDate() const { return max_; }
+    void setDateRange(const QDate &min, const QDate &max);
+
+    // The style set of that name, made on first use.
+    SSStyleSet &StyleSets(const QString &name);
+    const SSStyleSet *styleSet(const QString &name) const;
+    DayRef Day(const QString &dateText) { return DayRef(this, sscal::ParseDate(dateText)); }
+    DayRef Day(const QDate &d) { return DayRef(this, d); }
+    QString dayStyle(const QDate &d) const { return marks_.value(d); }
+    // Forgets every day's style set (the style sets themselves stay).
+    void clearDayStyles();
+
+    // The day under a point of the widget; an invalid date where no day lies.
+    virtual QDate dayAt(const QPoint &pos) const = 0;
+    QString dayTextAt(const QPoint &pos) const { return sscal::DateText(dayAt(pos)); }
+
+    void Refresh() { update(); }
+
+    // The day drawn as today; the system's date unless set (the program's clock).
+    QDate today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+    void setToday(const QDate &d) { today_ = d, update(); }
+
+signals:
+    // Every change of the date, the program's included.
+    void SelChange(const QString &newDateText, const QString &oldDateText);
+    void DateDblClick();
+    void CaptionClick();
+    void GotFocus();
+    void LostFocus();
+    // A dragged item was dropped: the dragging widget (nullptr from another
+    // program), its value (a list's selected line, else the dragged text) and the point.
+    void DragDrop(QObject *source, const QString &value, const QPoint &pos);
+
+protected:
+    bool assignStyle(const QDate &d, const QString &name);
+    // The colours a day is drawn with: text, fill (invalid when none) and
+    // whether the day carries a visible mark.
+    struct DayLook {
+        QColor text;
+        QColor fill;
+        bool marked = false;
+    };
+    DayLook lookOf(const QDate &d, const QColor &defaultText) const;
+
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+    // Accent colours shared by both calendars.
+    static QColor accent() { return QColor(0x2f, 0x6f, 0xd6); }
+    static QColor gridLine() { return QColor(0xe3, 0xe7, 0xee); }
+    static QColor headerFill() { return QColor(0xf3, 0xf6, 0xfb); }
+
+private:
+    QDate date_;
+    QDate today_;
+    QDate min_{1753, 1, 1}, max_{2999, 12, 31};
+    std::map<QString, SSStyleSet> styles_;  // by upper-cased name
+    QHash<QDate, QString> marks_;
+};

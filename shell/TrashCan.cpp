@@ -1,0 +1,70 @@
+#include "shell/TrashCan.h"
+
+#include "books/EntryDelete.h"
+#include "books/Entries.h"
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+#include "shell/StatusHint.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Vesk {
+
+QString trashtext::ConfirmDelete(const QString &name) {
+    return QStringLiteral("Are you sure that you want to delete ") + vb::Trim(name) + QLatin1Char('?');
+}
+
+namespace {
+bool g_animating = false;
+}  // namespace
+
+void PlayTrashAnimation(TrashCanHost &host) {
+    if (g_animating) return;
+    g_animating = true;
+    for (const TrashAnimationStep &step : TrashAnimation) {
+        host.showTrashPictures(step.can, step.firstStage, step.secondStage);
+        const QDateTime end = clk::Now().addSecs(step.seconds);
+        while (clk::Now() < end) host.processEvents();
+    }
+    g_animating = false;
+}
+
+TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, EntryHost &entries,
+                            TrashCanHost &host) {
+    if (drop == TrashDrop::ContactEntry) {
+        const QString line = entries.selectedLine();
+        if (!entries.contactListVisible() || line.isEmpty()) return TrashOutcome::Ignored;
+        DeleteEntry(currentBookFile, line, entries);
+        PlayTrashAnimation(host);
+        return TrashOutcome::ContactQuestioned;
+    }
+    if (drop != TrashDrop::ViroDaHandle) return TrashOutcome::Ignored;
+
+    const QString fileName = host.viroDaFileName();
+    const QString name = fileName.isEmpty() ? trashtext::UntitledName : fileName;
+    if (dialogs::MsgBox(trashtext::ConfirmDelete(name), dialogs::vbYesNo | dialogs::vbQuestion,
+                        trashtext::ConfirmationTitle) != dialogs::vbYes)
+        return TrashOutcome::DocumentKept;
+    if (!fileName.isEmpty()) {
+        // A file already gone is no reason to keep the text; any other failure is, and
+        // is said, so the user is not told a file went that is still there.
+        const QString path = vb::Trim(fileName);
+        QFile file(path);
+        if (QFileInfo::exists(path) && !file.remove()) {
+            dialogs::MsgBox(QStringLiteral("The file \"%1\" could not be deleted: %2.").arg(path, file.errorString()),
+                            dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Delete Document"));
+            return TrashOutcome::DocumentFileKept;
+        }
+    }
+    host.clearViroDaText();
+    if (!fileName.isEmpty()) host.setViroDaCaption(trashtext::CaptionAfterDelete);
+    host.setViroDaChanged(0);
+    PlayTrashAnimation(host);
+    return TrashOutcome::DocumentCleared;
+}
+
+void ViroDaHandleMouseMove() { ShowHint(ViroDaHandleHint); }
+
+}  // namespace Vesk

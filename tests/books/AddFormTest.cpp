@@ -1,0 +1,316 @@
+#include "books/AddForm.h"
+
+#include "books/BookFile.h"
+#include "books/Entries.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "tests/books/EntryFakes.h"
+#include "tests/testsupport/TestSupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Vesk;
+using testsupport::Company;
+using testsupport::LiveKeys;
+using testsupport::Person;
+using testsupport::WriteBook;
+
+namespace {
+
+class AddFormTest : public entrytest::BookHome {
+protected:
+    void SetUp() override {
+        BookHome::SetUp();
+        SetEntryHost(&host);
+        ShowHint(QString());
+    }
+    void TearDown() override {
+        if (AddForm *f = AddForm::Existing()) f->Unload();
+        flush();
+        SetEntryHost(nullptr);
+        SetAttachmentPicker({});
+        EditMode = 0;
+    }
+    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    AddForm *openForEditing(const QString &line) {
+        host.select(line);
+        EditEntry(host);
+        return AddForm::Existing();
+    }
+    QList<QWidget *> hideable(AddForm *f) const {
+        return {f->Text1, f->Text2, f->Text3, f->Text4, f->Text24, f->Label2, f->Label3, f->Label4, f->Label5, f->Label22};
+    }
+    testsupport::ScriptedDialogs boxes;
+    entrytest::FakeHost host;
+};
+
+void setSetting(const char *key, const QString &value) {
+    SetSettingValue(QString::fromLatin1(key), QStringLiteral("StringValue"), value, REG_SZ);
+}
+
+ContactRecord annLee() {
+    ContactRecord r = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    r.set(Field::Title, QStringLiteral("Dr."));
+    r.set(Field::JobTitle, QStringLiteral("  Buyer"));
+    r.set(Field::Company, QStringLiteral("Acme"));
+    r.set(Field::Memo, QStringLiteral("likes tea"));
+    r.set(Field::Class, QStringLiteral("Friend"));
+    r.set(Field::FileAttachment, QStringLiteral("/home/ann/cv.txt"));
+    return r;
+}
+
+}  // namespace
+
+TEST_F(AddFormTest, AddEntryOpensAnEmptyEditorWithItsListsAndCaptions) {
+    setSetting("Custom1", QStringLiteral("  Birthday  "));
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Add Entry"));
+    EXPECT_EQ(f->Command1->text(), QStringLiteral("&Add Entry"));
+    EXPECT_EQ(f->Label17->text(), QStringLiteral("Birthday:"));
+    EXPECT_EQ(f->Label18->text(), QStringLiteral(":"));
+    QStringList items;
+    for (int i = 0; i < f->Combo1->count(); ++i) items << f->Combo1->itemText(i);
+    EXPECT_EQ(items.size(), 29);
+    EXPECT_EQ(items, EntryClasses());
+    EXPECT_EQ(items.first(), QStringLiteral("Business"));
+    EXPECT_EQ(items.last(), QStringLiteral("School Related"));
+    for (const FieldSpec &spec : RecordLayout) {
+        SCOPED_TRACE(spec.name);
+        EXPECT_TRUE(f->fieldText(spec.field).isEmpty());
+        EXPECT_FALSE(f->fieldControl(spec.field)->isHidden());
+    }
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_EQ(f->focusWidget(), f->Check1);
+    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(f->size(), QSize(639, 421));  // 9585 x 6315 twips
+}
+
+TEST_F(AddFormTest, TheKeyboardOrderFollowsTheFields) {
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    const QList<QWidget *> expected = {
+        f->Check1, f->Text21, f->Text1,  f->Text2,  f->Text3,  f->Text24,   f->Text4,    f->Text5,
+        f->Text6,  f->Text7,  f->Text8,  f->Text17, f->Text22, f->Text18,   f->Text16,   f->Combo1,
+        f->Text9,  f->Text14, f->Text10, f->Text13, f->Text15, f->Text12,   f->Text23,   f->Text20,
+        f->Text19, f->Text11, f->Command1, f->Command2, f->Text25, f->Command3};
+    QList<QWidget *> order;
+    QWidget *w = f->Check1;
+    do {
+        if (expected.contains(w) && !order.contains(w)) order << w;
+        w = w->nextInFocusChain();
+    } while (w != f->Check1);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(AddFormTest, TheCompanyBoxHidesTheNameControlsAndKeepsTheirText) {
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    QTest::keyClicks(f->Text2, QStringLiteral("Ann"));
+    QTest::mouseClick(f->Check1, Qt::LeftButton, {}, QPoint(8, f->Check1->height() / 2));
+    ASSERT_TRUE(f->Check1->isChecked());
+    for (QWidget *w : hideable(f)) EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_FALSE(f->Text5->isHidden());
+    EXPECT_FALSE(f->Label6->isHidden());
+    EXPECT_FALSE(f->Text6->isHidden());
+    QTest::mouseClick(f->Check1, Qt::LeftButton, {}, QPoint(8, f->Check1->height() / 2));
+    for (QWidget *w : hideable(f)) EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(f->Text2->text(), QStringLiteral("Ann"));
+}
+
+TEST_F(AddFormTest, EditEntryFillsTheBoxesFromTheSelectedEntry) {
+    WriteBook(yellow(), {Person(QStringLiteral("LEE"), QStringLiteral("ANN")), annLee(), Company(QStringLiteral("Acme"))});
+    AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(EditMode, 1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Edit Entry"));
+    EXPECT_EQ(f->Command1->text(), QStringLiteral("&Keep Changes"));
+    EXPECT_EQ(f->editedKey(), QStringLiteral("Lee, Ann"));
+    EXPECT_EQ(f->editedBookFile(), YellowBookFile);
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("Dr."));
+    EXPECT_EQ(f->Text4->text(), QStringLiteral("Buyer"));  // trimmed
+    EXPECT_EQ(f->Text11->toPlainText(), QStringLiteral("likes tea"));
+    EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Friend"));
+    EXPECT_EQ(f->Text25->text(), QStringLiteral("/home/ann/cv.txt"));
+    EXPECT_TRUE(f->Text21->text().isEmpty());
+    EXPECT_FALSE(f->Check1->isChecked());
+}
+
+TEST_F(AddFormTest, ACompanyListingOpensWithTheBoxTicked) {
+    ContactRecord acme = Company(QStringLiteral("Acme"));
+    acme.set(Field::HomePhone, QStringLiteral("555 0100"));
+    WriteBook(yellow(), {acme});
+    AddForm *f = openForEditing(QStringLiteral("Acme"));
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->Check1->isChecked());
+    for (QWidget *w : hideable(f)) EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(f->Text5->text(), QStringLiteral("Acme"));
+    EXPECT_EQ(f->Text9->text(), QStringLiteral("555 0100"));
+}
+
+TEST_F(AddFormTest, EditWithoutAnEntryToEditOnlyWritesAHint) {
+    WriteBook(yellow(), {annLee()});
+    struct Case {
+        const char *name;
+        int index;
+        QString line;
+        QString hint;
+    };
+    const Case cases[] = {
+        {"nothing selected", -1, QString(), NoSelectionHint},
+        {"names differ in case", 0, QStringLiteral("LEE, ANN"), EntryNotFoundHint},
+        {"a line with a second comma", 0, QStringLiteral("Lee, Ann, Jr"), EntryNotFoundHint},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowHint(QString());
+        host.index = c.index;
+        host.line = c.line;
+        EditEntry(host);
+        EXPECT_EQ(CurrentHint(), c.hint);
+        EXPECT_EQ(AddForm::Existing(), nullptr);
+        EXPECT_EQ(EditMode, 0);
+    }
+}
+
+TEST_F(AddFormTest, EveryWayOfClosingPutsEditModeBackToZero) {
+    WriteBook(yellow(), {annLee()});
+    struct Case {
+        const char *name;
+        void (*close)(AddForm *);
+    };
+    const Case cases[] = {
+        {"Cancel", [](AddForm *f) { QTest::mouseClick(f->Command2, Qt::LeftButton); }},
+        {"Esc", [](AddForm *f) { QTest::keyClick(f->Text3, Qt::Key_Escape); }},
+        {"close box", [](AddForm *f) { f->close(); }},
+        {"save", [](AddForm *f) { QTest::mouseClick(f->Command1, Qt::LeftButton); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
+        ASSERT_TRUE(f);
+        ASSERT_EQ(EditMode, 1);
+        c.close(f);
+        flush();
+        EXPECT_EQ(AddForm::Existing(), nullptr);
+        EXPECT_EQ(EditMode, 0);
+    }
+    EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("Lee, Ann")}));
+    // The next opening starts afresh.
+    AddEntry();
+    EXPECT_EQ(AddForm::Existing()->Command1->text(), QStringLiteral("&Add Entry"));
+    EXPECT_TRUE(AddForm::Existing()->Text3->text().isEmpty());
+}
+
+TEST_F(AddFormTest, EditingAnotherEntryWhileOpenLoadsThatEntry) {
+    ContactRecord bo = Person(QStringLiteral("Kim"), QStringLiteral("Bo"));
+    bo.set(Field::Memo, QStringLiteral("Bo's memo"));
+    WriteBook(yellow(), {annLee(), bo});
+    AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
+    ASSERT_TRUE(f);
+    f->Text11->setPlainText(QStringLiteral("typed for Ann"));
+    EXPECT_EQ(openForEditing(QStringLiteral("Kim, Bo")), f);
+    EXPECT_EQ(f->editedKey(), QStringLiteral("Kim, Bo"));
+    EXPECT_EQ(f->Text3->text(), QStringLiteral("Kim"));
+    EXPECT_EQ(f->Text11->toPlainText(), QStringLiteral("Bo's memo"));
+    EXPECT_TRUE(f->Text1->text().isEmpty());
+    f->Text11->setPlainText(QStringLiteral("changed"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("Lee, Ann"), QStringLiteral("Kim, Bo")}));
+    EXPECT_EQ(recordAt(yellow(), 1), annLee());
+    EXPECT_EQ(recordAt(yellow(), 2).trimmed(Field::Memo), QStringLiteral("changed"));
+}
+
+TEST_F(AddFormTest, AddEntryWhileOpenOnlyChangesTheCaption) {
+    WriteBook(yellow(), {annLee()});
+    AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
+    ASSERT_TRUE(f);
+    f->Text9->setText(QStringLiteral("typed"));
+    AddEntry();
+    EXPECT_EQ(AddForm::Existing(), f);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Add Entry"));
+    EXPECT_EQ(f->Command1->text(), QStringLiteral("&Keep Changes"));
+    EXPECT_EQ(f->Text9->text(), QStringLiteral("typed"));
+    EXPECT_EQ(EditMode, 1);
+}
+
+TEST_F(AddFormTest, SavingThroughTheWindowWritesRefreshesAndCloses) {
+    host.bookFile = WhiteBookFile;
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    QTest::keyClicks(f->Text2, QStringLiteral("Ann"));
+    QTest::keyClicks(f->Text3, QStringLiteral("Lee"));
+    QTest::keyClick(f->Text3, Qt::Key_Return);  // Enter does not save
+    EXPECT_FALSE(QFile::exists(white()));
+    QTest::keyClicks(f->Combo1->lineEdit(), QStringLiteral("Pen pal"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(AddForm::Existing(), nullptr);
+    EXPECT_EQ(LiveKeys(white()), QStringList({QStringLiteral("Lee, Ann")}));
+    EXPECT_EQ(recordAt(white(), 1).trimmed(Field::Class), QStringLiteral("Pen pal"));
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(host.letters, std::vector<int>({11}));
+}
+
+TEST_F(AddFormTest, ARefusedSaveKeepsTheEditorOpenAndACompanyListingLosesItsNames) {
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    f->Text1->setText(QStringLiteral("Dr."));
+    f->Text3->setText(QStringLiteral("Lee"));
+    f->Check1->setChecked(true);
+    boxes.answer(dialogs::vbOK);  // no company name
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(AddForm::Existing(), f);
+    EXPECT_EQ(boxes.shown().back().text, savetext::IncompleteCompany);
+    EXPECT_EQ(f->Text3->text(), QStringLiteral("Lee"));  // stopped before the names were blanked
+    f->Text5->setText(QStringLiteral("Acme"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(AddForm::Existing(), nullptr);
+    EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("Acme")}));
+}
+
+TEST_F(AddFormTest, TheAttachmentPickerReplacesTheBoxOnlyWhenAFileIsPicked) {
+    std::vector<AttachmentRequest> asked;
+    std::optional<QString> answer = QStringLiteral("/home/ann/cv.doc");
+    SetAttachmentPicker([&](QWidget *, const AttachmentRequest &r) {
+        asked.push_back(r);
+        return answer;
+    });
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    f->Text25->setText(QStringLiteral("old path"));
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("Select Contact Attachment"));
+    EXPECT_EQ(asked[0].filter, QStringLiteral("Program Files (*.exe)|*.exe|Document Files (*.doc)|*.doc|"
+                                              "Text Files (*.txt)|*.txt|All Files (*.*)|*.*"));
+    EXPECT_EQ(asked[0].defaultExtension, QStringLiteral(".exe"));
+    EXPECT_EQ(asked[0].flags, 6158);
+    EXPECT_EQ(f->Text25->text(), QStringLiteral("/home/ann/cv.doc"));
+    f->Text25->setText(QStringLiteral("edited since"));
+    answer.reset();
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    EXPECT_EQ(f->Text25->text(), QStringLiteral("edited since"));
+}
+
+TEST_F(AddFormTest, TheMemoHoldsAtMost250Characters) {
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    f->Text11->setPlainText(QString(249, QLatin1Char('m')));
+    QTest::keyClicks(f->Text11, QStringLiteral("xyz"));  // typed at the start
+    EXPECT_EQ(f->Text11->toPlainText(), QLatin1Char('x') + QString(249, QLatin1Char('m')));
+    f->Text11->setPlainText(QString(300, QLatin1Char('p')));
+    EXPECT_EQ(f->Text11->toPlainText(), QString(250, QLatin1Char('p')));
+}

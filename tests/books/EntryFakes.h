@@ -1,0 +1,72 @@
+#pragma once
+// A stand-in for the main window's side of the entry commands, and small helpers
+// shared by the entry tests.
+#include "books/BookFile.h"
+#include "books/Entries.h"
+#include "books/EntrySave.h"
+#include "platform/dialogs/MessageBox.h"
+#include "tests/testsupport/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace entrytest {
+
+class FakeHost : public Vesk::EntryHost {
+public:
+    int index = -1;
+    QString line;
+    bool listVisible = true;
+    QString bookFile = Vesk::YellowBookFile;
+    int refreshes = 0;
+    std::vector<int> letters;
+
+    void select(const QString &l) {
+        line = l;
+        index = l.isEmpty() ? -1 : 0;
+    }
+    int selectedIndex() const override { return index; }
+    QString selectedLine() const override { return line; }
+    bool contactListVisible() const override { return listVisible; }
+    QString currentBookFile() const override { return bookFile; }
+    void refreshContactList() override { ++refreshes; }
+    void requestLetter(int letter) override { letters.push_back(letter); }
+};
+
+// A temporary home whose data folder (the books' folder) exists.
+class BookHome : public ::testing::Test {
+protected:
+    void SetUp() override { QDir().mkpath(home.dataFolder()); }
+    QString yellow() const { return home.dataFolder() + QStringLiteral("/DATAY.RUQ"); }
+    QString white() const { return home.dataFolder() + QStringLiteral("/DATAW.RUQ"); }
+    Vesk::ContactRecord recordAt(const QString &path, int n) const {
+        Vesk::ContactRecord r;
+        auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+        if (book) book->read(n, r);
+        return r;
+    }
+    testsupport::TempHome home;
+};
+
+inline void ExpectBox(const dialogs::BoxRequest &box, const QString &text, const QString &title, int style) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, title);
+    EXPECT_EQ(box.style, style);
+}
+
+inline Vesk::EntryInput PersonInput(const QString &last, const QString &first) {
+    Vesk::EntryInput in;
+    in[Vesk::Field::LastName] = last;
+    in[Vesk::Field::FirstName] = first;
+    return in;
+}
+
+inline Vesk::EntryInput CompanyInput(const QString &company) {
+    Vesk::EntryInput in;
+    in[Vesk::Field::Company] = company;
+    in.company = true;
+    return in;
+}
+
+}  // namespace entrytest

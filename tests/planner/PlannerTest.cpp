@@ -1,0 +1,492 @@
+// The planner pane: the day load, storing and removing blocks, the day marks and
+// style sets, and the month and year views, on the real widgets offscreen.
+#include "tests/planner/PlannerHarness.h"
+
+#include "platform/clock/Clock.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using plannertest::Harness;
+using plannertest::InsertRows;
+using plannertest::ReadRows;
+using plannertest::Row;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
+
+void mouse(QWidget *w, QEvent::Type type, const QPoint &pos) {
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void dragDivider(SSDay *day, int index, bool top, int toMinutes) {
+    const QPoint from = day->dividerRect(index, top).center();
+    const QPoint to(from.x(), day->yForMinutes(toMinutes));
+    mouse(day->viewport(), QEvent::MouseButtonPress, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), day->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(day->viewport(), &move);
+    mouse(day->viewport(), QEvent::MouseButtonRelease, to);
+}
+
+// The user selects a row and types a block's text.
+void typeNewBlock(SSDay *day, int beginMinutes, const QString &text) {
+    day->scrollToMinutes(beginMinutes - 60);
+    const QPoint at(day->gutterWidth() + 30, day->yForMinutes(beginMinutes) + 3);
+    mouse(day->viewport(), QEvent::MouseButtonPress, at);
+    mouse(day->viewport(), QEvent::MouseButtonRelease, at);
+    QTest::keyClick(day, Qt::Key_Return);
+    QTest::keyClicks(day->editor(), text);
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+}
+
+class PlannerTest : public ::testing::Test {
+protected:
+    void SetUp() override { h.start(); }
+    void show(const QDate &d) { h.month->setDate(d); }
+
+    testsupport::FixedClock clock{kNow};
+    testsupport::ScriptedDialogs boxes;
+    Harness h;
+};
+
+TEST_F(PlannerTest, StartUpShowsTodayWithoutLoadingADay) {
+    EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
+    EXPECT_EQ(h.month->date(), kNow.date());
+    EXPECT_EQ(h.data.databaseName(), h.dbPath());
+    EXPECT_EQ(Vesk::SelectedDateText, "");
+    EXPECT_FALSE(Vesk::DayViewDate.isValid());
+}
+
+TEST(PlannerStart, DateCaptionPadsTheDay) {
+    EXPECT_EQ(Vesk::DateCaption(QDate(2026, 12, 5)), "Saturday, December 05, 2026");
+    EXPECT_EQ(Vesk::DateCaption(QDate(2031, 1, 1)), "Wednesday, January 01, 2031");
+}
+
+TEST(PlannerStart, DatabaseFolderComesFromTheSettingWhenItHoldsTheFile) {
+    testsupport::TempHome home;
+    paths::EnsureDataFolder();
+    const QString programDb = home.dataFolder() + "/ruq.mdb";
+    const QString withFile = home.root() + "/shared";
+    const QString withoutFile = home.root() + "/empty";
+    QDir().mkpath(withFile);
+    QDir().mkpath(withoutFile);
+    QFile::copy(programDb, withFile + "/ruq.mdb");
+    struct Case {
+        const char *name;
+        QString setting;
+        QString expected;
+    } cases[] = {
+        {"folder holding the file, with blanks", "  " + withFile + " ", withFile + "/ruq.mdb"},
+        {"folder without the file", withoutFile, programDb},
+        {"no setting", "", programDb},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Vesk::SetSettingValue("Calendar", "StringValue", c.setting, Vesk::REG_SZ);
+        EXPECT_EQ(Vesk::PlannerDatabasePath(), c.expected);
+    }
+}
+
+TEST_F(PlannerTest, ANewBlockIsStoredOnTheShownDayAndLaterEditsUpdateThatRow) {
+    show(QDate(2026, 12, 14));
+    typeNewBlock(h.day, 10 * 60, "Dentist");
+    auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].date, "2026-12-14");
+    EXPECT_EQ(rows[0].begin, "10:00 AM");
+    EXPECT_EQ(rows[0].end, "10:30 AM");
+    EXPECT_EQ(rows[0].desc, "Dentist");
+    EXPECT_EQ(rows[0].style, "Event");
+    EXPECT_TRUE(rows[0].tag.startsWith("2026-12-13T19:08:15.")) << rows[0].tag.toStdString();
+    EXPECT_EQ(h.day->Tasks().Item(0).TagVariant().toString(), rows[0].tag);
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "Event");
+
+    dragDivider(h.day, 0, false, 11 * 60 + 30);
+    rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].end, "11:30 AM");
+    EXPECT_EQ(rows[0].desc, "Dentist");
+    EXPECT_EQ(Vesk::NewTaskFlag, 0);
+}
+
+TEST_F(PlannerTest, ABlockStillBeingTypedIsStoredOnItsDayWhenTheDateChanges) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-15", "09:00 AM", "10:00 AM", "next day", "Event"}});
+    show(QDate(2026, 12, 14));
+    h.day->scrollToMinutes(8 * 60);
+    const QPoint at(h.day->gutterWidth() + 30, h.day->yForMinutes(9 * 60) + 3);
+    mouse(h.day->viewport(), QEvent::MouseButtonPress, at);
+    mouse(h.day->viewport(), QEvent::MouseButtonRelease, at);
+    QTest::keyClicks(h.day, "Half typed");
+    ASSERT_TRUE(h.day->isEditing());
+    QTest::keyClick(h.month, Qt::Key_Right);
+    const auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].desc, "Half typed");
+    EXPECT_EQ(rows[1].date, "2026-12-14");
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "next day");
+}
+
+TEST_F(PlannerTest, BlocksMadeWithinOneSecondGetTagsOfTheirOwn) {
+    show(QDate(2026, 12, 14));
+    typeNewBlock(h.day, 9 * 60, "first");
+    typeNewBlock(h.day, 14 * 60, "second");
+    auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0].tag, rows[1].tag);
+
+    // Changing the first block touches its row alone.
+    h.day->scrollToMinutes(7 * 60);
+    dragDivider(h.day, 0, true, 8 * 60);
+    rows = ReadRows(h.dbPath());
+    EXPECT_EQ(rows[0].begin, "08:00 AM");
+    EXPECT_EQ(rows[1].begin, "02:00 PM");
+    EXPECT_EQ(rows[1].desc, "second");
+}
+
+TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
+    InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", "2026-12-20", "09:00 AM", "10:00 AM", "x", "Event"}});
+    show(QDate(2026, 12, 14));
+    h.day->Tasks().Add("9:00 AM", "10:00 AM", "unsaved");
+    struct Case {
+        const char *name;
+        int index;
+        bool store;
+    } cases[] = {{"index -1", -1, true}, {"store flag not set", 0, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.month->clearDayStyles();
+        Vesk::SSDay1_SaveTask(h.c, c.index, 0, false, c.store);
+        EXPECT_EQ(ReadRows(h.dbPath()).size(), 1u);
+        EXPECT_EQ(h.month->Day(QDate(2026, 12, 20)).StyleSet(), "Event");
+        EXPECT_EQ(h.data.recordSource(), "Appoint");
+    }
+}
+
+TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneChangesNoRow) {
+    InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", "2026-12-14", "09:00 AM", "10:00 AM", "kept", "Event"}});
+    show(QDate(2026, 12, 14));
+    h.day->Tasks().Add("1:00 PM", "2:00 PM", "orphan");
+    h.day->Tasks().Item(1).setTagVariant("2026-12-01T08:00:00.001");
+    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
+    Vesk::SSDay1_SaveTask(h.c, 1, 0, false, true);
+    const auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "kept");
+    EXPECT_EQ(rows[0].begin, "09:00 AM");
+}
+
+TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {
+    show(QDate(2026, 12, 14));
+    h.day->Tasks().Add("1:00 PM", "2:00 PM", "stored late");
+    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
+    Vesk::SSDay1_SaveTask(h.c, 0, 0, false, true);
+    const auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "stored late");
+    EXPECT_EQ(rows[0].date, "2026-12-14");
+    EXPECT_EQ(h.day->Tasks().Item(0).TagVariant().toString(), rows[0].tag);
+}
+
+TEST_F(PlannerTest, SaveAndDeleteUseTheDayLastLoadedEvenWhenTheMonthMovedQuietly) {
+    show(QDate(2026, 12, 14));
+    {
+        // The month view moves without a date change reaching the planner.
+        const QSignalBlocker quiet(h.month);
+        h.month->setDate(QDate(2026, 12, 20));
+    }
+    typeNewBlock(h.day, 9 * 60, "on the shown day");
+    auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].date, "2026-12-14");
+
+    h.day->setSelectedTask(0);
+    QTest::keyClick(h.day, Qt::Key_Delete);
+    EXPECT_TRUE(ReadRows(h.dbPath()).empty());
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "None");
+}
+
+TEST_F(PlannerTest, RemovingOneOfTwoBlocksKeepsTheMarkAndRemovingTheLastClearsIt) {
+    InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", "2026-12-14", "09:00 AM", "10:00 AM", "one", "Event"},
+                            {"2026-12-01T08:00:01.000", "2026-12-14", "11:00 AM", "12:00 PM", "two", "Event"}});
+    Vesk::UpdateDays(h.c);
+    show(QDate(2026, 12, 14));
+    ASSERT_EQ(h.day->Tasks().Count(), 2);
+
+    h.day->setSelectedTask(0);
+    QTest::keyClick(h.day, Qt::Key_Delete);
+    auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "two");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "Event");
+    EXPECT_EQ(h.year->Day(QDate(2026, 12, 14)).StyleSet(), "Event");
+
+    h.day->setSelectedTask(0);
+    QTest::keyClick(h.day, Qt::Key_Delete);
+    EXPECT_TRUE(ReadRows(h.dbPath()).empty());
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "None");
+    EXPECT_EQ(h.year->Day(QDate(2026, 12, 14)).StyleSet(), "None");
+}
+
+TEST_F(PlannerTest, TheFiveStyleSetsCarryTheirColours) {
+    struct Case {
+        const char *name;
+        bool monthFore, yearFore;
+        quint32 colour;
+    } cases[] = {
+        {"Event", true, false, 255},       {"Meeting", false, false, 65535}, {"Vacation", false, false, 65280},
+        {"Other", false, false, 16776960}, {"None", true, true, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SSStyleSet *m = h.month->styleSet(c.name);
+        const SSStyleSet *y = h.year->styleSet(c.name);
+        ASSERT_TRUE(m && y);
+        EXPECT_EQ(c.monthFore ? m->hasForeColor() : m->hasBackColor(), true);
+        EXPECT_EQ(c.monthFore ? m->hasBackColor() : m->hasForeColor(), false);
+        EXPECT_EQ(c.monthFore ? m->ForeColor() : m->BackColor(), c.colour);
+        EXPECT_EQ(c.yearFore ? y->ForeColor() : y->BackColor(), c.colour);
+        EXPECT_EQ(c.yearFore ? y->hasBackColor() : y->hasForeColor(), false);
+    }
+}
+
+TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
+    InsertRows(h.dbPath(), {
+                               {"t1", "2026-12-01", "09:00 AM", "10:00 AM", "a", "Meeting"},
+                               {"t2", "2026-12-01", "11:00 AM", "12:00 PM", "b", "Vacation"},
+                               {"t3", "2026-12-02", "09:00 AM", "10:00 AM", "c", "Made up"},
+                               {"t4", "2150-01-01", "09:00 AM", "10:00 AM", "d", "Event"},
+                               {"t5", "", "09:00 AM", "10:00 AM", "e", "Event"},
+                               {"t6", "2026-12-03", "09:00 AM", "10:00 AM", "f", ""},
+                           });
+    h.day->Tasks().Add("9:00 AM", "10:00 AM", "untouched");
+    Vesk::UpdateDays(h.c);
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Vacation");
+    EXPECT_EQ(h.year->Day(QDate(2026, 12, 1)).StyleSet(), "Vacation");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 2)).StyleSet(), "Made up");
+    EXPECT_EQ(h.month->Day(QDate(2150, 1, 1)).StyleSet(), "Event");
+    EXPECT_EQ(h.year->Day(QDate(2150, 1, 1)).StyleSet(), "");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 3)).StyleSet(), "");
+    EXPECT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
+    EXPECT_EQ(h.data.recordSource(), "Appoint");
+    EXPECT_TRUE(h.data.Eof());
+}
+
+TEST(PlannerWithoutDatabase, IsReportedOnceAndShowsNothing) {
+    testsupport::FixedClock clock(kNow);
+    testsupport::ScriptedDialogs boxes;
+    Harness h;
+    QFile::remove(h.dbPath());
+    boxes.answer(dialogs::vbOK);
+    h.start();
+    h.month->setDate(QDate(2026, 12, 14));
+    Vesk::UpdateDays(h.c);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_FALSE(QFile::exists(h.dbPath()));
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "");
+    EXPECT_EQ(h.day->Tasks().Count(), 0);
+}
+
+TEST_F(PlannerTest, LoadingADayRewritesTheSelectedDateAndFillsTheViewInRowOrder) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-13", "02:00 PM", "03:00 PM", "later", "Event"},
+                            {"t2", "2026-12-13", "09:00 AM", "10:00 AM", "earlier", "Event"},
+                            {"t3", "2031-03-04", "09:00 AM", "10:00 AM", "far ahead", "Event"}});
+    const char *forms[] = {"December 13, 2026", "2026-12-13", "12/13/2026", "12/13/26"};
+    for (const char *form : forms) {
+        SCOPED_TRACE(form);
+        Vesk::SelectedDateText = form;
+        Vesk::LoadDayTasks(h.c);
+        EXPECT_EQ(Vesk::SelectedDateText, "12/13/26");
+        ASSERT_EQ(h.day->Tasks().Count(), 2);
+        EXPECT_EQ(h.day->Tasks().Item(0).Text(), "later");
+        EXPECT_EQ(h.day->Tasks().Item(1).TagVariant().toString(), "t2");
+    }
+    Vesk::SelectedDateText = "03/04/31";
+    Vesk::LoadDayTasks(h.c);
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "far ahead");
+
+    Vesk::SelectedDateText = "12/25/26";
+    Vesk::LoadDayTasks(h.c);
+    EXPECT_EQ(h.day->Tasks().Count(), 0);
+
+    // Text that is no date leaves the view as it was.
+    h.day->Tasks().Add("9:00 AM", "10:00 AM", "kept");
+    Vesk::SelectedDateText = "someday";
+    Vesk::LoadDayTasks(h.c);
+    EXPECT_EQ(h.day->Tasks().Count(), 1);
+}
+
+TEST_F(PlannerTest, ARowWithoutTextEndsTheLoadThere) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "shown", "Event"},
+                            {"t2", "2026-12-13", "11:00 AM", "12:00 PM", QString(), "Event"},
+                            {"t3", "2026-12-13", "01:00 PM", "02:00 PM", "after", "Event"}});
+    Vesk::SelectedDateText = "12/13/26";
+    Vesk::LoadDayTasks(h.c);
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "shown");
+}
+
+TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
+    InsertRows(h.dbPath(), {{"t1", "2027-01-05", "09:00 AM", "10:00 AM", "new year", "Event"}});
+    h.month->setDateText("01/05/27");
+    EXPECT_EQ(h.label->text(), "Tuesday, January 5, 2027");
+    EXPECT_EQ(Vesk::SelectedDateText, "01/05/27");
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+
+    // An empty date text sets the caption and leaves the view alone.
+    Vesk::SSMonth1_SelChange(h.c, QString());
+    EXPECT_EQ(Vesk::SelectedDateText, "");
+    EXPECT_EQ(h.day->Tasks().Count(), 1);
+}
+
+TEST_F(PlannerTest, GoToTodayBringsTheMonthCaptionAndDayBack) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
+    show(QDate(2027, 3, 1));
+    Vesk::totoday_Click(h.c);
+    EXPECT_EQ(h.month->date(), QDate(2026, 12, 13));
+    EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "today's");
+}
+
+TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelectedDate) {
+    show(QDate(2026, 12, 14));
+    for (int i = 0; i < 2; ++i) {
+        h.year->setDate(QDate(2020, 1, 1));
+        Vesk::Command1_Click(h.c);
+        EXPECT_EQ(h.year->date(), QDate(2026, 12, 14));
+        EXPECT_TRUE(h.panel->isVisible());
+        EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
+    }
+    QTest::mouseClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 3, 10)).center());
+    EXPECT_EQ(sscal::ParseDate(Vesk::SelectedDateText), QDate(2026, 3, 10));
+    QTest::mouseClick(h.year, Qt::LeftButton, {}, h.year->captionRect().center());
+    EXPECT_FALSE(h.panel->isVisible());
+    EXPECT_EQ(h.month->date(), QDate(2026, 12, 14));
+    EXPECT_EQ(h.label->text(), "Monday, December 14, 2026");
+
+    Vesk::Command1_Click(h.c);
+    QTest::mouseDClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 7, 4)).center());
+    EXPECT_FALSE(h.panel->isVisible());
+    EXPECT_EQ(h.month->date(), QDate(2026, 7, 4));
+    EXPECT_EQ(Vesk::SelectedDateText, "07/04/26");
+    EXPECT_EQ(h.label->text(), "Saturday, July 4, 2026");
+}
+
+TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
+    struct Case {
+        const char *name;
+        QString value, listSelection;
+        bool listVisible;
+        bool menu;
+    } cases[] = {
+        {"the contact list's line", "Baker, Bob", "Baker, Bob", true, true},
+        {"nothing selected in the list", "", "", true, true},
+        {"an empty value while the list is hidden, no selection", "", "Baker, Bob", false, false},
+        {"another value", "Smith, Jane", "Baker, Bob", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        show(QDate(2026, 12, 14));
+        const QPoint at = h.month->dayRect(QDate(2026, 12, 22)).center();
+        EXPECT_EQ(Vesk::SSMonth1_DragDrop(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
+        EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
+        EXPECT_EQ(Vesk::SelectedDateText, "12/22/26");
+        EXPECT_EQ(h.label->text(), "Tuesday, December 22, 2026");
+    }
+    // On the date already selected the date stays and the drop's own load shows
+    // what the database holds now.
+    InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
+    QSignalSpy changes(h.month, &SSCalendarBase::SelChange);
+    EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
+    EXPECT_EQ(changes.count(), 0);
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "added elsewhere");
+
+    // Where no day lies nothing moves and no menu comes.
+    EXPECT_FALSE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->captionRect().center(), "", true));
+    EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
+}
+
+TEST_F(PlannerTest, HintsFollowFocusAndThePointer) {
+    QApplication::setActiveWindow(&h.window);
+    h.month->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Vesk::CurrentHint(), "Press CTRL+T to go to today.");
+    h.day->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Vesk::CurrentHint(), "");
+    QMouseEvent move(QEvent::MouseMove, QPointF(90, 90), h.day->viewport()->mapToGlobal(QPointF(90, 90)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(h.day->viewport(), &move);
+    EXPECT_EQ(Vesk::CurrentHint(), "Drag horizontal divider bars to adjust times.");
+}
+
+TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
+    int response = 1;
+    Vesk::Data1_Error(11, response);
+    EXPECT_EQ(response, -1);
+    response = 1;
+    Vesk::Data1_Error(3024, response);
+    EXPECT_EQ(response, 1);
+}
+
+TEST_F(PlannerTest, MovingTheDatabaseClearsTheOldMarksBeforeMarkingTheNewOnes) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-01", "09:00 AM", "10:00 AM", "old", "Event"}});
+    Vesk::UpdateDays(h.c);
+    show(QDate(2026, 12, 1));
+    ASSERT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Event");
+
+    // The new folder already holds a database of its own: it is used, not overwritten.
+    const QString folder = h.home.root() + "/network";
+    QDir().mkpath(folder);
+    QFile::copy(paths::ShareFolder() + "/ruq.mdb", folder + "/ruq.mdb");
+    QFile::setPermissions(folder + "/ruq.mdb", QFile::ReadOwner | QFile::WriteOwner);
+    InsertRows(folder + "/ruq.mdb", {{"t9", "2026-12-09", "09:00 AM", "10:00 AM", "new", "Meeting"}});
+    bool weekUnloaded = false;
+    boxes.answer(dialogs::vbOK);
+    Vesk::ApplyPlannerFolder(h.c, " " + folder + " ", [&] { weekUnloaded = true; });
+    EXPECT_TRUE(weekUnloaded);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "If you have changed your network settings, you should exit the program and then run it again for best "
+              "results.");
+    EXPECT_EQ(h.data.databaseName(), folder + "/ruq.mdb");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "");
+    EXPECT_EQ(h.year->Day(QDate(2026, 12, 1)).StyleSet(), "");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 9)).StyleSet(), "Meeting");
+    EXPECT_EQ(h.day->Tasks().Count(), 0);
+    EXPECT_EQ(ReadRows(folder + "/ruq.mdb").size(), 1u);
+
+    // Back to the program folder: no notice.
+    Vesk::ApplyPlannerFolder(h.c, "");
+    EXPECT_EQ(h.data.databaseName(), h.dbPath());
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Event");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 9)).StyleSet(), "");
+    EXPECT_EQ(h.day->Tasks().Count(), 1);
+}
+
+TEST_F(PlannerTest, MovingTheDatabaseToAnEmptyFolderCopiesTheProgramsOne) {
+    InsertRows(h.dbPath(), {{"t1", "2026-12-01", "09:00 AM", "10:00 AM", "old", "Event"}});
+    const QString folder = h.home.root() + "/fresh";
+    QDir().mkpath(folder);
+    boxes.answer(dialogs::vbOK);
+    Vesk::ApplyPlannerFolder(h.c, folder);
+    EXPECT_EQ(ReadRows(folder + "/ruq.mdb").size(), 1u);
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Event");
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The planner's database connection on a temporary copy of the delivered template.
+#include "platform/datacontrol/DataControl.h"
+#include "platform/files/Paths.h"
+#include "tests/testsupport/TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+struct Row {
+    QString tag, date, begin, end, desc, style;
+};
+
+std::vector<Row> readRows(const QString &path) {
+    std::vector<Row> rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT TagVariant, \"Date\", BeginTime, EndTime, \"Desc\", StyleSet FROM Appoint ORDER BY rowid",
+                       -1, &st, nullptr);
+    auto col = [&](int i) {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+        return p ? QString::fromUtf8(p) : QString();
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) rows.push_back({col(0), col(1), col(2), col(3), col(4), col(5)});
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+}
+
+class DataControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.path() + QStringLiteral("/ruq.mdb");
+        ASSERT_TRUE(QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        data.setDatabaseName(path);
+    }
+
+    void add(const QString &tag, const QDate &date, const QString &desc, const QString &begin = "09:00 AM",
+             const QString &end = "10:00 AM") {
+        data.setRecordSource(QStringLiteral("Appoint"));
+        ASSERT_TRUE(data.Refresh()) << data.lastError().toStdString();
+        ASSERT_TRUE(data.AddNew());
+        data.setField(QStringLiteral("TagVariant"), tag);
+        data.setField(QStringLiteral("Date"), date);
+        data.setField(QStringLiteral("BeginTime"), begin);
+        data.setField(QStringLiteral("EndTime"), end);
+        data.setField(QStringLiteral("Desc"), desc);
+        data.setField(QStringLiteral("StyleSet"), QStringLiteral("Event"));
+        ASSERT_TRUE(data.Update()) << data.lastError().toStdString();
+    }
+
+    QStringList descsOf(const QString &source) {
+        QStringList out;
+        data.setRecordSource(source);
+        if (!data.Refresh()) return {QStringLiteral("<refused>")};
+        while (!data.Eof()) {
+            out << data.fieldText(QStringLiteral("Desc"));
+            data.MoveNext();
+        }
+        return out;
+    }
+
+    testsupport::ScriptedDialogs boxes;
+    QTemporaryDir dir;
+    QString path;
+    DataControl data;
+};
+
+TEST_F(DataControlTest, RowsOfOneDateComeInInsertionOrderWithIsoDates) {
+    add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), "first");
+    add("2026-12-13T08:00:01.000", QDate(2026, 12, 14), "other day");
+    add("2026-12-13T08:00:02.000", QDate(2026, 12, 13), "second");
+    add("2026-12-13T08:00:03.000", QDate(2026, 12, 13), "third");
+
+    EXPECT_EQ(descsOf("select * from appoint where date = #12/13/26#"), QStringList({"first", "second", "third"}));
+    EXPECT_EQ(descsOf("select * from appoint where date = #12/14/2026#"), QStringList({"other day"}));
+    const auto rows = readRows(path);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].date, "2026-12-13");
+    EXPECT_EQ(rows[0].style, "Event");
+}
+
+TEST_F(DataControlTest, YearsAfter2029AreFoundByTheirTwoDigitForm) {
+    add("2026-12-13T08:00:00.000", QDate(2031, 3, 4), "in 2031");
+    add("2026-12-13T08:00:01.000", QDate(1931, 3, 4), "in 1931");
+    EXPECT_EQ(descsOf("select * from appoint where date = #03/04/31#"), QStringList({"in 2031"}));
+    EXPECT_EQ(descsOf("select * from appoint where date = #3/4/1931#"), QStringList({"in 1931"}));
+}
+
+TEST_F(DataControlTest, EditByTagChangesThatRowOnly) {
+    add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "one");
+    add("2026-12-13T19:08:15.001", QDate(2026, 12, 13), "two");
+
+    data.setRecordSource("select * from appoint where date = #12/13/26#");
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_TRUE(data.FindFirst("[TagVariant] = #2026-12-13T19:08:15.001#"));
+    EXPECT_EQ(data.fieldText("Desc"), "two");
+    ASSERT_TRUE(data.Edit());
+    data.setField("Desc", "two, moved");
+    data.setField("BeginTime", "11:00 AM");
+    ASSERT_TRUE(data.Update());
+
+    const auto rows = readRows(path);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].desc, "one");
+    EXPECT_EQ(rows[1].desc, "two, moved");
+    EXPECT_EQ(rows[1].begin, "11:00 AM");
+    EXPECT_EQ(rows[1].tag, "2026-12-13T19:08:15.001");
+}
+
+TEST_F(DataControlTest, FindFirstWithoutMatchLeavesNoRowToEdit) {
+    add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "one");
+    data.setRecordSource("select * from appoint where date = #12/13/26#");
+    ASSERT_TRUE(data.Refresh());
+    EXPECT_FALSE(data.FindFirst("[TagVariant] = #2026-12-13T19:08:16.000#"));
+    EXPECT_TRUE(data.NoMatch());
+    EXPECT_TRUE(data.Eof());
+    EXPECT_FALSE(data.Edit());
+}
+
+TEST_F(DataControlTest, DeleteByTagRemovesThatRowOnly) {
+    add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "keep");
+    add("2026-12-13T19:08:16.000", QDate(2026, 12, 13), "remove");
+    data.setRecordSource("select * from appoint where [TagVariant] = #2026-12-13T19:08:16.000#");
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_FALSE(data.Eof());
+    ASSERT_TRUE(data.Delete());
+    const auto rows = readRows(path);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "keep");
+}
+
+TEST_F(DataControlTest, TagCriteriaTellRowsOfNeighbouringSecondsAndMillisecondsApart) {
+    add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "at 15");
+    add("2026-12-13T19:08:16.000", QDate(2026, 12, 13), "at 16");
+    add("2026-12-13T19:08:16.001", QDate(2026, 12, 13), "at 16 and a bit");
+    struct Case {
+        const char *name, *criterion;
+        QStringList found;
+    } cases[] = {
+        {"general date form, to the second", "[TagVariant] = #12/13/2026 7:08:15 PM#", {"at 15"}},
+        {"ISO to the millisecond", "[TagVariant] = #2026-12-13T19:08:16.001#", {"at 16 and a bit"}},
+        {"ISO to the millisecond, exact", "[TagVariant] = #2026-12-13T19:08:16.000#", {"at 16"}},
+        {"ISO to the second takes the whole second", "[TagVariant] = #2026-12-13T19:08:16#",
+         {"at 16", "at 16 and a bit"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(descsOf(QStringLiteral("select * from appoint where ") + c.criterion), c.found);
+    }
+}
+
+TEST_F(DataControlTest, RecordSourcesOutsideThePlannersFormsAreRefused) {
+    add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "safe");
+    const char *refused[] = {
+        "select * from appoint where date = #12/13/26# or 1=1",
+        "delete from appoint",
+        "select * from appoint; drop table appoint",
+        "Appoint; --",
+        "select * from appoint where [Desc] = 'x' or '1'='1'",
+        "select * from appoint where date = #not a date#",
+        "select Desc from appoint",
+        "select * from appoint where date > #12/13/26#",
+    };
+    for (const char *source : refused) {
+        SCOPED_TRACE(source);
+        data.setRecordSource(QString::fromUtf8(source));
+        EXPECT_FALSE(data.Refresh());
+        EXPECT_EQ(data.lastErrorNumber(), DataControl::errRefusedSource);
+        EXPECT_TRUE(data.Eof());
+    }
+    EXPECT_EQ(readRows(path).size(), 1u);
+}
+
+TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {
+    add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "O'Brien; drop table Appoint");
+    EXPECT_EQ(descsOf("select * from appoint where [Desc] = 'O''Brien; drop table Appoint'"),
+              QStringList({"O'Brien; drop table Appoint"}));
+    EXPECT_EQ(readRows(path).size(), 1u);
+}
+
+TEST_F(DataControlTest, MissingFileIsReportedOnceAndNeverCreated) {
+    const QString missing = dir.path() + QStringLiteral("/elsewhere/ruq.mdb");
+    data.setDatabaseName(missing);
+    std::vector<int> reported;
+    QObject::connect(&data, &DataControl::Error, [&](int number, int &) { reported.push_back(number); });
+    boxes.answer(dialogs::vbOK);
+    data.setRecordSource("Appoint");
+    EXPECT_FALSE(data.Refresh());
+    EXPECT_TRUE(data.Eof());
+    EXPECT_FALSE(data.Refresh());
+    EXPECT_FALSE(data.AddNew());
+    EXPECT_EQ(reported, std::vector<int>{DataControl::errFileNotFound});
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(missing));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(DataControlTest, WithoutADatabaseNameNothingIsReported) {
+    DataControl unnamed;
+    unnamed.setRecordSource("Appoint");
+    EXPECT_FALSE(unnamed.Refresh());
+    EXPECT_TRUE(unnamed.Eof());
+    EXPECT_EQ(unnamed.lastErrorNumber(), DataControl::errNotOpen);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DataControlTest, ErrorHandlerCanSilenceTheMessage) {
+    QFile junk(dir.path() + QStringLiteral("/junk.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    data.setDatabaseName(junk.fileName());
+    int seen = 0;
+    QObject::connect(&data, &DataControl::Error, [&](int number, int &response) {
+        seen = number;
+        response = DataControl::dataErrContinue;
+    });
+    EXPECT_FALSE(data.Refresh());
+    EXPECT_EQ(seen, DataControl::errNotADatabase);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DataControlTest, PointingAtAnotherFileReportsAgainForIt) {
+    data.setDatabaseName(dir.path() + "/a/ruq.mdb");
+    int reports = 0;
+    QObject::connect(&data, &DataControl::Error, [&](int, int &response) {
+        ++reports;
+        response = DataControl::dataErrContinue;
+    });
+    data.Refresh();
+    data.Refresh();
+    data.setDatabaseName(dir.path() + "/b/ruq.mdb");
+    data.Refresh();
+    EXPECT_EQ(reports, 2);
+    data.setDatabaseName(path);
+    EXPECT_TRUE(data.Refresh());
+}
+
+TEST(DataControlLiterals, DateLiteralsReadMonthDayYear) {
+    struct Case {
+        const char *text;
+        QDate date;
+    } cases[] = {
+        {"12/13/26", {2026, 12, 13}},   {"01/05/27", {2027, 1, 5}},   {"1/5/2027", {2027, 1, 5}},
+        {"03/04/31", {2031, 3, 4}},     {"12/31/49", {2049, 12, 31}}, {"01/01/50", {1950, 1, 1}},
+        {"2026-12-13", {2026, 12, 13}}, {"13/12/26", {}},             {"yesterday", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DataControl::ParseDateLiteral(c.text), c.date);
+    }
+    EXPECT_EQ(DataControl::CanonicalDateTime(QDateTime(QDate(2026, 12, 13), QTime(19, 8, 15, 7))),
+              "2026-12-13T19:08:15.007");
+}
+
+}  // namespace
