@@ -3,12 +3,13 @@
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
-#include "shell/ShellState.h"
 #include "shell/StatusHint.h"
 
 #include <QWidget>
 
 namespace Vesk {
+
+int PrintCancel = 0;
 
 void PrinterIconClick(QWidget *icon) {
     if (!icon || icon->isHidden()) return;
