@@ -1,18 +1,19 @@
 // The contact search over both books of 30,000 entries each with every field
 // ticked, against reading both files' bytes alone.
-#include "books/BookContext.h"
-#include "books/BookFile.h"
-#include "books/ContactSearch.h"
-#include "shell/Vesk.h"
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/ContactSearch.h"
+#include "shell/Vesk.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ void writeBook(const QString &path, quint32 seed) {
             r.set(Vesk::Field::FirstName, word(rng, 3, 10));
             r.set(Vesk::Field::JobTitle, word(rng, 5, 20));
         }
-        r.set(Vesk::Field::Address1, QString::number(rng.bounded(999)) + u' ' + word(rng, 4, 12) + QStringLiteral(" Street"));
+        r.set(Vesk::Field::Address1,
+              QString::number(rng.bounded(999)) + u' ' + word(rng, 4, 12) + QStringLiteral(" Street"));
         r.set(Vesk::Field::Address3, word(rng, 4, 12));
         r.set(Vesk::Field::PostalCode, QString::number(10000 + rng.bounded(89999)));
         r.set(Vesk::Field::HomePhone, QStringLiteral("555-%1").arg(rng.bounded(10000), 4, 10, QChar(u'0')));

@@ -1,22 +1,24 @@
 #include "books/Backup.h"
 
-#include "books/BookFile.h"
-#include "platform/files/Paths.h"
-#include "platform/text/VbText.h"
-#include "shell/Vesk.h"
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "books/BookFile.h"
+#include "platform/files/Paths.h"
+#include "platform/text/VbText.h"
+#include "shell/Vesk.h"
 
 namespace Vesk {
 namespace {
 
 bool SameFile(const QString &a, const QString &b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0) return false;
     if (::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -29,7 +31,8 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
         if (reason) *reason = why;
         return false;
     };
-    if (!QFileInfo(source).isFile()) return fail(QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(source)));
+    if (!QFileInfo(source).isFile())
+        return fail(QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(source)));
     if (SameFile(source, target)) return true;
 
     QFile in(source);
@@ -37,13 +40,15 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
         return fail(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+        return fail(
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
     QByteArray chunk;
     for (;;) {
         chunk = in.read(1 << 16);
         if (chunk.isEmpty()) break;
         if (out.write(chunk) != chunk.size())
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+            return fail(
+                QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
     }
     if (in.error() != QFileDevice::NoError)
         return fail(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
@@ -53,7 +58,8 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
         return fail(QStringLiteral("%1 cannot be written: the medium is full or was removed.")
                         .arg(QDir::toNativeSeparators(target)));
     if (!out.commit())
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+        return fail(
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
     return true;
 }
 

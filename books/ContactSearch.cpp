@@ -1,14 +1,14 @@
 #include "books/ContactSearch.h"
 
-#include "books/BookFile.h"
-#include "platform/text/VbText.h"
-#include "platform/text/Windows1252.h"
-
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "books/BookFile.h"
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
 
 namespace Vesk {
 
@@ -54,7 +54,8 @@ struct UpperTable {
             const QChar u = c.toUpper();
             const QByteArray e = cp1252::encode(QString(u));
             const bool representable = e.size() == 1 && (e.at(0) != '?' || u == u'?');
-            map[static_cast<size_t>(b)] = representable ? static_cast<unsigned char>(e.at(0)) : static_cast<unsigned char>(b);
+            map[static_cast<size_t>(b)] =
+                representable ? static_cast<unsigned char>(e.at(0)) : static_cast<unsigned char>(b);
         }
     }
 };
@@ -217,9 +218,8 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
         if (text.isEmpty()) break;
         const RecordMatcher matcher(text, custom1, custom2);
         const QChar letter = book == 0 ? u'Y' : u'W';
-        const auto file =
-            BookFile::Open(vb::Trim(BookFilePath(book == 0 ? YellowBookFile : WhiteBookFile)), BookFile::Mode::Read,
-                           nullptr, /*quiet=*/true);
+        const auto file = BookFile::Open(vb::Trim(BookFilePath(book == 0 ? YellowBookFile : WhiteBookFile)),
+                                         BookFile::Mode::Read, nullptr, /*quiet=*/true);
         if (!file) continue;
 
         FieldTicks ticks = host.ticks();

@@ -6,20 +6,20 @@
 // The pass never borrows the shared book context: it reads each book by its own
 // path, so whatever runs from events during the pass sees the main window's real
 // book, and nothing has to be put back afterwards.
-#include "books/ContactRecord.h"
-
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <string>
+
+#include "books/ContactRecord.h"
 
 namespace Vesk {
 
 inline constexpr int SearchFieldCount = 26;
 
 struct SearchFieldSpec {
-    const char *box;       // the field box of the search window ("Check7")
-    const char *caption;   // its caption; null for the custom fields (captioned from settings)
+    const char *box;      // the field box of the search window ("Check7")
+    const char *caption;  // its caption; null for the custom fields (captioned from settings)
     Field field;
     const char *lineText;  // "Match: Title="; null for the custom fields
     int row, column;       // place in the search window's grid, from 0
@@ -52,7 +52,7 @@ public:
     const QString &lineText(int index) const { return lineTexts_[index]; }
 
 private:
-    std::string needle_;    // upper-cased, trimmed, as Windows-1252 bytes
+    std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
     bool impossible_ = false;  // the text holds a character no book can store
     std::array<QString, SearchFieldCount> lineTexts_;
 };

@@ -1,16 +1,16 @@
 #include "books/Form11.h"
 
-#include "books/Backup.h"
-#include "platform/dialogs/MessageBox.h"
-#include "platform/system/Volumes.h"
-#include "shell/StatusHint.h"
-#include "shell/Twips.h"
-
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+
+#include "books/Backup.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/system/Volumes.h"
+#include "shell/StatusHint.h"
+#include "shell/Twips.h"
 
 using Vesk::PlaceTwips;
 
@@ -28,7 +28,9 @@ QLabel *Text(const QString &text, QWidget *parent, const char *color = nullptr) 
 
 }  // namespace
 
-Form11 *Form11::Existing() { return g_form11.data(); }
+Form11 *Form11::Existing() {
+    return g_form11.data();
+}
 
 Form11 *Form11::Open() {
     if (!g_form11) g_form11 = new Form11;
@@ -82,7 +84,9 @@ Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 
-QString Form11::selectedRoot() const { return Drive1->currentData().toString(); }
+QString Form11::selectedRoot() const {
+    return Drive1->currentData().toString();
+}
 
 void Form11::Command1_Click() {
     hide();

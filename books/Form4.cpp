@@ -1,5 +1,16 @@
 #include "books/Form4.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
 #include "books/BookContext.h"
 #include "books/ContactList.h"
 #include "platform/clock/Clock.h"
@@ -12,17 +23,6 @@
 #include "shell/StatusHint.h"
 #include "shell/Twips.h"
 #include "shell/Vesk.h"
-
-#include <QCheckBox>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPointer>
-#include <QPushButton>
-#include <QStyle>
 
 using Vesk::PlaceTwips;
 
@@ -79,7 +79,8 @@ public:
     Vesk::FieldTicks ticks() override {
         Vesk::FieldTicks t{};
         if (alive())
-            for (int i = 0; i < Vesk::SearchFieldCount; ++i) t[static_cast<size_t>(i)] = form_->FieldBoxes[static_cast<size_t>(i)]->isChecked();
+            for (int i = 0; i < Vesk::SearchFieldCount; ++i)
+                t[static_cast<size_t>(i)] = form_->FieldBoxes[static_cast<size_t>(i)]->isChecked();
         return t;
     }
     bool bothBooks() override { return alive() && form_->Check1->isChecked(); }
@@ -96,7 +97,9 @@ private:
     QPointer<Form4> form_;
 };
 
-Form4 *Form4::Existing() { return g_form4.data(); }
+Form4 *Form4::Existing() {
+    return g_form4.data();
+}
 
 Form4 *Form4::Open() {
     if (!g_form4) g_form4 = new Form4;
@@ -181,10 +184,10 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
     setTabOrder(Command3, Check1);
     setTabOrder(Check1, Check11);
     QWidget *previous = Check11;
-    for (const char *name : {"Check7", "Check2", "Check3", "Check5", "Check6", "Check13", "Check14", "Check21",
-                             "Check22", "Check23", "Check15", "Check9", "Check4", "Check16", "Check8", "Check18",
-                             "Check17", "Check24", "Check26", "Check10", "Check12", "Check25", "Check27", "Check28",
-                             "Check19", "Check20"}) {
+    for (const char *name :
+         {"Check7",  "Check2",  "Check3",  "Check5",  "Check6",  "Check13", "Check14", "Check21", "Check22",
+          "Check23", "Check15", "Check9",  "Check4",  "Check16", "Check8",  "Check18", "Check17", "Check24",
+          "Check26", "Check10", "Check12", "Check25", "Check27", "Check28", "Check19", "Check20"}) {
         QWidget *box = fieldBox(QString::fromLatin1(name));
         setTabOrder(previous, box);
         previous = box;
@@ -230,8 +233,10 @@ void Form4::Form_Load() {
     tabSave_ = Vesk::CurrentTab;
     bookSave_ = Vesk::CurrentBook;
     Vesk::SearchTabSave = tabSave_;
-    if (Check11->isChecked()) Check11_Click();
-    else Check11->setChecked(true);
+    if (Check11->isChecked())
+        Check11_Click();
+    else
+        Check11->setChecked(true);
     SetWrappedCaption(fieldBox(QStringLiteral("Check19")), Setting("Custom1"));
     SetWrappedCaption(fieldBox(QStringLiteral("Check20")), Setting("Custom2"));
 }
@@ -283,9 +288,13 @@ void Form4::Filterit() {
     List1->addItems(kept);
 }
 
-void Form4::Command2_Click() { List1->clear(); }
+void Form4::Command2_Click() {
+    List1->clear();
+}
 
-void Form4::Command3_Click() { close(); }
+void Form4::Command3_Click() {
+    close();
+}
 
 void Form4::Command4_Click() {
     printer::PrinterObject &p = printer::Printer();
@@ -332,7 +341,9 @@ void Form4::List1_DblClick() {
     close();
 }
 
-void Form4::reject() { close(); }
+void Form4::reject() {
+    close();
+}
 
 void Form4::closeEvent(QCloseEvent *event) {
     if (!closing_) {
@@ -350,6 +361,8 @@ void Form4::Form_Unload() {
     Vesk::CurrentTab = tabSave_;
     // The book switch sets the book file with the book, refills the list for the
     // restored tab and clears the summary.
-    if (bookSave_ == 2) Vesk::SwitchToWhitePages();
-    else Vesk::SwitchToYellowPages();
+    if (bookSave_ == 2)
+        Vesk::SwitchToWhitePages();
+    else
+        Vesk::SwitchToYellowPages();
 }

@@ -2,10 +2,10 @@
 // The search window "Search K.I.V. Database": a text, the fields to look in, one
 // or both books, and the list of matches, from which a double click takes the
 // main window to the match's book and letter tab.
-#include "books/ContactSearch.h"
-
 #include <QDialog>
 #include <array>
+
+#include "books/ContactSearch.h"
 
 class QCheckBox;
 class QFrame;

@@ -12,10 +12,10 @@ namespace {
 std::optional<std::vector<Volume>> g_fixed;
 
 bool IsSystemMount(const QStorageInfo &v) {
-    static const QList<QByteArray> pseudo = {"tmpfs", "devtmpfs", "ramfs", "proc", "sysfs", "cgroup", "cgroup2",
-                                             "squashfs", "debugfs", "tracefs", "securityfs", "pstore", "efivarfs",
-                                             "autofs", "mqueue", "hugetlbfs", "fusectl", "configfs", "binfmt_misc",
-                                             "devpts", "bpf", "nsfs"};
+    static const QList<QByteArray> pseudo = {
+        "tmpfs",   "devtmpfs", "ramfs",       "proc",   "sysfs",    "cgroup", "cgroup2", "squashfs",
+        "debugfs", "tracefs",  "securityfs",  "pstore", "efivarfs", "autofs", "mqueue",  "hugetlbfs",
+        "fusectl", "configfs", "binfmt_misc", "devpts", "bpf",      "nsfs"};
     if (pseudo.contains(v.fileSystemType())) return true;
     const QString root = v.rootPath();
     for (const char *prefix : {"/proc", "/sys", "/dev", "/boot", "/snap", "/etc", "/var/lib"})
@@ -70,6 +70,8 @@ std::vector<Volume> MountedVolumes() {
     return out;
 }
 
-void SetMountedVolumes(std::optional<std::vector<Volume>> volumes) { g_fixed = std::move(volumes); }
+void SetMountedVolumes(std::optional<std::vector<Volume>> volumes) {
+    g_fixed = std::move(volumes);
+}
 
 }  // namespace sys

@@ -1,11 +1,6 @@
 // Backing up both books into a volume's root: the copies, their failures, and the
 // backup window over a fixed list of volumes.
-#include "books/Backup.h"
-#include "books/Form11.h"
-#include "platform/system/Volumes.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -15,7 +10,13 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "books/Backup.h"
+#include "books/Form11.h"
+#include "platform/system/Volumes.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
 using testsupport::ReadFileBytes;
@@ -150,8 +151,8 @@ TEST(Volumes, RemovableMediaComeFirstInTheirOrder) {
 }
 
 TEST_F(Backup, TheWindowCopiesToThePickedVolumeAndSaysSo) {
-    sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QStringLiteral("USB STICK"), true},
-                                                    {disk.path(), QString(), false}});
+    sys::SetMountedVolumes(
+        std::vector<sys::Volume>{{stick.path(), QStringLiteral("USB STICK"), true}, {disk.path(), QString(), false}});
     Form11 *f = Form11::Open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Backup Phonebooks"));
     ASSERT_EQ(f->Drive1->count(), 2);
@@ -168,7 +169,8 @@ TEST_F(Backup, TheWindowCopiesToThePickedVolumeAndSaysSo) {
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Backup complete."));
     EXPECT_EQ(boxes.shown()[0].title, dialogs::ProgramTitle());
     EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbInformation);
-    EXPECT_EQ(hints, (QStringList{QStringLiteral("Please wait while backing-up."), QStringLiteral("Backup completed.")}));
+    EXPECT_EQ(hints,
+              (QStringList{QStringLiteral("Please wait while backing-up."), QStringLiteral("Backup completed.")}));
     EXPECT_EQ(ReadFileBytes(disk.path() + QStringLiteral("/datay.ruq")), yellowBytes);
     EXPECT_EQ(ReadFileBytes(disk.path() + QStringLiteral("/dataw.ruq")), whiteBytes);
     EXPECT_TRUE(rootFiles(stick).isEmpty());
@@ -207,10 +209,15 @@ TEST_F(Backup, EveryTextOfTheWindowFits) {
     for (QWidget *a : children) {
         EXPECT_TRUE(f->rect().contains(a->geometry()));
         for (QWidget *b : children)
-            if (a < b) EXPECT_FALSE(a->geometry().intersects(b->geometry()));
-        if (auto *l = qobject_cast<QLabel *>(a))
+            if (a < b) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+            }
+        if (auto *l = qobject_cast<QLabel *>(a)) {
             EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->text().toStdString();
-        if (auto *b = qobject_cast<QPushButton *>(a)) EXPECT_LE(b->sizeHint().width(), b->width());
+        }
+        if (auto *b = qobject_cast<QPushButton *>(a)) {
+            EXPECT_LE(b->sizeHint().width(), b->width());
+        }
     }
     if (const QByteArray dir = qgetenv("DORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
         f->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/Form11.png"));

@@ -1,16 +1,17 @@
 // The Other Associates window's lookup of a picked line in the book the line
 // names, and the summary it shows.
-#include "books/BookContext.h"
-#include "books/BookFile.h"
-#include "books/Other.h"
-#include "shell/Vesk.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
-#include <gtest/gtest.h>
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/Other.h"
+#include "shell/Vesk.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
 using testsupport::Company;
@@ -36,7 +37,8 @@ protected:
             With(Company(QStringLiteral("Doe, Inc")), Field::Memo, "comma company"),
         });
         white({
-            With(With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::Title, "Dr."), Field::Memo, "white"),
+            With(With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::Title, "Dr."), Field::Memo,
+                 "white"),
             With(Company(QStringLiteral("Acme")), Field::Memo, "white listing"),
         });
         CurrentBook = 1;
@@ -53,7 +55,9 @@ protected:
 };
 
 // The memo is the summary's last line.
-QString Memo(const QString &summary) { return summary.isEmpty() ? QStringLiteral("<none>") : summary.section(QStringLiteral("\r\n"), -1); }
+QString Memo(const QString &summary) {
+    return summary.isEmpty() ? QStringLiteral("<none>") : summary.section(QStringLiteral("\r\n"), -1);
+}
 
 }  // namespace
 

@@ -1,16 +1,17 @@
 // The contact search as plain functions: which fields of a record hold a text and
 // what lines that gives, the tidy-up of bare prefixes, and the pass over the books.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstring>
+#include <functional>
+#include <set>
+
 #include "books/BookContext.h"
 #include "books/BookFile.h"
 #include "books/ContactSearch.h"
 #include "shell/Vesk.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <QDir>
-#include <gtest/gtest.h>
-#include <cstring>
-#include <functional>
-#include <set>
 
 using namespace Vesk;
 using testsupport::Company;
@@ -23,7 +24,9 @@ ContactRecord With(ContactRecord r, Field f, const QString &value) {
     return r;
 }
 
-ContactRecord With(ContactRecord r, Field f, const char *value) { return With(std::move(r), f, QString::fromLatin1(value)); }
+ContactRecord With(ContactRecord r, Field f, const char *value) {
+    return With(std::move(r), f, QString::fromLatin1(value));
+}
 
 // A field left as zero bytes, as in a slot that was never written.
 ContactRecord Unwritten(ContactRecord r, Field f) {
@@ -45,7 +48,9 @@ FieldTicks All() {
     return t;
 }
 
-QString Padded(const QString &value, Field f) { return value.leftJustified(Spec(f).width, u' '); }
+QString Padded(const QString &value, Field f) {
+    return value.leftJustified(Spec(f).width, u' ');
+}
 
 QStringList Match(const ContactRecord &r, const QString &text, const FieldTicks &ticks, QChar book = u'Y',
                   const QString &custom1 = QString(), const QString &custom2 = QString()) {
@@ -78,54 +83,81 @@ TEST(RecordMatcher, LinesForEachKindOfRecord) {
         QStringList lines;
     } cases[] = {
         {"person, last name without regard to case, stored value padded",
-         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")), "mith", Only({Field::LastName}),
+         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
+         "mith",
+         Only({Field::LastName}),
          {QStringLiteral("Y: Smithers, Ann\tMatch: Last Name=") + Padded(QStringLiteral("Smithers"), Field::LastName)}},
-        {"blanks around the text do not count", Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
-         "   SMITH  ", Only({Field::LastName}),
+        {"blanks around the text do not count",
+         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
+         "   SMITH  ",
+         Only({Field::LastName}),
          {QStringLiteral("Y: Smithers, Ann\tMatch: Last Name=") + Padded(QStringLiteral("Smithers"), Field::LastName)}},
-        {"blanks inside the text count", Person(QStringLiteral("Smithers"), QStringLiteral("Ann")), "smi thers",
-         Only({Field::LastName}), {}},
+        {"blanks inside the text count",
+         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
+         "smi thers",
+         Only({Field::LastName}),
+         {}},
         {"company listing matching in its fourth address line",
-         With(Company(QStringLiteral("Acme Tools")), Field::Address4, "Springfield"), "field", All(),
+         With(Company(QStringLiteral("Acme Tools")), Field::Address4, "Springfield"),
+         "field",
+         All(),
          {QStringLiteral("Y: Acme Tools\tMatch: Address 4=") + Padded(QStringLiteral("Springfield"), Field::Address4)}},
         {"blank company and blank last name give an empty key",
-         With(Company(QString()), Field::Memo, "call back"), "back", All(),
+         With(Company(QString()), Field::Memo, "call back"),
+         "back",
+         All(),
          {QStringLiteral("Y: \tMatch: Note=") + Padded(QStringLiteral("call back"), Field::Memo)}},
         {"deleted entry gives nothing, whatever its case",
          With(With(Person(QStringLiteral("deleted"), QStringLiteral("Ann")), Field::Memo, "x"), Field::Title, "x"),
-         "x", All(), {}},
+         "x",
+         All(),
+         {}},
         {"the deletion marker gives nothing", ContactRecord::DeletedMarker(), " ", All(), {}},
         {"several fields, in the order of the table",
          With(With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::WorkPhone, "555-1"), Field::HomePhone,
               "555-2"),
-         "555", All(),
+         "555",
+         All(),
          {QStringLiteral("Y: Lee, Bo\tMatch: Home Phone=") + Padded(QStringLiteral("555-2"), Field::HomePhone),
           QStringLiteral("Y: Lee, Bo\tMatch: Work Phone=") + Padded(QStringLiteral("555-1"), Field::WorkPhone)}},
         {"an unticked field is not looked at",
-         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::HomePhone, "555-2"), "555",
-         Only({Field::WorkPhone}), {}},
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::HomePhone, "555-2"),
+         "555",
+         Only({Field::WorkPhone}),
+         {}},
         {"web page keeps its field text without a blank",
-         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::WebPage, "www.lee.example"), "LEE.",
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::WebPage, "www.lee.example"),
+         "LEE.",
          Only({Field::WebPage}),
          {QStringLiteral("Y: Lee, Bo\tMatch: WebPage=") + Padded(QStringLiteral("www.lee.example"), Field::WebPage)}},
         {"a text of blanks lists every field that is not blank",
-         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Class, "VIP"), "   ",
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Class, "VIP"),
+         "   ",
          Only({Field::Title, Field::FirstName, Field::Class}),
          {QStringLiteral("Y: Lee, Bo\tMatch: First Name=") + Padded(QStringLiteral("Bo"), Field::FirstName),
           QStringLiteral("Y: Lee, Bo\tMatch: Class=") + Padded(QStringLiteral("VIP"), Field::Class)}},
         {"a first name never written cuts the line after the key",
-         Unwritten(Person(QStringLiteral("Lee"), QStringLiteral("x")), Field::FirstName), "lee",
-         Only({Field::LastName}), {QStringLiteral("Y: Lee, ")}},
-        {"a last name never written gives the bare prefix and the company line",
-         Unwritten(With(Company(QStringLiteral("Acme")), Field::Class, "Gold"), Field::LastName), "gold",
-         Only({Field::Class}),
-         {QStringLiteral("Y: "), QStringLiteral("Y: Acme\tMatch: Class=") + Padded(QStringLiteral("Gold"), Field::Class)}},
-        {"a field never written is never blank but holds no text",
-         Unwritten(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Memo), "lee", Only({Field::Memo}), {}},
-        {"accented letters compare without regard to case",
-         Person(QString::fromUtf8("Ødegård"), QStringLiteral("Åse")), "ødegÅ",
+         Unwritten(Person(QStringLiteral("Lee"), QStringLiteral("x")), Field::FirstName),
+         "lee",
          Only({Field::LastName}),
-         {QString::fromUtf8("Y: Ødegård, Åse\tMatch: Last Name=") + Padded(QString::fromUtf8("Ødegård"), Field::LastName)}},
+         {QStringLiteral("Y: Lee, ")}},
+        {"a last name never written gives the bare prefix and the company line",
+         Unwritten(With(Company(QStringLiteral("Acme")), Field::Class, "Gold"), Field::LastName),
+         "gold",
+         Only({Field::Class}),
+         {QStringLiteral("Y: "),
+          QStringLiteral("Y: Acme\tMatch: Class=") + Padded(QStringLiteral("Gold"), Field::Class)}},
+        {"a field never written is never blank but holds no text",
+         Unwritten(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Memo),
+         "lee",
+         Only({Field::Memo}),
+         {}},
+        {"accented letters compare without regard to case",
+         Person(QString::fromUtf8("Ødegård"), QStringLiteral("Åse")),
+         "ødegÅ",
+         Only({Field::LastName}),
+         {QString::fromUtf8("Y: Ødegård, Åse\tMatch: Last Name=") +
+          Padded(QString::fromUtf8("Ødegård"), Field::LastName)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,8 +169,9 @@ TEST(RecordMatcher, CustomFieldsGoByTheirTrimmedSettingNames) {
     const ContactRecord r = With(With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::CustomField1, "blue"),
                                  Field::CustomField2, "blue sky");
     EXPECT_EQ(Match(r, QStringLiteral("blue"), All(), u'W', QStringLiteral("  Colour "), QString()),
-              (QStringList{QStringLiteral("W: Lee, Bo\tMatch: Colour=") + Padded(QStringLiteral("blue"), Field::CustomField1),
-                           QStringLiteral("W: Lee, Bo\tMatch: =") + Padded(QStringLiteral("blue sky"), Field::CustomField2)}));
+              (QStringList{
+                  QStringLiteral("W: Lee, Bo\tMatch: Colour=") + Padded(QStringLiteral("blue"), Field::CustomField1),
+                  QStringLiteral("W: Lee, Bo\tMatch: =") + Padded(QStringLiteral("blue sky"), Field::CustomField2)}));
 }
 
 TEST(RecordMatcher, ATextNoBookCanHoldMatchesNothing) {
@@ -152,9 +185,13 @@ TEST(Filterit, RemovesBarePrefixesAndKeepsTheRestInOrder) {
         const char *line;
         bool bare;
     } cases[] = {
-        {"Y: ", true},      {"W: ", true},       {"Y:", true},         {"  W:  ", true},     {"Y: \t", true},
-        {"W:  \t", true},   {"Y:   \t", false},  {"Y: A\tMatch", false}, {"Y: Lee, ", false}, {"Y: \tMatch: Note=x", false},
-        {"abc", true},      {"", false},         {"Y: ab", false},
+        {"Y: ", true},       {"W: ", true},
+        {"Y:", true},        {"  W:  ", true},
+        {"Y: \t", true},     {"W:  \t", true},
+        {"Y:   \t", false},  {"Y: A\tMatch", false},
+        {"Y: Lee, ", false}, {"Y: \tMatch: Note=x", false},
+        {"abc", true},       {"", false},
+        {"Y: ab", false},
     };
     QStringList lines, kept;
     for (const Case &c : cases) {
@@ -196,8 +233,9 @@ protected:
         SearchPauseEveryMs = 0;
         CurrentBook = 2;
         CurrentBookFile = WhiteBookFile;
-        testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAY.RUQ"),
-                               {Person(QStringLiteral("Adams"), QStringLiteral("Al")), Company(QStringLiteral("Acme"))});
+        testsupport::WriteBook(
+            home.dataFolder() + QStringLiteral("/DATAY.RUQ"),
+            {Person(QStringLiteral("Adams"), QStringLiteral("Al")), Company(QStringLiteral("Acme"))});
         testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAW.RUQ"),
                                {Person(QStringLiteral("Baker"), QStringLiteral("Ann"))});
         host.fieldTicks = Only({Field::LastName, Field::Company});
@@ -223,8 +261,8 @@ TEST_F(SearchPass, YellowLinesComeBeforeWhiteLinesAndTheContextIsLeftAlone) {
     QStringList seenDuringPass;
     host.onPause = [&] { seenDuringPass << CurrentBookFile; };
     EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
-    EXPECT_EQ(Keys(host.lines),
-              (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme"), QStringLiteral("W: Baker, Ann")}));
+    EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme"),
+                                             QStringLiteral("W: Baker, Ann")}));
     EXPECT_EQ(CurrentBookFile, WhiteBookFile);
     EXPECT_EQ(CurrentBook, 2);
     // What runs from events while the pass reads sees the main window's own book.

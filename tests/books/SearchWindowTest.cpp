@@ -1,14 +1,7 @@
 // The search window through its controls: opening, the field boxes, a search and
 // its empty-result texts, the jump to a match, the restore on closing, printing
 // the list, help, and a search that is stopped or outlived by its window.
-#include "../shell/CalendarHarness.h"
-
-#include "books/BookContext.h"
-#include "books/BookFile.h"
-#include "platform/clock/Clock.h"
-#include "books/ContactSearch.h"
-#include "books/Form4.h"
-#include "tests/testsupport/RecordingPrinter.h"
+#include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -18,7 +11,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+
+#include "../shell/CalendarHarness.h"
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/ContactSearch.h"
+#include "books/Form4.h"
+#include "platform/clock/Clock.h"
+#include "tests/testsupport/RecordingPrinter.h"
 
 using harness::CalendarHarness;
 using testsupport::Company;
@@ -36,9 +36,10 @@ ContactRecord With(ContactRecord r, Field f, const char *value) {
 class SearchWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Moore"), QStringLiteral("Al")),
-                                                With(Company(QStringLiteral("Smith Tools")), Field::WorkPhone, "555-77"),
-                                                Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+        testsupport::WriteBook(h.yellowPath(),
+                               {Person(QStringLiteral("Moore"), QStringLiteral("Al")),
+                                With(Company(QStringLiteral("Smith Tools")), Field::WorkPhone, "555-77"),
+                                Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
         testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("smith"), QStringLiteral("Ann")),
                                                Person(QStringLiteral("Baker"), QStringLiteral("Bo"))});
         h.start();
@@ -105,7 +106,8 @@ TEST_F(SearchWindow, SearchListsMatchesOfBothBooksAndReopeningKeepsThem) {
     QTest::keyClick(f->Text1, Qt::Key_Return);
     const QStringList keys = [&] {
         QStringList k;
-        for (const QString &l : f->lines()) k << l.section(u'\t', 0, 0) + u'|' + l.section(u'\t', 1).section(u'=', 0, 0);
+        for (const QString &l : f->lines())
+            k << l.section(u'\t', 0, 0) + u'|' + l.section(u'\t', 1).section(u'=', 0, 0);
         return k;
     }();
     EXPECT_EQ(keys, (QStringList{QStringLiteral("Y: Smith Tools|Match: Company"),
@@ -239,24 +241,34 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.openBook == 1) main().SwitchToYellowPages();
-        else main().SwitchToWhitePages();
+        if (c.openBook == 1)
+            main().SwitchToYellowPages();
+        else
+            main().SwitchToWhitePages();
         main().Command23_Click(c.openTab);
         Form4 *f = Form4::Open();
 
         // The user moves the main window to the other book; a walk of the books
         // (printing, export) borrows the shared save slot meanwhile.
-        if (c.openBook == 1) main().SwitchToWhitePages();
-        else main().SwitchToYellowPages();
+        if (c.openBook == 1)
+            main().SwitchToWhitePages();
+        else
+            main().SwitchToYellowPages();
         main().Command23_Click(25);
         Vesk::SavedBook = 3 - c.openBook;
         Vesk::SavedBookFile = c.openBook == 1 ? Vesk::WhiteBookFile : Vesk::YellowBookFile;
         main().Label17->setText(QStringLiteral("summary"));
 
         switch (c.how) {
-        case CloseButton: QTest::mouseClick(f->Command3, Qt::LeftButton); break;
-        case Escape: QTest::keyClick(f->Text1, Qt::Key_Escape); break;
-        case Frame: f->close(); break;
+            case CloseButton:
+                QTest::mouseClick(f->Command3, Qt::LeftButton);
+                break;
+            case Escape:
+                QTest::keyClick(f->Text1, Qt::Key_Escape);
+                break;
+            case Frame:
+                f->close();
+                break;
         }
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
@@ -266,10 +278,10 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         EXPECT_EQ(main().Label18->isHidden(), c.openBook != 1);
         EXPECT_EQ(main().Label19->isHidden(), c.openBook != 2);
         EXPECT_TRUE(main().Label17->text().isEmpty());
-        const QStringList expected = c.openBook == 1 && c.openTab == 12   ? QStringList{QStringLiteral("Moore, Al")}
-                                     : c.openBook == 1 && c.openTab == 0  ? QStringList{QStringLiteral("Adams, Al")}
-                                     : c.openBook == 2 && c.openTab == 1  ? QStringList{QStringLiteral("Baker, Bo")}
-                                                                          : QStringList{};
+        const QStringList expected = c.openBook == 1 && c.openTab == 12  ? QStringList{QStringLiteral("Moore, Al")}
+                                     : c.openBook == 1 && c.openTab == 0 ? QStringList{QStringLiteral("Adams, Al")}
+                                     : c.openBook == 2 && c.openTab == 1 ? QStringList{QStringLiteral("Baker, Bo")}
+                                                                         : QStringList{};
         EXPECT_EQ(main().List1->lines(), expected);
     }
 }
@@ -282,9 +294,8 @@ TEST_F(SearchWindow, PrintListPrintsTheTitleDateAndEveryLine) {
     QTest::mouseClick(f->Command4, Qt::LeftButton);
     const auto texts = printer.texts();
     ASSERT_EQ(texts.size(), 5u);
-    EXPECT_EQ(texts[0].text.text,
-              QStringLiteral("Ruq Tavrel & K.I.V.: Search Results          ") +
-                  clk::Format(QDate(2026, 3, 5), QStringLiteral("Long Date")));
+    EXPECT_EQ(texts[0].text.text, QStringLiteral("Ruq Tavrel & K.I.V.: Search Results          ") +
+                                      clk::Format(QDate(2026, 3, 5), QStringLiteral("Long Date")));
     EXPECT_TRUE(texts[0].text.text.endsWith(QStringLiteral("2026")));
     EXPECT_EQ(texts[0].text.fontName, QStringLiteral("Arial"));
     EXPECT_DOUBLE_EQ(texts[0].text.fontSize, 14.5);
@@ -410,16 +421,20 @@ TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
     const auto children = f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *a : children)
         for (QWidget *b : children)
-            if (a < b) EXPECT_FALSE(a->geometry().intersects(b->geometry())) << a->objectName().toStdString() << " "
-                                     << b->objectName().toStdString() << " " << a->metaObject()->className() << " "
-                                     << b->metaObject()->className();
+            if (a < b) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " " << b->objectName().toStdString() << " "
+                    << a->metaObject()->className() << " " << b->metaObject()->className();
+            }
     for (QWidget *w : children) {
         SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
         EXPECT_TRUE(client.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
             EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString() << " " << b->sizeHint().width();
-        if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && !l->text().isEmpty())
+        }
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
             EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+        }
     }
     if (const QByteArray dir = qgetenv("DORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
         f->List1->addItems({QStringLiteral("Y: Smith Tools\tMatch: Company=Smith Tools"),
