@@ -442,3 +442,19 @@ TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
         f->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/Form4.png"));
     }
 }
+
+TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
+    WriteLongBook(h.yellowPath());
+    Vesk::SearchPauseEveryMs = 0;
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("smith"));
+    QTimer::singleShot(0, &main(), [] {
+        Form4::Existing()->close();
+        deferredDeletes();
+    });
+    f->Command1->click();
+    EXPECT_EQ(Form4::Existing(), nullptr);
+    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_TRUE(h.boxes.shown().empty());
+}
