@@ -17,6 +17,7 @@
 #include "books/BookFile.h"
 #include "books/ContactSearch.h"
 #include "books/Form4.h"
+#include "books/Other.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
@@ -47,6 +48,7 @@ protected:
     void TearDown() override {
         Vesk::SearchPauseEveryMs = 10;
         delete Form4::Existing();
+        delete Other::Existing();
     }
     Calendar &main() { return *h.window; }
     static void deferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -457,4 +459,39 @@ TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
     EXPECT_EQ(Vesk::CurrentBook, 1);
     EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
     EXPECT_TRUE(h.boxes.shown().empty());
+}
+
+TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
+    testsupport::WriteBook(h.yellowPath(),
+                           {With(Person(QStringLiteral("Moore"), QStringLiteral("Al")), Field::Company, "Acme")});
+    testsupport::WriteBook(h.whitePath(),
+                           {With(Person(QStringLiteral("Baker"), QStringLiteral("Bo")), Field::Company, "Acme")});
+    for (const bool searchFirst : {true, false}) {
+        SCOPED_TRACE(searchFirst ? "search window closed first" : "associates window closed first");
+        main().SwitchToYellowPages();
+        main().Command23_Click(12);
+        Form4 *f = Form4::Open();
+        main().List1->setCurrentRow(0);
+        QTest::mouseClick(main().Command26, Qt::LeftButton);
+        Other *other = Other::Existing();
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(other->List1->count(), 2);
+        other->List1->setCurrentRow(1);
+        EXPECT_TRUE(other->Label1->text().startsWith(QStringLiteral("Bo Baker")));
+        main().SwitchToWhitePages();
+        main().Command23_Click(1);
+
+        if (searchFirst) {
+            f->close();
+            other->close();
+        } else {
+            other->close();
+            f->close();
+        }
+        deferredDeletes();
+        EXPECT_EQ(Vesk::CurrentBook, 1);
+        EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+        EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+        EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
+    }
 }
