@@ -48,6 +48,8 @@ Other::Other(QWidget *parent) : QDialog(parent) {
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setStyleSheet(QStringLiteral("color: blue"));
     Label1->setTextFormat(Qt::PlainText);
+    // A memo of up to 250 characters would run far past the label's right edge.
+    Label1->setWordWrap(true);
     Command1 = new QPushButton(QStringLiteral("&Close"), this);
     // Wide enough for its caption in any style; it keeps its place at the right.
     const QRect close = Twips(6840, 3960, 615, 255);

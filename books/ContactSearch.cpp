@@ -1,0 +1,249 @@
+#include "books/ContactSearch.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "books/BookFile.h"
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
+
+namespace Vesk {
+
+const std::array<SearchFieldSpec, SearchFieldCount> SearchFields = {{
+    {"Check7", "Title ", Field::Title, "Match: Title=", 0, 0},
+    {"Check2", "First Name", Field::FirstName, "Match: First Name=", 0, 1},
+    {"Check3", "Last Name", Field::LastName, "Match: Last Name=", 0, 2},
+    {"Check5", "Job Title", Field::JobTitle, "Match: Job Title=", 0, 3},
+    {"Check6", "Company", Field::Company, "Match: Company=", 0, 4},
+    {"Check13", "Address 1", Field::Address1, "Match: Address 1=", 0, 5},
+    {"Check14", "Address 2", Field::Address2, "Match: Address 2=", 1, 0},
+    {"Check21", "Address 3", Field::Address3, "Match: Address 3=", 1, 1},
+    {"Check22", "Address 4", Field::Address4, "Match: Address 4=", 1, 2},
+    {"Check23", "Address 5", Field::PostalCode, "Match: Address 5=", 1, 3},
+    {"Check15", "Country", Field::Country, "Match: Country=", 1, 4},
+    {"Check9", "Salutation", Field::Salutation, "Match: Salutation=", 1, 5},
+    {"Check4", "Home Phn", Field::HomePhone, "Match: Home Phone=", 2, 0},
+    {"Check16", "Work Phn", Field::WorkPhone, "Match: Work Phone=", 2, 1},
+    {"Check8", "Fax", Field::FaxNumber, "Match: Fax=", 2, 2},
+    {"Check18", "Pager", Field::PagerNumber, "Match: Pager=", 2, 3},
+    {"Check17", "Other Phn", Field::OtherPhone, "Match: Other Phone=", 2, 4},
+    {"Check24", "E-Mail", Field::EMailAddress, "Match: E-Mail=", 2, 5},
+    {"Check26", "Web Page", Field::WebPage, "Match: WebPage=", 3, 0},
+    {"Check10", "Note", Field::Memo, "Match: Note=", 3, 1},
+    {"Check12", "Class", Field::Class, "Match: Class=", 3, 2},
+    {"Check25", "Date", Field::DateReference, "Match: Date Reference=", 3, 3},
+    {"Check19", nullptr, Field::CustomField1, nullptr, 4, 4},
+    {"Check20", nullptr, Field::CustomField2, nullptr, 4, 5},
+    {"Check27", "Spouse", Field::SpouseName, "Match: Spouse Name=", 3, 4},
+    {"Check28", "File Attach", Field::FileAttachment, "Match: File Attachment=", 3, 5},
+}};
+
+namespace {
+
+// Upper case of each Windows-1252 byte, one character at a time: a letter whose
+// capital has no byte of its own (ß, µ) stays as it is.
+struct UpperTable {
+    std::array<unsigned char, 256> map{};
+    UpperTable() {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            const QChar c = cp1252::decode(std::string_view(&byte, 1)).at(0);
+            const QChar u = c.toUpper();
+            const QByteArray e = cp1252::encode(QString(u));
+            const bool representable = e.size() == 1 && (e.at(0) != '?' || u == u'?');
+            map[static_cast<size_t>(b)] =
+                representable ? static_cast<unsigned char>(e.at(0)) : static_cast<unsigned char>(b);
+        }
+    }
+};
+
+const UpperTable &Upper() {
+    static const UpperTable table;
+    return table;
+}
+
+// Folds `n` bytes into `out`. Plain letters take a branch-free path the compiler
+// can vectorise; the table is consulted only for bytes above 127.
+void FoldUpper(const char *in, size_t n, char *out) {
+    unsigned char high = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        high |= c;
+        out[i] = static_cast<char>(c - ((static_cast<unsigned char>(c - 'a') < 26u) << 5));
+    }
+    if (high & 0x80u) {
+        const auto &map = Upper().map;
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(in[i]);
+            if (c & 0x80u) out[i] = static_cast<char>(map[c]);
+        }
+    }
+}
+
+// Most of a stored field is the blank padding after its text, so the end is
+// trimmed eight bytes at a time.
+std::string_view TrimBlanks(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
+    size_t b = 0, e = s.size();
+    while (e - b >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + e - 8, 8);
+        if (word != kBlanks) break;
+        e -= 8;
+    }
+    while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ') ++b;
+    return s.substr(b, e - b);
+}
+
+bool AllZero(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == '\0'; });
+}
+
+// The list keeps a line only up to its first zero character.
+QString CutAtZero(QString line) {
+    const qsizetype z = line.indexOf(QChar(u'\0'));
+    if (z >= 0) line.truncate(z);
+    return line;
+}
+
+}  // namespace
+
+RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2) {
+    QString folded = searchText;
+    for (QChar &c : folded) c = c.toUpper();
+    folded = vb::Trim(folded);
+    for (const QChar c : folded) {
+        const QByteArray e = cp1252::encode(QString(c));
+        if (e.size() != 1 || (e.at(0) == '?' && c != u'?')) {
+            impossible_ = true;
+            break;
+        }
+        needle_.push_back(e.at(0));
+    }
+    for (int i = 0; i < SearchFieldCount; ++i) {
+        const SearchFieldSpec &s = SearchFields[static_cast<size_t>(i)];
+        if (s.lineText) {
+            lineTexts_[static_cast<size_t>(i)] = QString::fromLatin1(s.lineText);
+        } else {
+            const QString &name = s.field == Field::CustomField1 ? custom1 : custom2;
+            lineTexts_[static_cast<size_t>(i)] = QStringLiteral("Match: ") + vb::Trim(name) + u'=';
+        }
+    }
+}
+
+void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &ticks, QStringList &lines) const {
+    if (impossible_) return;
+    const std::string_view last = r.raw(Field::LastName);
+    const std::string_view lastTrimmed = TrimBlanks(last);
+    if (lastTrimmed.size() == 7) {
+        char folded[7];
+        FoldUpper(lastTrimmed.data(), 7, folded);
+        if (std::string_view(folded, 7) == "DELETED") return;
+    }
+    const bool person = !lastTrimmed.empty();
+    // A last name never written is not blank, yet counts as no last name here: such
+    // a record gives both lines, and the person line is cut down to its prefix.
+    const bool company = lastTrimmed.empty() || AllZero(last);
+
+    QString personPrefix, companyPrefix;
+    char folded[256];
+    for (int i = 0; i < SearchFieldCount; ++i) {
+        if (!ticks[static_cast<size_t>(i)]) continue;
+        const Field f = SearchFields[static_cast<size_t>(i)].field;
+        // Folding keeps blanks blank, so trimming first and folding only the text
+        // between gives the same value for less work.
+        const std::string_view value = TrimBlanks(r.raw(f));
+        bool hit;
+        if (needle_.empty()) {
+            hit = !value.empty();
+        } else if (value.size() < needle_.size()) {
+            hit = false;
+        } else {
+            FoldUpper(value.data(), value.size(), folded);
+            hit = std::string_view(folded, value.size()).find(needle_) != std::string_view::npos;
+        }
+        if (!hit) continue;
+        const QString tail = lineTexts_[static_cast<size_t>(i)] + r.get(f);
+        if (person) {
+            if (personPrefix.isEmpty())
+                personPrefix = QString(bookLetter) + QStringLiteral(": ") + r.trimmed(Field::LastName) +
+                               QStringLiteral(", ") + r.trimmed(Field::FirstName) + u'\t';
+            lines.append(CutAtZero(personPrefix + tail));
+        }
+        if (company) {
+            if (companyPrefix.isEmpty())
+                companyPrefix = QString(bookLetter) + QStringLiteral(": ") + r.trimmed(Field::Company) + u'\t';
+            lines.append(CutAtZero(companyPrefix + tail));
+        }
+    }
+}
+
+bool IsBarePrefixLine(const QString &line) {
+    const qsizetype n = vb::Trim(line).size();
+    if (n == 2 || n == 3) return true;
+    for (const char *bare : {"Y: \t", "W: \t", "Y:  \t", "W:  \t"})
+        if (line == QLatin1String(bare)) return true;
+    return false;
+}
+
+QStringList Filterit(const QStringList &lines) {
+    QStringList kept;
+    kept.reserve(lines.size());
+    for (const QString &l : lines)
+        if (!IsBarePrefixLine(l)) kept.append(l);
+    return kept;
+}
+
+int SearchPauseEveryMs = 10;
+
+SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2) {
+    int listed = 0;
+    const auto deliver = [&](QStringList &pending) {
+        if (pending.isEmpty()) return;
+        const int room = MaxMatchLines - listed;
+        if (pending.size() > room) pending.resize(std::max(room, 0));
+        listed += static_cast<int>(pending.size());
+        if (!pending.isEmpty()) host.addLines(pending);
+        pending.clear();
+    };
+
+    for (int book = 0; book < 2; ++book) {
+        if (book == 1 && !host.bothBooks()) break;
+        // A text emptied while the first book was read ends the search there.
+        const QString text = host.searchText();
+        if (text.isEmpty()) break;
+        const RecordMatcher matcher(text, custom1, custom2);
+        const QChar letter = book == 0 ? u'Y' : u'W';
+        const auto file = BookFile::Open(vb::Trim(BookFilePath(book == 0 ? YellowBookFile : WhiteBookFile)),
+                                         BookFile::Mode::Read, nullptr, /*quiet=*/true);
+        if (!file) continue;
+
+        FieldTicks ticks = host.ticks();
+        QStringList pending;
+        bool stopped = false;
+        QElapsedTimer sincePause;
+        sincePause.start();
+        file->forEach([&](int, RecordView r) {
+            if (sincePause.elapsed() >= SearchPauseEveryMs) {
+                deliver(pending);
+                if (!host.pause()) {
+                    stopped = true;
+                    return false;
+                }
+                ticks = host.ticks();
+                sincePause.restart();
+            }
+            if (listed + pending.size() < MaxMatchLines) matcher.match(r, letter, ticks, pending);
+            return true;
+        });
+        deliver(pending);
+        if (stopped) return SearchEnd::Stopped;
+    }
+    return SearchEnd::Finished;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,92 @@
+#pragma once
+// The contact search: which fields of a record hold a text, the result lines it
+// gives ("Y: " or "W: ", the key, a TAB, the field text and the stored value),
+// the tidy-up of bare book prefixes, and the pass over one or both books.
+//
+// The pass never borrows the shared book context: it reads each book by its own
+// path, so whatever runs from events during the pass sees the main window's real
+// book, and nothing has to be put back afterwards.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string>
+
+#include "books/ContactRecord.h"
+
+namespace Vesk {
+
+inline constexpr int SearchFieldCount = 26;
+
+struct SearchFieldSpec {
+    const char *box;      // the field box of the search window ("Check7")
+    const char *caption;  // its caption; null for the custom fields (captioned from settings)
+    Field field;
+    const char *lineText;  // "Match: Title="; null for the custom fields
+    int row, column;       // place in the search window's grid, from 0
+};
+
+// In the order in which every record is tested.
+extern const std::array<SearchFieldSpec, SearchFieldCount> SearchFields;
+
+// Which of SearchFields are ticked, by the same index.
+using FieldTicks = std::array<bool, SearchFieldCount>;
+
+// The list of matches holds at most this many lines; later ones are dropped.
+inline constexpr int MaxMatchLines = 32767;
+
+// Tests records against one search text. Works on the stored bytes, so a record
+// costs a case fold and a substring search per ticked field; text is decoded
+// only for the lines of a match.
+class RecordMatcher {
+public:
+    // `custom1` and `custom2` are the names the custom fields go by in the lines
+    // (trimmed here).
+    RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2);
+
+    // Appends the result lines of one record: one per ticked field that holds the
+    // text, a person line and/or a company line as the last name decides. A line
+    // ends at its first zero character, as the list keeps it.
+    void match(RecordView r, QChar bookLetter, const FieldTicks &ticks, QStringList &lines) const;
+
+    // The field text of SearchFields[index] in a line ("Match: Address 5=").
+    const QString &lineText(int index) const { return lineTexts_[index]; }
+
+private:
+    std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
+    bool impossible_ = false;  // the text holds a character no book can store
+    std::array<QString, SearchFieldCount> lineTexts_;
+};
+
+// True for a line that is only a book prefix: trimmed two or three characters
+// long, or "Y: ", "W: ", "Y:  ", "W:  " followed by a TAB.
+bool IsBarePrefixLine(const QString &line);
+// The lines without the bare prefixes, in their order.
+QStringList Filterit(const QStringList &lines);
+
+// What the pass needs of the search window. Each is asked afresh at the moment
+// the search reads it: the text at the start of each book, the ticks after each
+// pause for events, "Both Books" when the first book is done.
+class SearchHost {
+public:
+    virtual ~SearchHost() = default;
+    virtual QString searchText() = 0;
+    virtual FieldTicks ticks() = 0;
+    virtual bool bothBooks() = 0;
+    virtual void addLines(const QStringList &lines) = 0;
+    // Lets pending events run; false ends the pass (a second press, the window
+    // closing).
+    virtual bool pause() = 0;
+};
+
+enum class SearchEnd { Finished, Stopped };
+
+// How long the pass reads before it lets events run, in milliseconds; 0 lets them
+// run after every record.
+extern int SearchPauseEveryMs;
+
+// Scans "Yellow Pages", then "White Pages" when the host asks for both books.
+// Pauses for events every few milliseconds, not after every record, so a large
+// book costs little more than reading it while the windows stay responsive.
+SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2);
+
+}  // namespace Vesk

@@ -1,0 +1,368 @@
+#include "books/Form4.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+#include "books/BookContext.h"
+#include "books/ContactList.h"
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/help/Help.h"
+#include "platform/printer/Printer.h"
+#include "platform/text/VbText.h"
+#include "shell/Calendar.h"
+#include "shell/StatusHint.h"
+#include "shell/Twips.h"
+#include "shell/Vesk.h"
+
+using Vesk::PlaceTwips;
+
+namespace {
+
+QPointer<Form4> g_form4;
+
+QString Setting(const char *key) {
+    return vb::Trim(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString()));
+}
+
+// The main window's request signal: the change of its hidden box's value runs its
+// request handling. Flipping it to 1 from 0 (or 1, 0, 1) leaves it at 1 with the
+// requests carried out by the first change.
+void RaiseMainWindowRequest() {
+    Calendar *main = Calendar::instance();
+    if (!main || !main->Check1) return;
+    QCheckBox *box = main->Check1;
+    if (box->isChecked()) box->setChecked(false);
+    if (!box->isChecked()) box->setChecked(true);
+}
+
+QFrame *Separator(QWidget *parent) {
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The custom-field boxes are two rows tall so that a longer name can take two
+// lines: the caption breaks after the last blank that still fits the first line.
+void SetWrappedCaption(QCheckBox *box, const QString &caption) {
+    const QFontMetrics fm(box->font());
+    const int room = box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth) -
+                     box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 4;
+    if (fm.horizontalAdvance(caption) <= room) {
+        box->setText(caption);
+        return;
+    }
+    qsizetype cut = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption.at(i) == u' ' && fm.horizontalAdvance(caption.left(i)) <= room) cut = i + 1;
+    box->setText(cut > 0 ? caption.left(cut) + u'\n' + caption.mid(cut) : caption);
+}
+
+}  // namespace
+
+// The search reads the window through this; once the window is gone or closing
+// the pass is told to stop and nothing of the window is touched again.
+class Form4Host : public Vesk::SearchHost {
+public:
+    explicit Form4Host(Form4 *form) : form_(form) {}
+    QString searchText() override { return alive() ? form_->Text1->text() : QString(); }
+    Vesk::FieldTicks ticks() override {
+        Vesk::FieldTicks t{};
+        if (alive())
+            for (int i = 0; i < Vesk::SearchFieldCount; ++i)
+                t[static_cast<size_t>(i)] = form_->FieldBoxes[static_cast<size_t>(i)]->isChecked();
+        return t;
+    }
+    bool bothBooks() override { return alive() && form_->Check1->isChecked(); }
+    void addLines(const QStringList &lines) override {
+        if (alive()) form_->List1->addItems(lines);
+    }
+    bool pause() override {
+        QCoreApplication::processEvents();
+        return alive() && !form_->stopRequested_;
+    }
+
+private:
+    bool alive() const { return form_ && !form_->closing_; }
+    QPointer<Form4> form_;
+};
+
+Form4 *Form4::Existing() {
+    return g_form4.data();
+}
+
+Form4 *Form4::Open() {
+    if (!g_form4) g_form4 = new Form4;
+    Form4 *w = g_form4;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->Text1->setFocus();
+    return w;
+}
+
+Form4::Form4(QWidget *parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Search K.I.V. Database"));
+    // Sizes are measured for the classic 8-point dialog font.
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Vesk::TwipsRect(0, 0, 7935, 7560).size());
+
+    Command5 = new QPushButton(QStringLiteral("&Help"), this);
+    PlaceTwips(Command5, 6600, 120, 1215, 345);
+    Label2 = new QLabel(QStringLiteral("Search for:"), this);
+    PlaceTwips(Label2, 120, 300, 1695, 255);
+    Text1 = new QLineEdit(this);
+    PlaceTwips(Text1, 120, 570, 7695, 330);
+
+    Command1 = new QPushButton(QStringLiteral("&Search"), this);
+    PlaceTwips(Command1, 120, 1020, 1215, 375);
+    Command1->setDefault(true);
+    Label4 = new QLabel(this);
+    PlaceTwips(Label4, 1455, 1080, 255, 255);
+    Label4->setFrameShape(QFrame::Box);
+    Label4->setAutoFillBackground(true);
+    Command2 = new QPushButton(QStringLiteral("&Clear List"), this);
+    PlaceTwips(Command2, 1830, 1020, 1215, 375);
+    Command3 = new QPushButton(QStringLiteral("Clos&e"), this);
+    PlaceTwips(Command3, 3165, 1020, 1215, 375);
+    Check1 = new QCheckBox(QStringLiteral("&Both Books"), this);
+    PlaceTwips(Check1, 4620, 1080, 1695, 255);
+    Check1->setChecked(true);
+    for (QPushButton *b : {Command2, Command3, Command5}) b->setAutoDefault(false);
+
+    Line1 = Separator(this);
+    PlaceTwips(Line1, 120, 1500, 7695, 30);
+    Label3 = new QLabel(QStringLiteral("Fields to Search:"), this);
+    PlaceTwips(Label3, 120, 1620, 1695, 255);
+    Check11 = new QCheckBox(QStringLiteral("Search All Fields"), this);
+    PlaceTwips(Check11, 1935, 1620, 2295, 255);
+
+    constexpr int gridLeft = 120, gridTop = 1980, columnWidth = 1290, rowHeight = 300;
+    for (int i = 0; i < Vesk::SearchFieldCount; ++i) {
+        const Vesk::SearchFieldSpec &s = Vesk::SearchFields[static_cast<size_t>(i)];
+        auto *box = new QCheckBox(s.caption ? QString::fromLatin1(s.caption) : QString(), this);
+        box->setObjectName(QString::fromLatin1(s.box));
+        const bool custom = !s.caption;
+        PlaceTwips(box, gridLeft + s.column * columnWidth, gridTop + s.row * rowHeight, columnWidth - 15,
+                   custom ? 2 * rowHeight - 45 : rowHeight - 45);
+        FieldBoxes[static_cast<size_t>(i)] = box;
+    }
+
+    Line2 = Separator(this);
+    PlaceTwips(Line2, 120, 3810, 7695, 30);
+    Label1 = new QLabel(QStringLiteral("Matching Entries:"), this);
+    PlaceTwips(Label1, 120, 3990, 1695, 255);
+    Command4 = new QPushButton(QStringLiteral("&Print List"), this);
+    PlaceTwips(Command4, 1935, 3930, 1215, 345);
+    Command4->setAutoDefault(false);
+    List1 = new QListWidget(this);
+    PlaceTwips(List1, 120, 4350, 7695, 2670);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSizeF(8.25);
+    listFont.setBold(true);
+    List1->setFont(listFont);
+    List1->setSortingEnabled(false);
+    Line3 = Separator(this);
+    PlaceTwips(Line3, 120, 7080, 7695, 30);
+    Label5 = new QLabel(QStringLiteral("Double Click a match to go to that letter in the phone book."), this);
+    PlaceTwips(Label5, 120, 7170, 7695, 255);
+
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Check1);
+    setTabOrder(Check1, Check11);
+    QWidget *previous = Check11;
+    for (const char *name :
+         {"Check7",  "Check2",  "Check3",  "Check5",  "Check6",  "Check13", "Check14", "Check21", "Check22",
+          "Check23", "Check15", "Check9",  "Check4",  "Check16", "Check8",  "Check18", "Check17", "Check24",
+          "Check26", "Check10", "Check12", "Check25", "Check27", "Check28", "Check19", "Check20"}) {
+        QWidget *box = fieldBox(QString::fromLatin1(name));
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, Command4);
+    setTabOrder(Command4, List1);
+    setTabOrder(List1, Command5);
+
+    connect(Check11, &QCheckBox::stateChanged, this, [this](int) { Check11_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+
+    setIndicator(false);
+    Form_Load();
+}
+
+Form4::~Form4() = default;
+
+QCheckBox *Form4::fieldBox(const QString &name) const {
+    for (QCheckBox *box : FieldBoxes)
+        if (box->objectName() == name) return box;
+    return nullptr;
+}
+
+QStringList Form4::lines() const {
+    QStringList out;
+    for (int i = 0; i < List1->count(); ++i) out << List1->item(i)->text();
+    return out;
+}
+
+void Form4::setIndicator(bool running) {
+    QPalette p = Label4->palette();
+    p.setColor(QPalette::Window, running ? QColor(255, 0, 0) : QColor(0, 255, 0));
+    Label4->setPalette(p);
+}
+
+void Form4::Form_Load() {
+    List1->clear();
+    tabSave_ = Vesk::CurrentTab;
+    bookSave_ = Vesk::CurrentBook;
+    Vesk::SearchTabSave = tabSave_;
+    if (Check11->isChecked())
+        Check11_Click();
+    else
+        Check11->setChecked(true);
+    SetWrappedCaption(fieldBox(QStringLiteral("Check19")), Setting("Custom1"));
+    SetWrappedCaption(fieldBox(QStringLiteral("Check20")), Setting("Custom2"));
+}
+
+void Form4::Check11_Click() {
+    const bool on = Check11->isChecked();
+    for (QCheckBox *box : FieldBoxes) box->setChecked(on);
+}
+
+void Form4::Command1_Click() {
+    // A press while a pass runs ends that pass; the pass itself finishes the
+    // ending once it sees the request.
+    if (searching_) {
+        stopRequested_ = true;
+        return;
+    }
+    if (Text1->text().isEmpty()) return;
+    const QString custom1 = Setting("Custom1");
+    const QString custom2 = Setting("Custom2");
+    setIndicator(true);
+    List1->setEnabled(false);
+    List1->clear();
+    searching_ = true;
+    stopRequested_ = false;
+
+    QPointer<Form4> self(this);
+    Form4Host host(this);
+    const Vesk::SearchEnd end = Vesk::RunContactSearch(host, custom1, custom2);
+    // Closed during the pass: the window may be gone already, and a closing window
+    // is not written to.
+    if (!self || closing_) return;
+    searching_ = false;
+    stopRequested_ = false;
+
+    const bool finished = end == Vesk::SearchEnd::Finished;
+    List1->setEnabled(true);
+    if (finished && List1->count() == 0) Vesk::ShowHint(QStringLiteral("No matching entries found."));
+    setIndicator(false);
+    Filterit();
+    if (finished && List1->count() == 0)
+        dialogs::MsgBox(QStringLiteral("No entries were found."), dialogs::vbOKOnly | dialogs::vbInformation,
+                        QStringLiteral("No Entries Found"));
+}
+
+void Form4::Filterit() {
+    const QStringList kept = Vesk::Filterit(lines());
+    if (kept.size() == List1->count()) return;
+    List1->clear();
+    List1->addItems(kept);
+}
+
+void Form4::Command2_Click() {
+    List1->clear();
+}
+
+void Form4::Command3_Click() {
+    close();
+}
+
+void Form4::Command4_Click() {
+    printer::PrinterObject &p = printer::Printer();
+    p.setFontName(List1->font().family());
+    p.setFontSize(14.5);
+    p.Print(QStringLiteral("Ruq Tavrel & K.I.V.: Search Results          ") +
+            clk::Format(clk::Today(), QStringLiteral("Long Date")));
+    p.Print();
+    p.Print();
+    p.setFontSize(11.5);
+    for (int i = 0; i < List1->count(); ++i) p.Print(List1->item(i)->text());
+    // Where the job went, or why it failed, reaches the status bar through the
+    // printer's notices.
+    p.EndDoc();
+}
+
+void Form4::Command5_Click() {
+    help::ShowHelpContents(paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\search.html")));
+}
+
+void Form4::List1_DblClick() {
+    picked_ = false;
+    QListWidgetItem *item = List1->currentItem();
+    if (!item) return;
+    const QString line = item->text();
+    if (vb::Trim(line).isEmpty()) return;
+
+    const QString letter = vb::Trim(line.mid(3, 1));
+    const QString book = vb::UCase(vb::Trim(line.left(1)));
+    Vesk::BookRequest = -1;
+    if (book == QLatin1String("W")) Vesk::BookRequest = 0;
+    if (book == QLatin1String("Y")) Vesk::BookRequest = 1;
+    Vesk::LetterRequest = -1;
+    if (!letter.isEmpty()) Vesk::LetterRequest = Vesk::TabIndexForKey(letter);
+
+    if (Vesk::ContactListView *view = Vesk::CurrentContactListView()) {
+        view->clearContactList();
+        Vesk::LoadContactList();
+        view->clearSummary();
+    }
+    RaiseMainWindowRequest();
+
+    picked_ = true;
+    close();
+}
+
+void Form4::reject() {
+    close();
+}
+
+void Form4::closeEvent(QCloseEvent *event) {
+    if (!closing_) {
+        closing_ = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void Form4::Form_Unload() {
+    if (picked_) {
+        picked_ = false;
+        return;
+    }
+    Vesk::CurrentTab = tabSave_;
+    // The book switch sets the book file with the book, refills the list for the
+    // restored tab and clears the summary.
+    if (bookSave_ == 2)
+        Vesk::SwitchToWhitePages();
+    else
+        Vesk::SwitchToYellowPages();
+}

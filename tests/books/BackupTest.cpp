@@ -1,0 +1,233 @@
+// Backing up both books into a volume's root: the copies, their failures, and the
+// backup window over a fixed list of volumes.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "books/Backup.h"
+#include "books/Form11.h"
+#include "platform/system/Volumes.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using testsupport::ReadFileBytes;
+
+namespace {
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class Backup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        yellowBytes = QByteArray(1595 * 3, 'y');
+        whiteBytes = QByteArray(1595 * 2, 'w');
+        WriteBytes(home.dataFolder() + QStringLiteral("/DATAY.RUQ"), yellowBytes);
+        WriteBytes(home.dataFolder() + QStringLiteral("/DATAW.RUQ"), whiteBytes);
+        SetHintSink([this](const QString &t) { hints << t; });
+    }
+    void TearDown() override {
+        SetHintSink(nullptr);
+        sys::SetMountedVolumes(std::nullopt);
+        delete Form11::Existing();
+    }
+    static void set(const char *key, const QString &value) {
+        SetSettingValue(QString::fromLatin1(key), QString(), value, REG_SZ);
+    }
+    QStringList rootFiles(const QTemporaryDir &d) const {
+        return QDir(d.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    QTemporaryDir stick, disk;
+    QByteArray yellowBytes, whiteBytes;
+    QStringList hints;
+};
+
+}  // namespace
+
+TEST_F(Backup, BothBooksComeFromTheProgramFolderWhenNoFolderIsSet) {
+    struct Case {
+        const char *name;
+        const char *setting;  // null: never set
+    } cases[] = {{"settings missing", nullptr}, {"settings empty", ""}, {"settings blank", "   "}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting) {
+            set("Yellow", QString::fromLatin1(c.setting));
+            set("White", QString::fromLatin1(c.setting));
+        }
+        QTemporaryDir root;
+        const auto copies = BackupBooks(root.path());
+        ASSERT_EQ(copies.size(), 2u);
+        EXPECT_TRUE(copies[0].ok && copies[1].ok) << BackupFailureText(copies).toStdString();
+        EXPECT_EQ(copies[0].book, QStringLiteral("Yellow Pages"));
+        EXPECT_EQ(rootFiles(root), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+        EXPECT_EQ(ReadFileBytes(root.path() + QStringLiteral("/datay.ruq")), yellowBytes);
+        EXPECT_EQ(ReadFileBytes(root.path() + QStringLiteral("/dataw.ruq")), whiteBytes);
+    }
+}
+
+TEST_F(Backup, ABookFolderSettingIsHonouredAndEarlierCopiesAreReplaced) {
+    QTemporaryDir elsewhere;
+    const QByteArray otherWhite(1595, 'W');
+    WriteBytes(elsewhere.path() + QStringLiteral("/dataw.ruq"), otherWhite);
+    set("White", QStringLiteral("  ") + elsewhere.path() + QStringLiteral(" "));
+    WriteBytes(stick.path() + QStringLiteral("/datay.ruq"), QByteArray(10 * 1595, 'o'));
+    WriteBytes(stick.path() + QStringLiteral("/dataw.ruq"), QByteArray(10 * 1595, 'o'));
+
+    const auto copies = BackupBooks(stick.path());
+    EXPECT_TRUE(copies[0].ok && copies[1].ok);
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), yellowBytes);
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/dataw.ruq")), otherWhite);
+    // Nothing of the temporary files is left beside the copies.
+    EXPECT_EQ(rootFiles(stick), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+}
+
+TEST_F(Backup, AMissingBookFailsAloneAndIsNamed) {
+    QFile::remove(home.dataFolder() + QStringLiteral("/DATAY.RUQ"));
+    WriteBytes(stick.path() + QStringLiteral("/datay.ruq"), QByteArray("earlier backup"));
+    const auto copies = BackupBooks(stick.path());
+    EXPECT_FALSE(copies[0].ok);
+    EXPECT_TRUE(copies[1].ok);
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/dataw.ruq")), whiteBytes);
+    // The earlier copy of the missing book is kept, not emptied.
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), QByteArray("earlier backup"));
+    const QString text = BackupFailureText(copies);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("The Yellow Pages were not backed up.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("datay.ruq"), Qt::CaseInsensitive));
+    EXPECT_FALSE(text.contains(QStringLiteral("White Pages")));
+}
+
+TEST_F(Backup, AVolumeThatIsGoneFailsBothAndABookOnTheTargetStaysAsItIs) {
+    const QString gone = stick.path() + QStringLiteral("/unmounted");
+    const auto copies = BackupBooks(gone);
+    EXPECT_FALSE(copies[0].ok);
+    EXPECT_FALSE(copies[1].ok);
+    EXPECT_FALSE(QFileInfo::exists(gone));
+
+    // The book folder is the volume's root: source and copy are one file.
+    const auto same = BackupBooks(home.dataFolder());
+    EXPECT_TRUE(same[0].ok && same[1].ok);
+    EXPECT_EQ(ReadFileBytes(home.dataFolder() + QStringLiteral("/DATAY.RUQ")), yellowBytes);
+}
+
+TEST_F(Backup, ACopyThatCannotBeRenamedIntoPlaceLeavesNoPartialFile) {
+    // A folder where the copy should go: the finished temporary file cannot
+    // replace it, and nothing is left behind.
+    QDir(stick.path()).mkdir(QStringLiteral("datay.ruq"));
+    QString reason;
+    EXPECT_FALSE(CopyFileReplacing(home.dataFolder() + QStringLiteral("/DATAY.RUQ"),
+                                   stick.path() + QStringLiteral("/datay.ruq"), &reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(QFileInfo(stick.path() + QStringLiteral("/datay.ruq")).isDir());
+    EXPECT_TRUE(rootFiles(stick).isEmpty());
+}
+
+TEST(Volumes, RemovableMediaComeFirstInTheirOrder) {
+    std::vector<sys::Volume> v = {{QStringLiteral("/"), QString(), false},
+                                  {QStringLiteral("/media/a"), QStringLiteral("A"), true},
+                                  {QStringLiteral("/home"), QString(), false},
+                                  {QStringLiteral("/media/b"), QStringLiteral("B"), true}};
+    sys::SortRemovableFirst(v);
+    QStringList roots;
+    for (const auto &x : v) roots << x.rootPath;
+    EXPECT_EQ(roots, (QStringList{QStringLiteral("/media/a"), QStringLiteral("/media/b"), QStringLiteral("/"),
+                                  QStringLiteral("/home")}));
+}
+
+TEST_F(Backup, TheWindowCopiesToThePickedVolumeAndSaysSo) {
+    sys::SetMountedVolumes(
+        std::vector<sys::Volume>{{stick.path(), QStringLiteral("USB STICK"), true}, {disk.path(), QString(), false}});
+    Form11 *f = Form11::Open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Backup Phonebooks"));
+    ASSERT_EQ(f->Drive1->count(), 2);
+    EXPECT_EQ(f->selectedRoot(), stick.path());
+    EXPECT_TRUE(f->Drive1->itemText(0).contains(QStringLiteral("USB STICK")));
+    EXPECT_EQ(f->focusWidget(), f->Drive1);
+    EXPECT_EQ(f->Command1->text(), QStringLiteral("&Backup"));
+    EXPECT_EQ(f->Label4->text(), QStringLiteral("All previous backups on the diskette will be overwritten."));
+
+    f->Drive1->setCurrentIndex(1);
+    boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("Backup complete."));
+    EXPECT_EQ(boxes.shown()[0].title, dialogs::ProgramTitle());
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbInformation);
+    EXPECT_EQ(hints,
+              (QStringList{QStringLiteral("Please wait while backing-up."), QStringLiteral("Backup completed.")}));
+    EXPECT_EQ(ReadFileBytes(disk.path() + QStringLiteral("/datay.ruq")), yellowBytes);
+    EXPECT_EQ(ReadFileBytes(disk.path() + QStringLiteral("/dataw.ruq")), whiteBytes);
+    EXPECT_TRUE(rootFiles(stick).isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form11::Existing(), nullptr);
+}
+
+TEST_F(Backup, TheWindowWarnsOfTheBookThatFailed) {
+    QFile::remove(home.dataFolder() + QStringLiteral("/DATAW.RUQ"));
+    sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QString(), true}});
+    Form11 *f = Form11::Open();
+    boxes.answer(dialogs::vbOK);
+    f->Command1_Click();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("The White Pages were not backed up.")));
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_EQ(hints.back(), QStringLiteral("Backup failed."));
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), yellowBytes);
+}
+
+TEST_F(Backup, ClosingTheWindowByItsFrameCopiesNothing) {
+    sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QString(), true}});
+    Form11 *f = Form11::Open();
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form11::Existing(), nullptr);
+    EXPECT_TRUE(rootFiles(stick).isEmpty());
+    EXPECT_TRUE(hints.isEmpty());
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(Backup, EveryTextOfTheWindowFits) {
+    sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QStringLiteral("USB STICK"), true}});
+    Form11 *f = Form11::Open();
+    const auto children = f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *a : children) {
+        EXPECT_TRUE(f->rect().contains(a->geometry()));
+        for (QWidget *b : children)
+            if (a < b) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()));
+            }
+        if (auto *l = qobject_cast<QLabel *>(a)) {
+            EXPECT_LE(l->heightForWidth(l->width()), l->height()) << l->text().toStdString();
+        }
+        if (auto *b = qobject_cast<QPushButton *>(a)) {
+            EXPECT_LE(b->sizeHint().width(), b->width());
+        }
+    }
+    if (const QByteArray dir = qgetenv("DORVANE_SCREENSHOT_DIR"); !dir.isEmpty())
+        f->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/Form11.png"));
+}
+
+TEST(Volumes, TheRealListHoldsOnlyWritableFolders) {
+    for (const sys::Volume &v : sys::MountedVolumes()) {
+        SCOPED_TRACE(v.rootPath.toStdString());
+        EXPECT_TRUE(QFileInfo(v.rootPath).isDir());
+        EXPECT_FALSE(v.rootPath.startsWith(QStringLiteral("/proc")));
+        EXPECT_FALSE(v.rootPath.startsWith(QStringLiteral("/sys")));
+    }
+}

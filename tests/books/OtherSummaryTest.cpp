@@ -1,0 +1,127 @@
+// The Other Associates window's lookup of a picked line in the book the line
+// names, and the summary it shows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/Other.h"
+#include "shell/Vesk.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using testsupport::Company;
+using testsupport::Person;
+
+namespace {
+
+ContactRecord With(ContactRecord r, Field f, const char *value) {
+    r.set(f, QString::fromLatin1(value));
+    return r;
+}
+
+class OtherSummary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        yellow({
+            With(With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::Company, "Acme"), Field::Memo,
+                 "yellow first"),
+            With(Company(QStringLiteral("Acme")), Field::Memo, "yellow listing"),
+            With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::Memo, "yellow second"),
+            With(Person(QStringLiteral("Lee"), QString()), Field::Memo, "no first name"),
+            With(Company(QStringLiteral("Doe, Inc")), Field::Memo, "comma company"),
+        });
+        white({
+            With(With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::Title, "Dr."), Field::Memo,
+                 "white"),
+            With(Company(QStringLiteral("Acme")), Field::Memo, "white listing"),
+        });
+        CurrentBook = 1;
+        CurrentBookFile = YellowBookFile;
+    }
+    void TearDown() override { delete Other::Existing(); }
+    void yellow(const std::vector<ContactRecord> &r) {
+        testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAY.RUQ"), r);
+    }
+    void white(const std::vector<ContactRecord> &r) {
+        testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAW.RUQ"), r);
+    }
+    testsupport::TempHome home;
+};
+
+// The memo is the summary's last line.
+QString Memo(const QString &summary) {
+    return summary.isEmpty() ? QStringLiteral("<none>") : summary.section(QStringLiteral("\r\n"), -1);
+}
+
+}  // namespace
+
+TEST_F(OtherSummary, ALineIsLookedUpInTheBookItNames) {
+    struct Case {
+        const char *name;
+        const char *line;
+        const char *memo;
+    } cases[] = {
+        {"a white line while the yellow book is shown", "W: Smith, Ann", "white"},
+        {"the first of two equal names wins", "Y: Smith, Ann", "yellow first"},
+        {"a lower-case book letter", "y: Smith, Ann", "yellow first"},
+        {"any other letter means the white book", "X: Smith, Ann", "white"},
+        {"a company line finds the listing, not its people", "Y: Acme", "yellow listing"},
+        {"the same company in the other book", "W: Acme", "white listing"},
+        {"names differing in case do not match", "Y: smith, ann", "<none>"},
+        {"an empty first name matches a blank one", "Y: Lee, ", "no first name"},
+        {"a company name with a comma reads as a person", "Y: Doe, Inc", "<none>"},
+        {"an entry that is not there", "Y: Nobody", "<none>"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Memo(LookUpAssociate(QString::fromLatin1(c.line))), QString::fromLatin1(c.memo));
+        EXPECT_EQ(CurrentBookFile, YellowBookFile);
+        EXPECT_EQ(CurrentBook, 1);
+    }
+    EXPECT_EQ(LookUpAssociate(QStringLiteral("W: Smith, Ann")),
+              QStringLiteral("Dr. Ann Smith\r\n\r\n\r\n   \r\n\r\nwhite"));
+}
+
+TEST_F(OtherSummary, APickShowsTheSummaryAndAVanishedEntryClearsIt) {
+    Other *other = Other::Instance();
+    other->List1->addItems({QStringLiteral("Y: Smith, Ann"), QStringLiteral("W: Acme")});
+    Other::Open();
+    other->List1->setCurrentRow(0);
+    EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
+    EXPECT_TRUE(other->Label1->text().startsWith(QStringLiteral("Ann Smith\r\nAcme\r\n")));
+
+    // The entry is deleted after the list was filled.
+    yellow({ContactRecord::DeletedMarker()});
+    other->List1->setCurrentRow(1);
+    EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("white listing"));
+    other->List1->setCurrentRow(0);
+    EXPECT_TRUE(other->Label1->text().isEmpty());
+    EXPECT_EQ(CurrentBookFile, YellowBookFile);
+}
+
+TEST_F(OtherSummary, ABookThatCannotBeOpenedGivesNoSummaryAndLeavesTheContext) {
+    SetSettingValue(QStringLiteral("White"), QString(), home.root() + QStringLiteral("/missing/folder"), REG_SZ);
+    CurrentBook = 2;
+    CurrentBookFile = WhiteBookFile;
+    EXPECT_TRUE(LookUpAssociate(QStringLiteral("W: Smith, Ann")).isEmpty());
+    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+}
+
+TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
+    std::string memo(240, 'm');
+    for (size_t i = 9; i < memo.size(); i += 10) memo[i] = ' ';
+    yellow({With(Person(QStringLiteral("Long"), QStringLiteral("Memo")), Field::Memo, memo.c_str())});
+    Other *other = Other::Instance();
+    other->List1->addItem(QStringLiteral("Y: Long, Memo"));
+    Other::Open();
+    other->List1->setCurrentRow(0);
+    ASSERT_FALSE(other->Label1->text().isEmpty());
+    EXPECT_TRUE(other->Label1->wordWrap());
+    EXPECT_LE(other->Label1->heightForWidth(other->Label1->width()), other->Label1->height());
+}

@@ -1,0 +1,330 @@
+// The contact search as plain functions: which fields of a record hold a text and
+// what lines that gives, the tidy-up of bare prefixes, and the pass over the books.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <cstring>
+#include <functional>
+#include <set>
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/ContactSearch.h"
+#include "shell/Vesk.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using testsupport::Company;
+using testsupport::Person;
+
+namespace {
+
+ContactRecord With(ContactRecord r, Field f, const QString &value) {
+    r.set(f, value);
+    return r;
+}
+
+ContactRecord With(ContactRecord r, Field f, const char *value) {
+    return With(std::move(r), f, QString::fromLatin1(value));
+}
+
+// A field left as zero bytes, as in a slot that was never written.
+ContactRecord Unwritten(ContactRecord r, Field f) {
+    std::memset(r.data() + Spec(f).offset, 0, static_cast<size_t>(Spec(f).width));
+    return r;
+}
+
+FieldTicks Only(std::initializer_list<Field> fields) {
+    FieldTicks t{};
+    for (int i = 0; i < SearchFieldCount; ++i)
+        for (Field f : fields)
+            if (SearchFields[static_cast<size_t>(i)].field == f) t[static_cast<size_t>(i)] = true;
+    return t;
+}
+
+FieldTicks All() {
+    FieldTicks t;
+    t.fill(true);
+    return t;
+}
+
+QString Padded(const QString &value, Field f) {
+    return value.leftJustified(Spec(f).width, u' ');
+}
+
+QStringList Match(const ContactRecord &r, const QString &text, const FieldTicks &ticks, QChar book = u'Y',
+                  const QString &custom1 = QString(), const QString &custom2 = QString()) {
+    QStringList lines;
+    RecordMatcher(text, custom1, custom2).match(r.view(), book, ticks, lines);
+    return lines;
+}
+
+}  // namespace
+
+TEST(SearchFields, TableFollowsTheTestOrderAndCoversEveryFieldOnce) {
+    const char *order[] = {"Check7",  "Check2",  "Check3",  "Check5",  "Check6",  "Check13", "Check14",
+                           "Check21", "Check22", "Check23", "Check15", "Check9",  "Check4",  "Check16",
+                           "Check8",  "Check18", "Check17", "Check24", "Check26", "Check10", "Check12",
+                           "Check25", "Check19", "Check20", "Check27", "Check28"};
+    std::set<int> fields;
+    for (int i = 0; i < SearchFieldCount; ++i) {
+        EXPECT_STREQ(SearchFields[static_cast<size_t>(i)].box, order[i]);
+        fields.insert(static_cast<int>(SearchFields[static_cast<size_t>(i)].field));
+    }
+    EXPECT_EQ(fields.size(), static_cast<size_t>(FieldCount));
+}
+
+TEST(RecordMatcher, LinesForEachKindOfRecord) {
+    struct Case {
+        const char *name;
+        ContactRecord record;
+        const char *text;
+        FieldTicks ticks;
+        QStringList lines;
+    } cases[] = {
+        {"person, last name without regard to case, stored value padded",
+         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
+         "mith",
+         Only({Field::LastName}),
+         {QStringLiteral("Y: Smithers, Ann\tMatch: Last Name=") + Padded(QStringLiteral("Smithers"), Field::LastName)}},
+        {"blanks around the text do not count",
+         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
+         "   SMITH  ",
+         Only({Field::LastName}),
+         {QStringLiteral("Y: Smithers, Ann\tMatch: Last Name=") + Padded(QStringLiteral("Smithers"), Field::LastName)}},
+        {"blanks inside the text count",
+         Person(QStringLiteral("Smithers"), QStringLiteral("Ann")),
+         "smi thers",
+         Only({Field::LastName}),
+         {}},
+        {"company listing matching in its fourth address line",
+         With(Company(QStringLiteral("Acme Tools")), Field::Address4, "Springfield"),
+         "field",
+         All(),
+         {QStringLiteral("Y: Acme Tools\tMatch: Address 4=") + Padded(QStringLiteral("Springfield"), Field::Address4)}},
+        {"blank company and blank last name give an empty key",
+         With(Company(QString()), Field::Memo, "call back"),
+         "back",
+         All(),
+         {QStringLiteral("Y: \tMatch: Note=") + Padded(QStringLiteral("call back"), Field::Memo)}},
+        {"deleted entry gives nothing, whatever its case",
+         With(With(Person(QStringLiteral("deleted"), QStringLiteral("Ann")), Field::Memo, "x"), Field::Title, "x"),
+         "x",
+         All(),
+         {}},
+        {"the deletion marker gives nothing", ContactRecord::DeletedMarker(), " ", All(), {}},
+        {"several fields, in the order of the table",
+         With(With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::WorkPhone, "555-1"), Field::HomePhone,
+              "555-2"),
+         "555",
+         All(),
+         {QStringLiteral("Y: Lee, Bo\tMatch: Home Phone=") + Padded(QStringLiteral("555-2"), Field::HomePhone),
+          QStringLiteral("Y: Lee, Bo\tMatch: Work Phone=") + Padded(QStringLiteral("555-1"), Field::WorkPhone)}},
+        {"an unticked field is not looked at",
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::HomePhone, "555-2"),
+         "555",
+         Only({Field::WorkPhone}),
+         {}},
+        {"web page keeps its field text without a blank",
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::WebPage, "www.lee.example"),
+         "LEE.",
+         Only({Field::WebPage}),
+         {QStringLiteral("Y: Lee, Bo\tMatch: WebPage=") + Padded(QStringLiteral("www.lee.example"), Field::WebPage)}},
+        {"a text of blanks lists every field that is not blank",
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Class, "VIP"),
+         "   ",
+         Only({Field::Title, Field::FirstName, Field::Class}),
+         {QStringLiteral("Y: Lee, Bo\tMatch: First Name=") + Padded(QStringLiteral("Bo"), Field::FirstName),
+          QStringLiteral("Y: Lee, Bo\tMatch: Class=") + Padded(QStringLiteral("VIP"), Field::Class)}},
+        {"a first name never written cuts the line after the key",
+         Unwritten(Person(QStringLiteral("Lee"), QStringLiteral("x")), Field::FirstName),
+         "lee",
+         Only({Field::LastName}),
+         {QStringLiteral("Y: Lee, ")}},
+        {"a last name never written gives the bare prefix and the company line",
+         Unwritten(With(Company(QStringLiteral("Acme")), Field::Class, "Gold"), Field::LastName),
+         "gold",
+         Only({Field::Class}),
+         {QStringLiteral("Y: "),
+          QStringLiteral("Y: Acme\tMatch: Class=") + Padded(QStringLiteral("Gold"), Field::Class)}},
+        {"a field never written is never blank but holds no text",
+         Unwritten(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Memo),
+         "lee",
+         Only({Field::Memo}),
+         {}},
+        {"accented letters compare without regard to case",
+         Person(QString::fromUtf8("Ødegård"), QStringLiteral("Åse")),
+         "ødegÅ",
+         Only({Field::LastName}),
+         {QString::fromUtf8("Y: Ødegård, Åse\tMatch: Last Name=") +
+          Padded(QString::fromUtf8("Ødegård"), Field::LastName)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Match(c.record, QString::fromUtf8(c.text), c.ticks), c.lines);
+    }
+}
+
+TEST(RecordMatcher, CustomFieldsGoByTheirTrimmedSettingNames) {
+    const ContactRecord r = With(With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::CustomField1, "blue"),
+                                 Field::CustomField2, "blue sky");
+    EXPECT_EQ(Match(r, QStringLiteral("blue"), All(), u'W', QStringLiteral("  Colour "), QString()),
+              (QStringList{
+                  QStringLiteral("W: Lee, Bo\tMatch: Colour=") + Padded(QStringLiteral("blue"), Field::CustomField1),
+                  QStringLiteral("W: Lee, Bo\tMatch: =") + Padded(QStringLiteral("blue sky"), Field::CustomField2)}));
+}
+
+TEST(RecordMatcher, ATextNoBookCanHoldMatchesNothing) {
+    const ContactRecord r = With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::Memo, "? mark");
+    EXPECT_TRUE(Match(r, QString::fromUtf8("\u4e2d"), All()).isEmpty());
+    EXPECT_EQ(Match(r, QStringLiteral("?"), Only({Field::Memo})).size(), 1);
+}
+
+TEST(Filterit, RemovesBarePrefixesAndKeepsTheRestInOrder) {
+    struct Case {
+        const char *line;
+        bool bare;
+    } cases[] = {
+        {"Y: ", true},       {"W: ", true},
+        {"Y:", true},        {"  W:  ", true},
+        {"Y: \t", true},     {"W:  \t", true},
+        {"Y:   \t", false},  {"Y: A\tMatch", false},
+        {"Y: Lee, ", false}, {"Y: \tMatch: Note=x", false},
+        {"abc", true},       {"", false},
+        {"Y: ab", false},
+    };
+    QStringList lines, kept;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromLatin1(c.line);
+        EXPECT_EQ(IsBarePrefixLine(line), c.bare);
+        lines << line;
+        if (!c.bare) kept << line;
+    }
+    EXPECT_EQ(Filterit(lines), kept);
+}
+
+namespace {
+
+// Plays the search window for the pass.
+struct FakeHost : SearchHost {
+    QString text = QStringLiteral("a");
+    FieldTicks fieldTicks = All();
+    bool both = true;
+    QStringList lines;
+    int pauses = 0;
+    int stopAfterPauses = -1;
+    std::function<void()> onPause;
+    QString searchText() override { return text; }
+    FieldTicks ticks() override { return fieldTicks; }
+    bool bothBooks() override { return both; }
+    void addLines(const QStringList &l) override { lines << l; }
+    bool pause() override {
+        ++pauses;
+        if (onPause) onPause();
+        return stopAfterPauses < 0 || pauses < stopAfterPauses;
+    }
+};
+
+class SearchPass : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        SearchPauseEveryMs = 0;
+        CurrentBook = 2;
+        CurrentBookFile = WhiteBookFile;
+        testsupport::WriteBook(
+            home.dataFolder() + QStringLiteral("/DATAY.RUQ"),
+            {Person(QStringLiteral("Adams"), QStringLiteral("Al")), Company(QStringLiteral("Acme"))});
+        testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAW.RUQ"),
+                               {Person(QStringLiteral("Baker"), QStringLiteral("Ann"))});
+        host.fieldTicks = Only({Field::LastName, Field::Company});
+    }
+    void TearDown() override {
+        SearchPauseEveryMs = 10;
+        CurrentBook = 1;
+        CurrentBookFile = YellowBookFile;
+    }
+    testsupport::TempHome home;
+    FakeHost host;
+};
+
+QStringList Keys(const QStringList &lines) {
+    QStringList keys;
+    for (const QString &l : lines) keys << l.section(u'\t', 0, 0);
+    return keys;
+}
+
+}  // namespace
+
+TEST_F(SearchPass, YellowLinesComeBeforeWhiteLinesAndTheContextIsLeftAlone) {
+    QStringList seenDuringPass;
+    host.onPause = [&] { seenDuringPass << CurrentBookFile; };
+    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
+    EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme"),
+                                             QStringLiteral("W: Baker, Ann")}));
+    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(CurrentBook, 2);
+    // What runs from events while the pass reads sees the main window's own book.
+    ASSERT_FALSE(seenDuringPass.isEmpty());
+    for (const QString &f : seenDuringPass) EXPECT_EQ(f, WhiteBookFile);
+}
+
+TEST_F(SearchPass, OneBookUnlessBothAreAskedForWhenTheFirstEnds) {
+    host.both = false;
+    RunContactSearch(host, {}, {});
+    EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme")}));
+
+    // The box is read once the first book is done, so ticking it meanwhile counts.
+    host.lines.clear();
+    host.onPause = [&] { host.both = true; };
+    RunContactSearch(host, {}, {});
+    EXPECT_EQ(host.lines.size(), 3);
+}
+
+TEST_F(SearchPass, TickChangesCountFromTheNextRecordAndTextChangesFromTheNextBook) {
+    testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAW.RUQ"),
+                           {Person(QStringLiteral("Quill"), QStringLiteral("Bo"))});
+    host.fieldTicks = Only({Field::LastName});
+    // Events run before each record is tested; the second pause falls after Adams.
+    host.onPause = [&] {
+        if (host.pauses != 2) return;
+        host.fieldTicks = Only({Field::LastName, Field::Company});
+        host.text = QStringLiteral("quil");
+    };
+    RunContactSearch(host, {}, {});
+    // Acme matches "a" by its company, ticked only after Adams; Quill matches the
+    // new text, read when the White Pages begin.
+    EXPECT_EQ(Keys(host.lines),
+              (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme"), QStringLiteral("W: Quill, Bo")}));
+
+    host.lines.clear();
+    host.pauses = 0;
+    host.text = QStringLiteral("a");
+    host.fieldTicks = Only({Field::LastName});
+    host.onPause = [&] { host.text.clear(); };
+    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
+    EXPECT_EQ(Keys(host.lines), QStringList{QStringLiteral("Y: Adams, Al")});
+}
+
+TEST_F(SearchPass, AStopEndsThePassAtOnce) {
+    host.stopAfterPauses = 2;
+    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Stopped);
+    EXPECT_EQ(host.pauses, 2);
+    EXPECT_EQ(Keys(host.lines), QStringList{QStringLiteral("Y: Adams, Al")});
+}
+
+TEST_F(SearchPass, AMissingWhiteFolderOnlyLosesItsOwnLines) {
+    SetSettingValue(QStringLiteral("White"), QString(), home.root() + QStringLiteral("/no/such/folder"), REG_SZ);
+    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
+    EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme")}));
+}
+
+TEST_F(SearchPass, TheListTakesAtMostItsLineLimit) {
+    std::vector<ContactRecord> many(MaxMatchLines / 2 + 10, Person(QStringLiteral("Adams"), QStringLiteral("Al")));
+    testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAY.RUQ"), many);
+    host.fieldTicks = Only({Field::LastName, Field::FirstName});
+    SearchPauseEveryMs = 10;
+    RunContactSearch(host, {}, {});
+    EXPECT_EQ(host.lines.size(), MaxMatchLines);
+}

@@ -1,0 +1,497 @@
+// The search window through its controls: opening, the field boxes, a search and
+// its empty-result texts, the jump to a match, the restore on closing, printing
+// the list, help, and a search that is stopped or outlived by its window.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../shell/CalendarHarness.h"
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "books/ContactSearch.h"
+#include "books/Form4.h"
+#include "books/Other.h"
+#include "platform/clock/Clock.h"
+#include "tests/testsupport/RecordingPrinter.h"
+
+using harness::CalendarHarness;
+using testsupport::Company;
+using testsupport::Person;
+using Vesk::ContactRecord;
+using Vesk::Field;
+
+namespace {
+
+ContactRecord With(ContactRecord r, Field f, const char *value) {
+    r.set(f, QString::fromLatin1(value));
+    return r;
+}
+
+class SearchWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::WriteBook(h.yellowPath(),
+                               {Person(QStringLiteral("Moore"), QStringLiteral("Al")),
+                                With(Company(QStringLiteral("Smith Tools")), Field::WorkPhone, "555-77"),
+                                Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("smith"), QStringLiteral("Ann")),
+                                               Person(QStringLiteral("Baker"), QStringLiteral("Bo"))});
+        h.start();
+    }
+    void TearDown() override {
+        Vesk::SearchPauseEveryMs = 10;
+        delete Form4::Existing();
+        delete Other::Existing();
+    }
+    Calendar &main() { return *h.window; }
+    static void deferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static QColor indicator(const Form4 *f) { return f->Label4->palette().color(QPalette::Window); }
+    // The list's double click on a line, as the view reports it.
+    static void doubleClick(Form4 *f, int row) {
+        f->List1->setCurrentRow(row);
+        emit f->List1->itemDoubleClicked(f->List1->item(row));
+    }
+
+    CalendarHarness h;
+};
+
+const QColor kGreen(0, 255, 0);
+
+}  // namespace
+
+TEST_F(SearchWindow, FirstOpeningStartsWithEverythingTickedAndTheCustomCaptions) {
+    CalendarHarness::set(QStringLiteral("Custom1"), QStringLiteral("  Colour  "));
+    Form4 *f = Form4::Open();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Search K.I.V. Database"));
+    EXPECT_TRUE(f->Text1->text().isEmpty());
+    EXPECT_EQ(f->focusWidget(), f->Text1);
+    EXPECT_EQ(f->List1->count(), 0);
+    EXPECT_TRUE(f->Check1->isChecked());
+    EXPECT_TRUE(f->Check11->isChecked());
+    for (QCheckBox *box : f->FieldBoxes) EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(f->fieldBox(QStringLiteral("Check19"))->text(), QStringLiteral("Colour"));
+    EXPECT_EQ(f->fieldBox(QStringLiteral("Check20"))->text(), QString());
+    delete f;
+
+    // A name too long for one line takes the box's second line.
+    CalendarHarness::set(QStringLiteral("Custom2"), QStringLiteral(" Wedding Anniversary "));
+    f = Form4::Open();
+    EXPECT_EQ(f->fieldBox(QStringLiteral("Check20"))->text(), QStringLiteral("Wedding \nAnniversary"));
+    EXPECT_EQ(f->fieldBox(QStringLiteral("Check7"))->text(), QStringLiteral("Title "));
+    EXPECT_EQ(indicator(f), kGreen);
+    EXPECT_TRUE(f->Command1->isDefault());
+}
+
+TEST_F(SearchWindow, SearchAllFieldsTicksOrClearsTheFieldBoxesOnly) {
+    Form4 *f = Form4::Open();
+    QTest::mouseClick(f->Check11, Qt::LeftButton);
+    for (QCheckBox *box : f->FieldBoxes) EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(f->Check1->isChecked());
+    f->fieldBox(QStringLiteral("Check3"))->setChecked(true);
+    EXPECT_FALSE(f->Check11->isChecked());
+    QTest::mouseClick(f->Check11, Qt::LeftButton);
+    for (QCheckBox *box : f->FieldBoxes) EXPECT_TRUE(box->isChecked());
+}
+
+TEST_F(SearchWindow, SearchListsMatchesOfBothBooksAndReopeningKeepsThem) {
+    Form4 *f = Form4::Open();
+    const QString hintBefore = QStringLiteral("earlier hint");
+    Vesk::ShowHint(hintBefore);
+    QTest::keyClicks(f->Text1, QStringLiteral("SMITH"));
+    QTest::keyClick(f->Text1, Qt::Key_Return);
+    const QStringList keys = [&] {
+        QStringList k;
+        for (const QString &l : f->lines())
+            k << l.section(u'\t', 0, 0) + u'|' + l.section(u'\t', 1).section(u'=', 0, 0);
+        return k;
+    }();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("Y: Smith Tools|Match: Company"),
+                                 QStringLiteral("W: smith, Ann|Match: Last Name")}));
+    EXPECT_TRUE(f->List1->isEnabled());
+    EXPECT_EQ(indicator(f), kGreen);
+    EXPECT_EQ(Vesk::CurrentHint(), hintBefore);
+    EXPECT_TRUE(h.boxes.shown().empty());
+
+    // The search commands only bring the open window forward.
+    f->fieldBox(QStringLiteral("Check3"))->setChecked(false);
+    f->Command2->setFocus();
+    EXPECT_EQ(Form4::Open(), f);
+    EXPECT_EQ(f->focusWidget(), f->Text1);
+    EXPECT_EQ(f->List1->count(), 2);
+    EXPECT_FALSE(f->fieldBox(QStringLiteral("Check3"))->isChecked());
+
+    // An empty box: the press changes nothing.
+    f->Text1->clear();
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    EXPECT_EQ(f->List1->count(), 2);
+
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(f->List1->count(), 0);
+}
+
+TEST_F(SearchWindow, EmptyResultsAreToldByTheStatusBarAndAMessage) {
+    // A slot whose last name and company were never written: its lines are bare
+    // prefixes, which the tidy-up removes.
+    ContactRecord unwritten;
+    unwritten.set(Field::Memo, QStringLiteral("zebra"));
+    testsupport::WriteBook(h.whitePath(), {unwritten});
+    struct Case {
+        const char *name;
+        const char *text;
+        bool tickNone;
+        const char *hint;
+    } cases[] = {
+        {"no field ticked", "smith", true, "No matching entries found."},
+        {"nothing holds the text", "qqq", false, "No matching entries found."},
+        {"only bare prefixes", "zebra", false, "earlier hint"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form4 *f = Form4::Open();
+        f->Check11->setChecked(!c.tickNone);
+        f->Text1->setText(QString::fromLatin1(c.text));
+        Vesk::ShowHint(QStringLiteral("earlier hint"));
+        const size_t shownBefore = h.boxes.shown().size();
+        h.boxes.answer(dialogs::vbOK);
+        f->Command1_Click();
+        EXPECT_EQ(f->List1->count(), 0);
+        EXPECT_EQ(Vesk::CurrentHint(), QString::fromLatin1(c.hint));
+        ASSERT_EQ(h.boxes.shown().size(), shownBefore + 1);
+        EXPECT_EQ(h.boxes.shown().back().text, QStringLiteral("No entries were found."));
+        EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("No Entries Found"));
+        EXPECT_EQ(h.boxes.shown().back().icon(), dialogs::vbInformation);
+        EXPECT_EQ(h.boxes.shown().back().buttons(), dialogs::vbOKOnly);
+        delete f;
+    }
+}
+
+TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
+    struct Case {
+        const char *name;
+        const char *line;
+        int book;
+        const char *tab;
+    } cases[] = {
+        {"white pages, lower-case initial", "W: smith, Ann\tMatch: Last Name=smith", 2, "SName"},
+        {"yellow pages, a digit gives the symbols tab", "Y: 3M\tMatch: Company=3M", 1, "#"},
+        {"an empty key gives the symbols tab", "W: \tMatch: Note=x", 2, "#"},
+        {"a line too short for a letter switches only the book", "W:", 2, "MName"},
+        {"a blank fourth character switches only the book", "W:  x", 2, "MName"},
+        {"neither book letter keeps the book", "X: Baker", 1, "BName"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        main().SwitchToYellowPages();
+        main().Command23_Click(12);
+        main().Label17->setText(QStringLiteral("summary"));
+        Form4 *f = Form4::Open();
+        f->List1->addItem(QString::fromLatin1(c.line));
+        doubleClick(f, 0);
+        deferredDeletes();
+        EXPECT_EQ(Form4::Existing(), nullptr);
+        EXPECT_EQ(Vesk::CurrentBook, c.book);
+        EXPECT_EQ(Vesk::CurrentBookFile, c.book == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+        EXPECT_EQ(Vesk::CurrentTab, QString::fromLatin1(c.tab));
+        EXPECT_TRUE(main().Check1->isChecked());
+        EXPECT_EQ(Vesk::BookRequest, -1);
+        EXPECT_EQ(Vesk::LetterRequest, -1);
+        EXPECT_TRUE(main().Label17->text().isEmpty());
+    }
+}
+
+TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("bo"));
+    f->Check11->setChecked(false);
+    f->fieldBox(QStringLiteral("Check2"))->setChecked(true);
+    f->Command1_Click();
+    ASSERT_EQ(f->lines().size(), 1);
+    doubleClick(f, 0);
+    deferredDeletes();
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+}
+
+TEST_F(SearchWindow, ADoubleClickOnABlankLineDoesNothing) {
+    Form4 *f = Form4::Open();
+    f->List1->addItem(QStringLiteral("   "));
+    doubleClick(f, 0);
+    deferredDeletes();
+    EXPECT_EQ(Form4::Existing(), f);
+    EXPECT_FALSE(main().Check1->isChecked());
+}
+
+TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
+    enum How { CloseButton, Escape, Frame };
+    struct Case {
+        const char *name;
+        int openBook;
+        int openTab;
+        How how;
+    } cases[] = {
+        {"opened on yellow M, closed by its button", 1, 12, CloseButton},
+        {"opened on white B, closed by Esc", 2, 1, Escape},
+        {"opened on yellow A, closed by the frame", 1, 0, Frame},
+        {"opened on white M, closed by the frame", 2, 12, Frame},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.openBook == 1)
+            main().SwitchToYellowPages();
+        else
+            main().SwitchToWhitePages();
+        main().Command23_Click(c.openTab);
+        Form4 *f = Form4::Open();
+
+        // The user moves the main window to the other book; a walk of the books
+        // (printing, export) borrows the shared save slot meanwhile.
+        if (c.openBook == 1)
+            main().SwitchToWhitePages();
+        else
+            main().SwitchToYellowPages();
+        main().Command23_Click(25);
+        Vesk::SavedBook = 3 - c.openBook;
+        Vesk::SavedBookFile = c.openBook == 1 ? Vesk::WhiteBookFile : Vesk::YellowBookFile;
+        main().Label17->setText(QStringLiteral("summary"));
+
+        switch (c.how) {
+            case CloseButton:
+                QTest::mouseClick(f->Command3, Qt::LeftButton);
+                break;
+            case Escape:
+                QTest::keyClick(f->Text1, Qt::Key_Escape);
+                break;
+            case Frame:
+                f->close();
+                break;
+        }
+        deferredDeletes();
+        EXPECT_EQ(Form4::Existing(), nullptr);
+        EXPECT_EQ(Vesk::CurrentBook, c.openBook);
+        EXPECT_EQ(Vesk::CurrentBookFile, c.openBook == 1 ? Vesk::YellowBookFile : Vesk::WhiteBookFile);
+        EXPECT_EQ(Vesk::CurrentTab, Vesk::TabName(c.openTab));
+        EXPECT_EQ(main().Label18->isHidden(), c.openBook != 1);
+        EXPECT_EQ(main().Label19->isHidden(), c.openBook != 2);
+        EXPECT_TRUE(main().Label17->text().isEmpty());
+        const QStringList expected = c.openBook == 1 && c.openTab == 12  ? QStringList{QStringLiteral("Moore, Al")}
+                                     : c.openBook == 1 && c.openTab == 0 ? QStringList{QStringLiteral("Adams, Al")}
+                                     : c.openBook == 2 && c.openTab == 1 ? QStringList{QStringLiteral("Baker, Bo")}
+                                                                         : QStringList{};
+        EXPECT_EQ(main().List1->lines(), expected);
+    }
+}
+
+TEST_F(SearchWindow, PrintListPrintsTheTitleDateAndEveryLine) {
+    testsupport::FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+    testsupport::RecordingPrinter printer;
+    Form4 *f = Form4::Open();
+    f->List1->addItems({QStringLiteral("Y: Moore, Al\tMatch: Title=Dr."), QStringLiteral("W: \tMatch: Note=x")});
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    const auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0].text.text, QStringLiteral("Ruq Tavrel & K.I.V.: Search Results          ") +
+                                      clk::Format(QDate(2026, 3, 5), QStringLiteral("Long Date")));
+    EXPECT_TRUE(texts[0].text.text.endsWith(QStringLiteral("2026")));
+    EXPECT_EQ(texts[0].text.fontName, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(texts[0].text.fontSize, 14.5);
+    EXPECT_DOUBLE_EQ(texts[0].text.x, 0.0);
+    EXPECT_DOUBLE_EQ(texts[0].text.y, 0.0);
+    EXPECT_TRUE(texts[1].text.text.isEmpty());
+    EXPECT_TRUE(texts[2].text.text.isEmpty());
+    EXPECT_EQ(texts[3].text.text, QStringLiteral("Y: Moore, Al\tMatch: Title=Dr."));
+    EXPECT_DOUBLE_EQ(texts[3].text.fontSize, 11.5);
+    EXPECT_DOUBLE_EQ(texts[4].text.x, 0.0);
+    EXPECT_GT(texts[4].text.y, texts[3].text.y);
+    EXPECT_EQ(printer.sent().size(), 1u);
+    EXPECT_EQ(printer.describe().back(), "end");
+}
+
+TEST_F(SearchWindow, AnEmptyListPrintsTheTitleAloneAndALongOneGoesOnWithoutIt) {
+    testsupport::RecordingPrinter printer;
+    Form4 *f = Form4::Open();
+    f->Command2_Click();
+    f->Command4_Click();
+    auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_TRUE(texts[0].text.text.startsWith(QStringLiteral("Ruq Tavrel & K.I.V.: Search Results")));
+
+    printer.clear();
+    for (int i = 0; i < 120; ++i) f->List1->addItem(QStringLiteral("Y: Line %1").arg(i));
+    f->Command4_Click();
+    texts = printer.texts();
+    ASSERT_EQ(texts.size(), 123u);
+    const auto second = std::find_if(texts.begin(), texts.end(), [](const auto &t) { return t.page == 2; });
+    ASSERT_NE(second, texts.end());
+    EXPECT_TRUE(second->text.text.startsWith(QStringLiteral("Y: Line ")));
+    EXPECT_DOUBLE_EQ(second->text.y, 0.0);
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const auto &t) { return t.text.text.startsWith(QStringLiteral("Ruq Tavrel")); }),
+              1);
+}
+
+TEST_F(SearchWindow, HelpOpensTheSearchPage) {
+    Form4 *f = Form4::Open();
+    QTest::mouseClick(f->Command5, Qt::LeftButton);
+    ASSERT_EQ(h.help->opened.size(), 1u);
+    EXPECT_TRUE(h.help->opened.back().endsWith(QStringLiteral("/help/search.html")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(paths::ShareFolder()).filePath(QStringLiteral("help/search.html"))));
+}
+
+namespace {
+
+// A book long enough that a pass pausing after every record is still running
+// when the events it lets through arrive.
+void WriteLongBook(const QString &path) {
+    std::vector<ContactRecord> records(400, Person(QStringLiteral("Smith"), QStringLiteral("Al")));
+    testsupport::WriteBook(path, records);
+}
+
+}  // namespace
+
+TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
+    WriteLongBook(h.yellowPath());
+    Vesk::SearchPauseEveryMs = 0;
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("smith"));
+    bool redWhileRunning = false, listDisabledWhileRunning = false;
+    QTimer::singleShot(0, f, [&] {
+        redWhileRunning = indicator(f) == QColor(255, 0, 0);
+        listDisabledWhileRunning = !f->List1->isEnabled();
+        f->Command1->click();
+    });
+    f->Command1->click();
+    EXPECT_TRUE(redWhileRunning);
+    EXPECT_TRUE(listDisabledWhileRunning);
+    EXPECT_FALSE(f->searching());
+    EXPECT_LT(f->List1->count(), 400);
+    EXPECT_TRUE(f->List1->isEnabled());
+    EXPECT_EQ(indicator(f), kGreen);
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_TRUE(h.boxes.shown().empty());
+
+    // The next press searches afresh.
+    Vesk::SearchPauseEveryMs = 10;
+    f->Command1->click();
+    EXPECT_EQ(f->List1->count(), 401);  // 400 in Yellow, "smith, Ann" in White
+}
+
+TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
+    WriteLongBook(h.yellowPath());
+    Vesk::SearchPauseEveryMs = 0;
+    main().SwitchToWhitePages();
+    main().Command23_Click(1);
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("smith"));
+    QTimer::singleShot(0, &main(), [&] {
+        main().SwitchToYellowPages();
+        Form4::Existing()->close();
+    });
+    f->Command1->click();
+    deferredDeletes();
+    EXPECT_EQ(Form4::Existing(), nullptr);
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::WhiteBookFile);
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("BName"));
+    EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    EXPECT_TRUE(h.boxes.shown().empty());
+}
+
+TEST_F(SearchWindow, ABookSwitchDuringASearchKeepsBookAndFileTogether) {
+    WriteLongBook(h.yellowPath());
+    Vesk::SearchPauseEveryMs = 0;
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("smith"));
+    QTimer::singleShot(0, &main(), [&] { main().SwitchToWhitePages(); });
+    f->Command1->click();
+    EXPECT_EQ(f->List1->count(), 401);
+    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::WhiteBookFile);
+}
+
+TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
+    CalendarHarness::set(QStringLiteral("Custom1"), QStringLiteral("Birthday"));
+    CalendarHarness::set(QStringLiteral("Custom2"), QStringLiteral("Wedding Anniversary"));
+    Form4 *f = Form4::Open();
+    const QRect client = f->rect();
+    const auto children = f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *a : children)
+        for (QWidget *b : children)
+            if (a < b) {
+                EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+                    << a->objectName().toStdString() << " " << b->objectName().toStdString() << " "
+                    << a->metaObject()->className() << " " << b->metaObject()->className();
+            }
+    for (QWidget *w : children) {
+        SCOPED_TRACE(w->objectName().toStdString() + " " + w->metaObject()->className());
+        EXPECT_TRUE(client.contains(w->geometry())) << w->geometry().x() << "," << w->geometry().y();
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString() << " " << b->sizeHint().width();
+        }
+        if (auto *l = qobject_cast<QLabel *>(w); l && !l->wordWrap() && !l->text().isEmpty()) {
+            EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+        }
+    }
+    if (const QByteArray dir = qgetenv("DORVANE_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        f->List1->addItems({QStringLiteral("Y: Smith Tools\tMatch: Company=Smith Tools"),
+                            QStringLiteral("W: smith, Ann\tMatch: Last Name=smith")});
+        f->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/Form4.png"));
+    }
+}
+
+TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
+    WriteLongBook(h.yellowPath());
+    Vesk::SearchPauseEveryMs = 0;
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("smith"));
+    QTimer::singleShot(0, &main(), [] {
+        Form4::Existing()->close();
+        deferredDeletes();
+    });
+    f->Command1->click();
+    EXPECT_EQ(Form4::Existing(), nullptr);
+    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_TRUE(h.boxes.shown().empty());
+}
+
+TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
+    testsupport::WriteBook(h.yellowPath(),
+                           {With(Person(QStringLiteral("Moore"), QStringLiteral("Al")), Field::Company, "Acme")});
+    testsupport::WriteBook(h.whitePath(),
+                           {With(Person(QStringLiteral("Baker"), QStringLiteral("Bo")), Field::Company, "Acme")});
+    for (const bool searchFirst : {true, false}) {
+        SCOPED_TRACE(searchFirst ? "search window closed first" : "associates window closed first");
+        main().SwitchToYellowPages();
+        main().Command23_Click(12);
+        Form4 *f = Form4::Open();
+        main().List1->setCurrentRow(0);
+        QTest::mouseClick(main().Command26, Qt::LeftButton);
+        Other *other = Other::Existing();
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(other->List1->count(), 2);
+        other->List1->setCurrentRow(1);
+        EXPECT_TRUE(other->Label1->text().startsWith(QStringLiteral("Bo Baker")));
+        main().SwitchToWhitePages();
+        main().Command23_Click(1);
+
+        if (searchFirst) {
+            f->close();
+            other->close();
+        } else {
+            other->close();
+            f->close();
+        }
+        deferredDeletes();
+        EXPECT_EQ(Vesk::CurrentBook, 1);
+        EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+        EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+        EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
+    }
+}
