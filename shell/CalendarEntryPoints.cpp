@@ -4,6 +4,8 @@
 #include "books/BookContext.h"
 #include "books/Entries.h"
 #include "books/EntryDelete.h"
+#include "books/Form11.h"
+#include "books/Form4.h"
 #include "planner/PlannerPane.h"
 #include "planner/Scheduling.h"
 #include "planner/WeekataGlance.h"
@@ -56,16 +58,25 @@ DORVANE_ENTRY_POINT(DialWorkNumber)
 DORVANE_ENTRY_POINT(DialOtherNumber)
 DORVANE_ENTRY_POINT(FaxEntry)
 DORVANE_ENTRY_POINT(ExportAddressBook)
-DORVANE_ENTRY_POINT(SearchEntries)
 DORVANE_ENTRY_POINT(CreateEnvelope)
 DORVANE_ENTRY_POINT(ShowDataImport)
 DORVANE_ENTRY_POINT(ShowMergePrint)
-DORVANE_ENTRY_POINT(backupmnu_Click)
 // Tools.
 DORVANE_ENTRY_POINT(PrintPlannerOrList)
 
 void Calendar::searchi_Click(int) {
     if (!entryPoint("searchi_Click")) return;
+    Form4::Open();
+}
+
+void Calendar::SearchEntries() {
+    if (!entryPoint("SearchEntries")) return;
+    Form4::Open();
+}
+
+void Calendar::backupmnu_Click() {
+    if (!entryPoint("backupmnu_Click")) return;
+    Form11::Open();
 }
 
 // The "Events for Today:" window is loaded in every case (its list and sound run
@@ -168,12 +179,10 @@ void Calendar::TButtonWebPage_Click() {
 }
 
 void Calendar::emailmnu_Click() {
-    if (!entryPoint("emailmnu_Click")) return;
     TButtonEMail_Click();
 }
 
 void Calendar::webmnu_Click() {
-    if (!entryPoint("webmnu_Click")) return;
     TButtonWebPage_Click();
 }
 

@@ -14,6 +14,7 @@
 #include "shell/StatusHint.h"
 #include "shell/Vesk.h"
 #include "tests/testsupport/RecordingLauncher.h"
+#include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
 namespace harness {
@@ -22,6 +23,8 @@ struct CalendarHarness {
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
     testsupport::RecordingLauncher launches;
+    // A file, font or printer dialog nobody scripted fails the test instead of waiting.
+    testsupport::ScriptedCommonDialog commonDialogs;
     help::Recorder *help = nullptr;
     std::unique_ptr<help::Backend> previousHelp;
     std::unique_ptr<Calendar> window;

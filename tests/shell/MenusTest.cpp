@@ -83,6 +83,7 @@ const MenuRow kMenuRows[] = {
 TEST(Menus, EveryItemHasItsCaptionShortcutTopicAndCommand) {
     CalendarHarness h;
     Calendar &w = h.start();
+    w.setRecordCommandsOnly(true);
     for (const MenuRow &row : kMenuRows) {
         SCOPED_TRACE(row.control);
         QAction *a = w.menuItem(QString::fromLatin1(row.control));
@@ -127,9 +128,11 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     w.menuItem(QStringLiteral("mergeprntmnu"))->trigger();
     EXPECT_EQ(Vesk::MergeFlag, 1);
 
-    // The font items switch pane first.
+    // The font items switch pane first, then ask for the font.
+    h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntkiv"))->trigger();
     EXPECT_FALSE(w.List1->isHidden());
+    h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntcal"))->trigger();
     EXPECT_FALSE(w.SSDay1->isHidden());
 }
@@ -184,6 +187,7 @@ void CheckToolbar(Calendar &w, QToolBar *bar, const std::vector<ButtonRow> &rows
 TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     CalendarHarness h;
     Calendar &w = h.start();
+    w.setRecordCommandsOnly(true);
     CheckToolbar(w, w.MainToolbar,
                  {{"Save", "Save VirOda Document", "SaveVirOda"},
                   {"Open", "Open VirOda Document", "OpenTextFile"},
@@ -226,6 +230,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
 TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
     CalendarHarness h;
     Calendar &w = h.start();
+    w.setRecordCommandsOnly(true);
     CheckToolbar(w, w.KivToolbar,
                  {{"New", "Add a Contact", "AddEntry"},
                   {"Edit", "Edit a Contact", "EditEntry"},

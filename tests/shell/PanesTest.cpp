@@ -1,5 +1,7 @@
 // Pane switching: the visibility table, the caption highlight, the hints and a
 // contact dropped on a pane button.
+#include "planner/Schedule.h"
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -177,6 +179,10 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
 
     // The chosen item brings the planner to the front and schedules.
     w.Picture1_Click(1);
+    // The command waits for the time picker; closing it ends the command unchanged.
+    QTimer::singleShot(0, [] {
+        if (Schedule *picker = Schedule::Existing()) picker->close();
+    });
     w.menuItem(QStringLiteral("meetmnu"))->trigger();
     EXPECT_FALSE(hidden(w, QStringLiteral("SSDay1")));
     EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("meetmnu_Click"));
