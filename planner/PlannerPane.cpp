@@ -276,37 +276,4 @@ void Data1_Error(int dataErr, int &response) {
     if (dataErr == 11) response = -1;
 }
 
-void ApplyPlannerFolder(const PlannerControls &c, const QString &folderText,
-                        const std::function<void()> &unloadWeekWindow) {
-    const QString programDb = paths::JoinName(paths::DataFolder(), QString::fromLatin1(PlannerFileName));
-    const QString folder = vb::Trim(folderText);
-    if (!folderText.isEmpty() && !folder.isEmpty()) {
-        if (unloadWeekWindow) unloadWeekWindow();
-        if (c.Data1) {
-            c.Data1->setDatabaseName(paths::JoinName(paths::DataFolder(), QString::fromLatin1(BlankFileName)));
-            c.Data1->Refresh();
-        }
-        const QString target = paths::JoinName(folder, QString::fromLatin1(PlannerFileName));
-        // An existing database there is the user's data: use it, never overwrite it.
-        if (!QFile::exists(target)) QFile::copy(programDb, target);
-        if (c.Data1) c.Data1->setDatabaseName(target);
-    } else if (c.Data1) {
-        c.Data1->setDatabaseName(programDb);
-    }
-    // Marks of the old database would otherwise stay on days the new one may not hold,
-    // and the shown blocks would point at rows of the old file.
-    ClearDayMarks(c);
-    if (DayViewDate.isValid() && c.SSDay1) {
-        SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
-        c.SSDay1->Tasks().RemoveAll();
-        LoadDayTasks(c);
-    }
-    repaintCalendars(c);
-    UpdateDays(c);
-    if (!folderText.isEmpty() && !folder.isEmpty())
-        dialogs::MsgBox(QStringLiteral("If you have changed your network settings, you should exit the program and "
-                                       "then run it again for best results."),
-                        dialogs::vbExclamation);
-}
-
 }  // namespace Vesk

@@ -84,12 +84,4 @@ void totoday_Click(const PlannerControls &c);   // "&Go To Today"
 // The connection's error event: number 11 is answered -1, the rest unchanged.
 void Data1_Error(int dataErr, int &response);
 
-// The planner-database step of applying the preferences with the folder text of
-// the dialog. With a folder: releases the database (pointing at "blank.mdb"),
-// copies the program folder's "ruq.mdb" there unless the folder already holds
-// one, points the connection at it, clears the old marks, reloads the shown day,
-// runs UpdateDays and shows the network-settings notice. Without: points back
-// at the program folder's database. `unloadWeekWindow` runs first when given.
-void ApplyPlannerFolder(const PlannerControls &c, const QString &folderText,
-                        const std::function<void()> &unloadWeekWindow = {});
 }  // namespace Vesk

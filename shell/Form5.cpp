@@ -3,20 +3,14 @@
 #include "platform/launcher/Launcher.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QPointer>
 
 namespace {
 
 QPointer<Form5> g_form5;
-Form5::FilePicker g_picker;
 
 QRect Twips(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QString PickWithDialog(QWidget *parent, const QString &title, const QString &filter) {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
 }
 
 }  // namespace
@@ -30,8 +24,6 @@ Form5 *Form5::Open() {
     g_form5->activateWindow();
     return g_form5;
 }
-
-void Form5::SetFilePicker(FilePicker picker) { g_picker = std::move(picker); }
 
 Form5::Form5(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Run..."));
@@ -79,11 +71,16 @@ void Form5::Command2_Click() {
 void Form5::Command1_Click() { hide(); }
 
 void Form5::Command3_Click() {
-    const QString title = QStringLiteral("Select Program File");
-    const QString filter = QStringLiteral("Programs (*)");
-    const QString picked = g_picker ? g_picker(this, title, filter) : PickWithDialog(this, title, filter);
+    // File must exist, path must exist, keep the current folder, no read-only box,
+    // overwrite prompt.
+    CMDialog1.Flags = 6158;
+    CMDialog1.DialogTitle = QStringLiteral("Select Program File");
+    CMDialog1.DefaultExt = QStringLiteral(".exe");
+    CMDialog1.Filter = QStringLiteral("Programs (*.exe)|*.exe|All Files (*.*)|*.*");
+    CMDialog1.FileName.clear();
+    if (!CMDialog1.ShowOpen()) return;
     // The path becomes one word of the command line, whatever blanks or quotes it holds.
-    if (!picked.isEmpty()) Text1->setText(launcher::QuoteWord(picked));
+    if (!CMDialog1.FileName.isEmpty()) Text1->setText(launcher::QuoteWord(CMDialog1.FileName));
 }
 
 // Esc presses Cancel: the window is hidden and keeps what was typed.

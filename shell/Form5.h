@@ -1,11 +1,12 @@
 #pragma once
 // The "Run..." window: the user types or picks a command line and starts it.
+#include "platform/commondialog/CommonDialog.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <functional>
 
 class Form5 : public QDialog {
     Q_OBJECT
@@ -14,17 +15,13 @@ public:
     static Form5 *Open();
     static Form5 *Existing();
 
-    // Picks a program file for Browse: the chosen path, or "" when cancelled.
-    using FilePicker = std::function<QString(QWidget *parent, const QString &title, const QString &filter)>;
-    // Tests replace the file dialog; nullptr restores it.
-    static void SetFilePicker(FilePicker picker);
-
     QLabel *Label1;
     QLineEdit *Text1;
     QPushButton *Command3;
     QPushButton *Command1;
     QPushButton *Command2;
     QCheckBox *Check1;
+    commondialog::CommonDialog CMDialog1;  // the file-open dialog of Browse
 
     void Command2_Click();  // Run
     void Command1_Click();  // Cancel

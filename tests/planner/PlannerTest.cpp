@@ -444,49 +444,4 @@ TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
     EXPECT_EQ(response, 1);
 }
 
-TEST_F(PlannerTest, MovingTheDatabaseClearsTheOldMarksBeforeMarkingTheNewOnes) {
-    InsertRows(h.dbPath(), {{"t1", "2026-12-01", "09:00 AM", "10:00 AM", "old", "Event"}});
-    Vesk::UpdateDays(h.c);
-    show(QDate(2026, 12, 1));
-    ASSERT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Event");
-
-    // The new folder already holds a database of its own: it is used, not overwritten.
-    const QString folder = h.home.root() + "/network";
-    QDir().mkpath(folder);
-    QFile::copy(paths::ShareFolder() + "/ruq.mdb", folder + "/ruq.mdb");
-    QFile::setPermissions(folder + "/ruq.mdb", QFile::ReadOwner | QFile::WriteOwner);
-    InsertRows(folder + "/ruq.mdb", {{"t9", "2026-12-09", "09:00 AM", "10:00 AM", "new", "Meeting"}});
-    bool weekUnloaded = false;
-    boxes.answer(dialogs::vbOK);
-    Vesk::ApplyPlannerFolder(h.c, " " + folder + " ", [&] { weekUnloaded = true; });
-    EXPECT_TRUE(weekUnloaded);
-    ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text,
-              "If you have changed your network settings, you should exit the program and then run it again for best "
-              "results.");
-    EXPECT_EQ(h.data.databaseName(), folder + "/ruq.mdb");
-    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "");
-    EXPECT_EQ(h.year->Day(QDate(2026, 12, 1)).StyleSet(), "");
-    EXPECT_EQ(h.month->Day(QDate(2026, 12, 9)).StyleSet(), "Meeting");
-    EXPECT_EQ(h.day->Tasks().Count(), 0);
-    EXPECT_EQ(ReadRows(folder + "/ruq.mdb").size(), 1u);
-
-    // Back to the program folder: no notice.
-    Vesk::ApplyPlannerFolder(h.c, "");
-    EXPECT_EQ(h.data.databaseName(), h.dbPath());
-    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Event");
-    EXPECT_EQ(h.month->Day(QDate(2026, 12, 9)).StyleSet(), "");
-    EXPECT_EQ(h.day->Tasks().Count(), 1);
-}
-
-TEST_F(PlannerTest, MovingTheDatabaseToAnEmptyFolderCopiesTheProgramsOne) {
-    InsertRows(h.dbPath(), {{"t1", "2026-12-01", "09:00 AM", "10:00 AM", "old", "Event"}});
-    const QString folder = h.home.root() + "/fresh";
-    QDir().mkpath(folder);
-    boxes.answer(dialogs::vbOK);
-    Vesk::ApplyPlannerFolder(h.c, folder);
-    EXPECT_EQ(ReadRows(folder + "/ruq.mdb").size(), 1u);
-    EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Event");
-}
-
 }  // namespace

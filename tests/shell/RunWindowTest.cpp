@@ -1,5 +1,6 @@
 #include "shell/Form5.h"
 #include "tests/testsupport/RecordingLauncher.h"
+#include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -14,20 +15,11 @@ namespace {
 class RunWindow : public ::testing::Test {
 protected:
     void SetUp() override { form = Form5::Open(); }
-    void TearDown() override {
-        Form5::SetFilePicker(nullptr);
-        delete Form5::Existing();
-    }
+    void TearDown() override { delete Form5::Existing(); }
     static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    void pickNext(const QString &path) {
-        Form5::SetFilePicker([this, path](QWidget *, const QString &title, const QString &) {
-            pickerTitle = title;
-            return path;
-        });
-    }
     RecordingLauncher launched;
+    testsupport::ScriptedCommonDialog dialogs;
     Form5 *form = nullptr;
-    QString pickerTitle;
 };
 
 }  // namespace
@@ -120,15 +112,21 @@ TEST_F(RunWindow, CancelHidesAndTheCloseBoxDestroys) {
 }
 
 TEST_F(RunWindow, BrowseReplacesTheLineAndACancelledPickKeepsIt) {
-    pickNext(QStringLiteral("/opt/My Apps/run it"));
+    dialogs.answerFile(QStringLiteral("/opt/My Apps/run it"));
     QTest::mouseClick(form->Command3, Qt::LeftButton);
-    EXPECT_EQ(pickerTitle, QStringLiteral("Select Program File"));
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const commondialog::FileRequest &asked = dialogs.shown()[0].file;
+    EXPECT_FALSE(asked.save);
+    EXPECT_EQ(asked.title, QStringLiteral("Select Program File"));
+    EXPECT_EQ(asked.filter, QStringLiteral("Programs (*.exe)|*.exe|All Files (*.*)|*.*"));
+    EXPECT_EQ(asked.defaultExt, QStringLiteral("exe"));
+    EXPECT_EQ(asked.flags, 6158);
     QTest::mouseClick(form->Command1, Qt::LeftButton);
     form = Form5::Open();
     EXPECT_EQ(form->Text1->text(), QStringLiteral("'/opt/My Apps/run it'"));
 
     form->Text1->setText(form->Text1->text() + QStringLiteral(" --fast"));
-    pickNext(QString());
+    dialogs.cancelNext();
     QTest::mouseClick(form->Command3, Qt::LeftButton);
     EXPECT_EQ(form->Text1->text(), QStringLiteral("'/opt/My Apps/run it' --fast"));
 
