@@ -98,6 +98,11 @@ Vesk::ContactRecord Company(const QString &company) {
     return r;
 }
 
+Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value) {
+    record.set(field, value);
+    return record;
+}
+
 void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records, const QByteArray &trailing) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();

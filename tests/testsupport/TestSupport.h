@@ -62,6 +62,8 @@ public:
 // writer of whole files (records as given, then optional trailing bytes).
 Vesk::ContactRecord Person(const QString &last, const QString &first);
 Vesk::ContactRecord Company(const QString &company);
+// The record with one more field set: With(Person("Lee", "Ann"), Field::Memo, "met in Oslo").
+Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value);
 void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
                const QByteArray &trailing = QByteArray());
 QByteArray ReadFileBytes(const QString &path);
