@@ -3,6 +3,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>

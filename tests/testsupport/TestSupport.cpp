@@ -6,6 +6,21 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+void PrintTo(const QString &text, std::ostream *os) { *os << ::testing::PrintToString(text.toStdString()); }
+
+void PrintTo(const QStringList &list, std::ostream *os) {
+    if (list.isEmpty()) {
+        *os << "{}";
+        return;
+    }
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        *os << (i == 0 ? " " : ", ");
+        PrintTo(list[i], os);
+    }
+    *os << " }";
+}
+
 namespace testsupport {
 
 TempHome::TempHome() {

@@ -8,8 +8,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <vector>
+
+// GoogleTest prints a QString (and a list of them) as quoted text, as it does a
+// std::string, instead of a dump of its bytes. Declared for every test file,
+// since gtest finds a printer only where its declaration is seen.
+void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QStringList &list, std::ostream *os);
 
 namespace testsupport {
 
