@@ -1,49 +1,22 @@
 // A book of 30,000 entries: a full pass that builds every key, against reading
 // the file's bytes alone; and the comb sort against std::sort on the same keys.
+#include "bench/BenchBooks.h"
 #include "books/BookFile.h"
 #include "shell/Sorts.h"
 
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-constexpr int kEntries = 30000;
-
-QString randomWord(QRandomGenerator &rng, int minLen, int maxLen) {
-    const int len = minLen + static_cast<int>(rng.bounded(maxLen - minLen + 1));
-    QString s;
-    for (int i = 0; i < len; ++i) {
-        const char base = i == 0 ? 'A' : 'a';
-        s += QChar(base + static_cast<char>(rng.bounded(26)));
-    }
-    return s;
-}
+using benchbooks::kEntries;
 
 const QString &bookPath() {
     static QTemporaryDir dir;
     static const QString path = [] {
         const QString p = dir.path() + QStringLiteral("/DATAY.RUQ");
-        QRandomGenerator rng(1234);
-        QFile f(p);
-        f.open(QIODevice::WriteOnly);
-        for (int i = 0; i < kEntries; ++i) {
-            auto r = Vesk::ContactRecord::Blank();
-            if (i % 10 == 0) {
-                r.set(Vesk::Field::Company, randomWord(rng, 5, 30) + QStringLiteral(" Inc."));
-            } else {
-                r.set(Vesk::Field::LastName, randomWord(rng, 3, 14));
-                r.set(Vesk::Field::FirstName, randomWord(rng, 3, 10));
-            }
-            r.set(Vesk::Field::HomePhone, QStringLiteral("555-0100"));
-            r.set(Vesk::Field::Address1, QStringLiteral("12 Main Street"));
-            f.write(i % 97 == 0 ? Vesk::ContactRecord::DeletedMarker().data() : r.data(), Vesk::RecordLength);
-        }
+        benchbooks::WriteBook(p, 1234, benchbooks::Fill::NameAndFixedAddress);
         return p;
     }();
     return path;
@@ -60,16 +33,8 @@ std::vector<QString> allKeys() {
 }
 
 void BM_ReadBookBytes(benchmark::State &state) {
-    const QByteArray name = QFile::encodeName(bookPath());
     std::vector<char> buffer(static_cast<size_t>(kEntries) * Vesk::RecordLength);
-    for (auto _ : state) {
-        const int fd = ::open(name.constData(), O_RDONLY);
-        size_t got = 0;
-        ssize_t r;
-        while ((r = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0) got += static_cast<size_t>(r);
-        ::close(fd);
-        benchmark::DoNotOptimize(got);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadFileBytes(bookPath(), buffer));
 }
 BENCHMARK(BM_ReadBookBytes)->Unit(benchmark::kMillisecond);
 

@@ -2,16 +2,14 @@
 // letter tab against reading the book file's bytes, and the main window's
 // start-up from construction to shown.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "bench/BenchBooks.h"
 #include "books/BookContext.h"
 #include "books/BookFile.h"
 #include "books/ContactList.h"
@@ -22,32 +20,7 @@
 
 namespace {
 
-constexpr int kEntries = 30000;
-
-QString word(QRandomGenerator &rng, int minLen, int maxLen) {
-    const int len = minLen + static_cast<int>(rng.bounded(maxLen - minLen + 1));
-    QString s;
-    for (int i = 0; i < len; ++i) s += QChar((i == 0 ? 'A' : 'a') + static_cast<char>(rng.bounded(26)));
-    return s;
-}
-
-void writeBook(const QString &path, quint32 seed) {
-    QRandomGenerator rng(seed);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    for (int i = 0; i < kEntries; ++i) {
-        auto r = Vesk::ContactRecord::Blank();
-        if (i % 10 == 0) {
-            r.set(Vesk::Field::Company, word(rng, 5, 30) + QStringLiteral(" Inc."));
-        } else {
-            r.set(Vesk::Field::LastName, word(rng, 3, 14));
-            r.set(Vesk::Field::FirstName, word(rng, 3, 10));
-        }
-        r.set(Vesk::Field::HomePhone, QStringLiteral("555-0100"));
-        r.set(Vesk::Field::Address1, QStringLiteral("12 Main Street"));
-        f.write(i % 97 == 0 ? Vesk::ContactRecord::DeletedMarker().data() : r.data(), Vesk::RecordLength);
-    }
-}
+using benchbooks::kEntries;
 
 // A home of its own with both books, and the application the widgets need.
 struct Fixture {
@@ -66,8 +39,8 @@ struct Fixture {
             fonts::InstallSubstitutes();
         }
         paths::EnsureDataFolder();
-        writeBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234);
-        writeBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321);
+        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress);
+        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, benchbooks::Fill::NameAndFixedAddress);
     }
 };
 
@@ -87,16 +60,9 @@ public:
 
 void BM_ContactList_ReadBookBytes(benchmark::State &state) {
     fixture();
-    const QByteArray name = QFile::encodeName(Vesk::BookFilePath(Vesk::YellowBookFile));
+    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
     std::vector<char> buffer(static_cast<size_t>(kEntries) * Vesk::RecordLength);
-    for (auto _ : state) {
-        const int fd = ::open(name.constData(), O_RDONLY);
-        size_t got = 0;
-        ssize_t r;
-        while ((r = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0) got += static_cast<size_t>(r);
-        ::close(fd);
-        benchmark::DoNotOptimize(got);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadFileBytes(path, buffer));
 }
 BENCHMARK(BM_ContactList_ReadBookBytes)->Unit(benchmark::kMillisecond);
 

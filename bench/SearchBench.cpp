@@ -1,54 +1,18 @@
 // The contact search over both books of 30,000 entries each with every field
 // ticked, against reading both files' bytes alone.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "bench/BenchBooks.h"
 #include "books/BookContext.h"
 #include "books/BookFile.h"
 #include "books/ContactSearch.h"
 #include "shell/Vesk.h"
 
 namespace {
-
-constexpr int kEntriesPerBook = 30000;
-
-QString word(QRandomGenerator &rng, int minLen, int maxLen) {
-    const int len = minLen + static_cast<int>(rng.bounded(maxLen - minLen + 1));
-    QString s;
-    for (int i = 0; i < len; ++i) s += QChar((i == 0 ? 'A' : 'a') + static_cast<char>(rng.bounded(26)));
-    return s;
-}
-
-void writeBook(const QString &path, quint32 seed) {
-    QRandomGenerator rng(seed);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    for (int i = 0; i < kEntriesPerBook; ++i) {
-        auto r = Vesk::ContactRecord::Blank();
-        if (i % 10 == 0) {
-            r.set(Vesk::Field::Company, word(rng, 5, 30) + QStringLiteral(" Inc."));
-        } else {
-            r.set(Vesk::Field::LastName, word(rng, 3, 14));
-            r.set(Vesk::Field::FirstName, word(rng, 3, 10));
-            r.set(Vesk::Field::JobTitle, word(rng, 5, 20));
-        }
-        r.set(Vesk::Field::Address1,
-              QString::number(rng.bounded(999)) + u' ' + word(rng, 4, 12) + QStringLiteral(" Street"));
-        r.set(Vesk::Field::Address3, word(rng, 4, 12));
-        r.set(Vesk::Field::PostalCode, QString::number(10000 + rng.bounded(89999)));
-        r.set(Vesk::Field::HomePhone, QStringLiteral("555-%1").arg(rng.bounded(10000), 4, 10, QChar(u'0')));
-        r.set(Vesk::Field::EMailAddress, word(rng, 4, 10).toLower() + QStringLiteral("@example.com"));
-        r.set(Vesk::Field::Memo, word(rng, 10, 60));
-        f.write(i % 97 == 0 ? Vesk::ContactRecord::DeletedMarker().data() : r.data(), Vesk::RecordLength);
-    }
-}
 
 // Both books in a data folder of their own, found through the folder settings.
 struct Books {
@@ -59,8 +23,8 @@ struct Books {
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         yellow = data.path() + QStringLiteral("/DATAY.RUQ");
         white = data.path() + QStringLiteral("/DATAW.RUQ");
-        writeBook(yellow, 11);
-        writeBook(white, 22);
+        benchbooks::WriteBook(yellow, 11, benchbooks::Fill::EveryField);
+        benchbooks::WriteBook(white, 22, benchbooks::Fill::EveryField);
         Vesk::SetSettingValue(QStringLiteral("Yellow"), QString(), data.path(), Vesk::REG_SZ);
         Vesk::SetSettingValue(QStringLiteral("White"), QString(), data.path(), Vesk::REG_SZ);
     }
@@ -90,17 +54,10 @@ struct BenchHost : Vesk::SearchHost {
 
 void BM_ReadBothBooksBytes(benchmark::State &state) {
     Books &b = books();
-    std::vector<char> buffer(static_cast<size_t>(kEntriesPerBook) * Vesk::RecordLength);
+    std::vector<char> buffer(static_cast<size_t>(benchbooks::kEntries) * Vesk::RecordLength);
     for (auto _ : state) {
         size_t total = 0;
-        for (const QString &path : {b.yellow, b.white}) {
-            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-            size_t got = 0;
-            ssize_t r;
-            while ((r = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0) got += static_cast<size_t>(r);
-            ::close(fd);
-            total += got;
-        }
+        for (const QString &path : {b.yellow, b.white}) total += benchbooks::ReadFileBytes(path, buffer);
         benchmark::DoNotOptimize(total);
     }
 }

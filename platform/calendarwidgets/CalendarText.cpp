@@ -1,5 +1,7 @@
 #include "platform/calendarwidgets/CalendarText.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QRegularExpression>
 
 namespace sscal {
@@ -28,18 +30,10 @@ QDate ParseDate(const QString &text) {
         const int d = QStringView(text).mid(8, 2).toInt(&c);
         if (a && b && c) return QDate(y, m, d);
     }
+    if (const QDate d = clk::ParseNumericDate(text, clk::AfterDate::TimeMayFollow); d.isValid()) return d;
     const QString t = text.trimmed();
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[T ].*)?$"));
-    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s.*)?$"));
     static const QRegularExpression longForm(
         QStringLiteral("^(?:[A-Za-z]+,\\s*)?([A-Za-z]+)\\.?\\s+(\\d{1,2}),?\\s+(\\d{4})$"));
-    if (const auto m = iso.match(t); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (const auto m = us.match(t); m.hasMatch()) {
-        int y = m.captured(3).toInt();
-        if (m.captured(3).size() == 2) y += y < 50 ? 2000 : 1900;
-        return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
-    }
     if (const auto m = longForm.match(t); m.hasMatch()) {
         const int month = monthNumber(m.captured(1));
         if (month) return QDate(m.captured(3).toInt(), month, m.captured(2).toInt());

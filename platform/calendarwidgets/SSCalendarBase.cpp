@@ -3,8 +3,34 @@
 #include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+void drawChevron(QPainter &p, const QRectF &r, bool left, double scale) {
+    const QPointF m = r.center();
+    const double s = std::min(r.width(), r.height()) * scale;
+    QPainterPath path;
+    if (left) {
+        path.moveTo(m.x() + s * 0.6, m.y() - s);
+        path.lineTo(m.x() - s * 0.6, m.y());
+        path.lineTo(m.x() + s * 0.6, m.y() + s);
+    } else {
+        path.moveTo(m.x() - s * 0.6, m.y() - s);
+        path.lineTo(m.x() + s * 0.6, m.y());
+        path.lineTo(m.x() - s * 0.6, m.y() + s);
+    }
+    p.setPen(QPen(QColor(0x4a, 0x55, 0x68), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+}  // namespace
 
 SSCalendarBase::SSCalendarBase(QWidget *parent) : QWidget(parent), date_(QDate::currentDate()) {
     setFocusPolicy(Qt::StrongFocus);
@@ -69,6 +95,83 @@ SSCalendarBase::DayLook SSCalendarBase::lookOf(const QDate &d, const QColor &def
         look.marked = true;
     }
     return look;
+}
+
+QRect SSCalendarBase::captionRect() const {
+    const int h = headerHeight();
+    return QRect(h, 0, std::max(0, width() - 2 * h), h);
+}
+QRect SSCalendarBase::previousButtonRect() const { return QRect(0, 0, headerHeight(), headerHeight()); }
+QRect SSCalendarBase::nextButtonRect() const {
+    return QRect(width() - headerHeight(), 0, headerHeight(), headerHeight());
+}
+
+QColor SSCalendarBase::soften(const QColor &c, double keep) {
+    return QColor::fromRgbF(c.redF() * keep + (1 - keep), c.greenF() * keep + (1 - keep),
+                            c.blueF() * keep + (1 - keep));
+}
+
+void SSCalendarBase::paintCaptionBand(QPainter &p, const QString &caption, double captionScale,
+                                      double arrowScale) const {
+    const QRect head(0, 0, width(), headerHeight());
+    p.fillRect(head, headerFill());
+    p.setPen(gridLine());
+    p.drawLine(head.bottomLeft(), head.bottomRight());
+    QFont capFont = font();
+    capFont.setBold(true);
+    capFont.setPointSizeF(font().pointSizeF() * captionScale);
+    p.setFont(capFont);
+    p.setPen(QColor(0x1f, 0x2a, 0x3c));
+    p.drawText(captionRect(), Qt::AlignCenter, caption);
+    drawChevron(p, previousButtonRect(), true, arrowScale);
+    drawChevron(p, nextButtonRect(), false, arrowScale);
+}
+
+void SSCalendarBase::paintFrame(QPainter &p) const {
+    p.setPen(QColor(0xd5, 0xdb, 0xe5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void SSCalendarBase::mousePressEvent(QMouseEvent *e) {
+    setFocus(Qt::MouseFocusReason);
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint pos = e->position().toPoint();
+    if (previousButtonRect().contains(pos)) {
+        setDate(pagesFrom(date(), -1));
+    } else if (nextButtonRect().contains(pos)) {
+        setDate(pagesFrom(date(), 1));
+    } else if (captionRect().contains(pos)) {
+        emit CaptionClick();
+    } else if (const QDate d = dayAt(pos); d.isValid()) {
+        setDate(d);
+    }
+}
+
+void SSCalendarBase::mouseDoubleClickEvent(QMouseEvent *e) {
+    const QDate d = dayAt(e->position().toPoint());
+    if (e->button() == Qt::LeftButton && d.isValid()) {
+        setDate(d);
+        emit DateDblClick();
+    } else {
+        mousePressEvent(e);
+    }
+}
+
+void SSCalendarBase::keyPressEvent(QKeyEvent *e) {
+    QDate d = date();
+    switch (e->key()) {
+    case Qt::Key_Left: d = d.addDays(-1); break;
+    case Qt::Key_Right: d = d.addDays(1); break;
+    case Qt::Key_Up: d = d.addDays(-7); break;
+    case Qt::Key_Down: d = d.addDays(7); break;
+    case Qt::Key_PageUp: d = pagesFrom(d, -1); break;
+    case Qt::Key_PageDown: d = pagesFrom(d, 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: emit DateDblClick(); return;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    setDate(d);
 }
 
 void SSCalendarBase::focusInEvent(QFocusEvent *e) {

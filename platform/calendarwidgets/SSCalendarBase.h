@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <map>
 
+class QPainter;
+
 // A named colour scheme for days. Colours are 0x00BBGGRR (red in the low byte).
 class SSStyleSet {
 public:
@@ -74,6 +76,11 @@ public:
     virtual QDate dayAt(const QPoint &pos) const = 0;
     QString dayTextAt(const QPoint &pos) const { return sscal::DateText(dayAt(pos)); }
 
+    // The caption band: the caption between square arrow buttons.
+    QRect captionRect() const;
+    QRect previousButtonRect() const;
+    QRect nextButtonRect() const;
+
     void Refresh() { update(); }
 
     // The day drawn as today; the system's date unless set (the program's clock).
@@ -92,6 +99,12 @@ signals:
     void DragDrop(QObject *source, const QString &value, const QPoint &pos);
 
 protected:
+    // Height of the caption band.
+    virtual int headerHeight() const = 0;
+    // The date a number of pages (months or years, as the view shows) from `d`;
+    // the arrow buttons and Page Up/Down turn one page.
+    virtual QDate pagesFrom(const QDate &d, int pages) const = 0;
+
     bool assignStyle(const QDate &d, const QString &name);
     // The colours a day is drawn with: text, fill (invalid when none) and
     // whether the day carries a visible mark.
@@ -102,6 +115,20 @@ protected:
     };
     DayLook lookOf(const QDate &d, const QColor &defaultText) const;
 
+    // The caption band across the top: its fill, the caption in bold at
+    // `captionScale` times the font, and the arrows at `arrowScale` of the band's height.
+    void paintCaptionBand(QPainter &p, const QString &caption, double captionScale, double arrowScale) const;
+    // The thin frame around the whole widget, drawn last.
+    void paintFrame(QPainter &p) const;
+    // A colour blended towards white, keeping `keep` (0..1) of it.
+    static QColor soften(const QColor &c, double keep);
+
+    // A click on an arrow turns a page, on the caption raises CaptionClick, on a
+    // day selects it; a double click on a day selects it and raises DateDblClick.
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    // Arrows move by a day or a week, Page Up/Down by a page, Enter raises DateDblClick.
+    void keyPressEvent(QKeyEvent *e) override;
     void focusInEvent(QFocusEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;

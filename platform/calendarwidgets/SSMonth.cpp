@@ -2,37 +2,12 @@
 
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 namespace {
 
 const char *const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-QColor soften(const QColor &c, double keep) {
-    return QColor::fromRgbF(c.redF() * keep + (1 - keep), c.greenF() * keep + (1 - keep),
-                            c.blueF() * keep + (1 - keep));
-}
-
-void drawChevron(QPainter &p, const QRectF &r, bool left, const QColor &c) {
-    const QPointF m = r.center();
-    const double s = std::min(r.width(), r.height()) * 0.18;
-    QPainterPath path;
-    if (left) {
-        path.moveTo(m.x() + s * 0.6, m.y() - s);
-        path.lineTo(m.x() - s * 0.6, m.y());
-        path.lineTo(m.x() + s * 0.6, m.y() + s);
-    } else {
-        path.moveTo(m.x() - s * 0.6, m.y() - s);
-        path.lineTo(m.x() + s * 0.6, m.y());
-        path.lineTo(m.x() - s * 0.6, m.y() + s);
-    }
-    p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-}
 
 }  // namespace
 
@@ -46,12 +21,7 @@ QDate SSMonth::firstShown() const {
     return first.addDays(-(first.dayOfWeek() % 7));  // back to Sunday
 }
 
-QRect SSMonth::captionRect() const {
-    const int h = headerHeight();
-    return QRect(h, 0, std::max(0, width() - 2 * h), h);
-}
-QRect SSMonth::previousButtonRect() const { return QRect(0, 0, headerHeight(), headerHeight()); }
-QRect SSMonth::nextButtonRect() const { return QRect(width() - headerHeight(), 0, headerHeight(), headerHeight()); }
+QDate SSMonth::pagesFrom(const QDate &d, int pages) const { return d.addMonths(pages); }
 
 QRectF SSMonth::cellRect(int row, int col) const {
     const double top = headerHeight() + weekdayHeight();
@@ -79,20 +49,8 @@ void SSMonth::paintEvent(QPaintEvent *) {
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
 
-    // Caption band.
-    const QRect head(0, 0, width(), headerHeight());
-    p.fillRect(head, headerFill());
-    p.setPen(gridLine());
-    p.drawLine(head.bottomLeft(), head.bottomRight());
-    QFont capFont = font();
-    capFont.setBold(true);
-    capFont.setPointSizeF(font().pointSizeF() * 1.15);
-    p.setFont(capFont);
-    p.setPen(QColor(0x1f, 0x2a, 0x3c));
-    p.drawText(captionRect(), Qt::AlignCenter,
-               QLocale(QLocale::English).monthName(date().month()) + u' ' + QString::number(date().year()));
-    drawChevron(p, previousButtonRect(), true, QColor(0x4a, 0x55, 0x68));
-    drawChevron(p, nextButtonRect(), false, QColor(0x4a, 0x55, 0x68));
+    paintCaptionBand(p, QLocale(QLocale::English).monthName(date().month()) + u' ' + QString::number(date().year()),
+                     1.15, 0.18);
 
     // Weekday names.
     QFont small = font();
@@ -151,49 +109,23 @@ void SSMonth::paintEvent(QPaintEvent *) {
             p.drawEllipse(QPointF(chip.center().x(), chip.bottom() - side * 0.14), r, r);
         }
     }
-    p.setPen(QColor(0xd5, 0xdb, 0xe5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-void SSMonth::mousePressEvent(QMouseEvent *e) {
-    setFocus(Qt::MouseFocusReason);
-    if (e->button() != Qt::LeftButton) return;
-    const QPoint pos = e->position().toPoint();
-    if (previousButtonRect().contains(pos)) {
-        setDate(date().addMonths(-1));
-    } else if (nextButtonRect().contains(pos)) {
-        setDate(date().addMonths(1));
-    } else if (captionRect().contains(pos)) {
-        emit CaptionClick();
-    } else if (const QDate d = dayAt(pos); d.isValid()) {
-        setDate(d);
-    }
-}
-
-void SSMonth::mouseDoubleClickEvent(QMouseEvent *e) {
-    const QDate d = dayAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && d.isValid()) {
-        setDate(d);
-        emit DateDblClick();
-    } else {
-        mousePressEvent(e);
-    }
+    paintFrame(p);
 }
 
 void SSMonth::keyPressEvent(QKeyEvent *e) {
     QDate d = date();
     switch (e->key()) {
-    case Qt::Key_Left: d = d.addDays(-1); break;
-    case Qt::Key_Right: d = d.addDays(1); break;
-    case Qt::Key_Up: d = d.addDays(-7); break;
-    case Qt::Key_Down: d = d.addDays(7); break;
-    case Qt::Key_PageUp: d = d.addMonths(e->modifiers() & Qt::ControlModifier ? -12 : -1); break;
-    case Qt::Key_PageDown: d = d.addMonths(e->modifiers() & Qt::ControlModifier ? 12 : 1); break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!(e->modifiers() & Qt::ControlModifier)) {
+            SSCalendarBase::keyPressEvent(e);
+            return;
+        }
+        // With Control, a whole year.
+        d = d.addMonths(e->key() == Qt::Key_PageUp ? -12 : 12);
+        break;
     case Qt::Key_Home: d = QDate(d.year(), d.month(), 1); break;
     case Qt::Key_End: d = QDate(d.year(), d.month(), d.daysInMonth()); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: emit DateDblClick(); return;
     default: SSCalendarBase::keyPressEvent(e); return;
     }
     setDate(d);
@@ -201,5 +133,5 @@ void SSMonth::keyPressEvent(QKeyEvent *e) {
 
 void SSMonth::wheelEvent(QWheelEvent *e) {
     const int steps = e->angleDelta().y() / 120;
-    if (steps) setDate(date().addMonths(-steps));
+    if (steps) setDate(pagesFrom(date(), -steps));
 }

@@ -13,23 +13,19 @@ public:
     QDate dayAt(const QPoint &pos) const override;
     // The cell of a date shown in the grid (an empty rect when not shown).
     QRect dayRect(const QDate &d) const;
-    QRect captionRect() const;
-    QRect previousButtonRect() const;
-    QRect nextButtonRect() const;
 
     QSize sizeHint() const override { return {260, 220}; }
     QSize minimumSizeHint() const override { return {180, 150}; }
 
 protected:
+    int headerHeight() const override;
+    QDate pagesFrom(const QDate &d, int pages) const override;
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
 
 private:
     QDate firstShown() const;
-    int headerHeight() const;
     int weekdayHeight() const;
     QRectF cellRect(int row, int col) const;
 };

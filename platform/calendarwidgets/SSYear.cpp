@@ -2,16 +2,9 @@
 
 #include <QKeyEvent>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
-
-QColor soften(const QColor &c, double keep) {
-    return QColor::fromRgbF(c.redF() * keep + (1 - keep), c.greenF() * keep + (1 - keep),
-                            c.blueF() * keep + (1 - keep));
-}
 
 int firstColumn(int year, int month) { return QDate(year, month, 1).dayOfWeek() % 7; }
 
@@ -24,12 +17,7 @@ SSYear::SSYear(QWidget *parent) : SSCalendarBase(parent) {
 int SSYear::headerHeight() const { return fontMetrics().height() * 2 + 6; }
 int SSYear::columns() const { return width() >= height() * 1.15 ? 4 : 3; }
 
-QRect SSYear::captionRect() const {
-    const int h = headerHeight();
-    return QRect(h, 0, std::max(0, width() - 2 * h), h);
-}
-QRect SSYear::previousButtonRect() const { return QRect(0, 0, headerHeight(), headerHeight()); }
-QRect SSYear::nextButtonRect() const { return QRect(width() - headerHeight(), 0, headerHeight(), headerHeight()); }
+QDate SSYear::pagesFrom(const QDate &d, int pages) const { return d.addYears(pages); }
 
 QRectF SSYear::monthRect(int month) const {
     const int cols = columns();
@@ -75,28 +63,7 @@ void SSYear::paintEvent(QPaintEvent *) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
-    const QRect head(0, 0, width(), headerHeight());
-    p.fillRect(head, headerFill());
-    p.setPen(gridLine());
-    p.drawLine(head.bottomLeft(), head.bottomRight());
-
-    QFont capFont = font();
-    capFont.setBold(true);
-    capFont.setPointSizeF(font().pointSizeF() * 1.4);
-    p.setFont(capFont);
-    p.setPen(QColor(0x1f, 0x2a, 0x3c));
-    p.drawText(captionRect(), Qt::AlignCenter, QString::number(date().year()));
-    for (bool left : {true, false}) {
-        const QRectF r = left ? previousButtonRect() : nextButtonRect();
-        const QPointF c = r.center();
-        const double s = r.height() * 0.14;
-        QPainterPath path;
-        path.moveTo(c.x() + (left ? s * 0.6 : -s * 0.6), c.y() - s);
-        path.lineTo(c.x() + (left ? -s * 0.6 : s * 0.6), c.y());
-        path.lineTo(c.x() + (left ? s * 0.6 : -s * 0.6), c.y() + s);
-        p.setPen(QPen(QColor(0x4a, 0x55, 0x68), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPath(path);
-    }
+    paintCaptionBand(p, QString::number(date().year()), 1.4, 0.14);
 
     const int year = date().year();
     const QDate today = this->today();
@@ -152,44 +119,13 @@ void SSYear::paintEvent(QPaintEvent *) {
             p.drawText(chip, Qt::AlignCenter, QString::number(day));
         }
     }
-    p.setPen(QColor(0xd5, 0xdb, 0xe5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-}
-
-void SSYear::mousePressEvent(QMouseEvent *e) {
-    setFocus(Qt::MouseFocusReason);
-    if (e->button() != Qt::LeftButton) return;
-    const QPoint pos = e->position().toPoint();
-    if (previousButtonRect().contains(pos)) setDate(date().addYears(-1));
-    else if (nextButtonRect().contains(pos)) setDate(date().addYears(1));
-    else if (captionRect().contains(pos)) emit CaptionClick();
-    else if (const QDate d = dayAt(pos); d.isValid()) setDate(d);
-}
-
-void SSYear::mouseDoubleClickEvent(QMouseEvent *e) {
-    const QDate d = dayAt(e->position().toPoint());
-    if (e->button() == Qt::LeftButton && d.isValid()) {
-        setDate(d);
-        emit DateDblClick();
-    } else {
-        mousePressEvent(e);
-    }
+    paintFrame(p);
 }
 
 void SSYear::keyPressEvent(QKeyEvent *e) {
-    QDate d = date();
-    switch (e->key()) {
-    case Qt::Key_Left: d = d.addDays(-1); break;
-    case Qt::Key_Right: d = d.addDays(1); break;
-    case Qt::Key_Up: d = d.addDays(-7); break;
-    case Qt::Key_Down: d = d.addDays(7); break;
-    case Qt::Key_PageUp: d = d.addYears(-1); break;
-    case Qt::Key_PageDown: d = d.addYears(1); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: emit DateDblClick(); return;
-    case Qt::Key_Escape: emit CaptionClick(); return;
-    default: SSCalendarBase::keyPressEvent(e); return;
+    if (e->key() == Qt::Key_Escape) {
+        emit CaptionClick();
+        return;
     }
-    setDate(d);
+    SSCalendarBase::keyPressEvent(e);
 }

@@ -12,20 +12,16 @@ public:
 
     QDate dayAt(const QPoint &pos) const override;
     QRect dayRect(const QDate &d) const;
-    QRect captionRect() const;
-    QRect previousButtonRect() const;
-    QRect nextButtonRect() const;
 
     QSize sizeHint() const override { return {640, 460}; }
 
 protected:
+    int headerHeight() const override;
+    QDate pagesFrom(const QDate &d, int pages) const override;
     void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    int headerHeight() const;
     int columns() const;
     QRectF monthRect(int month) const;  // 1..12
     QRectF dayCell(const QRectF &month, int row, int col) const;

@@ -1,5 +1,6 @@
 #include "platform/clock/Clock.h"
 
+#include <QRegularExpression>
 #include <optional>
 
 namespace clk {
@@ -21,6 +22,24 @@ int hour12(int h) {
 }
 
 }  // namespace
+
+QDate ParseNumericDate(const QString &text, AfterDate after) {
+    const QString t = text.trimmed();
+    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    static const QRegularExpression isoThenTime(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[T ].*)?$"));
+    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
+    static const QRegularExpression usThenTime(
+        QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})(?:\\s.*)?$"));
+    const bool timeMayFollow = after == AfterDate::TimeMayFollow;
+    if (const auto m = (timeMayFollow ? isoThenTime : iso).match(t); m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (const auto m = (timeMayFollow ? usThenTime : us).match(t); m.hasMatch()) {
+        int y = m.captured(3).toInt();
+        if (m.captured(3).size() == 2) y += y < 50 ? 2000 : 1900;
+        return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
+    }
+    return {};
+}
 
 QDateTime Now() { return g_fixed ? *g_fixed : QDateTime::currentDateTime(); }
 QDate Today() { return Now().date(); }

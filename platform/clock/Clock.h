@@ -22,6 +22,14 @@ bool IsFixed();
 QString Format(const QDateTime &at, const QString &format);
 QString Format(const QDate &at, const QString &format);
 
+// Reads a date in figures: yyyy-M-d, M/d/yy or M/d/yyyy (00..49 are the 2000s,
+// 50..99 the 1900s), blanks around it ignored; an invalid QDate for anything else.
+// By default nothing may follow the date; with TimeMayFollow, anything after a
+// 'T' or blank (yyyy-M-d) or after white space (M/d/y), so a date-time text
+// gives its date.
+enum class AfterDate { Nothing, TimeMayFollow };
+QDate ParseNumericDate(const QString &text, AfterDate after = AfterDate::Nothing);
+
 QString DayName(int dayOfWeek);    // 1 Monday .. 7 Sunday as in QDate
 QString MonthName(int month);      // 1..12
 

@@ -1,5 +1,6 @@
 #include "platform/datacontrol/DataControl.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 
 #include <QFileInfo>
@@ -211,19 +212,7 @@ QString DataControl::CanonicalDateTime(const QDateTime &at) {
     return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-QDate DataControl::ParseDateLiteral(const QString &text) {
-    const QString t = text.trimmed();
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
-    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})$"));
-    if (const auto m = iso.match(t); m.hasMatch())
-        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (const auto m = us.match(t); m.hasMatch()) {
-        int y = m.captured(3).toInt();
-        if (m.captured(3).size() == 2) y += y < 50 ? 2000 : 1900;
-        return QDate(y, m.captured(1).toInt(), m.captured(2).toInt());
-    }
-    return {};
-}
+QDate DataControl::ParseDateLiteral(const QString &text) { return clk::ParseNumericDate(text); }
 
 void DataControl::fail(int number, const QString &text) {
     lastErrorNumber_ = number;

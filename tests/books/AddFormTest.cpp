@@ -25,10 +25,10 @@ using testsupport::WriteBook;
 
 namespace {
 
-class AddFormTest : public entrytest::BookHome {
+class AddFormTest : public entrytest::EntryCommandTest {
 protected:
     void SetUp() override {
-        BookHome::SetUp();
+        EntryCommandTest::SetUp();
         SetEntryHost(&host);
         ShowHint(QString());
     }
@@ -48,8 +48,6 @@ protected:
     QList<QWidget *> hideable(AddForm *f) const {
         return {f->Text1, f->Text2, f->Text3, f->Text4, f->Text24, f->Label2, f->Label3, f->Label4, f->Label5, f->Label22};
     }
-    testsupport::ScriptedDialogs boxes;
-    entrytest::FakeHost host;
 };
 
 void setSetting(const char *key, const QString &value) {

@@ -15,6 +15,7 @@
 using harness::CalendarHarness;
 using testsupport::Company;
 using testsupport::Person;
+using testsupport::With;
 using Vesk::ContactRecord;
 using Vesk::Field;
 
@@ -25,18 +26,6 @@ ContactRecord PersonBytes(const QByteArray &last, const QString &first) {
     ContactRecord r = Person(QStringLiteral("x"), first);
     std::memset(r.data() + Vesk::Spec(Field::LastName).offset, ' ', Vesk::Spec(Field::LastName).width);
     std::memcpy(r.data() + Vesk::Spec(Field::LastName).offset, last.constData(), static_cast<size_t>(last.size()));
-    return r;
-}
-
-ContactRecord PersonWithCompany(const QString &last, const QString &first, const QString &company) {
-    ContactRecord r = Person(last, first);
-    r.set(Field::Company, company);
-    return r;
-}
-
-ContactRecord CompanyWithFirstName(const QString &company, const QString &first) {
-    ContactRecord r = Company(company);
-    r.set(Field::FirstName, first);
     return r;
 }
 
@@ -67,8 +56,8 @@ std::vector<ContactRecord> SmallBook() {
         Person(QStringLiteral("  Deleted "), QString()),
         Company(QString()),
         ContactRecord(),
-        PersonWithCompany(QStringLiteral("Smith"), QStringLiteral("Joe"), QStringLiteral("Acme")),
-        CompanyWithFirstName(QStringLiteral("Omega Corp"), QStringLiteral("Olga")),
+        With(Person(QStringLiteral("Smith"), QStringLiteral("Joe")), Field::Company, QStringLiteral("Acme")),
+        With(Company(QStringLiteral("Omega Corp")), Field::FirstName, QStringLiteral("Olga")),
         Person(QStringLiteral("Baker"), QStringLiteral("Ann")),
         Person(QStringLiteral("Baker"), QStringLiteral("Ann")),
         Person(QStringLiteral("apple"), QStringLiteral("Ann")),

@@ -10,6 +10,7 @@
 
 using namespace Vesk;
 using entrytest::ExpectBox;
+using entrytest::Question;
 using testsupport::Company;
 using testsupport::LiveKeys;
 using testsupport::Person;
@@ -18,13 +19,9 @@ using testsupport::WriteBook;
 
 namespace {
 
-constexpr int Question = dialogs::vbYesNo | dialogs::vbQuestion;
-
-class EntryDeleteMoveTest : public entrytest::BookHome {
+class EntryDeleteMoveTest : public entrytest::EntryCommandTest {
 protected:
     void TearDown() override { EditMode = 0; }
-    testsupport::ScriptedDialogs boxes;
-    entrytest::FakeHost host;
 };
 
 ContactRecord fullRecord() {

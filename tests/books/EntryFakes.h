@@ -49,6 +49,18 @@ protected:
     testsupport::TempHome home;
 };
 
+// The entry commands' fixture: the books' home, scripted message boxes and the
+// stand-in for the main window.
+class EntryCommandTest : public BookHome {
+protected:
+    testsupport::ScriptedDialogs boxes;
+    FakeHost host;
+};
+
+// The styles of the boxes the entry commands show.
+inline constexpr int Question = dialogs::vbYesNo | dialogs::vbQuestion;
+inline constexpr int Warning = dialogs::vbOKOnly | dialogs::vbExclamation;
+
 inline void ExpectBox(const dialogs::BoxRequest &box, const QString &text, const QString &title, int style) {
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.title, title);

@@ -11,6 +11,8 @@ using namespace Vesk;
 using entrytest::CompanyInput;
 using entrytest::ExpectBox;
 using entrytest::PersonInput;
+using entrytest::Question;
+using entrytest::Warning;
 using testsupport::Company;
 using testsupport::LiveKeys;
 using testsupport::Person;
@@ -21,17 +23,13 @@ namespace {
 
 const QString Ann = QStringLiteral("Ann");
 const QString Lee = QStringLiteral("Lee");
-constexpr int Warning = dialogs::vbOKOnly | dialogs::vbExclamation;
-constexpr int Question = dialogs::vbYesNo | dialogs::vbQuestion;
 
-class EntrySaveTest : public entrytest::BookHome {
+class EntrySaveTest : public entrytest::EntryCommandTest {
 protected:
     SaveResult add(EntryInput &in) { return SaveEntry(in, YellowBookFile, std::nullopt, &host); }
     SaveResult edit(EntryInput &in, const QString &key) {
         return SaveEntry(in, YellowBookFile, EditedEntry{key, YellowBookFile}, &host);
     }
-    testsupport::ScriptedDialogs boxes;
-    entrytest::FakeHost host;
 };
 
 }  // namespace

@@ -16,13 +16,9 @@
 using namespace Vesk;
 using testsupport::Company;
 using testsupport::Person;
+using testsupport::With;
 
 namespace {
-
-ContactRecord With(ContactRecord r, Field f, const char *value) {
-    r.set(f, QString::fromLatin1(value));
-    return r;
-}
 
 class OtherSummary : public ::testing::Test {
 protected:

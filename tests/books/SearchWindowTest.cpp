@@ -24,15 +24,11 @@
 using harness::CalendarHarness;
 using testsupport::Company;
 using testsupport::Person;
+using testsupport::With;
 using Vesk::ContactRecord;
 using Vesk::Field;
 
 namespace {
-
-ContactRecord With(ContactRecord r, Field f, const char *value) {
-    r.set(f, QString::fromLatin1(value));
-    return r;
-}
 
 class SearchWindow : public ::testing::Test {
 protected:

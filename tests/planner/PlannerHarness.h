@@ -7,6 +7,7 @@
 #include "platform/calendarwidgets/SSYear.h"
 #include "platform/datacontrol/DataControl.h"
 #include "platform/files/Paths.h"
+#include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QFile>
@@ -19,54 +20,11 @@
 
 namespace plannertest {
 
-struct Row {
-    QString tag, date, begin, end, desc, style;
-};
-
-inline std::vector<Row> ReadRows(const QString &path) {
-    std::vector<Row> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT TagVariant, \"Date\", BeginTime, EndTime, \"Desc\", StyleSet FROM Appoint ORDER BY rowid",
-                       -1, &st, nullptr);
-    auto col = [&](int i) {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        return p ? QString::fromUtf8(p) : QString();
-    };
-    while (st && sqlite3_step(st) == SQLITE_ROW) rows.push_back({col(0), col(1), col(2), col(3), col(4), col(5)});
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
-
-// Rows written straight into the file, as another copy of the program would.
+// Short names for the appointment table helpers, as the planner tests use them.
+using Row = testsupport::AppointRow;
+inline std::vector<Row> ReadRows(const QString &path) { return testsupport::ReadAppointRows(path); }
 inline void InsertRows(const QString &path, const std::vector<Row> &rows) {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Appoint VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &st, nullptr);
-    for (const Row &r : rows) {
-        const QString v[] = {r.tag, r.date, r.begin, r.end, r.desc, r.style};
-        for (int i = 0; i < 6; ++i) {
-            if (v[i].isNull()) {
-                sqlite3_bind_null(st, i + 1);
-            } else {
-                const QByteArray b = v[i].toUtf8();
-                sqlite3_bind_text(st, i + 1, b.constData(), b.size(), SQLITE_TRANSIENT);
-            }
-        }
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    testsupport::InsertAppointRows(path, rows);
 }
 
 struct Harness {

@@ -3,6 +3,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -334,6 +336,78 @@ TEST(YearView, EscapeClosesAndEnterPicks) {
     QTest::keyClick(&year, Qt::Key_Return);
     EXPECT_EQ(caption.count(), 1);
     EXPECT_EQ(pick.count(), 1);
+}
+
+namespace {
+
+enum class Step { Key, PreviousButton, NextButton };
+
+// The date a fresh view shows after one step from 12/13/2026; a step never picks.
+template <class View>
+QDate DateAfter(Step step, Qt::Key key, Qt::KeyboardModifiers mods) {
+    View cal;
+    cal.resize(cal.sizeHint());
+    cal.setDate(QDate(2026, 12, 13));
+    QSignalSpy picks(&cal, &SSCalendarBase::DateDblClick);
+    if (step == Step::Key) {
+        QTest::keyClick(&cal, key, mods);
+    } else {
+        const QRect button = step == Step::PreviousButton ? cal.previousButtonRect() : cal.nextButtonRect();
+        QTest::mouseClick(&cal, Qt::LeftButton, {}, button.center());
+    }
+    EXPECT_EQ(picks.count(), 0);
+    return cal.date();
+}
+
+}  // namespace
+
+// A month view turns months (a year with Control), a year view years whatever the modifiers.
+TEST(CalendarViews, KeysAndArrowButtonsMoveByTheirOwnPage) {
+    struct Case {
+        const char *name;
+        Step step;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QDate month, year;  // the date after the step, in each view
+    } cases[] = {
+        {"left", Step::Key, Qt::Key_Left, {}, {2026, 12, 12}, {2026, 12, 12}},
+        {"right", Step::Key, Qt::Key_Right, {}, {2026, 12, 14}, {2026, 12, 14}},
+        {"up", Step::Key, Qt::Key_Up, {}, {2026, 12, 6}, {2026, 12, 6}},
+        {"down", Step::Key, Qt::Key_Down, {}, {2026, 12, 20}, {2026, 12, 20}},
+        {"page up", Step::Key, Qt::Key_PageUp, {}, {2026, 11, 13}, {2025, 12, 13}},
+        {"page down", Step::Key, Qt::Key_PageDown, {}, {2027, 1, 13}, {2027, 12, 13}},
+        {"control page up", Step::Key, Qt::Key_PageUp, Qt::ControlModifier, {2025, 12, 13}, {2025, 12, 13}},
+        {"control page down", Step::Key, Qt::Key_PageDown, Qt::ControlModifier, {2027, 12, 13}, {2027, 12, 13}},
+        {"shift page up", Step::Key, Qt::Key_PageUp, Qt::ShiftModifier, {2026, 11, 13}, {2025, 12, 13}},
+        {"home", Step::Key, Qt::Key_Home, {}, {2026, 12, 1}, {2026, 12, 13}},
+        {"end", Step::Key, Qt::Key_End, {}, {2026, 12, 31}, {2026, 12, 13}},
+        {"escape", Step::Key, Qt::Key_Escape, {}, {2026, 12, 13}, {2026, 12, 13}},
+        {"previous button", Step::PreviousButton, Qt::Key_unknown, {}, {2026, 11, 13}, {2025, 12, 13}},
+        {"next button", Step::NextButton, Qt::Key_unknown, {}, {2027, 1, 13}, {2027, 12, 13}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DateAfter<SSMonth>(c.step, c.key, c.mods), c.month);
+        EXPECT_EQ(DateAfter<SSYear>(c.step, c.key, c.mods), c.year);
+    }
+}
+
+TEST(CalendarViews, EnterPicksInBothAndTheWheelTurnsTheMonthView) {
+    SSMonth month;
+    month.setDate(QDate(2026, 12, 13));
+    QSignalSpy picks(&month, &SSCalendarBase::DateDblClick);
+    QTest::keyClick(&month, Qt::Key_Enter);
+    EXPECT_EQ(picks.count(), 1);
+    EXPECT_EQ(month.date(), QDate(2026, 12, 13));
+    const QPointF at(month.rect().center());
+    QWheelEvent up(at, month.mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                   false);
+    QApplication::sendEvent(&month, &up);
+    EXPECT_EQ(month.date(), QDate(2026, 11, 13));
+    QWheelEvent down(at, month.mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&month, &down);
+    EXPECT_EQ(month.date(), QDate(2027, 1, 13));
 }
 
 TEST(CalendarText, DatesAndTimesReadTheirTextForms) {

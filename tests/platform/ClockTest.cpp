@@ -39,3 +39,33 @@ TEST(Clock, EnglishFormats) {
         EXPECT_EQ(clk::Format(c.at, QString::fromLatin1(c.format)), QString::fromLatin1(c.text));
     }
 }
+
+TEST(Clock, NumericDatesWithAndWithoutATimeAfter) {
+    using clk::AfterDate;
+    struct Case {
+        const char *text;
+        QDate alone, withTime;  // AfterDate::Nothing, AfterDate::TimeMayFollow
+    } cases[] = {
+        {"2026-12-13", {2026, 12, 13}, {2026, 12, 13}},
+        {" 2026-1-5 ", {2026, 1, 5}, {2026, 1, 5}},
+        {"12/13/26", {2026, 12, 13}, {2026, 12, 13}},
+        {"1/5/2027", {2027, 1, 5}, {2027, 1, 5}},
+        {"12/31/49", {2049, 12, 31}, {2049, 12, 31}},
+        {"01/01/50", {1950, 1, 1}, {1950, 1, 1}},
+        {"2026-12-13T08:30:00", {}, {2026, 12, 13}},
+        {"2026-12-13 08:30", {}, {2026, 12, 13}},
+        {"2026-12-13\t08:30", {}, {}},
+        {"12/13/2026 8:30 AM", {}, {2026, 12, 13}},
+        {"12/13/2026\t8:30 AM", {}, {2026, 12, 13}},
+        {"12/13/2026T08:30", {}, {}},
+        {"13/12/26", {}, {}},
+        {"2026-02-30", {}, {}},
+        {"December 13, 2026", {}, {}},
+        {"", {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(clk::ParseNumericDate(c.text), c.alone);
+        EXPECT_EQ(clk::ParseNumericDate(c.text, AfterDate::TimeMayFollow), c.withTime);
+    }
+}

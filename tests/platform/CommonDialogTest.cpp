@@ -5,6 +5,7 @@
 #include "platform/printer/Printer.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

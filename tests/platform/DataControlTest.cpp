@@ -1,46 +1,22 @@
 // The planner's database connection on a temporary copy of the delivered template.
 #include "platform/datacontrol/DataControl.h"
-#include "platform/files/Paths.h"
+#include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
-struct Row {
-    QString tag, date, begin, end, desc, style;
-};
-
-std::vector<Row> readRows(const QString &path) {
-    std::vector<Row> rows;
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT TagVariant, \"Date\", BeginTime, EndTime, \"Desc\", StyleSet FROM Appoint ORDER BY rowid",
-                       -1, &st, nullptr);
-    auto col = [&](int i) {
-        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-        return p ? QString::fromUtf8(p) : QString();
-    };
-    while (sqlite3_step(st) == SQLITE_ROW) rows.push_back({col(0), col(1), col(2), col(3), col(4), col(5)});
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows;
-}
+using testsupport::CopyTemplateDatabase;
+using testsupport::ReadAppointRows;
 
 class DataControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.path() + QStringLiteral("/ruq.mdb");
-        ASSERT_TRUE(QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(CopyTemplateDatabase(path));
         data.setDatabaseName(path);
     }
 
@@ -83,7 +59,7 @@ TEST_F(DataControlTest, RowsOfOneDateComeInInsertionOrderWithIsoDates) {
 
     EXPECT_EQ(descsOf("select * from appoint where date = #12/13/26#"), QStringList({"first", "second", "third"}));
     EXPECT_EQ(descsOf("select * from appoint where date = #12/14/2026#"), QStringList({"other day"}));
-    const auto rows = readRows(path);
+    const auto rows = ReadAppointRows(path);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].date, "2026-12-13");
     EXPECT_EQ(rows[0].style, "Event");
@@ -109,7 +85,7 @@ TEST_F(DataControlTest, EditByTagChangesThatRowOnly) {
     data.setField("BeginTime", "11:00 AM");
     ASSERT_TRUE(data.Update());
 
-    const auto rows = readRows(path);
+    const auto rows = ReadAppointRows(path);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].desc, "one");
     EXPECT_EQ(rows[1].desc, "two, moved");
@@ -134,7 +110,7 @@ TEST_F(DataControlTest, DeleteByTagRemovesThatRowOnly) {
     ASSERT_TRUE(data.Refresh());
     ASSERT_FALSE(data.Eof());
     ASSERT_TRUE(data.Delete());
-    const auto rows = readRows(path);
+    const auto rows = ReadAppointRows(path);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "keep");
 }
@@ -178,14 +154,14 @@ TEST_F(DataControlTest, RecordSourcesOutsideThePlannersFormsAreRefused) {
         EXPECT_EQ(data.lastErrorNumber(), DataControl::errRefusedSource);
         EXPECT_TRUE(data.Eof());
     }
-    EXPECT_EQ(readRows(path).size(), 1u);
+    EXPECT_EQ(ReadAppointRows(path).size(), 1u);
 }
 
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "O'Brien; drop table Appoint");
     EXPECT_EQ(descsOf("select * from appoint where [Desc] = 'O''Brien; drop table Appoint'"),
               QStringList({"O'Brien; drop table Appoint"}));
-    EXPECT_EQ(readRows(path).size(), 1u);
+    EXPECT_EQ(ReadAppointRows(path).size(), 1u);
 }
 
 TEST_F(DataControlTest, MissingFileIsReportedOnceAndNeverCreated) {

@@ -1,4 +1,5 @@
 #include "platform/sound/Sound.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,5 +1,6 @@
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "shell/PrinterIcon.h"
 #include "shell/StatusHint.h"
 #include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QLabel>

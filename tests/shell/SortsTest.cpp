@@ -1,4 +1,5 @@
 #include "shell/Sorts.h"
+#include "tests/testsupport/TestSupport.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

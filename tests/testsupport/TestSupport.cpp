@@ -6,6 +6,21 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+void PrintTo(const QString &text, std::ostream *os) { *os << ::testing::PrintToString(text.toStdString()); }
+
+void PrintTo(const QStringList &list, std::ostream *os) {
+    if (list.isEmpty()) {
+        *os << "{}";
+        return;
+    }
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        *os << (i == 0 ? " " : ", ");
+        PrintTo(list[i], os);
+    }
+    *os << " }";
+}
+
 namespace testsupport {
 
 TempHome::TempHome() {
@@ -96,6 +111,11 @@ Vesk::ContactRecord Company(const QString &company) {
     auto r = Vesk::ContactRecord::Blank();
     r.set(Vesk::Field::Company, company);
     return r;
+}
+
+Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value) {
+    record.set(field, value);
+    return record;
 }
 
 void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records, const QByteArray &trailing) {

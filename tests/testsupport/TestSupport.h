@@ -8,8 +8,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <iosfwd>
 #include <memory>
 #include <vector>
+
+// GoogleTest prints a QString (and a list of them) as quoted text, as it does a
+// std::string, instead of a dump of its bytes. Declared for every test file,
+// since gtest finds a printer only where its declaration is seen.
+void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QStringList &list, std::ostream *os);
 
 namespace testsupport {
 
@@ -62,6 +69,8 @@ public:
 // writer of whole files (records as given, then optional trailing bytes).
 Vesk::ContactRecord Person(const QString &last, const QString &first);
 Vesk::ContactRecord Company(const QString &company);
+// The record with one more field set: With(Person("Lee", "Ann"), Field::Memo, "met in Oslo").
+Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value);
 void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
                const QByteArray &trailing = QByteArray());
 QByteArray ReadFileBytes(const QString &path);

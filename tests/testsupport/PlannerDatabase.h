@@ -1,0 +1,25 @@
+#pragma once
+// The planner's database as the tests see it: the appointment table read and
+// written straight through SQLite, past the program's own data control, and a
+// writable copy of the delivered template.
+#include <QString>
+#include <vector>
+
+namespace testsupport {
+
+// One row of the Appoint table, every column as text (a null QString for NULL).
+struct AppointRow {
+    QString tag, date, begin, end, desc, style;
+};
+
+// The rows in the order they were written; none when the file does not open.
+std::vector<AppointRow> ReadAppointRows(const QString &path);
+
+// Rows written straight into the file, as another copy of the program would.
+void InsertAppointRows(const QString &path, const std::vector<AppointRow> &rows);
+
+// Copies the delivered template "ruq.mdb" to `path`, writable by its owner.
+// False when the copy fails.
+bool CopyTemplateDatabase(const QString &path);
+
+}  // namespace testsupport
