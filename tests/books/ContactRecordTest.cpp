@@ -53,7 +53,9 @@ TEST(ContactRecord, StatesAndKeys) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.record.view().state(), c.state);
-        if (c.state == RecordState::Live) EXPECT_EQ(ContactKey(c.record), c.key);
+        if (c.state == RecordState::Live) {
+            EXPECT_EQ(ContactKey(c.record), c.key);
+        }
     }
 }
 
