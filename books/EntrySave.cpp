@@ -64,7 +64,11 @@ SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
         old = n;
         return false;
     });
-    const SaveSlot slot = FindSaveSlot(*book, record, old);
+    SaveSlot slot = FindSaveSlot(*book, record, old);
+    // With its own record found, an edit that meets another record of the same name
+    // has not renamed the entry (a rename onto a name was refused above): that record
+    // is a twin, a second entry of its own, and the edit stays in its own slot.
+    if (old && slot.kind == SlotKind::SameEntry && slot.number != old) slot = {SlotKind::FreeSlot, old};
     const auto report = [&] {
         ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));

@@ -283,18 +283,37 @@ TEST_F(EntrySaveTest, EditingIntoAnotherEntrysNameIsRefused) {
     }
 }
 
-TEST_F(EntrySaveTest, EditingOverwritesASameNamedTwinWithoutAsking) {
-    // The twin differs only in case, so the name counts as unchanged and is not
-    // checked; the save then takes the twin's slot, as a save of that name does.
-    WriteBook(yellow(), {Person(QStringLiteral("LEE"), QStringLiteral("ANN")), Person(Lee, Ann)});
-    EntryInput in = PersonInput(Lee, Ann);
-    in[Field::Memo] = QStringLiteral("edited");
-    const SaveResult r = edit(in, QStringLiteral("Lee, Ann"));
-    EXPECT_EQ(r.status, SaveStatus::Saved);
-    EXPECT_EQ(r.recordNumber, 1);
-    EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("Lee, Ann")}));
-    EXPECT_EQ(recordAt(yellow(), 1).trimmed(Field::Memo), QStringLiteral("edited"));
-    EXPECT_EQ(recordAt(yellow(), 2).view().state(), RecordState::Deleted);
+TEST_F(EntrySaveTest, EditingOneOfTwoSameNamedEntriesLeavesTheOtherAlone) {
+    // The names are not changed (ignoring case), so no collision is checked; the other
+    // entry of that name is a second entry, not the one edited, and keeps its content.
+    struct Case {
+        const char *name;
+        ContactRecord first;
+        ContactRecord second;
+        int edited;
+    };
+    ContactRecord upper = Person(QStringLiteral("LEE"), QStringLiteral("ANN"));
+    upper.set(Field::Memo, QStringLiteral("twin"));
+    ContactRecord same = Person(Lee, Ann);
+    same.set(Field::Memo, QStringLiteral("twin"));
+    const Case cases[] = {
+        {"a twin differing in case before the entry", upper, Person(Lee, Ann), 2},
+        {"a twin differing in case after the entry", Person(Lee, Ann), upper, 1},
+        {"an exact twin after the entry", Person(Lee, Ann), same, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBook(yellow(), {c.first, c.second});
+        EntryInput in = PersonInput(Lee, Ann);
+        in[Field::Memo] = QStringLiteral("edited");
+        const SaveResult r = edit(in, QStringLiteral("Lee, Ann"));
+        EXPECT_EQ(r.status, SaveStatus::Saved);
+        EXPECT_EQ(r.recordNumber, c.edited);
+        EXPECT_EQ(recordAt(yellow(), c.edited).trimmed(Field::Memo), QStringLiteral("edited"));
+        EXPECT_EQ(recordAt(yellow(), 3 - c.edited).trimmed(Field::Memo), QStringLiteral("twin"));
+        EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size(), 2 * RecordLength);
+    }
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 TEST_F(EntrySaveTest, AnEditSavesIntoTheEditedBookNotTheCurrentOne) {
