@@ -6,6 +6,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -120,6 +121,46 @@ TEST(CenterForm, CentresAnyWindowKeepingItsSize) {
     w.show();
     ABOUT::CenterForm(&w);
     EXPECT_EQ(w.size(), QSize(200, 100));
+    const QRect screen = w.screen()->geometry();
+    EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(w.frameGeometry().center().y() - screen.center().y()), 1);
+}
+
+namespace {
+
+// Records every size a window takes and where its top-left corner stands then.
+class ResizeRecorder : public QObject {
+public:
+    std::vector<QSize> sizes;
+    std::vector<QPoint> corners;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize) {
+            auto *w = static_cast<QWidget *>(watched);
+            sizes.push_back(static_cast<QResizeEvent *>(event)->size());
+            corners.push_back(w->pos());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST(ZoomOpenForm, GrowsFromNothingInFifthsFromAFixedCornerThenCentres) {
+    QWidget w;
+    w.setFixedSize(100, 50);
+    ResizeRecorder recorder;
+    w.installEventFilter(&recorder);
+    ABOUT::ZoomOpenForm(&w);
+    const std::vector<QSize> expected = {QSize(0, 0),  QSize(20, 10), QSize(40, 20),
+                                         QSize(60, 30), QSize(80, 40), QSize(100, 50)};
+    EXPECT_EQ(recorder.sizes, expected);
+    for (const QPoint &corner : recorder.corners) EXPECT_EQ(corner, recorder.corners.front());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.size(), QSize(100, 50));
+    EXPECT_EQ(w.minimumSize(), QSize(100, 50));  // fixed again after the steps
+    EXPECT_EQ(w.maximumSize(), QSize(100, 50));
     const QRect screen = w.screen()->geometry();
     EXPECT_LE(std::abs(w.frameGeometry().center().x() - screen.center().x()), 1);
     EXPECT_LE(std::abs(w.frameGeometry().center().y() - screen.center().y()), 1);
