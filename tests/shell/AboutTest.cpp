@@ -153,7 +153,7 @@ TEST(ZoomOpenForm, GrowsFromNothingInFifthsFromAFixedCornerThenCentres) {
     ResizeRecorder recorder;
     w.installEventFilter(&recorder);
     ABOUT::ZoomOpenForm(&w);
-    const std::vector<QSize> expected = {QSize(0, 0),  QSize(20, 10), QSize(40, 20),
+    const std::vector<QSize> expected = {QSize(0, 0),   QSize(20, 10), QSize(40, 20),
                                          QSize(60, 30), QSize(80, 40), QSize(100, 50)};
     EXPECT_EQ(recorder.sizes, expected);
     for (const QPoint &corner : recorder.corners) EXPECT_EQ(corner, recorder.corners.front());
