@@ -445,3 +445,60 @@ TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
 }
 
 }  // namespace
+
+// A user's session on one day, with the mouse and keys only: a block made by a
+// double click, its end dragged, its text retyped and appended to, then removed;
+// a reload shows what the database holds at each point.
+TEST_F(PlannerTest, AUsersDayWithMouseAndKeysLeavesTheDatabaseAsShown) {
+    show(QDate(2026, 12, 14));
+    SSDay *day = h.day;
+    day->scrollToMinutes(8 * 60);
+    const QPoint nine(day->gutterWidth() + 30, day->yForMinutes(9 * 60) + 3);
+    mouse(day->viewport(), QEvent::MouseButtonPress, nine);
+    mouse(day->viewport(), QEvent::MouseButtonRelease, nine);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(nine), day->viewport()->mapToGlobal(QPointF(nine)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(day->viewport(), &dbl);
+    ASSERT_TRUE(day->isEditing());
+    QTest::keyClicks(day->editor(), "Standup");
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+    auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].begin, "09:00 AM");
+    EXPECT_EQ(rows[0].desc, "Standup");
+
+    dragDivider(day, 0, false, 10 * 60);
+    dragDivider(day, 0, true, 8 * 60 + 30);
+    rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].begin, "08:30 AM");
+    EXPECT_EQ(rows[0].end, "10:00 AM");
+
+    // F2 selects the text, so typing replaces it; typing on a selected block appends.
+    day->setFocus();
+    QTest::keyClick(day, Qt::Key_F2);
+    ASSERT_TRUE(day->isEditing());
+    QTest::keyClicks(day->editor(), "Planning");
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+    QTest::keyClicks(day, " call");
+    ASSERT_TRUE(day->isEditing());
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+    rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "Planning call");
+
+    h.month->setDate(QDate(2026, 12, 15));
+    h.month->setDate(QDate(2026, 12, 14));
+    ASSERT_EQ(day->Tasks().Count(), 1);
+    EXPECT_EQ(day->Tasks().Item(0).Text(), "Planning call");
+    EXPECT_EQ(day->Tasks().Item(0).BeginTimeText(), "08:30 AM");
+    EXPECT_EQ(day->Tasks().Item(0).EndTimeText(), "10:00 AM");
+
+    const QPoint on = day->taskRect(0).center();
+    mouse(day->viewport(), QEvent::MouseButtonPress, on);
+    mouse(day->viewport(), QEvent::MouseButtonRelease, on);
+    QTest::keyClick(day, Qt::Key_Delete);
+    EXPECT_TRUE(ReadRows(h.dbPath()).empty());
+    EXPECT_EQ(day->Tasks().Count(), 0);
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "None");
+}
