@@ -318,6 +318,16 @@ TYPED_TEST(CalendarTest, ADroppedListLineArrivesWithItsText) {
     EXPECT_EQ(cal.dayAt(spy.at(0).at(2).toPoint()), QDate(2026, 12, 20));
 }
 
+TEST(CalendarViews, OpenOnTheProgramsToday) {
+    testsupport::FixedClock clock(QDateTime(QDate(2031, 2, 28), QTime(23, 59, 0)));
+    SSMonth month;
+    SSYear year;
+    EXPECT_EQ(month.date(), QDate(2031, 2, 28));
+    EXPECT_EQ(month.today(), QDate(2031, 2, 28));
+    EXPECT_EQ(year.date(), QDate(2031, 2, 28));
+    EXPECT_EQ(year.today(), QDate(2031, 2, 28));
+}
+
 TEST(YearView, DatesOutsideItsRangeAreRefused) {
     SSYear year;
     year.setDate(QDate(2026, 12, 13));
