@@ -42,7 +42,9 @@ SSCalendarBase::SSCalendarBase(QWidget *parent) : QWidget(parent), date_(clk::To
 
 // The program's clock, not the system's, so a calendar opens on the day the rest
 // of the program counts as today.
-QDate SSCalendarBase::today() const { return today_.isValid() ? today_ : clk::Today(); }
+QDate SSCalendarBase::today() const {
+    return today_.isValid() ? today_ : clk::Today();
+}
 
 bool SSCalendarBase::setDate(const QDate &d) {
     if (!d.isValid() || d < min_ || d > max_) return false;
