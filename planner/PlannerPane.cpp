@@ -87,7 +87,12 @@ void LoadDayTasks(const PlannerControls &c) {
     // A block being typed is stored on its own day before the connection is used.
     c.SSDay1->finishEditing();
     if (!c.Data1->Refresh()) return;
-    const QDate day = sscal::ParseDate(SelectedDateText);
+    // The text that the last load wrote names its day with two year digits,
+    // which alone would put 2061 in 1961: that text stands for the day it was
+    // written from.
+    const QDate day = DayViewDate.isValid() && SelectedDateText == DayViewDate.toString(QStringLiteral("MM/dd/yy"))
+                          ? DayViewDate
+                          : sscal::ParseDate(SelectedDateText);
     if (!day.isValid()) return;
     SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
     c.Data1->setRecordSource(dayQuery(day));

@@ -502,3 +502,32 @@ TEST_F(PlannerTest, AUsersDayWithMouseAndKeysLeavesTheDatabaseAsShown) {
     EXPECT_EQ(day->Tasks().Count(), 0);
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "None");
 }
+
+// The two-digit year the load writes back must not move a later load, a drop's
+// own load or a store into another century.
+TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
+    for (const QDate d : {QDate(2061, 3, 5), QDate(1947, 3, 5)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        const QString iso = d.toString(Qt::ISODate);
+        InsertRows(h.dbPath(), {{"t" + iso, iso, "09:00 AM", "10:00 AM", "on " + iso, "Event"}});
+        show(d.addDays(-1));
+        const QPoint at = h.month->dayRect(d).center();
+        EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", at, "", true));
+        EXPECT_EQ(Vesk::SelectedDateText, d.toString("MM/dd/yy"));
+        EXPECT_EQ(Vesk::DayViewDate, d);
+        ASSERT_EQ(h.day->Tasks().Count(), 1);
+        EXPECT_EQ(h.day->Tasks().Item(0).Text(), "on " + iso);
+
+        // As a scheduling command reloads the day after adding its row.
+        h.day->Tasks().RemoveAll();
+        Vesk::LoadDayTasks(h.c);
+        EXPECT_EQ(Vesk::DayViewDate, d);
+        EXPECT_EQ(h.day->Tasks().Count(), 1);
+
+        typeNewBlock(h.day, 11 * 60, "typed");
+        const auto rows = ReadRows(h.dbPath());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().desc, "typed");
+        EXPECT_EQ(rows.back().date, iso);
+    }
+}
