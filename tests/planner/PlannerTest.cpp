@@ -531,3 +531,31 @@ TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
         EXPECT_EQ(rows.back().date, iso);
     }
 }
+
+// "Yea&r" from the keyboard: the year view takes the keys at once, Enter picks the
+// date and the keys go back to the month view; Escape closes without a change.
+TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
+    h.window.show();
+    QApplication::setActiveWindow(&h.window);
+    show(QDate(2026, 12, 14));
+    h.month->setFocus();
+    Vesk::Command1_Click(h.c);
+    ASSERT_TRUE(h.year->hasFocus());
+    EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
+    QTest::keyClick(h.year, Qt::Key_PageDown);
+    QTest::keyClick(h.year, Qt::Key_Right);
+    QTest::keyClick(h.year, Qt::Key_Return);
+    EXPECT_FALSE(h.panel->isVisible());
+    EXPECT_EQ(h.month->date(), QDate(2027, 12, 15));
+    EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 15));
+    EXPECT_TRUE(h.month->hasFocus());
+
+    QTest::keyClick(h.month, Qt::Key_Left);
+    EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 14));
+    Vesk::Command1_Click(h.c);
+    QTest::keyClick(h.year, Qt::Key_Down);
+    QTest::keyClick(h.year, Qt::Key_Escape);
+    EXPECT_FALSE(h.panel->isVisible());
+    EXPECT_EQ(h.month->date(), QDate(2027, 12, 14));
+    EXPECT_TRUE(h.month->hasFocus());
+}
