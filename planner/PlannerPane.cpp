@@ -87,7 +87,12 @@ void LoadDayTasks(const PlannerControls &c) {
     // A block being typed is stored on its own day before the connection is used.
     c.SSDay1->finishEditing();
     if (!c.Data1->Refresh()) return;
-    const QDate day = sscal::ParseDate(SelectedDateText);
+    // The text that the last load wrote names its day with two year digits,
+    // which alone would put 2061 in 1961: that text stands for the day it was
+    // written from.
+    const QDate day = DayViewDate.isValid() && SelectedDateText == DayViewDate.toString(QStringLiteral("MM/dd/yy"))
+                          ? DayViewDate
+                          : sscal::ParseDate(SelectedDateText);
     if (!day.isValid()) return;
     SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
     c.Data1->setRecordSource(dayQuery(day));
@@ -246,13 +251,24 @@ void SSMonth1_LostFocus(const PlannerControls &) { ShowHint(QString()); }
 
 void SSYear1_SelChange(const PlannerControls &, const QString &newDateText) { SelectedDateText = newDateText; }
 
+namespace {
+// The keys that worked the year view go on working the month view.
+void yearPanelClosed(const PlannerControls &c, bool yearHadFocus) {
+    if (yearHadFocus && c.SSMonth1 && c.SSMonth1->isVisible()) c.SSMonth1->setFocus(Qt::OtherFocusReason);
+}
+}  // namespace
+
 void SSYear1_DateDblClick(const PlannerControls &c) {
+    const bool focused = c.SSYear1 && c.SSYear1->hasFocus();
     if (c.Picture6) c.Picture6->hide();
     if (c.SSMonth1 && c.SSYear1) c.SSMonth1->setDateText(c.SSYear1->dateText());
+    yearPanelClosed(c, focused);
 }
 
 void SSYear1_CaptionClick(const PlannerControls &c) {
+    const bool focused = c.SSYear1 && c.SSYear1->hasFocus();
     if (c.Picture6) c.Picture6->hide();
+    yearPanelClosed(c, focused);
 }
 
 void Command1_Click(const PlannerControls &c) {
@@ -261,6 +277,8 @@ void Command1_Click(const PlannerControls &c) {
     if (c.Picture6) {
         c.Picture6->show();
         c.Picture6->raise();
+        // The panel opens ready for the keys: arrows, Page Up/Down, Enter, Escape.
+        c.SSYear1->setFocus(Qt::OtherFocusReason);
     }
     ShowHint(QStringLiteral("Double-click a date or click the caption to close."));
 }

@@ -1,6 +1,7 @@
 #include "planner/Schedule.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QPointer>
 
@@ -201,4 +202,22 @@ void Schedule::closeEvent(QCloseEvent *event) {
     emit unloaded();
     // WA_DeleteOnClose destroys it; the pointer is already free for the next Open.
     if (g_schedule == this) g_schedule = nullptr;
+}
+
+void Schedule::keyPressEvent(QKeyEvent *event) {
+    // Enter answers as the button with the focus, else as "&Apply"; Escape as "&Cancel".
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+                button->click();
+            else
+                Command2->click();
+            return;
+        case Qt::Key_Escape:
+            Command1->click();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
 }

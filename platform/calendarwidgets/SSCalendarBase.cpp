@@ -1,5 +1,7 @@
 #include "platform/calendarwidgets/SSCalendarBase.h"
 
+#include "platform/clock/Clock.h"
+
 #include <QAbstractItemView>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -32,10 +34,16 @@ void drawChevron(QPainter &p, const QRectF &r, bool left, double scale) {
 
 }  // namespace
 
-SSCalendarBase::SSCalendarBase(QWidget *parent) : QWidget(parent), date_(QDate::currentDate()) {
+SSCalendarBase::SSCalendarBase(QWidget *parent) : QWidget(parent), date_(clk::Today()) {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// The program's clock, not the system's, so a calendar opens on the day the rest
+// of the program counts as today.
+QDate SSCalendarBase::today() const {
+    return today_.isValid() ? today_ : clk::Today();
 }
 
 bool SSCalendarBase::setDate(const QDate &d) {

@@ -84,7 +84,7 @@ public:
     void Refresh() { update(); }
 
     // The day drawn as today; the system's date unless set (the program's clock).
-    QDate today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
+    QDate today() const;
     void setToday(const QDate &d) { today_ = d, update(); }
 
 signals:

@@ -596,6 +596,9 @@ void SSDay::startEdit(int index, const QString &text, bool append) {
 
 void SSDay::commitEdit() {
     if (!isEditing() || committing_) return;
+    // A new block left without any text (Enter twice, or a click elsewhere) was
+    // never an appointment: it goes away as with Escape instead of being stored.
+    if (editIsNew_ && editor_->text().trimmed().isEmpty()) return cancelEdit();
     committing_ = true;
     const int index = editIndex_;
     const bool isNew = editIsNew_;
@@ -619,8 +622,11 @@ void SSDay::cancelEdit() {
     committing_ = true;
     const int index = editIndex_;
     editIndex_ = -1;
+    // Only an editor that had the focus hands it back: one that lost it to a
+    // click elsewhere must not pull it back.
+    const bool hadFocus = editor_->hasFocus();
     editor_->hide();
-    setFocus();
+    if (hadFocus) setFocus();
     committing_ = false;
     if (editIsNew_) {
         // A block never stored simply goes away.

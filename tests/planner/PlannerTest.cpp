@@ -445,3 +445,117 @@ TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
 }
 
 }  // namespace
+
+// A user's session on one day, with the mouse and keys only: a block made by a
+// double click, its end dragged, its text retyped and appended to, then removed;
+// a reload shows what the database holds at each point.
+TEST_F(PlannerTest, AUsersDayWithMouseAndKeysLeavesTheDatabaseAsShown) {
+    show(QDate(2026, 12, 14));
+    SSDay *day = h.day;
+    day->scrollToMinutes(8 * 60);
+    const QPoint nine(day->gutterWidth() + 30, day->yForMinutes(9 * 60) + 3);
+    mouse(day->viewport(), QEvent::MouseButtonPress, nine);
+    mouse(day->viewport(), QEvent::MouseButtonRelease, nine);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(nine), day->viewport()->mapToGlobal(QPointF(nine)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(day->viewport(), &dbl);
+    ASSERT_TRUE(day->isEditing());
+    QTest::keyClicks(day->editor(), "Standup");
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+    auto rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].begin, "09:00 AM");
+    EXPECT_EQ(rows[0].desc, "Standup");
+
+    dragDivider(day, 0, false, 10 * 60);
+    dragDivider(day, 0, true, 8 * 60 + 30);
+    rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].begin, "08:30 AM");
+    EXPECT_EQ(rows[0].end, "10:00 AM");
+
+    // F2 selects the text, so typing replaces it; typing on a selected block appends.
+    day->setFocus();
+    QTest::keyClick(day, Qt::Key_F2);
+    ASSERT_TRUE(day->isEditing());
+    QTest::keyClicks(day->editor(), "Planning");
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+    QTest::keyClicks(day, " call");
+    ASSERT_TRUE(day->isEditing());
+    QTest::keyClick(day->editor(), Qt::Key_Return);
+    rows = ReadRows(h.dbPath());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].desc, "Planning call");
+
+    h.month->setDate(QDate(2026, 12, 15));
+    h.month->setDate(QDate(2026, 12, 14));
+    ASSERT_EQ(day->Tasks().Count(), 1);
+    EXPECT_EQ(day->Tasks().Item(0).Text(), "Planning call");
+    EXPECT_EQ(day->Tasks().Item(0).BeginTimeText(), "08:30 AM");
+    EXPECT_EQ(day->Tasks().Item(0).EndTimeText(), "10:00 AM");
+
+    const QPoint on = day->taskRect(0).center();
+    mouse(day->viewport(), QEvent::MouseButtonPress, on);
+    mouse(day->viewport(), QEvent::MouseButtonRelease, on);
+    QTest::keyClick(day, Qt::Key_Delete);
+    EXPECT_TRUE(ReadRows(h.dbPath()).empty());
+    EXPECT_EQ(day->Tasks().Count(), 0);
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "None");
+}
+
+// The two-digit year the load writes back must not move a later load, a drop's
+// own load or a store into another century.
+TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
+    for (const QDate d : {QDate(2061, 3, 5), QDate(1947, 3, 5)}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        const QString iso = d.toString(Qt::ISODate);
+        InsertRows(h.dbPath(), {{"t" + iso, iso, "09:00 AM", "10:00 AM", "on " + iso, "Event"}});
+        show(d.addDays(-1));
+        const QPoint at = h.month->dayRect(d).center();
+        EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", at, "", true));
+        EXPECT_EQ(Vesk::SelectedDateText, d.toString("MM/dd/yy"));
+        EXPECT_EQ(Vesk::DayViewDate, d);
+        ASSERT_EQ(h.day->Tasks().Count(), 1);
+        EXPECT_EQ(h.day->Tasks().Item(0).Text(), "on " + iso);
+
+        // As a scheduling command reloads the day after adding its row.
+        h.day->Tasks().RemoveAll();
+        Vesk::LoadDayTasks(h.c);
+        EXPECT_EQ(Vesk::DayViewDate, d);
+        EXPECT_EQ(h.day->Tasks().Count(), 1);
+
+        typeNewBlock(h.day, 11 * 60, "typed");
+        const auto rows = ReadRows(h.dbPath());
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back().desc, "typed");
+        EXPECT_EQ(rows.back().date, iso);
+    }
+}
+
+// "Yea&r" from the keyboard: the year view takes the keys at once, Enter picks the
+// date and the keys go back to the month view; Escape closes without a change.
+TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
+    h.window.show();
+    QApplication::setActiveWindow(&h.window);
+    show(QDate(2026, 12, 14));
+    h.month->setFocus();
+    Vesk::Command1_Click(h.c);
+    ASSERT_TRUE(h.year->hasFocus());
+    EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
+    QTest::keyClick(h.year, Qt::Key_PageDown);
+    QTest::keyClick(h.year, Qt::Key_Right);
+    QTest::keyClick(h.year, Qt::Key_Return);
+    EXPECT_FALSE(h.panel->isVisible());
+    EXPECT_EQ(h.month->date(), QDate(2027, 12, 15));
+    EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 15));
+    EXPECT_TRUE(h.month->hasFocus());
+
+    QTest::keyClick(h.month, Qt::Key_Left);
+    EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 14));
+    Vesk::Command1_Click(h.c);
+    QTest::keyClick(h.year, Qt::Key_Down);
+    QTest::keyClick(h.year, Qt::Key_Escape);
+    EXPECT_FALSE(h.panel->isVisible());
+    EXPECT_EQ(h.month->date(), QDate(2027, 12, 14));
+    EXPECT_TRUE(h.month->hasFocus());
+}

@@ -239,3 +239,41 @@ TEST_F(ScheduleTest, LayoutTextsAndKeyboardOrder) {
 }
 
 }  // namespace
+
+// The picker from the keyboard alone: the arrows move the focused bar, Tab walks
+// the bars, Enter applies (or presses the focused button), Escape cancels.
+TEST_F(ScheduleTest, KeysAloneChooseApplyAndCancel) {
+    testsupport::FixedClock clock(at(9, 5));
+    Schedule *s = Schedule::Open();
+    QApplication::setActiveWindow(s);
+    s->VScroll2->setFocus();
+    QTest::keyClick(s->focusWidget(), Qt::Key_Down);  // start minute 06
+    QTest::keyClick(s->focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(s->focusWidget(), Qt::Key_Tab);  // end minute
+    QTest::keyClick(s->focusWidget(), Qt::Key_Down);
+    QTest::keyClick(s->focusWidget(), Qt::Key_Down);  // end minute 07
+    QTest::keyClick(s->focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Vesk::ScheduleBegin, "09:06");
+    EXPECT_EQ(Vesk::ScheduleEnd, "10:07");
+    settle();
+    ASSERT_EQ(Schedule::Existing(), nullptr);
+
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Enter on Cancel");
+        Vesk::ScheduleBegin.clear();
+        Vesk::ScheduleEnd.clear();
+        s = Schedule::Open();
+        QApplication::setActiveWindow(s);
+        QSignalSpy gone(s, &Schedule::unloaded);
+        if (byEscape) {
+            s->VScroll1->setFocus();
+            QTest::keyClick(s->VScroll1, Qt::Key_Escape);
+        } else {
+            s->Command1->setFocus();
+            QTest::keyClick(s->Command1, Qt::Key_Return);
+        }
+        EXPECT_EQ(gone.count(), 1);
+        EXPECT_EQ(Vesk::ScheduleBegin, "");
+        settle();
+    }
+}

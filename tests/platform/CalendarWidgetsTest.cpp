@@ -130,6 +130,44 @@ TEST_F(DayViewTest, EnterOnASelectedRowAndEscapeLeaveNoBlockAndNoEvent) {
     EXPECT_TRUE(events.log.isEmpty());
 }
 
+TEST_F(DayViewTest, ANewBlockLeftWithoutTextGoesAwayUnsaved) {
+    for (const char *typed : {"", "   "}) {
+        SCOPED_TRACE(typed);
+        DayEvents events(day);
+        mouse(day.viewport(), QEvent::MouseButtonPress, rowPoint(14 * 60));
+        mouse(day.viewport(), QEvent::MouseButtonRelease, rowPoint(14 * 60), Qt::NoButton);
+        QTest::keyClick(&day, Qt::Key_Return);
+        ASSERT_TRUE(day.isEditing());
+        QTest::keyClicks(day.editor(), typed);
+        QTest::keyClick(day.editor(), Qt::Key_Return);
+        EXPECT_FALSE(day.isEditing());
+        EXPECT_EQ(day.Tasks().Count(), 0);
+        EXPECT_TRUE(events.log.isEmpty());
+    }
+}
+
+TEST(DayView, AnEmptyNewBlockLeftByAClickElsewhereLetsTheFocusGo) {
+    QWidget window;
+    auto *view = new SSDay(&window);
+    auto *elsewhere = new QLineEdit(&window);
+    view->setGeometry(0, 0, 400, 500);
+    elsewhere->setGeometry(0, 510, 200, 24);
+    window.resize(400, 540);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    DayEvents events(*view);
+    const QPoint at(view->gutterWidth() + 40, view->yForMinutes(9 * 60) + 4);
+    mouse(view->viewport(), QEvent::MouseButtonPress, at);
+    mouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_TRUE(view->isEditing());
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(view->isEditing());
+    EXPECT_EQ(view->Tasks().Count(), 0);
+    EXPECT_TRUE(events.log.isEmpty());
+    EXPECT_TRUE(elsewhere->hasFocus());
+}
+
 TEST_F(DayViewTest, DraggingADividerBarMovesThatEndAndSavesTheExistingBlock) {
     day.Tasks().Add("9:00 AM", "10:00 AM", "Dentist");
     day.Tasks().Add("1:00 PM", "2:00 PM", "Lunch");
@@ -316,6 +354,16 @@ TYPED_TEST(CalendarTest, ADroppedListLineArrivesWithItsText) {
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(1).toString(), "Smith, Jane");
     EXPECT_EQ(cal.dayAt(spy.at(0).at(2).toPoint()), QDate(2026, 12, 20));
+}
+
+TEST(CalendarViews, OpenOnTheProgramsToday) {
+    testsupport::FixedClock clock(QDateTime(QDate(2031, 2, 28), QTime(23, 59, 0)));
+    SSMonth month;
+    SSYear year;
+    EXPECT_EQ(month.date(), QDate(2031, 2, 28));
+    EXPECT_EQ(month.today(), QDate(2031, 2, 28));
+    EXPECT_EQ(year.date(), QDate(2031, 2, 28));
+    EXPECT_EQ(year.today(), QDate(2031, 2, 28));
 }
 
 TEST(YearView, DatesOutsideItsRangeAreRefused) {
