@@ -10,9 +10,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -156,6 +158,22 @@ QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     return m;
 }
 
+void ContactListWidget::mousePressEvent(QMouseEvent *event) {
+    pressPos_ = event->position().toPoint();
+    pressed_ = true;
+    QListWidget::mousePressEvent(event);
+}
+
+void ContactListWidget::mouseMoveEvent(QMouseEvent *event) {
+    if (event->buttons() == Qt::NoButton) pressed_ = false;
+    if (pressed_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressed_ = false;
+        startDrag(Qt::CopyAction);
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
 void ContactListWidget::startDrag(Qt::DropActions) {
     auto *drag = new QDrag(this);
     drag->setMimeData(mimeData({}));
@@ -256,6 +274,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Image7->setMouseTracking(true);
     SetEntryHost(this);
     connectPlanner();
+    if (SSDay1->editor()) SSDay1->editor()->installEventFilter(this);
     Image8->installEventFilter(this);
     Picture5->installEventFilter(this);
     Image8->setMouseTracking(true);
@@ -1015,9 +1034,10 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         case QEvent::ShortcutOverride:
-            if (watched == Text4) {
-                // The menu shortcuts act as commands even in the editor box, which would
-                // otherwise take keys such as Ctrl+Z and Ctrl+A for itself.
+            if (watched == Text4 || watched == SSDay1->editor()) {
+                // The menu shortcuts act as commands even in the editor box and in the
+                // day view's text editor, which would otherwise take keys such as Ctrl+Z
+                // and Ctrl+A for themselves.
                 const auto *ke = static_cast<QKeyEvent *>(event);
                 const QKeySequence pressed(ke->keyCombination());
                 for (const QAction *a : std::as_const(menuItems_)) {

@@ -1,16 +1,17 @@
 // Pane switching: the visibility table, the caption highlight, the hints and a
 // contact dropped on a pane button.
-#include "planner/Schedule.h"
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "CalendarHarness.h"
+#include "planner/Schedule.h"
 #include "shell/PaneTable.h"
 
 using harness::CalendarHarness;
@@ -195,6 +196,42 @@ TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     w.Picture1_DragDrop(0, QString());
     EXPECT_TRUE(w.Chmenu->isVisible());
     w.Chmenu->hide();
+}
+
+// A list that notes each drag it starts instead of running one.
+class RecordingList : public ContactListWidget {
+public:
+    int drags = 0;
+
+protected:
+    void startDrag(Qt::DropActions) override { ++drags; }
+};
+
+TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
+    RecordingList list;
+    list.resize(200, 200);
+    list.appendSorted({QStringLiteral("Adams, Al")});
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QPoint empty(100, 180);
+    ASSERT_EQ(list.itemAt(empty), nullptr);
+
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_EQ(list.drags, 0);
+
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(button);
+        list.drags = 0;
+        QTest::mousePress(list.viewport(), button, Qt::NoModifier, empty);
+        QMouseEvent move(QEvent::MouseMove, QPointF(empty + QPoint(0, -30)),
+                         list.viewport()->mapToGlobal(QPointF(empty + QPoint(0, -30))), Qt::NoButton, button,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(list.viewport(), &move);
+        EXPECT_EQ(list.drags, 1);
+        QTest::mouseRelease(list.viewport(), button, Qt::NoModifier, empty);
+    }
+    EXPECT_EQ(list.text(), QString());
 }
 
 }  // namespace
