@@ -548,6 +548,8 @@ void Calendar::buildViroDa(QWidget *central) {
     Text4->setPalette(p);
     PlaceTwips(Text4, 90, 3720, 3365, 1905);
     Text4->installEventFilter(this);
+    // Drops land on the editor's viewport, not on the editor itself.
+    Text4->viewport()->installEventFilter(this);
     Text4->setAcceptDrops(true);
     connect(Text4, &QPlainTextEdit::textChanged, this, &Calendar::Text4_Change);
 
@@ -998,7 +1000,7 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 de->acceptProposedAction();
                 return true;
             }
-            if (watched->property("paneIndex").isValid() &&
+            if ((watched->property("paneIndex").isValid() || watched == Text4->viewport()) &&
                 de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
                 de->acceptProposedAction();
                 return true;
@@ -1018,6 +1020,11 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                     drop = TrashDrop::ContactEntry;
                 }
                 Image2_DragDrop(drop);
+                return true;
+            }
+            if (watched == Text4->viewport() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
+                de->acceptProposedAction();
+                Text4_DragDrop(QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))));
                 return true;
             }
             const QVariant pane = watched->property("paneIndex");

@@ -148,6 +148,8 @@ public:
     void viewmnu_Click();
     void MaximizeVirOda();
     void RestoreVirOda();
+    // A contact line dropped on the editor box: the letter heading of that entry.
+    void Text4_DragDrop(const QString &value);
     void prints_Click();
     void EditCut_Click();
     void EditCopy_Click();

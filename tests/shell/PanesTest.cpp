@@ -198,6 +198,18 @@ TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     w.Chmenu->hide();
 }
 
+TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    Calendar &w = h.start();
+    w.List1->setCurrentRow(0);
+    w.Text4->setPlainText(QStringLiteral("Dear"));
+    DropContact(w.Text4->viewport(), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("Text4_DragDrop"));
+    // The line is not pasted as text: the heading is the editor's to build.
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear"));
+}
+
 // A list that notes each drag it starts instead of running one.
 class RecordingList : public ContactListWidget {
 public:
