@@ -161,14 +161,24 @@ QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
 void ContactListWidget::mousePressEvent(QMouseEvent *event) {
     pressPos_ = event->position().toPoint();
     pressed_ = true;
+    dragged_ = false;
     QListWidget::mousePressEvent(event);
 }
 
 void ContactListWidget::mouseMoveEvent(QMouseEvent *event) {
-    if (event->buttons() == Qt::NoButton) pressed_ = false;
+    if (event->buttons() == Qt::NoButton) {
+        pressed_ = false;
+        dragged_ = false;
+    }
+    // One press gives at most one drag.
+    if (dragged_) return;
     if (pressed_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
         pressed_ = false;
+        dragged_ = true;
         startDrag(Qt::CopyAction);
+        // The drag swallowed the release; the view must not think a drag is still
+        // pending, or the next pointer move would start another.
+        setState(NoState);
         return;
     }
     QListWidget::mouseMoveEvent(event);

@@ -66,6 +66,7 @@ protected:
 private:
     QPoint pressPos_;
     bool pressed_ = false;
+    bool dragged_ = false;
 };
 
 inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";

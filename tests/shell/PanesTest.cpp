@@ -236,14 +236,32 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
         SCOPED_TRACE(button);
         list.drags = 0;
         QTest::mousePress(list.viewport(), button, Qt::NoModifier, empty);
-        QMouseEvent move(QEvent::MouseMove, QPointF(empty + QPoint(0, -30)),
-                         list.viewport()->mapToGlobal(QPointF(empty + QPoint(0, -30))), Qt::NoButton, button,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(list.viewport(), &move);
+        auto move = [&list](QPoint to, Qt::MouseButtons held) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton, held,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(list.viewport(), &e);
+        };
+        move(empty + QPoint(0, -30), button);
         EXPECT_EQ(list.drags, 1);
-        QTest::mouseRelease(list.viewport(), button, Qt::NoModifier, empty);
+        // The drag took the release; hovering afterwards starts nothing more.
+        move(empty + QPoint(0, -60), Qt::NoButton);
+        EXPECT_EQ(list.drags, 1);
     }
-    EXPECT_EQ(list.text(), QString());
+
+    // Pressed on a line: a short jiggle is no drag, a real move is one, and only one.
+    list.drags = 0;
+    const QPoint line = list.visualItemRect(list.item(0)).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, line);
+    for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)}) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list.viewport(), &e);
+    }
+    QMouseEvent hover(QEvent::MouseMove, QPointF(line), list.viewport()->mapToGlobal(QPointF(line)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &hover);
+    EXPECT_EQ(list.drags, 1);
+    EXPECT_EQ(list.text(), QStringLiteral("Adams, Al"));
 }
 
 }  // namespace
