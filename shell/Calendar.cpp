@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "books/BookContext.h"
 #include "books/BookFile.h"
@@ -356,7 +358,14 @@ void Calendar::buildPanes(QWidget *central) {
 
         auto *caption = MakeLabel(button, captionNames[i], captions[i]);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setGeometry(button->rect().adjusted(2, 2, -2, -2));
+        // The caption covers its text only: around it the button itself takes a
+        // dropped contact, which the phonebook and dialer captions refuse.
+        QFont boldCaption = caption->font();
+        boldCaption.setBold(true);
+        const QFontMetrics fm(boldCaption);
+        QRect text(0, 0, std::min(fm.horizontalAdvance(captions[i]) + 6, button->width() - 4), fm.height());
+        text.moveCenter(button->rect().center());
+        caption->setGeometry(text);
         caption->setAcceptDrops(true);
         caption->setProperty("paneIndex", i);
         setHoverHint(caption, PaneHint(i));

@@ -189,6 +189,24 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("meetmnu_Click"));
 }
 
+TEST(Panes, EachPaneButtonHasRoomForADropBesideItsCaption) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QLabel *captions[3] = {w.Label9, w.Label14, w.Label13};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QWidget *button = w.Picture1[static_cast<size_t>(i)];
+        EXPECT_EQ(button->childAt(button->rect().center()), captions[i]);
+        // Above and below the caption the button itself is under the pointer.
+        EXPECT_EQ(button->childAt(QPoint(button->width() / 2, 2)), nullptr);
+        EXPECT_EQ(button->childAt(QPoint(button->width() / 2, button->height() - 3)), nullptr);
+        // The caption shows its whole text, also in bold.
+        QFont bold = captions[i]->font();
+        bold.setBold(true);
+        EXPECT_GE(captions[i]->width(), QFontMetrics(bold).horizontalAdvance(captions[i]->text()));
+    }
+}
+
 TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     CalendarHarness h;
     Calendar &w = h.start();
