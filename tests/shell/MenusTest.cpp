@@ -14,6 +14,7 @@
 
 #include "CalendarHarness.h"
 #include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/MenuHints.h"
 #include "shell/StatusHint.h"
@@ -414,6 +415,18 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("AddEntry"));
     EXPECT_FALSE(editor->hasSelectedText());
+    editor->hide();
+
+    // The other controls that take the focus leave the keys to the menus as well.
+    w.Picture1_Click(1);
+    for (QWidget *target : {static_cast<QWidget *>(w.List1), static_cast<QWidget *>(w.SSMonth1)}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("searchi_Click"));
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("AddEntry"));
+    }
 }
 
 TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
