@@ -9,10 +9,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -23,6 +26,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "books/BookContext.h"
 #include "books/BookFile.h"
@@ -156,6 +160,32 @@ QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     return m;
 }
 
+void ContactListWidget::mousePressEvent(QMouseEvent *event) {
+    pressPos_ = event->position().toPoint();
+    pressed_ = true;
+    dragged_ = false;
+    QListWidget::mousePressEvent(event);
+}
+
+void ContactListWidget::mouseMoveEvent(QMouseEvent *event) {
+    if (event->buttons() == Qt::NoButton) {
+        pressed_ = false;
+        dragged_ = false;
+    }
+    // One press gives at most one drag.
+    if (dragged_) return;
+    if (pressed_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        pressed_ = false;
+        dragged_ = true;
+        startDrag(Qt::CopyAction);
+        // The drag swallowed the release; the view must not think a drag is still
+        // pending, or the next pointer move would start another.
+        setState(NoState);
+        return;
+    }
+    QListWidget::mouseMoveEvent(event);
+}
+
 void ContactListWidget::startDrag(Qt::DropActions) {
     auto *drag = new QDrag(this);
     drag->setMimeData(mimeData({}));
@@ -256,6 +286,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Image7->setMouseTracking(true);
     SetEntryHost(this);
     connectPlanner();
+    if (SSDay1->editor()) SSDay1->editor()->installEventFilter(this);
     Image8->installEventFilter(this);
     Picture5->installEventFilter(this);
     Image8->setMouseTracking(true);
@@ -327,7 +358,14 @@ void Calendar::buildPanes(QWidget *central) {
 
         auto *caption = MakeLabel(button, captionNames[i], captions[i]);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setGeometry(button->rect().adjusted(2, 2, -2, -2));
+        // The caption covers its text only: around it the button itself takes a
+        // dropped contact, which the phonebook and dialer captions refuse.
+        QFont boldCaption = caption->font();
+        boldCaption.setBold(true);
+        const QFontMetrics fm(boldCaption);
+        QRect text(0, 0, std::min(fm.horizontalAdvance(captions[i]) + 6, button->width() - 4), fm.height());
+        text.moveCenter(button->rect().center());
+        caption->setGeometry(text);
         caption->setAcceptDrops(true);
         caption->setProperty("paneIndex", i);
         setHoverHint(caption, PaneHint(i));
@@ -529,6 +567,8 @@ void Calendar::buildViroDa(QWidget *central) {
     Text4->setPalette(p);
     PlaceTwips(Text4, 90, 3720, 3365, 1905);
     Text4->installEventFilter(this);
+    // Drops land on the editor's viewport, not on the editor itself.
+    Text4->viewport()->installEventFilter(this);
     Text4->setAcceptDrops(true);
     connect(Text4, &QPlainTextEdit::textChanged, this, &Calendar::Text4_Change);
 
@@ -979,7 +1019,7 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 de->acceptProposedAction();
                 return true;
             }
-            if (watched->property("paneIndex").isValid() &&
+            if ((watched->property("paneIndex").isValid() || watched == Text4->viewport()) &&
                 de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
                 de->acceptProposedAction();
                 return true;
@@ -1001,6 +1041,11 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 Image2_DragDrop(drop);
                 return true;
             }
+            if (watched == Text4->viewport() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
+                de->acceptProposedAction();
+                Text4_DragDrop(QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))));
+                return true;
+            }
             const QVariant pane = watched->property("paneIndex");
             if (!pane.isValid()) break;
             de->acceptProposedAction();
@@ -1015,9 +1060,10 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
         case QEvent::ShortcutOverride:
-            if (watched == Text4) {
-                // The menu shortcuts act as commands even in the editor box, which would
-                // otherwise take keys such as Ctrl+Z and Ctrl+A for itself.
+            if (watched == Text4 || watched == SSDay1->editor()) {
+                // The menu shortcuts act as commands even in the editor box and in the
+                // day view's text editor, which would otherwise take keys such as Ctrl+Z
+                // and Ctrl+A for themselves.
                 const auto *ke = static_cast<QKeyEvent *>(event);
                 const QKeySequence pressed(ke->keyCombination());
                 for (const QAction *a : std::as_const(menuItems_)) {

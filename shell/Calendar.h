@@ -8,8 +8,6 @@
 // windows that do not exist yet are entry points (see CalendarEntryPoints.cpp).
 #include <QHash>
 #include <QListWidget>
-#include "platform/commondialog/CommonDialog.h"
-
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
@@ -19,6 +17,7 @@
 #include "books/ContactList.h"
 #include "books/Entries.h"
 #include "planner/PlannerPane.h"
+#include "platform/commondialog/CommonDialog.h"
 #include "shell/TrashCan.h"
 
 class DataControl;
@@ -58,6 +57,16 @@ protected:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
     void startDrag(Qt::DropActions supportedActions) override;
+    // A drag starts from anywhere in the list, its empty part included, with any
+    // button held: what it carries is the list's value, not the line under the
+    // pointer.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QPoint pressPos_;
+    bool pressed_ = false;
+    bool dragged_ = false;
 };
 
 inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
@@ -140,6 +149,8 @@ public:
     void viewmnu_Click();
     void MaximizeVirOda();
     void RestoreVirOda();
+    // A contact line dropped on the editor box: the letter heading of that entry.
+    void Text4_DragDrop(const QString &value);
     void prints_Click();
     void EditCut_Click();
     void EditCopy_Click();

@@ -41,6 +41,11 @@ DORVANE_ENTRY_POINT(searchtxtmnu_Click)
 DORVANE_ENTRY_POINT(viewmnu_Click)
 DORVANE_ENTRY_POINT(MaximizeVirOda)
 DORVANE_ENTRY_POINT(RestoreVirOda)
+
+void Calendar::Text4_DragDrop(const QString &) {
+    entryPoint("Text4_DragDrop");
+}
+
 // Planner and reminders.
 DORVANE_ENTRY_POINT(PrintDayEvents)
 DORVANE_ENTRY_POINT(ShowMarivex)
@@ -88,12 +93,11 @@ void Calendar::ShowEventsForToday(bool show) {
 // The scheduling commands of the contact pop-up menu. A command waits for the time
 // picker in a nested loop and may return after the window has closed, so nothing
 // touches the window after the call.
-#define DORVANE_SCHEDULE(name, command)                                                                  \
-    void Calendar::name() {                                                                              \
-        if (!entryPoint(#name)) return;                                                                  \
-        Vesk::RunScheduleCommand(Vesk::ScheduleCommand::command,                                         \
-                                 {plannerControls(), [this] { Picture1_Click(0); },                      \
-                                  [this] { return List1->text(); }, this});                              \
+#define DORVANE_SCHEDULE(name, command)                                                                             \
+    void Calendar::name() {                                                                                         \
+        if (!entryPoint(#name)) return;                                                                             \
+        Vesk::RunScheduleCommand(Vesk::ScheduleCommand::command, {plannerControls(), [this] { Picture1_Click(0); }, \
+                                                                  [this] { return List1->text(); }, this});         \
     }
 DORVANE_SCHEDULE(schedmnu_Click, ScheduleMeeting)
 DORVANE_SCHEDULE(meetmnu_Click, Meeting)

@@ -52,6 +52,7 @@ QAction *Calendar::addButton(QToolBar *bar, const QString &key, const QString &t
 
 void Calendar::buildMenus() {
     QMenuBar *bar = menuBar();
+    menuFilter_->watchBar(bar);
     auto title = [this, bar](const QString &name, const QString &caption, int topic) {
         QMenu *m = bar->addMenu(caption);
         m->setObjectName(name);

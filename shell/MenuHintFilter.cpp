@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 
 #include "shell/MenuHints.h"
 
@@ -15,6 +16,13 @@ MenuHintFilter::MenuHintFilter(std::function<void(uint32_t)> report, QObject *pa
 void MenuHintFilter::watch(QMenu *menu) {
     menu->installEventFilter(this);
     connect(menu, &QMenu::hovered, this, [this](QAction *action) {
+        if (report_) report_(ParamFor(action, lastInputWasMouse_));
+    });
+}
+
+void MenuHintFilter::watchBar(QMenuBar *bar) {
+    bar->installEventFilter(this);
+    connect(bar, &QMenuBar::hovered, this, [this](QAction *action) {
         if (report_) report_(ParamFor(action, lastInputWasMouse_));
     });
 }
@@ -31,8 +39,11 @@ uint32_t MenuHintFilter::ParamFor(const QAction *action, bool withMouse) {
 
 bool MenuHintFilter::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
-        auto *menu = qobject_cast<QMenu *>(watched);
-        const QAction *active = menu ? menu->activeAction() : nullptr;
+        const QAction *active = nullptr;
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            active = menu->activeAction();
+        else if (auto *bar = qobject_cast<QMenuBar *>(watched))
+            active = bar->activeAction();
         const int topic = active ? active->property("helpTopic").toInt() : 0;
         if (topic && helpRequest_) {
             helpRequest_(topic);

@@ -10,6 +10,7 @@
 
 class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace Vesk {
 
@@ -20,6 +21,10 @@ public:
     // F1 on a highlighted item asks for the help topic the item carries ("helpTopic").
     void setHelpRequest(std::function<void(int topic)> request) { helpRequest_ = std::move(request); }
     void watch(QMenu *menu);
+    // The menu bar carries two commands of its own ("&Dialer", "&Calculator") whose
+    // hints show while the pointer is on them; its titles open submenus and so match
+    // no hint.
+    void watchBar(QMenuBar *bar);
     // The parameter for highlighting `action`, reached with the mouse or not.
     static uint32_t ParamFor(const QAction *action, bool withMouse);
 

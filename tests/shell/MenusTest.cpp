@@ -4,13 +4,17 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 
 #include "CalendarHarness.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/MenuHints.h"
 #include "shell/StatusHint.h"
@@ -363,6 +367,66 @@ TEST(MenuHints, HighlightedItemsWriteTheirHintThroughTheMenuFilter) {
 
     // The contact menu's items have identifiers but no hints.
     EXPECT_EQ(Vesk::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("meetmnu")), true), 0x80800003u);
+}
+
+TEST(MenuHints, CommandsOnTheMenuBarShowTheirHintsTitlesShowNone) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QMenuBar *bar = w.menuBar();
+    auto hover = [bar](QAction *a) {
+        const QPoint at = bar->actionGeometry(a).center();
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+    };
+    struct Case {
+        const char *item, *hint;
+    } cases[] = {
+        {"dialmnu", "Activate the Dialer."},
+        {"calcmnu", "Activate KivCalc calculator."},
+        {"filmnu", "before"},
+        {"kivmnu", "before"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        Vesk::ShowHint(QStringLiteral("before"));
+        hover(w.menuItem(QStringLiteral("almnu")));  // away from the item first
+        Vesk::ShowHint(QStringLiteral("before"));
+        hover(w.menuItem(QString::fromLatin1(c.item)));
+        EXPECT_EQ(w.StatusPanel2->text(), QString::fromLatin1(c.hint));
+    }
+    for (QMenu *m : w.findChildren<QMenu *>()) m->hide();
+}
+
+TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QLineEdit *editor = w.SSDay1->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->show();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("lunch"));
+    ASSERT_EQ(editor->text(), QStringLiteral("lunch"));
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("searchi_Click"));
+    EXPECT_EQ(editor->text(), QStringLiteral("lunch"));  // no undo
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("AddEntry"));
+    EXPECT_FALSE(editor->hasSelectedText());
+    editor->hide();
+
+    // The other controls that take the focus leave the keys to the menus as well.
+    w.Picture1_Click(1);
+    for (QWidget *target : {static_cast<QWidget *>(w.List1), static_cast<QWidget *>(w.SSMonth1)}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("searchi_Click"));
+        QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("AddEntry"));
+    }
 }
 
 TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {

@@ -1,16 +1,17 @@
 // Pane switching: the visibility table, the caption highlight, the hints and a
 // contact dropped on a pane button.
-#include "planner/Schedule.h"
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "CalendarHarness.h"
+#include "planner/Schedule.h"
 #include "shell/PaneTable.h"
 
 using harness::CalendarHarness;
@@ -188,6 +189,24 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("meetmnu_Click"));
 }
 
+TEST(Panes, EachPaneButtonHasRoomForADropBesideItsCaption) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QLabel *captions[3] = {w.Label9, w.Label14, w.Label13};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QWidget *button = w.Picture1[static_cast<size_t>(i)];
+        EXPECT_EQ(button->childAt(button->rect().center()), captions[i]);
+        // Above and below the caption the button itself is under the pointer.
+        EXPECT_EQ(button->childAt(QPoint(button->width() / 2, 2)), nullptr);
+        EXPECT_EQ(button->childAt(QPoint(button->width() / 2, button->height() - 3)), nullptr);
+        // The caption shows its whole text, also in bold.
+        QFont bold = captions[i]->font();
+        bold.setBold(true);
+        EXPECT_GE(captions[i]->width(), QFontMetrics(bold).horizontalAdvance(captions[i]->text()));
+    }
+}
+
 TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     CalendarHarness h;
     Calendar &w = h.start();
@@ -195,6 +214,72 @@ TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     w.Picture1_DragDrop(0, QString());
     EXPECT_TRUE(w.Chmenu->isVisible());
     w.Chmenu->hide();
+}
+
+TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    Calendar &w = h.start();
+    w.List1->setCurrentRow(0);
+    w.Text4->setPlainText(QStringLiteral("Dear"));
+    DropContact(w.Text4->viewport(), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("Text4_DragDrop"));
+    // The line is not pasted as text: the heading is the editor's to build.
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear"));
+}
+
+// A list that notes each drag it starts instead of running one.
+class RecordingList : public ContactListWidget {
+public:
+    int drags = 0;
+
+protected:
+    void startDrag(Qt::DropActions) override { ++drags; }
+};
+
+TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
+    RecordingList list;
+    list.resize(200, 200);
+    list.appendSorted({QStringLiteral("Adams, Al")});
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QPoint empty(100, 180);
+    ASSERT_EQ(list.itemAt(empty), nullptr);
+
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_EQ(list.drags, 0);
+
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(button);
+        list.drags = 0;
+        QTest::mousePress(list.viewport(), button, Qt::NoModifier, empty);
+        auto move = [&list](QPoint to, Qt::MouseButtons held) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton, held,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(list.viewport(), &e);
+        };
+        move(empty + QPoint(0, -30), button);
+        EXPECT_EQ(list.drags, 1);
+        // The drag took the release; hovering afterwards starts nothing more.
+        move(empty + QPoint(0, -60), Qt::NoButton);
+        EXPECT_EQ(list.drags, 1);
+    }
+
+    // Pressed on a line: a short jiggle is no drag, a real move is one, and only one.
+    list.drags = 0;
+    const QPoint line = list.visualItemRect(list.item(0)).center();
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, line);
+    for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)}) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list.viewport(), &e);
+    }
+    QMouseEvent hover(QEvent::MouseMove, QPointF(line), list.viewport()->mapToGlobal(QPointF(line)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &hover);
+    EXPECT_EQ(list.drags, 1);
+    EXPECT_EQ(list.text(), QStringLiteral("Adams, Al"));
 }
 
 }  // namespace
