@@ -1,9 +1,9 @@
 #include "books/Other.h"
 
+#include <QPointer>
+
 #include "books/BookFile.h"
 #include "platform/text/VbText.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -16,7 +16,9 @@ QRect Twips(int left, int top, int width, int height) {
 
 }  // namespace
 
-Other *Other::Existing() { return g_other.data(); }
+Other *Other::Existing() {
+    return g_other.data();
+}
 
 Other *Other::Instance() {
     if (!g_other) g_other = new Other;
@@ -32,7 +34,9 @@ Other *Other::Open() {
     return w;
 }
 
-void Other::SetUnloadHook(std::function<void()> hook) { g_unloadHook = std::move(hook); }
+void Other::SetUnloadHook(std::function<void()> hook) {
+    g_unloadHook = std::move(hook);
+}
 
 Other::Other(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Other Associates..."));
@@ -57,19 +61,27 @@ Other::Other(QWidget *parent) : QDialog(parent) {
     Command1->setGeometry(close.right() + 1 - width, close.top(), width, close.height());
     Command1->setAutoDefault(false);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    // A pick is a change of the selected line, by click or by keyboard. The list
+    // taking the focus only marks a current line, and emptying it for a new
+    // search picks nothing, so neither touches the summary.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!List1->selectedItems().isEmpty()) List1_Click();
+    });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
 }
 
 void Other::List1_Click() {
     Label1->setText(QString());
-    QListWidgetItem *item = List1->currentItem();
+    const QList<QListWidgetItem *> selected = List1->selectedItems();
+    QListWidgetItem *item = selected.isEmpty() ? List1->currentItem() : selected.front();
     if (!item) return;
     Label1->setText(Vesk::LookUpAssociate(item->text()));
 }
 
-void Other::Command1_Click() { close(); }
+void Other::Command1_Click() {
+    close();
+}
 
 void Other::reject() {
     QDialog::reject();
@@ -111,8 +123,8 @@ QString AssociateSummary(RecordView r) {
 
 QString LookUpAssociate(const QString &line) {
     const bool yellow = line.startsWith(u'Y', Qt::CaseInsensitive);
-    auto book = BookFile::Open(BookFilePath(yellow ? YellowBookFile : WhiteBookFile), BookFile::Mode::Read, nullptr,
-                               true);
+    auto book =
+        BookFile::Open(BookFilePath(yellow ? YellowBookFile : WhiteBookFile), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
     const qsizetype comma = line.indexOf(u',');
     const bool person = comma >= 0;

@@ -1,8 +1,5 @@
 #include "platform/commondialog/CommonDialog.h"
 
-#include "platform/commondialog/FontColorDialog.h"
-#include "platform/printer/Printer.h"
-
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -10,6 +7,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include "platform/commondialog/FontColorDialog.h"
+#include "platform/printer/Printer.h"
 
 namespace commondialog {
 namespace {
@@ -19,8 +19,12 @@ std::function<void(const HelpRequest &)> &helpHandler() {
     return handler;
 }
 
-QColor toColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
-int fromColor(const QColor &c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+QColor toColor(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+int fromColor(const QColor &c) {
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
 
 class QtBackend : public Backend {
 public:
@@ -145,7 +149,9 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
     return next;
 }
 
-void SetHelpHandler(std::function<void(const HelpRequest &)> handler) { helpHandler() = std::move(handler); }
+void SetHelpHandler(std::function<void(const HelpRequest &)> handler) {
+    helpHandler() = std::move(handler);
+}
 
 bool CommonDialog::showFile(bool save) {
     FileRequest r;
@@ -166,8 +172,12 @@ bool CommonDialog::showFile(bool save) {
     return true;
 }
 
-bool CommonDialog::ShowOpen() { return showFile(false); }
-bool CommonDialog::ShowSave() { return showFile(true); }
+bool CommonDialog::ShowOpen() {
+    return showFile(false);
+}
+bool CommonDialog::ShowSave() {
+    return showFile(true);
+}
 
 bool CommonDialog::ShowFont() {
     FontRequest r;
@@ -179,7 +189,9 @@ bool CommonDialog::ShowFont() {
     cancelled_ = !answer.accepted;
     if (cancelled_) return false;
     FontName = answer.font.name;
-    FontSize = r.limitSizes() ? std::clamp(answer.font.size, Min, Max) : answer.font.size;
+    // A size of 0 means none was chosen; it is no size below the lower limit.
+    FontSize = r.limitSizes() && answer.font.size > 0 ? std::clamp(answer.font.size, Min, Max)
+                                                      : std::max(answer.font.size, 0.0);
     FontBold = answer.font.bold;
     FontItalic = answer.font.italic;
     FontUnderline = answer.font.underline;
@@ -219,17 +231,27 @@ bool CommonDialog::ShowPrinter() {
     return true;
 }
 
-void CommonDialog::ShowHelp() { backend()->help({HelpFile, HelpCommand, HelpContext}); }
+void CommonDialog::ShowHelp() {
+    backend()->help({HelpFile, HelpCommand, HelpContext});
+}
 
 bool CommonDialog::setAction(int action) {
     switch (action) {
-    case ShowOpenAction: return ShowOpen();
-    case ShowSaveAction: return ShowSave();
-    case ShowColorAction: return ShowColor();
-    case ShowFontAction: return ShowFont();
-    case ShowPrinterAction: return ShowPrinter();
-    case ShowHelpAction: ShowHelp(); return true;
-    default: return false;
+        case ShowOpenAction:
+            return ShowOpen();
+        case ShowSaveAction:
+            return ShowSave();
+        case ShowColorAction:
+            return ShowColor();
+        case ShowFontAction:
+            return ShowFont();
+        case ShowPrinterAction:
+            return ShowPrinter();
+        case ShowHelpAction:
+            ShowHelp();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -149,7 +149,7 @@ public:
     int Flags = 0;
 
     QString FontName;
-    double FontSize = 0;
+    double FontSize = 0;  // 0: no size chosen yet
     bool FontBold = false;
     bool FontItalic = false;
     bool FontUnderline = false;

@@ -1,7 +1,5 @@
 #include "platform/commondialog/FontColorDialog.h"
 
-#include "platform/printer/Printer.h"
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -16,10 +14,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/printer/Printer.h"
+
 namespace commondialog {
 namespace {
 
-QColor toColor(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor toColor(int value) {
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 
 // The installed families, and the original's font names that map to one of
 // them, so that a stored "Arial" is found again by its own name.
@@ -35,7 +37,9 @@ QStringList familyNames() {
     return names;
 }
 
-QString sizeText(double size) { return QString::number(size, 'g', 6); }
+QString sizeText(double size) {
+    return QString::number(size, 'g', 6);
+}
 
 }  // namespace
 
@@ -172,7 +176,12 @@ FontChoice FontColorDialog::choice() const {
     bool ok = false;
     c.size = QLocale::c().toDouble(sizes_->currentText().trimmed(), &ok);
     if (!ok) c.size = request_.current.size;
-    if (request_.limitSizes()) c.size = std::clamp(c.size, request_.min, request_.max);
+    // 0 is no size at all (an empty box on a first use): the caller keeps the size
+    // it has rather than taking the lower limit.
+    if (c.size <= 0)
+        c.size = 0;
+    else if (request_.limitSizes())
+        c.size = std::clamp(c.size, request_.min, request_.max);
     c.bold = bold_->isChecked();
     c.italic = italic_->isChecked();
     c.underline = underline_->isChecked();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 #include "books/BookContext.h"
 #include "books/BookFile.h"
@@ -120,4 +121,24 @@ TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
     ASSERT_FALSE(other->Label1->text().isEmpty());
     EXPECT_TRUE(other->Label1->wordWrap());
     EXPECT_LE(other->Label1->heightForWidth(other->Label1->width()), other->Label1->height());
+}
+
+TEST_F(OtherSummary, OnlyAPickWritesTheSummary) {
+    Other *other = Other::Instance();
+    other->List1->addItems({QStringLiteral("Y: Smith, Ann"), QStringLiteral("W: Acme")});
+    Other::Open();
+    other->List1->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(other->Label1->text().isEmpty()) << "the list taking the focus is no pick";
+
+    QTest::mouseClick(other->List1->viewport(), Qt::LeftButton, {},
+                      other->List1->visualItemRect(other->List1->item(1)).center());
+    EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("white listing"));
+    QTest::keyClick(other->List1, Qt::Key_Up);
+    EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
+
+    // A later Company search empties and refills the list: the summary of the last pick stays.
+    other->List1->clear();
+    other->List1->addItems({QStringLiteral("W: Acme")});
+    EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
 }

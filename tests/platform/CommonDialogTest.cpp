@@ -106,6 +106,7 @@ TEST(CommonDialog, FontSizeIsClampedToTheLimits) {
         {"above the upper limit", 74499, 20, 14},        {"below the lower limit", 74499, 2, 4},
         {"a fractional size inside", 74499, 9.75, 9.75}, {"the limits themselves", 74507, 14, 14},
         {"no limits without the flag", 256, 20, 20},
+        {"no size chosen is no size, not the lower limit", 74499, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,4 +244,18 @@ TEST(FontColorDialog, OffersOnlySizesWithinTheLimitsAndReturnsTheChoice) {
     EXPECT_DOUBLE_EQ(choice.size, 9.75);
     EXPECT_TRUE(choice.italic);
     EXPECT_EQ(choice.color, 0xFF0000);
+}
+
+TEST(FontColorDialog, AFirstUseWithoutASizeChoosesNoSize) {
+    commondialog::FontRequest request;
+    request.flags = 74507;
+    request.min = 4;
+    request.max = 14;
+    commondialog::FontColorDialog dialog(request);
+    EXPECT_EQ(dialog.sizeBox()->currentText(), QString());
+    dialog.familyList()->setCurrentRow(0);
+    EXPECT_DOUBLE_EQ(dialog.choice().size, 0) << "an empty size box is no size, never the lower limit";
+
+    dialog.sizeBox()->setEditText(QStringLiteral("11"));
+    EXPECT_DOUBLE_EQ(dialog.choice().size, 11);
 }

@@ -1,5 +1,5 @@
-#include "platform/text/VbText.h"
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -10,11 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/datacontrol/DataControl.h"
 #include "platform/files/Paths.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/text/VbText.h"
 #include "shell/ApplyPreferences.h"
 #include "shell/Setup.h"
 #include "shell/Vesk.h"
@@ -98,7 +101,48 @@ int CountAppointments(const QString &database) {
     return n;
 }
 
+// The keys of the store in the order in which each was first written.
+QStringList KeysInWritingOrder() {
+    QStringList keys;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(settings::StorePath()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt *query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key FROM settings ORDER BY rowid", -1, &query, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(query) == SQLITE_ROW)
+                keys << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(query, 0)));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return keys;
+}
+
 }  // namespace
+
+TEST_F(ApplyPreferences, KeysAreWrittenInTheirOrder) {
+    const QStringList order = {"Browser",          "EMail",      "EMailSettings", "IEEnhanced",    "ComPort",
+                               "ComType",          "ComPrefix",  "ComInit",       "LetterTel",     "LogPhone",
+                               "LetterTab",        "DefaultSal", "Dialer",        "LocalAreaCode", "Custom1",
+                               "Custom2",          "EventStart", "Wordwrap",      "Header",        "KeepDoc",
+                               "EnvelopePrinting", "EnvTop",     "CallerID",      "EventDays",     "PlannerStart",
+                               "PlannerEnd",       "White",      "Yellow",        "Calendar",      "AlarmSound"};
+    const QSet<QString> optionKeys(order.begin(), order.end());
+    for (bool plannerFolder : {false, true}) {
+        SCOPED_TRACE(plannerFolder ? "with a planner folder" : "without a planner folder");
+        testsupport::TempHome fresh;
+        ASSERT_TRUE(paths::EnsureDataFolder().ok);
+        QTemporaryDir folder;
+        if (plannerFolder) boxes.answer(dialogs::vbOK);
+        applyThroughWindow([&](::Setup *s) {
+            if (plannerFolder) s->Text15->setText(folder.path());
+        });
+        QStringList written;
+        for (const QString &key : KeysInWritingOrder())
+            if (optionKeys.contains(key)) written << key;
+        EXPECT_EQ(written, order);
+    }
+}
 
 TEST_F(ApplyPreferences, UnchangedWindowWritesEveryKeyAndCloses) {
     set(QStringLiteral("http\\shell\\open\\command"), QStringLiteral("/usr/bin/web %1"));

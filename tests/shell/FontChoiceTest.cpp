@@ -145,6 +145,20 @@ TEST_F(FontChoices, SizesOutsideTheRangeAreClamped) {
     EXPECT_EQ(get("PlanFontS"), QStringLiteral("4"));
 }
 
+TEST_F(FontChoices, AChoiceWithoutASizeKeepsThePanesSize) {
+    for (int pane : {0, 1}) {
+        SCOPED_TRACE(pane);
+        showPane(pane);
+        script.answerFont(font("Arial", 0, Red));
+        choose();
+    }
+    EXPECT_EQ(day.font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(day.font().pointSizeF(), 8);
+    EXPECT_EQ(list.font().pointSizeF(), 8);
+    EXPECT_EQ(get("PlanFontS"), QStringLiteral("8"));
+    EXPECT_EQ(get("ListFontS"), QStringLiteral("8"));
+}
+
 TEST_F(FontChoices, SizeIsStoredWithAPointInEveryLocale) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
