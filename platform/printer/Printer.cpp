@@ -1,11 +1,11 @@
 #include "platform/printer/Printer.h"
 
-#include "platform/printer/QtPrintBackend.h"
-
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <cmath>
+
+#include "platform/printer/QtPrintBackend.h"
 
 namespace printer {
 namespace {
@@ -45,7 +45,9 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
     return next;
 }
 
-void SetNoticeSink(std::function<void(const QString &)> sink) { noticeSink() = std::move(sink); }
+void SetNoticeSink(std::function<void(const QString &)> sink) {
+    noticeSink() = std::move(sink);
+}
 
 QFont MakePrintFont(const QString &name, double size, bool bold, bool italic) {
     QFont font(name);
@@ -88,24 +90,33 @@ void PrinterObject::setOrientation(int orientation) {
 
 void PrinterObject::setScaleMode(int mode) {
     switch (mode) {
-    case vbTwips:
-    case vbPoints:
-    case vbPixels:
-    case vbInches:
-    case vbMillimeters:
-    case vbCentimeters: scaleMode_ = mode; break;
-    default: break;
+        case vbTwips:
+        case vbPoints:
+        case vbPixels:
+        case vbInches:
+        case vbMillimeters:
+        case vbCentimeters:
+            scaleMode_ = mode;
+            break;
+        default:
+            break;
     }
 }
 
 double PrinterObject::unit() const {
     switch (scaleMode_) {
-    case vbPoints: return 1.0 / 72;
-    case vbPixels: return 1.0 / 600;
-    case vbInches: return 1.0;
-    case vbMillimeters: return 1.0 / 25.4;
-    case vbCentimeters: return 1.0 / 2.54;
-    default: return 1.0 / 1440;
+        case vbPoints:
+            return 1.0 / 72;
+        case vbPixels:
+            return 1.0 / 600;
+        case vbInches:
+            return 1.0;
+        case vbMillimeters:
+            return 1.0 / 25.4;
+        case vbCentimeters:
+            return 1.0 / 2.54;
+        default:
+            return 1.0 / 1440;
     }
 }
 
@@ -121,18 +132,30 @@ bool PrinterObject::setFontSize(double size) {
     return true;
 }
 
-double PrinterObject::CurrentX() const { return x_ / unit(); }
-double PrinterObject::CurrentY() const { return y_ / unit(); }
-void PrinterObject::setCurrentX(double x) { x_ = x * unit(); }
-void PrinterObject::setCurrentY(double y) { y_ = y * unit(); }
+double PrinterObject::CurrentX() const {
+    return x_ / unit();
+}
+double PrinterObject::CurrentY() const {
+    return y_ / unit();
+}
+void PrinterObject::setCurrentX(double x) {
+    x_ = x * unit();
+}
+void PrinterObject::setCurrentY(double y) {
+    y_ = y * unit();
+}
 
 QSizeF PrinterObject::printable() const {
     const PageOrientation o = jobOpen_ ? document_.pages.back().orientation : orientation_;
     return backend()->printableSize(device_, paper_, o);
 }
 
-double PrinterObject::ScaleWidth() const { return printable().width() / unit(); }
-double PrinterObject::ScaleHeight() const { return printable().height() / unit(); }
+double PrinterObject::ScaleWidth() const {
+    return printable().width() / unit();
+}
+double PrinterObject::ScaleHeight() const {
+    return printable().height() / unit();
+}
 
 double PrinterObject::TextHeight(const QString &text) const {
     const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
@@ -252,6 +275,9 @@ JobResult PrinterObject::EndDoc() {
     x_ = 0;
     y_ = 0;
     if (!send) return result;
+    // A page begun by NewPage and left empty is not ejected: routines that end
+    // every page with NewPage would otherwise waste a blank sheet at the end.
+    if (finished.pages.size() > 1 && finished.pages.back().items.empty()) finished.pages.pop_back();
     result = backend()->send(finished);
     if (!result.error.isEmpty())
         notice(result.error);
@@ -268,7 +294,9 @@ void PrinterObject::KillDoc() {
     backend()->jobCancelled();
 }
 
-QString PrinterObject::DeviceName() const { return device_.isEmpty() ? backend()->defaultPrinterName() : device_; }
+QString PrinterObject::DeviceName() const {
+    return device_.isEmpty() ? backend()->defaultPrinterName() : device_;
+}
 
 bool PrinterObject::setDevice(const QString &deviceName) {
     if (jobOpen_ || !backend()->printerNames().contains(deviceName)) return false;

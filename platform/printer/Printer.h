@@ -159,7 +159,8 @@ public:
     void Line(double x1, double y1, double x2, double y2, int color = -1);
 
     void NewPage();
-    // Hands the job to the device. An empty or abandoned job sends nothing.
+    // Hands the job to the device. An empty or abandoned job sends nothing, and
+    // an empty last page (EndDoc straight after NewPage) is not printed.
     JobResult EndDoc();
     // Abandons the job: nothing of it reaches the device, and output is ignored
     // until EndDoc. With no job begun there is nothing to abandon.

@@ -1,16 +1,17 @@
 // The program's printer on the recording backend (layout, state, cancel) and on
 // the PDF backend (what reaches paper).
-#include "platform/printer/Printer.h"
-#include "platform/printer/QtPrintBackend.h"
-#include "tests/testsupport/RecordingPrinter.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "platform/printer/Printer.h"
+#include "platform/printer/QtPrintBackend.h"
+#include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
 
 using printer::Printer;
 using testsupport::RecordingPrinter;
@@ -257,6 +258,21 @@ TEST(PrinterRecording, EmptyJobsAndKillDocWithoutAJobSendNothing) {
     EXPECT_TRUE(p.EndDoc().sent) << "a KillDoc with no job open leaves the next job alone";
 }
 
+TEST(PrinterRecording, EndDocStraightAfterNewPageEjectsNoBlankSheet) {
+    RecordingPrinter recorder;
+    auto &p = Printer();
+    p.Print(QStringLiteral("page one"));
+    p.NewPage();
+    p.NewPage();
+    p.Print(QStringLiteral("page three"));
+    p.NewPage();
+    EXPECT_TRUE(p.EndDoc().sent);
+    const auto &pages = recorder.sent().at(0).pages;
+    ASSERT_EQ(pages.size(), 3u) << "an empty page between two printed ones stays; the empty last one goes";
+    EXPECT_TRUE(pages[1].items.empty());
+    EXPECT_FALSE(pages[2].items.empty());
+}
+
 TEST(PrinterRecording, ALineThatDoesNotFitGoesToANewPage) {
     RecordingPrinter recorder;
     auto &p = Printer();
@@ -344,7 +360,9 @@ PdfText ReadPdf(const QString &pdf) {
     return result;
 }
 
-bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+bool HavePdfToText() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
 
 }  // namespace
 

@@ -1,12 +1,6 @@
 // The printer icon: its click stops a running print job, its hover hint depends
 // on the reported platform version.
-#include "platform/printer/Printer.h"
-#include "platform/printer/QtPrintBackend.h"
-#include "platform/system/System.h"
-#include "shell/PrinterIcon.h"
-#include "shell/StatusHint.h"
-#include "tests/testsupport/RecordingPrinter.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -15,7 +9,15 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
+
+#include "CalendarHarness.h"
+#include "platform/printer/Printer.h"
+#include "platform/printer/QtPrintBackend.h"
+#include "platform/system/System.h"
+#include "shell/PrinterIcon.h"
+#include "shell/StatusHint.h"
+#include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
 
 using testsupport::RecordingPrinter;
 
@@ -146,5 +148,67 @@ TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
 
     ASSERT_TRUE(result.sent);
     EXPECT_TRUE(Vesk::CurrentHint().contains(result.outputFile)) << Vesk::CurrentHint().toStdString();
+    Vesk::ShowHint(QString());
+}
+
+// The same through the main window's own icon and the panel it sits on.
+TEST(PrinterIcon, MainWindowIconAndPanelStopARunningJob) {
+    struct Case {
+        const char *name;
+        bool onPanel;
+    };
+    const Case cases[] = {{"the icon", false}, {"the panel around it", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        harness::CalendarHarness h;
+        RecordingPrinter recorder;
+        Calendar &w = h.start();
+        Vesk::PrintCancel = 0;
+        EXPECT_TRUE(w.Image8->isHidden()) << "hidden until a job runs";
+
+        QTimer clicker;
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            if (recorder.texts().size() < 3) return;
+            clicker.stop();
+            if (c.onPanel) {
+                // A point of the panel that the icon does not cover.
+                QTest::mouseClick(w.Picture5, Qt::LeftButton, {},
+                                  QPoint(w.Picture5->width() - 1, w.Picture5->height() - 1));
+            } else {
+                QTest::mouseClick(w.Image8, Qt::LeftButton);
+            }
+        });
+        clicker.start(0);
+        EXPECT_EQ(RunPrintLoop(w.Image8, 100), 3);
+        EXPECT_TRUE(recorder.sent().empty());
+        EXPECT_TRUE(w.Image8->isHidden());
+        EXPECT_EQ(Vesk::PrintCancel, 0);
+    }
+}
+
+TEST(PrinterIcon, MainWindowPanelClickWhileNothingPrintsChangesNothing) {
+    harness::CalendarHarness h;
+    RecordingPrinter recorder;
+    Calendar &w = h.start();
+    Vesk::PrintCancel = 0;
+    QTest::mouseClick(w.Picture5, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_TRUE(w.Image8->isHidden());
+    EXPECT_TRUE(recorder.events().empty());
+    EXPECT_EQ(RunPrintLoop(w.Image8, 4), 4) << "the next job runs to its end";
+    EXPECT_EQ(recorder.sent().size(), 1u);
+}
+
+TEST(PrinterIcon, MainWindowIconHoverWritesTheHint) {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    sys::SetReportedVersion(0);
+    w.Image8->show();
+    Vesk::ShowHint(QString());
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w.Image8->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w.Image8, &move);
+    EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Click This Printer Icon to Cancel Print Job."));
+    w.Image8->hide();
     Vesk::ShowHint(QString());
 }
