@@ -964,11 +964,17 @@ void Calendar::connectPlanner() {
 // Events of the controls: hover hints, clicks on pictures and labels, drops, and
 // the menu shortcuts that the editor box would otherwise claim.
 
+// The printer icon: a click on it, or on the panel behind it, abandons the job
+// that is printing.
+void Calendar::Image8_Click() { PrinterIconClick(Image8); }
+void Calendar::Picture5_Click() { Image8_Click(); }
+void Calendar::Image8_MouseMove() { PrinterIconMouseMove(); }
+
 bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
         case QEvent::Enter:
         case QEvent::MouseMove:
-            if (watched == Image8) PrinterIconMouseMove();
+            if (watched == Image8) Image8_MouseMove();
             if (watched == Image7) {
                 ViroDaHandleMouseMove();
                 const auto *me = static_cast<QMouseEvent *>(event);
@@ -1000,8 +1006,12 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 Label8_Click();
                 return true;
             }
-            if (watched == Image8 || watched == Picture5) {
-                PrinterIconClick(Image8);
+            if (watched == Image8) {
+                Image8_Click();
+                return true;
+            }
+            if (watched == Picture5) {
+                Picture5_Click();
                 return true;
             }
             const QVariant pane = watched->property("paneIndex");

@@ -236,6 +236,9 @@ public:
     void TButtonMove_Click();
     // A drop on the trash can: a contact line or the VirOda handle.
     void Image2_DragDrop(Vesk::TrashDrop drop);
+    void Image8_Click();
+    void Picture5_Click();
+    void Image8_MouseMove();
 
     // ---- controls ------------------------------------------------------------
     PlannerControls plannerControls() const;

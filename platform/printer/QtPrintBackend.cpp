@@ -58,9 +58,11 @@ QString RenderDocument(QPrinter &target, const Document &document) {
                 const QFont font = MakePrintFont(text->fontName, text->fontSize, text->bold, text->italic);
                 painter.setFont(font);
                 painter.setPen(toColor(text->color));
-                const QFontMetricsF fm(font);
-                painter.drawText(QPointF(text->x * kFontDotsPerInch, text->y * kFontDotsPerInch + fm.ascent()),
-                                 text->text);
+                // The top of the line at y; a tab in the text (the search list has one
+                // between key and match) moves on to the next tab stop.
+                const QRectF box(text->x * kFontDotsPerInch, text->y * kFontDotsPerInch, 1e6, 1e6);
+                painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs |
+                                          Qt::TextDontClip, text->text);
             } else if (const auto *line = std::get_if<LineItem>(&entry)) {
                 QPen pen(toColor(line->color));
                 pen.setWidthF(line->width * kFontDotsPerInch);

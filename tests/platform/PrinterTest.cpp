@@ -412,6 +412,31 @@ TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
     EXPECT_EQ(all.join(QLatin1Char(' ')), QStringLiteral("Listing: 3 Entries Home: 555-0100 Second page"));
 }
 
+TEST(PrinterPdf, ATabMovesOnToTheNextStop) {
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tab.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    Printer().resetToDefaults();
+    Printer().setScaleMode(printer::vbInches);
+    Printer().Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
+    const printer::JobResult result = Printer().EndDoc();
+    Printer().resetToDefaults();
+    printer::SetBackend(std::move(previous));
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+    const PdfText text = ReadPdf(pdf);
+    auto wordX = [&](const QString &word) {
+        for (const PdfWord &w : text.words)
+            if (w.text == word) return w.xMin;
+        return -1.0;
+    };
+    ASSERT_GT(wordX(QStringLiteral("Ann")), 0);
+    // The tab is a gap, not a glyph: "Match:" stands clear of the key.
+    EXPECT_GT(wordX(QStringLiteral("Match:")), wordX(QStringLiteral("Ann")) + 20);
+    for (const PdfWord &w : text.words) EXPECT_FALSE(w.text.contains(QLatin1Char('\t')));
+}
+
 TEST(PrinterPdf, AbandonedJobWritesNoFile) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
