@@ -17,8 +17,9 @@ inline QString HelpPageForTopic(int topic) {
             return QStringLiteral("panes.html");
         case 2:   // alarms
         case 3:   // calculator
-        case 5:   // file menu, clock
         case 6:   // preferences
+            return QStringLiteral("preferences.html");
+        case 5:   // file menu, clock
         case 10:  // VirOda commands
         case 13:  // task list
         case 14:  // yearly events

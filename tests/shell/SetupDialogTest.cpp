@@ -374,7 +374,7 @@ TEST_F(SetupDialog, PlayNowPlaysAnExistingSoundOnly) {
 TEST_F(SetupDialog, HelpOpensThePreferencesTopic) {
     ::Setup::Open()->Command3->click();
     ASSERT_EQ(helpSeen->opened.size(), 1u);
-    EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/menus.html"))) << helpSeen->opened[0].toStdString();
+    EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/preferences.html"))) << helpSeen->opened[0].toStdString();
 }
 
 TEST_F(SetupDialog, ExistsOnceAndCancelEscOrCloseBoxDestroyItWithoutWriting) {
