@@ -1,4 +1,5 @@
 #include "shell/Calendar.h"
+#include "platform/fonts/Colors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,10 +85,6 @@ void EnsureIconTheme() {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-// A colour stored as 0x00BBGGRR.
-QColor BgrColour(unsigned int v) {
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text) {
     auto *l = new QLabel(text, parent);
@@ -656,7 +653,7 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
         // A colour that is no number is skipped, as every failing step is.
         QColor c;
         if (const auto v = StoredColour(*t.colour))
-            c = BgrColour(*v);
+            c = colors::FromBgr(*v);
         else if (colourAsText)
             c = QColor::fromString(*t.colour);
         if (!c.isValid()) return;

@@ -1,4 +1,5 @@
 #include "shell/FontChoice.h"
+#include "platform/fonts/Colors.h"
 
 #include <QColor>
 #include <QListWidget>
@@ -11,9 +12,6 @@
 namespace Vesk {
 namespace {
 
-QColor fromDialog(int value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 void store(const char *key, const QString &value) {
     CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
@@ -51,7 +49,7 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
 
     if (panes.Label1 && !panes.Label1->isHidden() && panes.SSDay1) {
         SSDay *day = panes.SSDay1;
-        day->setForeColor(fromDialog(dialog.Color));
+        day->setForeColor(colors::FromBgr(dialog.Color));
         QFont f = day->font();
         if (dialog.FontSize > 0) f.setPointSizeF(dialog.FontSize);
         f.setFamily(dialog.FontName);
@@ -62,8 +60,8 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
     if (panes.List1 && !panes.List1->isHidden()) {
         QListWidget *list = panes.List1;
         QPalette p = list->palette();
-        p.setColor(QPalette::Text, fromDialog(dialog.Color));
-        p.setColor(QPalette::WindowText, fromDialog(dialog.Color));
+        p.setColor(QPalette::Text, colors::FromBgr(dialog.Color));
+        p.setColor(QPalette::WindowText, colors::FromBgr(dialog.Color));
         list->setPalette(p);
         QFont f = list->font();
         if (dialog.FontSize != 0) f.setPointSizeF(dialog.FontSize);

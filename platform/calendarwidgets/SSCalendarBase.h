@@ -3,6 +3,7 @@
 // assigned to single days, the date-change, caption and double-click events,
 // focus events and drops of a dragged contact.
 #include "platform/calendarwidgets/CalendarText.h"
+#include "platform/fonts/Colors.h"
 
 #include <QColor>
 #include <QDate>
@@ -23,7 +24,7 @@ public:
     bool hasForeColor() const { return hasFore_; }
     bool hasBackColor() const { return hasBack_; }
 
-    static QColor toColor(quint32 bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+    static QColor toColor(quint32 bgr) { return colors::FromBgr(bgr); }
 
 private:
     quint32 fore_ = 0, back_ = 0xFFFFFF;

@@ -1,4 +1,5 @@
 #include "platform/commondialog/CommonDialog.h"
+#include "platform/fonts/Colors.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -19,12 +20,6 @@ std::function<void(const HelpRequest &)> &helpHandler() {
     return handler;
 }
 
-QColor toColor(int value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-int fromColor(const QColor &c) {
-    return c.red() + 256 * c.green() + 65536 * c.blue();
-}
 
 class QtBackend : public Backend {
 public:
@@ -66,10 +61,10 @@ public:
 
     ColorAnswer color(const ColorRequest &r) override {
         ColorAnswer answer;
-        const QColor chosen = QColorDialog::getColor(toColor(r.color), QApplication::activeWindow());
+        const QColor chosen = QColorDialog::getColor(colors::FromBgr(r.color), QApplication::activeWindow());
         if (!chosen.isValid()) return answer;
         answer.accepted = true;
-        answer.color = fromColor(chosen);
+        answer.color = colors::ToBgr(chosen);
         return answer;
     }
 

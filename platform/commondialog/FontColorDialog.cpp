@@ -1,4 +1,5 @@
 #include "platform/commondialog/FontColorDialog.h"
+#include "platform/fonts/Colors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,9 +20,6 @@
 namespace commondialog {
 namespace {
 
-QColor toColor(int value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 // The installed families, and the original's font names that map to one of
 // them, so that a stored "Arial" is found again by its own name.
@@ -96,7 +94,7 @@ FontColorDialog::FontColorDialog(const FontRequest &request, QWidget *parent) : 
     colors_ = new QComboBox;
     for (const auto &[name, value] : BasicColors()) {
         QPixmap swatch(16, 16);
-        swatch.fill(toColor(value));
+        swatch.fill(colors::FromBgr(value));
         colors_->addItem(QIcon(swatch), name, value);
     }
     effectsLayout->addWidget(strikethru_);
@@ -133,7 +131,7 @@ FontColorDialog::FontColorDialog(const FontRequest &request, QWidget *parent) : 
     int colorRow = colors_->findData(c.color & 0xFFFFFF);
     if (colorRow < 0) {
         QPixmap swatch(16, 16);
-        swatch.fill(toColor(c.color));
+        swatch.fill(colors::FromBgr(c.color));
         colors_->addItem(QIcon(swatch), QStringLiteral("Custom"), c.color & 0xFFFFFF);
         colorRow = colors_->count() - 1;
     }
@@ -200,7 +198,7 @@ void FontColorDialog::updateSample() {
     font.setStrikeOut(c.strikethru);
     sample_->setFont(font);
     QPalette palette = sample_->palette();
-    palette.setColor(QPalette::WindowText, toColor(c.color));
+    palette.setColor(QPalette::WindowText, colors::FromBgr(c.color));
     sample_->setPalette(palette);
 }
 

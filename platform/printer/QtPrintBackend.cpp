@@ -1,4 +1,5 @@
 #include "platform/printer/QtPrintBackend.h"
+#include "platform/fonts/Colors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,7 +17,7 @@ namespace {
 QColor toColor(int value) {
     // System colour values (high bit set) have no meaning on paper: black.
     if (value < 0 || value > 0xFFFFFF) return Qt::black;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    return colors::FromBgr(static_cast<quint32>(value));
 }
 
 QPageLayout::Orientation toQt(PageOrientation o) {
