@@ -46,14 +46,20 @@ void repaintCalendars(const PlannerControls &c) {
 
 QString DateCaption(const QDate &d) { return clk::Format(d, QStringLiteral("dddd, mmmm dd, yyyy")); }
 
-QString PlannerDatabasePath() {
-    const QString folder =
-        vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Calendar"), QStringLiteral("StringValue")));
+QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bool(const QString &)> &fileExists,
+                          const QString &programFolder) {
+    const QString folder = vb::Trim(calendarSetting);
     if (!folder.isEmpty()) {
         const QString path = paths::JoinName(folder, QString::fromLatin1(PlannerFileName));
-        if (FileExists(path)) return path;
+        if (fileExists(path)) return path;
     }
-    return paths::JoinName(paths::DataFolder(), QString::fromLatin1(PlannerFileName));
+    return paths::JoinName(programFolder, QString::fromLatin1(PlannerFileName));
+}
+
+QString PlannerDatabasePath() {
+    return PlannerDatabaseIn(
+        QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Calendar"), QStringLiteral("StringValue")), FileExists,
+        paths::DataFolder());
 }
 
 void StartPlanner(const PlannerControls &c) {

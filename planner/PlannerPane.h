@@ -41,6 +41,10 @@ QString DateCaption(const QDate &d);
 // The planner database of start-up: "ruq.mdb" in the folder of the setting
 // "Calendar" when that file exists there, else in the program folder.
 QString PlannerDatabasePath();
+// The same rule over given parts: "ruq.mdb" in the trimmed "Calendar" folder when
+// that folder is set and holds one, else in the program folder.
+QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bool(const QString &)> &fileExists,
+                          const QString &programFolder);
 
 // Start-up, before the window shows: the date caption and the database name.
 void StartPlanner(const PlannerControls &c);

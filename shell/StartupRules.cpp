@@ -1,5 +1,7 @@
 #include "shell/StartupRules.h"
 
+#include "planner/PlannerPane.h"
+
 #include <cmath>
 
 #include "books/BookFile.h"
@@ -49,11 +51,7 @@ StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> 
                                   const std::function<bool(const QString &)> &fileExists,
                                   const QString &programFolder) {
     StartupOptions o;
-    const QString calendarFolder = vb::Trim(query(QStringLiteral("Calendar")));
-    const QString candidate = paths::JoinName(calendarFolder, QStringLiteral("\\ruq.mdb"));
-    o.plannerDatabase = !calendarFolder.isEmpty() && fileExists(candidate)
-                            ? candidate
-                            : paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb"));
+    o.plannerDatabase = PlannerDatabaseIn(query(QStringLiteral("Calendar")), fileExists, programFolder);
     o.twentyFourHour = vb::UCase(query(QStringLiteral("24hr"))) == QLatin1String("YES");
     o.docFont = readFont(query, QStringLiteral("DocFont"));
     o.planFont = readFont(query, QStringLiteral("PlanFont"));
