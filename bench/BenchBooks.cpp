@@ -18,14 +18,58 @@ QString word(QRandomGenerator &rng, int minLen, int maxLen) {
     return s;
 }
 
+bool smoke = false;
+
+std::vector<Ratio> &ratioTable() {
+    static std::vector<Ratio> table;
+    return table;
+}
+
+std::vector<std::function<void()>> &releases() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
 }  // namespace
+
+int Entries() {
+    return smoke ? 300 : 30000;
+}
+void SetSmoke(bool on) {
+    smoke = on;
+}
+bool Smoke() {
+    return smoke;
+}
+
+const std::vector<Ratio> &Ratios() {
+    return ratioTable();
+}
+
+int AddRatio(std::string title, std::string measure, std::string floor, double goal) {
+    ratioTable().push_back({std::move(title), std::move(measure), std::move(floor), goal});
+    return static_cast<int>(ratioTable().size());
+}
+
+void AtRelease(std::function<void()> release) {
+    releases().push_back(std::move(release));
+}
+
+void ReleaseFixtures() {
+    auto &list = releases();
+    while (!list.empty()) {
+        auto release = std::move(list.back());
+        list.pop_back();
+        release();
+    }
+}
 
 void WriteBook(const QString &path, quint32 seed, Fill fill) {
     const bool everyField = fill == Fill::EveryField;
     QRandomGenerator rng(seed);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    for (int i = 0; i < kEntries; ++i) {
+    for (int i = 0, n = Entries(); i < n; ++i) {
         auto r = Vesk::ContactRecord::Blank();
         if (i % 10 == 0) {
             r.set(Vesk::Field::Company, word(rng, 5, 30) + QStringLiteral(" Inc."));
@@ -50,13 +94,21 @@ void WriteBook(const QString &path, quint32 seed, Fill fill) {
     }
 }
 
-std::size_t ReadFileBytes(const QString &path, std::vector<char> &buffer) {
+std::vector<char> PassBuffer() {
+    return std::vector<char>(static_cast<size_t>(Vesk::BookFile::kPassBatch) * Vesk::RecordLength);
+}
+
+std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    std::size_t got = 0;
-    ssize_t r;
-    while ((r = ::read(fd, buffer.data() + got, buffer.size() - got)) > 0) got += static_cast<std::size_t>(r);
+    if (fd < 0) return 0;
+    std::size_t total = 0;
+    for (;;) {
+        const ssize_t r = ::read(fd, buffer.data(), buffer.size());
+        if (r <= 0) break;
+        total += static_cast<std::size_t>(r);
+    }
     ::close(fd);
-    return got;
+    return total;
 }
 
 }  // namespace benchbooks

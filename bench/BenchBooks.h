@@ -3,21 +3,44 @@
 // file's bytes to measure them against.
 #include <QString>
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace benchbooks {
 
-constexpr int kEntries = 30000;
+// Entries a generated book holds: 30,000, or a few hundred in a smoke run.
+int Entries();
+void SetSmoke(bool on);
+bool Smoke();
 
 // What each entry holds besides its name: a fixed phone and street, or every
 // field a search reads filled with generated text.
 enum class Fill { NameAndFixedAddress, EveryField };
 
-// Writes a book of kEntries entries drawn from `seed`: one in ten a company,
+// Writes a book of Entries() entries drawn from `seed`: one in ten a company,
 // the rest people, one in 97 deleted. A seed gives the same book every time.
 void WriteBook(const QString &path, quint32 seed, Fill fill);
 
-// Reads the file into `buffer` with read(2) alone; the bytes read.
-std::size_t ReadFileBytes(const QString &path, std::vector<char> &buffer);
+// The floor of a book pass: the file read through one buffer of the size the
+// pass itself uses, the buffer allocated once by the caller and reused; the
+// bytes read.
+std::vector<char> PassBuffer();
+std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer);
+
+// A figure that is judged as the ratio of two benchmarks of the same run, each
+// named as the benchmark library names it ("BM_LoadOneDay/100000").
+struct Ratio {
+    std::string title, measure, floor;
+    double goal;
+};
+const std::vector<Ratio> &Ratios();
+// Registers a ratio at static initialisation; returns a value to bind it to.
+int AddRatio(std::string title, std::string measure, std::string floor, double goal);
+
+// Objects a benchmark keeps between runs (windows, data) that must go before the
+// application does: each is released in reverse order when the run ends.
+void AtRelease(std::function<void()> release);
+void ReleaseFixtures();
 
 }  // namespace benchbooks

@@ -1,16 +1,16 @@
 // A book of 30,000 entries: a full pass that builds every key, against reading
-// the file's bytes alone; and the comb sort against std::sort on the same keys.
+// the file through the pass's own buffer; and the comb sort against std::sort on
+// the same keys.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+
 #include "bench/BenchBooks.h"
 #include "books/BookFile.h"
 #include "shell/Sorts.h"
 
-#include <QTemporaryDir>
-#include <algorithm>
-#include <benchmark/benchmark.h>
-
 namespace {
-
-using benchbooks::kEntries;
 
 const QString &bookPath() {
     static QTemporaryDir dir;
@@ -32,11 +32,11 @@ std::vector<QString> allKeys() {
     return keys;
 }
 
-void BM_ReadBookBytes(benchmark::State &state) {
-    std::vector<char> buffer(static_cast<size_t>(kEntries) * Vesk::RecordLength);
-    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadFileBytes(bookPath(), buffer));
+void BM_ReadBookReusedBuffer(benchmark::State &state) {
+    std::vector<char> buffer = benchbooks::PassBuffer();
+    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(bookPath(), buffer));
 }
-BENCHMARK(BM_ReadBookBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBookReusedBuffer)->Unit(benchmark::kMillisecond);
 
 void BM_BuildAllContactKeys(benchmark::State &state) {
     for (auto _ : state) {
@@ -52,6 +52,8 @@ void BM_BuildAllContactKeys(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_BuildAllContactKeys)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kKeysRatio = benchbooks::AddRatio("book pass building every key / reused-buffer read",
+                                                             "BM_BuildAllContactKeys", "BM_ReadBookReusedBuffer", 2.0);
 
 void BM_SortKeysCombMode5(benchmark::State &state) {
     const std::vector<QString> keys = allKeys();
@@ -96,5 +98,3 @@ void BM_StdSortPrecomputedUpper(benchmark::State &state) {
 BENCHMARK(BM_StdSortPrecomputedUpper)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

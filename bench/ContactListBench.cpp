@@ -1,9 +1,8 @@
 // The phonebook pane on two books of 30,000 entries: filling the list for one
-// letter tab against reading the book file's bytes, and the main window's
-// start-up from construction to shown.
+// letter tab against reading the book through the pass's own buffer, and the
+// main window's start-up from construction to shown.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,29 +14,16 @@
 #include "books/ContactList.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
-#include "platform/fonts/Fonts.h"
 #include "shell/Calendar.h"
 
 namespace {
 
-using benchbooks::kEntries;
-
-// A home of its own with both books, and the application the widgets need.
+// A home of its own with both books.
 struct Fixture {
     QTemporaryDir home;
-    std::unique_ptr<QApplication> app;
     Fixture() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "dorvane_bench";
-            static char *argv[] = {name, nullptr};
-            app = std::make_unique<QApplication>(argc, argv);
-            QApplication::setApplicationName(QStringLiteral("Dorvane"));
-            fonts::InstallSubstitutes();
-        }
         paths::EnsureDataFolder();
         benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress);
         benchbooks::WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, benchbooks::Fill::NameAndFixedAddress);
@@ -45,8 +31,12 @@ struct Fixture {
 };
 
 Fixture &fixture() {
-    static Fixture f;
-    return f;
+    static Fixture *f = [] {
+        auto *made = new Fixture;
+        benchbooks::AtRelease([made] { delete made; });
+        return made;
+    }();
+    return *f;
 }
 
 class ListOnly : public Vesk::ContactListView {
@@ -58,13 +48,13 @@ public:
     void showBookLabel(int) override {}
 };
 
-void BM_ContactList_ReadBookBytes(benchmark::State &state) {
+void BM_ContactList_ReadBookReusedBuffer(benchmark::State &state) {
     fixture();
     const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
-    std::vector<char> buffer(static_cast<size_t>(kEntries) * Vesk::RecordLength);
-    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadFileBytes(path, buffer));
+    std::vector<char> buffer = benchbooks::PassBuffer();
+    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer));
 }
-BENCHMARK(BM_ContactList_ReadBookBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContactList_ReadBookReusedBuffer)->Unit(benchmark::kMillisecond);
 
 // Tab M of "Yellow Pages": the whole file is read, about a twenty-sixth listed.
 void BM_LoadContactList_OneTab(benchmark::State &state) {
@@ -84,6 +74,9 @@ void BM_LoadContactList_OneTab(benchmark::State &state) {
     Vesk::SetContactListView(previous);
 }
 BENCHMARK(BM_LoadContactList_OneTab)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kTabRatio =
+    benchbooks::AddRatio("LoadContactList one tab / reused-buffer read", "BM_LoadContactList_OneTab",
+                         "BM_ContactList_ReadBookReusedBuffer", 2.0);
 
 // Construction, start-up and the first showing of the main window, with both
 // books of 30,000 entries and an empty planner.

@@ -1,6 +1,16 @@
 // The planner database at 1,000 and 100,000 appointments over ten years: loading
 // one day (which holds the same ten appointments in both), and marking every day
 // against one plain SELECT of all dates and style sets.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
+#include "bench/BenchBooks.h"
 #include "planner/PlannerPane.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -8,29 +18,11 @@
 #include "platform/datacontrol/DataControl.h"
 #include "platform/files/Paths.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
-#include <sqlite3.h>
-
 namespace {
 
 const QDate kFirstDay(2020, 1, 1);
 const QDate kLoadedDay(2025, 6, 18);
 constexpr int kRowsOnLoadedDay = 10;
-
-void ensureApplication() {
-    if (QApplication::instance()) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "dorvane_bench";
-    static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
 
 // A database of `rows` appointments: ten on the loaded day, the rest spread
 // over ten years. Made once per size.
@@ -39,6 +31,7 @@ QString databaseOf(int rows) {
     static std::map<int, QString> made;
     if (auto it = made.find(rows); it != made.end()) return it->second;
     const QString path = dir.path() + QStringLiteral("/ruq-%1.mdb").arg(rows);
+    const int made_rows = benchbooks::Smoke() ? kRowsOnLoadedDay + rows / 1000 : rows;
     QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     sqlite3 *db = nullptr;
@@ -47,12 +40,15 @@ QString databaseOf(int rows) {
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Appoint VALUES (?1, ?2, ?3, ?4, ?5, 'Event')", -1, &st, nullptr);
     QRandomGenerator rng(42);
-    for (int i = 0; i < rows; ++i) {
+    for (int i = 0; i < made_rows; ++i) {
         QDate day = i < kRowsOnLoadedDay ? kLoadedDay : kFirstDay.addDays(rng.bounded(3652));
         if (i >= kRowsOnLoadedDay && day == kLoadedDay) day = day.addDays(1);
         const int begin = 7 * 60 + int(rng.bounded(20)) * 30;
         const QByteArray v[] = {
-            QDateTime(QDate(2019, 1, 1), QTime(0, 0)).addMSecs(qint64(i) * 1000 + 1).toString(Qt::ISODateWithMs).toUtf8(),
+            QDateTime(QDate(2019, 1, 1), QTime(0, 0))
+                .addMSecs(qint64(i) * 1000 + 1)
+                .toString(Qt::ISODateWithMs)
+                .toUtf8(),
             day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
             QTime(begin / 60, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
             QTime(begin / 60 + 1, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
@@ -81,7 +77,6 @@ struct Pane {
 };
 
 void BM_LoadOneDay(benchmark::State &state) {
-    ensureApplication();
     Pane pane(databaseOf(int(state.range(0))));
     Vesk::UpdateDays(pane.c);  // the record source a load finds after a store
     for (auto _ : state) {
@@ -94,7 +89,6 @@ void BM_LoadOneDay(benchmark::State &state) {
 BENCHMARK(BM_LoadOneDay)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateDays(benchmark::State &state) {
-    ensureApplication();
     Pane pane(databaseOf(int(state.range(0))));
     for (auto _ : state) Vesk::UpdateDays(pane.c);
 }
@@ -121,5 +115,8 @@ void BM_SelectAllDatesAndStyleSets(benchmark::State &state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_SelectAllDatesAndStyleSets)->Arg(100000)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kMarksRatio =
+    benchbooks::AddRatio("UpdateDays over 100,000 rows / one SELECT of dates and style sets", "BM_UpdateDays/100000",
+                         "BM_SelectAllDatesAndStyleSets/100000", 1.5);
 
 }  // namespace

@@ -52,16 +52,16 @@ struct BenchHost : Vesk::SearchHost {
     }
 };
 
-void BM_ReadBothBooksBytes(benchmark::State &state) {
+void BM_ReadBothBooksReusedBuffer(benchmark::State &state) {
     Books &b = books();
-    std::vector<char> buffer(static_cast<size_t>(benchbooks::kEntries) * Vesk::RecordLength);
+    std::vector<char> buffer = benchbooks::PassBuffer();
     for (auto _ : state) {
         size_t total = 0;
-        for (const QString &path : {b.yellow, b.white}) total += benchbooks::ReadFileBytes(path, buffer);
+        for (const QString &path : {b.yellow, b.white}) total += benchbooks::ReadThroughBuffer(path, buffer);
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_ReadBothBooksBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBothBooksReusedBuffer)->Unit(benchmark::kMillisecond);
 
 // Arg 0: a text that few entries hold; arg 1: one in every entry's address, so
 // the pass also builds lines until the list is full.
@@ -77,5 +77,11 @@ void BM_SearchBothBooksEveryField(benchmark::State &state) {
     state.counters["lines"] = host.lines;
 }
 BENCHMARK(BM_SearchBothBooksEveryField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kSearchRatio =
+    benchbooks::AddRatio("search of both books / reused-buffer read of both", "BM_SearchBothBooksEveryField/0",
+                         "BM_ReadBothBooksReusedBuffer", 2.0);
+[[maybe_unused]] const int kSearchAllRatio =
+    benchbooks::AddRatio("search of both books, every entry matching / reused-buffer read of both",
+                         "BM_SearchBothBooksEveryField/1", "BM_ReadBothBooksReusedBuffer", 2.0);
 
 }  // namespace

@@ -86,8 +86,7 @@ bool BookFile::write(int n, const ContactRecord &record) {
 }
 
 void BookFile::forEach(const std::function<bool(int, RecordView)> &visit) const {
-    constexpr int kBatch = 256;
-    std::vector<char> buffer(static_cast<size_t>(kBatch) * RecordLength);
+    std::vector<char> buffer(static_cast<size_t>(kPassBatch) * RecordLength);
     off_t at = 0;
     int n = 0;
     for (;;) {

@@ -41,6 +41,9 @@ public:
     // Writes one whole record at n, 1 <= n <= count + 1 (count + 1 appends).
     bool write(int n, const ContactRecord &record);
 
+    // Records a pass reads at a time.
+    static constexpr int kPassBatch = 256;
+
     // Walks records 1..N in order; `visit` returns false to stop the pass.
     void forEach(const std::function<bool(int n, RecordView r)> &visit) const;
 
