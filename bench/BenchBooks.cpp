@@ -1,12 +1,15 @@
 #include "bench/BenchBooks.h"
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
 
 #include "books/BookFile.h"
+#include "platform/files/Paths.h"
 
 namespace benchbooks {
 namespace {
@@ -64,12 +67,12 @@ void ReleaseFixtures() {
     }
 }
 
-void WriteBook(const QString &path, quint32 seed, Fill fill) {
+void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
     const bool everyField = fill == Fill::EveryField;
     QRandomGenerator rng(seed);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    for (int i = 0, n = Entries(); i < n; ++i) {
+    for (int i = 0; i < entries; ++i) {
         auto r = Vesk::ContactRecord::Blank();
         if (i % 10 == 0) {
             r.set(Vesk::Field::Company, word(rng, 5, 30) + QStringLiteral(" Inc."));
@@ -92,6 +95,38 @@ void WriteBook(const QString &path, quint32 seed, Fill fill) {
         }
         f.write(i % 97 == 0 ? Vesk::ContactRecord::DeletedMarker().data() : r.data(), Vesk::RecordLength);
     }
+}
+
+void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
+    const QDate first(2020, 1, 1);
+    QFile::remove(path);
+    QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Appoint VALUES (?1, ?2, ?3, ?4, ?5, 'Event')", -1, &st, nullptr);
+    QRandomGenerator rng(42);
+    const QDateTime tagBase(QDate(2019, 1, 1), QTime(0, 0));
+    for (int i = 0; i < rows; ++i) {
+        QDate day = i < rowsOnDay ? onDay : first.addDays(rng.bounded(3652));
+        if (i >= rowsOnDay && day == onDay) day = day.addDays(1);
+        const int begin = 7 * 60 + int(rng.bounded(20)) * 30;
+        const QByteArray v[] = {
+            tagBase.addMSecs(qint64(i) * 1000 + 1).toString(Qt::ISODateWithMs).toUtf8(),
+            day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+            QTime(begin / 60, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
+            QTime(begin / 60 + 1, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
+            QStringLiteral("Appointment %1").arg(i).toUtf8(),
+        };
+        for (int k = 0; k < 5; ++k) sqlite3_bind_text(st, k + 1, v[k].constData(), v[k].size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
 }
 
 std::vector<char> PassBuffer() {

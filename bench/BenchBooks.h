@@ -1,6 +1,7 @@
 #pragma once
 // The generated address books the benchmarks run on, and a plain read of a
 // file's bytes to measure them against.
+#include <QDate>
 #include <QString>
 #include <cstddef>
 #include <functional>
@@ -18,9 +19,13 @@ bool Smoke();
 // field a search reads filled with generated text.
 enum class Fill { NameAndFixedAddress, EveryField };
 
-// Writes a book of Entries() entries drawn from `seed`: one in ten a company,
+// Writes a book of `entries` entries drawn from `seed`: one in ten a company,
 // the rest people, one in 97 deleted. A seed gives the same book every time.
-void WriteBook(const QString &path, quint32 seed, Fill fill);
+void WriteBook(const QString &path, quint32 seed, Fill fill, int entries = Entries());
+
+// Writes a planner database of `rows` appointments from the delivered empty one:
+// `onDay` of them on `day`, the rest spread over the ten years from 2020.
+void WritePlanner(const QString &path, int rows, QDate day, int onDay);
 
 // The floor of a book pass: the file read through one buffer of the size the
 // pass itself uses, the buffer allocated once by the caller and reused; the

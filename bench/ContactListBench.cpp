@@ -1,11 +1,10 @@
-// The phonebook pane on two books of 30,000 entries: filling the list for one
-// letter tab against reading the book through the pass's own buffer, and the
-// main window's start-up from construction to shown.
+// The phonebook pane on a book of 30,000 and of 300,000 entries: filling the list for one
+// letter tab against reading the book through the pass's own buffer.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
+#include <map>
 #include <memory>
 
 #include "bench/BenchBooks.h"
@@ -18,25 +17,30 @@
 
 namespace {
 
-// A home of its own with both books.
-struct Fixture {
-    QTemporaryDir home;
-    Fixture() {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+// A home of its own with a "Yellow Pages" of `entries` entries.
+class Home {
+public:
+    explicit Home(int entries) {
+        use();
         paths::EnsureDataFolder();
-        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress);
-        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, benchbooks::Fill::NameAndFixedAddress);
+        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress,
+                              benchbooks::Smoke() ? entries / 100 : entries);
     }
+    void use() const {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+    }
+
+private:
+    QTemporaryDir dir_;
 };
 
-Fixture &fixture() {
-    static Fixture *f = [] {
-        auto *made = new Fixture;
-        benchbooks::AtRelease([made] { delete made; });
-        return made;
-    }();
-    return *f;
+const Home &homeWith(int entries) {
+    static std::map<int, std::unique_ptr<Home>> homes;
+    auto &home = homes[entries];
+    if (!home) home = std::make_unique<Home>(entries);
+    home->use();
+    return *home;
 }
 
 class ListOnly : public Vesk::ContactListView {
@@ -49,16 +53,16 @@ public:
 };
 
 void BM_ContactList_ReadBookReusedBuffer(benchmark::State &state) {
-    fixture();
+    homeWith(int(state.range(0)));
     const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
     std::vector<char> buffer = benchbooks::PassBuffer();
     for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer));
 }
-BENCHMARK(BM_ContactList_ReadBookReusedBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContactList_ReadBookReusedBuffer)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 // Tab M of "Yellow Pages": the whole file is read, about a twenty-sixth listed.
 void BM_LoadContactList_OneTab(benchmark::State &state) {
-    fixture();
+    homeWith(int(state.range(0)));
     ListOnly view;
     Vesk::ContactListView *previous = Vesk::CurrentContactListView();
     Vesk::SetContactListView(&view);
@@ -73,26 +77,12 @@ void BM_LoadContactList_OneTab(benchmark::State &state) {
     state.counters["lines"] = view.list.count();
     Vesk::SetContactListView(previous);
 }
-BENCHMARK(BM_LoadContactList_OneTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadContactList_OneTab)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
 [[maybe_unused]] const int kTabRatio =
-    benchbooks::AddRatio("LoadContactList one tab / reused-buffer read", "BM_LoadContactList_OneTab",
-                         "BM_ContactList_ReadBookReusedBuffer", 2.0);
-
-// Construction, start-up and the first showing of the main window, with both
-// books of 30,000 entries and an empty planner.
-void BM_MainWindowStartup(benchmark::State &state) {
-    fixture();
-    for (auto _ : state) {
-        auto window = std::make_unique<Calendar>();
-        window->setProgramEnd([] {});
-        window->Form_Load();
-        const bool shown = QTest::qWaitForWindowExposed(window.get());
-        benchmark::DoNotOptimize(shown);
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_MainWindowStartup)->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchbooks::AddRatio("LoadContactList one tab / reused-buffer read, 30,000 entries",
+                         "BM_LoadContactList_OneTab/30000", "BM_ContactList_ReadBookReusedBuffer/30000", 2.0);
+[[maybe_unused]] const int kBigTabRatio =
+    benchbooks::AddRatio("LoadContactList one tab / reused-buffer read, 300,000 entries",
+                         "BM_LoadContactList_OneTab/300000", "BM_ContactList_ReadBookReusedBuffer/300000", 2.0);
 
 }  // namespace

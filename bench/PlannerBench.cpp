@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -20,7 +19,6 @@
 
 namespace {
 
-const QDate kFirstDay(2020, 1, 1);
 const QDate kLoadedDay(2025, 6, 18);
 constexpr int kRowsOnLoadedDay = 10;
 
@@ -31,36 +29,8 @@ QString databaseOf(int rows) {
     static std::map<int, QString> made;
     if (auto it = made.find(rows); it != made.end()) return it->second;
     const QString path = dir.path() + QStringLiteral("/ruq-%1.mdb").arg(rows);
-    const int made_rows = benchbooks::Smoke() ? kRowsOnLoadedDay + rows / 1000 : rows;
-    QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO Appoint VALUES (?1, ?2, ?3, ?4, ?5, 'Event')", -1, &st, nullptr);
-    QRandomGenerator rng(42);
-    for (int i = 0; i < made_rows; ++i) {
-        QDate day = i < kRowsOnLoadedDay ? kLoadedDay : kFirstDay.addDays(rng.bounded(3652));
-        if (i >= kRowsOnLoadedDay && day == kLoadedDay) day = day.addDays(1);
-        const int begin = 7 * 60 + int(rng.bounded(20)) * 30;
-        const QByteArray v[] = {
-            QDateTime(QDate(2019, 1, 1), QTime(0, 0))
-                .addMSecs(qint64(i) * 1000 + 1)
-                .toString(Qt::ISODateWithMs)
-                .toUtf8(),
-            day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
-            QTime(begin / 60, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
-            QTime(begin / 60 + 1, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
-            QStringLiteral("Appointment %1").arg(i).toUtf8(),
-        };
-        for (int k = 0; k < 5; ++k) sqlite3_bind_text(st, k + 1, v[k].constData(), v[k].size(), SQLITE_TRANSIENT);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    benchbooks::WritePlanner(path, benchbooks::Smoke() ? kRowsOnLoadedDay + rows / 1000 : rows, kLoadedDay,
+                             kRowsOnLoadedDay);
     return made[rows] = path;
 }
 
@@ -87,6 +57,32 @@ void BM_LoadOneDay(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LoadOneDay)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The floor of a day's load: the same SELECT, prepared once, stepped to its end.
+void BM_SelectOneDayPrepared(benchmark::State &state) {
+    const QString path = databaseOf(int(state.range(0)));
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Appoint WHERE \"Date\" = ?1", -1, &st, nullptr);
+    const QByteArray day = kLoadedDay.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, day.constData(), day.size(), SQLITE_STATIC);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))));
+            ++rows;
+        }
+        sqlite3_reset(st);
+        if (rows != kRowsOnLoadedDay) state.SkipWithError("wrong day selected");
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SelectOneDayPrepared)->Arg(100000)->Unit(benchmark::kMicrosecond);
+[[maybe_unused]] const int kDayRatio = benchbooks::AddRatio(
+    "one day's load / the same prepared SELECT alone", "BM_LoadOneDay/100000", "BM_SelectOneDayPrepared/100000", 2.0);
 
 void BM_UpdateDays(benchmark::State &state) {
     Pane pane(databaseOf(int(state.range(0))));

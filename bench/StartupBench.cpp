@@ -1,0 +1,77 @@
+// The program from start to ready (the main window shown and its event loop
+// running): with no data at all, and with two books of 30,000 entries and a
+// planner of 100,000 or 1,000,000 appointments.
+#include <benchmark/benchmark.h>
+
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "bench/BenchBooks.h"
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "platform/files/Paths.h"
+#include "shell/Calendar.h"
+
+namespace {
+
+// A home with a data folder of its own, made once per kind of data.
+class Home {
+public:
+    explicit Home(int appointments) {
+        use();
+        paths::EnsureDataFolder();
+        if (appointments < 0) return;
+        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress);
+        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, benchbooks::Fill::NameAndFixedAddress);
+        const int rows = benchbooks::Smoke() ? appointments / 1000 : appointments;
+        benchbooks::WritePlanner(paths::DataFolder() + QStringLiteral("/ruq.mdb"), rows, QDate::currentDate(), 10);
+    }
+    void use() const {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// -1: no books and the delivered empty planner; otherwise both books and that
+// many appointments.
+const Home &homeWith(int appointments) {
+    static std::map<int, std::unique_ptr<Home>> homes;
+    auto &home = homes[appointments];
+    if (!home) home = std::make_unique<Home>(appointments);
+    return *home;
+}
+
+void BM_StartToReady(benchmark::State &state) {
+    const Home &home = homeWith(int(state.range(0)));
+    for (auto _ : state) {
+        home.use();
+        auto window = std::make_unique<Calendar>();
+        window->setProgramEnd([] {});
+        window->Form_Load();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToReady)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+[[maybe_unused]] const int kStartRatio =
+    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
+                         "BM_StartToReady/100000/iterations:5", "BM_StartToReady/-1/iterations:5", 1.2);
+[[maybe_unused]] const int kStartMillionRatio =
+    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
+                         "BM_StartToReady/1000000/iterations:5", "BM_StartToReady/-1/iterations:5", 1.5);
+
+}  // namespace
