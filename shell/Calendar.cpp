@@ -55,6 +55,7 @@
 #include "shell/StatusHint.h"
 #include "shell/Twips.h"
 #include "shell/Vesk.h"
+#include "platform/serial/SerialPort.h"
 #include "telephony/TelephonyLine.h"
 
 using namespace Vesk;
@@ -538,6 +539,38 @@ void Calendar::buildDialer(QWidget *central) {
     small.setPointSize(7);
     Command2->setFont(small);
     PlaceTwips(Command2, 7200, 3600, 1095, 375);
+
+    MSComm1 = new serial::SerialPort(this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    MSComm2 = new serial::SerialPort(this);
+    MSComm2->setObjectName(QStringLiteral("MSComm2"));
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setInterval(3000);
+    connect(Timer4, &QTimer::timeout, this, &Calendar::Timer4_Timer);
+    connect(MSComm2, &serial::SerialPort::received, this, [this] { MSComm2_OnComm(); });
+    for (int k = 0; k < 12; ++k)
+        connect(Keypad[static_cast<size_t>(k)], &QPushButton::clicked, this,
+                [this, k] { KeypadKey_Click(dialerControls(), k); });
+    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(dialerControls()); });
+    connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(dialerControls()); });
+    connect(Command24, &QPushButton::clicked, this, [this] { Command24_Click(dialerControls()); });
+    connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(dialerControls()); });
+    connect(Command25, &QPushButton::clicked, this, [this] { Command25_Click(dialerControls()); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Vesk::Command2_Click(dialerControls()); });
+    qApp->installEventFilter(new DialerKeyPreview(this, [this] { return dialerControls(); }));
+}
+
+DialerControls Calendar::dialerControls() const {
+    DialerControls c;
+    c.Label16 = Label16;
+    c.Picture3 = Picture3;
+    c.Keypad = Keypad;
+    c.Command24 = Command24;
+    c.Command22 = Command22;
+    c.Command25 = Command25;
+    c.MSComm1 = MSComm1;
+    return c;
 }
 
 void Calendar::buildViroDa(QWidget *central) {

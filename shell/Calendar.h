@@ -17,6 +17,7 @@
 #include "books/ContactList.h"
 #include "books/Entries.h"
 #include "planner/PlannerPane.h"
+#include "telephony/DialerPane.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/TrashCan.h"
 
@@ -122,6 +123,12 @@ public:
     void SwitchToWhitePages();
     void PhonebookToolbar_ButtonClick(const QString &key);
     void Check1_Click();
+
+    // ---- dialer and caller identification (see telephony/DialerPane.h) -----
+    DialerControls dialerControls() const;
+    void InitCallerID();
+    void MSComm2_OnComm();
+    void Timer4_Timer();
 
     // ---- toolbars ------------------------------------------------------------
     void MainToolbar_ButtonClick(const QString &key);
@@ -294,6 +301,9 @@ public:
     QPushButton *Command22 = nullptr;
     QPushButton *Command2 = nullptr;
     TelephonyLine *etLine1 = nullptr;
+    serial::SerialPort *MSComm1 = nullptr;  // the dialling port
+    serial::SerialPort *MSComm2 = nullptr;  // the caller-ID set-up port
+    QTimer *Timer4 = nullptr;               // its poll timer, 3000 ms
     // VirOda.
     QLabel *Label4 = nullptr;
     QPlainTextEdit *Text4 = nullptr;

@@ -58,9 +58,6 @@ DORVANE_ENTRY_POINT(monthlytasks_Click)
 DORVANE_ENTRY_POINT(PrintCurrentEntry)
 DORVANE_ENTRY_POINT(ShowListingPrint)
 DORVANE_ENTRY_POINT(ShowReportPrint)
-DORVANE_ENTRY_POINT(DialPhoneNumber)
-DORVANE_ENTRY_POINT(DialWorkNumber)
-DORVANE_ENTRY_POINT(DialOtherNumber)
 DORVANE_ENTRY_POINT(FaxEntry)
 DORVANE_ENTRY_POINT(ExportAddressBook)
 DORVANE_ENTRY_POINT(CreateEnvelope)
@@ -68,6 +65,33 @@ DORVANE_ENTRY_POINT(ShowDataImport)
 DORVANE_ENTRY_POINT(ShowMergePrint)
 // Tools.
 DORVANE_ENTRY_POINT(PrintPlannerOrList)
+
+// The phonebook pane's dial commands and the caller-ID set-up.
+void Calendar::DialPhoneNumber() {
+    if (!entryPoint("DialPhoneNumber")) return;
+    Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Home, List1->text(), Vesk::CurrentBookFile);
+}
+
+void Calendar::DialWorkNumber() {
+    if (!entryPoint("DialWorkNumber")) return;
+    Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Work, List1->text(), Vesk::CurrentBookFile);
+}
+
+void Calendar::DialOtherNumber() {
+    if (!entryPoint("DialOtherNumber")) return;
+    Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Other, List1->text(), Vesk::CurrentBookFile);
+}
+
+void Calendar::InitCallerID() {
+    Vesk::InitCallerID(MSComm2, Timer4);
+}
+
+void Calendar::MSComm2_OnComm() {
+    Timer4_Timer();
+}
+
+// The caller-ID set-up port is not read here: the telephony line reads callers.
+void Calendar::Timer4_Timer() {}
 
 void Calendar::searchi_Click(int) {
     if (!entryPoint("searchi_Click")) return;

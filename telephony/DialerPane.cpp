@@ -1,0 +1,285 @@
+#include "telephony/DialerPane.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+
+#include "books/BookFile.h"
+#include "planner/Scheduling.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/launcher/Launcher.h"
+#include "platform/serial/SerialPort.h"
+#include "platform/text/VbText.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "telephony/rules/Modem.h"
+#include "telephony/rules/PhoneLog.h"
+
+namespace Vesk {
+
+namespace {
+
+QString setting(const char *key) {
+    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
+}
+
+// The window keeps painting and its timers keep running, but no click or key is
+// taken until the modem had its time.
+void waitPainting(int seconds) {
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+ModemWait &modemWait() {
+    static ModemWait wait = waitPainting;
+    return wait;
+}
+
+void portFailure(const serial::SerialPort &port, bool opening) {
+    if (opening)
+        dialogs::MsgBox(QStringLiteral("Please select Preferences to set the appropriate COM port."),
+                        dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Hardware Error"));
+    else
+        dialogs::MsgBox(QStringLiteral("Unable to dial number. Error Number %1.").arg(port.errorNumber()),
+                        dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Error"));
+}
+
+// The options that go into a modem command verbatim must not end or split it.
+bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
+    for (const auto &[name, value] : {std::pair{"ComPrefix", comPrefix}, std::pair{"ComInit", comInit}}) {
+        if (!HoldsControlCharacter(value)) continue;
+        dialogs::MsgBox(QStringLiteral("The modem option \"%1\" holds a line break or another control character, "
+                                       "so nothing was dialled. Correct it in the Preferences.")
+                            .arg(QString::fromLatin1(name)),
+                        dialogs::vbOKOnly | dialogs::vbExclamation);
+        return false;
+    }
+    return true;
+}
+
+// Sends the initialisation and dial texts and logs the call; false at the first
+// failing step (the user has been told).
+bool sendDial(const DialerControls &c, const QString &number, const QString &comPort, const QString &comType,
+              const QString &comPrefix, const QString &comInit, const QString &logPhone) {
+    serial::SerialPort &port = *c.MSComm1;
+    const QString command = DialCommand(comType);
+    if (port.PortOpen()) port.Close();
+    if (!port.setCommPort(PortNumber(comPort)) || !port.Open()) {
+        portFailure(port, true);
+        return false;
+    }
+    const QString dialText = DialText(command, comPrefix, number);
+    if (!port.Output(InitText(comInit))) {
+        portFailure(port, false);
+        return false;
+    }
+    WaitForModem(3);
+    if (!port.Output(dialText)) {
+        portFailure(port, false);
+        return false;
+    }
+    if (LogPhoneOn(logPhone)) {
+        QString error;
+        if (!AppendPhoneLog(QStringLiteral("Outgoing"), number, &error)) {
+            dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+void hangUp(const DialerControls &c) {
+    if (c.MSComm1) {
+        c.MSComm1->Output(QString::fromLatin1(HangUpText));
+        c.MSComm1->Close();
+    }
+    ShowHint(QString());
+}
+
+}  // namespace
+
+ModemWait SetModemWait(ModemWait wait) {
+    return std::exchange(modemWait(), wait ? std::move(wait) : ModemWait(waitPainting));
+}
+
+void WaitForModem(int seconds) {
+    modemWait()(seconds);
+}
+
+void InstallComDeviceMap() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    serial::SetDeviceMap([](int n) {
+        return vb::Trim(
+            QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("ComDevice%1").arg(n), QStringLiteral("StringValue")));
+    });
+}
+
+void DialNumber(const DialerControls &c, QString number) {
+    QCoreApplication::processEvents();
+    InstallComDeviceMap();
+    const QString comPort = vb::Trim(setting("ComPort"));
+    const QString comType = setting("ComType");
+    const QString comPrefix = setting("ComPrefix");
+    const QString comInit = setting("ComInit");
+    const QString logPhone = setting("LogPhone");
+    const QString localAreaCode = setting("LocalAreaCode");
+    number = StripLocalAreaCode(number, localAreaCode);
+
+    if (number.isEmpty()) {
+        dialogs::MsgBox(QString::fromLatin1(NoNumberMessage), dialogs::vbOKOnly | dialogs::vbInformation);
+        if (c.Command24) c.Command24->setEnabled(true);
+    } else if (!IsDialable(number)) {
+        dialogs::MsgBox(QStringLiteral("The number \"%1\" holds characters a modem cannot dial, so it was not "
+                                       "dialled. A number may hold digits, blanks and * # , - ( ) . + W P T !")
+                            .arg(PrintableNumber(number)),
+                        dialogs::vbOKOnly | dialogs::vbExclamation);
+    } else if (modemOptionsSafe(comPrefix, comInit) && c.MSComm1 &&
+               sendDial(c, number, comPort, comType, comPrefix, comInit, logPhone)) {
+        ShowHint(QStringLiteral("Dialing: ") + vb::Trim(PrintableNumber(number)) + QStringLiteral(".   ") +
+                 QString::fromLatin1(PickUpHint));
+    }
+    if (vb::Trim(number).isEmpty() && c.Command25) c.Command25->hide();
+}
+
+void KeypadKey_Click(const DialerControls &c, int key) {
+    const QChar ch = KeypadCharacter(key);
+    if (ch.isNull()) return;
+    c.Label16->setText(c.Label16->text() + ch);
+}
+
+void Command20_Click(const DialerControls &c) {
+    QString number = c.Label16->text();
+    if (!number.isEmpty()) number.chop(1);
+    c.Label16->setText(number);
+}
+
+void Command21_Click(const DialerControls &c) {
+    c.Label16->setText(QString());
+}
+
+void Command24_Click(const DialerControls &c) {
+    c.Command22->setEnabled(false);
+    DialNumber(c, c.Label16->text());
+    c.Command22->setEnabled(true);
+    CreateSettingKey(QStringLiteral("LastNumber"), HKEY_LOCAL_MACHINE);
+    SetSettingValue(QStringLiteral("LastNumber"), QStringLiteral("StringValue"), c.Label16->text(), REG_SZ);
+}
+
+void Command22_Click(const DialerControls &c) {
+    hangUp(c);
+    c.Command22->setEnabled(false);
+}
+
+void Command25_Click(const DialerControls &c) {
+    hangUp(c);
+    c.Command25->hide();
+}
+
+void Command2_Click(const DialerControls &c) {
+    const QString dialer = setting("Dialer");
+    const QString number = vb::Trim(c.Label16->text());
+    if (vb::Trim(dialer).isEmpty()) {
+        if (!number.isEmpty()) launcher::OpenUrl(QUrl(QStringLiteral("tel:") + number));
+        return;
+    }
+    if (!FileExists(dialer)) return;
+    launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number});
+}
+
+void Form_KeyPress(const DialerControls &c, QChar key) {
+    if (!c.Picture3 || c.Picture3->isHidden()) return;
+    const int k = KeypadKeyOf(key);
+    if (k >= 0) KeypadKey_Click(c, k);
+}
+
+DialerKeyPreview::DialerKeyPreview(QWidget *window, std::function<DialerControls()> controls)
+    : QObject(window), window_(window), controls_(std::move(controls)) {}
+
+bool DialerKeyPreview::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyRelease) lastPress_ = nullptr;
+    if (event->type() != QEvent::KeyPress || !window_ || !watched->isWidgetType()) return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    if (widget->window() != window_) return false;
+    // A key the focused control leaves alone travels up to its parents and passes
+    // here again; it is one key press.
+    const bool passingUp = event == lastPress_ && lastReceiver_ && lastReceiver_ != watched &&
+                           widget->isAncestorOf(static_cast<QWidget *>(lastReceiver_.data()));
+    lastPress_ = event;
+    lastReceiver_ = watched;
+    if (passingUp) return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // Ctrl and Alt make a key a command (Alt+1 is the key's own access key), not
+    // a typed character; AltGr typing stays a character.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    if (key->text().size() == 1) Form_KeyPress(controls_(), key->text().front());
+    return false;
+}
+
+void DialEntryNumber(const DialerControls &c, DialField field, const QString &selectedLine,
+                     const QString &bookFileName) {
+    if (selectedLine.isEmpty()) {
+        dialogs::MsgBox(QStringLiteral("No entry is selected, so nothing was dialled. Select an entry in the list "
+                                       "and dial again."),
+                        dialogs::vbOKOnly | dialogs::vbInformation);
+        return;
+    }
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+    if (!book) return;
+    const SplitKey key = SplitContactKey(selectedLine);
+    // Case does not count, and a company listing needs only a blank last name.
+    const MatchRule rule{true, true, false};
+    std::optional<ContactRecord> found;
+    book->forEach([&](int, RecordView r) {
+        if (!r.isLive() || !RecordMatchesKey(r, key, rule)) return true;
+        found = ContactRecord(r);
+        return false;
+    });
+    if (!found) {
+        dialogs::MsgBox(QStringLiteral("No entry \"%1\" was found in this book, so nothing was dialled.")
+                            .arg(PrintableNumber(selectedLine)),
+                        dialogs::vbOKOnly | dialogs::vbInformation);
+        return;
+    }
+    const QString home = found->trimmed(Field::HomePhone);
+    const QString work = found->trimmed(Field::WorkPhone);
+    const QString other = found->trimmed(Field::OtherPhone);
+    if (field != DialField::Home) FieldHomePhone = home;
+    if (field == DialField::Other) FieldWorkPhone = work;
+    FieldFaxNumber = found->trimmed(Field::FaxNumber);
+    FieldPagerNumber = found->trimmed(Field::PagerNumber);
+    if (c.Command25) c.Command25->show();
+    DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
+}
+
+void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
+    pollTimer->stop();
+    InstallComDeviceMap();
+    const QString comPort = setting("ComPort");
+    if (!CallerIdOn(setting("CallerID"))) {
+        port->Close();
+        return;
+    }
+    pollTimer->start();
+    QString answer;
+    if (port->PortOpen()) port->Close();
+    if (port->setCommPort(PortNumber(comPort)) && port->Open() && port->Output(QString::fromLatin1(CallerIdOnText))) {
+        WaitForModem(3);
+        answer = QString::fromLatin1(port->Input());
+    }
+    if (!ModemAnswerOk(answer)) {
+        dialogs::MsgBox(QStringLiteral("Error Sending CallerID Initialization. Please disable Caller ID in the "
+                                       "Preferences dialog box."),
+                        dialogs::vbOKOnly | dialogs::vbExclamation);
+        pollTimer->stop();
+    }
+    port->Close();
+}
+
+}  // namespace Vesk

@@ -1,0 +1,90 @@
+#pragma once
+// The dialer pane's logic over the main window's controls: the keypad and its
+// keyboard preview, Back, Clear All, Send and the two Hang Up buttons, the
+// external dialer, the phonebook pane's dial commands, and the modem routines
+// behind them (DialNumber, InitCallerID). The main window's handlers forward here.
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "books/ContactRecord.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace serial {
+class SerialPort;
+}
+
+struct DialerControls {
+    QLabel *Label16 = nullptr;               // the number being composed
+    QWidget *Picture3 = nullptr;             // the keypad; shown exactly with the dialer pane
+    std::array<QPushButton *, 12> Keypad{};  // Command8..Command19
+    QPushButton *Command24 = nullptr;        // Send
+    QPushButton *Command22 = nullptr;        // Hang Up of the dialer pane
+    QPushButton *Command25 = nullptr;        // Hang Up of the phonebook pane
+    serial::SerialPort *MSComm1 = nullptr;   // the dialling port
+};
+
+namespace Vesk {
+
+// How the modem routines wait between a command and what follows it. The
+// program waits with the window still painting but taking no input; tests
+// replace it to play the modem at that moment. Returns the previous wait.
+using ModemWait = std::function<void(int seconds)>;
+ModemWait SetModemWait(ModemWait wait);
+void WaitForModem(int seconds);
+
+// Port n of the options is the device the setting "ComDevice<n>" names, else
+// /dev/ttyS(n-1). Installed once by the first port the program makes.
+void InstallComDeviceMap();
+
+// Dials the number through the modem on the port of "ComPort", logs it when
+// "LogPhone" asks, and tells the user to pick up the phone.
+void DialNumber(const DialerControls &c, QString number);
+
+// Keypad key 0..11 (Command8_Click .. Command19_Click).
+void KeypadKey_Click(const DialerControls &c, int key);
+void Command20_Click(const DialerControls &c);  // Back
+void Command21_Click(const DialerControls &c);  // Clear All
+void Command24_Click(const DialerControls &c);  // Send
+void Command22_Click(const DialerControls &c);  // Hang Up, dialer pane
+void Command25_Click(const DialerControls &c);  // Hang Up, phonebook pane
+// External Dialer: the program of the setting "Dialer" with the number as its
+// argument, or the desktop's handler of a tel: address when none is set.
+void Command2_Click(const DialerControls &c);
+
+// The main window's key preview: a typed "0".."9", "*" or "," presses that key
+// while the dialer pane is shown. The character still reaches the focused control.
+void Form_KeyPress(const DialerControls &c, QChar key);
+
+// Watches the key presses of one window for Form_KeyPress.
+class DialerKeyPreview : public QObject {
+public:
+    DialerKeyPreview(QWidget *window, std::function<DialerControls()> controls);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> window_;
+    std::function<DialerControls()> controls_;
+    const QEvent *lastPress_ = nullptr;
+    QPointer<QObject> lastReceiver_;
+};
+
+// The phonebook pane's dial commands for the entry selected in the contact list
+// of the current book: its home, work or other number.
+enum class DialField { Home, Work, Other };
+void DialEntryNumber(const DialerControls &c, DialField field, const QString &selectedLine,
+                     const QString &bookFileName);
+
+// Switches a modem's caller-ID reporting on through the port `port` when the
+// option "CallerID" is on; the poll timer runs only after an accepted answer.
+void InitCallerID(serial::SerialPort *port, QTimer *pollTimer);
+
+}  // namespace Vesk

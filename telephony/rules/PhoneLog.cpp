@@ -1,0 +1,37 @@
+#include "telephony/rules/PhoneLog.h"
+
+#include <QFile>
+
+#include "books/BookFile.h"
+#include "platform/clock/Clock.h"
+#include "platform/files/Paths.h"
+#include "platform/text/Windows1252.h"
+#include "telephony/rules/Modem.h"
+
+namespace Vesk {
+
+QString PhoneLogFile() {
+    return paths::JoinName(ProgramFolder(), QString::fromLatin1(PhoneLogName));
+}
+
+QString PhoneLogLine(const QDateTime &dateRead, const QDateTime &timeRead, const QString &direction,
+                     const QString &number) {
+    return clk::Format(dateRead, QStringLiteral("Medium Date")) + QLatin1Char('\t') +
+           clk::Format(timeRead, QStringLiteral("Medium Time")) + QLatin1Char('\t') + direction + QLatin1Char('\t') +
+           PrintableNumber(number) + QStringLiteral("\r\n");
+}
+
+bool AppendPhoneLog(const QString &direction, const QString &number, QString *error) {
+    const QDateTime dateRead = clk::Now();
+    const QDateTime timeRead = clk::Now();
+    const QString path = PhoneLogFile();
+    QFile file(path);
+    const QByteArray bytes = cp1252::encode(PhoneLogLine(dateRead, timeRead, direction, number));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error) *error = QStringLiteral("The phone log %1 could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Vesk

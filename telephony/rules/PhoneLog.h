@@ -1,0 +1,24 @@
+#pragma once
+// The phone log "phonelog.txt" in the program folder: one line per call, only
+// ever appended. A line is the date ("Medium Date"), the time ("Medium Time"),
+// the direction and the number, separated by tabs and ended by CR LF.
+#include <QDateTime>
+#include <QString>
+
+namespace Vesk {
+
+inline constexpr const char *PhoneLogName = "\\phonelog.txt";
+
+QString PhoneLogFile();
+
+// The number's control characters become blanks, so a line stays one line of
+// four fields whatever a caller-ID source delivers.
+QString PhoneLogLine(const QDateTime &dateRead, const QDateTime &timeRead, const QString &direction,
+                     const QString &number);
+
+// Appends one line for a call now ("Outgoing" or "Incoming"), reading the clock
+// once for the date and once for the time. False with the reason when the file
+// cannot be opened or written.
+bool AppendPhoneLog(const QString &direction, const QString &number, QString *error = nullptr);
+
+}  // namespace Vesk

@@ -1,0 +1,40 @@
+#pragma once
+// A pseudo-terminal that plays a modem: the program opens the slave side as its
+// serial port, the test holds the master side, reads what the program sent and
+// writes the modem's answers. The helper keeps a slave descriptor of its own open
+// so the terminal lives while the program closes and reopens its port.
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+class PtyModem {
+public:
+    PtyModem();
+    ~PtyModem();
+    PtyModem(const PtyModem &) = delete;
+    PtyModem &operator=(const PtyModem &) = delete;
+
+    bool ok() const { return master_ >= 0; }
+    // The device the program opens (/dev/pts/N).
+    QString slavePath() const { return slavePath_; }
+
+    // Everything the program sent that has arrived; waits up to `timeoutMs` for the
+    // first byte and then takes what follows without further waiting.
+    QByteArray read(int timeoutMs = 0);
+    // Reads until the collected bytes end with `suffix` (or the time runs out;
+    // the bytes so far are returned either way).
+    QByteArray readUntil(const QByteArray &suffix, int timeoutMs = 10000);
+
+    // The modem's answer to the program.
+    void write(const QByteArray &bytes);
+    // Waits until the program's side has at least `count` unread bytes.
+    bool waitForSlaveInput(int count, int timeoutMs = 10000) const;
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString slavePath_;
+};
+
+}  // namespace testsupport
