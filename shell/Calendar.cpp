@@ -217,6 +217,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
 
     etLine1 = new TelephonyLine(this);
     etLine1->setObjectName(QStringLiteral("etLine1"));
+    connect(etLine1, &TelephonyLine::OnCallerID, this, &Calendar::etLine1_OnCallerID);
     Data1 = new DataControl(this);
     Data1->setObjectName(QStringLiteral("Data1"));
 

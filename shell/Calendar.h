@@ -129,6 +129,7 @@ public:
     void InitCallerID();
     void MSComm2_OnComm();
     void Timer4_Timer();
+    void etLine1_OnCallerID();
 
     // ---- toolbars ------------------------------------------------------------
     void MainToolbar_ButtonClick(const QString &key);

@@ -17,6 +17,13 @@
 #include "shell/Form5.h"
 #include "shell/HandOff.h"
 #include "shell/Setup.h"
+#include "shell/StatusHint.h"
+#include "telephony/CallerIdentification.h"
+#include "telephony/Faxer.h"
+#include "telephony/TelephonyLine.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
 
 bool Calendar::entryPoint(const char *name) {
     entryPointCalls_ << QString::fromLatin1(name);
@@ -58,7 +65,6 @@ DORVANE_ENTRY_POINT(monthlytasks_Click)
 DORVANE_ENTRY_POINT(PrintCurrentEntry)
 DORVANE_ENTRY_POINT(ShowListingPrint)
 DORVANE_ENTRY_POINT(ShowReportPrint)
-DORVANE_ENTRY_POINT(FaxEntry)
 DORVANE_ENTRY_POINT(ExportAddressBook)
 DORVANE_ENTRY_POINT(CreateEnvelope)
 DORVANE_ENTRY_POINT(ShowDataImport)
@@ -92,6 +98,17 @@ void Calendar::MSComm2_OnComm() {
 
 // The caller-ID set-up port is not read here: the telephony line reads callers.
 void Calendar::Timer4_Timer() {}
+
+void Calendar::etLine1_OnCallerID() {
+    Vesk::CallerIdentified(etLine1->CallerIDNumber());
+}
+
+// What is faxed is the VirOda text, whatever entry is selected.
+void Calendar::FaxEntry() {
+    if (!entryPoint("FaxEntry")) return;
+    Vesk::ShowHint(QStringLiteral("Please Wait."));
+    Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
+}
 
 void Calendar::searchi_Click(int) {
     if (!entryPoint("searchi_Click")) return;

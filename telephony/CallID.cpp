@@ -1,0 +1,102 @@
+#include "telephony/CallID.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "books/BookFile.h"
+#include "shell/Twips.h"
+#include "telephony/rules/CallerId.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<CallID> g_window;
+}
+
+CallID *CallID::Instance() {
+    if (!g_window) {
+        g_window = new CallID;
+        g_window->Form_Load();
+    }
+    return g_window;
+}
+
+CallID *CallID::Existing() {
+    return g_window;
+}
+
+CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("CallID"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A call comes in while the user works elsewhere: the report comes to the
+    // front without taking the keyboard from them.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowTitle(QStringLiteral("Incoming Call Report"));
+    setFixedSize(TwipsToPixels(6840), TwipsToPixels(3585));
+
+    Label2 = new QLabel(QStringLiteral("Possible Caller(s):"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(TwipsRect(120, 0, 2775, 255));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(TwipsRect(120, 240, 6615, 705));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(TwipsRect(120, 960, 6495, 2295));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(5760, 3300, 975, 255));
+
+    connect(Command1, &QPushButton::clicked, this, &CallID::Command1_Click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &CallID::Command1_Click);
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (List1->currentItem() && List1->currentItem()->isSelected()) List1_Click();
+    });
+}
+
+void CallID::Form_Load() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.x() + (s.width() - frameGeometry().width()) / 2, s.y() + (s.height() - frameGeometry().height()) / 2);
+    }
+}
+
+void CallID::Command1_Click() {
+    close();
+}
+
+void CallID::List1_Click() {
+    Label1->setText(QString());
+    const QListWidgetItem *item = List1->currentItem();
+    if (!item) return;
+    // The entry is read from its own book's file; the book the user works on stays current.
+    const CallReportKey key = SplitCallReportLine(item->text());
+    auto book = BookFile::Open(BookFilePath(key.bookFileName), BookFile::Mode::Read, nullptr, true);
+    if (!book) return;
+    QString summary;
+    book->forEach([&](int, RecordView r) {
+        if (!RecordMatchesReport(r, key)) return true;
+        summary = CallReportSummary(r, key.isCompany);
+        return false;
+    });
+    Label1->setText(QString(summary).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void CallID::addReportLine(const QString &line) {
+    int at = 0;
+    while (at < List1->count() && List1->item(at)->text().compare(line, Qt::CaseInsensitive) <= 0) ++at;
+    List1->insertItem(at, line);
+}
+
+QStringList CallID::reportLines() const {
+    QStringList lines;
+    for (int i = 0; i < List1->count(); ++i) lines << List1->item(i)->text();
+    return lines;
+}

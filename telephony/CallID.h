@@ -1,0 +1,34 @@
+#pragma once
+// The "Incoming Call Report" window: every entry of both books that carries the
+// caller's number, one line each ("Y: " or "W: " and the entry's name), kept in
+// alphabetical order; picking a line shows a summary of that entry under the list.
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class CallID : public QWidget {
+    Q_OBJECT
+public:
+    // The window, made (hidden, centred) when there is none.
+    static CallID *Instance();
+    // The window when it exists, else null.
+    static CallID *Existing();
+
+    void Form_Load();
+    void Command1_Click();
+    void List1_Click();
+
+    // Adds a report line at its place in the order, whatever order lines come in.
+    void addReportLine(const QString &line);
+    QStringList reportLines() const;
+
+    QLabel *Label2 = nullptr;
+    QListWidget *List1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Command1 = nullptr;
+
+private:
+    explicit CallID(QWidget *parent = nullptr);
+};

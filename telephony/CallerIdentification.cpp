@@ -1,0 +1,83 @@
+#include "telephony/CallerIdentification.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QStringList>
+
+#include "books/BookFile.h"
+#include "planner/Scheduling.h"
+#include "platform/text/VbText.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "telephony/CallID.h"
+#include "telephony/rules/CallerId.h"
+#include "telephony/rules/Modem.h"
+#include "telephony/rules/PhoneLog.h"
+
+namespace Vesk {
+
+QString CallerNumber;
+
+namespace {
+
+bool g_scanning = false;
+QStringList g_waiting;
+
+QString setting(const char *key) {
+    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
+}
+
+// Reads one book through its own path; the user's book context is never touched,
+// so whatever runs while the scan lets events through works on the book shown.
+void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 5> &forms) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
+    if (!book) return;
+    book->forEach([&](int, RecordView r) {
+        if (RecordHoldsCaller(r, forms)) {
+            // The window may have been closed meanwhile: later lines go to a new one.
+            CallID *window = CallID::Instance();
+            window->List1->setEnabled(false);
+            window->addReportLine(CallReportLine(tag, r));
+        }
+        QCoreApplication::processEvents();
+        return true;
+    });
+}
+
+void handleCall(const QString &callerIdNumber) {
+    if (!CallerIdOn(setting("CallerID"))) return;
+    const QString n = vb::Trim(callerIdNumber);
+    FieldHomePhone = n;
+    ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
+    if (LogPhoneOn(setting("LogPhone"))) AppendPhoneLog(QStringLiteral("Incoming"), n);
+    CallerNumber = n;
+
+    CallID *window = CallID::Instance();
+    window->show();
+    window->List1->setEnabled(false);
+    window->List1->clear();
+    const std::array<QString, 5> forms = CallerNumberForms(CallerNumber);
+    scanBook(YellowBookFile, QLatin1Char('Y'), forms);
+    scanBook(WhiteBookFile, QLatin1Char('W'), forms);
+
+    window = CallID::Instance();
+    window->List1->setEnabled(true);
+    if (window->List1->count() > 0) {
+        window->show();
+        window->raise();
+    } else {
+        ShowHint(QStringLiteral("No matching entries to incoming call found."));
+    }
+}
+
+}  // namespace
+
+void CallerIdentified(const QString &callerIdNumber) {
+    g_waiting << callerIdNumber;
+    if (g_scanning) return;
+    g_scanning = true;
+    while (!g_waiting.isEmpty()) handleCall(g_waiting.takeFirst());
+    g_scanning = false;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,77 @@
+#include "telephony/Faxer.h"
+
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/printer/Printer.h"
+#include "platform/text/VbText.h"
+#include "shell/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Faxer> g_faxer;
+}
+
+Faxer *Faxer::Open(std::function<QString()> text) {
+    if (!g_faxer) {
+        g_faxer = new Faxer(std::move(text));
+        g_faxer->Form_Load();
+    }
+    g_faxer->show();
+    g_faxer->raise();
+    return g_faxer;
+}
+
+Faxer *Faxer::Existing() {
+    return g_faxer;
+}
+
+Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text_(std::move(text)) {
+    setObjectName(QStringLiteral("Faxer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Send Fax"));
+    setFixedSize(TwipsToPixels(4680), TwipsToPixels(2715));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setGeometry(TwipsRect(120, 120, 4455, 2010));
+    Command1 = new QPushButton(QStringLiteral("&Use this Device to Send Fax"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(TwipsRect(120, 2280, 2295, 375));
+    // Sending without a device would print on whatever printer is current.
+    Command1->setEnabled(false);
+    Command2 = new QPushButton(QStringLiteral("&Close"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(TwipsRect(2760, 2280, 1815, 375));
+    connect(List1, &QListWidget::itemSelectionChanged, this,
+            [this] { Command1->setEnabled(!List1->selectedItems().isEmpty()); });
+    connect(Command1, &QPushButton::clicked, this, &Faxer::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Faxer::Command2_Click);
+}
+
+void Faxer::Form_Load() {
+    List1->clear();
+    for (const printer::PrinterDevice &p : printer::Printers()) List1->addItem(p.DeviceName);
+    List1->setCurrentRow(-1);
+    List1->clearSelection();
+}
+
+void Faxer::Command1_Click() {
+    const QList<QListWidgetItem *> picked = List1->selectedItems();
+    if (picked.isEmpty()) return;
+    const QString wanted = vb::Trim(picked.front()->text());
+    QString device;
+    for (const printer::PrinterDevice &p : printer::Printers())
+        if (vb::Trim(p.DeviceName) == wanted) device = p.DeviceName;
+    if (device.isEmpty()) return;
+    printer::PrinterObject &out = printer::Printer();
+    out.setDevice(device);
+    const QString text = text_ ? text_() : QString();
+    out.Print(text.isEmpty() ? QStringLiteral("Ruq Tavrel and Kiv: Fax") : text);
+    out.EndDoc();
+}
+
+void Faxer::Command2_Click() {
+    close();
+}

@@ -1,0 +1,55 @@
+#include "telephony/TelephonyLine.h"
+
+#include <QTimer>
+
+#include "platform/serial/SerialPort.h"
+#include "shell/Vesk.h"
+#include "telephony/DialerPane.h"
+#include "telephony/rules/Modem.h"
+
+TelephonyLine::TelephonyLine(QObject *parent) : QObject(parent) {
+    port_ = new serial::SerialPort(this);
+    connect(port_, &serial::SerialPort::received, this, &TelephonyLine::received);
+    // A modem that sends a number without a name and no ring after it: the call is
+    // announced once the line has been quiet for a moment.
+    quiet_ = new QTimer(this);
+    quiet_->setSingleShot(true);
+    quiet_->setInterval(1500);
+    connect(quiet_, &QTimer::timeout, this, [this] {
+        for (const Vesk::CallerIdReport &r : parser_.flush()) announce(r.number, r.name);
+    });
+}
+
+TelephonyLine::~TelephonyLine() = default;
+
+void TelephonyLine::setDeviceActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    if (on) {
+        Vesk::InstallComDeviceMap();
+        const QString comPort =
+            Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("ComPort"), QStringLiteral("StringValue"));
+        if (port_->setCommPort(Vesk::PortNumber(comPort)) && port_->Open())
+            port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
+    } else {
+        port_->Close();
+        quiet_->stop();
+        parser_ = {};
+    }
+    emit deviceActiveChanged(on);
+}
+
+void TelephonyLine::received(const QByteArray &bytes) {
+    for (const Vesk::CallerIdReport &r : parser_.feed(bytes)) announce(r.number, r.name);
+    if (parser_.pending())
+        quiet_->start();
+    else
+        quiet_->stop();
+}
+
+void TelephonyLine::announce(const QString &number, const QString &name) {
+    if (!active_) return;
+    number_ = number;
+    name_ = name;
+    emit OnCallerID();
+}

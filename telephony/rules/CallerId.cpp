@@ -1,0 +1,160 @@
+#include "telephony/rules/CallerId.h"
+
+#include <QRegularExpression>
+
+#include "books/BookFile.h"
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
+
+namespace Vesk {
+
+std::vector<CallerIdReport> CallerIdParser::feed(const QByteArray &bytes) {
+    std::vector<CallerIdReport> out;
+    partial_ += bytes;
+    for (;;) {
+        qsizetype end = -1;
+        for (qsizetype i = 0; i < partial_.size(); ++i)
+            if (partial_[i] == '\r' || partial_[i] == '\n') {
+                end = i;
+                break;
+            }
+        if (end < 0) break;
+        const QString text = cp1252::decode(partial_.left(end));
+        partial_.remove(0, end + 1);
+        line(text, out);
+    }
+    // A line that never ends is no line; keep the buffer from growing without limit.
+    if (partial_.size() > 4096) partial_.clear();
+    return out;
+}
+
+std::vector<CallerIdReport> CallerIdParser::flush() {
+    std::vector<CallerIdReport> out;
+    if (haveNumber_) complete(out);
+    return out;
+}
+
+void CallerIdParser::line(const QString &text, std::vector<CallerIdReport> &out) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return;
+    static const QRegularExpression field(QStringLiteral("^([A-Z_]+)\\s*=\\s*(.*)$"));
+    const QRegularExpressionMatch m = field.match(trimmed);
+    if (!m.hasMatch()) {
+        // "RING" or a modem answer: whatever number was announced is complete.
+        if (haveNumber_) complete(out);
+        haveName_ = false;
+        name_.clear();
+        return;
+    }
+    const QString key = m.captured(1);
+    const QString value = m.captured(2).trimmed();
+    if (key == QLatin1String("NMBR")) {
+        if (haveNumber_) complete(out);
+        number_ = value;
+        haveNumber_ = true;
+        if (haveName_) complete(out);
+    } else if (key == QLatin1String("NAME")) {
+        name_ = value;
+        haveName_ = true;
+        if (haveNumber_) complete(out);
+    }
+}
+
+void CallerIdParser::complete(std::vector<CallerIdReport> &out) {
+    out.push_back({number_, haveName_ ? name_ : QString()});
+    number_.clear();
+    name_.clear();
+    haveNumber_ = haveName_ = false;
+}
+
+std::array<QString, 5> CallerNumberForms(const QString &number) {
+    const QString a = vb::Trim(vb::Mid(number, 1, 3));
+    const QString b = vb::Trim(vb::Mid(number, 4, 3));
+    const QString c = vb::Trim(vb::Mid(number, 7));
+    return {vb::Trim(number), vb::Trim(b + QLatin1Char('-') + c),
+            vb::Trim(QLatin1Char('(') + a + QStringLiteral(") ") + b + QLatin1Char('-') + c),
+            vb::Trim(a + QLatin1Char(' ') + b + QLatin1Char('-') + c),
+            vb::Trim(a + QLatin1Char('-') + b + QLatin1Char('-') + c)};
+}
+
+bool RecordHoldsCaller(RecordView r, const std::array<QString, 5> &forms) {
+    if (forms[0].isEmpty() || r.state() == RecordState::Deleted) return false;
+    for (Field f : {Field::HomePhone, Field::WorkPhone, Field::FaxNumber, Field::OtherPhone}) {
+        const QString value = r.trimmed(f);
+        if (value.isEmpty()) continue;
+        for (const QString &form : forms)
+            if (value == form) return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool lastNameEmpty(RecordView r) {
+    return r.isBlank(Field::LastName) || r.isAllZero(Field::LastName);
+}
+
+}  // namespace
+
+QString CallReportLine(QChar tag, RecordView r) {
+    const QString name = lastNameEmpty(r)
+                             ? r.trimmed(Field::Company)
+                             : r.trimmed(Field::LastName) + QStringLiteral(", ") + r.trimmed(Field::FirstName);
+    return QString(tag) + QStringLiteral(": ") + name;
+}
+
+CallReportKey SplitCallReportLine(const QString &line) {
+    CallReportKey key;
+    key.bookFileName = vb::UCase(vb::Left(line, 1)) == QLatin1String("Y") ? YellowBookFile : WhiteBookFile;
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    if (comma < 0) {
+        key.isCompany = true;
+        key.company = vb::Trim(vb::Mid(line, 4));
+        return key;
+    }
+    key.lastName = vb::Trim(line.left(comma).mid(3));
+    key.firstName = vb::Trim(line.mid(comma + 2));
+    return key;
+}
+
+bool RecordMatchesReport(RecordView r, const CallReportKey &key) {
+    if (r.state() == RecordState::Deleted) return false;
+    if (key.isCompany) {
+        const QString company = r.trimmed(Field::Company);
+        return !company.isEmpty() && !r.isAllZero(Field::Company) && company == key.company && lastNameEmpty(r);
+    }
+    return r.trimmed(Field::FirstName) == key.firstName && r.trimmed(Field::LastName) == key.lastName;
+}
+
+QString CallReportSummary(RecordView r, bool company) {
+    const auto f = [&](Field field) { return r.trimmed(field); };
+    const auto any = [&](std::initializer_list<Field> fields) {
+        for (Field field : fields)
+            if (!f(field).isEmpty()) return true;
+        return false;
+    };
+    QStringList lines;
+    if (company) {
+        lines << f(Field::Company);
+    } else {
+        lines << f(Field::Title) + QLatin1Char(' ') + f(Field::FirstName) + QLatin1Char(' ') + f(Field::LastName);
+        lines << vb::LTrim(f(Field::JobTitle) + QStringLiteral("  ") + f(Field::Company));
+    }
+    if (any({Field::Address1, Field::Address2}))
+        lines << f(Field::Address1) + QStringLiteral(" , ") + f(Field::Address2);
+    if (any({Field::Address3, Field::Address4}))
+        lines << f(Field::Address3) + QStringLiteral(" , ") + f(Field::Address4) + f(Field::PostalCode);
+    lines << f(Field::Country);
+    if (any({Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
+        lines << QStringLiteral("H: ") + f(Field::HomePhone) + QStringLiteral("    W: ") + f(Field::WorkPhone) +
+                     QStringLiteral("    F: ") + f(Field::FaxNumber);
+    if (any({Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
+        lines << QStringLiteral("P: ") + f(Field::PagerNumber) + QStringLiteral("    O: ") + f(Field::OtherPhone) +
+                     QStringLiteral("    Em: ") + f(Field::EMailAddress);
+    lines << f(Field::CustomField1) + QStringLiteral("   ") + f(Field::CustomField2);
+    lines << f(Field::Class);
+    lines << f(Field::Memo);
+    return vb::LTrim(lines.join(QStringLiteral("\r\n")));
+}
+
+}  // namespace Vesk

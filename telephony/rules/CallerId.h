@@ -1,0 +1,69 @@
+#pragma once
+// Caller identification: the caller-ID lines a modem reports, the five forms in
+// which a caller's number is looked for in the books, the report line of a
+// matching entry and the summary the report window shows of it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "books/ContactRecord.h"
+
+namespace Vesk {
+
+struct CallerIdReport {
+    QString number;
+    QString name;
+};
+
+// Reads a modem's caller-ID output: "NMBR = ..." and "NAME = ..." lines (with
+// "DATE", "TIME" and "MESG" lines beside them) between "RING"s. A call is
+// complete when its name follows its number, or when any other line (a "RING")
+// follows the number; flush() completes a number that arrived alone.
+class CallerIdParser {
+public:
+    std::vector<CallerIdReport> feed(const QByteArray &bytes);
+    std::vector<CallerIdReport> flush();
+    bool pending() const { return haveNumber_; }
+
+private:
+    void line(const QString &text, std::vector<CallerIdReport> &out);
+    void complete(std::vector<CallerIdReport> &out);
+
+    QByteArray partial_;
+    QString number_, name_;
+    bool haveNumber_ = false;
+    bool haveName_ = false;
+};
+
+// The caller's number as stored in the books: the number itself; "def-ghij";
+// "(abc) def-ghij"; "abc def-ghij"; "abc-def-ghij"; built from its first three
+// characters, the next three and the rest, each trimmed.
+std::array<QString, 5> CallerNumberForms(const QString &number);
+
+// Whether a record holds the number in its home, work, fax or other phone. An
+// empty number and an empty field never match; deleted entries never match.
+bool RecordHoldsCaller(RecordView r, const std::array<QString, 5> &forms);
+
+// "Y: " or "W: " (the book's tag) and the entry's name: "Last, First" for a
+// person, the company for an entry whose last name is blank or was never written.
+QString CallReportLine(QChar tag, RecordView r);
+
+// A report line back into its book file name and its name part.
+struct CallReportKey {
+    QString bookFileName;  // "\DATAY.RUQ" or "\DATAW.RUQ"
+    bool isCompany = false;
+    QString lastName, firstName, company;
+};
+CallReportKey SplitCallReportLine(const QString &line);
+
+// Whether a record is the entry of a report line: exact names for a person; for
+// a company line the same company, not blank, and a last name that is blank or
+// was never written.
+bool RecordMatchesReport(RecordView r, const CallReportKey &key);
+
+// The report window's summary of an entry, lines joined by CR LF.
+QString CallReportSummary(RecordView r, bool company);
+
+}  // namespace Vesk

@@ -1,0 +1,314 @@
+// Caller identification: the modem's caller-ID lines, the five number forms, the
+// scan of both books into the "Incoming Call Report" window, its summary, and
+// sending the VirOda text as a fax.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "planner/Scheduling.h"
+#include "telephony/CallID.h"
+#include "telephony/CallerIdentification.h"
+#include "telephony/Faxer.h"
+#include "telephony/TelephonyLine.h"
+#include "telephony/rules/CallerId.h"
+#include "telephony/rules/PhoneLog.h"
+#include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/PtyModem.h"
+#include "tests/testsupport/RecordingPrinter.h"
+
+using harness::CalendarHarness;
+using namespace Vesk;
+
+namespace {
+
+ContactRecord Entry(ContactRecord r, std::initializer_list<std::pair<Field, const char *>> fields) {
+    for (const auto &[field, value] : fields) r = testsupport::With(r, field, QString::fromLatin1(value));
+    return r;
+}
+
+ContactRecord PersonWith(const char *last, const char *first, std::initializer_list<std::pair<Field, const char *>> f) {
+    return Entry(testsupport::Person(QString::fromLatin1(last), QString::fromLatin1(first)), f);
+}
+
+TEST(CallerIdLines, ModemOutputGivesOneReportPerCall) {
+    const struct {
+        const char *why;
+        std::vector<QByteArray> chunks;
+        std::vector<std::pair<QString, QString>> calls;
+    } cases[] = {
+        {"number then name",
+         {"RING\r\n\r\nDATE = 1213\r\nTIME = 2105\r\nNMBR = 2125550100\r\nNAME = HOLM ANN\r\n\r\nRING\r\n"},
+         {{"2125550100", "HOLM ANN"}}},
+        {"split anywhere", {"RING\r\nNM", "BR=555", "0100\r", "\nNAME = X\r\n"}, {{"5550100", "X"}}},
+        {"number alone, ended by the next ring", {"NMBR = O\r\nRING\r\n"}, {{"O", ""}}},
+        {"two calls", {"NMBR = 1\r\nNAME = A\r\nRING\r\nNMBR = 2\r\nNAME = B\r\n"}, {{"1", "A"}, {"2", "B"}}},
+        {"no number, no call", {"RING\r\nNAME = A\r\nRING\r\nOK\r\n"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        CallerIdParser parser;
+        std::vector<std::pair<QString, QString>> calls;
+        for (const QByteArray &chunk : c.chunks)
+            for (const CallerIdReport &r : parser.feed(chunk)) calls.emplace_back(r.number, r.name);
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_FALSE(parser.pending());
+    }
+    CallerIdParser parser;
+    EXPECT_TRUE(parser.feed("NMBR = 77\r\n").empty());
+    ASSERT_EQ(parser.flush().size(), 1u);
+}
+
+TEST(CallerIdForms, FiveFormsOfTheNumberAreLookedFor) {
+    const auto forms = CallerNumberForms(QStringLiteral("2125550100"));
+    EXPECT_EQ(forms[0], "2125550100");
+    EXPECT_EQ(forms[1], "555-0100");
+    EXPECT_EQ(forms[2], "(212) 555-0100");
+    EXPECT_EQ(forms[3], "212 555-0100");
+    EXPECT_EQ(forms[4], "212-555-0100");
+
+    const struct {
+        const char *stored;
+        Field field;
+        bool match;
+    } cases[] = {
+        {"2125550100", Field::HomePhone, true},     {"555-0100", Field::WorkPhone, true},
+        {"(212) 555-0100", Field::FaxNumber, true}, {"212 555-0100", Field::OtherPhone, true},
+        {"212-555-0100", Field::HomePhone, true},   {"(212)555-0100", Field::HomePhone, false},
+        {"212.555.0100", Field::HomePhone, false},  {"1-212-555-0100", Field::HomePhone, false},
+        {"2125550100", Field::PagerNumber, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const ContactRecord r = testsupport::With(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")),
+                                                  c.field, QString::fromLatin1(c.stored));
+        EXPECT_EQ(RecordHoldsCaller(r.view(), forms), c.match);
+    }
+    // A dashed number finds only entries that hold it so.
+    const ContactRecord dashed = PersonWith("Holm", "Ann", {{Field::HomePhone, "212-555-0100"}});
+    const ContactRecord plain = PersonWith("Holm", "Ann", {{Field::HomePhone, "2125550100"}});
+    EXPECT_TRUE(RecordHoldsCaller(dashed.view(), CallerNumberForms(QStringLiteral("212-555-0100"))));
+    EXPECT_FALSE(RecordHoldsCaller(plain.view(), CallerNumberForms(QStringLiteral("212-555-0100"))));
+    // An empty number or field never matches; a deleted entry never does.
+    EXPECT_FALSE(
+        RecordHoldsCaller(testsupport::Person(QStringLiteral("Holm"), QString()).view(), CallerNumberForms(QString())));
+    ContactRecord deleted = ContactRecord::DeletedMarker();
+    deleted.set(Field::HomePhone, QStringLiteral("2125550100"));
+    EXPECT_FALSE(RecordHoldsCaller(deleted.view(), forms));
+}
+
+TEST(CallerIdReport, LinesNameTheBookAndTheEntry) {
+    EXPECT_EQ(CallReportLine(QLatin1Char('Y'), testsupport::Person(QStringLiteral("Holm"), QString()).view()),
+              "Y: Holm, ");
+    EXPECT_EQ(CallReportLine(QLatin1Char('W'), testsupport::Company(QString()).view()), "W: ");
+    ContactRecord neverNamed;  // last name never written: listed by its company
+    neverNamed.set(Field::Company, QStringLiteral("Acme"));
+    EXPECT_EQ(CallReportLine(QLatin1Char('Y'), neverNamed.view()), "Y: Acme");
+
+    const CallReportKey person = SplitCallReportLine(QStringLiteral("W: Holm, Ann"));
+    EXPECT_EQ(person.bookFileName, WhiteBookFile);
+    EXPECT_EQ(person.lastName, "Holm");
+    EXPECT_EQ(person.firstName, "Ann");
+    const CallReportKey company = SplitCallReportLine(QStringLiteral("Y: Acme"));
+    EXPECT_EQ(company.bookFileName, YellowBookFile);
+    EXPECT_TRUE(company.isCompany);
+    EXPECT_EQ(company.company, "Acme");
+    EXPECT_TRUE(RecordMatchesReport(neverNamed.view(), company));
+    EXPECT_FALSE(
+        RecordMatchesReport(testsupport::Person(QStringLiteral("holm"), QStringLiteral("Ann")).view(), person));
+}
+
+TEST(CallerIdReport, SummaryOfAPersonAndOfACompany) {
+    using F = Field;
+    const ContactRecord person = PersonWith("Holm", "Ann",
+                                            {{F::JobTitle, "Editor"},
+                                             {F::Company, "Acme"},
+                                             {F::Address1, "1 Main St"},
+                                             {F::Address4, "Oslo "},
+                                             {F::PostalCode, "0150"},
+                                             {F::Country, "Norway"},
+                                             {F::WorkPhone, "555-0102"},
+                                             {F::CustomField1, "c1"},
+                                             {F::CustomField2, "c2"},
+                                             {F::Class, "Press"},
+                                             {F::Memo, "met in May"}});
+    EXPECT_EQ(CallReportSummary(person.view(), false),
+              "Ann Holm\r\nEditor  Acme\r\n1 Main St , \r\n , Oslo0150\r\nNorway\r\nH:     W: 555-0102    F: \r\n"
+              "c1   c2\r\nPress\r\nmet in May");
+    const ContactRecord company = Entry(testsupport::Company(QStringLiteral("Acme")), {{F::EMailAddress, "a@b.c"}});
+    EXPECT_EQ(CallReportSummary(company.view(), true), "Acme\r\n\r\nP:     O:     Em: a@b.c\r\n   \r\n\r\n");
+    // Neither job title nor company: an empty second line.
+    EXPECT_EQ(CallReportSummary(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")).view(), false),
+              "Ann Holm\r\n\r\n\r\n   \r\n\r\n");
+}
+
+// A main window whose telephony line listens to a pseudo-terminal modem, with the
+// two books in two folders of their own.
+class CallerIdentification : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(modem.ok());
+        const QString yellow = h.home.root() + QStringLiteral("/yellow");
+        const QString white = h.home.root() + QStringLiteral("/white");
+        QDir().mkpath(yellow);
+        QDir().mkpath(white);
+        CalendarHarness::set(QStringLiteral("Yellow"), yellow + QLatin1Char(' '));
+        CalendarHarness::set(QStringLiteral("White"), white);
+        CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM3"));
+        CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
+        CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+        CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
+        using F = Field;
+        testsupport::WriteBook(
+            yellow + QStringLiteral("/DATAY.RUQ"),
+            {PersonWith("Holm", "Ann", {{F::HomePhone, "555-0100"}, {F::WorkPhone, "(212) 555-0100"}}),
+             PersonWith("Berg", "Bo", {{F::PagerNumber, "2125550100"}}),
+             Entry(ContactRecord::DeletedMarker(), {{F::HomePhone, "2125550100"}}),
+             Entry(testsupport::Company(QStringLiteral("Acme")), {{F::FaxNumber, "212-555-0100"}})});
+        testsupport::WriteBook(white + QStringLiteral("/DATAW.RUQ"),
+                               {PersonWith("Aho", "Eva", {{F::OtherPhone, "212 555-0100"}, {F::Title, "Dr."}}),
+                                PersonWith("Holm", "Ann", {{F::HomePhone, "2125550100"}})});
+        Vesk::ShowHint(QString());
+        w = &h.start();
+        ASSERT_TRUE(w->etLine1->DeviceActive());
+        EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
+        CurrentBookFile = WhiteBookFile;
+        CurrentBook = 2;
+        // Every status text shown, whatever a change of focus writes after it.
+        SetHintSink([this](const QString &text) { hints << text; });
+    }
+    void TearDown() override {
+        SetHintSink(nullptr);
+        if (CallID *window = CallID::Existing()) delete window;
+    }
+
+    // The modem announces a call; the program handles it as its events run.
+    void ring(const QByteArray &number) {
+        modem.write("RING\r\n\r\nDATE = 1213\r\nTIME = 2105\r\nNMBR = " + number + "\r\nNAME = SOMEONE\r\n\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() > before; }, 10000));
+        before = logLines();
+    }
+    int logLines() const { return static_cast<int>(testsupport::ReadFileBytes(PhoneLogFile()).count("\r\n")); }
+
+    CalendarHarness h;
+    testsupport::FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(21, 5, 40))};
+    testsupport::PtyModem modem;
+    Calendar *w = nullptr;
+    int before = 0;
+    QStringList hints;
+};
+
+TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
+    ring("2125550100");
+    EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()), "13-Dec-26\t09:05 PM\tIncoming\t2125550100\r\n");
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->reportLines(), (QStringList{QStringLiteral("W: Aho, Eva"), QStringLiteral("W: Holm, Ann"),
+                                                  QStringLiteral("Y: Acme"), QStringLiteral("Y: Holm, Ann")}));
+    EXPECT_TRUE(report->List1->isEnabled());
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_EQ(report->windowTitle(), "Incoming Call Report");
+    EXPECT_TRUE(hints.contains(QStringLiteral("Incoming Phone Call from: 2125550100.")));
+    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(FieldHomePhone, "2125550100");
+
+    // Picking a line of the other book shows that entry; the current book stays.
+    CurrentBookFile = YellowBookFile;
+    report->List1->setCurrentRow(0);
+    EXPECT_EQ(report->Label1->text(), "Dr. Eva Aho\n\n\nP:     O: 212 555-0100    Em: \n   \n\n");
+    EXPECT_EQ(CurrentBookFile, YellowBookFile);
+    report->List1->setCurrentRow(2);
+    EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Acme\n\nH:     W:     F: 212-555-0100")));
+
+    // Esc closes and discards the window.
+    QTest::keyClick(report, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, 10000));
+}
+
+TEST_F(CallerIdentification, NoMatchIsSaidInTheStatusBar) {
+    ring("  9999  ");
+    ASSERT_TRUE(CallID::Existing());
+    EXPECT_TRUE(CallID::Existing()->reportLines().isEmpty());
+    EXPECT_EQ(hints.filter(QStringLiteral("call"), Qt::CaseInsensitive),
+              (QStringList{QStringLiteral("Incoming Phone Call from: 9999."),
+                           QStringLiteral("No matching entries to incoming call found.")}));
+    EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()), "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n");
+}
+
+TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
+    for (const char *value : {"OFF", ""}) {
+        CalendarHarness::set(QStringLiteral("CallerID"), QString::fromLatin1(value));
+        w->etLine1->announce(QStringLiteral("2125550100"), QString());
+    }
+    EXPECT_FALSE(CallID::Existing());
+    EXPECT_TRUE(hints.isEmpty());
+    EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()), "");
+    CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("on "));
+    w->etLine1->announce(QStringLiteral("1"), QString());
+    EXPECT_TRUE(CallID::Existing());
+}
+
+TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
+    // The second call arrives while the first scan lets events run.
+    bool second = false;
+    QTimer::singleShot(0, w, [&] {
+        second = true;
+        w->etLine1->announce(QStringLiteral("555-0100"), QString());
+    });
+    w->etLine1->announce(QStringLiteral("9999"), QString());
+    EXPECT_TRUE(second);
+    EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
+              "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
+    EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
+    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(CallerNumber, "555-0100");
+}
+
+TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListening) {
+    w->etLine1->setDeviceActive(false);
+    modem.write("NMBR = 2125550100\r\nNAME = X\r\nRING\r\n");
+    QTest::qWait(50);
+    EXPECT_FALSE(CallID::Existing());
+}
+
+TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
+    CalendarHarness h;
+    testsupport::RecordingPrinter printer({QStringLiteral("Office Laser"), QStringLiteral("Fax Modem")});
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Dear Ann,\nthe figures follow."));
+    w.menuItem(QStringLiteral("faxmnu"))->trigger();
+    EXPECT_EQ(CurrentHint(), "Please Wait.");
+    Faxer *fax = Faxer::Existing();
+    ASSERT_TRUE(fax);
+    EXPECT_EQ(fax->windowTitle(), "Send Fax");
+    ASSERT_EQ(fax->List1->count(), 2);
+    EXPECT_EQ(fax->List1->item(1)->text(), "Fax Modem");
+    EXPECT_FALSE(fax->Command1->isEnabled());
+
+    fax->List1->setCurrentRow(1);
+    ASSERT_TRUE(fax->Command1->isEnabled());
+    QTest::mouseClick(fax->Command1, Qt::LeftButton);
+    QTest::mouseClick(fax->Command1, Qt::LeftButton);
+    ASSERT_EQ(printer.sent().size(), 2u);
+    EXPECT_EQ(printer.sent()[0].deviceName, "Fax Modem");
+    std::vector<QString> texts;
+    for (const auto &e : printer.texts()) texts.push_back(e.text.text);
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Dear Ann,"), QStringLiteral("the figures follow."),
+                                           QStringLiteral("Dear Ann,"), QStringLiteral("the figures follow.")}));
+    // The fax device stays the program's printer.
+    EXPECT_EQ(printer::Printer().DeviceName(), "Fax Modem");
+
+    printer.clear();
+    w.Text4->setPlainText(QString());
+    QTest::mouseClick(fax->Command1, Qt::LeftButton);
+    ASSERT_EQ(printer.texts().size(), 1u);
+    EXPECT_EQ(printer.texts()[0].text.text, "Ruq Tavrel and Kiv: Fax");
+    QTest::mouseClick(fax->Command2, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return Faxer::Existing() == nullptr; }, 10000));
+}
+
+}  // namespace
