@@ -1,8 +1,10 @@
 #include "telephony/Faxer.h"
 
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
@@ -38,12 +40,13 @@ Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text
     List1->setGeometry(TwipsRect(120, 120, 4455, 2010));
     Command1 = new QPushButton(QStringLiteral("&Use this Device to Send Fax"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(120, 2280, 2295, 375));
+    // Wider than its first design so the caption fits in the Liberation fonts.
+    Command1->setGeometry(TwipsRect(120, 2280, 2955, 375));
     // Sending without a device would print on whatever printer is current.
     Command1->setEnabled(false);
     Command2 = new QPushButton(QStringLiteral("&Close"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(2760, 2280, 1815, 375));
+    Command2->setGeometry(TwipsRect(3195, 2280, 1380, 375));
     connect(List1, &QListWidget::itemSelectionChanged, this,
             [this] { Command1->setEnabled(!List1->selectedItems().isEmpty()); });
     connect(Command1, &QPushButton::clicked, this, &Faxer::Command1_Click);
@@ -51,6 +54,10 @@ Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text
 }
 
 void Faxer::Form_Load() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect s = screen->availableGeometry();
+        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
+    }
     List1->clear();
     for (const printer::PrinterDevice &p : printer::Printers()) List1->addItem(p.DeviceName);
     List1->setCurrentRow(-1);
