@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -27,7 +28,10 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
             const double perIteration =
                 run.iterations ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.0;
-            nanoseconds[run.benchmark_name()] = perIteration * 1e9;
+            // Repetitions keep their fastest: on a busy machine the least disturbed.
+            const std::string name = run.run_name.str();
+            const auto [it, added] = nanoseconds.emplace(name, perIteration * 1e9);
+            if (!added) it->second = std::min(it->second, perIteration * 1e9);
         }
     }
 

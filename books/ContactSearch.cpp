@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -124,6 +125,15 @@ RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, 
         }
         needle_.push_back(e.at(0));
     }
+    // Every byte that folds to the needle's first one: where the search starts.
+    if (!needle_.empty()) {
+        for (int b = 0; b < 256; ++b) {
+            const char byte = static_cast<char>(b);
+            char folded;
+            FoldUpper(&byte, 1, &folded);
+            if (folded == needle_.front()) firstBytes_.push_back(byte);
+        }
+    }
     for (int i = 0; i < SearchFieldCount; ++i) {
         const SearchFieldSpec &s = SearchFields[static_cast<size_t>(i)];
         if (s.lineText) {
@@ -137,6 +147,11 @@ RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, 
 
 void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &ticks, QStringList &lines) const {
     if (impossible_) return;
+    // The fields that hold the text, found in one pass over the record: the
+    // text's first character is looked up, and each place is compared folded
+    // within its own field. A record holding it nowhere ends here.
+    const FieldHits hits = needle_.empty() ? FieldHits{} : fieldsHolding(r);
+    if (!needle_.empty() && hits.none()) return;
     const std::string_view last = r.raw(Field::LastName);
     const std::string_view lastTrimmed = TrimBlanks(last);
     if (lastTrimmed.size() == 7) {
@@ -150,22 +165,12 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     const bool company = lastTrimmed.empty() || AllZero(last);
 
     QString personPrefix, companyPrefix;
-    char folded[256];
     for (int i = 0; i < SearchFieldCount; ++i) {
         if (!ticks[static_cast<size_t>(i)]) continue;
         const Field f = SearchFields[static_cast<size_t>(i)].field;
-        // Folding keeps blanks blank, so trimming first and folding only the text
-        // between gives the same value for less work.
-        const std::string_view value = TrimBlanks(r.raw(f));
-        bool hit;
-        if (needle_.empty()) {
-            hit = !value.empty();
-        } else if (value.size() < needle_.size()) {
-            hit = false;
-        } else {
-            FoldUpper(value.data(), value.size(), folded);
-            hit = std::string_view(folded, value.size()).find(needle_) != std::string_view::npos;
-        }
+        // The needle is trimmed, so where it occurs in the padded field it occurs
+        // in the trimmed value too.
+        const bool hit = needle_.empty() ? !TrimBlanks(r.raw(f)).empty() : hits[static_cast<size_t>(f)];
         if (!hit) continue;
         const QString tail = lineTexts_[static_cast<size_t>(i)] + r.get(f);
         if (person) {
@@ -180,6 +185,37 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
             lines.append(CutAtZero(companyPrefix + tail));
         }
     }
+}
+
+RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r) const {
+    // The field each byte of a record belongs to.
+    static const auto fieldAt = [] {
+        std::array<unsigned char, RecordLength> at{};
+        for (int f = 0; f < FieldCount; ++f)
+            for (int i = 0; i < RecordLayout[static_cast<size_t>(f)].width; ++i)
+                at[static_cast<size_t>(RecordLayout[static_cast<size_t>(f)].offset + i)] =
+                    static_cast<unsigned char>(f);
+        return at;
+    }();
+    FieldHits hits;
+    const size_t len = needle_.size();
+    char folded[256];
+    // No field is wider than 255 bytes, so a longer text is in none of them.
+    if (len > sizeof folded - 1) return hits;
+    const char *bytes = r.bytes();
+    const char *end = bytes + (RecordLength - len + 1);
+    for (const char first : firstBytes_) {
+        for (const char *p = bytes; p < end; ++p) {
+            p = static_cast<const char *>(std::memchr(p, first, static_cast<size_t>(end - p)));
+            if (!p) break;
+            const size_t at = static_cast<size_t>(p - bytes);
+            const FieldSpec &spec = RecordLayout[fieldAt[at]];
+            if (at + len > static_cast<size_t>(spec.offset + spec.width) || hits[fieldAt[at]]) continue;
+            FoldUpper(p, len, folded);
+            if (std::memcmp(folded, needle_.data(), len) == 0) hits.set(fieldAt[at]);
+        }
+    }
+    return hits;
 }
 
 bool IsBarePrefixLine(const QString &line) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <bitset>
 #include <string>
 
 #include "books/ContactRecord.h"
@@ -52,7 +53,12 @@ public:
     const QString &lineText(int index) const { return lineTexts_[index]; }
 
 private:
+    // Indexed by Field: the fields whose stored text holds the needle.
+    using FieldHits = std::bitset<FieldCount>;
+    FieldHits fieldsHolding(RecordView r) const;
+
     std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
+    std::string firstBytes_;   // every byte that folds to the needle's first one
     bool impossible_ = false;  // the text holds a character no book can store
     std::array<QString, SearchFieldCount> lineTexts_;
 };
