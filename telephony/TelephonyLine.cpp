@@ -23,20 +23,26 @@ TelephonyLine::TelephonyLine(QObject *parent) : QObject(parent) {
 TelephonyLine::~TelephonyLine() = default;
 
 void TelephonyLine::setDeviceActive(bool on) {
-    if (active_ == on) return;
-    active_ = on;
-    if (on) {
-        Vesk::InstallComDeviceMap();
-        const QString comPort =
-            Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("ComPort"), QStringLiteral("StringValue"));
-        if (port_->setCommPort(Vesk::PortNumber(comPort)) && port_->Open())
-            port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
-    } else {
+    if (!on) {
+        if (!active_) return;
+        active_ = false;
         port_->Close();
         quiet_->stop();
         parser_ = {};
+        emit deviceActiveChanged(false);
+        return;
     }
-    emit deviceActiveChanged(on);
+    // Switching on again (the preferences applied) follows a change of "ComPort".
+    Vesk::InstallComDeviceMap();
+    const int portNumber = Vesk::PortNumber(
+        Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("ComPort"), QStringLiteral("StringValue")));
+    if (active_ && port_->PortOpen() && port_->CommPort() == portNumber) return;
+    port_->Close();
+    parser_ = {};
+    if (port_->setCommPort(portNumber) && port_->Open()) port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
+    if (active_) return;
+    active_ = true;
+    emit deviceActiveChanged(true);
 }
 
 void TelephonyLine::received(const QByteArray &bytes) {

@@ -23,6 +23,7 @@ public:
     bool DeviceActive() const { return active_; }
     // On: opens the port and sends the caller-ID command; a port that cannot be
     // opened leaves the line active but deaf, as a device without a modem is.
+    // Switching on an active line moves it to the port "ComPort" now names.
     void setDeviceActive(bool on);
 
     // The number and name of the call announced last.

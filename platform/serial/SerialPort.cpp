@@ -55,6 +55,8 @@ public:
         port_.setParity(QSerialPort::NoParity);
         port_.setStopBits(QSerialPort::OneStop);
         port_.setFlowControl(QSerialPort::NoFlowControl);
+        // Whatever the device received while nobody had it open is stale.
+        port_.clear(QSerialPort::Input);
         QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { distribute(); });
         return true;
     }

@@ -268,11 +268,23 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     EXPECT_EQ(CallerNumber, "555-0100");
 }
 
-TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListening) {
+TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {
     w->etLine1->setDeviceActive(false);
     modem.write("NMBR = 2125550100\r\nNAME = X\r\nRING\r\n");
     QTest::qWait(50);
     EXPECT_FALSE(CallID::Existing());
+
+    // The preferences move caller identification to another modem.
+    testsupport::PtyModem other;
+    CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM4"));
+    CalendarHarness::set(QStringLiteral("ComDevice4"), other.slavePath());
+    w->etLine1->setDeviceActive(true);
+    EXPECT_EQ(other.readUntil("\r\n"), "AT#CID=1\r\n");
+    CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM3"));
+    w->etLine1->setDeviceActive(true);
+    EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
+    ring("555-0100");
+    EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
 }
 
 TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {

@@ -206,6 +206,10 @@ TEST_F(Dialer, TypedDigitsPressTheKeypadAndStillReachTheFocusedControl) {
     QTest::keyClick(w->Text4, Qt::Key_5, Qt::ControlModifier);
     QTest::keyClick(w->Text4, Qt::Key_Asterisk, Qt::ShiftModifier);
     EXPECT_EQ(w->Label16->text(), "555,*");
+    // A character typed with AltGr is a typed character.
+    QTest::keyClick(w->Text4, ',', Qt::GroupSwitchModifier);
+    EXPECT_EQ(w->Label16->text(), "555,*,");
+    w->Label16->setText(QStringLiteral("555,*"));
 
     // A key sent to the window itself counts once.
     QTest::keyClick(w, Qt::Key_7);
