@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
 
 namespace benchbooks {

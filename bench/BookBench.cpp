@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "bench/BenchBooks.h"
-#include "books/BookFile.h"
-#include "shell/Sorts.h"
+#include "books/rules/BookFile.h"
+#include "common/Sorts.h"
 
 namespace {
 

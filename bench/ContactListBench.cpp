@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "bench/BenchBooks.h"
-#include "books/BookContext.h"
-#include "books/BookFile.h"
 #include "books/ContactList.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "shell/Calendar.h"

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "bench/BenchBooks.h"
-#include "books/BookContext.h"
-#include "books/BookFile.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
 #include "shell/Calendar.h"
 

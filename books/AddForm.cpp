@@ -1,8 +1,9 @@
 #include "books/AddForm.h"
 
-#include "books/Entries.h"
+#include "books/rules/Entries.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "platform/text/VbText.h"
-#include "shell/Vesk.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -427,6 +428,48 @@ void AddForm::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void AddEntry() {
+    AddForm *form = AddForm::Instance();
+    form->setWindowTitle(QStringLiteral("Add Entry"));
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
+void EditEntry(EntryHost &host) {
+    const int index = host.selectedIndex();
+    const QString line = host.selectedLine();
+    if (index == -1) {
+        ShowHint(NoSelectionHint);
+        return;
+    }
+    if (line.isEmpty()) return;
+    const QString bookFile = host.currentBookFile();
+    // Opening on an entry that is not in the book would make the save free some other
+    // record (or none) and store the typed fields as a new entry.
+    if (!ReadEntryForEditing(bookFile, line)) {
+        ShowHint(EntryNotFoundHint);
+        return;
+    }
+    if (AddForm *open = AddForm::Existing()) {
+        // Whatever the editor showed before, it now edits this entry: a save must
+        // never free one entry and write another's fields in its place.
+        open->beginEdit(line, bookFile);
+        open->setWindowTitle(QStringLiteral("Edit Entry"));
+        open->show();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    AddForm::SetPendingEdit(line, bookFile);
+    EditMode = 1;
+    AddForm *form = AddForm::Instance();
+    form->setWindowTitle(QStringLiteral("Edit Entry"));
+    form->show();
+    form->raise();
+    form->activateWindow();
 }
 
 }  // namespace Vesk

@@ -2,8 +2,9 @@
 // The entry editor: one control for each field of a contact record, empty to add an
 // entry to the current book or filled from the selected entry to change it. It
 // exists once, is shown modeless, and is destroyed when it closes.
-#include "books/ContactRecord.h"
-#include "books/EntrySave.h"
+#include "books/rules/ContactRecord.h"
+#include "books/rules/Entries.h"
+#include "books/rules/EntrySave.h"
 
 #include <QString>
 #include <QWidget>
@@ -97,5 +98,15 @@ private:
     bool shownOnce_ = false;
     QString memoText_;  // the memo's last text within its limit
 };
+
+// The editor's openers. `AddEntry` shows the editor empty ("Add Entry"); `EditEntry`
+// opens it on the contact list's selected entry ("Edit Entry"), or writes a hint to
+// the status bar when nothing is selected or the entry is no longer in the book.
+void AddEntry();
+void EditEntry(EntryHost &host);
+
+inline const QString NoSelectionHint = QStringLiteral("Please select an entry before editing.");
+inline const QString EntryNotFoundHint =
+    QStringLiteral("The selected entry is no longer in the address book; please select it again.");
 
 }  // namespace Vesk

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 
 namespace Vesk {

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 

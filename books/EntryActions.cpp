@@ -1,11 +1,11 @@
 #include "books/EntryActions.h"
 
-#include "books/BookFile.h"
 #include "books/Other.h"
+#include "books/rules/BookFile.h"
+#include "common/HandOff.h"
+#include "common/StatusHint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "shell/HandOff.h"
-#include "shell/StatusHint.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -7,7 +7,7 @@
 // None of them changes the address-book context: the associates walk reads both
 // books by their own names, so the caller's current book is the same afterwards
 // on every path.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "books/Backup.h"
+#include "books/rules/Backup.h"
+#include "common/StatusHint.h"
+#include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/Volumes.h"
-#include "shell/StatusHint.h"
-#include "shell/Twips.h"
 
 using Vesk::PlaceTwips;
 

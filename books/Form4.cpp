@@ -11,18 +11,18 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "books/BookContext.h"
 #include "books/ContactList.h"
+#include "books/rules/BookContext.h"
+#include "common/MainWindowHost.h"
+#include "common/StatusHint.h"
+#include "common/Twips.h"
+#include "common/Vesk.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
-#include "shell/Calendar.h"
-#include "shell/StatusHint.h"
-#include "shell/Twips.h"
-#include "shell/Vesk.h"
 
 using Vesk::PlaceTwips;
 
@@ -32,17 +32,6 @@ QPointer<Form4> g_form4;
 
 QString Setting(const char *key) {
     return vb::Trim(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString()));
-}
-
-// The main window's request signal: the change of its hidden box's value runs its
-// request handling. Flipping it to 1 from 0 (or 1, 0, 1) leaves it at 1 with the
-// requests carried out by the first change.
-void RaiseMainWindowRequest() {
-    Calendar *main = Calendar::instance();
-    if (!main || !main->Check1) return;
-    QCheckBox *box = main->Check1;
-    if (box->isChecked()) box->setChecked(false);
-    if (!box->isChecked()) box->setChecked(true);
 }
 
 QFrame *Separator(QWidget *parent) {
@@ -335,7 +324,8 @@ void Form4::List1_DblClick() {
         Vesk::LoadContactList();
         view->clearSummary();
     }
-    RaiseMainWindowRequest();
+    // The main window's request box: its handler shows the book and tab asked for.
+    if (Vesk::MainWindowHost *main = Vesk::CurrentMainWindowHost()) main->flipRequestBox();
 
     picked_ = true;
     close();

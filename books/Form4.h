@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "books/ContactSearch.h"
+#include "books/rules/ContactSearch.h"
 
 class QCheckBox;
 class QFrame;

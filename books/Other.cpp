@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The Other Associates window: the entries of both books that share a company,
 // one "Y: " or "W: " line each, and the summary of the line picked.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,5 +1,7 @@
 #include "planner/PlannerPane.h"
 
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/CalendarText.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -9,8 +11,6 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
 
 #include <QFile>
 #include <QLabel>

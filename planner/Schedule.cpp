@@ -5,10 +5,10 @@
 #include <QPalette>
 #include <QPointer>
 
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "shell/Twips.h"
 
 namespace Vesk {
 

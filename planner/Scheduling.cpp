@@ -1,7 +1,7 @@
 #include "planner/Scheduling.h"
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
 #include "planner/Schedule.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"

@@ -4,7 +4,7 @@
 // selected contact to the planner and stamps the contact's entry with the date
 // and begin time. The nine commands differ only in the text that begins the
 // appointment, and "Other" asks for that text first.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 #include "planner/PlannerPane.h"
 
 #include <QString>

@@ -4,11 +4,11 @@
 #include <QEvent>
 #include <QScreen>
 
+#include "common/Twips.h"
 #include "planner/PlannerPane.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/clock/Clock.h"
 #include "platform/datacontrol/DataControl.h"
-#include "shell/Twips.h"
 
 namespace Vesk {
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/datacontrol/DataControl.h"
@@ -11,7 +12,6 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 #include "shell/StartupRules.h"
-#include "shell/Vesk.h"
 
 namespace Vesk {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The desk calculator window "KivCalc". It keeps its whole state; closing it
 // discards the state, and the next opening starts afresh.
-#include "shell/CalculatorEngine.h"
+#include "shell/rules/CalculatorEngine.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -29,12 +29,18 @@
 #include <QToolButton>
 #include <algorithm>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
 #include "books/EntryActions.h"
-#include "books/EntryDelete.h"
-#include "books/EntrySummary.h"
 #include "books/Other.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/EntryDelete.h"
+#include "books/rules/EntrySummary.h"
+#include "common/HelpTopics.h"
+#include "common/PrinterIcon.h"
+#include "common/ShellState.h"
+#include "common/StatusHint.h"
+#include "common/Twips.h"
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
@@ -43,19 +49,13 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
+#include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
-#include "shell/HelpTopics.h"
 #include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/PaneTable.h"
-#include "shell/PrinterIcon.h"
-#include "shell/ShellState.h"
 #include "shell/StartupRules.h"
-#include "shell/StatusHint.h"
-#include "shell/Twips.h"
-#include "shell/Vesk.h"
-#include "platform/serial/SerialPort.h"
+#include "shell/rules/MenuHints.h"
+#include "shell/rules/PaneTable.h"
 #include "telephony/TelephonyLine.h"
 
 using namespace Vesk;
@@ -284,6 +284,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Image7->installEventFilter(this);
     Image7->setMouseTracking(true);
     SetEntryHost(this);
+    SetMainWindowHost(this);
     connectPlanner();
     if (SSDay1->editor()) SSDay1->editor()->installEventFilter(this);
     Image8->installEventFilter(this);
@@ -305,6 +306,7 @@ Calendar::~Calendar() {
     for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
     if (CurrentContactListView() == this) SetContactListView(nullptr);
     if (CurrentEntryHost() == this) SetEntryHost(nullptr);
+    if (CurrentMainWindowHost() == this) SetMainWindowHost(nullptr);
     SetHintSink(nullptr);
     if (tray_) tray_->hide();
 }
@@ -931,6 +933,10 @@ void Calendar::refreshContactList() {
 void Calendar::requestLetter(int letter) {
     LetterRequest = letter;
     BookRequest = -1;
+    flipRequestBox();
+}
+
+void Calendar::flipRequestBox() {
     if (Check1->isChecked()) Check1->setChecked(false);
     if (!Check1->isChecked()) Check1->setChecked(true);
 }

@@ -15,7 +15,8 @@
 #include <functional>
 
 #include "books/ContactList.h"
-#include "books/Entries.h"
+#include "books/rules/Entries.h"
+#include "common/MainWindowHost.h"
 #include "planner/PlannerPane.h"
 #include "telephony/DialerPane.h"
 #include "platform/commondialog/CommonDialog.h"
@@ -74,7 +75,11 @@ inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
 // What the VirOda handle carries when the whole document is dragged.
 inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
 
-class Calendar : public QMainWindow, public Vesk::ContactListView, public Vesk::EntryHost, public Vesk::TrashCanHost {
+class Calendar : public QMainWindow,
+                 public Vesk::ContactListView,
+                 public Vesk::EntryHost,
+                 public Vesk::TrashCanHost,
+                 public Vesk::MainWindowHost {
     Q_OBJECT
 public:
     explicit Calendar(QWidget *parent = nullptr);
@@ -230,6 +235,9 @@ public:
     QString currentBookFile() const override;
     void refreshContactList() override;
     void requestLetter(int letter) override;
+
+    // ---- MainWindowHost ------------------------------------------------------
+    void flipRequestBox() override;
 
     // ---- TrashCanHost --------------------------------------------------------
     QString viroDaFileName() const override { return CMDialog1.FileName; }

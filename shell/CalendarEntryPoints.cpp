@@ -1,11 +1,13 @@
 // Commands whose windows and routines belong to later work. Each is named as the
 // rest of the program calls it and, for now, only notes that it ran, so the menus
 // and toolbars already reach the right place.
-#include "books/BookContext.h"
-#include "books/Entries.h"
-#include "books/EntryDelete.h"
+#include "books/AddForm.h"
 #include "books/Form11.h"
 #include "books/Form4.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/Entries.h"
+#include "books/rules/EntryDelete.h"
+#include "common/HandOff.h"
 #include "planner/PlannerPane.h"
 #include "planner/Scheduling.h"
 #include "planner/WeekataGlance.h"
@@ -15,7 +17,6 @@
 #include "shell/EditCommands.h"
 #include "shell/FontChoice.h"
 #include "shell/Form5.h"
-#include "shell/HandOff.h"
 #include "shell/Setup.h"
 #include "shell/StatusHint.h"
 #include "telephony/CallerIdentification.h"

@@ -7,11 +7,11 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "common/ShellState.h"
 #include "platform/launcher/Launcher.h"
 #include "shell/Calendar.h"
 #include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/ShellState.h"
+#include "shell/rules/MenuHints.h"
 
 using namespace Vesk;
 

@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QListWidget>
 
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/text/VbText.h"
-#include "shell/Vesk.h"
 
 namespace Vesk {
 namespace {

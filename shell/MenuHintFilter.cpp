@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "shell/MenuHints.h"
+#include "shell/rules/MenuHints.h"
 
 namespace Vesk {
 

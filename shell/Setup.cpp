@@ -24,14 +24,14 @@
 #include <QTreeView>
 #include <cmath>
 
+#include "common/HelpTopics.h"
+#include "common/Vesk.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/sound/Sound.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
 #include "shell/Calendar.h"
-#include "shell/HelpTopics.h"
-#include "shell/Vesk.h"
 #include "telephony/TelephonyLine.h"
 
 using namespace Vesk;

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
+#include "common/Vesk.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
-#include "shell/Vesk.h"
 
 namespace Vesk {
 

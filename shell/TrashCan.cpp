@@ -1,11 +1,11 @@
 #include "shell/TrashCan.h"
 
-#include "books/EntryDelete.h"
-#include "books/Entries.h"
+#include "books/rules/Entries.h"
+#include "books/rules/EntryDelete.h"
+#include "common/StatusHint.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "shell/StatusHint.h"
 
 #include <QFile>
 #include <QFileInfo>

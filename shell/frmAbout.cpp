@@ -1,7 +1,7 @@
 #include "shell/frmAbout.h"
 
+#include "common/HandOff.h"
 #include "shell/ABOUT.h"
-#include "shell/HandOff.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

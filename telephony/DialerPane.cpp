@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
 

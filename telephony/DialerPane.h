@@ -9,7 +9,7 @@
 #include <array>
 #include <functional>
 
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 class QLabel;
 class QPushButton;

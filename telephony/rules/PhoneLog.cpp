@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Windows1252.h"

@@ -1,9 +1,9 @@
 #include "books/AddForm.h"
 
-#include "books/BookFile.h"
-#include "books/Entries.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/Entries.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "books/Backup.h"
 #include "books/Form11.h"
+#include "books/rules/Backup.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "platform/system/Volumes.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

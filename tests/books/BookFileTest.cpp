@@ -1,5 +1,5 @@
-#include "books/BookFile.h"
-#include "shell/Vesk.h"
+#include "books/rules/BookFile.h"
+#include "common/Vesk.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QCoreApplication>

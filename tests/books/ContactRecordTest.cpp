@@ -1,4 +1,4 @@
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "books/EntryActions.h"
 #include "books/Other.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/TestSupport.h"
 

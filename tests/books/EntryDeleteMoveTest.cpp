@@ -1,8 +1,8 @@
-#include "books/EntryDelete.h"
+#include "books/rules/EntryDelete.h"
 
-#include "books/BookFile.h"
-#include "books/Entries.h"
-#include "books/EntrySave.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/Entries.h"
+#include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // A stand-in for the main window's side of the entry commands, and small helpers
 // shared by the entry tests.
-#include "books/BookFile.h"
-#include "books/Entries.h"
-#include "books/EntrySave.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/Entries.h"
+#include "books/rules/EntrySave.h"
 #include "platform/dialogs/MessageBox.h"
 #include "tests/testsupport/TestSupport.h"
 

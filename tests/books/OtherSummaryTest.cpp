@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QTest>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
 #include "books/Other.h"
-#include "shell/Vesk.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "common/Vesk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -8,7 +8,7 @@
 #include <QMimeData>
 
 #include "../shell/CalendarHarness.h"
-#include "books/EntryDelete.h"
+#include "books/rules/EntryDelete.h"
 
 using harness::CalendarHarness;
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <set>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
-#include "books/ContactSearch.h"
-#include "shell/Vesk.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/ContactSearch.h"
+#include "common/Vesk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -13,11 +13,11 @@
 #include <QTimer>
 
 #include "../shell/CalendarHarness.h"
-#include "books/BookContext.h"
-#include "books/BookFile.h"
-#include "books/ContactSearch.h"
 #include "books/Form4.h"
 #include "books/Other.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/ContactSearch.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/RecordingPrinter.h"
 

@@ -2,9 +2,9 @@
 // style sets, and the month and year views, on the real widgets offscreen.
 #include "tests/planner/PlannerHarness.h"
 
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "platform/clock/Clock.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
 
 #include <QApplication>
 #include <QDir>

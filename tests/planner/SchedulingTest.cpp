@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <set>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
 #include "planner/Schedule.h"
 #include "planner/Scheduling.h"
 #include "planner/WeekataGlance.h"

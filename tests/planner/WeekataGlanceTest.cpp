@@ -9,10 +9,10 @@
 #include <QScreen>
 #include <QTest>
 
+#include "common/Vesk.h"
 #include "planner/Schedule.h"
 #include "planner/WeekataGlance.h"
 #include "platform/clock/Clock.h"
-#include "shell/Vesk.h"
 #include "tests/planner/PlannerHarness.h"
 
 using plannertest::Harness;

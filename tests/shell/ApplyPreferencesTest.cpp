@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/datacontrol/DataControl.h"
@@ -20,7 +21,6 @@
 #include "platform/text/VbText.h"
 #include "shell/ApplyPreferences.h"
 #include "shell/Setup.h"
-#include "shell/Vesk.h"
 #include "telephony/TelephonyLine.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/TestSupport.h"

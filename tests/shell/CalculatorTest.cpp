@@ -1,5 +1,5 @@
 #include "shell/Calculator.h"
-#include "shell/CalculatorEngine.h"
+#include "shell/rules/CalculatorEngine.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QApplication>

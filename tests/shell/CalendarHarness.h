@@ -5,14 +5,14 @@
 #include <QWidget>
 #include <memory>
 
-#include "books/BookContext.h"
+#include "books/rules/BookContext.h"
+#include "common/ShellState.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "shell/Calendar.h"
-#include "shell/ShellState.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"

@@ -4,10 +4,10 @@
 #include <QListWidget>
 #include <QLocale>
 
+#include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/FontChoice.h"
-#include "shell/Vesk.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"

@@ -13,11 +13,11 @@
 #include <QToolBar>
 
 #include "CalendarHarness.h"
+#include "common/StatusHint.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "shell/MenuHintFilter.h"
-#include "shell/MenuHints.h"
-#include "shell/StatusHint.h"
+#include "shell/rules/MenuHints.h"
 
 using harness::CalendarHarness;
 

@@ -12,7 +12,7 @@
 
 #include "CalendarHarness.h"
 #include "planner/Schedule.h"
-#include "shell/PaneTable.h"
+#include "shell/rules/PaneTable.h"
 
 using harness::CalendarHarness;
 using harness::hidden;

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "CalendarHarness.h"
+#include "common/PrinterIcon.h"
+#include "common/StatusHint.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "platform/system/System.h"
-#include "shell/PrinterIcon.h"
-#include "shell/StatusHint.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -14,11 +14,11 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "common/Vesk.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/sound/Sound.h"
 #include "shell/Setup.h"
-#include "shell/Vesk.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 

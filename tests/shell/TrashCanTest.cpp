@@ -1,9 +1,9 @@
 #include "shell/TrashCan.h"
 
-#include "books/BookFile.h"
-#include "books/EntryDelete.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/EntryDelete.h"
+#include "common/StatusHint.h"
 #include "platform/clock/Clock.h"
-#include "shell/StatusHint.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/TestSupport.h"
 

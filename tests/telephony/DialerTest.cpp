@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "planner/Scheduling.h"
 #include "platform/serial/SerialPort.h"
 #include "telephony/DialerPane.h"

@@ -1,6 +1,6 @@
 #include "tests/testsupport/TestSupport.h"
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the tests: scripted message boxes, a fixed clock, temporary
 // data and config folders, and a writer of small book files.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 #include "platform/dialogs/MessageBox.h"
 
 #include <QDateTime>

@@ -12,7 +12,7 @@
 #include <bitset>
 #include <string>
 
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 

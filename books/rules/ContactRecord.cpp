@@ -1,4 +1,4 @@
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"

@@ -1,4 +1,4 @@
-#include "shell/PaneTable.h"
+#include "shell/rules/PaneTable.h"
 
 namespace Vesk {
 

@@ -1,4 +1,4 @@
-#include "shell/Vesk.h"
+#include "common/Vesk.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QCoreApplication>

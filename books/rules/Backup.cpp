@@ -1,4 +1,4 @@
-#include "books/Backup.h"
+#include "books/rules/Backup.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,10 +8,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
+#include "common/Vesk.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
-#include "shell/Vesk.h"
 
 namespace Vesk {
 namespace {

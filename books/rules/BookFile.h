@@ -2,7 +2,7 @@
 // The two address-book files: a headerless run of 1595-byte records. Every
 // operation opens the file, does its one pass and closes it again; no record
 // number outlives a call.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 #include <QString>
 #include <functional>

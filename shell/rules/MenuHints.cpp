@@ -1,9 +1,9 @@
-#include "shell/MenuHints.h"
+#include "shell/rules/MenuHints.h"
 
 #include <QHash>
 #include <array>
 
-#include "shell/StatusHint.h"
+#include "common/StatusHint.h"
 
 namespace Vesk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The summary of the selected entry shown under the contact list: up to ten lines
 // built from the record the list line names.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "shell/HandOff.h"
+#include "common/HandOff.h"
 
+#include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/text/VbText.h"
-#include "shell/Vesk.h"
 
 #include <QRegularExpression>
 

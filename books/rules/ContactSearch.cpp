@@ -1,4 +1,4 @@
-#include "books/ContactSearch.h"
+#include "books/rules/ContactSearch.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 

@@ -1,9 +1,9 @@
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 
+#include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
-#include "shell/Vesk.h"
 
 #include <QFile>
 

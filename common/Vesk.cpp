@@ -1,4 +1,4 @@
-#include "shell/Vesk.h"
+#include "common/Vesk.h"
 
 #include "platform/files/Paths.h"
 #include "platform/settings/SettingsStore.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Shared state of the entry editor and the main window's side of it: the edit-mode
-// flag, the openers `AddEntry` and `EditEntry`, and the interface through which the
-// editor, the save and the delete and move commands reach the main window.
-#include "books/BookFile.h"
-#include "books/ContactRecord.h"
+// flag and the interface through which the editor, the save and the delete and
+// move commands reach the main window.
+#include "books/rules/BookFile.h"
+#include "books/rules/ContactRecord.h"
 
 #include <QString>
 #include <cstdint>
@@ -39,16 +39,6 @@ public:
 // The host the editor reports to; none (nullptr) until the main window registers.
 void SetEntryHost(EntryHost *host);
 EntryHost *CurrentEntryHost();
-
-// The editor's openers. `AddEntry` shows the editor empty ("Add Entry"); `EditEntry`
-// opens it on the contact list's selected entry ("Edit Entry"), or writes a hint to
-// the status bar when nothing is selected or the entry is no longer in the book.
-void AddEntry();
-void EditEntry(EntryHost &host);
-
-inline const QString NoSelectionHint = QStringLiteral("Please select an entry before editing.");
-inline const QString EntryNotFoundHint =
-    QStringLiteral("The selected entry is no longer in the address book; please select it again.");
 
 // The first record of the book that `key` names under `rule`, read whole; none when
 // nothing matches or the book cannot be opened (which has been reported).

@@ -1,6 +1,6 @@
 #include "platform/launcher/Launcher.h"
-#include "shell/HandOff.h"
-#include "shell/Vesk.h"
+#include "common/HandOff.h"
+#include "common/Vesk.h"
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ShellState.h"
+#include "common/ShellState.h"
 
 namespace Vesk {
 int VirOdaChanged = 0;

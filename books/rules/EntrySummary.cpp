@@ -1,6 +1,6 @@
-#include "books/EntrySummary.h"
+#include "books/rules/EntrySummary.h"
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "shell/CalculatorEngine.h"
+#include "shell/rules/CalculatorEngine.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // Saving what the entry editor holds: the checks of the typed names, the choice of
 // the record's slot in the book, the write, and the letter tab the main window then
 // shows. Plain code; the editor window only gathers its boxes and calls SaveEntry.
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 #include <QString>
 #include <array>

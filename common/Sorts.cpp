@@ -1,4 +1,4 @@
-#include "shell/Sorts.h"
+#include "common/Sorts.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "shell/PrinterIcon.h"
+#include "common/PrinterIcon.h"
 
+#include "common/StatusHint.h"
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
-#include "shell/StatusHint.h"
 
 #include <QWidget>
 

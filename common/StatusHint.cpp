@@ -1,4 +1,4 @@
-#include "shell/StatusHint.h"
+#include "common/StatusHint.h"
 
 namespace Vesk {
 namespace {

@@ -1,7 +1,7 @@
-#include "books/EntrySave.h"
+#include "books/rules/EntrySave.h"
 
-#include "books/BookFile.h"
-#include "books/Entries.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/Entries.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 

@@ -1,4 +1,4 @@
-#include "books/BookContext.h"
+#include "books/rules/BookContext.h"
 
 namespace Vesk {
 

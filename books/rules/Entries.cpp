@@ -1,0 +1,35 @@
+#include "books/rules/Entries.h"
+
+#include "platform/text/VbText.h"
+
+namespace Vesk {
+
+int16_t EditMode = 0;
+int RecordLocation = 0;
+
+namespace {
+EntryHost *g_host = nullptr;
+}  // namespace
+
+void SetEntryHost(EntryHost *host) { g_host = host; }
+EntryHost *CurrentEntryHost() { return g_host; }
+
+std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+    if (!book) return std::nullopt;
+    const SplitKey split = SplitContactKey(key);
+    std::optional<ContactRecord> found;
+    book->forEach([&](int, RecordView r) {
+        if (!RecordMatchesKey(r, split, rule)) return true;
+        found = ContactRecord(r);
+        return false;
+    });
+    return found;
+}
+
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key) {
+    // A list line is already trimmed; trimming again keeps a hand-made key honest.
+    return ReadEntryByName(bookFileName, vb::Trim(key), MatchRule::Exact());
+}
+
+}  // namespace Vesk
