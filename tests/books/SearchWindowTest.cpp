@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +99,9 @@ TEST_F(SearchWindow, SearchAllFieldsTicksOrClearsTheFieldBoxesOnly) {
 
 TEST_F(SearchWindow, SearchListsMatchesOfBothBooksAndReopeningKeepsThem) {
     Form4 *f = Form4::Open();
+    // The main window's views hear of the focus they lost to the new window
+    // (and clear the hint) before the hint is written.
+    QCoreApplication::processEvents();
     const QString hintBefore = QStringLiteral("earlier hint");
     Vesk::ShowHint(hintBefore);
     QTest::keyClicks(f->Text1, QStringLiteral("SMITH"));
