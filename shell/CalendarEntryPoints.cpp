@@ -18,7 +18,7 @@
 #include "shell/FontChoice.h"
 #include "shell/Form5.h"
 #include "shell/Setup.h"
-#include "shell/StatusHint.h"
+#include "common/StatusHint.h"
 #include "telephony/CallerIdentification.h"
 #include "telephony/Faxer.h"
 #include "telephony/TelephonyLine.h"

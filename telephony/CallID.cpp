@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "books/BookFile.h"
-#include "shell/Twips.h"
+#include "books/rules/BookFile.h"
+#include "common/Twips.h"
 #include "telephony/rules/CallerId.h"
 
 using namespace Vesk;

@@ -4,11 +4,11 @@
 #include <QListWidget>
 #include <QStringList>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "planner/Scheduling.h"
 #include "platform/text/VbText.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "telephony/CallID.h"
 #include "telephony/rules/CallerId.h"
 #include "telephony/rules/Modem.h"

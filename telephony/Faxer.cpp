@@ -8,7 +8,7 @@
 
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
-#include "shell/Twips.h"
+#include "common/Twips.h"
 
 using namespace Vesk;
 

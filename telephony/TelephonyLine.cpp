@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "platform/serial/SerialPort.h"
-#include "shell/Vesk.h"
+#include "common/Vesk.h"
 #include "telephony/DialerPane.h"
 #include "telephony/rules/Modem.h"
 

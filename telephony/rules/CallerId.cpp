@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 

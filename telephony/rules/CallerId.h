@@ -8,7 +8,7 @@
 #include <array>
 #include <vector>
 
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
