@@ -97,6 +97,16 @@ void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
     }
 }
 
+Home::Home() {
+    use();
+    paths::EnsureDataFolder();
+}
+
+void Home::use() const {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
+}
+
 void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
     const QDate first(2020, 1, 1);
     QFile::remove(path);

@@ -3,6 +3,7 @@
 // file's bytes to measure them against.
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -22,6 +23,18 @@ enum class Fill { NameAndFixedAddress, EveryField };
 // Writes a book of `entries` entries drawn from `seed`: one in ten a company,
 // the rest people, one in 97 deleted. A seed gives the same book every time.
 void WriteBook(const QString &path, quint32 seed, Fill fill, int entries = Entries());
+
+// A home of its own: data and config folders in a temporary folder, made the
+// ones the program uses when constructed and again by use(); the data folder
+// exists.
+class Home {
+public:
+    Home();
+    void use() const;
+
+private:
+    QTemporaryDir dir_;
+};
 
 // Writes a planner database of `rows` appointments from the delivered empty one:
 // `onDay` of them on `day`, the rest spread over the ten years from 2020.

@@ -2,8 +2,6 @@
 // letter tab against reading the book through the pass's own buffer.
 #include <benchmark/benchmark.h>
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <map>
 #include <memory>
 
@@ -18,21 +16,11 @@
 namespace {
 
 // A home of its own with a "Yellow Pages" of `entries` entries.
-class Home {
-public:
+struct Home : benchbooks::Home {
     explicit Home(int entries) {
-        use();
-        paths::EnsureDataFolder();
         benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress,
                               benchbooks::Smoke() ? entries / 100 : entries);
     }
-    void use() const {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
-    }
-
-private:
-    QTemporaryDir dir_;
 };
 
 const Home &homeWith(int entries) {

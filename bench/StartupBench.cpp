@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QEventLoop>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <map>
@@ -19,25 +17,15 @@
 
 namespace {
 
-// A home with a data folder of its own, made once per kind of data.
-class Home {
-public:
+// A home of its own, made once per kind of data.
+struct Home : benchbooks::Home {
     explicit Home(int appointments) {
-        use();
-        paths::EnsureDataFolder();
         if (appointments < 0) return;
         benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress);
         benchbooks::WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, benchbooks::Fill::NameAndFixedAddress);
         const int rows = benchbooks::Smoke() ? appointments / 1000 : appointments;
         benchbooks::WritePlanner(paths::DataFolder() + QStringLiteral("/ruq.mdb"), rows, QDate::currentDate(), 10);
     }
-    void use() const {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
-    }
-
-private:
-    QTemporaryDir dir_;
 };
 
 // -1: no books and the delivered empty planner; otherwise both books and that
