@@ -262,6 +262,11 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &Calendar::Timer1_Timer);
     Timer1->start();
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(25000);
+    connect(Timer3, &QTimer::timeout, this, &Calendar::Timer3_Timer);
+    Timer3->start();
 
     // The phonebook pane's entry buttons act on the selected line of the book shown.
     connect(Command3, &QPushButton::clicked, this, [this] { SendEntryEMail(CurrentBookFile, List1->text()); });
@@ -663,7 +668,6 @@ void Calendar::Form_Load() {
     Label16->setText(o.lastNumber);
     if (o.callerId) etLine1->setDeviceActive(true);
     Label1->setText(clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy")));
-    ShowEventsForToday(o.showEventsWindow);
     SSDay1->setLastHour(o.plannerLastHour);
     SSDay1->setFirstHour(o.plannerFirstHour);
     if (o.keptDocument) loadKeptDocument(*o.keptDocument);
@@ -674,6 +678,8 @@ void Calendar::Form_Load() {
 
     show();
     placeCentred();
+    // The digest places itself beside the main window where that now stands.
+    ShowEventsForToday(o.showEventsWindow);
     InitStyleSets(plannerControls());
     UpdateDays(plannerControls());
     Timer1_Timer();
@@ -754,6 +760,7 @@ void Calendar::Form_Unload(bool &cancel) {
     }
     DeleteIcon();
     Timer1->stop();
+    Timer3->stop();
     if (programEnd_) programEnd_();
 }
 

@@ -104,6 +104,8 @@ public:
 
     // ---- clock and help --------------------------------------------------
     void Timer1_Timer();
+    // The alarm check, every 25 seconds from the window's creation.
+    void Timer3_Timer();
     void twentyfourhr_Click();
     void Label8_Click();
     void helpme_Click();
@@ -331,6 +333,7 @@ public:
     QLabel *StatusPanel2 = nullptr;
     QLabel *Label8 = nullptr;
     QTimer *Timer1 = nullptr;
+    QTimer *Timer3 = nullptr;
     QMenu *Chmenu = nullptr;
 
 protected:

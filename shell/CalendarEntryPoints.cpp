@@ -11,6 +11,18 @@
 #include "planner/PlannerPane.h"
 #include "planner/Scheduling.h"
 #include "planner/WeekataGlance.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/fonts/Colors.h"
+#include "reminders/Alarm.h"
+#include "reminders/AlarmAlert.h"
+#include "reminders/Form10.h"
+#include "reminders/Form3.h"
+#include "reminders/Form7.h"
+#include "reminders/Form8.h"
+#include "reminders/Monthly.h"
+#include "reminders/rules/Alarms.h"
+#include "reminders/rules/ReminderPrints.h"
 #include "shell/ABOUT.h"
 #include "shell/Calculator.h"
 #include "shell/Calendar.h"
@@ -55,13 +67,7 @@ void Calendar::Text4_DragDrop(const QString &) {
 }
 
 // Planner and reminders.
-DORVANE_ENTRY_POINT(PrintDayEvents)
-DORVANE_ENTRY_POINT(ShowMarivex)
 DORVANE_ENTRY_POINT(importplanner_Click)
-DORVANE_ENTRY_POINT(ShowAlarmWindow)
-DORVANE_ENTRY_POINT(ShowTaskManager)
-DORVANE_ENTRY_POINT(reptmnu_Click)
-DORVANE_ENTRY_POINT(monthlytasks_Click)
 // Phonebook commands.
 DORVANE_ENTRY_POINT(PrintCurrentEntry)
 DORVANE_ENTRY_POINT(ShowListingPrint)
@@ -126,10 +132,13 @@ void Calendar::backupmnu_Click() {
     Form11::Open();
 }
 
-// The "Events for Today:" window is loaded in every case (its list and sound run
-// even while hidden) and shown only when asked.
+// The "Events for Today:" window places itself beside the main window. Kept
+// hidden at start-up, it is not loaded: no sound and no minute refresh for a
+// user who turned the digest off.
 void Calendar::ShowEventsForToday(bool show) {
-    entryPoint(show ? "ShowEventsForToday(shown)" : "ShowEventsForToday(hidden)");
+    if (!entryPoint(show ? "ShowEventsForToday(shown)" : "ShowEventsForToday(hidden)")) return;
+    Form8::SetAnchor(this);
+    if (show) Form8::Open(true);
 }
 
 // The scheduling commands of the contact pop-up menu. A command waits for the time
@@ -250,4 +259,51 @@ void Calendar::DeleteEntry() {
 void Calendar::totoday_Click() {
     if (!entryPoint("totoday_Click")) return;
     Vesk::totoday_Click(plannerControls());
+}
+
+// Reminders: the alarm window acts on the day the planner's month view shows.
+void Calendar::ShowAlarmWindow() {
+    if (!entryPoint("ShowAlarmWindow")) return;
+    Alarm::Open([month = QPointer<SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
+}
+
+void Calendar::reptmnu_Click() {
+    if (!entryPoint("reptmnu_Click")) return;
+    Form10::Open();
+}
+
+void Calendar::Timer3_Timer() {
+    Vesk::RunAlarmCheck();
+}
+
+void Calendar::ShowTaskManager() {
+    if (!entryPoint("ShowTaskManager")) return;
+    Form3::Open();
+}
+
+void Calendar::ShowMarivex() {
+    if (!entryPoint("ShowMarivex")) return;
+    Form7::Open();
+}
+
+void Calendar::monthlytasks_Click() {
+    if (!entryPoint("monthlytasks_Click")) return;
+    Monthly::Open();
+}
+
+// The appointments of the day the day view shows, whichever pane is in front.
+void Calendar::PrintDayEvents() {
+    if (!entryPoint("PrintDayEvents")) return;
+    SSDay1->finishEditing();
+    Vesk::DayEventsPage page;
+    page.fontName = SSDay1->font().family();
+    page.fontSize = SSDay1->font().pointSizeF();
+    page.color = colors::ToBgr(SSDay1->foreColor());
+    page.dateCaption = Label1->text();
+    const SSTasks &tasks = SSDay1->Tasks();
+    for (int i = 0; i < tasks.Count(); ++i) {
+        const SSTask &t = tasks.Item(i);
+        page.appointments.push_back({Vesk::AlarmTimeText(t.BeginTime()), Vesk::AlarmTimeText(t.EndTime()), t.Text()});
+    }
+    Vesk::PrintDayEvents(page);
 }

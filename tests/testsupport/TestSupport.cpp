@@ -2,8 +2,10 @@
 
 #include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QFile>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 void PrintTo(const QString &text, std::ostream *os) { *os << ::testing::PrintToString(text.toStdString()); }
@@ -140,6 +142,28 @@ QStringList LiveKeys(const QString &path) {
         return true;
     });
     return keys;
+}
+
+QMap<QString, QString> StoredSettings(const QString &prefix) {
+    QMap<QString, QString> found;
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(settings::StorePath());
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return found;
+    }
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings WHERE app = 'Dorvane' AND section = 'Settings'", -1,
+                           &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString key = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (key.startsWith(prefix, Qt::CaseInsensitive))
+                found.insert(key, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return found;
 }
 
 }  // namespace testsupport

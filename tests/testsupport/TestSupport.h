@@ -5,6 +5,7 @@
 #include "platform/dialogs/MessageBox.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
@@ -77,5 +78,9 @@ QByteArray ReadFileBytes(const QString &path);
 
 // Keys of the live records of a book file, in file order.
 QStringList LiveKeys(const QString &path);
+
+// Every key of the program's settings that begins with `prefix` (compared
+// without regard to case), with its value: tells a missing key from an empty one.
+QMap<QString, QString> StoredSettings(const QString &prefix);
 
 }  // namespace testsupport

@@ -1,0 +1,170 @@
+#include "reminders/Alarm.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <utility>
+
+#include "platform/clock/Clock.h"
+#include "platform/text/VbText.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/Alarms.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Alarm> g_alarm;
+}
+
+Alarm *Alarm::Existing() {
+    return g_alarm.data();
+}
+
+Alarm *Alarm::Open(std::function<QDate()> plannerDay) {
+    if (!g_alarm) {
+        g_alarm = new Alarm(std::move(plannerDay));
+        g_alarm->Form_Load();
+    }
+    g_alarm->show();
+    g_alarm->raise();
+    g_alarm->activateWindow();
+    return g_alarm;
+}
+
+Alarm::Alarm(std::function<QDate()> plannerDay) : QWidget(nullptr, Qt::Window), plannerDay_(std::move(plannerDay)) {
+    SetupReminderWindow(this, QStringLiteral("Alarm"), QStringLiteral("Alarms..."), 5325, 3465);
+
+    List1 = MakeList(this, "List1");
+    PlaceTwips(List1, 240, 240, 3495, 1230);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Remove"));
+    PlaceTwips(Command1, 3960, 240, 1215, 375);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Add/Change"));
+    PlaceTwips(Command2, 3960, 720, 1215, 375);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
+    PlaceTwips(Command3, 3960, 1200, 1215, 375);
+    Label4 = MakeLabel(this, "Label4", QStringLiteral("Time to set:"));
+    Label4->setWordWrap(false);
+    PlaceTwips(Label4, 240, 1680, 1200, 195);
+    VScroll1 = MakeScrollBar(this, "VScroll1", 0, 23, 12);
+    PlaceTwips(VScroll1, 360, 1920, 255, 735);
+    const QString family = QStringLiteral("MS Sans Serif");
+    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("12"), family, 24, Qt::blue);
+    PlaceTwips(Label1, 720, 2040, 615, 615);
+    Label3 = MakeBigLabel(this, "Label3", QStringLiteral(":"), family, 24);
+    PlaceTwips(Label3, 1320, 2000, 135, 615);
+    VScroll2 = MakeScrollBar(this, "VScroll2", 0, 59, 30);
+    PlaceTwips(VScroll2, 1560, 1920, 255, 735);
+    Label2 = MakeBigLabel(this, "Label2", QStringLiteral("30"), family, 24, Qt::blue);
+    PlaceTwips(Label2, 1920, 2040, 735, 615);
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("Message:"));
+    PlaceTwips(Label5, 240, 2760, 825, 195);
+    Text1 = new QLineEdit(QStringLiteral("Alarm triggered"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    PlaceTwips(Text1, 240, 3000, 4935, 375);
+    Frame1 = new QGroupBox(QStringLiteral("Note:"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    PlaceTwips(Frame1, 3120, 1800, 2055, 975);
+    Label6 = MakeLabel(Frame1, "Label6", QStringLiteral("Alarms set will be set for the day shown on the Tavrel."));
+    PlaceTwips(Label6, 120, 240, 1815, 615);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, VScroll1);
+    setTabOrder(VScroll1, VScroll2);
+    setTabOrder(VScroll2, Text1);
+    SetCancelButton(this, Command3);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) List1_Click();
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+QString Alarm::day() const {
+    const QDate d = plannerDay_ ? plannerDay_() : QDate();
+    return AlarmDayText(d.isValid() ? d : clk::Today());
+}
+
+void Alarm::refill() {
+    filling_ = true;
+    List1->clear();
+    List1->addItems(ListAlarmTimes(day()));
+    filling_ = false;
+}
+
+void Alarm::Form_Load() {
+    CentreOnScreen(this);
+    const QTime now = clk::Now().time();
+    VScroll1->setValue(now.hour());
+    VScroll2->setValue(now.minute());
+    VScroll1_Change();
+    VScroll2_Change();
+    refill();
+}
+
+void Alarm::VScroll1_Change() {
+    Label1->setText(vb::TwoDigits(VScroll1->value()));
+}
+
+void Alarm::VScroll2_Change() {
+    Label2->setText(vb::TwoDigits(VScroll2->value()));
+}
+
+void Alarm::List1_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    const QString d = day();
+    const int n = FindAlarm(d, s);
+    Text1->setText(n ? ReadAlarm(d, n).message : QString());
+    const qsizetype colon = s.indexOf(QLatin1Char(':'));
+    if (colon < 0) return;
+    const QString hour = s.left(colon);
+    const QString minute = s.mid(colon + 1, 2);
+    Label1->setText(hour);
+    Label2->setText(minute);
+    VScroll1->setValue(int(vb::Val(hour)));
+    VScroll2->setValue(int(vb::Val(minute)));
+    VScroll1_Change();
+    VScroll2_Change();
+}
+
+void Alarm::Command2_Click() {
+    const QString d = day();
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Alarm Set For This Time."));
+    const QString time = vb::Trim(Label1->text()) + QLatin1Char(':') + vb::Trim(Label2->text());
+    const QString message = Text1->text();
+    const int n = FindAlarm(d, time);
+    if (n == 0) {
+        AppendAlarm(d, time, message);
+    } else {
+        const SlotFamily f = AlarmFamily(d);
+        WriteReminderSetting(f.timeKey(n), time);
+        WriteReminderSetting(f.textKey(n), message);
+    }
+    refill();
+}
+
+void Alarm::Command1_Click() {
+    const QString s = SelectedLine(List1);
+    if (vb::Trim(s).isEmpty()) return;
+    const QString d = day();
+    Text1->clear();
+    // A time the planner's day no longer holds (fired meanwhile, or another day
+    // shown) removes nothing.
+    if (const int n = FindAlarm(d, s)) RemoveAlarm(d, n);
+    refill();
+}
+
+void Alarm::Command3_Click() {
+    close();
+}

@@ -1,0 +1,118 @@
+#include "reminders/AlarmAlert.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+#include "platform/clock/Clock.h"
+#include "platform/text/VbText.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/AlarmCheck.h"
+#include "reminders/rules/Alarms.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<AlarmAlert> g_alert;
+}
+
+void Vesk::RunAlarmCheck() {
+    static AlarmCheck check([](const QString &message) { AlarmAlert::ShowAlarmMessage(message); });
+    check.Tick();
+}
+
+AlarmAlert *AlarmAlert::Existing() {
+    return g_alert.data();
+}
+
+void AlarmAlert::ShowAlarmMessage(const QString &message) {
+    if (g_alert) {
+        // Neither moved nor raised again: it is on top already.
+        g_alert->setMessageText(message + QStringLiteral("\r\n") + g_alert->messageText());
+        return;
+    }
+    g_alert = new AlarmAlert;
+    g_alert->Form_Load();
+    g_alert->setMessageText(message);
+}
+
+AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
+    SetupReminderWindow(this, QStringLiteral("AlarmAlert"), QStringLiteral("Ruq Tavrel & Kiv - Alarm"), 4680, 3075);
+
+    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("ALARM"), QStringLiteral("Arial"), 48, Qt::red);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    PlaceTwips(Label1, 600, 0, 3615, 975);
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    PlaceTwips(Frame1, 120, 960, 4455, 1215);
+    // Many messages piling up stay readable: the message area scrolls.
+    messageArea = new QScrollArea(Frame1);
+    messageArea->setObjectName(QStringLiteral("messageArea"));
+    messageArea->setFrameShape(QFrame::NoFrame);
+    messageArea->setWidgetResizable(true);
+    messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PlaceTwips(messageArea, 120, 240, 4215, 855);
+    Label2 = MakeLabel(nullptr, "Label2", QString());
+    Label2->setTextFormat(Qt::PlainText);
+    messageArea->setWidget(Label2);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Ok"));
+    Command1->setDefault(true);
+    PlaceTwips(Command1, 240, 2400, 855, 495);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("5 Minute &Snooze"));
+    PlaceTwips(Command2, 1320, 2400, 1530, 495);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("10 &Minute Snooze"));
+    PlaceTwips(Command3, 2880, 2400, 1575, 495);
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+void AlarmAlert::Form_Load() {
+    CentreOnScreen(this);
+    show();
+    // Enter presses OK wherever the focus is.
+    Command1->setFocus();
+}
+
+void AlarmAlert::keyPressEvent(QKeyEvent *event) {
+    // Enter presses the button that has the focus, else OK.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *button = qobject_cast<QPushButton *>(focusWidget());
+        (button ? button : Command1)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AlarmAlert::setMessageText(const QString &text) {
+    text_ = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Label2->setText(shown);
+}
+
+void AlarmAlert::Command1_Click() {
+    close();
+}
+
+void AlarmAlert::snooze(int minutes) {
+    const SnoozeTarget at = SnoozeFrom(clk::Now(), minutes);
+    AppendAlarm(at.day, at.time, vb::Trim(text_));
+    close();
+}
+
+void AlarmAlert::Command2_Click() {
+    snooze(5);
+}
+
+void AlarmAlert::Command3_Click() {
+    snooze(10);
+}

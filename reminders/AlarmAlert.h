@@ -1,0 +1,52 @@
+#pragma once
+// "Ruq Tavrel & Kiv - Alarm": the pop-up of fired alarms. It stays above other
+// windows until OK or a snooze; each alarm that fires while it is open puts its
+// message on top of those shown. A snooze stores everything shown as one new
+// alarm due 5 or 10 minutes later.
+#include <QString>
+#include <QWidget>
+
+namespace Vesk {
+// One tick of the main window's alarm timer: fired alarms go to the pop-up.
+void RunAlarmCheck();
+}  // namespace Vesk
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+class AlarmAlert : public QWidget {
+    Q_OBJECT
+public:
+    // Shows a fired alarm's message: on top of the open pop-up's text, or alone
+    // in a pop-up opened for it.
+    static void ShowAlarmMessage(const QString &message);
+    static AlarmAlert *Existing();
+
+    void Form_Load();
+    void Command1_Click();  // "&Ok"
+    void Command2_Click();  // "5 Minute &Snooze"
+    void Command3_Click();  // "10 &Minute Snooze"
+
+    // The messages shown, newest first, separated by CR LF.
+    QString messageText() const { return text_; }
+    void setMessageText(const QString &text);
+
+    QLabel *Label1;
+    QFrame *Frame1;
+    QScrollArea *messageArea;
+    QLabel *Label2;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    AlarmAlert();
+    void snooze(int minutes);
+
+    QString text_;
+};

@@ -1,0 +1,161 @@
+#include "reminders/Form10.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "platform/clock/Clock.h"
+#include "platform/text/VbText.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/WeeklyTasks.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Form10> g_form10;
+}
+
+Form10 *Form10::Existing() {
+    return g_form10.data();
+}
+
+Form10 *Form10::Open() {
+    if (!g_form10) {
+        g_form10 = new Form10;
+        g_form10->Form_Load();
+    }
+    g_form10->show();
+    g_form10->raise();
+    g_form10->activateWindow();
+    return g_form10;
+}
+
+Form10::Form10() : QWidget(nullptr, Qt::Window) {
+    SetupReminderWindow(this, QStringLiteral("Form10"), QStringLiteral("Weekly Repetitive Tasks"), 5730, 4425);
+    const QString family = QStringLiteral("MS Sans Serif");
+
+    List1 = MakeList(this, "List1");
+    List1->setFont(QFont(family, 8));
+    PlaceTwips(List1, 120, 120, 5535, 2205);
+    VScroll1 = MakeScrollBar(this, "VScroll1", 0, 23, 1);
+    PlaceTwips(VScroll1, 120, 2400, 255, 735);
+    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("01"), family, 18, Qt::blue);
+    PlaceTwips(Label1, 480, 2520, 435, 435);
+    Label2 = MakeBigLabel(this, "Label2", QStringLiteral(":"), family, 18);
+    PlaceTwips(Label2, 1080, 2520, 120, 435);
+    Label3 = MakeBigLabel(this, "Label3", QStringLiteral("00"), family, 18, Qt::blue);
+    PlaceTwips(Label3, 1680, 2520, 435, 435);
+    VScroll2 = MakeScrollBar(this, "VScroll2", 0, 59, 0);
+    PlaceTwips(VScroll2, 1320, 2400, 255, 735);
+    VScroll3 = MakeScrollBar(this, "VScroll3", 1, 7, 1);
+    PlaceTwips(VScroll3, 2760, 2400, 255, 735);
+    Label4 = MakeBigLabel(this, "Label4", WeeklyDayName(1), family, 18, Qt::blue);
+    // Wide enough for "Wednesday" in this font.
+    PlaceTwips(Label4, 3120, 2520, 2535, 435);
+    Label5 = MakeBigLabel(this, "Label5", QStringLiteral("Task(s):"), family, 9.75);
+    PlaceTwips(Label5, 120, 3240, 1335, 255);
+    Text1 = new QLineEdit(QStringLiteral("Task"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    PlaceTwips(Text1, 120, 3480, 5415, 285);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add"));
+    PlaceTwips(Command1, 120, 3960, 1335, 375);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove"));
+    PlaceTwips(Command2, 1440, 3960, 1335, 375);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
+    PlaceTwips(Command3, 4200, 3960, 1335, 375);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, VScroll1);
+    setTabOrder(VScroll1, VScroll2);
+    setTabOrder(VScroll2, VScroll3);
+    setTabOrder(VScroll3, Text1);
+    SetCancelButton(this, Command3);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) List1_Click();
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
+    connect(VScroll3, &QScrollBar::valueChanged, this, [this] { VScroll3_Change(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+void Form10::refill() {
+    filling_ = true;
+    List1->clear();
+    List1->addItems(WeeklyLines());
+    filling_ = false;
+}
+
+void Form10::Form_Load() {
+    CentreOnScreen(this);
+    refill();
+    const QDateTime now = clk::Now();
+    VScroll3->setValue(WeeklyDayNumber(WeekdayOf(now.date())));
+    VScroll1->setValue(now.time().hour());
+    VScroll2->setValue(now.time().minute());
+    // The labels follow the bars even where a value equals the design value.
+    VScroll1_Change();
+    VScroll2_Change();
+    VScroll3_Change();
+}
+
+void Form10::VScroll1_Change() {
+    Label1->setText(vb::TwoDigits(VScroll1->value()));
+}
+
+void Form10::VScroll2_Change() {
+    Label3->setText(vb::TwoDigits(VScroll2->value()));
+}
+
+void Form10::VScroll3_Change() {
+    Label4->setText(WeeklyDayName(VScroll3->value()));
+}
+
+void Form10::List1_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    const WeeklyLine line = SplitWeeklyLine(s);
+    const int n = FindWeeklyTask(line.day, line.time);
+    Text1->setText(n ? ReadWeeklyTask(line.day, n).text : QString());
+    const qsizetype colon = line.time.indexOf(QLatin1Char(':'));
+    const QString hour = colon < 0 ? line.time : line.time.left(colon);
+    const QString minute = colon < 0 ? QString() : line.time.mid(colon + 1, 2);
+    Label1->setText(hour);
+    Label3->setText(minute);
+    VScroll1->setValue(int(vb::Val(hour)));
+    VScroll2->setValue(int(vb::Val(minute)));
+    if (const int d = WeeklyDayNumber(line.day)) VScroll3->setValue(d);
+    VScroll1_Change();
+    VScroll2_Change();
+    VScroll3_Change();
+}
+
+void Form10::Command1_Click() {
+    const QString day = vb::Trim(Label4->text());
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Weekly Task Set At This Time."));
+    const QString time = vb::Trim(vb::Trim(Label1->text()) + QLatin1Char(':') + vb::Trim(Label3->text()));
+    SetWeeklyTask(day, time, Text1->text());
+    refill();
+}
+
+void Form10::Command2_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    const WeeklyLine line = SplitWeeklyLine(s);
+    // A line no slot matches any longer (another copy changed the store) removes nothing.
+    if (const int n = FindWeeklyTask(line.day, line.time)) RemoveWeeklyTask(line.day, n);
+    refill();
+}
+
+void Form10::Command3_Click() {
+    close();
+}

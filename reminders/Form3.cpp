@@ -1,0 +1,216 @@
+#include "reminders/Form3.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+#include "reminders/Form10.h"
+#include "reminders/Monthly.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/ReminderLists.h"
+#include "reminders/rules/ReminderPrints.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Form3> g_form3;
+std::function<void(QMimeData *)> g_dragRunner;
+const QColor kLightYellow(255, 255, 192);
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The draggable list
+
+TaskListWidget::TaskListWidget(QWidget *parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("List1"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+}
+
+QString TaskListWidget::text() const {
+    return SelectedLine(this);
+}
+
+void TaskListWidget::setDragRunner(std::function<void(QMimeData *)> runner) {
+    g_dragRunner = std::move(runner);
+}
+
+QStringList TaskListWidget::mimeTypes() const {
+    return {QString::fromLatin1(TodoTaskMimeType)};
+}
+
+QMimeData *TaskListWidget::mimeData(const QList<QListWidgetItem *> &) const {
+    auto *m = new QMimeData;
+    m->setData(QString::fromLatin1(TodoTaskMimeType), vb::Trim(text()).toUtf8());
+    return m;
+}
+
+void TaskListWidget::mousePressEvent(QMouseEvent *event) {
+    pressPos_ = event->position().toPoint();
+    pressed_ = true;
+    QListWidget::mousePressEvent(event);
+}
+
+void TaskListWidget::mouseMoveEvent(QMouseEvent *event) {
+    if (event->buttons() == Qt::NoButton) pressed_ = false;
+    if (pressed_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        // One press gives at most one drag, and only of a chosen line.
+        pressed_ = false;
+        if (!text().isEmpty()) startDrag(Qt::CopyAction);
+        setState(NoState);
+        return;
+    }
+    // Moving with the button held drags; it never sweeps the selection along.
+    if (event->buttons() != Qt::NoButton) return;
+    QListWidget::mouseMoveEvent(event);
+}
+
+void TaskListWidget::startDrag(Qt::DropActions) {
+    QMimeData *data = mimeData({});
+    if (g_dragRunner) {
+        g_dragRunner(data);
+        delete data;
+        return;
+    }
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(QIcon::fromTheme(QStringLiteral("text-x-generic")).pixmap(32, 32));
+    drag->exec(Qt::CopyAction);
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+Form3 *Form3::Existing() {
+    return g_form3.data();
+}
+
+Form3 *Form3::Open() {
+    if (!g_form3) {
+        g_form3 = new Form3;
+        g_form3->Form_Load();
+    }
+    g_form3->show();
+    g_form3->raise();
+    g_form3->activateWindow();
+    return g_form3;
+}
+
+Form3::Form3() : QWidget(nullptr, Qt::Window) {
+    SetupReminderWindow(this, QStringLiteral("Form3"), QStringLiteral("Task Manager - To Do"), 9570, 2625);
+
+    List1 = new TaskListWidget(this);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPointSizeF(8.25);
+    List1->setFont(listFont);
+    PlaceTwips(List1, 120, 120, 7815, 1740);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove Task"));
+    PlaceTwips(Command2, 8040, 120, 1455, 255);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("&Print Tasks"));
+    PlaceTwips(Command3, 8040, 480, 1455, 255);
+    Command4 = MakeButton(this, "Command4", QStringLiteral("&Close"));
+    PlaceTwips(Command4, 8040, 840, 1455, 255);
+    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), kLightYellow);
+    PlaceTwips(Command6, 8040, 1320, 1455, 255);
+    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), kLightYellow);
+    PlaceTwips(Command5, 8040, 1560, 1455, 255);
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enter new task below:"));
+    PlaceTwips(Label1, 120, 2040, 2415, 255);
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    PlaceTwips(Text1, 120, 2280, 7815, 285);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add Task"));
+    PlaceTwips(Command1, 8040, 2340, 1455, 255);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Text1);
+    setTabOrder(Text1, Command5);
+    setTabOrder(Command5, Command6);
+    SetCancelButton(this, Command6);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) List1_Click();
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+}
+
+void Form3::refill() {
+    filling_ = true;
+    List1->clear();
+    List1->addItems(TodoLines());
+    filling_ = false;
+}
+
+void Form3::Form_Load() {
+    CentreOnScreen(this);
+    refill();
+    Text1->setText(clk::Format(clk::Now(), QStringLiteral("General Date")) + QStringLiteral(" - New Task"));
+}
+
+void Form3::List1_Click() {
+    const QString s = vb::Trim(List1->text());
+    if (s.isEmpty()) return;
+    const SlotFamily f = TodoFamily();
+    const int n = FindListText(f, s);
+    Text1->setText(n ? ReadListText(f, n) : QString());
+}
+
+void Form3::Command1_Click() {
+    const QString t = vb::Trim(Text1->text());
+    if (t.isEmpty()) {
+        dialogs::MsgBox(QStringLiteral("No task specified."), dialogs::vbOKOnly | dialogs::vbExclamation);
+        return;
+    }
+    AppendSlot(TodoFamily(), t);
+    refill();
+}
+
+void Form3::Command2_Click() {
+    const QString s = vb::Trim(List1->text());
+    if (s.isEmpty()) return;
+    Text1->clear();
+    const SlotFamily f = TodoFamily();
+    // A line no slot holds any longer (another copy changed the store) removes nothing.
+    if (const int n = FindListText(f, s)) RemoveSlot(f, n);
+    refill();
+}
+
+void Form3::Command3_Click() {
+    QStringList lines;
+    for (int i = 0; i < List1->count(); ++i) lines << List1->item(i)->text();
+    PrintTodoList(List1->font().family(), lines, clk::Today());
+}
+
+void Form3::Command4_Click() {
+    close();
+}
+
+void Form3::Command5_Click() {
+    Monthly::Open();
+    close();
+}
+
+void Form3::Command6_Click() {
+    Form10::Open();
+    close();
+}

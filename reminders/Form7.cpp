@@ -1,0 +1,161 @@
+#include "reminders/Form7.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+#include "reminders/Form8.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/ReminderLists.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Form7> g_form7;
+}
+
+Form7 *Form7::Existing() {
+    return g_form7.data();
+}
+
+Form7 *Form7::Open() {
+    if (!g_form7) {
+        g_form7 = new Form7;
+        g_form7->Form_Load();
+    }
+    g_form7->show();
+    g_form7->raise();
+    g_form7->activateWindow();
+    return g_form7;
+}
+
+Form7::Form7() : QWidget(nullptr, Qt::Window) {
+    SetupReminderWindow(this, QStringLiteral("Form7"), QStringLiteral("Marivex "), 6240, 3630);
+    const QString arial = QStringLiteral("Arial");
+
+    List1 = MakeList(this, "List1");
+    PlaceTwips(List1, 120, 120, 6015, 2400);
+    VScroll1 = MakeScrollBar(this, "VScroll1", 1, 12, 1);
+    PlaceTwips(VScroll1, 120, 2760, 255, 495);
+    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("January"), arial, 13.5, Qt::blue);
+    PlaceTwips(Label1, 480, 2880, 1665, 315);
+    VScroll2 = MakeScrollBar(this, "VScroll2", 1, 31, 1);
+    PlaceTwips(VScroll2, 2160, 2760, 255, 495);
+    Label2 = MakeBigLabel(this, "Label2", QStringLiteral("01"), arial, 13.5, Qt::blue);
+    PlaceTwips(Label2, 2520, 2880, 435, 315);
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Enter New Event Description:"));
+    PlaceTwips(Label3, 3000, 2640, 2535, 195);
+    Text1 = new QLineEdit(QStringLiteral("New Event Today!"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    PlaceTwips(Text1, 3000, 2880, 3135, 285);
+    Command4 = MakeButton(this, "Command4", QStringLiteral("&Show Display"));
+    PlaceTwips(Command4, 120, 3360, 1935, 255);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add"));
+    PlaceTwips(Command1, 2880, 3360, 975, 255);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove"));
+    PlaceTwips(Command2, 3840, 3360, 975, 255);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
+    PlaceTwips(Command3, 5160, 3360, 975, 255);
+
+    setTabOrder(Text1, List1);
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, VScroll1);
+    setTabOrder(VScroll1, VScroll2);
+    setTabOrder(VScroll2, Command3);
+    setTabOrder(Command3, Command4);
+    SetCancelButton(this, Command3);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) List1_Click();
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+}
+
+void Form7::refill() {
+    QStringList lines = YearlyLines();
+    // The list is sorted alphabetically without regard to case.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    filling_ = true;
+    List1->clear();
+    List1->addItems(lines);
+    filling_ = false;
+}
+
+void Form7::Form_Load() {
+    CentreOnScreen(this);
+    MonthNames = QStringList{QString()};
+    for (int m = 1; m <= 12; ++m) MonthNames << EnglishMonthName(m);
+    const QDate today = clk::Today();
+    VScroll1->setValue(today.month());
+    VScroll2->setValue(today.day());
+    VScroll1_Change();
+    VScroll2_Change();
+    refill();
+}
+
+void Form7::VScroll1_Change() {
+    const int month = VScroll1->value();
+    Label1->setText(MonthNames.value(month));
+    // A day beyond the new month's last moves back to it, and its label follows.
+    VScroll2->setMaximum(LastDayOfferedIn(month));
+}
+
+void Form7::VScroll2_Change() {
+    const int day = VScroll2->value();
+    Label2->setText(day < 10 ? QStringLiteral("0") + QString::number(day) : CountText(day));
+}
+
+void Form7::List1_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    const YearlyLine line = SplitYearlyLine(s);
+    const int month = int(MonthNames.indexOf(line.monthName));
+    if (month >= 1) VScroll1->setValue(month);
+    const int day = int(vb::Val(line.dd));
+    if (day >= 1) VScroll2->setValue(day);
+    Text1->setText(line.text);
+}
+
+void Form7::Command1_Click() {
+    const QString month = vb::Trim(Label1->text());
+    const QString dd = vb::Trim(Label2->text());
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Event Set For This Date."));
+    AppendSlot(YearlyFamily(month, dd), Text1->text());
+    refill();
+}
+
+void Form7::Command2_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    if (dialogs::MsgBox(QStringLiteral("Are you sure you wish to remove this entry?"),
+                        dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Remove Event?")) != dialogs::vbYes)
+        return;
+    const YearlyLine line = SplitYearlyLine(s);
+    const SlotFamily f = YearlyFamily(line.monthName, line.dd);
+    // A line no slot holds any longer (another copy changed the store) removes nothing.
+    if (const int n = FindListText(f, line.text)) RemoveSlot(f, n);
+    refill();
+}
+
+void Form7::Command3_Click() {
+    close();
+}
+
+void Form7::Command4_Click() {
+    Form8::Open();
+}

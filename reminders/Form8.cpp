@@ -1,0 +1,137 @@
+#include "reminders/Form8.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/clock/Clock.h"
+#include "reminders/Form10.h"
+#include "reminders/Form7.h"
+#include "reminders/Monthly.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/AlarmCheck.h"
+#include "reminders/rules/EventsList.h"
+#include "reminders/rules/ReminderPrints.h"
+#include "reminders/rules/ReminderStore.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Form8> g_form8;
+QPointer<QWidget> g_anchor;
+const QColor kLightYellow(255, 255, 192);
+const QColor kLightRed(255, 192, 192);
+}  // namespace
+
+void Form8::SetAnchor(QWidget *mainWindow) {
+    g_anchor = mainWindow;
+}
+
+Form8 *Form8::Existing() {
+    return g_form8.data();
+}
+
+Form8 *Form8::Open(bool onTop) {
+    if (!g_form8) {
+        g_form8 = new Form8(onTop);
+        g_form8->Form_Load();
+    }
+    g_form8->show();
+    g_form8->raise();
+    return g_form8;
+}
+
+Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window) {
+    SetupReminderWindow(this, QStringLiteral("Form8"), QStringLiteral("Events for Today:"), 6255, 1875);
+
+    Label1 = MakeLabel(this, "Label1", QStringLiteral("Events and Occasions Occurring Today:"));
+    Label1->setAutoFillBackground(true);
+    QPalette look = Label1->palette();
+    look.setColor(QPalette::Window, QColor(192, 192, 192));
+    look.setColor(QPalette::WindowText, Qt::blue);
+    Label1->setPalette(look);
+    PlaceTwips(Label1, 120, 120, 3495, 255);
+    List1 = MakeList(this, "List1");
+    QFont listFont(QStringLiteral("MS Sans Serif"));
+    listFont.setPointSizeF(9.75);
+    List1->setFont(listFont);
+    PlaceTwips(List1, 120, 360, 6015, 1020);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Marivex"), kLightRed);
+    PlaceTwips(Command2, 120, 1560, 1455, 255);
+    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), kLightYellow);
+    PlaceTwips(Command5, 1560, 1560, 1215, 255);
+    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), kLightYellow);
+    PlaceTwips(Command6, 2760, 1560, 1215, 255);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("&Print"));
+    PlaceTwips(Command3, 3960, 1560, 1095, 255);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Close"));
+    PlaceTwips(Command1, 5040, 1560, 1095, 255);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command6);
+    setTabOrder(Command6, Command5);
+    SetCancelButton(this, Command6);
+
+    // The minute refresh runs while the window is loaded, shown or not, and
+    // stops with it.
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1->start();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+}
+
+void Form8::buildList() {
+    List1->clear();
+    List1->addItems(BuildEventsList(clk::Today(), EventDaysAhead(ReadReminderSetting(QStringLiteral("EventDays")))));
+}
+
+void Form8::Form_Load() {
+    if (g_anchor) {
+        const QPoint main = g_anchor->frameGeometry().topLeft();
+        move(main + QPoint(TwipsToPixels(50), TwipsToPixels(620)));
+    }
+    buildList();
+    if (List1->count() > 0)
+        PlayAlarmSound();
+    else
+        List1->addItem(QStringLiteral("No Events Today."));
+}
+
+void Form8::Timer1_Timer() {
+    buildList();
+    if (List1->count() == 0) List1->addItem(QStringLiteral("No Events Today."));
+}
+
+void Form8::Command1_Click() {
+    close();
+}
+
+void Form8::Command2_Click() {
+    Form7::Open();
+}
+
+void Form8::Command3_Click() {
+    QStringList lines;
+    for (int i = 0; i < List1->count(); ++i) lines << List1->item(i)->text();
+    PrintEventsDigest(lines, clk::Today());
+}
+
+void Form8::Command5_Click() {
+    Monthly::Open();
+}
+
+void Form8::Command6_Click() {
+    Form10::Open();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// "Events for Today:": the daily digest of the yearly events and monthly tasks
+// of today and the next "EventDays" days. It rings the alarm sound when it opens
+// with something to show, and rebuilds its list every minute while loaded.
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+class Form8 : public QWidget {
+    Q_OBJECT
+public:
+    // The window it places itself beside when it loads (the main window).
+    static void SetAnchor(QWidget *mainWindow);
+    // Shows the window, loading it first when it is not loaded. `onTop` keeps a
+    // window loaded now above the others (the start-up's digest).
+    static Form8 *Open(bool onTop = false);
+    static Form8 *Existing();
+
+    void Form_Load();
+    void Timer1_Timer();
+    void Command1_Click();  // "&Close"
+    void Command2_Click();  // "&Marivex"
+    void Command3_Click();  // "&Print"
+    void Command5_Click();  // "&Monthly"
+    void Command6_Click();  // "&Weekly"
+
+    QLabel *Label1;
+    QListWidget *List1;
+    QPushButton *Command2;
+    QPushButton *Command5;
+    QPushButton *Command6;
+    QPushButton *Command3;
+    QPushButton *Command1;
+    QTimer *Timer1;
+
+private:
+    explicit Form8(bool onTop);
+    void buildList();
+};

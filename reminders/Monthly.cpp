@@ -1,0 +1,122 @@
+#include "reminders/Monthly.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "platform/clock/Clock.h"
+#include "platform/text/VbText.h"
+#include "reminders/ReminderWidgets.h"
+#include "reminders/rules/ReminderLists.h"
+#include "common/Twips.h"
+
+using namespace Vesk;
+
+namespace {
+QPointer<Monthly> g_monthly;
+}
+
+Monthly *Monthly::Existing() {
+    return g_monthly.data();
+}
+
+Monthly *Monthly::Open() {
+    if (!g_monthly) {
+        g_monthly = new Monthly;
+        g_monthly->Form_Load();
+    }
+    g_monthly->show();
+    g_monthly->raise();
+    g_monthly->activateWindow();
+    return g_monthly;
+}
+
+Monthly::Monthly() : QWidget(nullptr, Qt::Window) {
+    SetupReminderWindow(this, QStringLiteral("Monthly"), QStringLiteral("Monthly Repetitive Tasks"), 4920, 4425);
+    const QString family = QStringLiteral("MS Sans Serif");
+
+    List1 = MakeList(this, "List1");
+    PlaceTwips(List1, 120, 120, 4695, 2205);
+    Label2 = MakeBigLabel(this, "Label2", QStringLiteral("On the"), family, 13.5, Qt::blue);
+    PlaceTwips(Label2, 120, 2520, 960, 360);
+    VScroll1 = MakeScrollBar(this, "VScroll1", 1, 31, 1);
+    PlaceTwips(VScroll1, 1200, 2400, 255, 615);
+    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("1"), family, 13.5, Qt::blue);
+    PlaceTwips(Label1, 1455, 2520, 600, 360);
+    Label3 = MakeBigLabel(this, "Label3", QStringLiteral("Day Of The Month"), family, 13.5, Qt::blue);
+    PlaceTwips(Label3, 2160, 2520, 2550, 360);
+    Label5 = MakeLabel(this, "Label5", QStringLiteral("Task:"));
+    PlaceTwips(Label5, 120, 3240, 1335, 255);
+    Text1 = new QLineEdit(QStringLiteral("Task"), this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    PlaceTwips(Text1, 120, 3480, 4695, 285);
+    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add"));
+    PlaceTwips(Command1, 120, 3960, 1335, 375);
+    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove"));
+    PlaceTwips(Command2, 1440, 3960, 1335, 375);
+    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
+    PlaceTwips(Command3, 3360, 3960, 1335, 375);
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, VScroll1);
+    setTabOrder(VScroll1, Text1);
+    SetCancelButton(this, Command3);
+
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!filling_) List1_Click();
+    });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+void Monthly::refill() {
+    filling_ = true;
+    List1->clear();
+    List1->addItems(MonthlyLines());
+    filling_ = false;
+}
+
+void Monthly::Form_Load() {
+    refill();
+    VScroll1->setValue(clk::Today().day());
+    VScroll1_Change();
+}
+
+void Monthly::VScroll1_Change() {
+    Label1->setText(CountText(VScroll1->value()));
+}
+
+void Monthly::List1_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    const int day = int(vb::Val(SplitMonthlyLine(s).day));
+    if (day >= 1 && day <= 31) VScroll1->setValue(day);
+}
+
+void Monthly::Command1_Click() {
+    const QString d = vb::Trim(Label1->text());
+    if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Monthly Task."));
+    AppendSlot(MonthlyFamily(d), Text1->text());
+    refill();
+}
+
+void Monthly::Command2_Click() {
+    const QString s = SelectedLine(List1);
+    if (s.isEmpty()) return;
+    const MonthlyLine line = SplitMonthlyLine(s);
+    const SlotFamily f = MonthlyFamily(line.day);
+    // A line no slot holds any longer (another copy changed the store) removes nothing.
+    if (const int n = FindListText(f, line.text)) RemoveSlot(f, n);
+    refill();
+}
+
+void Monthly::Command3_Click() {
+    close();
+}

@@ -1,0 +1,117 @@
+#include "reminders/ReminderWidgets.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "common/Twips.h"
+
+namespace Vesk {
+
+void SetupReminderWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
+                         int heightTwips) {
+    window->setObjectName(objectName);
+    window->setWindowTitle(caption);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // Places and sizes are measured for the classic 8-point dialog font.
+    window->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+void CentreOnScreen(QWidget *window) {
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    window->move(area.left() + (area.width() - window->width()) / 2,
+                 area.top() + (area.height() - window->height()) / 2);
+}
+
+QScrollBar *MakeScrollBar(QWidget *parent, const char *name, int minimum, int maximum, int value) {
+    auto *bar = new QScrollBar(Qt::Vertical, parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setRange(minimum, maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(1);
+    bar->setValue(value);
+    bar->setFocusPolicy(Qt::StrongFocus);
+    return bar;
+}
+
+QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *MakeBigLabel(QWidget *parent, const char *name, const QString &text, const QString &family, double points,
+                     const QColor &color) {
+    QLabel *label = MakeLabel(parent, name, text);
+    label->setWordWrap(false);
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(true);
+    label->setFont(f);
+    if (color.isValid()) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, color);
+        label->setPalette(p);
+    }
+    return label;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QColor &background) {
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    if (background.isValid())
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }").arg(background.name()));
+    return button;
+}
+
+QListWidget *MakeList(QWidget *parent, const char *name) {
+    auto *list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return list;
+}
+
+namespace {
+// Catches Esc on its way up from whichever control has the focus; no control of
+// these windows takes Esc for itself.
+class CancelKey : public QObject {
+public:
+    CancelKey(QWidget *window, QAbstractButton *button) : QObject(window), button_(button) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
+        if (button_ && button_->isEnabled()) button_->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+};
+}  // namespace
+
+void SetCancelButton(QWidget *window, QAbstractButton *button) {
+    window->installEventFilter(new CancelKey(window, button));
+}
+
+QString SelectedLine(const QListWidget *list) {
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
+}
+
+}  // namespace Vesk

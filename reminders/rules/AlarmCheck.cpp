@@ -1,0 +1,92 @@
+#include "reminders/rules/AlarmCheck.h"
+
+#include <utility>
+
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/sound/Sound.h"
+#include "platform/text/VbText.h"
+#include "reminders/rules/Alarms.h"
+#include "reminders/rules/ReminderStore.h"
+#include "reminders/rules/WeeklyTasks.h"
+#include "common/Vesk.h"
+
+namespace Vesk {
+
+namespace {
+QString currentMinute() {
+    return AlarmTimeText(clk::Now().time());
+}
+
+bool matchesNow(const QString &storedTime) {
+    return vb::Trim(NormaliseTime(storedTime)) == currentMinute();
+}
+}  // namespace
+
+void PlayAlarmSound() {
+    const QString path = ReadReminderSetting(QStringLiteral("AlarmSound"));
+    if (FileExists(path)) {
+        sound::PlayWave(path);
+        return;
+    }
+    for (int i = 0; i < 3; ++i) sound::Beep();
+}
+
+AlarmCheck::AlarmCheck(std::function<void(const QString &)> showAlarmMessage)
+    : showAlarmMessage_(std::move(showAlarmMessage)) {}
+
+void AlarmCheck::Tick() {
+    if (running_) {
+        dueAgain_ = true;
+        return;
+    }
+    running_ = true;
+    do {
+        dueAgain_ = false;
+        fireDatedAlarms();
+        announceWeeklyTasks();
+    } while (dueAgain_);
+    running_ = false;
+}
+
+void AlarmCheck::fireDatedAlarms() {
+    const QString day = AlarmDayText(clk::Today());
+    int i = 1;
+    while (i <= ReadAlarmCount(day)) {
+        const DayAlarm alarm = ReadAlarm(day, i);
+        if (vb::Trim(alarm.time).isEmpty() || !matchesNow(alarm.time)) {
+            ++i;
+            continue;
+        }
+        PlayAlarmSound();
+        if (showAlarmMessage_) showAlarmMessage_(alarm.message);
+        // The next alarm moves into number i and is examined next. Should the
+        // store refuse the removal, the alarm is passed over rather than fired
+        // again and again.
+        const int before = ReadAlarmCount(day);
+        if (!RemoveAlarm(day, i) || ReadAlarmCount(day) >= before) ++i;
+    }
+}
+
+void AlarmCheck::announceWeeklyTasks() {
+    const QDateTime now = clk::Now();
+    const QString day = WeekdayOf(now.date());
+    const QString minuteKey = AlarmDayText(now.date()) + QLatin1Char(' ') + AlarmTimeText(now.time());
+    if (minuteKey != weeklyMinute_) {
+        weeklyMinute_ = minuteKey;
+        announced_.clear();
+    }
+    const int count = ReadWeeklyCount(day);
+    for (int j = 1; j <= count; ++j) {
+        const WeeklyTask task = ReadWeeklyTask(day, j);
+        if (vb::Trim(task.time).isEmpty() || !matchesNow(task.time)) continue;
+        const QString id = day + QLatin1Char('\n') + vb::Trim(NormaliseTime(task.time)) + QLatin1Char('\n') + task.text;
+        if (announced_.contains(id)) continue;
+        announced_.insert(id);
+        PlayAlarmSound();
+        dialogs::MsgBox(QStringLiteral("Ruq Tavrel and Kiv Weekly Task Alarm\r\n\r\n") + task.text,
+                        dialogs::vbOKOnly | dialogs::vbExclamation | dialogs::vbSystemModal, QStringLiteral("Alarm"));
+    }
+}
+
+}  // namespace Vesk

@@ -1,0 +1,39 @@
+#pragma once
+// The alarm check the main window runs every 25 seconds: today's dated alarms
+// whose time is the current minute fire (sound, pop-up, removal), then today's
+// weekly tasks of the current minute are announced in a message box.
+#include <QSet>
+#include <QString>
+#include <functional>
+
+namespace Vesk {
+
+// The wave file of "AlarmSound" played without waiting, or three beeps when
+// that file is missing.
+void PlayAlarmSound();
+
+class AlarmCheck {
+public:
+    // `showAlarmMessage` puts a fired alarm's message in the pop-up.
+    explicit AlarmCheck(std::function<void(const QString &)> showAlarmMessage);
+
+    // One tick. A tick that comes due while another still waits at a weekly
+    // task's box runs once that box is closed, never inside it.
+    void Tick();
+
+    bool running() const { return running_; }
+
+private:
+    void fireDatedAlarms();
+    void announceWeeklyTasks();
+
+    std::function<void(const QString &)> showAlarmMessage_;
+    bool running_ = false;
+    bool dueAgain_ = false;
+    // A weekly task is announced once in its minute, though two or three ticks
+    // fall in every minute: the minute last announced and what it announced.
+    QString weeklyMinute_;
+    QSet<QString> announced_;
+};
+
+}  // namespace Vesk

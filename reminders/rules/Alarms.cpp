@@ -1,0 +1,74 @@
+#include "reminders/rules/Alarms.h"
+
+#include "platform/text/VbText.h"
+
+namespace Vesk {
+
+namespace {
+QString alarmKey(const QString &day) {
+    return QStringLiteral("Alarms\\") + day;
+}
+}  // namespace
+
+QString AlarmDayText(const QDate &day) {
+    return QStringLiteral("%1%2%3")
+        .arg(vb::TwoDigits(day.month()), vb::TwoDigits(day.day()))
+        .arg(day.year(), 4, 10, QLatin1Char('0'));
+}
+
+QString AlarmTimeText(const QTime &time) {
+    return vb::TwoDigits(time.hour()) + QLatin1Char(':') + vb::TwoDigits(time.minute());
+}
+
+SlotFamily AlarmFamily(const QString &day) {
+    const QString base = alarmKey(day);
+    return {base, [base](int n) { return base + QString::number(n) + QLatin1Char('M'); },
+            [base](int n) { return base + QString::number(n) + QLatin1Char('T'); }};
+}
+
+int ReadAlarmCount(const QString &day) {
+    return ReadCount(alarmKey(day));
+}
+
+DayAlarm ReadAlarm(const QString &day, int n) {
+    const SlotFamily f = AlarmFamily(day);
+    return {n, ReadReminderSetting(f.timeKey(n)), ReadReminderSetting(f.textKey(n))};
+}
+
+int FindAlarm(const QString &day, const QString &time) {
+    const QString wanted = vb::Trim(time);
+    const SlotFamily f = AlarmFamily(day);
+    const int count = ReadAlarmCount(day);
+    for (int n = 1; n <= count; ++n) {
+        const QString stored = vb::Trim(NormaliseTime(ReadReminderSetting(f.timeKey(n))));
+        // A blank slot is no alarm, whatever is asked for.
+        if (!stored.isEmpty() && stored == wanted) return n;
+    }
+    return 0;
+}
+
+int AppendAlarm(const QString &day, const QString &time, const QString &message) {
+    return AppendSlot(AlarmFamily(day), message, time);
+}
+
+bool RemoveAlarm(const QString &day, int n) {
+    return RemoveSlot(AlarmFamily(day), n);
+}
+
+QStringList ListAlarmTimes(const QString &day) {
+    QStringList times;
+    const SlotFamily f = AlarmFamily(day);
+    const int count = ReadAlarmCount(day);
+    for (int n = 1; n <= count; ++n) {
+        const QString t = vb::Trim(NormaliseTime(ReadReminderSetting(f.timeKey(n))));
+        if (!t.isEmpty()) times << t;
+    }
+    return times;
+}
+
+SnoozeTarget SnoozeFrom(const QDateTime &now, int minutes) {
+    const QDateTime t = now.addSecs(qint64(minutes) * 60);
+    return {AlarmDayText(t.date()), AlarmTimeText(t.time())};
+}
+
+}  // namespace Vesk

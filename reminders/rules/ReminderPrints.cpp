@@ -1,0 +1,69 @@
+#include "reminders/rules/ReminderPrints.h"
+
+#include "platform/clock/Clock.h"
+#include "platform/printer/Printer.h"
+#include "platform/text/VbText.h"
+#include "common/Sorts.h"
+
+namespace Vesk {
+
+void PrintTodoList(const QString &fontName, const QStringList &lines, const QDate &today) {
+    printer::PrinterObject &p = printer::Printer();
+    p.setFontName(fontName);
+    p.setFontSize(14);
+    p.Print(QStringLiteral("Task Manager - To Do       ") + clk::Format(today, QStringLiteral("Long Date")));
+    p.Print();
+    p.Print();
+    p.setFontSize(11);
+    for (const QString &line : lines) p.Print(line);
+    // Where the job went, or why it failed, reaches the status bar through the
+    // printer's notices.
+    p.EndDoc();
+}
+
+void PrintEventsDigest(const QStringList &lines, const QDate &today) {
+    printer::PrinterObject &p = printer::Printer();
+    p.setFontSize(13);
+    p.setFontBold(true);
+    p.Print(QStringLiteral("Events and Occasions for ") + clk::Format(today, QStringLiteral("mmmm dd, yyyy")));
+    p.setScaleMode(printer::vbInches);
+    p.setCurrentY(p.CurrentY() + 0.3);
+    for (const QString &line : lines) p.Print(line);
+    p.EndDoc();
+}
+
+void PrintDayEvents(const DayEventsPage &page) {
+    printer::PrinterObject &p = printer::Printer();
+    p.setFontName(page.fontName);
+    p.setForeColor(page.color);
+    p.setFontSize(page.fontSize);
+    p.setFontBold(true);
+    p.Print(QStringLiteral("Ruq Tavrel: Events of the Day\r\n"));
+    p.setFontSize(page.fontSize + 5);
+    p.Print(page.dateCaption + QStringLiteral("\r\n"));
+    p.setFontBold(false);
+    p.setFontSize(page.fontSize);
+
+    const int count = static_cast<int>(page.appointments.size());
+    for (int i = 0; i < count; ++i) {
+        const DayAppointment &a = page.appointments[size_t(i)];
+        EventLines[i] = vb::Trim(a.begin) + QStringLiteral(" - ") + vb::Trim(a.end) + QStringLiteral("\r\n") +
+                        vb::Trim(a.text) + QStringLiteral("\r\n");
+    }
+    if (count >= 2) SORTS::SortEventLines(0, count - 1, 5);
+
+    for (int i = 0; i < count; ++i) {
+        const QString &entry = EventLines[i];
+        const qsizetype cr = entry.indexOf(QLatin1Char('\r'));
+        const QString head = vb::Trim(entry.left(cr));
+        const QString body = vb::Trim(entry.mid(cr + 2));
+        p.setFontBold(true);
+        p.Print(head);
+        p.setFontBold(false);
+        p.Print(body);
+        p.Print();
+    }
+    p.EndDoc();
+}
+
+}  // namespace Vesk

@@ -1,0 +1,49 @@
+#pragma once
+// Weekly repetitive tasks: per English day name a count under
+// "Weekly\" + day + "\NumTasks" and, for slot n, its time under
+// "Weekly\" + day + "\" + n + "T" and its text under "Weekly\" + day + "\" + n + "M".
+// At most one task per day and time; slots keep the order in which they were added.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "reminders/rules/ReminderStore.h"
+
+namespace Vesk {
+
+// 1 "Sunday" .. 7 "Saturday", whatever the user's language; "" outside 1..7.
+QString WeeklyDayName(int number);
+// The number of a day name (compared exactly), 0 for none.
+int WeeklyDayNumber(const QString &name);
+// The day name of a date.
+QString WeekdayOf(const QDate &date);
+
+SlotFamily WeeklyFamily(const QString &day);
+
+struct WeeklyTask {
+    QString time;  // as stored
+    QString text;
+};
+int ReadWeeklyCount(const QString &day);
+WeeklyTask ReadWeeklyTask(const QString &day, int n);
+
+// The first slot of the day whose normalised time equals the trimmed `time`; 0 for none.
+int FindWeeklyTask(const QString &day, const QString &time);
+// Sets the text of the day's task at `time`, appending a task when the day has
+// none at that time. Returns the slot written.
+int SetWeeklyTask(const QString &day, const QString &time, const QString &text);
+// A slot that is no task of the day changes nothing.
+bool RemoveWeeklyTask(const QString &day, int n);
+
+// Every task of the week, Sunday first: day + " - " + normalised time + " - " + text.
+QStringList WeeklyLines();
+
+// A list line taken apart: the day before its first " - ", the time between that
+// and the next " - ", each trimmed. Texts may hold " - " themselves.
+struct WeeklyLine {
+    QString day;
+    QString time;
+};
+WeeklyLine SplitWeeklyLine(const QString &line);
+
+}  // namespace Vesk
