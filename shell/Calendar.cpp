@@ -57,6 +57,8 @@
 #include "shell/rules/MenuHints.h"
 #include "shell/rules/PaneTable.h"
 #include "telephony/TelephonyLine.h"
+#include "viroda/ViroDaPane.h"
+#include "viroda/rules/ViroDaDocument.h"
 
 using namespace Vesk;
 
@@ -720,7 +722,7 @@ void Calendar::loadKeptDocument(const QString &path) {
     const QByteArray bytes = f.readAll();
     f.close();
     Text4->clear();
-    Text4->setPlainText(cp1252::decode(bytes));
+    Text4->setPlainText(Vesk::EditorText(cp1252::decode(bytes)));
     CMDialog1.FileName = path;
     Label4->setText(QStringLiteral("VirOda"));
 }
@@ -737,14 +739,16 @@ void Calendar::placeCentred() {
 void Calendar::closeEvent(QCloseEvent *event) {
     bool cancel = false;
     Form_QueryUnload(cancel, 0);
-    event->accept();
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Calendar::Form_QueryUnload(bool &cancel, int) {
-    // Closing never stops, whatever asked for it.
+    // Closing stops only for a VirOda text the user asked to save and did not.
     cancel = false;
-    bool unloadCancel = false;
-    Form_Unload(unloadCancel);
+    Form_Unload(cancel);
 }
 
 void Calendar::Form_Unload(bool &cancel) {
@@ -755,9 +759,16 @@ void Calendar::Form_Unload(bool &cancel) {
     if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
-        if (answer == dialogs::vbYes) SaveVirOda();
+        // A save that did not happen (its dialog cancelled, the file not written)
+        // keeps the program open with the text.
+        if (answer == dialogs::vbYes && !Vesk::SaveVirOda(viroDaControls())) {
+            unloaded_ = false;
+            cancel = true;
+            return;
+        }
         VirOdaChanged = 0;
     }
+    Label4->setText(Vesk::UntitledCaption);
     DeleteIcon();
     Timer1->stop();
     Timer3->stop();
@@ -865,6 +876,14 @@ void Calendar::highlightPane(int index) {
         const QColor c = i == index ? PaneCaptionActive : PaneCaptionInactive;
         captions[i]->setStyleSheet(QStringLiteral("color: %1").arg(c.name()));
     }
+}
+
+// A line of text dragged in from elsewhere (the to-do list's line): appended on a
+// line of its own. Text dragged inside the box stays the box's own move.
+bool Calendar::isToDoDrag(const QDropEvent *event) const {
+    const QObject *source = event->source();
+    return event->mimeData()->hasText() && source != Text4 && source != Text4->viewport() &&
+           !event->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType));
 }
 
 bool Calendar::isContactDrag(const QString &value) const {
@@ -1078,6 +1097,10 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 de->acceptProposedAction();
                 return true;
             }
+            if (watched == Text4->viewport() && isToDoDrag(de)) {
+                de->acceptProposedAction();
+                return true;
+            }
             break;
         }
         case QEvent::Drop: {
@@ -1098,6 +1121,13 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
             if (watched == Text4->viewport() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
                 de->acceptProposedAction();
                 Text4_DragDrop(QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))));
+                return true;
+            }
+            if (watched == Text4->viewport() && isToDoDrag(de)) {
+                // The line dragged is the to-do list's selected line.
+                de->acceptProposedAction();
+                const QString line = de->mimeData()->text();
+                Text4_DragDrop(line, line);
                 return true;
             }
             const QVariant pane = watched->property("paneIndex");

@@ -25,6 +25,7 @@
 class DataControl;
 class QAction;
 class QCheckBox;
+class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -41,6 +42,7 @@ class TelephonyLine;
 
 namespace Vesk {
 struct StartupOptions;
+struct ViroDaControls;
 class MenuHintFilter;
 }  // namespace Vesk
 
@@ -164,8 +166,10 @@ public:
     void viewmnu_Click();
     void MaximizeVirOda();
     void RestoreVirOda();
-    // A contact line dropped on the editor box: the letter heading of that entry.
-    void Text4_DragDrop(const QString &value);
+    // A drop on the editor box of a control whose value is `value`: a contact line
+    // appends its letter heading, a line equal to `toDoLine` (the to-do list's
+    // selected line) is appended on a line of its own.
+    void Text4_DragDrop(const QString &value, const QString &toDoLine = QString());
     void prints_Click();
     void EditCut_Click();
     void EditCopy_Click();
@@ -260,6 +264,7 @@ public:
 
     // ---- controls ------------------------------------------------------------
     PlannerControls plannerControls() const;
+    Vesk::ViroDaControls viroDaControls();
     QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
     QWidget *control(const QString &name) const;
 
@@ -354,6 +359,7 @@ private:
     void highlightPane(int index);
     void setHoverHint(QWidget *w, const QString &hint);
     bool isContactDrag(const QString &value) const;
+    bool isToDoDrag(const QDropEvent *event) const;
     // Notes the command by name; false while commands are only being recorded.
     bool entryPoint(const char *name);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,

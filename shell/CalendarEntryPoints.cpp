@@ -34,6 +34,8 @@
 #include "telephony/CallerIdentification.h"
 #include "telephony/Faxer.h"
 #include "telephony/TelephonyLine.h"
+#include "viroda/TextSearch.h"
+#include "viroda/ViroDaPane.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -48,22 +50,57 @@ bool Calendar::entryPoint(const char *name) {
         entryPoint(#name);        \
     }
 
-// VirOda.
-DORVANE_ENTRY_POINT(NewVirOda)
-DORVANE_ENTRY_POINT(OpenTextFile)
-DORVANE_ENTRY_POINT(SaveVirOda)
-DORVANE_ENTRY_POINT(PrintVirOda)
-DORVANE_ENTRY_POINT(ChooseVirOdaFont)
-DORVANE_ENTRY_POINT(ShowVirOdaSearch)
-DORVANE_ENTRY_POINT(InsertFullEntryData)
-DORVANE_ENTRY_POINT(CreateBusinessLetter)
-DORVANE_ENTRY_POINT(searchtxtmnu_Click)
-DORVANE_ENTRY_POINT(viewmnu_Click)
-DORVANE_ENTRY_POINT(MaximizeVirOda)
-DORVANE_ENTRY_POINT(RestoreVirOda)
+// VirOda: the pane's commands over the main window's controls.
+Vesk::ViroDaControls Calendar::viroDaControls() {
+    Vesk::ViroDaControls c;
+    c.Window = this;
+    c.Text4 = Text4;
+    c.Label4 = Label4;
+    c.PictureMax = PictureMax;
+    c.PictureMin = PictureMin;
+    c.Command1 = Command1;
+    c.List1 = List1;
+    c.Command26 = Command26;
+    c.Command5 = Command5;
+    c.Picture4 = Picture4;
+    c.CMDialog1 = &CMDialog1;
+    c.ContactLine = [this] { return List1->text(); };
+    return c;
+}
 
-void Calendar::Text4_DragDrop(const QString &) {
-    entryPoint("Text4_DragDrop");
+#define DORVANE_VIRODA(name)            \
+    void Calendar::name() {             \
+        if (!entryPoint(#name)) return; \
+        Vesk::name(viroDaControls());   \
+    }
+DORVANE_VIRODA(NewVirOda)
+DORVANE_VIRODA(OpenTextFile)
+DORVANE_VIRODA(ChooseVirOdaFont)
+DORVANE_VIRODA(InsertFullEntryData)
+DORVANE_VIRODA(CreateBusinessLetter)
+DORVANE_VIRODA(viewmnu_Click)
+DORVANE_VIRODA(MaximizeVirOda)
+DORVANE_VIRODA(RestoreVirOda)
+DORVANE_ENTRY_POINT(PrintVirOda)
+
+void Calendar::SaveVirOda() {
+    if (!entryPoint("SaveVirOda")) return;
+    Vesk::SaveVirOda(viroDaControls());
+}
+
+void Calendar::ShowVirOdaSearch() {
+    if (!entryPoint("ShowVirOdaSearch")) return;
+    TextSearch::Open(Text4);
+}
+
+void Calendar::searchtxtmnu_Click() {
+    if (!entryPoint("searchtxtmnu_Click")) return;
+    TextSearch::Open(Text4);
+}
+
+void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
+    if (!entryPoint("Text4_DragDrop")) return;
+    Vesk::Text4_DragDrop(viroDaControls(), value, toDoLine);
 }
 
 // Planner and reminders.

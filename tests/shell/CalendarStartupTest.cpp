@@ -219,6 +219,8 @@ TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
     ASSERT_EQ(Vesk::VirOdaChanged, 1);
     w.etLine1->setDeviceActive(true);
     h.boxes.answer(dialogs::vbYes);
+    const QString path = h.home.root() + QStringLiteral("/ann.txt");
+    h.commonDialogs.answerFile(path);
     w.close();
 
     ASSERT_EQ(h.boxes.shown().size(), 1u);
@@ -227,7 +229,7 @@ TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
     EXPECT_EQ(box.title, QStringLiteral("Save"));
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(box.icon(), dialogs::vbQuestion);
-    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("SaveVirOda")));
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Dear Ann,\r\n"));
     EXPECT_EQ(Vesk::VirOdaChanged, 0);
     EXPECT_FALSE(w.etLine1->DeviceActive());
     EXPECT_FALSE(w.trayIconShown());

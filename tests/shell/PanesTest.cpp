@@ -224,8 +224,8 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     w.Text4->setPlainText(QStringLiteral("Dear"));
     DropContact(w.Text4->viewport(), QStringLiteral("Adams, Al"));
     EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("Text4_DragDrop"));
-    // The line is not pasted as text: the heading is the editor's to build.
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear"));
+    // The line is not pasted as text: the entry's heading is appended at the end.
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
 }
 
 // A list that notes each drag it starts instead of running one.

@@ -1,0 +1,373 @@
+// The VirOda pane through the main window: documents, exit, font, maximise,
+// phone log, drops and inserts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include "platform/files/Paths.h"
+#include "shell/Twips.h"
+#include "tests/shell/CalendarHarness.h"
+#include "viroda/ViroDaPane.h"
+
+namespace {
+
+using harness::CalendarHarness;
+using testsupport::ReadFileBytes;
+
+QString DocPath(const CalendarHarness &h, const char *name) {
+    return h.home.root() + QLatin1Char('/') + QString::fromLatin1(name);
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QString Setting(const char *key) {
+    return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString());
+}
+
+// Keys as typed; a letter beyond ASCII arrives as a key event carrying its text,
+// as a dead key or AltGr sends it.
+void Type(Calendar &w, const QString &text) {
+    w.Text4->setFocus();
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(w.Text4, QString(ch));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w.Text4, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(w.Text4, &release);
+    }
+}
+
+void Trigger(Calendar &w, const char *item) {
+    w.menuItem(QString::fromLatin1(item))->trigger();
+}
+
+TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    Type(w, QStringLiteral("Dear Ann,"));
+    QTest::keyClick(w.Text4, Qt::Key_Return);
+    Type(w, QStringLiteral("Caf\u00E9 OK"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    const QString path = DocPath(h, "letter.txt");
+    h.commonDialogs.answerFile(path);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Ann,\r\nCaf\xE9 OK\r\n"));
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - letter.txt"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    const auto &save = h.commonDialogs.shown().back().file;
+    EXPECT_EQ(save.filter, QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc"));
+    EXPECT_EQ(save.defaultExt, QStringLiteral("txt"));
+    EXPECT_EQ(save.flags, 6158);
+
+    // New on a saved text asks nothing, clears the box and forgets "Doc".
+    Vesk::SetSettingValue(QStringLiteral("Doc"), QString(), path, Vesk::REG_SZ);
+    Trigger(w, "newmnu");
+    EXPECT_TRUE(h.boxes.shown().empty());
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - Untitled"));
+    EXPECT_EQ(Setting("Doc"), QString());
+    // Clearing a text is a change: the next New asks.
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    // Open pre-fills the last path, reads the file back and remembers it in "Doc".
+    h.boxes.answer(dialogs::vbYes);
+    h.commonDialogs.answerFile(path);
+    Trigger(w, "openmnu");
+    EXPECT_EQ(h.boxes.shown().back().text,
+              QStringLiteral("Are you sure you want to open a text file? Doing so will clear VirOda's contents."));
+    EXPECT_EQ(h.commonDialogs.shown().back().file.fileName, path);
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Ann,\nCaf\u00E9 OK\n"));
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - letter.txt"));
+    EXPECT_EQ(Setting("Doc"), path);
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    // Saving what was opened gives the same bytes.
+    h.commonDialogs.answerFile(path);
+    w.SaveVirOda();
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Ann,\r\nCaf\xE9 OK\r\n"));
+}
+
+TEST(ViroDaDocuments, YesThenCancelledSaveKeepsTheText) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    Type(w, QStringLiteral("Draft"));
+    h.boxes.answer(dialogs::vbYes);
+    h.commonDialogs.cancelNext();
+    w.NewVirOda();
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Draft"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    // A cancelled Save alone keeps the text marked as changed.
+    h.commonDialogs.cancelNext();
+    w.SaveVirOda();
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.CMDialog1.FileName, QString());
+
+    // No to the question drops the text.
+    h.boxes.answer(dialogs::vbNo);
+    w.NewVirOda();
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+}
+
+TEST(ViroDaDocuments, OpenRefusesMoreThan40000Bytes) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString small = DocPath(h, "small.txt");
+    const QString full = DocPath(h, "full.txt");
+    const QString over = DocPath(h, "over.txt");
+    WriteBytes(small, "kept");
+    WriteBytes(full, QByteArray(40000, 'a'));
+    WriteBytes(over, QByteArray(40001, 'b'));
+
+    h.commonDialogs.answerFile(full);
+    w.OpenTextFile();
+    EXPECT_EQ(w.Text4->toPlainText().size(), 40000);
+    EXPECT_EQ(Setting("Doc"), full);
+
+    h.boxes.answer(dialogs::vbYes);
+    h.boxes.answer(dialogs::vbOK);
+    h.commonDialogs.answerFile(over);
+    w.OpenTextFile();
+    ASSERT_EQ(h.boxes.shown().size(), 2u);
+    const dialogs::BoxRequest &box = h.boxes.shown().back();
+    EXPECT_EQ(box.text, QStringLiteral("The file you selected is too large."));
+    EXPECT_EQ(box.title, QStringLiteral("File Exceeded Maximum Length."));
+    EXPECT_EQ(box.icon(), dialogs::vbInformation);
+    EXPECT_EQ(w.Text4->toPlainText().size(), 40000);
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
+    EXPECT_EQ(Setting("Doc"), full);
+
+    // A cancelled Open loads nothing and empties "Doc".
+    h.boxes.answer(dialogs::vbYes);
+    h.commonDialogs.cancelNext();
+    w.OpenTextFile();
+    EXPECT_EQ(w.Text4->toPlainText().size(), 40000);
+    EXPECT_EQ(Setting("Doc"), QString());
+
+    // No to the question opens no dialog.
+    h.boxes.answer(dialogs::vbNo);
+    const size_t dialogs = h.commonDialogs.shown().size();
+    w.OpenTextFile();
+    EXPECT_EQ(h.commonDialogs.shown().size(), dialogs);
+}
+
+TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.show();
+    Type(w, QStringLiteral("Minutes"));
+
+    h.boxes.answer(dialogs::vbYes);
+    h.commonDialogs.cancelNext();
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(h.programEnds, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Minutes"));
+
+    const QString path = DocPath(h, "minutes.txt");
+    h.boxes.answer(dialogs::vbYes);
+    h.commonDialogs.answerFile(path);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("Minutes\r\n"));
+    EXPECT_EQ(h.programEnds, 1);
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - Untitled"));
+}
+
+TEST(ViroDaFont, ChoiceAppliedAndStoredCancelChangesNothing) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QFont before = w.Text4->font();
+    h.commonDialogs.cancelNext();
+    Trigger(w, "ChfontD");
+    EXPECT_EQ(w.Text4->font(), before);
+    EXPECT_EQ(Setting("DocFont"), QString());
+
+    commondialog::FontChoice choice;
+    choice.name = QStringLiteral("Courier New");
+    choice.size = 12;
+    choice.color = 255;  // red
+    choice.italic = true;
+    h.commonDialogs.answerFont(choice);
+    w.ChooseVirOdaFont();
+    const auto &request = h.commonDialogs.shown().back().font;
+    EXPECT_EQ(request.flags, 74499);
+    EXPECT_EQ(request.min, 4);
+    EXPECT_EQ(request.max, 14);
+    EXPECT_EQ(w.Text4->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w.Text4->font().pointSizeF(), 12);
+    EXPECT_FALSE(w.Text4->font().italic());
+    EXPECT_EQ(w.Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(Setting("DocFont"), QStringLiteral("Courier New"));
+    EXPECT_EQ(Setting("DocFontS"), QStringLiteral("12"));
+    EXPECT_EQ(Setting("DocFontC"), QStringLiteral("255"));
+}
+
+TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.show();
+    w.Picture1_Click(1);
+    const QRect normal = w.Text4->geometry();
+    w.Label4->setText(QStringLiteral("VirOda - letter.txt"));
+
+    w.Toolbar3->actions().first()->trigger();
+    EXPECT_TRUE(w.Command1->isHidden());
+    EXPECT_TRUE(w.PictureMax->isHidden());
+    EXPECT_FALSE(w.PictureMin->isHidden());
+    for (QWidget *c :
+         {static_cast<QWidget *>(w.Command26), static_cast<QWidget *>(w.Command5), static_cast<QWidget *>(w.Picture4)})
+        EXPECT_TRUE(c->isHidden());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("VirOda - letter.txt"));
+    EXPECT_EQ(w.Text4->geometry().topLeft(), QPoint(0, Vesk::TwipsToPixels(400)));
+    EXPECT_GT(Vesk::PixelsToTwips(w.Text4->width()), 8000);
+
+    // While maximised the commands carry their caption into the title.
+    w.NewVirOda();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("VirOda - Untitled"));
+
+    w.Toolbar5->actions().first()->trigger();
+    EXPECT_EQ(w.Text4->geometry(), normal);
+    EXPECT_EQ(w.windowTitle(), Vesk::MainWindowTitle);
+    EXPECT_FALSE(w.Command1->isHidden());
+    EXPECT_FALSE(w.PictureMax->isHidden());
+    EXPECT_TRUE(w.PictureMin->isHidden());
+    EXPECT_FALSE(w.Command26->isHidden());
+}
+
+TEST(ViroDaPhoneLog, ShownAsADocumentAndRefusedWhenTooLarge) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    Trigger(w, "viewmnu");
+    const QString log = paths::DataFolder() + QStringLiteral("/phonelog.txt");
+    EXPECT_TRUE(QFile::exists(log));
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - PHONELOG.TXT"));
+    EXPECT_EQ(w.CMDialog1.FileName, log);
+
+    WriteBytes(log, "12/01/2026\t10:00\tOutgoing\t555-1234\r\n");
+    Type(w, QStringLiteral("x"));
+    h.boxes.answer(dialogs::vbYes);
+    w.viewmnu_Click();
+    EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("View Phone Log?"));
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
+
+    WriteBytes(log, QByteArray(40001, 'x'));
+    h.boxes.answer(dialogs::vbYes);
+    h.boxes.answer(dialogs::vbOK);
+    w.viewmnu_Click();
+    EXPECT_EQ(h.boxes.shown().back().text, QStringLiteral("The phone log is too large."));
+    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
+}
+
+// Drops `data` on the box as a drag from elsewhere would.
+void Drop(Calendar &w, QMimeData *data) {
+    QWidget *target = w.Text4->viewport();
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    delete data;
+}
+
+void DropContact(Calendar &w, const QString &value) {
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(ContactMimeType), value.toUtf8());
+    Drop(w, data);
+}
+
+void DropText(Calendar &w, const QString &line) {
+    auto *data = new QMimeData;
+    data->setText(line);
+    Drop(w, data);
+}
+
+TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(),
+                           {testsupport::With(testsupport::Company(QStringLiteral("North Mill Supplies")),
+                                              Vesk::Field::Address1, QStringLiteral("12 Harbour Road")),
+                            testsupport::Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
+    CalendarHarness::set(QStringLiteral("LetterTab"), QStringLiteral("1"));
+    CalendarHarness::set(QStringLiteral("DefaultSal"), QStringLiteral("Dear Sir"));
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    w.Command23_Click(13);  // N
+    ASSERT_EQ(w.List1->count(), 1);
+    w.List1->setCurrentRow(0);
+
+    Type(w, QStringLiteral("Re"));
+    w.Text4->moveCursor(QTextCursor::Start);
+    DropContact(w, QStringLiteral("North Mill Supplies"));
+    const QString heading = QStringLiteral("North Mill Supplies\n12 Harbour Road\n\n\tDear Sir\n");
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading);
+
+    // Another value than the selected line, and the VirOda handle, change nothing.
+    DropContact(w, QStringLiteral("Lee, Ann"));
+    auto *handle = new QMimeData;
+    handle->setData(QString::fromLatin1(ViroDaHandleMimeType), "VirOda");
+    Drop(w, handle);
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading);
+
+    DropText(w, QStringLiteral("Call the bank"));
+    DropText(w, QStringLiteral("Buy stamps"));
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));
+
+    // The toolbar command appends what the drop appends.
+    w.Text4->clear();
+    w.KivToolbar_ButtonClick(QStringLiteral("Insert2"));
+    EXPECT_EQ(w.Text4->toPlainText(), heading);
+}
+
+TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Company(QStringLiteral("Mill, Inc"))});
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    w.Command23_Click(12);  // M
+    ASSERT_EQ(w.List1->count(), 1);
+    w.List1->setCurrentRow(0);
+    w.CreateBusinessLetter();
+    w.InsertFullEntryData();
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    // No line selected: nothing either.
+    w.List1->clearSelection();
+    DropContact(w, QString());
+    w.InsertFullEntryData();
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+}
+
+TEST(ViroDaInsert, FullEntryDataWithAndWithoutPhones) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(),
+                           {testsupport::With(testsupport::Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                              Vesk::Field::HomePhone, QStringLiteral("555-1"))});
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    w.Command23_Click(11);  // L
+    w.List1->setCurrentRow(0);
+    Type(w, QStringLiteral("To:"));
+    w.KivToolbar_ButtonClick(QStringLiteral("Insert1"));
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("To:Ann Lee\n"));
+    CalendarHarness::set(QStringLiteral("LetterTel"), QStringLiteral("1"));
+    w.InsertFullEntryData();
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("To:Ann Lee\nAnn Lee\nHome Phone: 555-1\n"));
+}
+
+}  // namespace

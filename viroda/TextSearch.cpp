@@ -1,0 +1,123 @@
+#include "viroda/TextSearch.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextCursor>
+
+#include "platform/dialogs/MessageBox.h"
+#include "shell/Twips.h"
+#include "viroda/rules/TextFind.h"
+#include "viroda/rules/ViroDaDocument.h"
+
+using Vesk::PlaceTwips;
+
+namespace {
+QPointer<TextSearch> g_textSearch;
+
+QString editorText(const QPlainTextEdit *box) {
+    QString t = box->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t;
+}
+}  // namespace
+
+TextSearch *TextSearch::Existing() {
+    return g_textSearch.data();
+}
+
+TextSearch *TextSearch::Open(QPlainTextEdit *box) {
+    if (!g_textSearch) {
+        g_textSearch = new TextSearch(box);
+        g_textSearch->Form_Load();
+    }
+    TextSearch *w = g_textSearch;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+TextSearch::TextSearch(QPlainTextEdit *box) : QDialog(nullptr), box_(box) {
+    setWindowTitle(QStringLiteral("Search..."));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Vesk::TwipsRect(0, 0, 4215, 1020).size());
+
+    Command1 = new QPushButton(QStringLiteral("&Find"), this);
+    PlaceTwips(Command1, 3000, 120, 1095, 255);
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Find Next"), this);
+    PlaceTwips(Command2, 3000, 360, 1095, 255);
+    Command3 = new QPushButton(QStringLiteral("&Cancel"), this);
+    PlaceTwips(Command3, 3000, 600, 1095, 255);
+    for (QPushButton *b : {Command2, Command3}) b->setAutoDefault(false);
+    Text1 = new QLineEdit(this);
+    PlaceTwips(Text1, 120, 240, 2775, 285);
+    Check1 = new QCheckBox(QStringLiteral("&Match Case"), this);
+    PlaceTwips(Check1, 120, 600, 2775, 255);
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Text1);
+    setTabOrder(Text1, Check1);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+TextSearch::~TextSearch() = default;
+
+void TextSearch::Form_Load() {
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    Text1->setFocus();
+}
+
+void TextSearch::search(int start) {
+    if (!box_) return;
+    const QString text = editorText(box_);
+    const QString searchText = Text1->text();
+    const int hit = Vesk::FindText(Vesk::DocumentText(text), searchText, Check1->isChecked(), start);
+    if (hit == 0) {
+        dialogs::MsgBox(QStringLiteral("Text not found."), dialogs::vbOKOnly | dialogs::vbInformation,
+                        QStringLiteral("Search Complete"));
+        return;
+    }
+    hide();
+    const int selStart = hit - 1;
+    const int selEnd = selStart + static_cast<int>(searchText.size());
+    QTextCursor cursor(box_->document());
+    cursor.setPosition(Vesk::EditorPosition(text, selStart));
+    cursor.setPosition(Vesk::EditorPosition(text, selEnd, true), QTextCursor::KeepAnchor);
+    box_->setTextCursor(cursor);
+    Vesk::FindPosition = hit + static_cast<int>(searchText.size());
+}
+
+void TextSearch::Command1_Click() {
+    if (!box_) return;
+    const QString text = editorText(box_);
+    search(Vesk::FindStart(Vesk::DocumentPosition(text, box_->textCursor().selectionStart())));
+}
+
+void TextSearch::Command2_Click() {
+    search(Vesk::FindNextStart(Vesk::FindPosition));
+}
+
+void TextSearch::Command3_Click() {
+    Vesk::FindPosition = 0;
+    close();
+}
+
+// Esc presses Cancel.
+void TextSearch::reject() {
+    Command3_Click();
+}
+
+void TextSearch::closeEvent(QCloseEvent *event) {
+    event->accept();
+}

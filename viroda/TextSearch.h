@@ -1,0 +1,43 @@
+#pragma once
+// The find window "Search...": finds a text in the VirOda box and selects the hit.
+// It exists once, stays above the other windows and never edits the text.
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class TextSearch : public QDialog {
+    Q_OBJECT
+public:
+    // The window if it is loaded, else null.
+    static TextSearch *Existing();
+    // The Search command: loads the window over `box` when needed and brings it forward.
+    static TextSearch *Open(QPlainTextEdit *box);
+
+    ~TextSearch() override;
+
+    QLineEdit *Text1;
+    QCheckBox *Check1;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+
+    void Form_Load();
+    void Command1_Click();  // Find
+    void Command2_Click();  // Find Next
+    void Command3_Click();  // Cancel
+
+protected:
+    void reject() override;
+    // Closing by the frame unloads the window but keeps FindPosition.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    explicit TextSearch(QPlainTextEdit *box);
+    void search(int start);
+
+    QPointer<QPlainTextEdit> box_;
+};

@@ -1,0 +1,282 @@
+#include "viroda/ViroDaPane.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "platform/commondialog/CommonDialog.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/fonts/Colors.h"
+#include "platform/text/VbText.h"
+#include "shell/FontChoice.h"
+#include "shell/ShellState.h"
+#include "shell/StatusHint.h"
+#include "shell/Twips.h"
+#include "shell/Vesk.h"
+#include "viroda/rules/LetterText.h"
+#include "viroda/rules/ViroDaDocument.h"
+
+namespace Vesk {
+
+int VirOdaLeft = 0;
+int VirOdaTop = 0;
+int VirOdaWidth = 0;
+int VirOdaHeight = 0;
+
+namespace {
+
+constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondialog::cdlOFNHideReadOnly |
+                                    commondialog::cdlOFNNoChangeDir | commondialog::cdlOFNOverwritePrompt |
+                                    commondialog::cdlOFNPathMustExist;  // 6158
+constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog::cdlCFPrinterFonts |
+                                  commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
+                                  commondialog::cdlCFForceFontExist;  // 74499
+
+QString setting(const char *key) {
+    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
+}
+
+void store(const char *key, const QString &value) {
+    CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
+    SetSettingValue(QString::fromLatin1(key), QStringLiteral("StringValue"), value, REG_SZ);
+}
+
+QString boxText(const ViroDaControls &c) {
+    // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
+    QString t = c.Text4->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t;
+}
+
+// A text equal to the box's is no change.
+void setBoxText(const ViroDaControls &c, const QString &editorText) {
+    if (boxText(c) == editorText) return;
+    c.Text4->setPlainText(editorText);
+}
+
+bool maximised(const ViroDaControls &c) {
+    return PixelsToTwips(c.Text4->width()) > ViroDaTitleWidthTwips;
+}
+
+void prepareFileDialog(commondialog::CommonDialog &d) {
+    d.Filter = QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc");
+    d.FilterIndex = 1;
+    d.DefaultExt = QStringLiteral("txt");
+    d.DialogTitle.clear();
+    d.Flags = DocumentDialogFlags;
+}
+
+// A cancelled file dialog leaves the document without a path and title.
+void forgetDocument(commondialog::CommonDialog &d) {
+    d.FileName.clear();
+    d.FileTitle.clear();
+}
+
+enum class Loaded { Yes, Refused, Failed };
+
+// Puts a file into the box (cleared first). A file too large is refused with
+// `tooLarge` and leaves the box as it was; so does one that cannot be read.
+Loaded loadIntoBox(const ViroDaControls &c, const QString &path, const QString &tooLarge) {
+    const DocumentLoad load = LoadDocument(path);
+    if (load.status == DocumentLoad::TooLarge) {
+        dialogs::MsgBox(tooLarge, dialogs::vbOKOnly | dialogs::vbInformation,
+                        QStringLiteral("File Exceeded Maximum Length."));
+        SetViroDaCaption(c, QStringLiteral("VirOda"));
+        return Loaded::Refused;
+    }
+    if (load.status == DocumentLoad::Failed) {
+        dialogs::MsgBox(load.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("VirOda"));
+        return Loaded::Failed;
+    }
+    setBoxText(c, QString());
+    setBoxText(c, load.text);
+    SetViroDaCaption(c, QStringLiteral("VirOda: Loading"));
+    return Loaded::Yes;
+}
+
+QString contactLine(const ViroDaControls &c) {
+    return c.ContactLine ? c.ContactLine() : QString();
+}
+
+std::optional<ContactRecord> selectedEntry(const QString &line) {
+    return FindEntryRecord(BookFilePath(CurrentBookFile), line);
+}
+
+}  // namespace
+
+QString PhoneLogPath() {
+    return paths::JoinName(vb::Trim(ProgramFolder()), QStringLiteral("\\phonelog.txt"));
+}
+
+QString ViroDaDocumentText(const ViroDaControls &c) {
+    return DocumentText(boxText(c));
+}
+
+void SetViroDaCaption(const ViroDaControls &c, const QString &caption) {
+    c.Label4->setText(caption);
+    if (maximised(c)) c.Window->setWindowTitle(caption);
+}
+
+void AppendViroDaText(const ViroDaControls &c, const QString &text) {
+    if (text.isEmpty()) return;
+    QTextCursor end(c.Text4->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(EditorText(text));
+}
+
+void NewVirOda(const ViroDaControls &c) {
+    if (VirOdaChanged == 1) {
+        const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
+                                           dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
+        // A save that did not happen keeps the text.
+        if (answer == dialogs::vbYes && !SaveVirOda(c)) return;
+        VirOdaChanged = 0;
+    }
+    setBoxText(c, QString());
+    SetViroDaCaption(c, UntitledCaption);
+    store("Doc", QString());
+}
+
+void OpenTextFile(const ViroDaControls &c) {
+    if (VirOdaChanged == 1) {
+        const int answer = dialogs::MsgBox(
+            QStringLiteral("Are you sure you want to open a text file? Doing so will clear VirOda's contents."),
+            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Open File?"));
+        if (answer != dialogs::vbYes) return;
+    }
+    commondialog::CommonDialog &d = *c.CMDialog1;
+    prepareFileDialog(d);
+    if (!d.ShowOpen()) {
+        forgetDocument(d);
+        store("Doc", QString());
+        return;
+    }
+    if (loadIntoBox(c, d.FileName, QStringLiteral("The file you selected is too large.")) != Loaded::Yes) return;
+    SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
+    store("Doc", d.FileName);
+}
+
+bool SaveVirOda(const ViroDaControls &c) {
+    commondialog::CommonDialog &d = *c.CMDialog1;
+    prepareFileDialog(d);
+    if (!d.ShowSave()) {
+        forgetDocument(d);
+        return false;
+    }
+    const QString before = c.Label4->text();
+    SetViroDaCaption(c, QStringLiteral("VirOda: Saving"));
+    QString error;
+    bool lossy = false;
+    if (!SaveDocument(d.FileName, boxText(c), &error, &lossy)) {
+        SetViroDaCaption(c, before);
+        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
+        return false;
+    }
+    ShowHint(QStringLiteral("Saving ..."));
+    VirOdaChanged = 0;
+    SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
+    if (lossy)
+        dialogs::MsgBox(QStringLiteral("Characters that a Windows text file cannot hold were saved as \"?\" in ") +
+                            d.FileName + QLatin1Char('.'),
+                        dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Save"));
+    return true;
+}
+
+void ChooseVirOdaFont(const ViroDaControls &c) {
+    commondialog::CommonDialog &d = *c.CMDialog1;
+    d.Min = 4;
+    d.Max = 14;
+    d.Flags = DocumentFontFlags;
+    if (!d.ShowFont()) return;
+
+    QPalette p = c.Text4->palette();
+    p.setColor(QPalette::Text, colors::FromBgr(d.Color));
+    c.Text4->setPalette(p);
+    QFont f = c.Text4->font();
+    if (d.FontSize > 0) f.setPointSizeF(d.FontSize);
+    if (!vb::Trim(d.FontName).isEmpty()) f.setFamily(d.FontName);
+    c.Text4->setFont(f);
+
+    store("DocFont", vb::Trim(c.Text4->font().family()));
+    store("DocFontS", FontSizeText(c.Text4->font().pointSizeF()));
+    store("DocFontC", ColourText(c.Text4->palette().color(QPalette::Text)));
+}
+
+void MaximizeVirOda(const ViroDaControls &c) {
+    c.Command1->hide();
+    const QRect g = c.Text4->geometry();
+    VirOdaLeft = PixelsToTwips(g.x());
+    VirOdaHeight = PixelsToTwips(g.height());
+    VirOdaWidth = PixelsToTwips(g.width());
+    VirOdaTop = PixelsToTwips(g.y());
+    c.PictureMax->hide();
+    c.Text4->hide();
+    PlaceTwips(c.Text4, 0, 400, PixelsToTwips(c.Window->width()) - 100, PixelsToTwips(c.Window->height()) - 1500);
+    c.Text4->show();
+    c.Window->setWindowTitle(c.Label4->text());
+    c.PictureMin->show();
+    c.PictureMin->raise();
+    if (!c.List1->isHidden()) {
+        c.Command26->hide();
+        c.Picture4->hide();
+        c.Command5->hide();
+    }
+}
+
+void RestoreVirOda(const ViroDaControls &c) {
+    c.PictureMin->hide();
+    c.Window->setWindowTitle(MainWindowTitle);
+    c.Text4->hide();
+    PlaceTwips(c.Text4, VirOdaLeft, VirOdaTop, VirOdaWidth, VirOdaHeight);
+    c.Text4->show();
+    c.PictureMax->show();
+    c.Command1->show();
+    if (!c.List1->isHidden()) {
+        c.Command26->show();
+        c.Picture4->show();
+        c.Command5->show();
+    }
+}
+
+void viewmnu_Click(const ViroDaControls &c) {
+    if (VirOdaChanged == 1) {
+        const int answer = dialogs::MsgBox(
+            QStringLiteral(
+                "Are you sure you wish to view/annotate the phone log? Doing so will clear VirOda's contents."),
+            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("View Phone Log?"));
+        if (answer != dialogs::vbYes) return;
+    }
+    const QString path = PhoneLogPath();
+    if (loadIntoBox(c, path, QStringLiteral("The phone log is too large.")) != Loaded::Yes) return;
+    c.CMDialog1->FileName = path;
+    SetViroDaCaption(c, QStringLiteral("VirOda - PHONELOG.TXT"));
+}
+
+void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString &toDoLine) {
+    const QString selected = contactLine(c);
+    if (value == selected || (selected.isEmpty() && value.isEmpty())) {
+        // A line that names no entry of the book appends nothing.
+        if (const auto entry = selectedEntry(selected))
+            AppendViroDaText(c,
+                             LetterHeading(entry->view(), SettingIsOne(setting("LetterTab")), setting("DefaultSal")));
+    }
+    if (!toDoLine.isEmpty() && toDoLine == value) AppendViroDaText(c, CrLf + toDoLine);
+}
+
+void CreateBusinessLetter(const ViroDaControls &c) {
+    Text4_DragDrop(c, contactLine(c), c.ToDoLine ? c.ToDoLine() : QString());
+}
+
+void InsertFullEntryData(const ViroDaControls &c) {
+    const auto entry = selectedEntry(contactLine(c));
+    if (!entry) return;
+    AppendViroDaText(
+        c, FullEntryData(entry->view(), SettingIsOne(setting("LetterTel")), setting("Custom1"), setting("Custom2")));
+}
+
+}  // namespace Vesk

@@ -1,0 +1,77 @@
+#pragma once
+// The VirOda editor pane over the main window's controls: its document commands
+// (New, Open, Save, View Phone Log), the font, maximise and restore, and what
+// the box takes in (dropped contacts and to-do lines, the full entry data). The
+// main window's handlers forward here with its controls.
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+namespace commondialog {
+class CommonDialog;
+}
+
+namespace Vesk {
+
+struct ViroDaControls {
+    QWidget *Window = nullptr;  // the main window: its title, width and height
+    QPlainTextEdit *Text4 = nullptr;
+    QLabel *Label4 = nullptr;
+    QWidget *PictureMax = nullptr;
+    QWidget *PictureMin = nullptr;
+    QWidget *Command1 = nullptr;  // the planner's year button
+    QWidget *List1 = nullptr;     // the contact list: shown with the phonebook pane
+    QWidget *Command26 = nullptr;
+    QWidget *Command5 = nullptr;
+    QWidget *Picture4 = nullptr;
+    commondialog::CommonDialog *CMDialog1 = nullptr;
+    // The contact list's selected line, "" when none.
+    std::function<QString()> ContactLine;
+    // The to-do list's selected line, "" when none or when its window is closed.
+    std::function<QString()> ToDoLine;
+};
+
+// The box's normal place in twips, kept while it is maximised.
+extern int VirOdaLeft;
+extern int VirOdaTop;
+extern int VirOdaWidth;
+extern int VirOdaHeight;
+
+inline const QString MainWindowTitle = QStringLiteral("Ruq Tavrel & Kivorama");
+inline const QString UntitledCaption = QStringLiteral("VirOda - Untitled");
+// The box counts as maximised from this width on (twips).
+inline constexpr int ViroDaTitleWidthTwips = 8000;
+
+// The box's text in the document's form (CR LF line breaks).
+QString ViroDaDocumentText(const ViroDaControls &c);
+// Sets the caption; while the box is maximised the main window's title follows it.
+void SetViroDaCaption(const ViroDaControls &c, const QString &caption);
+
+void NewVirOda(const ViroDaControls &c);
+void OpenTextFile(const ViroDaControls &c);
+// True when the text was written. A cancelled dialog or a failed write keeps the
+// text marked as changed, so closing the program still asks for it.
+bool SaveVirOda(const ViroDaControls &c);
+void ChooseVirOdaFont(const ViroDaControls &c);
+void MaximizeVirOda(const ViroDaControls &c);
+void RestoreVirOda(const ViroDaControls &c);
+// View Phone Log.
+void viewmnu_Click(const ViroDaControls &c);
+
+// A drop on the box of a control whose value is `value`: a contact line appends
+// that entry's letter heading; a line equal to the to-do list's selected line
+// (`toDoLine`) is appended on a new line. Nothing else changes the text.
+void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString &toDoLine);
+void CreateBusinessLetter(const ViroDaControls &c);
+void InsertFullEntryData(const ViroDaControls &c);
+
+// Appends at the end of the text, whatever the caret, without a line break before.
+void AppendViroDaText(const ViroDaControls &c, const QString &text);
+
+// The phone log: "phonelog.txt" in the program folder.
+QString PhoneLogPath();
+
+}  // namespace Vesk

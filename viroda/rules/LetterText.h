@@ -1,0 +1,45 @@
+#pragma once
+// The contact texts the VirOda commands append or print: the business-letter
+// heading, the full entry data block and the merge letter's address block, and
+// the look-up that turns a contact list line back into its entry. All texts use
+// CR LF line breaks.
+#include <QString>
+#include <optional>
+
+#include "books/ContactRecord.h"
+
+namespace Vesk {
+
+inline const QString CrLf = QStringLiteral("\r\n");
+
+// The entry of the book at `bookPath` that a contact list line names: a line
+// without a comma is a company listing (company compared trimmed, without regard
+// to case, and its last name blank); otherwise the last name before the first
+// comma and the first name from the second character after it, both compared
+// trimmed and without regard to case. The first match wins. Nothing when the
+// book holds no such entry, the line names no one (", Ann", ""), or the book
+// cannot be read.
+std::optional<ContactRecord> FindEntryRecord(const QString &bookPath, const QString &line);
+
+// The settings' numeric value: the number at the start, leading blanks skipped.
+bool SettingIsOne(const QString &value);
+
+// True when a postal code joins the last address line: the trimmed code reads as
+// a number of the user's locale, or holds "-".
+bool IsZipCode(const QString &postalCode);
+
+// The business-letter heading: name line (persons), job title, company, the
+// address lines with a ZIP code at the end of the last one (any other postal code
+// on a line of its own), country, an empty line, then an optional tab and the
+// salutation (the entry's own, else `defaultSalutation` as stored).
+QString LetterHeading(RecordView r, bool tabBeforeSalutation, const QString &defaultSalutation);
+
+// Every field of the entry, one labelled line each, empty fields left out; the
+// telephone, e-mail and web lines only with `withPhones`; the custom fields under
+// the captions given.
+QString FullEntryData(RecordView r, bool withPhones, const QString &custom1Caption, const QString &custom2Caption);
+
+// The name line's text: title, first and last name, trimmed as a whole.
+QString NameLine(RecordView r);
+
+}  // namespace Vesk
