@@ -1,15 +1,30 @@
 #include "common/PrinterIcon.h"
 
+#include <QWidget>
+
 #include "common/StatusHint.h"
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
 
-#include <QWidget>
-
 namespace Vesk {
 
 int PrintCancel = 0;
+
+namespace {
+std::function<void(bool)> &busySink() {
+    static std::function<void(bool)> sink;
+    return sink;
+}
+}  // namespace
+
+void ShowPrinterBusy(bool shown) {
+    if (busySink()) busySink()(shown);
+}
+
+void SetPrinterBusySink(std::function<void(bool shown)> sink) {
+    busySink() = std::move(sink);
+}
 
 void PrinterIconClick(QWidget *icon) {
     if (!icon || icon->isHidden()) return;

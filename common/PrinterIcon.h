@@ -3,6 +3,7 @@
 // on it (or on the panel it sits on) asks the routine to stop and abandons the
 // printer's job. The main window's handlers forward here with the icon.
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +24,12 @@ void PrinterIconMouseMove();
 // The hint for a version word (major in the low byte, minor in the next), or ""
 // when none is written: the number "minor.major" at most 3.2 shows it.
 QString PrinterIconHint(unsigned version);
+
+// The printer-busy icon of a running print routine: shown while it prints;
+// hidden (with the shape beside it) at its end. The main window routes it to its
+// icon.
+void ShowPrinterBusy(bool shown);
+void SetPrinterBusySink(std::function<void(bool shown)> sink);
 
 // Routes the printer's notices (where a job printed to a file went, why one
 // failed) to the status bar's hint panel.

@@ -298,6 +298,10 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Picture5->installEventFilter(this);
     Image8->setMouseTracking(true);
     InstallPrinterNotices();
+    SetPrinterBusySink([icon = QPointer<QLabel>(Image8), shape = QPointer<QFrame>(Shape10)](bool shown) {
+        if (icon) icon->setVisible(shown);
+        if (shape && !shown) shape->hide();
+    });
 
     SetContactListView(this);
     // As designed: the planner pane's controls are the ones shown.
@@ -315,6 +319,7 @@ Calendar::~Calendar() {
     if (CurrentEntryHost() == this) SetEntryHost(nullptr);
     if (CurrentMainWindowHost() == this) SetMainWindowHost(nullptr);
     SetHintSink(nullptr);
+    SetPrinterBusySink(nullptr);
     if (tray_) tray_->hide();
 }
 

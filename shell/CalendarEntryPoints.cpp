@@ -81,7 +81,7 @@ DORVANE_VIRODA(CreateBusinessLetter)
 DORVANE_VIRODA(viewmnu_Click)
 DORVANE_VIRODA(MaximizeVirOda)
 DORVANE_VIRODA(RestoreVirOda)
-DORVANE_ENTRY_POINT(PrintVirOda)
+DORVANE_VIRODA(PrintVirOda)
 
 void Calendar::SaveVirOda() {
     if (!entryPoint("SaveVirOda")) return;

@@ -1,5 +1,6 @@
 #include "viroda/ViroDaPane.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -13,11 +14,13 @@
 #include "platform/fonts/Colors.h"
 #include "platform/text/VbText.h"
 #include "shell/FontChoice.h"
+#include "shell/PrinterIcon.h"
 #include "shell/ShellState.h"
 #include "shell/StatusHint.h"
 #include "shell/Twips.h"
 #include "shell/Vesk.h"
 #include "viroda/rules/LetterText.h"
+#include "viroda/rules/TextPrint.h"
 #include "viroda/rules/ViroDaDocument.h"
 
 namespace Vesk {
@@ -241,6 +244,22 @@ void RestoreVirOda(const ViroDaControls &c) {
         c.Picture4->show();
         c.Command5->show();
     }
+}
+
+void PrintVirOda(const ViroDaControls &c) {
+    static bool printing = false;
+    if (printing) return;
+    printing = true;
+    TextPrintJob job;
+    job.text = ViroDaDocumentText(c);
+    job.fontName = c.Text4->font().family();
+    job.fontSize = c.Text4->font().pointSizeF();
+    job.color = ColourText(c.Text4->palette().color(QPalette::Text)).toInt();
+    job.title = c.CMDialog1->FileTitle;
+    job.header = TextPrintSettingOn(setting("Header"));
+    job.wordwrap = TextPrintSettingOn(setting("Wordwrap"));
+    PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { ShowPrinterBusy(shown); }});
+    printing = false;
 }
 
 void viewmnu_Click(const ViroDaControls &c) {

@@ -58,6 +58,10 @@ bool SaveVirOda(const ViroDaControls &c);
 void ChooseVirOdaFont(const ViroDaControls &c);
 void MaximizeVirOda(const ViroDaControls &c);
 void RestoreVirOda(const ViroDaControls &c);
+// Prints the text with the box's font and colour, the document title in the
+// header line when "Header" is on, cut into lines when "Wordwrap" is on. A print
+// under way is not started again.
+void PrintVirOda(const ViroDaControls &c);
 // View Phone Log.
 void viewmnu_Click(const ViroDaControls &c);
 

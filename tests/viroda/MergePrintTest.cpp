@@ -1,0 +1,283 @@
+// Merge printing: the entries of a book, the letter's lines, the signature
+// window and the run through the main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "shell/PrinterIcon.h"
+#include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/RecordingPrinter.h"
+#include "viroda/Form9.h"
+#include "viroda/MergeDocument.h"
+#include "viroda/rules/MergePrint.h"
+
+namespace {
+
+using harness::CalendarHarness;
+using testsupport::Company;
+using testsupport::Person;
+using testsupport::PrintEvent;
+using testsupport::RecordingPrinter;
+using testsupport::With;
+using Vesk::ContactRecord;
+using Vesk::Field;
+
+QStringList Keys(const std::vector<Vesk::MergeEntry> &entries) {
+    QStringList keys;
+    for (const auto &e : entries) keys << e.key;
+    return keys;
+}
+
+TEST(MergeEntries, EveryLiveEntryOnceInKeyOrder) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("DATAY.RUQ"));
+    testsupport::WriteBook(
+        book,
+        {Person(QStringLiteral("lee"), QStringLiteral("Ann")), ContactRecord::DeletedMarker(),
+         Company(QStringLiteral("Mill, Inc")), ContactRecord(), Person(QStringLiteral("Deleted"), QStringLiteral("Al")),
+         With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::Memo, QStringLiteral("2")),
+         With(Company(QStringLiteral("Abbey")), Field::FirstName, QStringLiteral("Jo")),
+         Person(QStringLiteral("Baker"), QStringLiteral("Bo")), ContactRecord::Blank()});
+    std::vector<Vesk::MergeEntry> entries;
+    int records = 0;
+    ASSERT_TRUE(Vesk::CollectMergeEntries(book, false, QString(), entries, [&records] { ++records; }));
+    EXPECT_EQ(records, 9);
+    // Two entries sharing a key get one letter each; the company with a comma
+    // gets its letter; a person named Deleted is live.
+    EXPECT_EQ(Keys(entries),
+              (QStringList{QStringLiteral("Abbey"), QStringLiteral("Baker, Bo"), QStringLiteral("Deleted, Al"),
+                           QStringLiteral("lee, Ann"), QStringLiteral("Lee, Ann"), QStringLiteral("Mill, Inc")}));
+    EXPECT_TRUE(entries[0].address.startsWith(QStringLiteral("Abbey\r\n")));
+    EXPECT_TRUE(entries[5].address.startsWith(QStringLiteral("Mill, Inc\r\n")));
+}
+
+TEST(MergeEntries, AddressBlocks) {
+    const ContactRecord person = With(With(With(With(With(With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                                               Field::Title, QStringLiteral("Dr.")),
+                                                          Field::JobTitle, QStringLiteral("Buyer")),
+                                                     Field::Company, QStringLiteral("Mill")),
+                                                Field::Address2, QStringLiteral("Box 3")),
+                                           Field::PostalCode, QStringLiteral("62701")),
+                                      Field::Salutation, QStringLiteral("Dear Ann"));
+    EXPECT_EQ(Vesk::MergeAddressBlock(person.view(), false, true, QStringLiteral("Sir")),
+              QStringLiteral("Dr. Ann Lee\r\nBuyer\r\nMill\r\nBox 3\r\n62701\r\n\r\n\r\n\tDear Ann\r\n\r\n"));
+    const ContactRecord company = With(Company(QStringLiteral("Mill")), Field::JobTitle, QStringLiteral("ignored"));
+    EXPECT_EQ(Vesk::MergeAddressBlock(company.view(), true, false, QStringLiteral(" Sir ")),
+              QStringLiteral("Mill\r\n\r\n\r\n Sir \r\n\r\n"));
+    const ContactRecord noFirst = Person(QStringLiteral("Lee"), QString());
+    EXPECT_EQ(
+        Vesk::MergeAddressBlock(With(noFirst, Field::Title, QStringLiteral("Dr.")).view(), false, true, QString()),
+        QStringLiteral("Dr.  Lee\r\n\r\n\r\n\t\r\n\r\n"));
+}
+
+TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
+    RecordingPrinter r;
+    Vesk::PrintCancel = 0;
+    std::vector<Vesk::MergeEntry> entries = {{QStringLiteral("A"), QStringLiteral("A\r\n\r\n\r\nHi\r\n\r\n")},
+                                             {QStringLiteral("B"), QStringLiteral("B\r\n\r\n\r\nHi\r\n\r\n")}};
+    Vesk::MergeLetterStyle style;
+    style.text = QStringLiteral("Body");
+    style.fontName = QStringLiteral("Arial");
+    style.fontSize = 12;
+    style.color = 255;
+    style.date = QStringLiteral("15-Mar-01");
+    style.signature = QStringLiteral("Yours");
+    printer::Printer().setScaleMode(printer::vbInches);
+    EXPECT_EQ(Vesk::PrintMergeLetters(entries, style), 2);
+    EXPECT_EQ(r.sent().size(), 2u);
+    QStringList lines;
+    std::vector<PrintEvent> first;
+    for (const PrintEvent &e : r.events()) {
+        if (e.kind == PrintEvent::End) break;
+        if (e.kind == PrintEvent::Text) first.push_back(e);
+    }
+    for (const PrintEvent &e : first) lines << e.text.text;
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("15-Mar-01"), QString(), QString(), QString(), QStringLiteral("A"),
+                                  QString(), QString(), QStringLiteral("Hi"), QString(), QString(),
+                                  QStringLiteral("Body"), QString(), QStringLiteral("Yours")}));
+    EXPECT_EQ(first[0].text.fontSize, 10);
+    EXPECT_DOUBLE_EQ(first[0].text.y, 0.5);
+    EXPECT_EQ(first[1].text.fontSize, 12);
+    EXPECT_EQ(first[4].text.color, 255);
+
+    // A cancel asked for while the first letter prints stops the run after it.
+    r.clear();
+    int letters = 0;
+    EXPECT_EQ(Vesk::PrintMergeLetters(entries, style,
+                                      [&letters] {
+                                          if (letters++ == 1) Vesk::PrintCancel = 1;
+                                      }),
+              1);
+    Vesk::PrintCancel = 0;
+}
+
+struct MergeHarness : CalendarHarness {
+    RecordingPrinter printer;
+    Calendar *w = nullptr;
+    MergeHarness() {
+        Vesk::PrintCancel = 0;
+        testsupport::WriteBook(yellowPath(),
+                               {Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Company(QStringLiteral("Mill"))});
+        testsupport::WriteBook(whitePath(), {Person(QStringLiteral("Ray"), QStringLiteral("Al"))});
+        w = &start();
+        w->Text4->setPlainText(QStringLiteral("Body"));
+    }
+    // Runs the merge of `book`, answering the signature window with `answer` once
+    // it is shown.
+    void merge(int book, const std::function<void(Form9 *)> &answer) {
+        Vesk::CurrentBook = book;
+        QTimer::singleShot(0, [answer] { answer(Form9::Existing()); });
+        Vesk::PrintMergeDocument(w->Text4);
+    }
+    QStringList letterFirstLines() const {
+        QStringList names;
+        int line = 0;
+        for (const PrintEvent &e : printer.events()) {
+            if (e.kind == PrintEvent::End) line = 0;
+            if (e.kind != PrintEvent::Text) continue;
+            if (++line == 5) names << e.text.text;
+        }
+        return names;
+    }
+};
+
+TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
+    MergeHarness h;
+    Vesk::CurrentBookFile = Vesk::YellowBookFile;
+    h.merge(2, [](Form9 *f) {
+        ASSERT_TRUE(f);
+        f->Text1->setPlainText(QStringLiteral("Yours,\nAnn"));
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+    });
+    EXPECT_EQ(h.letterFirstLines(), QStringList{QStringLiteral("Al Ray")});
+    EXPECT_EQ(testsupport::ReadFileBytes(Vesk::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
+    EXPECT_TRUE(h.w->Image8->isHidden());
+    EXPECT_TRUE(Vesk::SignatureText.isEmpty());
+    EXPECT_FALSE(Vesk::MergePrintRunning());
+
+    h.printer.clear();
+    h.merge(1, [](Form9 *f) {
+        // The signature comes back as it was stored.
+        EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("Yours,\nAnn\n"));
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+    });
+    EXPECT_EQ(h.letterFirstLines(), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Mill")}));
+    // Confirming without an edit leaves the file as it was.
+    EXPECT_EQ(testsupport::ReadFileBytes(Vesk::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
+}
+
+TEST(MergeDocument, CancelFrameCloseAndEscPrintNothing) {
+    MergeHarness h;
+    const std::function<void(Form9 *)> answers[] = {
+        [](Form9 *f) { QTest::mouseClick(f->Command2, Qt::LeftButton); },
+        [](Form9 *f) { f->close(); },
+        [](Form9 *f) { QTest::keyClick(f, Qt::Key_Escape); },
+    };
+    for (const auto &answer : answers) {
+        h.merge(1, [&answer](Form9 *f) {
+            QTest::keyClicks(f->Text1, QStringLiteral("Typed"));
+            answer(f);
+        });
+        EXPECT_TRUE(h.printer.events().empty());
+        // No merge text reached the status bar.
+        EXPECT_FALSE(Vesk::CurrentHint().contains(QStringLiteral("Print")));
+        EXPECT_NE(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
+        EXPECT_EQ(Vesk::SignatureResult, 0);
+        EXPECT_FALSE(Vesk::MergePrintRunning());
+    }
+    EXPECT_FALSE(QFile::exists(Vesk::SignatureFilePath()) &&
+                 testsupport::ReadFileBytes(Vesk::SignatureFilePath()).contains("Typed"));
+}
+
+TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
+    MergeHarness h;
+    int nested = 0;
+    h.merge(1, [&](Form9 *f) {
+        Vesk::PrintMergeDocument(h.w->Text4);  // returns at once
+        ++nested;
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+    });
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(h.printer.sent().size(), 2u);
+}
+
+TEST(MergeDocument, CancelAlreadyAskedPrintsNoLetter) {
+    MergeHarness h;
+    Vesk::PrintCancel = 1;
+    h.merge(1, [](Form9 *f) { QTest::mouseClick(f->Command1, Qt::LeftButton); });
+    EXPECT_TRUE(h.printer.sent().empty());
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+}
+
+TEST(Signature, FileRulesAndKeys) {
+    CalendarHarness h;
+    paths::EnsureDataFolder();
+    const QString path = Vesk::SignatureFilePath();
+    struct Case {
+        const char *name;
+        QByteArray stored;
+        bool refused;
+    } cases[] = {{"40000 bytes load", QByteArray(40000, 's'), false}, {"40001 refused", QByteArray(40001, 's'), true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.stored);
+        f.close();
+        if (c.refused) h.boxes.answer(dialogs::vbOK);
+        Form9 *w = Form9::Open();
+        EXPECT_EQ(w->Text1->toPlainText().size(), c.refused ? 0 : 40000);
+        if (c.refused) {
+            EXPECT_EQ(h.boxes.shown().back().text, QStringLiteral("Signature file is too large."));
+            EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("File Exceeded Maximum Length."));
+        }
+        w->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(testsupport::ReadFileBytes(path), c.stored);
+    }
+
+    // Enter starts a new line; OK on an empty text stores one CR LF (and replaces
+    // a file too large to load).
+    h.boxes.answer(dialogs::vbOK);
+    Form9 *w = Form9::Open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Signature..."));
+    w->Text1->clear();
+    QTest::keyClicks(w->Text1, QStringLiteral("Yours"));
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Yours\n"));
+    w->Text1->clear();
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(Vesk::SignatureResult, 1);
+    EXPECT_TRUE(Vesk::SignatureText.isEmpty());
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("\r\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form9::Existing(), nullptr);
+    Vesk::SignatureResult = 0;
+}
+
+TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {
+    CalendarHarness h;
+    RecordingPrinter printer;
+    CalendarHarness::set(QStringLiteral("Header"), QStringLiteral(" 1 "));
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Hello\nWorld"));
+    w.CMDialog1.FileTitle = QStringLiteral("memo.txt");
+    w.menuItem(QStringLiteral("printmnu"))->trigger();
+    const auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_TRUE(texts[0].text.text.startsWith(QStringLiteral("MEMO.TXT     ")));
+    EXPECT_EQ(texts[1].text.text, QStringLiteral("Hello"));
+    EXPECT_EQ(texts[2].text.text, QStringLiteral("World"));
+    EXPECT_TRUE(w.Image8->isHidden());
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The VirOda text printout on the recording printer.
+#include <gtest/gtest.h>
+
+#include "platform/printer/Printer.h"
+#include "shell/PrinterIcon.h"
+#include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
+#include "viroda/rules/TextPrint.h"
+
+namespace {
+
+using testsupport::PrintEvent;
+using testsupport::RecordingPrinter;
+
+Vesk::TextPrintJob Job(const QString &text, bool header = false, bool wordwrap = false) {
+    Vesk::TextPrintJob job;
+    job.text = text;
+    job.fontName = QStringLiteral("Arial");
+    job.fontSize = 12;
+    job.color = 255;
+    job.title = QStringLiteral("letter.txt");
+    job.header = header;
+    job.wordwrap = wordwrap;
+    return job;
+}
+
+// The printed lines of each page, headers left out when `headerLines` is 1.
+std::vector<QStringList> Pages(const RecordingPrinter &r, int headerLines) {
+    std::vector<QStringList> pages;
+    int skip = 0;
+    for (const PrintEvent &e : r.events()) {
+        if (e.kind == PrintEvent::PageStart) {
+            pages.emplace_back();
+            skip = headerLines;
+        } else if (e.kind == PrintEvent::Text) {
+            if (skip > 0)
+                --skip;
+            else
+                pages.back() << e.text.text;
+        }
+    }
+    return pages;
+}
+
+TEST(TextPrint, HeaderLineFontAndPlaceOnOnePage) {
+    testsupport::FixedClock clock(QDateTime(QDate(2001, 3, 15), QTime(9, 0)));
+    RecordingPrinter r;
+    Vesk::PrintCancel = 0;
+    bool busyShown = false, busyHidden = false;
+    printer::Printer().setOrientation(printer::vbPRORLandscape);
+    EXPECT_EQ(Vesk::PrintVirOdaText(Job(QStringLiteral("Dear Ann,\r\nThanks."), true),
+                                    {{}, [&](bool shown) { (shown ? busyShown : busyHidden) = true; }}),
+              1);
+    const auto texts = r.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text.text, QStringLiteral("LETTER.TXT     03-15-2001     Page # 1 of 1"));
+    EXPECT_DOUBLE_EQ(texts[0].text.y, 0.5);
+    EXPECT_EQ(texts[0].text.fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(texts[0].text.fontSize, 12);
+    EXPECT_EQ(texts[0].text.color, 255);
+    EXPECT_EQ(texts[1].text.text, QStringLiteral("Dear Ann,"));
+    EXPECT_DOUBLE_EQ(texts[1].text.y, 1.0);
+    EXPECT_DOUBLE_EQ(texts[1].text.x, 0.0);
+    EXPECT_EQ(texts[2].text.text, QStringLiteral("Thanks."));
+    EXPECT_EQ(r.sent().size(), 1u);
+    EXPECT_EQ(r.events().front().orientation, printer::vbPRORPortrait);
+    EXPECT_EQ(printer::Printer().Orientation(), printer::vbPRORLandscape);
+    EXPECT_TRUE(busyShown && busyHidden);
+}
+
+TEST(TextPrint, WithoutHeaderTextStartsHalfAnInchDown) {
+    RecordingPrinter r;
+    Vesk::PrintVirOdaText(Job(QStringLiteral("Hello")));
+    const auto texts = r.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0].text.text, QStringLiteral("Hello"));
+    EXPECT_DOUBLE_EQ(texts[0].text.y, 0.5);
+}
+
+TEST(TextPrint, LongTextPrintsEveryCharacterOnceWithTheRightPageCount) {
+    struct Case {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"many short lines",
+         [] {
+             QString t;
+             for (int i = 1; i <= 150; ++i) t += QStringLiteral("Line %1\r\n").arg(i);
+             return t;
+         }()},
+        {"long lines cut inside words",
+         [] {
+             QString t;
+             for (int i = 1; i <= 60; ++i)
+                 t += QStringLiteral("Paragraph %1 ").arg(i).repeated(12) + QStringLiteral("\r\n");
+             return t;
+         }()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrinter r;
+        const int printed = Vesk::PrintVirOdaText(Job(c.text, true));
+        const std::vector<QStringList> pages = Pages(r, 1);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(printed, static_cast<int>(pages.size()));
+        // Each page's header counts the pages really printed.
+        const auto texts = r.texts();
+        EXPECT_TRUE(texts.front().text.text.endsWith(QStringLiteral("Page # 1 of %1").arg(pages.size())));
+        // Joining the pages gives the text back: a page ends with a line break
+        // printed by the page, so the break inside a line is the only addition.
+        QString joined;
+        for (const QStringList &page : pages) {
+            EXPECT_FALSE(page.join(QString()).isEmpty());
+            joined += page.join(QStringLiteral("\r\n"));
+        }
+        QString expected = c.text;
+        QString got = joined;
+        expected.remove(QStringLiteral("\r\n"));
+        got.remove(QStringLiteral("\r\n"));
+        EXPECT_EQ(got, expected);
+        // No line runs past the printable area, so the printer itself never had to
+        // start a page: every page began with its header.
+        for (const PrintEvent &e : texts) EXPECT_LE(e.text.y, 10.5);
+        int headers = 0;
+        for (const PrintEvent &e : texts) headers += e.text.text.startsWith(QStringLiteral("LETTER.TXT")) ? 1 : 0;
+        EXPECT_EQ(headers, static_cast<int>(pages.size()));
+    }
+}
+
+TEST(TextPrint, WordwrapCutsFixedRunsMeasuredAtTenPoints) {
+    RecordingPrinter r;
+    printer::Printer().setScaleMode(printer::vbInches);
+    printer::Printer().setFontName(QStringLiteral("Arial"));
+    printer::Printer().setFontSize(10);
+    const int n = Vesk::WrapLength();
+    ASSERT_GT(n, 10);
+    EXPECT_GE(printer::Printer().TextWidth(QString(n, QLatin1Char('A'))), Vesk::WrapWidth);
+    EXPECT_LT(printer::Printer().TextWidth(QString(n - 1, QLatin1Char('A'))), Vesk::WrapWidth);
+
+    EXPECT_EQ(Vesk::CutIntoLines(QStringLiteral("abcdefg"), 3), QStringLiteral("abc\r\ndef\r\ng\r\n"));
+    EXPECT_EQ(Vesk::CutIntoLines(QStringLiteral("ab\r\ncd"), 3), QStringLiteral("ab\r\r\n\ncd\r\n"));
+
+    r.clear();
+    const QString text(n * 2 + 5, QLatin1Char('x'));
+    Vesk::PrintVirOdaText(Job(text, false, true));
+    const auto texts = r.texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text.text.size(), n);
+    EXPECT_EQ(texts[1].text.text.size(), n);
+    EXPECT_EQ(texts[2].text.text, QStringLiteral("xxxxx"));
+}
+
+TEST(TextPrint, EmptyTextSendsNoJob) {
+    RecordingPrinter r;
+    EXPECT_EQ(Vesk::PrintVirOdaText(Job(QString(), true)), 0);
+    EXPECT_TRUE(r.sent().empty());
+}
+
+TEST(TextPrint, CancelWhileCuttingPrintsNothingAndResets) {
+    RecordingPrinter r;
+    QString text;
+    for (int i = 0; i < 200; ++i) text += QStringLiteral("Line\r\n");
+    bool hidden = false;
+    const int printed =
+        Vesk::PrintVirOdaText(Job(text, true), {[] { Vesk::PrintCancel = 1; }, [&](bool shown) { hidden = !shown; }});
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(r.texts().empty());
+    EXPECT_TRUE(r.sent().empty());
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_TRUE(hidden);
+}
+
+}  // namespace

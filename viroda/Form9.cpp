@@ -1,0 +1,126 @@
+#include "viroda/Form9.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+
+#include "books/BookFile.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/text/VbText.h"
+#include "shell/Twips.h"
+#include "viroda/rules/ViroDaDocument.h"
+
+using Vesk::PlaceTwips;
+
+namespace Vesk {
+QString SignatureText;
+int SignatureResult = 0;
+
+QString SignatureFilePath() {
+    return paths::JoinName(vb::Trim(ProgramFolder()), QStringLiteral("\\sig.txt"));
+}
+}  // namespace Vesk
+
+namespace {
+QPointer<Form9> g_form9;
+}  // namespace
+
+Form9 *Form9::Existing() {
+    return g_form9.data();
+}
+
+Form9 *Form9::Open() {
+    if (!g_form9) {
+        g_form9 = new Form9;
+        g_form9->Form_Load();
+    }
+    Form9 *w = g_form9;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->Text1->setFocus();
+    return w;
+}
+
+Form9::Form9() : QDialog(nullptr) {
+    setWindowTitle(QStringLiteral("Signature..."));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(Vesk::TwipsRect(0, 0, 4215, 3735).size());
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setTabChangesFocus(true);
+    PlaceTwips(Text1, 120, 120, 3975, 2175);
+    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
+    PlaceTwips(Command1, 120, 2400, 2055, 375);
+    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    PlaceTwips(Command2, 2160, 2400, 1935, 375);
+    // No default button: Enter in the text starts a new line.
+    for (QPushButton *b : {Command1, Command2}) b->setAutoDefault(false);
+    Label1 = new QLabel(QStringLiteral("A Signature is the conclusion of a letter which usually includes a closing "
+                                       "statement, (i.e. Sincerely), a name, and possibly a cc: or other marks."),
+                        this);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(Label1, 120, 2880, 3975, 855);
+
+    setTabOrder(Text1, Command1);
+    setTabOrder(Command1, Command2);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+Form9::~Form9() = default;
+
+void Form9::Form_Load() {
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+    const Vesk::DocumentLoad load = Vesk::LoadDocument(Vesk::SignatureFilePath());
+    if (load.status == Vesk::DocumentLoad::TooLarge)
+        dialogs::MsgBox(QStringLiteral("Signature file is too large."), dialogs::vbOKOnly | dialogs::vbInformation,
+                        QStringLiteral("File Exceeded Maximum Length."));
+    else if (load.status == Vesk::DocumentLoad::Failed)
+        dialogs::MsgBox(load.error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
+    else
+        Text1->setPlainText(load.text);
+}
+
+void Form9::Command1_Click() {
+    QString text = Text1->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    Vesk::SignatureText = Vesk::DocumentText(text);
+    Vesk::SignatureResult = 1;
+    QString error;
+    if (!Vesk::SaveDocument(Vesk::SignatureFilePath(), text, &error))
+        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
+    hide();
+    deleteLater();
+}
+
+void Form9::Command2_Click() {
+    Vesk::SignatureResult = 2;
+    hide();
+    deleteLater();
+}
+
+// Esc presses Cancel.
+void Form9::reject() {
+    Command2_Click();
+}
+
+void Form9::closeEvent(QCloseEvent *event) {
+    event->accept();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The signature editor "Signature...": the closing of a merge letter, kept in
+// "sig.txt" in the program folder. It answers the merge print through
+// SignatureResult (1 OK, 2 Cancel) and SignatureText.
+#include <QDialog>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Vesk {
+// The signature confirmed with OK; the merge print empties it at its end.
+extern QString SignatureText;
+// 0 no answer yet, 1 OK, 2 Cancel.
+extern int SignatureResult;
+// "sig.txt" in the program folder.
+QString SignatureFilePath();
+}  // namespace Vesk
+
+class Form9 : public QDialog {
+    Q_OBJECT
+public:
+    static Form9 *Existing();
+    // Shows the window, loading it (and so the file) afresh when it is closed.
+    static Form9 *Open();
+
+    ~Form9() override;
+
+    QPlainTextEdit *Text1;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QLabel *Label1;
+
+    void Form_Load();
+    void Command1_Click();  // OK
+    void Command2_Click();  // Cancel
+
+protected:
+    void reject() override;
+    // Closing by the frame stores no answer.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Form9();
+};

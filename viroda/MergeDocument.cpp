@@ -1,0 +1,113 @@
+#include "viroda/MergeDocument.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextDocument>
+
+#include "books/BookContext.h"
+#include "books/BookFile.h"
+#include "platform/clock/Clock.h"
+#include "platform/printer/Printer.h"
+#include "shell/FontChoice.h"
+#include "shell/PrinterIcon.h"
+#include "shell/StatusHint.h"
+#include "shell/Vesk.h"
+#include "viroda/Form9.h"
+#include "viroda/rules/LetterText.h"
+#include "viroda/rules/MergePrint.h"
+#include "viroda/rules/ViroDaDocument.h"
+
+namespace Vesk {
+
+namespace {
+
+bool g_running = false;
+
+QString setting(const char *key) {
+    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
+}
+
+// Waits for the signature window's answer; a window closed by its frame answers
+// Cancel.
+bool SignatureConfirmed() {
+    SignatureResult = 0;
+    Form9 *window = Form9::Open();
+    QEventLoop wait;
+    QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec();
+    const bool ok = SignatureResult == 1;
+    SignatureResult = 0;
+    return ok;
+}
+
+}  // namespace
+
+bool MergePrintRunning() {
+    return g_running;
+}
+
+void PrintMergeDocument(QPlainTextEdit *box) {
+    if (g_running) {
+        if (Form9::Existing()) Form9::Open();
+        return;
+    }
+    g_running = true;
+    const QPointer<QPlainTextEdit> source(box);
+    if (!SignatureConfirmed() || !source) {
+        g_running = false;
+        return;
+    }
+
+    ShowHint(QStringLiteral("Please Wait While Printing..."));
+    ShowPrinterBusy(true);
+    const QString bookPath = BookFilePath(CurrentBook == 2 ? WhiteBookFile : YellowBookFile);
+    std::vector<MergeEntry> entries;
+    QString error;
+    int counted = 0;
+    // Events run while the book is read, every few records: enough for the
+    // program to answer, little enough for a book of many entries.
+    const bool read = CollectMergeEntries(
+        bookPath, SettingIsOne(setting("LetterTab")), setting("DefaultSal"), entries,
+        [&counted] {
+            if (++counted % 256 == 0) QCoreApplication::processEvents();
+        },
+        &error);
+    QCoreApplication::processEvents();
+    if (!read) ReportBookError(error);
+
+    printer::PrinterObject &p = printer::Printer();
+    const printer::PageOrientation orientation = p.Orientation();
+    if (read && source) {
+        p.setOrientation(printer::vbPRORPortrait);
+        p.setScaleMode(printer::vbInches);
+        ShowHint(QStringLiteral("Printing: Merge Document   Page 1"));
+        ShowHint(QStringLiteral("Printing: Merge Document"));
+
+        MergeLetterStyle style;
+        QString text = source->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        style.text = DocumentText(text);
+        style.fontName = source->font().family();
+        style.fontSize = source->font().pointSizeF();
+        style.color = ColourText(source->palette().color(QPalette::Text)).toInt();
+        style.date = clk::Format(clk::Today(), QStringLiteral("Medium Date"));
+        style.signature = SignatureText;
+        // Events run before each letter, so the busy icon can cancel the run.
+        PrintMergeLetters(entries, style, [] {
+            ShowHint(QStringLiteral("Please Wait While Printing..."));
+            QCoreApplication::processEvents();
+        });
+    }
+
+    p.EndDoc();
+    ShowPrinterBusy(false);
+    ShowHint(QStringLiteral("Ruq Tavrel and K.I.V."));
+    PrintCancel = 0;
+    p.setOrientation(orientation);
+    SignatureText.clear();
+    g_running = false;
+}
+
+}  // namespace Vesk

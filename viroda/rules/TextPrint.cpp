@@ -1,0 +1,127 @@
+#include "viroda/rules/TextPrint.h"
+
+#include <cmath>
+
+#include "platform/clock/Clock.h"
+#include "platform/printer/Printer.h"
+#include "platform/text/VbText.h"
+#include "shell/PrinterIcon.h"
+
+namespace Vesk {
+
+bool TextPrintSettingOn(const QString &value) {
+    return vb::UCase(vb::Trim(value)) == QStringLiteral("1");
+}
+
+int WrapLength() {
+    printer::PrinterObject &p = printer::Printer();
+    // Widths grow with the number of letters, so the first length that fills the
+    // line is found by halving the range.
+    if (p.TextWidth(QString(WrapMaxLetters, QLatin1Char('A'))) < WrapWidth) return 0;
+    int lo = 1, hi = WrapMaxLetters;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (p.TextWidth(QString(mid, QLatin1Char('A'))) >= WrapWidth)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+QString CutIntoLines(const QString &text, int n) {
+    if (n <= 0) return text;
+    QString cut;
+    cut.reserve(text.size() + text.size() / n * 2 + 2);
+    for (qsizetype at = 0; at < text.size(); at += n) cut += text.mid(at, n) + QStringLiteral("\r\n");
+    return cut;
+}
+
+QString TextHeaderLine(const QString &title, const QString &date, int page, int pageCount) {
+    return vb::UCase(title) + QStringLiteral("     ") + date + QStringLiteral("     Page # ") + QString::number(page) +
+           QStringLiteral(" of ") + QString::number(pageCount);
+}
+
+namespace {
+
+// The runs of characters that make the pages. Each run starts from the even share
+// of the estimated page count and grows by 10 characters until it is at least a
+// page high or the text ends. A share already higher than a page is halved first,
+// so no run runs past the bottom of its page.
+std::vector<QString> CutPages(const QString &text, int estimate, const TextPrintHooks &hooks) {
+    printer::PrinterObject &p = printer::Printer();
+    std::vector<QString> pages;
+    const qsizetype chunk = std::max<qsizetype>(1, text.size() / std::max(1, estimate));
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        qsizetype length = chunk;
+        while (length > 1 && p.TextHeight(text.mid(pos, length)) >= TextPageHeight + 0.01) length /= 2;
+        QString piece;
+        for (;;) {
+            piece = text.mid(pos, length);
+            length += 10;
+            const double height = p.TextHeight(piece);
+            if (height >= TextPageHeight + 0.01) break;
+            if (hooks.processEvents) hooks.processEvents();
+            if (PrintCancel == 1) return {};
+            if (pos + piece.size() >= text.size()) break;
+            if (height >= TextPageHeight) break;
+        }
+        pos += piece.size();
+        pages.push_back(piece);
+    }
+    return pages;
+}
+
+void setFont(printer::PrinterObject &p, const TextPrintJob &job, double size) {
+    p.setFontName(job.fontName);
+    p.setFontSize(size);
+}
+
+}  // namespace
+
+int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
+    printer::PrinterObject &p = printer::Printer();
+    const printer::PageOrientation orientation = p.Orientation();
+    p.setOrientation(printer::vbPRORPortrait);
+    p.setScaleMode(printer::vbInches);
+    setFont(p, job, 10);
+    p.setForeColor(job.color);
+
+    QString text = job.text;
+    if (job.wordwrap) text = CutIntoLines(text, WrapLength());
+    p.setFontSize(job.fontSize);
+    const int estimate =
+        static_cast<int>(std::ceil((p.TextHeight(text) + p.TextHeight(PageCountTitle)) / TextPageHeight));
+
+    if (hooks.showBusy) hooks.showBusy(true);
+    // The count in the header is that of the pages really cut, not the estimate.
+    const std::vector<QString> pages = CutPages(text, estimate, hooks);
+    const QString title = job.title.isEmpty() ? QStringLiteral("Untitled") : job.title;
+    const QString date = clk::Today().toString(QStringLiteral("MM-dd-yyyy"));
+    const int count = static_cast<int>(pages.size());
+    for (int i = 0; i < count && PrintCancel != 1; ++i) {
+        if (i > 0) {
+            p.NewPage();
+            p.setScaleMode(printer::vbInches);
+        }
+        setFont(p, job, job.fontSize);
+        p.setCurrentX(0);
+        p.setCurrentY(0.5);
+        if (job.header) {
+            p.Print(TextHeaderLine(title, date, i + 1, count));
+            p.setCurrentY(1);
+        }
+        p.setCurrentX(0);
+        p.Print(pages[static_cast<size_t>(i)]);
+        if (hooks.processEvents) hooks.processEvents();
+    }
+    p.EndDoc();
+    if (hooks.showBusy) hooks.showBusy(false);
+    p.setOrientation(orientation);
+    const int printed = PrintCancel == 1 ? 0 : count;
+    PrintCancel = 0;
+    return printed;
+}
+
+}  // namespace Vesk
