@@ -2,8 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 #include "platform/printer/QtPrintBackend.h"
 
@@ -29,12 +29,38 @@ void notice(const QString &message) {
 // CR LF, a lone LF and a lone CR each end a line, as they did on the original
 // printer.
 QStringList splitLines(const QString &text) {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    return text.split(breaks);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
 }
 
+// The metrics of the font last asked for: print routines measure and print line
+// after line in one font, and making a font anew for each line is most of a
+// line's cost.
 QFontMetricsF metricsFor(const QString &name, double size, bool bold, bool italic) {
-    return QFontMetricsF(MakePrintFont(name, size, bold, italic));
+    struct Last {
+        QString name;
+        double size = -1;
+        bool bold = false, italic = false;
+        std::optional<QFontMetricsF> metrics;
+    };
+    static Last last;
+    if (!last.metrics || last.name != name || last.size != size || last.bold != bold || last.italic != italic) {
+        last.metrics.emplace(MakePrintFont(name, size, bold, italic));
+        last.name = name;
+        last.size = size;
+        last.bold = bold;
+        last.italic = italic;
+    }
+    return *last.metrics;
 }
 
 }  // namespace
