@@ -74,7 +74,7 @@ TextSearch::TextSearch(QPlainTextEdit *box) : QDialog(nullptr), box_(box) {
 TextSearch::~TextSearch() = default;
 
 void TextSearch::Form_Load() {
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     Text1->setFocus();
 }
 

@@ -221,6 +221,8 @@ void MaximizeVirOda(const ViroDaControls &c) {
     c.Text4->hide();
     PlaceTwips(c.Text4, 0, 400, PixelsToTwips(c.Window->width()) - 100, PixelsToTwips(c.Window->height()) - 1500);
     c.Text4->show();
+    // Over every control of the panes it covers.
+    c.Text4->raise();
     c.Window->setWindowTitle(c.Label4->text());
     c.PictureMin->show();
     c.PictureMin->raise();
