@@ -19,6 +19,7 @@
 #include "shell/StatusHint.h"
 #include "shell/Twips.h"
 #include "shell/Vesk.h"
+#include "telephony/rules/PhoneLog.h"
 #include "viroda/rules/LetterText.h"
 #include "viroda/rules/TextPrint.h"
 #include "viroda/rules/ViroDaDocument.h"
@@ -111,10 +112,6 @@ std::optional<ContactRecord> selectedEntry(const QString &line) {
 }
 
 }  // namespace
-
-QString PhoneLogPath() {
-    return paths::JoinName(vb::Trim(ProgramFolder()), QStringLiteral("\\phonelog.txt"));
-}
 
 QString ViroDaDocumentText(const ViroDaControls &c) {
     return DocumentText(boxText(c));
@@ -272,7 +269,7 @@ void viewmnu_Click(const ViroDaControls &c) {
             dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("View Phone Log?"));
         if (answer != dialogs::vbYes) return;
     }
-    const QString path = PhoneLogPath();
+    const QString path = PhoneLogFile();
     if (loadIntoBox(c, path, QStringLiteral("The phone log is too large.")) != Loaded::Yes) return;
     c.CMDialog1->FileName = path;
     SetViroDaCaption(c, QStringLiteral("VirOda - PHONELOG.TXT"));

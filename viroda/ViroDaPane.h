@@ -75,7 +75,4 @@ void InsertFullEntryData(const ViroDaControls &c);
 // Appends at the end of the text, whatever the caret, without a line break before.
 void AppendViroDaText(const ViroDaControls &c, const QString &text);
 
-// The phone log: "phonelog.txt" in the program folder.
-QString PhoneLogPath();
-
 }  // namespace Vesk
