@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <cmath>
-#include <optional>
+#include <vector>
 
 #include "platform/printer/QtPrintBackend.h"
 
@@ -42,25 +42,22 @@ QStringList splitLines(const QString &text) {
     return lines;
 }
 
-// The metrics of the font last asked for: print routines measure and print line
-// after line in one font, and making a font anew for each line is most of a
-// line's cost.
+// The metrics of the last few fonts asked for: print routines measure and print
+// line after line in one or two fonts, and making a font anew for each line is
+// most of a line's cost.
 QFontMetricsF metricsFor(const QString &name, double size, bool bold, bool italic) {
-    struct Last {
+    struct Entry {
         QString name;
-        double size = -1;
-        bool bold = false, italic = false;
-        std::optional<QFontMetricsF> metrics;
+        double size;
+        bool bold, italic;
+        QFontMetricsF metrics;
     };
-    static Last last;
-    if (!last.metrics || last.name != name || last.size != size || last.bold != bold || last.italic != italic) {
-        last.metrics.emplace(MakePrintFont(name, size, bold, italic));
-        last.name = name;
-        last.size = size;
-        last.bold = bold;
-        last.italic = italic;
-    }
-    return *last.metrics;
+    static std::vector<Entry> recent;
+    for (const Entry &e : recent)
+        if (e.size == size && e.bold == bold && e.italic == italic && e.name == name) return e.metrics;
+    if (recent.size() >= 4) recent.erase(recent.begin());
+    recent.push_back({name, size, bold, italic, QFontMetricsF(MakePrintFont(name, size, bold, italic))});
+    return recent.back().metrics;
 }
 
 }  // namespace
@@ -147,6 +144,7 @@ double PrinterObject::unit() const {
 }
 
 bool PrinterObject::setFontName(const QString &name) {
+    if (name.trimmed() == fontName_) return true;
     if (!FontExists(name)) return false;
     fontName_ = name.trimmed();
     return true;
