@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "bench/BenchBooks.h"
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/printer/Printer.h"
 #include "viroda/rules/MergePrint.h"
 

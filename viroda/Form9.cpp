@@ -9,11 +9,11 @@
 #include <QScreen>
 #include <QTextDocument>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
+#include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
-#include "shell/Twips.h"
 #include "viroda/rules/ViroDaDocument.h"
 
 using Vesk::PlaceTwips;

@@ -6,14 +6,14 @@
 #include <QPointer>
 #include <QTextDocument>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "common/PrinterIcon.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "platform/clock/Clock.h"
+#include "platform/fonts/Colors.h"
 #include "platform/printer/Printer.h"
-#include "shell/FontChoice.h"
-#include "shell/PrinterIcon.h"
-#include "shell/StatusHint.h"
-#include "shell/Vesk.h"
 #include "viroda/Form9.h"
 #include "viroda/rules/LetterText.h"
 #include "viroda/rules/MergePrint.h"
@@ -91,7 +91,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
         style.text = DocumentText(text);
         style.fontName = source->font().family();
         style.fontSize = source->font().pointSizeF();
-        style.color = ColourText(source->palette().color(QPalette::Text)).toInt();
+        style.color = colors::ToBgr(source->palette().color(QPalette::Text));
         style.date = clk::Format(clk::Today(), QStringLiteral("Medium Date"));
         style.signature = SignatureText;
         // Events run before each letter, so the busy icon can cancel the run.

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
-#include "shell/Twips.h"
 #include "viroda/rules/TextFind.h"
 #include "viroda/rules/ViroDaDocument.h"
 

@@ -6,19 +6,18 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "books/BookContext.h"
-#include "books/BookFile.h"
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "common/PrinterIcon.h"
+#include "common/ShellState.h"
+#include "common/StatusHint.h"
+#include "common/Twips.h"
+#include "common/Vesk.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Colors.h"
 #include "platform/text/VbText.h"
-#include "shell/FontChoice.h"
-#include "shell/PrinterIcon.h"
-#include "shell/ShellState.h"
-#include "shell/StatusHint.h"
-#include "shell/Twips.h"
-#include "shell/Vesk.h"
 #include "telephony/rules/PhoneLog.h"
 #include "viroda/rules/LetterText.h"
 #include "viroda/rules/TextPrint.h"
@@ -39,6 +38,14 @@ constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondi
 constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog::cdlCFPrinterFonts |
                                   commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
                                   commondialog::cdlCFForceFontExist;  // 74499
+
+// A point size as stored: decimal with a point, no trailing zeros ("10", "9.75").
+QString SizeText(double size) {
+    QString text = QString::number(size, 'f', 2);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text;
+}
 
 QString setting(const char *key) {
     return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
@@ -203,8 +210,8 @@ void ChooseVirOdaFont(const ViroDaControls &c) {
     c.Text4->setFont(f);
 
     store("DocFont", vb::Trim(c.Text4->font().family()));
-    store("DocFontS", FontSizeText(c.Text4->font().pointSizeF()));
-    store("DocFontC", ColourText(c.Text4->palette().color(QPalette::Text)));
+    store("DocFontS", SizeText(c.Text4->font().pointSizeF()));
+    store("DocFontC", QString::number(colors::ToBgr(c.Text4->palette().color(QPalette::Text))));
 }
 
 void MaximizeVirOda(const ViroDaControls &c) {
@@ -253,7 +260,7 @@ void PrintVirOda(const ViroDaControls &c) {
     job.text = ViroDaDocumentText(c);
     job.fontName = c.Text4->font().family();
     job.fontSize = c.Text4->font().pointSizeF();
-    job.color = ColourText(c.Text4->palette().color(QPalette::Text)).toInt();
+    job.color = colors::ToBgr(c.Text4->palette().color(QPalette::Text));
     job.title = c.CMDialog1->FileTitle;
     job.header = TextPrintSettingOn(setting("Header"));
     job.wordwrap = TextPrintSettingOn(setting("Wordwrap"));

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "shell/PrinterIcon.h"
+#include "common/PrinterIcon.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "viroda/Form9.h"

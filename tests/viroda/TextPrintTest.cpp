@@ -1,8 +1,8 @@
 // The VirOda text printout on the recording printer.
 #include <gtest/gtest.h>
 
+#include "common/PrinterIcon.h"
 #include "platform/printer/Printer.h"
-#include "shell/PrinterIcon.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/TextPrint.h"

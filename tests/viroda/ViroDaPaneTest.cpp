@@ -11,8 +11,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "common/Twips.h"
 #include "platform/files/Paths.h"
-#include "shell/Twips.h"
 #include "tests/shell/CalendarHarness.h"
 #include "viroda/ViroDaPane.h"
 

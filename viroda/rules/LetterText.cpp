@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 
 namespace Vesk {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 

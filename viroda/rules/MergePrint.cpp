@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "books/BookFile.h"
+#include "books/rules/BookFile.h"
+#include "common/PrinterIcon.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
-#include "shell/PrinterIcon.h"
 #include "viroda/rules/LetterText.h"
 
 namespace Vesk {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "common/PrinterIcon.h"
 #include "platform/clock/Clock.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
-#include "shell/PrinterIcon.h"
 
 namespace Vesk {
 
