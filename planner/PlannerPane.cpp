@@ -165,6 +165,24 @@ void ClearDayMarks(const PlannerControls &c) {
 
 void SSDay1_MarkNewTask(const PlannerControls &, int, bool existing) { NewTaskFlag = existing ? 0 : 1; }
 
+namespace {
+
+// A store or delete that failed: the user is told why. The same reason again is
+// shown in the status bar only, so a broken database does not stop every keystroke
+// with a message box.
+void tellWriteFailed(const QString &what, const QString &reason) {
+    static QString lastTold;
+    const QString text = what + QStringLiteral("\r\n\r\n") + reason;
+    if (reason == lastTold) {
+        ShowHint(what);
+        return;
+    }
+    lastTold = reason;
+    dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
+}
+
+}  // namespace
+
 void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bool store) {
     if (index != -1 && c.Data1 && c.SSDay1) {
         DataControl &data = *c.Data1;
@@ -172,32 +190,47 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
         if (data.Refresh() && !data.Eof()) data.MoveFirst();
         if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) {
             SSTask &task = c.SSDay1->Tasks().Item(index);
+            const QDate day = shownDay(c);
+            const QString tag = task.TagVariant().toString();
             bool editing = false;
-            // A block without a tag has no row yet (its first store failed): it is
-            // added rather than looked up, so the user's block is not lost.
-            if (NewTaskFlag == 1 || task.TagVariant().toString().isEmpty()) {
-                const QDate day = shownDay(c);
-                if (data.AddNew()) {
-                    const QString tag = NewTagVariant();
-                    data.setField(QStringLiteral("TagVariant"), tag);
-                    task.setTagVariant(tag);
-                    data.setField(QStringLiteral("Date"), day);
-                    editing = true;
-                }
-            } else {
-                data.setRecordSource(dayQuery(shownDay(c)));
-                const QString tag = task.TagVariant().toString();
+            // The block's row, named by its tag on the day shown.
+            if (NewTaskFlag != 1 && !tag.isEmpty()) {
+                data.setRecordSource(dayQuery(day));
                 editing = data.Refresh() &&
                           data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && data.Edit();
             }
+            // A block without a row (new, its first store failed, or another copy
+            // removed the row) is added, so the text typed is not lost.
+            bool adding = false;
+            if (!editing) {
+                data.setRecordSource(QStringLiteral("Appoint"));
+                adding = editing = data.Refresh() && data.AddNew();
+                if (adding) {
+                    data.setField(QStringLiteral("TagVariant"), NewTagVariant());
+                    data.setField(QStringLiteral("Date"), day);
+                }
+            }
+            bool stored = false;
             if (editing) {
                 data.setField(QStringLiteral("BeginTime"), task.BeginTimeText());
                 data.setField(QStringLiteral("EndTime"), task.EndTimeText());
                 data.setField(QStringLiteral("Desc"), task.Text());
                 data.setField(QStringLiteral("StyleSet"), kEvent);
-                data.Update();
-                data.Refresh();
+                stored = data.Update();
+                if (!stored) data.CancelUpdate();
             }
+            const QString reason = data.lastError();
+            if (stored) {
+                // The tag is the block's only once its row exists.
+                if (adding) task.setTagVariant(data.storedField(QStringLiteral("TagVariant")));
+            } else {
+                tellWriteFailed(QStringLiteral("The appointment \"%1\" was not saved. It stays in the day view "
+                                               "until another day is shown.")
+                                    .arg(task.Text()),
+                                reason);
+            }
+            data.setRecordSource(QStringLiteral("Appoint"));
+            data.Refresh();
         }
         if (!noRedraw) c.SSDay1->Refresh();
     }
@@ -205,18 +238,24 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
 }
 
 void SSDay1_DeleteTask(const PlannerControls &c, int, int) {
+    const QDate day = shownDay(c);
     if (c.SSDay1 && c.Data1) {
         const int index = c.SSDay1->selectedTask();
         if (index >= 0 && index < c.SSDay1->Tasks().Count()) {
             const QString tag = c.SSDay1->Tasks().Item(index).TagVariant().toString();
-            // A block never stored has no tag and no row to delete.
+            // A block never stored has no tag and no row to delete. Its row is the
+            // one with its tag on the day shown: another copy's row of the same tag
+            // on another day is not touched.
             if (!tag.isEmpty()) {
-                c.Data1->setRecordSource(QStringLiteral("select * from appoint where [TagVariant] = #") + tag + u'#');
-                if (c.Data1->Refresh() && !c.Data1->Eof()) c.Data1->Delete();
+                DataControl &data = *c.Data1;
+                data.setRecordSource(dayQuery(day));
+                if (data.Refresh() && data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && !data.Delete())
+                    tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.")
+                                        .arg(c.SSDay1->Tasks().Item(index).Text()),
+                                    data.lastError());
             }
         }
     }
-    const QDate day = shownDay(c);
     if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
     if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
     UpdateDays(c);

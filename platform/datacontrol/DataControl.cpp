@@ -1,14 +1,27 @@
 #include "platform/datacontrol/DataControl.h"
 
-#include "platform/clock/Clock.h"
-#include "platform/dialogs/MessageBox.h"
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTime>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
-#include <sqlite3.h>
+#include <vector>
+
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
 
 namespace {
 
@@ -21,9 +34,7 @@ struct Condition {
     QString from, below;
     bool isRange = false;
 
-    bool matches(const QString &value) const {
-        return isRange ? (value >= from && value < below) : value == equals;
-    }
+    bool matches(const QString &value) const { return isRange ? (value >= from && value < below) : value == equals; }
 };
 
 struct Source {
@@ -31,7 +42,9 @@ struct Source {
     std::optional<Condition> where;
 };
 
-QString quoteIdent(const QString &name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+QString quoteIdent(const QString &name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 const QRegularExpression &identRe() {
     static const QRegularExpression re(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
@@ -51,8 +64,8 @@ std::optional<QDateTime> parseDateTimeLiteral(const QString &text, bool *toTheSe
         if (dt.isValid()) return dt;
     }
     // The general date form: a short date, a blank and a time with seconds.
-    static const QRegularExpression general(QStringLiteral(
-        "^(\\d{1,2}/\\d{1,2}/\\d{2,4})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
+    static const QRegularExpression general(
+        QStringLiteral("^(\\d{1,2}/\\d{1,2}/\\d{2,4})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
     const auto m = general.match(t);
     if (!m.hasMatch()) return std::nullopt;
     const QDate d = DataControl::ParseDateLiteral(m.captured(1));
@@ -72,8 +85,8 @@ std::optional<QDateTime> parseDateTimeLiteral(const QString &text, bool *toTheSe
 // "[Column] = #literal#" or "[Column] = 'text'". The literal becomes the stored
 // text form: a date as yyyy-MM-dd, a date-time as the canonical form.
 std::optional<Condition> parseCondition(const QString &text, QString *why) {
-    static const QRegularExpression re(QStringLiteral(
-        "^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(?:#([^#]*)#|'((?:[^']|'')*)')$"));
+    static const QRegularExpression re(
+        QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(?:#([^#]*)#|'((?:[^']|'')*)')$"));
     const auto m = re.match(text.trimmed());
     if (!m.hasMatch()) {
         *why = QStringLiteral("Only a comparison of one column with one value is accepted: %1").arg(text);
@@ -125,36 +138,233 @@ std::optional<Source> parseSource(const QString &text, QString *why) {
     return s;
 }
 
+// The appointment table as the planner reads and writes it.
+const char *const kTable = "Appoint";
+const char *const kColumns[] = {"TagVariant", "Date", "BeginTime", "EndTime", "Desc", "StyleSet"};
+
+// The row's identity: the date-time it was added, unique in the table.
+const char *const kUniqueColumn = "TagVariant";
+
+// The tag a millisecond after `tag`; a tag that is no date-time gets a suffix.
+QVariant nextTag(const QVariant &tag) {
+    const QString text = tag.toString();
+    const QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    if (at.isValid()) return DataControl::CanonicalDateTime(at.addMSecs(1));
+    return text + u'+';
+}
+
+// How long one statement waits for another copy's lock, and how often a write
+// that still found the file locked starts again.
+constexpr int kBusyWaitMs = 10000;
+
+// Waits for another copy's lock in short steps, so that a lock held for a moment
+// costs a moment, up to kBusyWaitMs in all. `started` times the current wait.
+int waitForLock(void *started, int count) {
+    auto *timer = static_cast<QElapsedTimer *>(started);
+    if (count == 0) timer->start();
+    if (timer->elapsed() >= kBusyWaitMs) return 0;
+    QThread::usleep(count < 20 ? 500 : 2000);
+    return 1;
+}
+
+void setBusyWait(sqlite3 *db, QElapsedTimer *timer) {
+    if (db) sqlite3_busy_handler(db, waitForLock, timer);
+}
+constexpr int kAttempts = 3;
+
+bool isBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// One stored value, kept as SQLite handed it over so that it can be bound back
+// unchanged to name its row.
+struct Cell {
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;  // text (UTF-8) or blob
+
+    static Cell from(sqlite3_stmt *st, int i) {
+        Cell c;
+        c.type = sqlite3_column_type(st, i);
+        switch (c.type) {
+            case SQLITE_INTEGER:
+                c.integer = sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                c.real = sqlite3_column_double(st, i);
+                break;
+            case SQLITE_NULL:
+                break;
+            default: {
+                const void *p = c.type == SQLITE_BLOB ? sqlite3_column_blob(st, i) : sqlite3_column_text(st, i);
+                c.bytes = QByteArray(static_cast<const char *>(p), sqlite3_column_bytes(st, i));
+            }
+        }
+        return c;
+    }
+    static Cell fromVariant(const QVariant &v) {
+        Cell c;
+        if (v.isNull()) return c;
+        switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                c.type = SQLITE_INTEGER;
+                c.integer = v.toLongLong();
+                break;
+            case QMetaType::Double:
+                c.type = SQLITE_FLOAT;
+                c.real = v.toDouble();
+                break;
+            default:
+                c.type = SQLITE_TEXT;
+                c.bytes = v.toString().toUtf8();
+        }
+        return c;
+    }
+    QVariant value() const {
+        switch (type) {
+            case SQLITE_NULL:
+                return {};
+            case SQLITE_INTEGER:
+                return QVariant::fromValue<qlonglong>(integer);
+            case SQLITE_FLOAT:
+                return real;
+            case SQLITE_BLOB:
+                return bytes;
+            default:
+                return QString::fromUtf8(bytes);
+        }
+    }
+    QString text() const {
+        switch (type) {
+            case SQLITE_NULL:
+                return {};
+            case SQLITE_INTEGER:
+                return QString::number(integer);
+            case SQLITE_FLOAT:
+                return QString::number(real);
+            default:
+                return QString::fromUtf8(bytes);
+        }
+    }
+    void bind(sqlite3_stmt *st, int i) const {
+        switch (type) {
+            case SQLITE_NULL:
+                sqlite3_bind_null(st, i);
+                break;
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(st, i, integer);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(st, i, real);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_bind_blob(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            default:
+                sqlite3_bind_text(st, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        }
+    }
+};
+
+struct Row {
+    qint64 rowid = 0;
+    std::vector<Cell> cells;
+};
+
+// A prepared statement finished on every path.
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) {
+        const QByteArray utf = sql.toUtf8();
+        rc_ = sqlite3_prepare_v2(db, utf.constData(), -1, &st_, nullptr);
+    }
+    ~Statement() { sqlite3_finalize(st_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    bool ok() const { return rc_ == SQLITE_OK && st_; }
+    int prepareCode() const { return rc_; }
+    sqlite3_stmt *get() const { return st_; }
+
+private:
+    sqlite3_stmt *st_ = nullptr;
+    int rc_ = SQLITE_ERROR;
+};
+
+// Fills a file of zero bytes with the delivered empty database, under a lock so
+// that two copies starting together fill it once. True when the file now holds
+// the template (or already held data).
+bool fillEmptyFile(const QString &path, QString *why) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    bool ok = true;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size == 0) {
+        QFile source(paths::ShareFolder() + QStringLiteral("/ruq.mdb"));
+        const QByteArray data = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
+        ok = !data.isEmpty();
+        if (!ok) *why = QStringLiteral("the delivered empty database %1 cannot be read").arg(source.fileName());
+        qsizetype done = 0;
+        while (ok && done < data.size()) {
+            const ssize_t w = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), off_t(done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                *why = QString::fromLocal8Bit(std::strerror(errno));
+                ok = false;
+            } else {
+                done += w;
+            }
+        }
+        if (ok && ::fdatasync(fd) != 0) {
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+            ok = false;
+        }
+        // A half-filled file would read as damaged: it goes back to zero bytes.
+        if (!ok && ::ftruncate(fd, 0) != 0) {
+        }
+    }
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 struct DataControl::Impl {
     sqlite3 *db = nullptr;
-    sqlite3_stmt *stmt = nullptr;
-    bool openFailed = false;  // reported once per database name
-    bool hasRow = false;
-    qint64 position = -1;  // rows stepped over since the last reset
+    QElapsedTimer lockWait;  // the busy handler's clock
+    bool refuseWrites = false;  // damaged, or without the appointment table
+    std::vector<Row> rows;      // the last Refresh's result, read whole
+    int position = -1;          // the current row in `rows`; -1 when there is no result
     QString table;
-    std::optional<Condition> where;
     QStringList columns;  // as the table spells them, without the rowid
 
     enum class Mode { None, Adding, Editing } mode = Mode::None;
-    qint64 editRowid = 0;
-    std::map<int, QVariant> pending;  // column index -> value
+    Row editRow;                         // the row being edited, as it was read
+    std::map<int, QVariant> pending;     // column index -> value
+    std::map<QString, QVariant> stored;  // column name (upper case) -> value of the last row stored
 
     ~Impl() { close(); }
 
-    void finalize() {
-        if (stmt) sqlite3_finalize(stmt);
-        stmt = nullptr;
-        hasRow = false;
+    bool hasRow() const { return position >= 0 && position < int(rows.size()); }
+    void clearResult() {
+        rows.clear();
         position = -1;
         mode = Mode::None;
         pending.clear();
     }
     void close() {
-        finalize();
+        clearResult();
         if (db) sqlite3_close(db);
         db = nullptr;
+        refuseWrites = false;
     }
     QString dbError() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
 
@@ -163,38 +373,7 @@ struct DataControl::Impl {
             if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
         return -1;
     }
-
-    QVariant columnValue(int i) const {
-        if (!stmt || !hasRow) return {};
-        switch (sqlite3_column_type(stmt, i + 1)) {
-        case SQLITE_NULL: return {};
-        case SQLITE_INTEGER: return QVariant::fromValue<qlonglong>(sqlite3_column_int64(stmt, i + 1));
-        case SQLITE_FLOAT: return sqlite3_column_double(stmt, i + 1);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, i + 1)),
-                              sqlite3_column_bytes(stmt, i + 1));
-        default:
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, i + 1)),
-                                     sqlite3_column_bytes(stmt, i + 1));
-        }
-    }
-
-    // Steps to the next row that meets `cond` (every row when none); false at the end.
-    bool step(const Condition *cond, int condColumn) {
-        while (stmt) {
-            const int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_ROW) {
-                hasRow = false;
-                return false;
-            }
-            hasRow = true;
-            ++position;
-            if (!cond) return true;
-            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, condColumn + 1));
-            if (cond->matches(p ? QString::fromUtf8(p) : QString())) return true;
-        }
-        return false;
-    }
+    int exec(const char *sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
 DataControl::DataControl(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
@@ -202,17 +381,27 @@ DataControl::~DataControl() = default;
 
 void DataControl::setDatabaseName(const QString &path) {
     d_->close();
-    d_->openFailed = false;
+    openReported_ = false;
+    unwritableReason_.clear();
     databaseName_ = path;
 }
 
-void DataControl::setRecordSource(const QString &source) { recordSource_ = source; }
+void DataControl::setRecordSource(const QString &source) {
+    recordSource_ = source;
+}
+
+QVariant DataControl::storedField(const QString &name) const {
+    const auto it = d_->stored.find(name.toUpper());
+    return it == d_->stored.end() ? QVariant() : it->second;
+}
 
 QString DataControl::CanonicalDateTime(const QDateTime &at) {
     return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-QDate DataControl::ParseDateLiteral(const QString &text) { return clk::ParseNumericDate(text); }
+QDate DataControl::ParseDateLiteral(const QString &text) {
+    return clk::ParseNumericDate(text);
+}
 
 void DataControl::fail(int number, const QString &text) {
     lastErrorNumber_ = number;
@@ -226,41 +415,146 @@ void DataControl::reportOwnError(int number, const QString &text) {
     if (response == dataErrDisplay) dialogs::MsgBox(text, dialogs::vbExclamation);
 }
 
+// Opens the file and checks it. A file that another copy keeps locked is tried
+// again; anything else that stops the open is reported once per file name.
 bool DataControl::ensureOpen() {
     if (d_->db) return true;
-    if (d_->openFailed) {
-        fail(errNotOpen, QStringLiteral("The database '%1' is not open.").arg(databaseName_));
-        return false;
-    }
     if (databaseName_.isEmpty()) {
         // Not pointed at any file yet: nothing to report.
         fail(errNotOpen, QStringLiteral("No database is named."));
         return false;
     }
-    d_->openFailed = true;
-    if (!QFileInfo(databaseName_).isFile()) {
-        reportOwnError(errFileNotFound, QStringLiteral("Could not find file '%1'.").arg(databaseName_));
+    if (openFile()) return true;
+    if (!openReported_) {
+        openReported_ = true;
+        reportOwnError(lastErrorNumber_, lastError_);
+    }
+    return false;
+}
+
+bool DataControl::openFile() {
+    const QFileInfo info(databaseName_);
+    if (!info.isFile()) {
+        fail(errFileNotFound, QStringLiteral("Could not find file '%1'.").arg(databaseName_));
         return false;
     }
-    sqlite3 *db = nullptr;
-    // Never SQLITE_OPEN_CREATE: a missing database must not be replaced by an empty one.
-    int rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (info.size() == 0) {
+        QString why;
+        if (!fillEmptyFile(databaseName_, &why)) {
+            fail(errNotADatabase, QStringLiteral("The planner database '%1' is empty and cannot be prepared: %2")
+                                      .arg(databaseName_, why));
+            return false;
+        }
+    }
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        sqlite3 *db = nullptr;
+        // Never SQLITE_OPEN_CREATE: a missing database must not be replaced by an empty one.
+        int rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // The wait for another copy's lock holds from the very first statement.
+        setBusyWait(db, &d_->lockWait);
+        if (rc == SQLITE_OK) {
+            d_->db = db;
+            bool damaged = false;
+            const QString reason = checkFile(&damaged);
+            if (lastErrorNumber_ == errLocked) {
+                d_->close();
+                continue;
+            }
+            if (lastErrorNumber_ == errNotADatabase) {
+                d_->close();
+                return false;
+            }
+            if (damaged) {
+                // Read what can be read; never write to it.
+                d_->close();
+                rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+                setBusyWait(db, &d_->lockWait);
+                if (rc != SQLITE_OK) {
+                    sqlite3_close(db);
+                    fail(errDamaged, reason);
+                    return false;
+                }
+                d_->db = db;
+                d_->refuseWrites = true;
+            }
+            unwritableReason_ = reason;
+            if (!reason.isEmpty() && !openReported_) {
+                openReported_ = true;
+                reportOwnError(damaged                         ? errDamaged
+                               : d_->refuseWrites              ? errNoSuchTable
+                               : reason.contains(u"full disk") ? errDiskFull
+                                                               : errReadOnly,
+                               reason);
+            }
+            return true;
+        }
         const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         sqlite3_close(db);
+        if (isBusy(rc)) continue;
         const int number = (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) ? errNotADatabase : errFileNotFound;
-        reportOwnError(number, QStringLiteral("Cannot open the database '%1': %2").arg(databaseName_, why));
+        fail(number, QStringLiteral("Cannot open the database '%1': %2").arg(databaseName_, why));
         return false;
     }
-    sqlite3_busy_timeout(db, 2000);
-    d_->db = db;
-    d_->openFailed = false;
-    return true;
+    fail(errLocked, QStringLiteral("The planner database '%1' is kept locked by another program.").arg(databaseName_));
+    return false;
+}
+
+// Why appointments cannot be stored in the open file, or "". Sets lastError to
+// errLocked when the check itself found the file locked, and to errNotADatabase
+// when the file is no database at all.
+QString DataControl::checkFile(bool *damaged) {
+    fail(0, QString());
+    *damaged = false;
+    const QString prefix =
+        QStringLiteral("Appointments cannot be saved: the planner database \"%1\" ").arg(databaseName_);
+    {
+        Statement check(d_->db, QStringLiteral("PRAGMA quick_check(1)"));
+        int rc = check.ok() ? sqlite3_step(check.get()) : check.prepareCode();
+        if (isBusy(rc)) {
+            fail(errLocked, QString());
+            return {};
+        }
+        if ((rc & 0xff) == SQLITE_NOTADB) {
+            fail(errNotADatabase, QStringLiteral("The file '%1' is not a planner database, or it is damaged: %2")
+                                      .arg(databaseName_, d_->dbError()));
+            return {};
+        }
+        const QString result =
+            rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)))
+                             : QString();
+        if (result != u"ok") {
+            *damaged = true;
+            return prefix + QStringLiteral("is damaged (%1). It is left as it is; restore it from a copy.")
+                                .arg(result.isEmpty() ? d_->dbError() : result);
+        }
+    }
+    QStringList present;
+    {
+        Statement info(d_->db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(kTable)));
+        while (info.ok() && sqlite3_step(info.get()) == SQLITE_ROW)
+            present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
+    }
+    if (present.isEmpty()) {
+        d_->refuseWrites = true;
+        return prefix + QStringLiteral("has no table \"%1\".").arg(QLatin1String(kTable));
+    }
+    for (const char *column : kColumns)
+        if (!present.contains(QLatin1String(column), Qt::CaseInsensitive)) {
+            d_->refuseWrites = true;
+            return prefix + QStringLiteral("has no column \"%1\" in its table \"%2\".")
+                                .arg(QLatin1String(column), QLatin1String(kTable));
+        }
+    const QByteArray folder = QFile::encodeName(QFileInfo(databaseName_).absolutePath());
+    if (sqlite3_db_readonly(d_->db, "main") == 1 || ::access(folder.constData(), W_OK) != 0)
+        return prefix + QStringLiteral("is read-only.");
+    struct statvfs fs {};
+    if (::statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0)
+        return prefix + QStringLiteral("lies on a full disk.");
+    return {};
 }
 
 bool DataControl::Refresh() {
-    d_->finalize();
+    d_->clearResult();
     d_->columns.clear();
     noMatch_ = false;
     if (!ensureOpen()) return false;
@@ -276,57 +570,77 @@ bool DataControl::Refresh() {
         sql += src->where->isRange ? QStringLiteral(" WHERE %1 >= ?1 AND %1 < ?2").arg(col)
                                    : QStringLiteral(" WHERE %1 = ?1").arg(col);
     }
-    const QByteArray utf = sql.toUtf8();
-    if (sqlite3_prepare_v2(d_->db, utf.constData(), -1, &d_->stmt, nullptr) != SQLITE_OK) {
-        const QString err = d_->dbError();
-        d_->stmt = nullptr;
-        fail(err.contains(QStringLiteral("no such table")) ? errNoSuchTable : errEngine, err);
-        return false;
-    }
-    if (src->where) {
-        const Condition &c = *src->where;
-        const QByteArray a = (c.isRange ? c.from : c.equals).toUtf8();
-        sqlite3_bind_text(d_->stmt, 1, a.constData(), a.size(), SQLITE_TRANSIENT);
-        if (c.isRange) {
-            const QByteArray b = c.below.toUtf8();
-            sqlite3_bind_text(d_->stmt, 2, b.constData(), b.size(), SQLITE_TRANSIENT);
+    // The whole result is read and the statement finished, so no lock is kept
+    // while the program waits for the user.
+    for (int attempt = 0;; ++attempt) {
+        Statement st(d_->db, sql);
+        if (!st.ok()) {
+            if (isBusy(st.prepareCode()) && attempt + 1 < kAttempts) continue;
+            const QString err = d_->dbError();
+            fail(err.contains(QStringLiteral("no such table")) ? errNoSuchTable : errEngine, err);
+            return false;
         }
+        if (src->where) {
+            const Condition &c = *src->where;
+            const QByteArray a = (c.isRange ? c.from : c.equals).toUtf8();
+            sqlite3_bind_text(st.get(), 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
+            if (c.isRange) {
+                const QByteArray b = c.below.toUtf8();
+                sqlite3_bind_text(st.get(), 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const int count = sqlite3_column_count(st.get());
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+            Row row;
+            row.rowid = sqlite3_column_int64(st.get(), 0);
+            row.cells.reserve(size_t(count - 1));
+            for (int i = 1; i < count; ++i) row.cells.push_back(Cell::from(st.get(), i));
+            d_->rows.push_back(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            d_->rows.clear();
+            if (isBusy(rc) && attempt + 1 < kAttempts) continue;
+            fail(isBusy(rc) ? errLocked : errEngine,
+                 QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
+            return false;
+        }
+        for (int i = 1; i < count; ++i) d_->columns << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+        break;
     }
-    for (int i = 1; i < sqlite3_column_count(d_->stmt); ++i)
-        d_->columns << QString::fromUtf8(sqlite3_column_name(d_->stmt, i));
     d_->table = src->table;
-    d_->step(nullptr, -1);
+    d_->position = 0;
     return true;
 }
 
-bool DataControl::Eof() const { return !d_->hasRow; }
+bool DataControl::Eof() const {
+    return !d_->hasRow();
+}
 
 bool DataControl::MoveFirst() {
-    if (!d_->stmt) {
+    if (d_->position < 0) {
         fail(errNoCurrentRecord, QStringLiteral("No current record."));
         return false;
     }
     d_->mode = Impl::Mode::None;
-    if (d_->position == 0 && d_->hasRow) return true;
-    sqlite3_reset(d_->stmt);
-    d_->position = -1;
-    return d_->step(nullptr, -1);
+    d_->position = 0;
+    return d_->hasRow();
 }
 
 bool DataControl::MoveNext() {
-    if (!d_->hasRow) {
+    if (!d_->hasRow()) {
         fail(errNoCurrentRecord, QStringLiteral("No current record."));
         return false;
     }
     d_->mode = Impl::Mode::None;
-    d_->step(nullptr, -1);
+    ++d_->position;
     return true;
 }
 
 bool DataControl::FindFirst(const QString &criteria) {
     QString why;
     const auto cond = parseCondition(criteria, &why);
-    if (!cond || !d_->stmt) {
+    if (!cond || d_->position < 0) {
         fail(errRefusedSource, cond ? QStringLiteral("No result to search.") : why);
         return false;
     }
@@ -336,9 +650,13 @@ bool DataControl::FindFirst(const QString &criteria) {
         return false;
     }
     d_->mode = Impl::Mode::None;
-    sqlite3_reset(d_->stmt);
-    d_->position = -1;
-    noMatch_ = !d_->step(&*cond, col);
+    d_->position = int(d_->rows.size());
+    for (size_t i = 0; i < d_->rows.size(); ++i)
+        if (cond->matches(d_->rows[i].cells[size_t(col)].text())) {
+            d_->position = int(i);
+            break;
+        }
+    noMatch_ = !d_->hasRow();
     return !noMatch_;
 }
 
@@ -353,12 +671,12 @@ bool DataControl::AddNew() {
 }
 
 bool DataControl::Edit() {
-    if (!d_->hasRow) {
+    if (!d_->hasRow()) {
         fail(errNoCurrentRecord, QStringLiteral("No current record."));
         return false;
     }
     d_->mode = Impl::Mode::Editing;
-    d_->editRowid = sqlite3_column_int64(d_->stmt, 0);
+    d_->editRow = d_->rows[size_t(d_->position)];
     d_->pending.clear();
     return true;
 }
@@ -368,85 +686,179 @@ void DataControl::CancelUpdate() {
     d_->pending.clear();
 }
 
+// Runs `body` in one write transaction. A file another copy keeps locked is
+// waited for and the whole transaction tried again; what still fails is named
+// in lastError with its reason. `body` returns SQLITE_DONE or the failing code,
+// or -1 after setting its own error.
+bool DataControl::write(const std::function<int()> &body) {
+    if (d_->refuseWrites) {
+        fail(unwritableReason_.contains(u"damaged") ? errDamaged : errNoSuchTable, unwritableReason_);
+        return false;
+    }
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        // IMMEDIATE takes the write lock at once (waiting for it), so the checks
+        // made inside see what the write will be made over.
+        rc = d_->exec("BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) {
+            rc = body();
+            if (rc == SQLITE_DONE) rc = d_->exec("COMMIT");
+            if (rc == SQLITE_OK) return true;
+            if (!sqlite3_get_autocommit(d_->db)) d_->exec("ROLLBACK");
+            if (rc == -1) return false;
+        }
+        if (!isBusy(rc)) break;
+    }
+    const QString where = QStringLiteral("The planner database '%1' cannot be written: ").arg(databaseName_);
+    switch (rc & 0xff) {
+        case SQLITE_FULL:
+            fail(errDiskFull, where + QStringLiteral("the disk is full."));
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            fail(errReadOnly, where + QStringLiteral("the file or its folder is read-only."));
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            fail(errLocked, where + QStringLiteral("another program keeps it locked."));
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            // Never written again in this run.
+            d_->refuseWrites = true;
+            unwritableReason_ =
+                QStringLiteral(
+                    "Appointments cannot be saved: the planner database \"%1\" is damaged. It is left as it "
+                    "is; restore it from a copy.")
+                    .arg(databaseName_);
+            fail(errDamaged, where + QStringLiteral("it is damaged."));
+            break;
+        case SQLITE_IOERR:
+            fail(errEngine, where + QStringLiteral("the disk reported an error (%1).").arg(d_->dbError()));
+            break;
+        default:
+            fail(errEngine, where + d_->dbError() + u'.');
+    }
+    return false;
+}
+
 bool DataControl::Update() {
     if (d_->mode == Impl::Mode::None) {
         fail(errUpdateWithoutEdit, QStringLiteral("Update without AddNew or Edit."));
         return false;
     }
-    QString sql;
-    QStringList names;
-    for (const auto &[i, v] : d_->pending) names << quoteIdent(d_->columns[i]);
-    if (d_->mode == Impl::Mode::Adding) {
-        if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(d_->table));
-        } else {
+    const bool adding = d_->mode == Impl::Mode::Adding;
+    if (!adding && d_->pending.empty()) {
+        CancelUpdate();
+        return true;
+    }
+    std::map<int, QVariant> values = d_->pending;
+    const QString table = quoteIdent(d_->table);
+    const int unique = adding ? d_->columnIndex(QLatin1String(kUniqueColumn)) : -1;
+
+    const bool ok = write([&]() -> int {
+        values = d_->pending;
+        if (unique >= 0 && values.count(unique)) {
+            // A tag another copy stored already moves on past the table's last tag.
+            const QString column = quoteIdent(d_->columns[unique]);
+            Statement taken(d_->db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1").arg(table, column));
+            Statement last(d_->db, QStringLiteral("SELECT max(%2) FROM %1").arg(table, column));
+            if (!taken.ok()) return taken.prepareCode();
+            if (!last.ok()) return last.prepareCode();
+            for (int tries = 0;; ++tries) {
+                sqlite3_reset(taken.get());
+                Cell::fromVariant(values[unique]).bind(taken.get(), 1);
+                int rc = sqlite3_step(taken.get());
+                if (rc == SQLITE_DONE) break;
+                if (rc != SQLITE_ROW) return rc;
+                if (tries > 100) return SQLITE_CONSTRAINT;
+                sqlite3_reset(last.get());
+                rc = sqlite3_step(last.get());
+                if (rc != SQLITE_ROW) return rc;
+                const QVariant highest = Cell::from(last.get(), 0).value();
+                const QVariant mine = values[unique];
+                values[unique] = nextTag(highest.toString() > mine.toString() ? highest : mine);
+            }
+        }
+        QStringList names;
+        for (const auto &[i, v] : values) names << quoteIdent(d_->columns[i]);
+        QString sql;
+        if (adding) {
             QStringList marks;
             for (int k = 1; k <= names.size(); ++k) marks << u'?' + QString::number(k);
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(quoteIdent(d_->table), names.join(u','), marks.join(u','));
-        }
-    } else {
-        if (names.isEmpty()) {
-            CancelUpdate();
-            return true;
-        }
-        QStringList sets;
-        for (int k = 0; k < names.size(); ++k) sets << names[k] + QStringLiteral(" = ?") + QString::number(k + 1);
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?%3")
-                  .arg(quoteIdent(d_->table), sets.join(u','), QString::number(names.size() + 1));
-    }
-    sqlite3_stmt *st = nullptr;
-    const QByteArray utf = sql.toUtf8();
-    if (sqlite3_prepare_v2(d_->db, utf.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        fail(errEngine, d_->dbError());
-        return false;
-    }
-    int k = 1;
-    for (const auto &[i, v] : d_->pending) {
-        if (v.isNull()) {
-            sqlite3_bind_null(st, k);
-        } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
-                   v.typeId() == QMetaType::Bool) {
-            sqlite3_bind_int64(st, k, v.toLongLong());
-        } else if (v.typeId() == QMetaType::Double) {
-            sqlite3_bind_double(st, k, v.toDouble());
+            sql =
+                names.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u','), marks.join(u','));
         } else {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(st, k, t.constData(), t.size(), SQLITE_TRANSIENT);
+            QStringList sets, same;
+            int k = 1;
+            for (const QString &n : names) sets << n + QStringLiteral(" = ?") + QString::number(k++);
+            same << QStringLiteral("rowid = ?") + QString::number(k++);
+            for (const QString &c : d_->columns) same << quoteIdent(c) + QStringLiteral(" IS ?") + QString::number(k++);
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(table, sets.join(u','), same.join(QStringLiteral(" AND ")));
         }
-        ++k;
+        Statement st(d_->db, sql);
+        if (!st.ok()) return st.prepareCode();
+        int k = 1;
+        for (const auto &[i, v] : values) Cell::fromVariant(v).bind(st.get(), k++);
+        if (!adding) {
+            sqlite3_bind_int64(st.get(), k++, d_->editRow.rowid);
+            for (const Cell &c : d_->editRow.cells) c.bind(st.get(), k++);
+        }
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE) return rc;
+        if (!adding && sqlite3_changes(d_->db) == 0) {
+            fail(errDataChanged, QStringLiteral("The appointment was changed or removed by another copy of the "
+                                                "program meanwhile, so it was not overwritten."));
+            return -1;
+        }
+        return SQLITE_DONE;
+    });
+    if (!ok) return false;
+    d_->stored.clear();
+    for (int i = 0; i < d_->columns.size(); ++i) {
+        const auto it = values.find(i);
+        const QVariant v = it != values.end() ? it->second : adding ? QVariant() : d_->editRow.cells[size_t(i)].value();
+        d_->stored[d_->columns[i].toUpper()] = v;
     }
-    if (d_->mode == Impl::Mode::Editing) sqlite3_bind_int64(st, k, d_->editRowid);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        fail(errEngine, d_->dbError());
-        return false;
-    }
+    if (!adding && d_->hasRow() && d_->rows[size_t(d_->position)].rowid == d_->editRow.rowid)
+        for (const auto &[i, v] : values) d_->rows[size_t(d_->position)].cells[size_t(i)] = Cell::fromVariant(v);
     CancelUpdate();
     return true;
 }
 
 bool DataControl::Delete() {
-    if (!d_->hasRow) {
+    if (!d_->hasRow()) {
         fail(errNoCurrentRecord, QStringLiteral("No current record."));
         return false;
     }
     d_->mode = Impl::Mode::None;
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?1").arg(quoteIdent(d_->table)).toUtf8();
-    if (sqlite3_prepare_v2(d_->db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        fail(errEngine, d_->dbError());
-        return false;
-    }
-    sqlite3_bind_int64(st, 1, sqlite3_column_int64(d_->stmt, 0));
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) {
-        fail(errEngine, d_->dbError());
-        return false;
-    }
-    return true;
+    const Row row = d_->rows[size_t(d_->position)];
+    QStringList same{QStringLiteral("rowid = ?1")};
+    int k = 2;
+    for (const QString &c : d_->columns) same << quoteIdent(c) + QStringLiteral(" IS ?") + QString::number(k++);
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteIdent(d_->table), same.join(QStringLiteral(" AND ")));
+    const bool ok = write([&]() -> int {
+        Statement st(d_->db, sql);
+        if (!st.ok()) return st.prepareCode();
+        sqlite3_bind_int64(st.get(), 1, row.rowid);
+        int i = 2;
+        for (const Cell &c : row.cells) c.bind(st.get(), i++);
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE) return rc;
+        if (sqlite3_changes(d_->db) == 0) {
+            fail(errDataChanged, QStringLiteral("The appointment was changed or removed by another copy of the "
+                                                "program meanwhile, so it was not deleted."));
+            return -1;
+        }
+        return SQLITE_DONE;
+    });
+    if (ok) d_->rows.erase(d_->rows.begin() + d_->position);
+    return ok;
 }
 
 QVariant DataControl::field(const QString &name) const {
@@ -457,7 +869,7 @@ QVariant DataControl::field(const QString &name) const {
         if (it != d_->pending.end()) return it->second;
         if (d_->mode == Impl::Mode::Adding) return {};
     }
-    return d_->columnValue(i);
+    return d_->hasRow() ? d_->rows[size_t(d_->position)].cells[size_t(i)].value() : QVariant();
 }
 
 bool DataControl::setField(const QString &name, const QVariant &value) {
@@ -471,10 +883,14 @@ bool DataControl::setField(const QString &name, const QVariant &value) {
         return false;
     }
     QVariant v = value;
-    if (value.typeId() == QMetaType::QDate) v = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    else if (value.typeId() == QMetaType::QDateTime) v = CanonicalDateTime(value.toDateTime());
+    if (value.typeId() == QMetaType::QDate)
+        v = value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    else if (value.typeId() == QMetaType::QDateTime)
+        v = CanonicalDateTime(value.toDateTime());
     d_->pending[i] = v;
     return true;
 }
 
-QStringList DataControl::fieldNames() const { return d_->columns; }
+QStringList DataControl::fieldNames() const {
+    return d_->columns;
+}

@@ -5,15 +5,31 @@
 //
 // The file is SQLite. It is opened read-write and never created: a missing or
 // unreadable file is an error reported once through `Error`, and every later
-// operation finds no row. Record sources and find criteria are accepted only in
-// the few forms the planner writes; their values always travel as bound
-// parameters. Anything else is refused with an error.
+// operation finds no row until an open succeeds (each Refresh tries again). A
+// file of zero bytes holds no data: it is filled with the delivered empty
+// database before it is opened.
+//
+// Another running copy may use the same file at any moment, so no statement is
+// left open between calls: Refresh reads its whole result and lets go of the
+// file, and each write is one short transaction that waits for the other copy's
+// lock and tries again. An edit or delete names its row by row id and by every
+// value it was read with; a row another copy changed meanwhile is left alone.
+//
+// At the first open the file is checked: a file that is read-only, on a full
+// disk, damaged, or missing the appointment table or one of its columns is
+// reported once through `Error` with the reason, and writes are refused from
+// then on (a damaged file is opened read-only and never written).
+//
+// Record sources and find criteria are accepted only in the few forms the
+// planner writes; their values always travel as bound parameters. Anything else
+// is refused with an error.
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class DataControl : public QObject {
@@ -30,6 +46,11 @@ public:
         errNoSuchField = 3265,
         errNotOpen = 3420,
         errEngine = 3146,
+        errDiskFull = 3026,
+        errReadOnly = 3027,
+        errDamaged = 3049,
+        errDataChanged = 3197,
+        errLocked = 3260,
     };
     // Responses of the error event: go on silently, or show the error's text.
     enum Response : int { dataErrContinue = 0, dataErrDisplay = 1 };
@@ -62,6 +83,16 @@ public:
     bool Update();
     void CancelUpdate();
     bool Delete();
+
+    // TagVariant, a row's identity, is unique in the table: before a new row is
+    // stored, inside the same transaction, a tag another copy stored already is
+    // replaced by the one a millisecond after the table's last tag.
+    // A column's value in the row the last successful Update stored.
+    QVariant storedField(const QString &name) const;
+
+    // Why rows cannot be stored in this file ("" when they can, or when it has
+    // not been opened yet). Set at the open and by a write that fails for good.
+    QString unwritableReason() const { return unwritableReason_; }
 
     // Moves to the first row of the current result that meets the criterion,
     // "[Column] = #value#" or "[Column] = 'value'". False with no current row
@@ -98,11 +129,16 @@ private:
     bool ensureOpen();
     void fail(int number, const QString &text);
     void reportOwnError(int number, const QString &text);
+    bool openFile();
+    QString checkFile(bool *damaged);
+    bool write(const std::function<int()> &body);
 
     QString databaseName_;
     QString recordSource_ = QStringLiteral("Appoint");
     QString lastError_;
     int lastErrorNumber_ = 0;
     bool noMatch_ = false;
+    bool openReported_ = false;  // the open's failure or unwritable file was told
+    QString unwritableReason_;
     std::unique_ptr<Impl> d_;
 };

@@ -174,7 +174,7 @@ TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
     }
 }
 
-TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneChangesNoRow) {
+TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
     InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", "2026-12-14", "09:00 AM", "10:00 AM", "kept", "Event"}});
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "orphan");
@@ -182,9 +182,12 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneChangesNoRow) {
     Vesk::SSDay1_MarkNewTask(h.c, 0, true);
     Vesk::SSDay1_SaveTask(h.c, 1, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].desc, "kept");
     EXPECT_EQ(rows[0].begin, "09:00 AM");
+    EXPECT_EQ(rows[1].desc, "orphan");
+    EXPECT_EQ(rows[1].date, "2026-12-14");
+    EXPECT_EQ(h.day->Tasks().Item(1).TagVariant().toString(), rows[1].tag);
 }
 
 TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {

@@ -1,0 +1,313 @@
+// The planner database shared with other running copies, and files that cannot
+// take appointments: locked, read-only, full, damaged, empty or of another shape.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "platform/datacontrol/DataControl.h"
+#include "tests/testsupport/PlannerDatabase.h"
+#include "tests/testsupport/SmallDisk.h"
+#include "tests/testsupport/TestSupport.h"
+
+namespace {
+
+using testsupport::CopyTemplateDatabase;
+using testsupport::ReadAppointRows;
+using testsupport::ReadFileBytes;
+
+const QString kDay = QStringLiteral("select * from appoint where date = #12/14/2026#");
+
+// Stores one block as the planner does: a fresh result, AddNew, the fields, Update.
+bool storeBlock(DataControl &data, const QString &tag, const QString &desc) {
+    data.setRecordSource(QStringLiteral("Appoint"));
+    if (!data.Refresh() || !data.AddNew()) return false;
+    data.setField(QStringLiteral("TagVariant"), tag);
+    data.setField(QStringLiteral("Date"), QDate(2026, 12, 14));
+    data.setField(QStringLiteral("BeginTime"), QStringLiteral("09:00 AM"));
+    data.setField(QStringLiteral("EndTime"), QStringLiteral("10:00 AM"));
+    data.setField(QStringLiteral("Desc"), desc);
+    data.setField(QStringLiteral("StyleSet"), QStringLiteral("Event"));
+    if (data.Update()) return true;
+    data.CancelUpdate();
+    return false;
+}
+
+// A second connection to the file, as another running copy holds it.
+struct OtherCopy {
+    sqlite3 *db = nullptr;
+    explicit OtherCopy(const QString &path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~OtherCopy() { sqlite3_close(db); }
+    int exec(const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+QString tagAt(int ms) {
+    return DataControl::CanonicalDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 0)).addMSecs(ms));
+}
+
+class DataControlSharingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.path() + QStringLiteral("/ruq.mdb");
+        ASSERT_TRUE(CopyTemplateDatabase(path));
+    }
+    QStringList descs() {
+        QStringList out;
+        for (const auto &r : ReadAppointRows(path)) out << r.desc;
+        return out;
+    }
+    testsupport::ScriptedDialogs boxes;
+    QTemporaryDir dir;
+    QString path;
+};
+
+// Run in another process by the tests below; does nothing when run alone.
+TEST(DataControlChild, StoresBlocks) {
+    const QString db = qEnvironmentVariable("DORVANE_CHILD_DB");
+    if (db.isEmpty()) GTEST_SKIP() << "run as a second copy by the sharing tests";
+    testsupport::ScriptedDialogs boxes;
+    const int count = qEnvironmentVariableIntValue("DORVANE_CHILD_COUNT");
+    const QString name = qEnvironmentVariable("DORVANE_CHILD_NAME");
+    DataControl data;
+    data.setDatabaseName(db);
+    // Every copy makes the same tags, so each store meets the other copy's.
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(storeBlock(data, tagAt(i), name + QString::number(i))) << data.lastError().toStdString();
+}
+
+QProcess *startCopy(const QString &db, const QString &name, int count, QObject *parent) {
+    auto *p = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVANE_CHILD_DB"), db);
+    env.insert(QStringLiteral("DORVANE_CHILD_NAME"), name);
+    env.insert(QStringLiteral("DORVANE_CHILD_COUNT"), QString::number(count));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DataControlChild.StoresBlocks")});
+    return p;
+}
+
+TEST_F(DataControlSharingTest, TwoCopiesStoringAtOnceStoreEveryBlockUnderItsOwnTag) {
+    QObject owner;
+    QProcess *a = startCopy(path, QStringLiteral("a"), 500, &owner);
+    QProcess *b = startCopy(path, QStringLiteral("b"), 500, &owner);
+    for (QProcess *p : {a, b}) {
+        ASSERT_TRUE(p->waitForFinished(15 * 60 * 1000));
+        const QByteArray out = p->readAll();
+        EXPECT_EQ(p->exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[       OK ] DataControlChild.StoresBlocks")) << out.toStdString();
+    }
+    const auto rows = ReadAppointRows(path);
+    QSet<QString> tags, texts;
+    for (const auto &r : rows) {
+        tags << r.tag;
+        texts << r.desc;
+    }
+    EXPECT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(tags.size(), 1000);
+    EXPECT_EQ(texts.size(), 1000);
+}
+
+TEST_F(DataControlSharingTest, OpeningWhileAnotherCopyWritesWaitsForIt) {
+    OtherCopy other(path);
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; INSERT INTO Appoint (TagVariant, \"Date\", \"Desc\") "
+                         "VALUES ('2026-12-14T08:00:00.000', '2026-12-14', 'theirs')"),
+              SQLITE_OK);
+    // The other copy finishes its write while this one opens and stores.
+    std::thread finish([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.exec("COMMIT");
+    });
+    DataControl data;
+    data.setDatabaseName(path);
+    const bool stored = storeBlock(data, tagAt(0), QStringLiteral("mine"));
+    finish.join();
+    EXPECT_TRUE(stored) << data.lastError().toStdString();
+    EXPECT_EQ(descs(), QStringList({"theirs", "mine"}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(DataControlSharingTest, AReadLeavesNoLockBehind) {
+    DataControl data;
+    data.setDatabaseName(path);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString::number(i)));
+    // Stopped in the middle of a result, as a day load that met a bad row stops.
+    data.setRecordSource(kDay);
+    ASSERT_TRUE(data.Refresh());
+    data.MoveNext();
+    OtherCopy other(path);
+    sqlite3_busy_timeout(other.db, 0);
+    EXPECT_EQ(other.exec("BEGIN EXCLUSIVE; DELETE FROM Appoint WHERE \"Desc\" = '0'; COMMIT"), SQLITE_OK);
+    EXPECT_EQ(data.fieldText(QStringLiteral("Desc")), "1");
+}
+
+TEST_F(DataControlSharingTest, ARowAnotherCopyChangedIsNeitherOverwrittenNorDeleted) {
+    DataControl data;
+    data.setDatabaseName(path);
+    ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("mine")));
+    data.setRecordSource(kDay);
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_TRUE(data.Edit());
+    data.setField(QStringLiteral("Desc"), QStringLiteral("edited here"));
+    OtherCopy other(path);
+    other.exec("UPDATE Appoint SET \"Desc\" = 'edited there'");
+    EXPECT_FALSE(data.Update());
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errDataChanged);
+    EXPECT_EQ(descs(), QStringList({"edited there"}));
+
+    // The other copy removed the row and stored its own under the same row id.
+    ASSERT_TRUE(data.Refresh());
+    other.exec(
+        "DELETE FROM Appoint; INSERT INTO Appoint (rowid, TagVariant, \"Date\", \"Desc\") "
+        "VALUES (1, '2026-12-14T09:00:00.000', '2026-12-14', 'theirs')");
+    EXPECT_FALSE(data.Delete());
+    EXPECT_EQ(descs(), QStringList({"theirs"}));
+}
+
+TEST_F(DataControlSharingTest, ANewTagAlreadyStoredMovesPastTheLastTag) {
+    DataControl data;
+    data.setDatabaseName(path);
+    ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("first")));
+    ASSERT_TRUE(storeBlock(data, tagAt(1), QStringLiteral("second")));
+    ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("third")));
+    EXPECT_EQ(data.storedField(QStringLiteral("tagvariant")).toString(), tagAt(2));
+    EXPECT_EQ(ReadAppointRows(path).back().tag, tagAt(2));
+}
+
+// Writes a file with SQLite.
+void makeDatabase(const QString &path, const char *sql) {
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+TEST_F(DataControlSharingTest, AFileThatCannotTakeAppointmentsIsReportedOnceAndLeftAsItIs) {
+    // A damaged file: a copy of the template holding rows, with a page of its
+    // table overwritten.
+    const QString damaged = dir.path() + QStringLiteral("/damaged.mdb");
+    {
+        ASSERT_TRUE(CopyTemplateDatabase(damaged));
+        DataControl data;
+        data.setDatabaseName(damaged);
+        for (int i = 0; i < 60; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString(300, u'x')));
+    }
+    {
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 pages = f.size() / 4096;
+        ASSERT_GT(pages, 4);
+        f.seek((pages - 2) * 4096 + 8);
+        f.write(QByteArray(2000, '\x5a'));
+    }
+    const QString noTable = dir.path() + QStringLiteral("/notable.mdb");
+    makeDatabase(noTable, "CREATE TABLE Other (x TEXT)");
+    const QString noColumn = dir.path() + QStringLiteral("/nocolumn.mdb");
+    makeDatabase(noColumn,
+                 "CREATE TABLE Appoint (TagVariant TEXT, \"Date\" TEXT, BeginTime TEXT, EndTime TEXT, "
+                 "StyleSet TEXT)");
+    const QString junk = dir.path() + QStringLiteral("/junk.mdb");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    struct Case {
+        QString file;
+        int error;
+        const char *words;
+    } cases[] = {
+        {damaged, DataControl::errDamaged, "is damaged"},
+        {noTable, DataControl::errNoSuchTable, "has no table \"Appoint\""},
+        {noColumn, DataControl::errNoSuchTable, "has no column \"Desc\""},
+        {junk, DataControl::errNotADatabase, "is not a planner database"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QByteArray before = ReadFileBytes(c.file);
+        testsupport::ScriptedDialogs told;
+        told.answer(dialogs::vbOK);
+        DataControl data;
+        std::vector<int> reported;
+        QObject::connect(&data, &DataControl::Error, [&](int number, int &) { reported.push_back(number); });
+        data.setDatabaseName(c.file);
+        EXPECT_FALSE(storeBlock(data, tagAt(100), QStringLiteral("typed")));
+        EXPECT_FALSE(storeBlock(data, tagAt(101), QStringLiteral("typed again")));
+        EXPECT_EQ(reported, std::vector<int>{c.error});
+        ASSERT_EQ(told.shown().size(), 1u);
+        EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String(c.words))) << told.shown()[0].text.toStdString();
+        EXPECT_TRUE(told.shown()[0].text.contains(c.file));
+        EXPECT_EQ(ReadFileBytes(c.file), before);
+    }
+}
+
+TEST_F(DataControlSharingTest, AFileOfZeroBytesBecomesTheEmptyDatabase) {
+    const QString empty = dir.path() + QStringLiteral("/empty.mdb");
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    DataControl data;
+    data.setDatabaseName(empty);
+    EXPECT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("kept"))) << data.lastError().toStdString();
+    ASSERT_EQ(ReadAppointRows(empty).size(), 1u);
+    EXPECT_EQ(ReadAppointRows(empty)[0].desc, "kept");
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+// Run on a small file system of its own by the test below.
+TEST(DataControlChild, FullAndReadOnlyDisks) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by FullAndReadOnlyDisksAreReported";
+    const QString db = mount + QStringLiteral("/ruq.mdb");
+    ASSERT_TRUE(CopyTemplateDatabase(db));
+    {
+        DataControl data;
+        data.setDatabaseName(db);
+        ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("before")));
+    }
+    testsupport::FillDisk(mount);
+    {
+        testsupport::ScriptedDialogs told;
+        told.answer(dialogs::vbOK);
+        DataControl data;
+        data.setDatabaseName(db);
+        bool stored = true;
+        for (int i = 1; i <= 40 && stored; ++i) stored = storeBlock(data, tagAt(i), QString(2000, u'y'));
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(data.lastErrorNumber(), DataControl::errDiskFull) << data.lastError().toStdString();
+        EXPECT_TRUE(data.lastError().contains(QLatin1String("the disk is full")));
+        ASSERT_EQ(told.shown().size(), 1u);
+        EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String("lies on a full disk")));
+    }
+    EXPECT_EQ(ReadAppointRows(db).front().desc, "before");
+    ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), mount}),
+              0);
+    {
+        testsupport::ScriptedDialogs told;
+        told.answer(dialogs::vbOK);
+        DataControl data;
+        data.setDatabaseName(db);
+        EXPECT_FALSE(storeBlock(data, tagAt(50), QStringLiteral("typed")));
+        EXPECT_EQ(data.lastErrorNumber(), DataControl::errReadOnly) << data.lastError().toStdString();
+        ASSERT_EQ(told.shown().size(), 1u);
+        EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String("is read-only")));
+    }
+}
+
+TEST(DataControlDisks, FullAndReadOnlyDisksAreReported) {
+    const auto run = testsupport::RunOnSmallDisk(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"), 256);
+    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"))) << run.output.toStdString();
+}
+
+}  // namespace
