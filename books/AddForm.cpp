@@ -342,12 +342,14 @@ void AddForm::beginEdit(const QString &key, const QString &bookFile) {
 }
 
 void AddForm::lookUpEditedEntry() {
+    loadedFields_.clear();
     if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_)) {
         for (const FieldSpec &spec : RecordLayout) {
             QString text = record->trimmed(spec.field);
             const qsizetype nul = text.indexOf(QChar(0));
             if (nul >= 0) text.truncate(nul);
             setFieldText(spec.field, text);
+            loadedFields_[spec.field] = {record->get(spec.field), fieldText(spec.field)};
         }
     }
     if (Text2->text().isEmpty() && Text3->text().isEmpty()) Check1->setChecked(true);
@@ -362,7 +364,12 @@ void AddForm::Check1_Click() {
 
 EntryInput AddForm::gather() const {
     EntryInput input;
-    for (const FieldSpec &spec : RecordLayout) input[spec.field] = fieldText(spec.field);
+    for (const FieldSpec &spec : RecordLayout) {
+        input[spec.field] = fieldText(spec.field);
+        const auto loaded = loadedFields_.find(spec.field);
+        if (loaded != loadedFields_.end() && input[spec.field] == loaded->second.second)
+            input[spec.field] = loaded->second.first;
+    }
     input.company = Check1->isChecked();
     return input;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 
 class QCheckBox;
@@ -97,6 +98,10 @@ private:
     bool unloaded_ = false;
     bool shownOnce_ = false;
     QString memoText_;  // the memo's last text within its limit
+    // The edited entry's fields as stored (with their padding), and as their
+    // controls showed them right after the load: a field whose control still shows
+    // that is written back byte for byte (the memo's CR LF stays CR LF).
+    std::map<Field, std::pair<QString, QString>> loadedFields_;
 };
 
 // The editor's openers. `AddEntry` shows the editor empty ("Add Entry"); `EditEntry`

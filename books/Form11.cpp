@@ -91,7 +91,15 @@ QString Form11::selectedRoot() const {
 void Form11::Command1_Click() {
     hide();
     Vesk::ShowHint(QStringLiteral("Please wait while backing-up."));
-    const std::vector<Vesk::BookBackup> copies = Vesk::BackupBooks(selectedRoot());
+    const auto askReplace = [](const Vesk::BookBackup &copy, int held) {
+        return dialogs::MsgBox(QStringLiteral("The %1 hold no entries, but the backup %2 holds %3. Replace the "
+                                              "backup with the empty book?")
+                                   .arg(copy.book, QDir::toNativeSeparators(copy.target))
+                                   .arg(held),
+                               dialogs::vbYesNo | dialogs::vbQuestion,
+                               QStringLiteral("Backup Phonebooks")) == dialogs::vbYes;
+    };
+    const std::vector<Vesk::BookBackup> copies = Vesk::BackupBooks(selectedRoot(), askReplace);
     const bool allCopied = std::all_of(copies.begin(), copies.end(), [](const auto &c) { return c.ok; });
     if (allCopied) {
         dialogs::MsgBox(QStringLiteral("Backup complete."), dialogs::vbOKOnly | dialogs::vbInformation);

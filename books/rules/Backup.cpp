@@ -1,12 +1,16 @@
 #include "books/rules/Backup.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "books/rules/BookFile.h"
 #include "common/Vesk.h"
@@ -15,6 +19,8 @@
 
 namespace Vesk {
 namespace {
+
+QString why(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool SameFile(const QString &a, const QString &b) {
     struct stat sa {
@@ -31,35 +37,70 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
         if (reason) *reason = why;
         return false;
     };
-    if (!QFileInfo(source).isFile())
-        return fail(QStringLiteral("%1 does not exist.").arg(QDir::toNativeSeparators(source)));
+    const QString src = QDir::toNativeSeparators(source);
+    const QString dst = QDir::toNativeSeparators(target);
+    const QFileInfo info(source);
+    if (info.isDir()) return fail(QStringLiteral("%1 is a folder, not an address book file.").arg(src));
+    if (!info.isFile()) return fail(QStringLiteral("%1 does not exist.").arg(src));
     if (SameFile(source, target)) return true;
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(
-            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
-    QByteArray chunk;
-    for (;;) {
-        chunk = in.read(1 << 16);
-        if (chunk.isEmpty()) break;
-        if (out.write(chunk) != chunk.size())
-            return fail(
-                QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail(QStringLiteral("%1 cannot be read: %2.").arg(src, why(errno)));
+    const QString folder = QFileInfo(target).absolutePath();
+    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(target).fileName() +
+                                        QStringLiteral(".XXXXXX"));
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
     }
-    if (in.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("%1 cannot be read: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+    // Anything short of the finished copy in place removes the temporary file.
+    const auto abandon = [&](const QString &text) {
+        ::close(in);
+        ::close(out);
+        ::unlink(temp.constData());
+        return fail(text);
+    };
+    const BookFileCalls &calls = BookFileCallsInUse();
+    std::vector<char> buffer(1 << 16);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return abandon(QStringLiteral("%1 cannot be read: %2.").arg(src, why(errno)));
+        if (got == 0) break;
+        ssize_t done = 0;
+        while (done < got) {
+            const ssize_t w = calls.pwrite(out, buffer.data() + done, size_t(got - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0)
+                return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(w == 0 ? ENOSPC : errno)));
+            done += w;
+        }
+        at += got;
+    }
     // On the removable media this is meant for, a rename before the data reaches
     // the medium could still leave an empty file behind after a pull.
-    if (!out.flush() || ::fsync(out.handle()) != 0)
-        return fail(QStringLiteral("%1 cannot be written: the medium is full or was removed.")
-                        .arg(QDir::toNativeSeparators(target)));
-    if (!out.commit())
-        return fail(
-            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+    if (calls.fdatasync(out) != 0) return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(errno)));
+    ::fchmod(out, 0644);
+    ::close(in);
+    if (::close(out) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
+    }
+    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int e = errno;
+        ::unlink(temp.constData());
+        return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
+    }
+    // The rename itself reaches the medium with its folder.
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool synced = dir >= 0 && calls.fdatasync(dir) == 0;
+    const int e = errno;
+    if (dir >= 0) ::close(dir);
+    if (!synced) return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, why(e)));
     return true;
 }
 
@@ -68,24 +109,36 @@ QString BackupSourceFolder(const QString &settingKey) {
     return folder.isEmpty() ? ProgramFolder() : folder;
 }
 
-std::vector<BookBackup> BackupBooks(const QString &targetRoot) {
+std::vector<BookBackup> BackupBooks(const QString &targetRoot, const ReplaceWithEmpty &replaceWithEmpty) {
     struct Book {
-        const char *name, *setting, *file;
+        const char *name, *file;
+        const QString &bookFile;
     };
-    const Book books[] = {{"Yellow Pages", "Yellow", "datay.ruq"}, {"White Pages", "White", "dataw.ruq"}};
+    const Book books[] = {{"Yellow Pages", "datay.ruq", YellowBookFile}, {"White Pages", "dataw.ruq", WhiteBookFile}};
     std::vector<BookBackup> done;
     for (const Book &b : books) {
         BookBackup copy;
         copy.book = QString::fromLatin1(b.name);
         const QString file = QString::fromLatin1(b.file);
-        copy.source = paths::JoinName(BackupSourceFolder(QString::fromLatin1(b.setting)), u'\\' + file);
+        // The book the program reads, whatever the case of its file name.
+        copy.source = BookFilePath(b.bookFile);
         if (targetRoot.isEmpty() || !QFileInfo(targetRoot).isDir()) {
             copy.reason = targetRoot.isEmpty()
                               ? QStringLiteral("No drive is selected.")
                               : QStringLiteral("%1 is not available.").arg(QDir::toNativeSeparators(targetRoot));
         } else {
             copy.target = QDir(targetRoot).filePath(file);
-            copy.ok = CopyFileReplacing(copy.source, copy.target, &copy.reason);
+            // An empty book never silently replaces a backup that holds entries.
+            const int held = QFileInfo(copy.source).isFile() && !SameFile(copy.source, copy.target) &&
+                                     EntryCount(copy.source) == 0
+                                 ? EntryCount(copy.target)
+                                 : 0;
+            if (held > 0 && !(replaceWithEmpty && replaceWithEmpty(copy, held)))
+                copy.reason = QStringLiteral("The book holds no entries, so the backup %1 holding %2 was kept.")
+                                  .arg(QDir::toNativeSeparators(copy.target))
+                                  .arg(held);
+            else
+                copy.ok = CopyFileReplacing(copy.source, copy.target, &copy.reason);
         }
         done.push_back(copy);
     }

@@ -5,7 +5,10 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +20,55 @@
 
 namespace Vesk {
 
+namespace {
+
+BookFileCalls systemCalls() {
+    return {[](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); },
+            [](int fd, const void *buf, size_t count, off_t at) { return ::pwrite(fd, buf, count, at); },
+            [](int fd) { return ::fdatasync(fd); }};
+}
+
+// Among the files of `path`'s folder whose names differ from its own only in
+// case, the one holding records: `path` itself when it does, else the largest.
+QString holdingRecords(const QString &path) {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() >= RecordLength) return path;
+    const QDir dir = info.dir();
+    if (!dir.exists()) return path;
+    QString best = path;
+    qint64 bestSize = info.exists() ? info.size() : -1;
+    for (const QString &n : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (n == info.fileName() || n.compare(info.fileName(), Qt::CaseInsensitive) != 0) continue;
+        const qint64 size = QFileInfo(dir.filePath(n)).size();
+        if (size >= RecordLength && size > bestSize) {
+            best = dir.filePath(n);
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
+QString reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Books whose read error the user has been told of, until they read again.
+QSet<QString> &toldReadErrors() {
+    static QSet<QString> told;
+    return told;
+}
+
+}  // namespace
+
+BookFileCalls &BookFileCallsInUse() {
+    static BookFileCalls calls = systemCalls();
+    return calls;
+}
+
+void ResetBookFileCalls() {
+    BookFileCallsInUse() = systemCalls();
+}
+
 QString ProgramFolder() { return paths::DataFolder(); }
 
 QString BookFilePath(const QString &bookFileName) {
@@ -26,7 +78,7 @@ QString BookFilePath(const QString &bookFileName) {
     else if (bookFileName.contains(QLatin1String("dataw"), Qt::CaseInsensitive))
         folder = vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("White"), QStringLiteral("StringValue")));
     if (folder.isEmpty()) folder = vb::Trim(ProgramFolder());
-    return paths::JoinName(folder, vb::Trim(bookFileName));
+    return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }
 
 void ReportBookError(const QString &message) {
@@ -35,9 +87,12 @@ void ReportBookError(const QString &message) {
 
 std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *error, bool quiet) {
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Only a write creates the book: an empty file made by a read would shadow a
+    // book copied in later under another case of its name.
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
     if (fd < 0 && mode == Mode::Read && (errno == EACCES || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && mode == Mode::Read && errno == ENOENT && QFileInfo(path).dir().exists()) return BookFile(-1, path);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
@@ -45,8 +100,9 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
         errno = EISDIR;
     }
     if (fd < 0) {
-        const QString msg = QStringLiteral("The address book \"%1\" cannot be opened: %2.")
-                                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        const QString msg =
+            QStringLiteral("The address book \"%1\" cannot be opened: %2.")
+                .arg(path, errno == EISDIR ? QStringLiteral("it is a folder, not a file") : reason(errno));
         if (error) *error = msg;
         if (!quiet) ReportBookError(msg);
         return std::nullopt;
@@ -54,13 +110,16 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     return BookFile(fd, path);
 }
 
-BookFile::BookFile(BookFile &&o) noexcept : fd_(o.fd_), path_(std::move(o.path_)) { o.fd_ = -1; }
+BookFile::BookFile(BookFile &&o) noexcept : fd_(o.fd_), path_(std::move(o.path_)), readFailed_(o.readFailed_) {
+    o.fd_ = -1;
+}
 
 BookFile::~BookFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
 int BookFile::recordCount() const {
+    if (fd_ < 0) return 0;
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return 0;
     return static_cast<int>(st.st_size / RecordLength);
@@ -69,7 +128,14 @@ int BookFile::recordCount() const {
 bool BookFile::read(int n, ContactRecord &out) const {
     if (n < 1 || n > recordCount()) return false;
     const off_t at = static_cast<off_t>(n - 1) * RecordLength;
-    return ::pread(fd_, out.data(), RecordLength, at) == RecordLength;
+    size_t done = 0;
+    while (done < RecordLength) {
+        const ssize_t r = BookFileCallsInUse().pread(fd_, out.data() + done, RecordLength - done, at + off_t(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        done += size_t(r);
+    }
+    return true;
 }
 
 bool BookFile::write(int n, const ContactRecord &record) {
@@ -77,30 +143,54 @@ bool BookFile::write(int n, const ContactRecord &record) {
     const off_t at = static_cast<off_t>(n - 1) * RecordLength;
     size_t done = 0;
     while (done < RecordLength) {
-        const ssize_t w = ::pwrite(fd_, record.data() + done, RecordLength - done, at + static_cast<off_t>(done));
+        const ssize_t w =
+            BookFileCallsInUse().pwrite(fd_, record.data() + done, RecordLength - done, at + static_cast<off_t>(done));
         if (w < 0 && errno == EINTR) continue;
+        if (w == 0) errno = ENOSPC;
         if (w <= 0) return false;
         done += static_cast<size_t>(w);
     }
-    return true;
+    // The record is on the disk before the save counts as done.
+    return BookFileCallsInUse().fdatasync(fd_) == 0;
 }
 
 void BookFile::forEach(const std::function<bool(int, RecordView)> &visit) const {
+    if (fd_ < 0) return;
     std::vector<char> buffer(static_cast<size_t>(kPassBatch) * RecordLength);
+    const BookFileCalls &calls = BookFileCallsInUse();
     off_t at = 0;
     int n = 0;
     for (;;) {
         ssize_t got = 0;
+        int error = 0;
         while (got < static_cast<ssize_t>(buffer.size())) {
-            const ssize_t r = ::pread(fd_, buffer.data() + got, buffer.size() - static_cast<size_t>(got), at + got);
+            const ssize_t r = calls.pread(fd_, buffer.data() + got, buffer.size() - static_cast<size_t>(got), at + got);
             if (r < 0 && errno == EINTR) continue;
+            if (r < 0) error = errno;
             if (r <= 0) break;
             got += r;
         }
         const int whole = static_cast<int>(got / RecordLength);
         for (int i = 0; i < whole; ++i)
             if (!visit(++n, RecordView(buffer.data() + static_cast<size_t>(i) * RecordLength))) return;
-        if (got < static_cast<ssize_t>(buffer.size())) return;
+        if (error) {
+            // Not the end of the book: what lies beyond is unknown.
+            readFailed_ = true;
+            if (!toldReadErrors().contains(path_)) {
+                toldReadErrors().insert(path_);
+                ReportBookError(QStringLiteral("The address book \"%1\" cannot be read beyond entry %2: %3. The "
+                                               "entries after it are not shown, and nothing is saved to this book "
+                                               "until it reads again.")
+                                    .arg(path_)
+                                    .arg(n)
+                                    .arg(reason(error)));
+            }
+            return;
+        }
+        if (got < static_cast<ssize_t>(buffer.size())) {
+            toldReadErrors().remove(path_);
+            return;
+        }
         at += got;
     }
 }
@@ -206,15 +296,28 @@ SaveOutcome SaveRecord(const QString &bookFileName, const ContactRecord &record,
     if (!book) return out;
     BookFile::ExclusiveLock lock(*book);
     out.slot = FindSaveSlot(*book, record);
+    // A scan that met a read error may have missed the same entry: nothing is written.
+    if (book->readFailed()) return out;
     out.ok = true;
     if (out.slot.kind == SlotKind::SameEntry && policy == SameEntryPolicy::Refuse) return out;
     out.written = book->write(out.slot.number, record);
     if (!out.written) {
         out.ok = false;
-        ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        ReportBookError(
+            QStringLiteral("The entry could not be written to the address book \"%1\": %2.").arg(path, reason(errno)));
     }
     return out;
+}
+
+int EntryCount(const QString &path) {
+    auto book = BookFile::Open(path, BookFile::Mode::Read, nullptr, true);
+    if (!book) return -1;
+    int count = 0;
+    book->forEach([&](int, RecordView r) {
+        if (!freeSlot(r)) ++count;
+        return true;
+    });
+    return book->readFailed() ? -1 : count;
 }
 
 bool MarkRecordDeleted(const QString &bookFileName, int n) {

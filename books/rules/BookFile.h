@@ -2,6 +2,8 @@
 // The two address-book files: a headerless run of 1595-byte records. Every
 // operation opens the file, does its one pass and closes it again; no record
 // number outlives a call.
+#include <sys/types.h>
+
 #include "books/rules/ContactRecord.h"
 
 #include <QString>
@@ -14,7 +16,10 @@ inline const QString YellowBookFile = QStringLiteral("\\DATAY.RUQ");
 inline const QString WhiteBookFile = QStringLiteral("\\DATAW.RUQ");
 
 // The full path of a book file name ("\DATAY.RUQ" or "\DATAW.RUQ"): the folder in
-// the setting "Yellow" or "White" when set, else the program's own folder.
+// the setting "Yellow" or "White" when set, else the program's own folder. Names
+// compare without regard to case; where the folder holds several files of the
+// name differing only in case, the one holding records is used (a book restored
+// as "datay.ruq" beside an empty "DATAY.RUQ").
 QString BookFilePath(const QString &bookFileName);
 
 // The program's own folder (where books lie unless a setting moves them).
@@ -24,9 +29,10 @@ class BookFile {
 public:
     enum class Mode { Read, ReadWrite };
 
-    // Opens (creating an empty file when it is missing). On failure nothing has
-    // been read or written; `error` names the path and the reason, and the user
-    // has been told unless `quiet`.
+    // Opens the book. A missing book read holds no entries and is not created;
+    // opened for writing, it is created. On failure nothing has been read or
+    // written; `error` names the path and the reason, and the user has been told
+    // unless `quiet`.
     static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr,
                                         bool quiet = false);
     BookFile(BookFile &&o) noexcept;
@@ -44,8 +50,12 @@ public:
     // Records a pass reads at a time.
     static constexpr int kPassBatch = 256;
 
-    // Walks records 1..N in order; `visit` returns false to stop the pass.
+    // Walks records 1..N in order; `visit` returns false to stop the pass. A
+    // read error ends the pass early: it is reported to the user (once until the
+    // book reads again) and readFailed() is true from then on, so that no slot
+    // chosen by such a pass is written.
     void forEach(const std::function<bool(int n, RecordView r)> &visit) const;
+    bool readFailed() const { return readFailed_; }
 
     // Holds the file's exclusive lock until the guard ends, so a slot chosen by a
     // scan is still free when it is written, whatever another running copy does.
@@ -62,9 +72,20 @@ public:
 
 private:
     BookFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
-    int fd_ = -1;
+    int fd_ = -1;  // -1: a book that does not exist, read as empty
     QString path_;
+    mutable bool readFailed_ = false;
 };
+
+// The file calls the books make. Tests replace them to inject failures of the
+// disk; the program keeps the system's own.
+struct BookFileCalls {
+    std::function<ssize_t(int fd, void *buf, size_t count, off_t at)> pread;
+    std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
+    std::function<int(int fd)> fdatasync;
+};
+BookFileCalls &BookFileCallsInUse();
+void ResetBookFileCalls();
 
 // Shows the message that a book cannot be used (an exclamation box naming the path).
 void ReportBookError(const QString &message);
@@ -110,6 +131,10 @@ struct SaveOutcome {
 
 // Chooses the slot and writes the record under the book's exclusive lock.
 SaveOutcome SaveRecord(const QString &bookFileName, const ContactRecord &record, SameEntryPolicy policy);
+
+// The entries a book file holds (records neither deleted nor never written): 0
+// for a missing file, -1 when it cannot be opened or read through.
+int EntryCount(const QString &path);
 
 // Frees record n: "DELETED" in LastName, zero bytes elsewhere.
 bool MarkRecordDeleted(const QString &bookFileName, int n);

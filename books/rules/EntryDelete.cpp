@@ -5,6 +5,9 @@
 #include "books/rules/EntrySave.h"
 #include "platform/dialogs/MessageBox.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace Vesk {
 
 namespace {
@@ -46,12 +49,12 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selec
             return false;
         });
         if (!n) {
-            result = EntryCommandResult::NotFound;
+            result = book->readFailed() ? EntryCommandResult::Failed : EntryCommandResult::NotFound;
         } else if (book->write(n, ContactRecord::DeletedMarker())) {
             result = EntryCommandResult::Done;
         } else {
-            ReportBookError(QStringLiteral("The entry could not be deleted from the address book \"%1\".")
-                                .arg(book->path()));
+            ReportBookError(QStringLiteral("The entry could not be deleted from the address book \"%1\": %2.")
+                                .arg(book->path(), QString::fromLocal8Bit(std::strerror(errno))));
             result = EntryCommandResult::Failed;
         }
     }
@@ -83,6 +86,8 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selecte
             moved = ContactRecord(r);
             return false;
         });
+        // A read error (reported) may have hidden the entry.
+        if (!n && source->readFailed()) return EntryCommandResult::Failed;
     }
     if (!n) {
         host.refreshContactList();
@@ -101,7 +106,22 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selecte
     }
     // The target is written before the source is freed: an interruption leaves the
     // entry in both books, never in neither.
-    if (!freeRecordHolding(bookFileName, n, moved)) return EntryCommandResult::Failed;
+    if (!freeRecordHolding(bookFileName, n, moved)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString from = BookFilePath(bookFileName);
+        // The copy just made in a free slot is taken back, so the entry is in one book.
+        if (out.slot.kind != SlotKind::SameEntry && freeRecordHolding(target, out.slot.number, moved)) {
+            ReportBookError(QStringLiteral("The entry could not be moved: the address book \"%1\" could not be "
+                                           "written: %2. The entry stays where it was.")
+                                .arg(from, why));
+        } else {
+            ReportBookError(QStringLiteral("The entry was copied to the address book \"%1\", but could not be "
+                                           "removed from \"%2\": %3. It is now in both books.")
+                                .arg(BookFilePath(target), from, why));
+        }
+        host.refreshContactList();
+        return EntryCommandResult::Failed;
+    }
     host.refreshContactList();
     return EntryCommandResult::Done;
 }

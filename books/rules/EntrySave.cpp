@@ -42,6 +42,7 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
             found = r.trimmed(Field::Company).toUpper() == company && r.isBlank(Field::LastName);
         return !found;
     });
+    if (book->readFailed()) return std::nullopt;
     return found;
 }
 
@@ -65,6 +66,8 @@ SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
         return false;
     });
     SaveSlot slot = FindSaveSlot(*book, record, old);
+    // A scan that met a read error (reported) may have missed the entry: nothing is written.
+    if (book->readFailed()) return failed();
     // With its own record found, an edit that meets another record of the same name
     // has not renamed the entry (a rename onto a name was refused above): that record
     // is a twin, a second entry of its own, and the edit stays in its own slot.
@@ -73,11 +76,27 @@ SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
         ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
                             .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     };
+    // What the slot held before, to put back should the old record stay.
+    ContactRecord before = ContactRecord::DeletedMarker();
+    if (slot.number <= book->recordCount()) book->read(slot.number, before);
     if (!book->write(slot.number, record)) {
         report();
         return failed();
     }
-    if (old && old != slot.number && !book->write(old, ContactRecord::DeletedMarker())) report();
+    if (old && old != slot.number && !book->write(old, ContactRecord::DeletedMarker())) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        // The old record could not be freed: the changed copy is taken back, so the
+        // book holds the entry once, as it was.
+        if (book->write(slot.number, before)) {
+            ReportBookError(QStringLiteral("The changes could not be saved to the address book \"%1\": %2. The entry "
+                                           "stays as it was.")
+                                .arg(path, why));
+            return failed();
+        }
+        ReportBookError(QStringLiteral("The changed entry was saved to the address book \"%1\", but its earlier "
+                                       "copy could not be removed: %2. The book now holds both; delete the older one.")
+                            .arg(path, why));
+    }
     return {SaveStatus::Saved, slot.number, -1};
 }
 

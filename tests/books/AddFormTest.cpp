@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 using namespace Vesk;
@@ -311,4 +312,17 @@ TEST_F(AddFormTest, TheMemoHoldsAtMost250Characters) {
     EXPECT_EQ(f->Text11->toPlainText(), QLatin1Char('x') + QString(249, QLatin1Char('m')));
     f->Text11->setPlainText(QString(300, QLatin1Char('p')));
     EXPECT_EQ(f->Text11->toPlainText(), QString(250, QLatin1Char('p')));
+}
+
+TEST_F(AddFormTest, KeepChangesWithoutAChangeWritesTheEntryBackByteForByte) {
+    ContactRecord ann = annLee();
+    ann.set(Field::Memo, QStringLiteral("first line\r\nsecond line\r\n"));
+    WriteBook(yellow(), {ann});
+    const QByteArray before = testsupport::ReadFileBytes(yellow());
+    AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
+    ASSERT_TRUE(f);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(AddForm::Existing(), nullptr);
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()), before);
 }

@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <functional>
 
+#include "books/rules/BookFile.h"
 #include "books/Form11.h"
 #include "books/rules/Backup.h"
 #include "common/StatusHint.h"
@@ -229,5 +232,81 @@ TEST(Volumes, TheRealListHoldsOnlyWritableFolders) {
         EXPECT_TRUE(QFileInfo(v.rootPath).isDir());
         EXPECT_FALSE(v.rootPath.startsWith(QStringLiteral("/proc")));
         EXPECT_FALSE(v.rootPath.startsWith(QStringLiteral("/sys")));
+    }
+}
+
+TEST_F(Backup, AnEmptyBookReplacesABackupHoldingEntriesOnlyWhenTheUserSaysSo) {
+    WriteBytes(home.dataFolder() + QStringLiteral("/DATAY.RUQ"), QByteArray());
+    WriteBytes(stick.path() + QStringLiteral("/datay.ruq"), yellowBytes);
+    sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QString(), true}});
+
+    boxes.answer(dialogs::vbNo);
+    boxes.answer(dialogs::vbOK);
+    Form11::Open()->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("Yellow Pages hold no entries")));
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("holds 3")));
+    EXPECT_EQ(boxes.shown()[0].buttons(), dialogs::vbYesNo);
+    EXPECT_TRUE(boxes.shown()[1].text.startsWith(QStringLiteral("The Yellow Pages were not backed up.")));
+    EXPECT_TRUE(boxes.shown()[1].text.contains(QStringLiteral("was kept")));
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), yellowBytes);
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/dataw.ruq")), whiteBytes);
+
+    boxes.answer(dialogs::vbYes);
+    boxes.answer(dialogs::vbOK);
+    Form11::Open()->Command1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    EXPECT_EQ(boxes.shown()[3].text, QStringLiteral("Backup complete."));
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), QByteArray());
+
+    // A backup that holds no entries either is replaced without a question.
+    EXPECT_TRUE(BackupBooks(stick.path())[0].ok);
+}
+
+TEST_F(Backup, AFailedCopyNamesTheSystemsReasonAndKeepsTheEarlierBackup) {
+    const QByteArray earlier(1595, 'e');
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        const char *words;
+    } cases[] = {
+        {"full medium",
+         [] {
+             BookFileCallsInUse().pwrite = [](int, const void *, size_t, off_t) -> ssize_t {
+                 errno = ENOSPC;
+                 return -1;
+             };
+         },
+         "No space left on device"},
+        {"flush fails",
+         [] {
+             BookFileCallsInUse().fdatasync = [](int) {
+                 errno = EIO;
+                 return -1;
+             };
+         },
+         "Input/output error"},
+        {"book is a folder",
+         [this] {
+             QFile::remove(home.dataFolder() + QStringLiteral("/DATAY.RUQ"));
+             QDir(home.dataFolder()).mkdir(QStringLiteral("DATAY.RUQ"));
+         },
+         "is a folder"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(stick.path() + QStringLiteral("/datay.ruq"), earlier);
+        c.arrange();
+        const auto copies = BackupBooks(stick.path());
+        ResetBookFileCalls();
+        EXPECT_FALSE(copies[0].ok);
+        EXPECT_TRUE(copies[0].reason.contains(QLatin1String(c.words))) << copies[0].reason.toStdString();
+        EXPECT_FALSE(copies[0].reason.contains(QLatin1String("Unknown error")));
+        EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), earlier);
+        QStringList left = rootFiles(stick);
+        left.removeAll(QStringLiteral("dataw.ruq"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("datay.ruq")});
     }
 }

@@ -49,10 +49,9 @@ TEST_F(BookFileTest, ReadersSeeWholeRecordsAndSkipDeletedAndNeverWritten) {
               QStringList({QStringLiteral("Lee, Ann"), QStringLiteral("Acme"), QStringLiteral("Lee, Ann")}));
 }
 
-TEST_F(BookFileTest, AMissingBookIsCreatedEmpty) {
+TEST_F(BookFileTest, AMissingBookReadsEmptyAndIsNotCreated) {
     EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 0);
-    EXPECT_TRUE(QFile::exists(yellow()));
-    EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size(), 0);
+    EXPECT_FALSE(QFile::exists(yellow()));
 }
 
 TEST_F(BookFileTest, FindEntryByNameTakesTheFirstMatch) {

@@ -167,14 +167,15 @@ TEST(ContactListPane, TabClickEmptiesSummaryAndReadsTheFileAgain) {
     EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
 }
 
-TEST(ContactListPane, MissingBookShowsEmptyListAndIsCreated) {
+TEST(ContactListPane, MissingBookShowsEmptyListAndCreatesNothing) {
     CalendarHarness h;
     Calendar &w = h.start();
     ASSERT_FALSE(QFile::exists(h.whitePath()));
     w.SwitchToWhitePages();
     EXPECT_EQ(w.List1->count(), 0);
-    EXPECT_TRUE(QFile::exists(h.whitePath()));
-    EXPECT_EQ(testsupport::ReadFileBytes(h.whitePath()).size(), 0);
+    // An empty file made here would shadow a book restored as "dataw.ruq".
+    EXPECT_FALSE(QFile::exists(h.whitePath()));
+    EXPECT_TRUE(h.boxes.shown().empty());
 }
 
 TEST(ContactListPane, BookSwitchKeepsTheTab) {

@@ -47,8 +47,8 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_EQ(Vesk::CurrentBookFile, QStringLiteral("\\DATAY.RUQ"));
     EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
     EXPECT_EQ(Vesk::BookRequest, -1);
-    // Opening the book at tab A made its (empty) file.
-    EXPECT_TRUE(QFile::exists(h.yellowPath()));
+    // Reading the book at tab A makes no file: only a write does.
+    EXPECT_FALSE(QFile::exists(h.yellowPath()));
 
     EXPECT_FALSE(hidden(w, QStringLiteral("SSDay1")));
     EXPECT_FALSE(hidden(w, QStringLiteral("Label1")));
@@ -80,9 +80,13 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
     h.set(QStringLiteral("PlannerStart"), QStringLiteral("8"));
     h.set(QStringLiteral("PlannerEnd"), QStringLiteral("17"));
+    // The one-byte stand-in holds no appointment table: start-up says so, once.
+    h.boxes.answer(dialogs::vbOK);
     Calendar &w = h.start();
 
     EXPECT_EQ(w.Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown()[0].text.contains(calendarFolder + QStringLiteral("/ruq.mdb")));
     EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     EXPECT_EQ(w.Label8->text(), QStringLiteral("17:07"));
     EXPECT_EQ(w.Text4->font().family(), QStringLiteral("Courier New"));
