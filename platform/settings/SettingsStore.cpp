@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 
 #include <QDir>
@@ -11,6 +12,17 @@ namespace settings {
 namespace {
 
 QString g_lastError;
+
+// The store whose failure the user has been told of: once per store file, so a
+// failing store neither goes unnoticed nor stops every read with a message.
+QString g_toldPath;
+
+void tellOnce(const QString &text) {
+    const QString path = StorePath();
+    if (g_toldPath == path) return;
+    g_toldPath = path;
+    dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
+}
 
 // One open connection, reopened when the store's path changes. Keeping the
 // connection is not a cache of values: every call runs its statement.
@@ -24,6 +36,8 @@ public:
         close();
         if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
             g_lastError = QStringLiteral("The settings folder for %1 cannot be created.").arg(path);
+            tellOnce(g_lastError + QStringLiteral("\r\n\r\nThe program runs on its default settings; changes to "
+                                                  "the options are not kept."));
             return nullptr;
         }
         sqlite3 *db = nullptr;
@@ -33,6 +47,8 @@ public:
             g_lastError = QStringLiteral("The settings store %1 cannot be opened: %2")
                               .arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
             sqlite3_close(db);
+            tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings; changes to "
+                                                  "the options are not kept."));
             return nullptr;
         }
         // Another running copy may hold the write lock for a moment.
@@ -46,10 +62,14 @@ public:
             " key TEXT NOT NULL COLLATE NOCASE,"
             " value TEXT NOT NULL,"
             " PRIMARY KEY(app, section, key));";
+        // A file that is not a settings store (damaged, or something else) fails
+        // here before anything is written to it, and is left as it is.
         if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            g_lastError = QStringLiteral("The settings store %1 cannot be prepared: %2")
+            g_lastError = QStringLiteral("The settings store %1 cannot be read: %2")
                               .arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
             sqlite3_close(db);
+            tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings and leaves "
+                                                  "the file as it is; changes to the options are not kept."));
             return nullptr;
         }
         db_ = db;
@@ -83,7 +103,9 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
     if (!db) return false;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        g_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+        g_lastError = QStringLiteral("The settings store %1 cannot be used: %2")
+                          .arg(StorePath(), QString::fromUtf8(sqlite3_errmsg(db)));
+        tellOnce(g_lastError + u'.');
         return false;
     }
     bindText(st, 1, a);
@@ -94,7 +116,13 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
     if (rc == SQLITE_ROW && result)
         *result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
-    if (!ok) g_lastError = QString::fromUtf8(sqlite3_errmsg(db));
+    if (!ok) {
+        g_lastError = QStringLiteral("The settings store %1 cannot be %2: %3")
+                          .arg(StorePath(), result ? QStringLiteral("read") : QStringLiteral("written"),
+                               QString::fromUtf8(sqlite3_errmsg(db)));
+        tellOnce(g_lastError + (result ? QStringLiteral(".") : QStringLiteral(".\r\n\r\nThe change of the options "
+                                                                              "is not kept.")));
+    }
     sqlite3_finalize(st);
     return ok;
 }

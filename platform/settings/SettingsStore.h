@@ -3,6 +3,10 @@
 // Keys compare without regard to case and a backslash is an ordinary character.
 // Nothing is cached: every read goes to the file, so a write by another running
 // copy is seen at once, and two copies never lose each other's writes.
+//
+// A store that cannot be read or written (a file that is not a settings store, a
+// full disk) is reported to the user once per store file, with the reason; a file
+// that is not a settings store is never written.
 #include <QString>
 
 namespace settings {
