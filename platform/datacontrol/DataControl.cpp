@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -339,24 +340,37 @@ bool fillEmptyFile(const QString &path, QString *why) {
 
 struct DataControl::Impl {
     sqlite3 *db = nullptr;
-    QElapsedTimer lockWait;  // the busy handler's clock
+    QElapsedTimer lockWait;     // the busy handler's clock
     bool refuseWrites = false;  // damaged, or without the appointment table
-    std::vector<Row> rows;      // the last Refresh's result, read whole
-    int position = -1;          // the current row in `rows`; -1 when there is no result
+
+    // The result is read in pages by row id, each page one short statement that
+    // is finished at once: no lock is held between calls, and a large table costs
+    // only the rows a caller walks.
+    bool open = false;            // a result exists (Refresh succeeded)
+    QString pageSql;              // the source's SELECT, continued after a row id
+    std::vector<QByteArray> params;  // its bound values, then the row id and the page size
+    std::vector<Row> page;
+    size_t inPage = 0;
+    qint64 after = 0;  // the last row id read
+    bool more = false;
+    int pageSize = 0;
     QString table;
     QStringList columns;  // as the table spells them, without the rowid
 
     enum class Mode { None, Adding, Editing } mode = Mode::None;
-    Row editRow;                         // the row being edited, as it was read
-    std::map<int, QVariant> pending;     // column index -> value
+    Row editRow;                      // the row being edited, as it was read
+    std::map<int, QVariant> pending;  // column index -> value
     std::map<QString, QVariant> stored;  // column name (upper case) -> value of the last row stored
 
     ~Impl() { close(); }
 
-    bool hasRow() const { return position >= 0 && position < int(rows.size()); }
+    bool hasRow() const { return open && inPage < page.size(); }
+    Row &current() { return page[inPage]; }
     void clearResult() {
-        rows.clear();
-        position = -1;
+        open = false;
+        page.clear();
+        inPage = 0;
+        more = false;
         mode = Mode::None;
         pending.clear();
     }
@@ -374,6 +388,59 @@ struct DataControl::Impl {
         return -1;
     }
     int exec(const char *sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+    // Reads the next page. An SQLite result code other than SQLITE_DONE on failure.
+    int fetch() {
+        page.clear();
+        inPage = 0;
+        int rc = SQLITE_DONE;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            Statement st(db, pageSql);
+            if (!st.ok()) {
+                rc = st.prepareCode();
+                if (isBusy(rc)) continue;
+                return rc;
+            }
+            int k = 1;
+            for (const QByteArray &p : params)
+                sqlite3_bind_text(st.get(), k++, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st.get(), k++, after);
+            sqlite3_bind_int(st.get(), k, pageSize);
+            if (columns.isEmpty())
+                for (int i = 1; i < sqlite3_column_count(st.get()); ++i)
+                    columns << QString::fromUtf8(sqlite3_column_name(st.get(), i));
+            const int count = sqlite3_column_count(st.get());
+            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+                Row row;
+                row.rowid = sqlite3_column_int64(st.get(), 0);
+                row.cells.reserve(size_t(count - 1));
+                for (int i = 1; i < count; ++i) row.cells.push_back(Cell::from(st.get(), i));
+                page.push_back(std::move(row));
+            }
+            if (rc == SQLITE_DONE) break;
+            page.clear();
+            if (!isBusy(rc)) return rc;
+        }
+        if (rc != SQLITE_DONE) return rc;
+        more = int(page.size()) == pageSize;
+        if (!page.empty()) after = page.back().rowid;
+        // Small first pages for callers that look at a row or two; larger ones
+        // for a walk over the whole table.
+        pageSize = std::min(pageSize * 4, 1024);
+        return SQLITE_DONE;
+    }
+    int restart() {
+        after = std::numeric_limits<qint64>::min();
+        pageSize = 16;
+        open = true;
+        return fetch();
+    }
+    // Moves past the current row, reading the next page when this one is done.
+    int advance() {
+        ++inPage;
+        if (inPage >= page.size() && more) return fetch();
+        return SQLITE_DONE;
+    }
 };
 
 DataControl::DataControl(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
@@ -401,6 +468,13 @@ QString DataControl::CanonicalDateTime(const QDateTime &at) {
 
 QDate DataControl::ParseDateLiteral(const QString &text) {
     return clk::ParseNumericDate(text);
+}
+
+void DataControl::readFailed() {
+    // The rows read so far stay; the walk ends here.
+    d_->more = false;
+    d_->page.clear();
+    fail(errEngine, QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
 }
 
 void DataControl::fail(int number, const QString &text) {
@@ -570,46 +644,25 @@ bool DataControl::Refresh() {
         sql += src->where->isRange ? QStringLiteral(" WHERE %1 >= ?1 AND %1 < ?2").arg(col)
                                    : QStringLiteral(" WHERE %1 = ?1").arg(col);
     }
-    // The whole result is read and the statement finished, so no lock is kept
-    // while the program waits for the user.
-    for (int attempt = 0;; ++attempt) {
-        Statement st(d_->db, sql);
-        if (!st.ok()) {
-            if (isBusy(st.prepareCode()) && attempt + 1 < kAttempts) continue;
-            const QString err = d_->dbError();
-            fail(err.contains(QStringLiteral("no such table")) ? errNoSuchTable : errEngine, err);
-            return false;
-        }
-        if (src->where) {
-            const Condition &c = *src->where;
-            const QByteArray a = (c.isRange ? c.from : c.equals).toUtf8();
-            sqlite3_bind_text(st.get(), 1, a.constData(), int(a.size()), SQLITE_TRANSIENT);
-            if (c.isRange) {
-                const QByteArray b = c.below.toUtf8();
-                sqlite3_bind_text(st.get(), 2, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-            }
-        }
-        const int count = sqlite3_column_count(st.get());
-        int rc;
-        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
-            Row row;
-            row.rowid = sqlite3_column_int64(st.get(), 0);
-            row.cells.reserve(size_t(count - 1));
-            for (int i = 1; i < count; ++i) row.cells.push_back(Cell::from(st.get(), i));
-            d_->rows.push_back(std::move(row));
-        }
-        if (rc != SQLITE_DONE) {
-            d_->rows.clear();
-            if (isBusy(rc) && attempt + 1 < kAttempts) continue;
-            fail(isBusy(rc) ? errLocked : errEngine,
-                 QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
-            return false;
-        }
-        for (int i = 1; i < count; ++i) d_->columns << QString::fromUtf8(sqlite3_column_name(st.get(), i));
-        break;
+    d_->pageSql = sql + (src->where ? QStringLiteral(" AND") : QStringLiteral(" WHERE"));
+    d_->params.clear();
+    if (src->where) {
+        const Condition &c = *src->where;
+        d_->params.push_back((c.isRange ? c.from : c.equals).toUtf8());
+        if (c.isRange) d_->params.push_back(c.below.toUtf8());
     }
+    const int next = int(d_->params.size()) + 1;
+    d_->pageSql += QStringLiteral(" rowid > ?%1 ORDER BY rowid LIMIT ?%2").arg(next).arg(next + 1);
     d_->table = src->table;
-    d_->position = 0;
+    if (const int rc = d_->restart(); rc != SQLITE_DONE) {
+        d_->clearResult();
+        const QString err = d_->dbError();
+        fail(err.contains(QStringLiteral("no such table")) ? errNoSuchTable
+             : isBusy(rc)                                  ? errLocked
+                                                           : errEngine,
+             QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, err));
+        return false;
+    }
     return true;
 }
 
@@ -618,12 +671,12 @@ bool DataControl::Eof() const {
 }
 
 bool DataControl::MoveFirst() {
-    if (d_->position < 0) {
+    if (!d_->open) {
         fail(errNoCurrentRecord, QStringLiteral("No current record."));
         return false;
     }
     d_->mode = Impl::Mode::None;
-    d_->position = 0;
+    if (d_->restart() != SQLITE_DONE) readFailed();
     return d_->hasRow();
 }
 
@@ -633,14 +686,14 @@ bool DataControl::MoveNext() {
         return false;
     }
     d_->mode = Impl::Mode::None;
-    ++d_->position;
+    if (d_->advance() != SQLITE_DONE) readFailed();
     return true;
 }
 
 bool DataControl::FindFirst(const QString &criteria) {
     QString why;
     const auto cond = parseCondition(criteria, &why);
-    if (!cond || d_->position < 0) {
+    if (!cond || !d_->open) {
         fail(errRefusedSource, cond ? QStringLiteral("No result to search.") : why);
         return false;
     }
@@ -650,12 +703,10 @@ bool DataControl::FindFirst(const QString &criteria) {
         return false;
     }
     d_->mode = Impl::Mode::None;
-    d_->position = int(d_->rows.size());
-    for (size_t i = 0; i < d_->rows.size(); ++i)
-        if (cond->matches(d_->rows[i].cells[size_t(col)].text())) {
-            d_->position = int(i);
-            break;
-        }
+    int rc = d_->restart();
+    while (rc == SQLITE_DONE && d_->hasRow() && !cond->matches(d_->current().cells[size_t(col)].text()))
+        rc = d_->advance();
+    if (rc != SQLITE_DONE) readFailed();
     noMatch_ = !d_->hasRow();
     return !noMatch_;
 }
@@ -676,7 +727,7 @@ bool DataControl::Edit() {
         return false;
     }
     d_->mode = Impl::Mode::Editing;
-    d_->editRow = d_->rows[size_t(d_->position)];
+    d_->editRow = d_->current();
     d_->pending.clear();
     return true;
 }
@@ -824,8 +875,8 @@ bool DataControl::Update() {
         const QVariant v = it != values.end() ? it->second : adding ? QVariant() : d_->editRow.cells[size_t(i)].value();
         d_->stored[d_->columns[i].toUpper()] = v;
     }
-    if (!adding && d_->hasRow() && d_->rows[size_t(d_->position)].rowid == d_->editRow.rowid)
-        for (const auto &[i, v] : values) d_->rows[size_t(d_->position)].cells[size_t(i)] = Cell::fromVariant(v);
+    if (!adding && d_->hasRow() && d_->current().rowid == d_->editRow.rowid)
+        for (const auto &[i, v] : values) d_->current().cells[size_t(i)] = Cell::fromVariant(v);
     CancelUpdate();
     return true;
 }
@@ -836,7 +887,7 @@ bool DataControl::Delete() {
         return false;
     }
     d_->mode = Impl::Mode::None;
-    const Row row = d_->rows[size_t(d_->position)];
+    const Row row = d_->current();
     QStringList same{QStringLiteral("rowid = ?1")};
     int k = 2;
     for (const QString &c : d_->columns) same << quoteIdent(c) + QStringLiteral(" IS ?") + QString::number(k++);
@@ -857,7 +908,11 @@ bool DataControl::Delete() {
         }
         return SQLITE_DONE;
     });
-    if (ok) d_->rows.erase(d_->rows.begin() + d_->position);
+    if (ok) {
+        // The current row is gone; the next one (if any) becomes current.
+        d_->page.erase(d_->page.begin() + std::ptrdiff_t(d_->inPage));
+        if (d_->inPage >= d_->page.size() && d_->more && d_->fetch() != SQLITE_DONE) readFailed();
+    }
     return ok;
 }
 
@@ -869,7 +924,7 @@ QVariant DataControl::field(const QString &name) const {
         if (it != d_->pending.end()) return it->second;
         if (d_->mode == Impl::Mode::Adding) return {};
     }
-    return d_->hasRow() ? d_->rows[size_t(d_->position)].cells[size_t(i)].value() : QVariant();
+    return d_->hasRow() ? d_->page[d_->inPage].cells[size_t(i)].value() : QVariant();
 }
 
 bool DataControl::setField(const QString &name, const QVariant &value) {

@@ -10,9 +10,9 @@
 // database before it is opened.
 //
 // Another running copy may use the same file at any moment, so no statement is
-// left open between calls: Refresh reads its whole result and lets go of the
-// file, and each write is one short transaction that waits for the other copy's
-// lock and tries again. An edit or delete names its row by row id and by every
+// left open between calls: a result is read in pages by row id, each page a
+// statement finished at once, and each write is one short transaction that
+// waits for the other copy's lock and tries again. An edit or delete names its row by row id and by every
 // value it was read with; a row another copy changed meanwhile is left alone.
 //
 // At the first open the file is checked: a file that is read-only, on a full
@@ -128,6 +128,7 @@ private:
     struct Impl;
     bool ensureOpen();
     void fail(int number, const QString &text);
+    void readFailed();
     void reportOwnError(int number, const QString &text);
     bool openFile();
     QString checkFile(bool *damaged);
