@@ -1,7 +1,5 @@
 #include "platform/calendarwidgets/SSDay.h"
 
-#include "platform/calendarwidgets/CalendarText.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -12,15 +10,25 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "platform/calendarwidgets/CalendarText.h"
+
 namespace {
 
 constexpr int kRowMinutes = 30;
 constexpr int kSnapMinutes = 15;
 
-QColor blockFill() { return QColor(0xe4, 0xee, 0xfd); }
-QColor blockFillSelected() { return QColor(0xcd, 0xdf, 0xfc); }
-QColor blockAccent() { return QColor(0x2f, 0x6f, 0xd6); }
-QColor blockBorder() { return QColor(0xa3, 0xbf, 0xec); }
+QColor blockFill() {
+    return QColor(0xe4, 0xee, 0xfd);
+}
+QColor blockFillSelected() {
+    return QColor(0xcd, 0xdf, 0xfc);
+}
+QColor blockAccent() {
+    return QColor(0x2f, 0x6f, 0xd6);
+}
+QColor blockBorder() {
+    return QColor(0xa3, 0xbf, 0xec);
+}
 
 // "8:30 – 9:00 AM", or "11:30 AM – 1:00 PM" across noon: the block's span, short.
 QString spanText(int begin, int end) {
@@ -34,14 +42,33 @@ QString spanText(int begin, int end) {
     return clock(begin) + u' ' + half(begin) + QStringLiteral(" – ") + clock(end) + u' ' + half(end);
 }
 
+// The part of a block's text that can show in `width` pixels: every shown
+// character takes at least a pixel, so the rest is never laid out (a block may
+// hold megabytes). A cut text ends in an ellipsis, so it reads as cut even
+// where it happens to fit.
+QString shownPart(const QString &text, int width) {
+    qsizetype n = qsizetype(std::max(width, 0)) + 2;
+    if (text.size() <= n) return text;
+    if (text.at(n - 1).isHighSurrogate()) --n;
+    return text.left(n) + QChar(0x2026);
+}
+
 }  // namespace
 
 // ---- SSTask / SSTasks ----
 
-QTime SSTask::BeginTime() const { return QTime(begin_ / 60, begin_ % 60); }
-QTime SSTask::EndTime() const { return QTime((end_ / 60) % 24, end_ % 60); }
-QString SSTask::BeginTimeText() const { return sscal::TimeText(begin_); }
-QString SSTask::EndTimeText() const { return sscal::TimeText(end_); }
+QTime SSTask::BeginTime() const {
+    return QTime(begin_ / 60, begin_ % 60);
+}
+QTime SSTask::EndTime() const {
+    return QTime((end_ / 60) % 24, end_ % 60);
+}
+QString SSTask::BeginTimeText() const {
+    return sscal::TimeText(begin_);
+}
+QString SSTask::EndTimeText() const {
+    return sscal::TimeText(end_);
+}
 
 int SSTasks::Add(const QString &begin, const QString &end, const QString &text) {
     const int b = sscal::ParseTimeMinutes(begin);
@@ -104,8 +131,12 @@ void SSDay::setLastHour(const QString &text) {
     updateGeometryOfRows();
 }
 
-int SSDay::rowHeight() const { return std::max(fontMetrics().height() + 8, 22); }
-int SSDay::captionHeight() const { return caption_.isEmpty() ? 0 : fontMetrics().height() * 2; }
+int SSDay::rowHeight() const {
+    return std::max(fontMetrics().height() + 8, 22);
+}
+int SSDay::captionHeight() const {
+    return caption_.isEmpty() ? 0 : fontMetrics().height() * 2;
+}
 int SSDay::gutterWidth() const {
     return std::max(QFontMetrics(secondFont_).horizontalAdvance(QStringLiteral("12:00 PM")) + 14, 56);
 }
@@ -176,7 +207,16 @@ void SSDay::tasksChanged() {
     }
     if (selected_ >= tasks_.Count()) selected_ = -1;
     if (drag_ == Drag::Divider && dragIndex_ >= tasks_.Count()) drag_ = Drag::None;
+    invalidateLayout();
     viewport()->update();
+}
+
+const std::vector<std::pair<int, int>> &SSDay::columns() const {
+    if (!columnsValid_ || columns_.size() != size_t(tasks_.Count())) {
+        columns_ = columnsOfTasks();
+        columnsValid_ = true;
+    }
+    return columns_;
 }
 
 std::vector<std::pair<int, int>> SSDay::columnsOfTasks() const {
@@ -198,8 +238,10 @@ std::vector<std::pair<int, int>> SSDay::columnsOfTasks() const {
             if (i > start && t.begin_ >= clusterEnd) break;
             int col = 0;
             while (col < int(colEnds.size()) && colEnds[size_t(col)] > t.begin_) ++col;
-            if (col == int(colEnds.size())) colEnds.push_back(t.end_);
-            else colEnds[size_t(col)] = t.end_;
+            if (col == int(colEnds.size()))
+                colEnds.push_back(t.end_);
+            else
+                colEnds[size_t(col)] = t.end_;
             out[size_t(order[i])].first = col;
             clusterEnd = std::max(clusterEnd, t.end_);
         }
@@ -211,7 +253,7 @@ std::vector<std::pair<int, int>> SSDay::columnsOfTasks() const {
 
 QRect SSDay::taskRect(int index) const {
     if (index < 0 || index >= tasks_.Count()) return {};
-    const auto cols = columnsOfTasks()[size_t(index)];
+    const auto cols = columns()[size_t(index)];
     const SSTask &t = tasks_.Item(index);
     const int x0 = gutterWidth() + 6;
     const int w = std::max(20, viewport()->width() - x0 - 8);
@@ -302,7 +344,7 @@ void SSDay::paintEvent(QPaintEvent *) {
         const SSTask &t = tasks_.Item(i);
         if (t.end_ <= firstMinutes() || t.begin_ >= lastMinutes()) continue;
         const QRect r = taskRect(i);
-        if (r.bottom() < 0 || r.top() > h) continue;
+        if (r.bottom() < 0 || r.top() > h || r.width() <= 0) continue;
         const bool sel = i == selected_;
         p.setPen(QPen(sel ? blockAccent() : blockBorder(), sel ? 1.4 : 1.0));
         p.setBrush(sel ? blockFillSelected() : blockFill());
@@ -320,7 +362,7 @@ void SSDay::paintEvent(QPaintEvent *) {
         p.setFont(font());
         if (twoLines) {
             p.drawText(QRect(inner.left(), inner.top(), inner.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       fm.elidedText(t.text_, Qt::ElideRight, inner.width()));
+                       fm.elidedText(shownPart(t.text_, inner.width()), Qt::ElideRight, inner.width()));
             p.setFont(secondFont_);
             p.setPen(QColor(0x5a, 0x67, 0x7d));
             const QRect rest(inner.left(), inner.top() + fm.height(), inner.width(), inner.height() - fm.height());
@@ -331,7 +373,7 @@ void SSDay::paintEvent(QPaintEvent *) {
             const bool roomForSpan = inner.width() > spanW + fm.horizontalAdvance(t.text_.left(12)) + 14;
             const QRect textArea = roomForSpan ? inner.adjusted(0, 0, -spanW - 10, 0) : inner;
             p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
-                       fm.elidedText(t.text_, Qt::ElideRight, textArea.width()));
+                       fm.elidedText(shownPart(t.text_, textArea.width()), Qt::ElideRight, textArea.width()));
             if (roomForSpan) {
                 p.setFont(secondFont_);
                 p.setPen(QColor(0x5a, 0x67, 0x7d));
@@ -411,8 +453,11 @@ void SSDay::mouseMoveEvent(QMouseEvent *e) {
         const int rel = pos.y() - captionHeight() + verticalScrollBar()->value();
         int m = firstMinutes() + rel * kRowMinutes / rowHeight();
         m = (m + kSnapMinutes / 2) / kSnapMinutes * kSnapMinutes;
-        if (dragTop_) t.begin_ = std::clamp(m, 0, t.end_ - kSnapMinutes);
-        else t.end_ = std::clamp(m, t.begin_ + kSnapMinutes, 1440);
+        if (dragTop_)
+            t.begin_ = std::clamp(m, 0, t.end_ - kSnapMinutes);
+        else
+            t.end_ = std::clamp(m, t.begin_ + kSnapMinutes, 1440);
+        invalidateLayout();
         viewport()->update();
     } else if (drag_ == Drag::Rows) {
         const int m = minutesAt(pos.y());
@@ -451,9 +496,20 @@ void SSDay::mouseDoubleClickEvent(QMouseEvent *e) {
 
 void SSDay::keyPressEvent(QKeyEvent *e) {
     if (isEditing()) {
-        // Keys that reach the view while its editor is open belong to the editor.
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), e->count());
+        // Keys that reach the view while its editor is open belong to the editor,
+        // once. A key the editor leaves comes back up to the view: it ends here,
+        // unhandled, and goes on to the window (its shortcuts) as the copy, so the
+        // window sees it once too.
+        if (forwardingKey_) {
+            e->ignore();
+            return;
+        }
+        forwardingKey_ = true;
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                       e->nativeModifiers(), e->text(), e->isAutoRepeat(), ushort(e->count()));
         QApplication::sendEvent(editor_, &copy);
+        forwardingKey_ = false;
+        e->accept();
         return;
     }
     if (readOnly_) {
@@ -462,55 +518,67 @@ void SSDay::keyPressEvent(QKeyEvent *e) {
     }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     switch (e->key()) {
-    case Qt::Key_Delete: removeSelected(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
-        if (selected_ >= 0) startEdit(selected_, QString(), false);
-        else startNewTask(QString());
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const bool up = e->key() == Qt::Key_Up;
-        if (shift) {
-            if (selBegin_ < 0 || selected_ >= 0) {
-                const int base = selected_ >= 0 ? tasks_.Item(selected_).begin_ : firstMinutes();
-                setSelection(base, base + kRowMinutes);
-            }
-            const int moving = (selBegin_ < anchor_ || (up && selEnd_ - selBegin_ == kRowMinutes)) ? selBegin_
-                                                                                                : selEnd_ - kRowMinutes;
-            const int to = std::clamp(moving + (up ? -kRowMinutes : kRowMinutes), firstMinutes(),
-                                      lastMinutes() - kRowMinutes);
-            selBegin_ = std::min(anchor_, to);
-            selEnd_ = std::max(anchor_, to) + kRowMinutes;
-            selected_ = -1;
-        } else {
-            int base;
-            if (selected_ >= 0) base = up ? tasks_.Item(selected_).begin_ - kRowMinutes : tasks_.Item(selected_).end_;
-            else if (selBegin_ < 0) base = firstMinutes();
-            else base = up ? selBegin_ - kRowMinutes : selEnd_;
-            base = std::clamp(base - base % kRowMinutes, firstMinutes(), lastMinutes() - kRowMinutes);
-            setSelection(base, base + kRowMinutes);
-            // Walking through the day lands on the block that covers the row.
-            for (int i = 0; i < tasks_.Count(); ++i)
-                if (tasks_.Item(i).begin_ <= base && tasks_.Item(i).end_ > base) {
-                    selected_ = i;
-                    break;
+        case Qt::Key_Delete:
+            removeSelected();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F2:
+            if (selected_ >= 0)
+                startEdit(selected_, QString(), false);
+            else
+                startNewTask(QString());
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const bool up = e->key() == Qt::Key_Up;
+            if (shift) {
+                if (selBegin_ < 0 || selected_ >= 0) {
+                    const int base = selected_ >= 0 ? tasks_.Item(selected_).begin_ : firstMinutes();
+                    setSelection(base, base + kRowMinutes);
                 }
+                const int moving = (selBegin_ < anchor_ || (up && selEnd_ - selBegin_ == kRowMinutes))
+                                       ? selBegin_
+                                       : selEnd_ - kRowMinutes;
+                const int to =
+                    std::clamp(moving + (up ? -kRowMinutes : kRowMinutes), firstMinutes(), lastMinutes() - kRowMinutes);
+                selBegin_ = std::min(anchor_, to);
+                selEnd_ = std::max(anchor_, to) + kRowMinutes;
+                selected_ = -1;
+            } else {
+                int base;
+                if (selected_ >= 0)
+                    base = up ? tasks_.Item(selected_).begin_ - kRowMinutes : tasks_.Item(selected_).end_;
+                else if (selBegin_ < 0)
+                    base = firstMinutes();
+                else
+                    base = up ? selBegin_ - kRowMinutes : selEnd_;
+                base = std::clamp(base - base % kRowMinutes, firstMinutes(), lastMinutes() - kRowMinutes);
+                setSelection(base, base + kRowMinutes);
+                // Walking through the day lands on the block that covers the row.
+                for (int i = 0; i < tasks_.Count(); ++i)
+                    if (tasks_.Item(i).begin_ <= base && tasks_.Item(i).end_ > base) {
+                        selected_ = i;
+                        break;
+                    }
+            }
+            const int y = yForMinutes(selected_ >= 0 ? tasks_.Item(selected_).begin_ : selBegin_);
+            if (y < captionHeight())
+                verticalScrollBar()->setValue(verticalScrollBar()->value() - (captionHeight() - y));
+            else if (y + rowHeight() > viewport()->height())
+                verticalScrollBar()->setValue(verticalScrollBar()->value() + y + rowHeight() - viewport()->height());
+            viewport()->update();
+            return;
         }
-        const int y = yForMinutes(selected_ >= 0 ? tasks_.Item(selected_).begin_ : selBegin_);
-        if (y < captionHeight()) verticalScrollBar()->setValue(verticalScrollBar()->value() - (captionHeight() - y));
-        else if (y + rowHeight() > viewport()->height())
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + y + rowHeight() - viewport()->height());
-        viewport()->update();
-        return;
-    }
-    default: break;
+        default:
+            break;
     }
     const QString text = e->text();
     if (!text.isEmpty() && text.at(0).isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (selected_ >= 0) startEdit(selected_, text, true);
-        else startNewTask(text);
+        if (selected_ >= 0)
+            startEdit(selected_, text, true);
+        else
+            startNewTask(text);
         return;
     }
     QAbstractScrollArea::keyPressEvent(e);
@@ -564,6 +632,7 @@ void SSDay::startNewTask(const QString &initial) {
     t.end_ = selEnd_;
     t.id_ = nextId_++;
     tasks_.items_.push_back(t);
+    invalidateLayout();
     const int index = tasks_.Count() - 1;
     selected_ = index;
     editIsNew_ = true;
@@ -589,8 +658,10 @@ void SSDay::startEdit(int index, const QString &text, bool append) {
     editor_->setText(append ? tasks_.Item(index).text_ + text : tasks_.Item(index).text_);
     editor_->show();
     editor_->setFocus();
-    if (append) editor_->end(false);
-    else editor_->selectAll();
+    if (append)
+        editor_->end(false);
+    else
+        editor_->selectAll();
     viewport()->update();
 }
 
@@ -631,6 +702,7 @@ void SSDay::cancelEdit() {
     if (editIsNew_) {
         // A block never stored simply goes away.
         tasks_.items_.erase(tasks_.items_.begin() + index);
+        invalidateLayout();
         selected_ = -1;
     }
     viewport()->update();
@@ -649,6 +721,7 @@ void SSDay::removeSelected() {
     for (size_t i = 0; i < tasks_.items_.size(); ++i)
         if (tasks_.items_[i].id_ == id) {
             tasks_.items_.erase(tasks_.items_.begin() + long(i));
+            invalidateLayout();
             break;
         }
     selected_ = -1;

@@ -141,6 +141,9 @@ private:
     int taskAt(const QPoint &pos) const;
     int dividerAt(const QPoint &pos, bool *top) const;
     std::vector<std::pair<int, int>> columnsOfTasks() const;  // (column, columns) per task
+    // The column layout, computed once after each change of the blocks' times.
+    const std::vector<std::pair<int, int>> &columns() const;
+    void invalidateLayout() { columnsValid_ = false; }
 
     void startNewTask(const QString &initial);
     void startEdit(int index, const QString &replace, bool append);
@@ -170,5 +173,8 @@ private:
     bool editIsNew_ = false;
     bool committing_ = false;
     bool scrolledOnce_ = false;
+    bool forwardingKey_ = false;
     quint64 nextId_ = 1;
+    mutable std::vector<std::pair<int, int>> columns_;
+    mutable bool columnsValid_ = false;
 };

@@ -1,0 +1,101 @@
+#include "tests/testsupport/HumanKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace testsupport {
+
+namespace {
+
+// Sends one key event to the focus widget of `w`'s window when it is inside `w`
+// (a control may hand its keys to an editor it opened), else to `w`, and lets
+// it propagate as the platform's events do.
+void send(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
+    if (!w) return;
+    QWidget *target = w;
+    if (QWidget *f = w->window()->focusWidget(); f && (f == w || w->isAncestorOf(f))) target = f;
+    QKeyEvent e(type, key, mods, text);
+    QApplication::sendEvent(target, &e);
+}
+
+void press(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
+    send(w, QEvent::KeyPress, key, mods, text);
+    send(w, QEvent::KeyRelease, key, mods, text);
+}
+
+Qt::KeyboardModifier modifierOf(Qt::Key key) {
+    switch (key) {
+        case Qt::Key_Shift:
+            return Qt::ShiftModifier;
+        case Qt::Key_Control:
+            return Qt::ControlModifier;
+        case Qt::Key_Alt:
+            return Qt::AltModifier;
+        case Qt::Key_Meta:
+            return Qt::MetaModifier;
+        case Qt::Key_AltGr:
+            return Qt::GroupSwitchModifier;
+        default:
+            return Qt::NoModifier;
+    }
+}
+
+// The key a US keyboard sends for a character typed with Shift.
+int shiftedKey(QChar c) {
+    static const QString shifted = QStringLiteral("!\"#$%&()*+:<>?^_");
+    if (c.isUpper() && c.unicode() < 0x80) return Qt::Key_A + (c.unicode() - 'A');
+    if (shifted.contains(c)) return c.unicode();
+    return 0;
+}
+
+}  // namespace
+
+void TapModifier(QWidget *w, Qt::Key key) {
+    const Qt::KeyboardModifier m = modifierOf(key);
+    send(w, QEvent::KeyPress, key, m);
+    send(w, QEvent::KeyRelease, key, Qt::NoModifier);
+}
+
+void TypeAsPerson(QWidget *w, const QString &text) {
+    static const QString altGr = QStringLiteral("€@{}[]|\\~");
+    for (QChar c : text) {
+        const QPointer<QWidget> guard(w);
+        if (!guard) return;
+        if (const int key = shiftedKey(c)) {
+            send(w, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            press(w, key, Qt::ShiftModifier, QString(c));
+            send(w, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        } else if (altGr.contains(c)) {
+            send(w, QEvent::KeyPress, Qt::Key_AltGr, Qt::GroupSwitchModifier);
+            press(w, c == QChar(0x20ac) ? Qt::Key_currency : c.unicode(), Qt::GroupSwitchModifier, QString(c));
+            send(w, QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier);
+        } else if (QStringLiteral("áéíóúÁÉ").contains(c) || QStringLiteral("àè").contains(c)) {
+            const bool grave = QStringLiteral("àè").contains(c);
+            press(w, grave ? Qt::Key_Dead_Grave : Qt::Key_Dead_Acute, Qt::NoModifier);
+            const Qt::KeyboardModifiers mods = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            if (c.isUpper()) send(w, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            press(w, c.toUpper().unicode(), mods, QString(c));
+            if (c.isUpper()) send(w, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+        } else {
+            const int key = c.isLetter() && c.unicode() < 0x80  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                            : c.isDigit() && c.unicode() < 0x80 ? Qt::Key_0 + (c.unicode() - '0')
+                            : c == u' '                         ? Qt::Key_Space
+                                                                : c.unicode();
+            press(w, key, Qt::NoModifier, QString(c));
+        }
+    }
+}
+
+void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra) {
+    const Qt::KeyboardModifiers mods = Qt::ControlModifier | extra;
+    send(w, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    const int letter = key;
+    const QString text =
+        letter >= Qt::Key_A && letter <= Qt::Key_Z ? QString(QChar(letter - Qt::Key_A + 1)) : QString();
+    press(w, key, mods, text);
+    send(w, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
+}  // namespace testsupport
