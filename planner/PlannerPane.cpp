@@ -78,6 +78,14 @@ void StartPlanner(const PlannerControls &c) {
 void FinishPlannerStartup(const PlannerControls &c) {
     InitStyleSets(c);
     UpdateDays(c);
+    ShowSelectedDay(c);
+}
+
+void ShowSelectedDay(const PlannerControls &c) {
+    if (!c.SSMonth1 || !c.SSDay1 || !c.SSMonth1->date().isValid()) return;
+    SelectedDateText = sscal::DateText(c.SSMonth1->date());
+    c.SSDay1->Tasks().RemoveAll();
+    LoadDayTasks(c);
 }
 
 QString NewTagVariant() {
@@ -333,6 +341,8 @@ void totoday_Click(const PlannerControls &c) {
     c.SSMonth1->setToday(clk::Today());
     if (c.SSYear1) c.SSYear1->setToday(clk::Today());
     c.SSMonth1->setDate(clk::Today());
+    // Today already selected changes no date, and the day view may not show it yet.
+    if (DayViewDate != clk::Today()) ShowSelectedDay(c);
 }
 
 void Data1_Error(int dataErr, int &response) {

@@ -48,8 +48,13 @@ QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bo
 
 // Start-up, before the window shows: the date caption and the database name.
 void StartPlanner(const PlannerControls &c);
-// Start-up's last steps: the style sets, then the day marks.
+// Start-up's last steps: the style sets, the day marks, then the selected day's
+// blocks in the day view.
 void FinishPlannerStartup(const PlannerControls &c);
+// Loads the month view's selected day into the day view, for the paths on which
+// the date does not change (start-up, going to today while it is shown, another
+// database).
+void ShowSelectedDay(const PlannerControls &c);
 
 // Fills the day view with the rows of the day in SelectedDateText, which it
 // rewrites as MM/dd/yy first. Stops at the first failing step.

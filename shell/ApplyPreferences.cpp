@@ -41,6 +41,8 @@ void showNewDatabase(const PlannerControls &p) {
         SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
         p.SSDay1->Tasks().RemoveAll();
         LoadDayTasks(p);
+    } else {
+        ShowSelectedDay(p);
     }
     refreshViews(p);
     UpdateDays(p);

@@ -687,8 +687,7 @@ void Calendar::Form_Load() {
     placeCentred();
     // The digest places itself beside the main window where that now stands.
     ShowEventsForToday(o.showEventsWindow);
-    InitStyleSets(plannerControls());
-    UpdateDays(plannerControls());
+    FinishPlannerStartup(plannerControls());
     Timer1_Timer();
 }
 

@@ -60,12 +60,16 @@ protected:
     Harness h;
 };
 
-TEST_F(PlannerTest, StartUpShowsTodayWithoutLoadingADay) {
+TEST_F(PlannerTest, StartUpShowsTodayAndItsBlocks) {
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     EXPECT_EQ(h.month->date(), kNow.date());
     EXPECT_EQ(h.data.databaseName(), h.dbPath());
-    EXPECT_EQ(Vesk::SelectedDateText, "");
-    EXPECT_FALSE(Vesk::DayViewDate.isValid());
+    EXPECT_EQ(Vesk::DayViewDate, kNow.date());
+
+    InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
+    Vesk::FinishPlannerStartup(h.c);
+    ASSERT_EQ(h.day->Tasks().Count(), 1);
+    EXPECT_EQ(h.day->Tasks().Item(0).Text(), "today's");
 }
 
 TEST(PlannerStart, DateCaptionPadsTheDay) {

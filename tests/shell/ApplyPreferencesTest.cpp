@@ -23,6 +23,7 @@
 #include "shell/Setup.h"
 #include "telephony/TelephonyLine.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
 using Vesk::DatabaseMove;
@@ -428,4 +429,27 @@ TEST_F(ApplyPreferences, TheShownDayComesFromTheNewDatabase) {
     ASSERT_EQ(day.Tasks().Count(), 1);
     EXPECT_EQ(day.Tasks().Item(0).Text(), QStringLiteral("Budget meeting"));
     Vesk::DayViewDate = QDate();
+}
+
+// The day view shows the selected day's blocks on every path that does not
+// change the date: start-up, going to today while today is shown, and Apply.
+TEST(ApplyPreferencesOnTheMainWindow, TodaysBlocksShowAfterStartUpGoToTodayAndApply) {
+    harness::CalendarHarness h;
+    testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(17, 7, 30)));
+    testsupport::InsertAppointRows(paths::DataFolder() + QStringLiteral("/ruq.mdb"),
+                                   {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "Dentist", "Event"},
+                                    {"t2", "2026-12-14", "11:00 AM", "12:00 PM", "tomorrow", "Event"}});
+    Calendar &w = h.start();
+    auto shown = [&w] {
+        QStringList out;
+        for (int i = 0; i < w.SSDay1->Tasks().Count(); ++i) out << w.SSDay1->Tasks().Item(i).Text();
+        return out;
+    };
+    EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after start-up";
+    w.menuItem(QStringLiteral("totoday"))->trigger();
+    EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after Go To Today";
+    ::Setup *s = ::Setup::Open();
+    s->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after Apply";
 }
