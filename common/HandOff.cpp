@@ -60,6 +60,8 @@ QString HomePageAddress() {
     return built.isEmpty() ? HelpIndexUrl() : built;
 }
 
+bool HomePageConfigured() { return !QStringLiteral(DORVANE_HOME_PAGE_ADDRESS).isEmpty(); }
+
 QString SupportMailAddress() { return QStringLiteral(DORVANE_SUPPORT_MAIL_ADDRESS); }
 
 bool ShellMode() { return vb::UCase(vb::Trim(Setting("IEEnhanced"))) == QLatin1String("YES"); }

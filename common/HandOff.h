@@ -18,6 +18,8 @@ namespace Vesk {
 // DORVANE_SUPPORT_MAIL_ADDRESS). Left empty, the home page is the installed help
 // pages and there is no support address.
 QString HomePageAddress();
+// True when the build names a home page of its own (else it is the help pages).
+bool HomePageConfigured();
 QString SupportMailAddress();
 
 // True when "IEEnhanced", trimmed and upper-cased, is "YES".

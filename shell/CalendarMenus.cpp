@@ -10,6 +10,7 @@
 #include "common/ShellState.h"
 #include "platform/launcher/Launcher.h"
 #include "shell/Calendar.h"
+#include "shell/MenuBarKeys.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/rules/MenuHints.h"
 
@@ -219,6 +220,7 @@ void Calendar::buildMenus() {
     // The menu titles run nothing of their own beyond the two pane switches.
     for (const char *name : {"filmnu", "edtimnu", "fntmnu", "planmnu", "kivmnu", "almnu", "TaskList", "hlpmnu"})
         menuItems_.insert(QString::fromLatin1(name), findChild<QMenu *>(QString::fromLatin1(name))->menuAction());
+    new MenuBarKeys(bar);
 }
 
 void Calendar::buildToolbars() {

@@ -45,6 +45,16 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
     dialog.Min = PlannerListFontMin;
     dialog.Max = PlannerListFontMax;
     dialog.Flags = PlannerListFontFlags;
+    // The dialog opens on what its last use left; on its first use, on the font of
+    // the pane it will change.
+    if (vb::Trim(dialog.FontName).isEmpty()) {
+        const bool dayView = panes.Label1 && !panes.Label1->isHidden() && panes.SSDay1;
+        const QWidget *target = dayView ? static_cast<const QWidget *>(panes.SSDay1) : panes.List1;
+        if (target && (dayView || !target->isHidden())) {
+            dialog.FontName = target->font().family();
+            dialog.FontSize = target->font().pointSizeF();
+        }
+    }
     if (!dialog.ShowFont() || dialog.FontName.isEmpty()) return FontApplied::Nothing;
 
     if (panes.Label1 && !panes.Label1->isHidden() && panes.SSDay1) {

@@ -156,7 +156,10 @@ frmAbout::frmAbout(QWidget *parent)
         l->setCursor(Qt::PointingHandCursor);
         l->setTextFormat(Qt::PlainText);
     }
-    SetLinkText(Label1, QStringLiteral("Click Here to Visit Our Web Site: "), Vesk::HomePageAddress());
+    // With no home page built in, the link opens the help pages: it says so in
+    // words rather than showing a path of the installation.
+    SetLinkText(Label1, QStringLiteral("Click Here to Visit Our Web Site: "),
+                Vesk::HomePageConfigured() ? Vesk::HomePageAddress() : QStringLiteral("the help pages"));
     SetLinkText(Label3, QStringLiteral("E-Mail: "),
                 Vesk::SupportMailAddress().isEmpty() ? QStringLiteral("see the help pages")
                                                      : Vesk::SupportMailAddress());

@@ -59,15 +59,19 @@ FontColorDialog::FontColorDialog(const FontRequest &request, QWidget *parent) : 
     setWindowTitle(QStringLiteral("Font"));
     auto *grid = new QGridLayout;
 
-    grid->addWidget(new QLabel(QStringLiteral("&Font:")), 0, 0);
+    auto *fontLabel = new QLabel(QStringLiteral("&Font:"));
+    grid->addWidget(fontLabel, 0, 0);
     familyEdit_ = new QLineEdit;
+    fontLabel->setBuddy(familyEdit_);
     families_ = new QListWidget;
     families_->addItems(familyNames());
     grid->addWidget(familyEdit_, 1, 0);
     grid->addWidget(families_, 2, 0);
 
-    grid->addWidget(new QLabel(QStringLiteral("&Size:")), 0, 1);
+    auto *sizeLabel = new QLabel(QStringLiteral("&Size:"));
+    grid->addWidget(sizeLabel, 0, 1);
     sizes_ = new QComboBox;
+    sizeLabel->setBuddy(sizes_);
     sizes_->setEditable(true);
     const double low = request.limitSizes() ? request.min : 1;
     const double high = request.limitSizes() ? request.max : 1638;
@@ -99,7 +103,9 @@ FontColorDialog::FontColorDialog(const FontRequest &request, QWidget *parent) : 
     }
     effectsLayout->addWidget(strikethru_);
     effectsLayout->addWidget(underline_);
-    effectsLayout->addWidget(new QLabel(QStringLiteral("&Color:")));
+    auto *colorLabel = new QLabel(QStringLiteral("&Color:"));
+    colorLabel->setBuddy(colors_);
+    effectsLayout->addWidget(colorLabel);
     effectsLayout->addWidget(colors_);
     effects->setVisible(request.showEffects());
     grid->addWidget(effects, 3, 0);
@@ -122,8 +128,14 @@ FontColorDialog::FontColorDialog(const FontRequest &request, QWidget *parent) : 
     // Start from what the dialog holds, as the control did.
     const FontChoice &c = request.current;
     selectFamily(c.name);
-    sizes_->setEditText(c.size > 0 ? sizeText(request.limitSizes() ? std::clamp(c.size, low, high) : c.size)
-                                   : QString());
+    const QString size =
+        c.size > 0 ? sizeText(request.limitSizes() ? std::clamp(c.size, low, high) : c.size) : QString();
+    // A listed size is selected in the list, any other stands in the box alone.
+    if (const int row = size.isEmpty() ? -1 : sizes_->findText(size); row >= 0)
+        sizes_->setCurrentIndex(row);
+    else
+        sizes_->setCurrentIndex(-1);
+    sizes_->setEditText(size);
     bold_->setChecked(c.bold);
     italic_->setChecked(c.italic);
     underline_->setChecked(c.underline);
@@ -162,6 +174,7 @@ void FontColorDialog::selectFamily(const QString &name) {
     }
     if (!found.isEmpty()) {
         families_->setCurrentItem(found.front());
+        families_->scrollToItem(found.front(), QAbstractItemView::PositionAtCenter);
         familyEdit_->setText(found.front()->text());
     } else {
         familyEdit_->setText(name.trimmed());

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -244,6 +245,33 @@ TEST(FontColorDialog, OffersOnlySizesWithinTheLimitsAndReturnsTheChoice) {
     EXPECT_DOUBLE_EQ(choice.size, 9.75);
     EXPECT_TRUE(choice.italic);
     EXPECT_EQ(choice.color, 0xFF0000);
+}
+
+// The labels name their boxes' access keys, and the held font and size are the
+// ones selected in their lists.
+TEST(FontColorDialog, OpensOnTheHeldFontAndSizeWithAccessKeysOnTheLabels) {
+    commondialog::FontRequest request;
+    request.flags = 74499;
+    request.min = 4;
+    request.max = 14;
+    request.current = {QStringLiteral("Courier New"), 12, false, false, false, false, 0};
+    commondialog::FontColorDialog dialog(request);
+    ASSERT_NE(dialog.familyList()->currentItem(), nullptr);
+    EXPECT_EQ(dialog.familyList()->currentItem()->text(), QStringLiteral("Courier New"));
+    EXPECT_EQ(dialog.sizeBox()->currentIndex(), dialog.sizeBox()->findText(QStringLiteral("12")));
+    EXPECT_EQ(dialog.sizeBox()->currentText(), QStringLiteral("12"));
+    for (const char *caption : {"&Font:", "&Size:", "&Color:"}) {
+        SCOPED_TRACE(caption);
+        QLabel *label = nullptr;
+        for (QLabel *l : dialog.findChildren<QLabel *>())
+            if (l->text() == QLatin1String(caption)) label = l;
+        ASSERT_NE(label, nullptr);
+        EXPECT_NE(label->buddy(), nullptr) << "the ampersand marks an access key, not a letter to show";
+    }
+    // A size the list does not hold stands in the box alone.
+    request.current.size = 9.5;
+    commondialog::FontColorDialog odd(request);
+    EXPECT_EQ(odd.sizeBox()->currentText(), QStringLiteral("9.5"));
 }
 
 TEST(FontColorDialog, AFirstUseWithoutASizeChoosesNoSize) {

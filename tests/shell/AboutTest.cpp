@@ -66,8 +66,13 @@ TEST_F(AboutBox, TextsAreFixed) {
     EXPECT_EQ(box->Label2[1]->y(), box->Label2[0]->y());
     EXPECT_EQ(box->lblVersion->text(), QStringLiteral("Version 8.0"));
     EXPECT_EQ(box->cmdOkay->text(), QStringLiteral("&Ok"));
+    // Without a home page of its own the link opens the help pages, and says so
+    // in words: never a path of the installation.
     EXPECT_EQ(box->Label1->toolTip(),
-              QStringLiteral("Click Here to Visit Our Web Site: ") + Vesk::HomePageAddress());
+              QStringLiteral("Click Here to Visit Our Web Site: ") +
+                  (Vesk::HomePageConfigured() ? Vesk::HomePageAddress() : QStringLiteral("the help pages")));
+    EXPECT_FALSE(box->Label1->text().contains(QStringLiteral("file:")));
+    EXPECT_FALSE(box->Label1->toolTip().contains(QStringLiteral("/share/")));
     EXPECT_TRUE(box->Label1->text().startsWith(QStringLiteral("Click Here to Visit Our Web Site: ")));
     EXPECT_TRUE(box->Label3->text().startsWith(QStringLiteral("E-Mail: ")));
 }

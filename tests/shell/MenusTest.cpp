@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -516,3 +518,68 @@ TEST(Help, F1OnAHighlightedItemOpensItsTopic) {
 }
 
 }  // namespace
+
+// Every help page is reachable from the contents, and leads back to them.
+TEST(HelpPages, TheContentsLinkEveryPageAndEveryPageLinksBack) {
+    const QDir dir(paths::ShareFolder() + QStringLiteral("/help"));
+    const auto read = [&dir](const QString &name) {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString contents = read(QStringLiteral("index.html"));
+    ASSERT_FALSE(contents.isEmpty());
+    const QStringList pages = dir.entryList({QStringLiteral("*.html")}, QDir::Files);
+    EXPECT_TRUE(pages.contains(QStringLiteral("howto.html")));
+    for (const QString &page : pages) {
+        if (page == QLatin1String("index.html")) continue;
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_TRUE(contents.contains(QStringLiteral("href=\"%1\"").arg(page)));
+        EXPECT_TRUE(read(page).contains(QStringLiteral("href=\"index.html\"")));
+    }
+}
+
+// The arrow keys walk the bar from a menu over the two commands and on to the
+// next menu; the keys never fall through to the calendar meanwhile.
+TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.setRecordCommandsOnly(true);
+    QMenuBar *bar = w.menuBar();
+    const QDate shown = w.SSMonth1->date();
+    // Where a keyboard's keys go: the open menu, else the focus.
+    const auto press = [&w](Qt::Key key) {
+        QWidget *to = QApplication::activePopupWidget();
+        QTest::keyClick(to ? to : w.focusWidget(), key);
+    };
+    QAction *book = w.menuItem(QStringLiteral("kivmnu"));
+    bar->setActiveAction(book);
+    ASSERT_TRUE(book->menu()->isVisible());
+
+    press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("dialmnu")));
+    EXPECT_FALSE(book->menu()->isVisible());
+    press(Qt::Key_Right);
+    EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("calcmnu")));
+    press(Qt::Key_Right);
+    QAction *alarm = w.menuItem(QStringLiteral("almnu"));
+    EXPECT_EQ(bar->activeAction(), alarm);
+    EXPECT_TRUE(alarm->menu()->isVisible());
+    press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("calcmnu")));
+    press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("dialmnu")));
+    press(Qt::Key_Left);
+    EXPECT_EQ(bar->activeAction(), book);
+    EXPECT_TRUE(book->menu()->isVisible());
+    press(Qt::Key_Right);
+    EXPECT_EQ(w.SSMonth1->date(), shown);
+
+    // Enter runs the command under the highlight and gives the keys back.
+    EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("dialmnu")));
+    ASSERT_TRUE(w.Label16->isHidden());
+    press(Qt::Key_Return);
+    EXPECT_FALSE(w.Label16->isHidden()) << "the dialer pane shows";
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_NE(w.focusWidget(), bar);
+    EXPECT_EQ(w.SSMonth1->date(), shown);
+}
