@@ -40,7 +40,12 @@ protected:
         whiteBytes = QByteArray(1595 * 2, 'w');
         WriteBytes(home.dataFolder() + QStringLiteral("/DATAY.RUQ"), yellowBytes);
         WriteBytes(home.dataFolder() + QStringLiteral("/DATAW.RUQ"), whiteBytes);
-        SetHintSink([this](const QString &t) { hints << t; });
+        // The hints the backup writes. A month view still open elsewhere writes its
+        // focus hints whenever the machine activates a window: they are not the
+        // backup's.
+        SetHintSink([this](const QString &t) {
+            if (!t.isEmpty() && t != QLatin1String("Press CTRL+T to go to today.")) hints << t;
+        });
     }
     void TearDown() override {
         SetHintSink(nullptr);
