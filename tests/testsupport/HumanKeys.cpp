@@ -69,7 +69,8 @@ void TypeAsPerson(QWidget *w, const QString &text) {
             send(w, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
         } else if (altGr.contains(c)) {
             send(w, QEvent::KeyPress, Qt::Key_AltGr, Qt::GroupSwitchModifier);
-            press(w, c == QChar(0x20ac) ? Qt::Key_currency : c.unicode(), Qt::GroupSwitchModifier, QString(c));
+            press(w, c == QChar(0x20ac) ? int(Qt::Key_currency) : int(c.unicode()), Qt::GroupSwitchModifier,
+                  QString(c));
             send(w, QEvent::KeyRelease, Qt::Key_AltGr, Qt::NoModifier);
         } else if (QStringLiteral("áéíóúÁÉ").contains(c) || QStringLiteral("àè").contains(c)) {
             const bool grave = QStringLiteral("àè").contains(c);
@@ -79,10 +80,10 @@ void TypeAsPerson(QWidget *w, const QString &text) {
             press(w, c.toUpper().unicode(), mods, QString(c));
             if (c.isUpper()) send(w, QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
         } else {
-            const int key = c.isLetter() && c.unicode() < 0x80  ? Qt::Key_A + (c.toUpper().unicode() - 'A')
-                            : c.isDigit() && c.unicode() < 0x80 ? Qt::Key_0 + (c.unicode() - '0')
-                            : c == u' '                         ? Qt::Key_Space
-                                                                : c.unicode();
+            const int key = c.isLetter() && c.unicode() < 0x80  ? int(Qt::Key_A) + (c.toUpper().unicode() - 'A')
+                            : c.isDigit() && c.unicode() < 0x80 ? int(Qt::Key_0) + (c.unicode() - '0')
+                            : c == u' '                         ? int(Qt::Key_Space)
+                                                                : int(c.unicode());
             press(w, key, Qt::NoModifier, QString(c));
         }
     }
