@@ -2,6 +2,7 @@
 // rest of the program calls it and, for now, only notes that it ran, so the menus
 // and toolbars already reach the right place.
 #include "books/AddForm.h"
+#include <QCoreApplication>
 #include "books/Form11.h"
 #include "books/Form4.h"
 #include "books/rules/BookContext.h"
@@ -14,6 +15,9 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/fonts/Colors.h"
+#include "printing/Form6.h"
+#include "printing/rules/EntryPage.h"
+#include "printing/rules/PrintState.h"
 #include "reminders/Alarm.h"
 #include "reminders/AlarmAlert.h"
 #include "reminders/Form10.h"
@@ -106,15 +110,74 @@ void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
 // Planner and reminders.
 DORVANE_ENTRY_POINT(importplanner_Click)
 // Phonebook commands.
-DORVANE_ENTRY_POINT(PrintCurrentEntry)
-DORVANE_ENTRY_POINT(ShowListingPrint)
-DORVANE_ENTRY_POINT(ShowReportPrint)
 DORVANE_ENTRY_POINT(ExportAddressBook)
 DORVANE_ENTRY_POINT(CreateEnvelope)
 DORVANE_ENTRY_POINT(ShowDataImport)
 DORVANE_ENTRY_POINT(ShowMergePrint)
-// Tools.
-DORVANE_ENTRY_POINT(PrintPlannerOrList)
+
+// The print dialog and the reports reach the main window through this host; it
+// looks the window up at each call, so it outlives any one main window.
+namespace {
+
+class CalendarPrintHost : public printing::PrintHost, public printing::EntryPageHost {
+public:
+    QString selectedLine() const override {
+        return Calendar::instance() ? Calendar::instance()->List1->text() : QString();
+    }
+    QString bookFileName() const override { return Vesk::CurrentBookFile; }
+    QString listFontName() const override { return list() ? list()->font().family() : QString(); }
+    double listFontSize() const override { return list() ? list()->font().pointSizeF() : 10; }
+    int listTextColor() const override { return list() ? colors::ToBgr(list()->palette().color(QPalette::Text)) : 0; }
+    void setStatus(const QString &text) override { Vesk::ShowHint(text); }
+    void showPrinterIcon(bool shown) override {
+        Calendar *c = Calendar::instance();
+        if (!c) return;
+        c->Image8->setVisible(shown);
+        if (!shown) c->Shape10->hide();
+    }
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void printMergeDocument() override {
+        if (Calendar *c = Calendar::instance()) c->ShowMergePrint();
+    }
+
+private:
+    static QListWidget *list() { return Calendar::instance() ? Calendar::instance()->List1 : nullptr; }
+};
+
+CalendarPrintHost &PrintHost() {
+    static CalendarPrintHost host;
+    return host;
+}
+
+}  // namespace
+
+void Calendar::ShowListingPrint() {
+    if (!entryPoint("ShowListingPrint")) return;
+    Vesk::ListingMode = 1;
+    Form6::Open(PrintHost());
+}
+
+void Calendar::PrintCurrentEntry() {
+    if (!entryPoint("PrintCurrentEntry")) return;
+    printing::PrintCurrentEntry(PrintHost());
+}
+
+void Calendar::ShowReportPrint() {
+    if (!entryPoint("ShowReportPrint")) return;
+    Vesk::ReportMode = 1;
+    Form6::Open(PrintHost());
+}
+
+// The main toolbar's print button: the day's events while the planner's day view
+// shows, else the listing while the contact list shows.
+void Calendar::PrintPlannerOrList() {
+    if (!entryPoint("PrintPlannerOrList")) return;
+    if (SSDay1->isVisibleTo(this)) {
+        PrintDayEvents();
+        return;
+    }
+    if (List1->isVisibleTo(this)) ShowListingPrint();
+}
 
 // The phonebook pane's dial commands and the caller-ID set-up.
 void Calendar::DialPhoneNumber() {

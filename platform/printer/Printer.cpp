@@ -55,7 +55,7 @@ QFontMetricsF metricsFor(const QString &name, double size, bool bold, bool itali
     static std::vector<Entry> recent;
     for (const Entry &e : recent)
         if (e.size == size && e.bold == bold && e.italic == italic && e.name == name) return e.metrics;
-    if (recent.size() >= 4) recent.erase(recent.begin());
+    if (recent.size() >= 32) recent.erase(recent.begin());
     recent.push_back({name, size, bold, italic, QFontMetricsF(MakePrintFont(name, size, bold, italic))});
     return recent.back().metrics;
 }

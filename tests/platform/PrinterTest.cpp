@@ -10,6 +10,7 @@
 
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
+#include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -324,47 +325,10 @@ TEST(PrinterRecording, PrintersCollectionAndChoosingTheProgramsPrinter) {
 
 // ---------------------------------------------------------------------------
 
-namespace {
-
-struct PdfWord {
-    int page;
-    double xMin, yMin;
-    QString text;
-};
-
-struct PdfText {
-    std::vector<QSizeF> pages;  // points
-    std::vector<PdfWord> words;
-};
-
-// Reads what poppler's pdftotext finds in the file: page sizes and every word's
-// box, in points from the top-left corner of the sheet.
-PdfText ReadPdf(const QString &pdf) {
-    PdfText result;
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!run.waitForFinished(30000)) return result;
-    const QString html = QString::fromUtf8(run.readAllStandardOutput());
-    static const QRegularExpression tag(
-        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                       "xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (!m.captured(1).isEmpty()) {
-            result.pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
-        } else {
-            result.words.push_back({static_cast<int>(result.pages.size()), m.captured(3).toDouble(),
-                                    m.captured(4).toDouble(), m.captured(5)});
-        }
-    }
-    return result;
-}
-
-bool HavePdfToText() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-}  // namespace
+using testsupport::HavePdfToText;
+using testsupport::PdfText;
+using testsupport::PdfWord;
+using testsupport::ReadPdf;
 
 TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
     if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";

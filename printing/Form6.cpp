@@ -1,0 +1,224 @@
+#include "printing/Form6.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "books/rules/BookContext.h"
+#include "printing/rules/PrintState.h"
+#include "common/ShellState.h"
+#include "common/Twips.h"
+
+using Vesk::PlaceTwips;
+using Vesk::TwipsToPixels;
+
+namespace {
+
+QPointer<Form6> g_form6;
+// True while the print button's work runs: the dialog then stays as it is.
+bool g_busy = false;
+
+void SetSizeTwips(QWidget *w, int width, int height) {
+    w->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
+}
+
+}  // namespace
+
+Form6 *Form6::Existing() {
+    return g_form6.data();
+}
+
+Form6 *Form6::Open(printing::PrintHost &host) {
+    if (g_busy || printing::PrintJobRunning()) {
+        printing::RefuseWhilePrinting();
+        return nullptr;
+    }
+    if (!g_form6) {
+        g_form6 = new Form6(host);
+        g_form6->Form_Load();
+    }
+    Form6 *w = g_form6;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+Form6 *Form6::OpenForMerge(printing::PrintHost &host) {
+    if (g_busy || printing::PrintJobRunning()) {
+        printing::RefuseWhilePrinting();
+        return nullptr;
+    }
+    if (!g_form6) {
+        g_form6 = new Form6(host);
+        g_form6->Form_Load();
+    }
+    SetSizeTwips(g_form6, 3450, 1815);
+    return Open(host);
+}
+
+Form6::Form6(printing::PrintHost &host) : QDialog(nullptr), host_(host) {
+    setWindowTitle(QStringLiteral("Print"));
+    setObjectName(QStringLiteral("Form6"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    SetSizeTwips(this, 3510, 3765);
+
+    Frame2 = new QFrame(this);
+    Frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    PlaceTwips(Frame2, 120, 75, 2175, 1215);
+
+    Option1 = new QRadioButton(QStringLiteral("&Yellow Pages Only"), this);
+    Option1->setStyleSheet(QStringLiteral("QRadioButton { color: rgb(255, 255, 0); }"));
+    PlaceTwips(Option1, 240, 240, 1935, 255);
+    Option2 = new QRadioButton(QStringLiteral("&White Pages Only"), this);
+    Option2->setStyleSheet(QStringLiteral("QRadioButton { color: rgb(255, 255, 255); }"));
+    PlaceTwips(Option2, 240, 600, 1815, 255);
+    Option3 = new QRadioButton(QStringLiteral("&Both"), this);
+    PlaceTwips(Option3, 240, 960, 1815, 255);
+    // The first option takes the focus when the dialog shows, and with it the choice.
+    Option1->setChecked(true);
+
+    Frame1 = new QGroupBox(QStringLiteral("Print Styles:"), this);
+    PlaceTwips(Frame1, 120, 1440, 2175, 1095);
+    Option4 = new QRadioButton(QStringLiteral("Normal; 8.5\" X 11\""), Frame1);
+    PlaceTwips(Option4, 120, 240, 1935, 230);
+    Option4->setChecked(true);
+    Option5 = new QRadioButton(QStringLiteral("Pocket; 5.5\" X 8.0\""), Frame1);
+    PlaceTwips(Option5, 120, 480, 2000, 230);
+    Option6 = new QRadioButton(QStringLiteral("Mini; 3.2\" X 5.0\""), Frame1);
+    PlaceTwips(Option6, 120, 720, 1815, 230);
+
+    Frame3 = new QGroupBox(QStringLiteral("Tip"), this);
+    PlaceTwips(Frame3, 120, 2640, 3255, 1095);
+    Label1 = new QLabel(QStringLiteral("The formats provided fit most planners and address books. Print them on normal "
+                                       "paper, and simply cut the page at the appropriate length."),
+                        Frame3);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(Label1, 120, 240, 3015, 855);
+
+    Command1 = new QPushButton(QStringLiteral("&Print"), this);
+    PlaceTwips(Command1, 2400, 240, 855, 375);
+    Command1->setDefault(true);
+    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    PlaceTwips(Command2, 2400, 720, 855, 375);
+
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Option3);
+    setTabOrder(Option3, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Option4);
+    setTabOrder(Option4, Option5);
+    setTabOrder(Option5, Option6);
+    Option1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void Form6::Form_Load() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+}
+
+printing::PageStyle Form6::style() const {
+    if (Option5->isChecked()) return printing::PageStyle::Pocket;
+    if (Option6->isChecked()) return printing::PageStyle::Mini;
+    return printing::PageStyle::Normal;
+}
+
+std::vector<int> Form6::books() const {
+    if (Option1->isChecked()) return {1};
+    if (Option2->isChecked()) return {2};
+    if (Option3->isChecked()) return {1, 2};
+    return {};
+}
+
+void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void()> &job) {
+    for (size_t i = 0; i < books.size(); ++i) {
+        if (i > 0) printing::PauseBetweenBooks(pauseSeconds);
+        Vesk::CurrentBook = books[i];
+        job();
+    }
+}
+
+void Form6::Command1_Click() {
+    if (g_busy || printing::PrintJobRunning()) {
+        printing::RefuseWhilePrinting();
+        return;
+    }
+    g_busy = true;
+    hide();
+    SetSizeTwips(this, 5165, 3180);
+    Vesk::SavedBook = Vesk::CurrentBook;
+    const std::vector<int> chosen = books();
+    const printing::PageStyle chosenStyle = style();
+    printing::PrintHost &host = host_;
+
+    if (Vesk::MergeFlag == 1) {
+        Vesk::MergeFlag = 0;
+        runForBooks(chosen, 3, [&host] { host.printMergeDocument(); });
+    }
+    // A listing or report job closes the dialog, so a second raised job finds
+    // no book chosen and prints nothing.
+    bool closed = false;
+    if (Vesk::ListingMode == 1) {
+        Vesk::ListingMode = 0;
+        runForBooks(chosen, 10,
+                    [&] { printing::RunReport(printing::ReportKind::Listing, chosenStyle, Vesk::CurrentBook, host); });
+        closed = !chosen.empty();
+    }
+    if (Vesk::ReportMode == 1) {
+        if (!closed) {
+            runForBooks(chosen, 10, [&] {
+                printing::RunReport(printing::ReportKind::Complete, chosenStyle, Vesk::CurrentBook, host);
+            });
+            closed = !chosen.empty();
+        }
+    }
+    Vesk::ReportMode = 0;
+    Vesk::ListingMode = 0;
+    Vesk::CurrentBook = Vesk::SavedBook;
+    g_busy = false;
+    if (closed) {
+        closing_ = true;
+        close();
+    }
+}
+
+void Form6::Command2_Click() {
+    if (g_busy) return;
+    Vesk::MergeFlag = 0;
+    Vesk::ListingMode = 0;
+    Vesk::ReportMode = 0;
+    closing_ = true;
+    close();
+}
+
+void Form6::reject() {
+    Command2_Click();
+}
+
+void Form6::closeEvent(QCloseEvent *event) {
+    if (g_busy) {
+        event->ignore();
+        return;
+    }
+    // Closing by the frame is Cancel: no raised flag is left for the next opening.
+    if (!closing_) {
+        Vesk::MergeFlag = 0;
+        Vesk::ListingMode = 0;
+        Vesk::ReportMode = 0;
+    }
+    event->accept();
+}

@@ -1,0 +1,32 @@
+#include "printing/rules/EntryLookup.h"
+
+#include "books/rules/BookFile.h"
+#include "platform/text/VbText.h"
+#include "common/Vesk.h"
+
+namespace printing {
+
+std::optional<Vesk::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine) {
+    if (listLine.isEmpty()) return std::nullopt;
+    const Vesk::SplitKey key = Vesk::SplitContactKey(listLine);
+    // A person line without a last name names nobody.
+    if (!key.isCompany && key.lastName.isEmpty()) return std::nullopt;
+    Vesk::MatchRule rule = Vesk::MatchRule::IgnoreCase();
+    rule.companyNeedsBlankFirstName = false;
+    auto book = Vesk::BookFile::Open(Vesk::BookFilePath(bookFileName), Vesk::BookFile::Mode::Read);
+    if (!book) return std::nullopt;
+    std::optional<Vesk::ContactRecord> found;
+    book->forEach([&](int, Vesk::RecordView r) {
+        if (!r.isLive() || !Vesk::RecordMatchesKey(r, key, rule)) return true;
+        found = Vesk::ContactRecord(r);
+        return false;
+    });
+    return found;
+}
+
+QString CustomCaption(int number) {
+    return vb::Trim(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("Custom%1").arg(number),
+                                            QStringLiteral("StringValue")));
+}
+
+}  // namespace printing

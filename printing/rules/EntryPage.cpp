@@ -1,0 +1,82 @@
+#include "printing/rules/EntryPage.h"
+
+#include "platform/printer/Printer.h"
+#include "platform/text/VbText.h"
+#include "printing/rules/EntryLookup.h"
+#include "printing/rules/PrintState.h"
+#include "printing/rules/Sheet.h"
+#include "common/Vesk.h"
+
+namespace printing {
+
+using Vesk::Field;
+
+void PrintCurrentEntry(EntryPageHost &host) {
+    PrintJobGuard guard;
+    if (!guard.acquired()) {
+        RefuseWhilePrinting();
+        return;
+    }
+    host.showPrinterIcon(true);
+    host.processEvents();
+    printer::PrinterObject &p = printer::Printer();
+    p.setScaleMode(printer::vbInches);
+    p.setFontName(host.listFontName());
+    p.setFontSize(host.listFontSize());
+    host.setStatus(QStringLiteral("Printing Entry"));
+    host.showPrinterIcon(true);
+
+    const QString line = host.selectedLine();
+    if (line.isEmpty()) {
+        host.showPrinterIcon(false);
+        return;
+    }
+    const std::optional<Vesk::ContactRecord> found = FindListedEntry(host.bookFileName(), line);
+    if (!found) {
+        host.showPrinterIcon(false);
+        host.setStatus(ProgramStatusTitle);
+        return;
+    }
+    const Vesk::ContactRecord &r = *found;
+    auto v = [&r](Field f) { return r.trimmed(f); };
+    const bool numbers = vb::Val(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("LetterTel"),
+                                                         QStringLiteral("StringValue"))) == 1;
+
+    p.setFontName(host.listFontName());
+    p.setFontSize(host.listFontSize());
+    Sheet s(&p, p.TextHeight(QStringLiteral("Sample")));
+    s.y = 0;
+    s.row({{0, line},
+           {2.01, v(Field::JobTitle)},
+           {4.01, QStringLiteral("Class: ") + v(Field::Class)},
+           {6, QStringLiteral("Date Reference: ") + v(Field::DateReference)}});
+    s.gap(0.05);
+    s.text(0, v(Field::Company));
+    s.text(0, v(Field::Address1));
+    s.text(0, v(Field::Address2));
+    s.text(0, v(Field::Address3));
+    s.text(0, v(Field::Address4));
+    s.row({{0, v(Field::PostalCode)}, {4.01, QStringLiteral("Country: ") + v(Field::Country)}});
+    s.gap(0.1);
+    if (numbers) {
+        s.row({{0, QStringLiteral("Home: ") + v(Field::HomePhone)},
+               {2.01, QStringLiteral("Work: ") + v(Field::WorkPhone)},
+               {4.01, QStringLiteral("Fax: ") + v(Field::FaxNumber)},
+               {6.01, QStringLiteral("Pager: ") + v(Field::PagerNumber)}});
+        s.row({{0, QStringLiteral("Other: ") + v(Field::OtherPhone)},
+               {2.01, QStringLiteral("E-Mail: ") + v(Field::EMailAddress)}});
+    }
+    s.text(0, QStringLiteral("Web Page: ") + v(Field::WebPage));
+    s.text(0, CustomCaption(1) + QStringLiteral(": ") + v(Field::CustomField1));
+    s.text(0, CustomCaption(2) + QStringLiteral(": ") + v(Field::CustomField2));
+    s.text(0, QStringLiteral("Memo: ") + v(Field::Memo));
+    s.rule(7.9);
+    const printer::JobResult sent = p.EndDoc();
+
+    p.setFontName(host.listFontName());
+    p.setFontSize(12);
+    host.showPrinterIcon(false);
+    if (sent.error.isEmpty() && sent.outputFile.isEmpty()) host.setStatus(ProgramStatusTitle);
+}
+
+}  // namespace printing

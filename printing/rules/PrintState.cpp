@@ -1,0 +1,76 @@
+#include "printing/rules/PrintState.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
+
+namespace Vesk {
+
+int ListingMode = 0;
+int ReportMode = 0;
+int TotalEntries = 0;
+int PageNumber = 0;
+int PageCount = 0;
+QString BookTitle;
+QString PrintLine;
+QString ZipBarcode;
+QString FieldZip;
+QString FieldAddress2;
+
+}  // namespace Vesk
+
+namespace printing {
+namespace {
+bool g_running = false;
+}
+
+bool PrintJobRunning() {
+    return g_running;
+}
+
+PrintJobGuard::PrintJobGuard() {
+    if (g_running) return;
+    g_running = true;
+    acquired_ = true;
+}
+
+PrintJobGuard::~PrintJobGuard() {
+    if (acquired_) g_running = false;
+}
+
+void RefuseWhilePrinting() {
+    dialogs::MsgBox(QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "
+                                   "with the printer icon."),
+                    dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Print"));
+}
+
+QString HeadingDate() {
+    const QDate d = clk::Today();
+    return QString::asprintf("%02d-%02d-%04d", d.month(), d.day(), d.year());
+}
+
+}  // namespace printing
+
+namespace printing {
+namespace {
+std::function<void(int)> &pauseHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+}  // namespace
+
+void PauseBetweenBooks(int seconds) {
+    if (pauseHook()) {
+        pauseHook()(seconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}
+
+void SetPauseBetweenBooks(std::function<void(int)> pause) {
+    pauseHook() = std::move(pause);
+}
+
+}  // namespace printing

@@ -1,0 +1,71 @@
+#pragma once
+// The print state the print dialog, the address-book reports, the entry page and
+// the envelope share: the job flags the opening commands raise, the figures of
+// the last report run and the envelope's bar-code text.
+#include <QString>
+#include <functional>
+
+namespace Vesk {
+
+// 1 while the print dialog was opened for the telecommunications listing, or
+// for the complete report; 0 otherwise.
+extern int ListingMode;
+extern int ReportMode;
+
+// The figures of the last report run: entries printed, the page being printed
+// and the pages of the job, the book's title and the font name of the run.
+extern int TotalEntries;
+extern int PageNumber;
+extern int PageCount;
+extern QString BookTitle;
+extern QString PrintLine;
+
+// The envelope's bar-code text ("" or "s", the ZIP code, its check digit, "s"),
+// and the ZIP code last typed for it.
+extern QString ZipBarcode;
+extern QString FieldZip;
+// The third address line of the last envelope's entry.
+extern QString FieldAddress2;
+
+}  // namespace Vesk
+
+namespace printing {
+
+// The program's title, which the status panel shows again when a job ends.
+inline const QString ProgramStatusTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
+
+// True while a report run, an entry page or an envelope prints: the printer is
+// one object, and a second job started from the events a run processes would
+// print into the first one.
+bool PrintJobRunning();
+
+// Marks a job as running for its lifetime; `acquired()` is false when another
+// job already runs, and the guard then marks nothing.
+class PrintJobGuard {
+public:
+    PrintJobGuard();
+    ~PrintJobGuard();
+    PrintJobGuard(const PrintJobGuard &) = delete;
+    PrintJobGuard &operator=(const PrintJobGuard &) = delete;
+    bool acquired() const { return acquired_; }
+
+private:
+    bool acquired_ = false;
+};
+
+// Tells the user that a print command waits for the job that is printing.
+void RefuseWhilePrinting();
+
+// Today's date as the report headings show it: mm-dd-yyyy.
+QString HeadingDate();
+
+}  // namespace printing
+
+namespace printing {
+
+// The pause between the two books of a "Both" job: the program waits without
+// answering events. Tests replace the wait.
+void PauseBetweenBooks(int seconds);
+void SetPauseBetweenBooks(std::function<void(int seconds)> pause);
+
+}  // namespace printing

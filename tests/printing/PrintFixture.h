@@ -1,0 +1,93 @@
+#pragma once
+// What the printing tests share: a fresh home with its settings and books, a
+// fixed date, the recording printer and a host that stands in for the main
+// window (contact-list font, status panel, printer icon, event points).
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <functional>
+
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "platform/printer/Printer.h"
+#include "platform/printer/QtPrintBackend.h"
+#include "printing/Form6.h"
+#include "printing/rules/PrintState.h"
+#include "printing/rules/ReportRun.h"
+#include "common/PrinterIcon.h"
+#include "common/Vesk.h"
+#include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
+
+namespace printtest {
+
+struct FakeHost : printing::PrintHost {
+    QString fontName = QStringLiteral("Arial");
+    double fontSize = 10;
+    int color = 0;
+    QStringList statuses;
+    bool iconShown = false;
+    int iconShows = 0;
+    int events = 0;
+    std::function<void(int)> onEvents;  // told the number of the event point
+    std::vector<int> mergeBooks;        // CurrentBook at each merge print
+
+    QString listFontName() const override { return fontName; }
+    double listFontSize() const override { return fontSize; }
+    int listTextColor() const override { return color; }
+    void setStatus(const QString &text) override { statuses << text; }
+    void showPrinterIcon(bool shown) override {
+        iconShown = shown;
+        if (shown) ++iconShows;
+    }
+    void processEvents() override {
+        ++events;
+        if (onEvents) onEvents(events);
+    }
+    void printMergeDocument() override { mergeBooks.push_back(Vesk::CurrentBook); }
+};
+
+// The height of one printed line in a font, in inches.
+inline double LineHeight(const QString &font, double size) {
+    return QFontMetricsF(printer::MakePrintFont(font, size, false, false)).height() / printer::kFontDotsPerInch;
+}
+
+struct Fixture {
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    testsupport::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 30))};
+    testsupport::RecordingPrinter printer;
+    FakeHost host;
+
+    Fixture() {
+        QDir().mkpath(home.dataFolder());
+        Vesk::PrintCancel = 0;
+        Vesk::ListingMode = Vesk::ReportMode = 0;
+    }
+    static QString bookPath(int book) {
+        return Vesk::BookFilePath(book == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+    }
+    void writeBook(int book, const std::vector<Vesk::ContactRecord> &records) {
+        const QString path = bookPath(book);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        testsupport::WriteBook(path, records);
+    }
+    void run(printing::ReportKind kind, printing::PageStyle style, int book = 1) {
+        printing::RunReport(kind, style, book, host);
+    }
+    // The printed texts of one page (0: all pages).
+    std::vector<printer::TextItem> texts(int page = 0) const {
+        std::vector<printer::TextItem> out;
+        for (const auto &e : printer.events())
+            if (e.kind == testsupport::PrintEvent::Text && (page == 0 || e.page == page)) out.push_back(e.text);
+        return out;
+    }
+    int pages() const {
+        int n = 0;
+        for (const auto &e : printer.events())
+            if (e.kind == testsupport::PrintEvent::PageStart) n = std::max(n, e.page);
+        return n;
+    }
+};
+
+}  // namespace printtest

@@ -1,0 +1,369 @@
+// The report run and the telecommunications listing in its three styles, on the
+// recording printer.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "tests/printing/PrintFixture.h"
+#include "tests/testsupport/PdfText.h"
+
+using printing::PageStyle;
+using printing::ReportKind;
+using printtest::LineHeight;
+using testsupport::Company;
+using testsupport::Person;
+using testsupport::With;
+using Vesk::Field;
+
+namespace {
+
+struct Placed {
+    double x, y;
+    QString text;
+    double size;
+};
+
+void ExpectPlaced(const std::vector<printer::TextItem> &texts, const std::vector<Placed> &expected) {
+    ASSERT_GE(texts.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].text.toStdString());
+        EXPECT_EQ(texts[i].text, expected[i].text);
+        EXPECT_NEAR(texts[i].x, expected[i].x, 1e-9);
+        EXPECT_NEAR(texts[i].y, expected[i].y, 1e-9);
+        EXPECT_DOUBLE_EQ(texts[i].fontSize, expected[i].size);
+    }
+}
+
+std::vector<Vesk::ContactRecord> People(int n) {
+    std::vector<Vesk::ContactRecord> records;
+    for (int i = 0; i < n; ++i)
+        records.push_back(Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
+    return records;
+}
+
+}  // namespace
+
+TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
+    printtest::Fixture f;
+    f.writeBook(
+        1,
+        {With(With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::HomePhone, QStringLiteral("555-0100")),
+              Field::EMailAddress, QStringLiteral("ann@example.org")),
+         With(Company(QStringLiteral("Acme")), Field::FaxNumber, QStringLiteral("555-0199"))});
+    f.run(ReportKind::Listing, PageStyle::Normal);
+
+    const double lh = LineHeight(QStringLiteral("Arial"), 10);
+    const double second = 1.0 + 2 * lh + 0.15;
+    ExpectPlaced(
+        f.texts(),
+        {
+            {1.0, 0.5,
+             QStringLiteral(
+                 "Telecommunications Listing: 2 Total Entries    Yellow Pages    12-14-2026     Page # 1 of 1"),
+             10},
+            {0.01, 1.0, QStringLiteral("Acme"), 10},
+            {2.01, 1.0, QStringLiteral("Home: "), 10},
+            {3.8, 1.0, QStringLiteral("Work: "), 10},
+            {5.6, 1.0, QStringLiteral("Fax: 555-0199"), 10},
+            {2.01, 1.0 + lh, QStringLiteral("Pager: "), 10},
+            {3.8, 1.0 + lh, QStringLiteral("Other: "), 10},
+            {5.6, 1.0 + lh, QStringLiteral("E-Mail: "), 10},
+            {0.01, second, QStringLiteral("Lee, Ann"), 10},
+            {2.01, second, QStringLiteral("Home: 555-0100"), 10},
+            {3.8, second, QStringLiteral("Work: "), 10},
+            {5.6, second, QStringLiteral("Fax: "), 10},
+            {2.01, second + lh, QStringLiteral("Pager: "), 10},
+            {3.8, second + lh, QStringLiteral("Other: "), 10},
+            {5.6, second + lh, QStringLiteral("E-Mail: ann@example.org"), 10},
+        });
+    EXPECT_EQ(f.texts().size(), 15u);
+    EXPECT_EQ(f.printer.sent().size(), 1u);
+    EXPECT_FALSE(f.host.iconShown);
+    EXPECT_EQ(f.host.statuses.first(), QStringLiteral("Please Wait While Printing..."));
+    EXPECT_TRUE(f.host.statuses.contains(QStringLiteral("Printing: Telecommunications Listing   Page 1 of 1")));
+    EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
+    EXPECT_EQ(Vesk::TotalEntries, 2);
+}
+
+TEST(TelecomListing, SmallStylesPrintTheirBlocksAtSevenPointsWhateverTheListFont) {
+    printtest::Fixture f;
+    f.host.fontSize = 24;
+    f.host.fontName = QStringLiteral("Times New Roman");
+    f.host.color = 16711680;  // blue
+    f.writeBook(
+        1, {With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::OtherPhone, QStringLiteral("555-0177"))});
+    const double lh = LineHeight(QStringLiteral("Times New Roman"), 7);
+    const QString heading = QStringLiteral("1 Total Entries    Yellow Pages    12-14-2026     Page # 1 of 1");
+
+    f.run(ReportKind::Listing, PageStyle::Pocket);
+    ExpectPlaced(f.texts(), {
+                                {0.5, 0.01, heading, 7},
+                                {0.01, 0.2, QStringLiteral("Lee, Ann"), 7},
+                                {1.3, 0.2, QStringLiteral("Home: "), 7},
+                                {2.7, 0.2, QStringLiteral("Work: "), 7},
+                                {1.3, 0.2 + lh, QStringLiteral("Fax: "), 7},
+                                {2.7, 0.2 + lh, QStringLiteral("Pager: "), 7},
+                                {1.3, 0.2 + 2 * lh, QStringLiteral("Other: 555-0177"), 7},
+                                {2.7, 0.2 + 2 * lh, QStringLiteral("E-Mail: "), 7},
+                            });
+    for (const auto &t : f.texts()) {
+        EXPECT_EQ(t.fontName, QStringLiteral("Times New Roman"));
+        EXPECT_EQ(t.color, 16711680);
+    }
+
+    f.printer.clear();
+    f.run(ReportKind::Listing, PageStyle::Mini);
+    ExpectPlaced(f.texts(), {
+                                {0.01, 0.01, heading, 7},
+                                {0.01, 0.2, QStringLiteral("Lee, Ann"), 7},
+                                {0.8, 0.2 + lh, QStringLiteral("Home: "), 7},
+                                {0.8, 0.2 + 2 * lh, QStringLiteral("Work: "), 7},
+                                {0.8, 0.2 + 3 * lh, QStringLiteral("Fax: "), 7},
+                                {0.8, 0.2 + 4 * lh, QStringLiteral("Pager: "), 7},
+                                {0.8, 0.2 + 5 * lh, QStringLiteral("Other: 555-0177"), 7},
+                                {0.8, 0.2 + 6 * lh, QStringLiteral("E-Mail: "), 7},
+                            });
+}
+
+TEST(TelecomListing, NormalEntryFontFollowsTheContactListBelowElevenPoints) {
+    const struct { double listSize, printed; } cases[] = {{8.25, 8.25}, {10.5, 10.5}, {11, 10}, {12, 10}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.listSize);
+        printtest::Fixture f;
+        f.host.fontSize = c.listSize;
+        f.writeBook(1, {Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
+        f.run(ReportKind::Listing, PageStyle::Normal);
+        const auto texts = f.texts();
+        ASSERT_EQ(texts.size(), 8u);
+        EXPECT_EQ(texts[0].fontSize, 10) << "the heading";
+        EXPECT_EQ(texts[1].fontSize, c.printed);
+        EXPECT_NEAR(texts[5].y, 1.0 + LineHeight(QStringLiteral("Arial"), c.printed), 1e-9);
+    }
+}
+
+// Every style: a page ends after the first entry that reaches the style's page
+// end, the following page repeats the later heading, and the count in every
+// heading is the number of sheets printed.
+TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
+    struct Case {
+        ReportKind kind;
+        PageStyle style;
+        double size, top, pageEnd, gaps;
+        int lines;
+        double laterX, laterY, laterSize;
+        const char *laterHeading;
+    };
+    const Case cases[] = {
+        {ReportKind::Listing, PageStyle::Normal, 10, 1.0, 9.71, 0.15, 2, 0.5, 0.5, 10,
+         "Telecommunications Listing: 70 Entries   Yellow Pages    12-14-2026     Page # "},
+        {ReportKind::Listing, PageStyle::Pocket, 7, 0.2, 7.51, 0.15, 3, 0.01, 0.01, 7,
+         "70 Total Entries    Yellow Pages    12-14-2026     Page # "},
+        {ReportKind::Listing, PageStyle::Mini, 7, 0.2, 4.51, 0.15, 7, 0.01, 0.01, 7,
+         "70 Total Entries    Yellow Pages    12-14-2026     Page # "},
+        {ReportKind::Complete, PageStyle::Normal, 10, 1.0, 9.21, 0.3, 13, 1, 0.5, 10,
+         "Complete Report: 70 Total Entries    Yellow Pages     12-14-2026     Page # "},
+        {ReportKind::Complete, PageStyle::Pocket, 7.75, 0.25, 7.1, 0.3, 14, 0, 0.05, 8.5,
+         "70 Total Entries    Yellow Pages     12-14-2026     Page # "},
+        {ReportKind::Complete, PageStyle::Mini, 6.5, 0.25, 3.11, 0.3, 15, 0, 0.05, 6.5,
+         "70 Total Entries    Yellow Pages     12-14-2026     Page # "},
+    };
+    const int n = 70;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + static_cast<int>(c.style));
+        printtest::Fixture f;
+        f.writeBook(1, People(n));
+        f.run(c.kind, c.style);
+
+        const double block = c.lines * LineHeight(QStringLiteral("Arial"), c.size) + c.gaps;
+        int perPage = 1;
+        while (c.top + perPage * block < c.pageEnd) ++perPage;
+        const int sheets = (n + perPage - 1) / perPage;
+        ASSERT_EQ(f.pages(), sheets);
+        ASSERT_EQ(f.printer.sent().size(), 1u);
+        EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), sheets);
+        EXPECT_EQ(Vesk::PageCount, sheets);
+
+        static const QRegularExpression keyText(QStringLiteral("^Person\\d{3}, Pat$"));
+        for (int page = 1; page <= sheets; ++page) {
+            SCOPED_TRACE(page);
+            const auto texts = f.texts(page);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_TRUE(texts[0].text.endsWith(QStringLiteral("Page # %1 of %2").arg(page).arg(sheets)))
+                << texts[0].text.toStdString();
+            if (page > 1) {
+                EXPECT_EQ(texts[0].text,
+                          QLatin1String(c.laterHeading) + QStringLiteral("%1 of %2").arg(page).arg(sheets));
+                EXPECT_NEAR(texts[0].x, c.laterX, 1e-9);
+                EXPECT_NEAR(texts[0].y, c.laterY, 1e-9);
+                EXPECT_EQ(texts[0].fontSize, c.laterSize);
+            }
+            int keys = 0;
+            for (const auto &t : texts) {
+                EXPECT_LT(t.y, 10.5) << "on the sheet";
+                if (keyText.match(t.text).hasMatch()) {
+                    EXPECT_NEAR(t.y, c.top + keys * block, 1e-6);
+                    ++keys;
+                }
+            }
+            EXPECT_EQ(keys, page < sheets ? perPage : n - (sheets - 1) * perPage);
+        }
+    }
+}
+
+// Each live record prints once, in key order, whatever its key looks like.
+TEST(ReportRun, PrintsEveryLiveRecordOnceInKeyOrder) {
+    printtest::Fixture f;
+    auto phone = [](Vesk::ContactRecord r, const char *number) {
+        return With(std::move(r), Field::HomePhone, QString::fromLatin1(number));
+    };
+    f.writeBook(1,
+                {phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "1"), Vesk::ContactRecord::DeletedMarker(),
+                 phone(Person(QStringLiteral("lee"), QStringLiteral("ann")), "2"),
+                 phone(Company(QStringLiteral("Smith, Jones & Co")), "3"), Vesk::ContactRecord(),
+                 phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "4"),
+                 phone(Person(QStringLiteral("Baker"), QString()), "5"), phone(Company(QStringLiteral("Acme")), "6")});
+    f.run(ReportKind::Listing, PageStyle::Normal);
+
+    QStringList keys, homes;
+    for (const auto &t : f.texts()) {
+        if (t.x == 0.01) keys << t.text;
+        if (t.text.startsWith(QStringLiteral("Home: "))) homes << t.text.mid(6);
+    }
+    ASSERT_EQ(keys.size(), 6);
+    EXPECT_EQ(keys[0], QStringLiteral("Acme"));
+    EXPECT_EQ(keys[1], QStringLiteral("Baker, "));
+    QStringList lees = keys.mid(2, 3);
+    lees.sort();
+    EXPECT_EQ(lees, QStringList({QStringLiteral("Lee, Ann"), QStringLiteral("Lee, Ann"), QStringLiteral("lee, ann")}));
+    EXPECT_EQ(keys[5], QStringLiteral("Smith, Jones & Co"));
+    homes.sort();
+    EXPECT_EQ(homes, QStringList({"1", "2", "3", "4", "5", "6"}));
+    EXPECT_TRUE(f.texts()[0].text.startsWith(QStringLiteral("Telecommunications Listing: 6 Total Entries")));
+}
+
+TEST(ReportRun, EmptyAndMissingBooks) {
+    const QString date = QStringLiteral("    12-14-2026     Page # 1 of 1");
+    {
+        printtest::Fixture f;  // the Normal listing of a book without a file prints nothing
+        f.run(ReportKind::Listing, PageStyle::Normal, 2);
+        EXPECT_TRUE(f.printer.events().empty());
+        EXPECT_FALSE(f.host.iconShown);
+        EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
+    }
+    const struct {
+        ReportKind kind;
+        PageStyle style;
+        QString heading;
+    } cases[] = {
+        {ReportKind::Listing, PageStyle::Pocket, QStringLiteral("0 Total Entries    White Pages") + date},
+        {ReportKind::Listing, PageStyle::Mini, QStringLiteral("0 Total Entries    White Pages") + date},
+        {ReportKind::Complete, PageStyle::Normal,
+         QStringLiteral("Complete Report: 0 Total Entries    White Pages") + date},
+        {ReportKind::Complete, PageStyle::Pocket, QStringLiteral("0 Total Entries    White Pages") + date},
+        {ReportKind::Complete, PageStyle::Mini, QStringLiteral("0 Total Entries    White Pages") + date},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading.toStdString());
+        printtest::Fixture f;
+        f.run(c.kind, c.style, 2);
+        ASSERT_EQ(f.texts().size(), 1u);
+        EXPECT_EQ(f.texts()[0].text, c.heading);
+        EXPECT_EQ(f.pages(), 1);
+    }
+}
+
+TEST(ReportRun, ReadsTheBookFromItsOwnFolderAndLeavesTheBookContextAlone) {
+    printtest::Fixture f;
+    QTemporaryDir white;
+    Vesk::SetSettingValue(QStringLiteral("White"), QString(), white.path(), Vesk::REG_SZ);
+    f.writeBook(2, {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+    f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+    ASSERT_TRUE(printtest::Fixture::bookPath(2).startsWith(white.path()));
+    Vesk::CurrentBook = 1;
+    Vesk::CurrentBookFile = Vesk::YellowBookFile;
+    Vesk::CurrentTab = QStringLiteral("YName");
+    f.run(ReportKind::Listing, PageStyle::Normal, 2);
+    ASSERT_GE(f.texts().size(), 2u);
+    EXPECT_EQ(f.texts()[1].text, QStringLiteral("White, Wendy"));
+    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("YName"));
+}
+
+TEST(ReportRun, CancelFromThePrinterIconStopsAtTheNextPageAndSendsNothing) {
+    printtest::Fixture f;
+    f.writeBook(1, People(70));
+    printer::Printer().setOrientation(printer::vbPRORLandscape);
+    // The first event point follows the reading of the book; the second comes
+    // when page 1 is full.
+    f.host.onEvents = [](int point) {
+        if (point == 2) {
+            Vesk::PrintCancel = 1;
+            printer::Printer().KillDoc();
+        }
+    };
+    f.run(ReportKind::Listing, PageStyle::Normal);
+    EXPECT_TRUE(f.printer.sent().empty());
+    EXPECT_EQ(f.pages(), 1) << "no page after the cancel";
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_EQ(printer::Printer().Orientation(), printer::vbPRORLandscape);
+    EXPECT_FALSE(f.host.iconShown);
+}
+
+TEST(ReportRun, ACancelLeftFromBeforeTheRunDoesNotStopIt) {
+    printtest::Fixture f;
+    f.writeBook(1, People(3));
+    Vesk::PrintCancel = 1;
+    f.run(ReportKind::Listing, PageStyle::Pocket);
+    ASSERT_EQ(f.printer.sent().size(), 1u);
+    EXPECT_EQ(f.texts().size(), 1u + 3 * 7);
+}
+
+TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
+    printtest::Fixture f;
+    f.writeBook(1, People(70));
+    f.host.onEvents = [&f](int point) {
+        if (point != 2) return;
+        f.boxes.answer(dialogs::vbOK);
+        printing::RunReport(ReportKind::Listing, PageStyle::Normal, 1, f.host);
+    };
+    f.run(ReportKind::Listing, PageStyle::Normal);
+    ASSERT_EQ(f.boxes.shown().size(), 1u);
+    EXPECT_EQ(f.printer.sent().size(), 1u);
+    EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), Vesk::PageCount);
+}
+
+TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    printtest::Fixture f;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    f.writeBook(
+        1, {With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::WorkPhone, QStringLiteral("555-0101"))});
+    f.run(ReportKind::Listing, PageStyle::Normal);
+    printer::SetBackend(std::move(previous));
+
+    const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+    ASSERT_EQ(text.pages.size(), 1u);
+    const double lh = LineHeight(QStringLiteral("Arial"), 10);
+    const struct {
+        QString word;
+        double x, y;
+    } expected[] = {
+        {QStringLiteral("Telecommunications"), 1.0, 0.5},
+        {QStringLiteral("Lee,"), 0.01, 1.0},
+        {QStringLiteral("555-0101"), 3.8 + 0.4, 1.0},
+        {QStringLiteral("E-Mail:"), 5.6, 1.0 + lh},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.word.toStdString());
+        const testsupport::PdfWord *w = text.find(e.word);
+        ASSERT_NE(w, nullptr);
+        if (e.word != QStringLiteral("555-0101")) {
+            EXPECT_NEAR(w->xMin, (0.25 + e.x) * 72, 2.0);
+        }
+        EXPECT_NEAR(w->yMin, (0.25 + e.y) * 72, 2.5);
+    }
+}
