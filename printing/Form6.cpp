@@ -63,7 +63,10 @@ Form6 *Form6::OpenForMerge(printing::PrintHost &host) {
     return Open(host);
 }
 
-Form6::Form6(printing::PrintHost &host) : QDialog(nullptr), host_(host) {
+Form6::Form6(printing::PrintHost &host)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint),
+      host_(host) {
     setWindowTitle(QStringLiteral("Print"));
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,18 +74,22 @@ Form6::Form6(printing::PrintHost &host) : QDialog(nullptr), host_(host) {
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     SetSizeTwips(this, 3510, 3765);
 
+    // The book choice stands on a dark panel, so its yellow and white captions read.
     Frame2 = new QFrame(this);
     Frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame2->setStyleSheet(QStringLiteral("QFrame { background: rgb(64, 64, 64); }"));
     PlaceTwips(Frame2, 120, 75, 2175, 1215);
 
-    Option1 = new QRadioButton(QStringLiteral("&Yellow Pages Only"), this);
-    Option1->setStyleSheet(QStringLiteral("QRadioButton { color: rgb(255, 255, 0); }"));
-    PlaceTwips(Option1, 240, 240, 1935, 255);
-    Option2 = new QRadioButton(QStringLiteral("&White Pages Only"), this);
-    Option2->setStyleSheet(QStringLiteral("QRadioButton { color: rgb(255, 255, 255); }"));
-    PlaceTwips(Option2, 240, 600, 1815, 255);
-    Option3 = new QRadioButton(QStringLiteral("&Both"), this);
-    PlaceTwips(Option3, 240, 960, 1815, 255);
+    auto bookOption = [this](const QString &caption, const char *color, int top, int width) {
+        auto *option = new QRadioButton(caption, this);
+        option->setStyleSheet(
+            QStringLiteral("QRadioButton { color: %1; background: rgb(64, 64, 64); }").arg(QLatin1String(color)));
+        PlaceTwips(option, 240, top, width, 255);
+        return option;
+    };
+    Option1 = bookOption(QStringLiteral("&Yellow Pages Only"), "rgb(255, 255, 0)", 240, 1935);
+    Option2 = bookOption(QStringLiteral("&White Pages Only"), "rgb(255, 255, 255)", 600, 1815);
+    Option3 = bookOption(QStringLiteral("&Both"), "rgb(230, 230, 230)", 960, 1815);
     // The first option takes the focus when the dialog shows, and with it the choice.
     Option1->setChecked(true);
 

@@ -15,6 +15,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/fonts/Colors.h"
+#include "printing/Envelope.h"
 #include "printing/Form6.h"
 #include "printing/rules/EntryPage.h"
 #include "printing/rules/PrintState.h"
@@ -111,7 +112,6 @@ void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
 DORVANE_ENTRY_POINT(importplanner_Click)
 // Phonebook commands.
 DORVANE_ENTRY_POINT(ExportAddressBook)
-DORVANE_ENTRY_POINT(CreateEnvelope)
 DORVANE_ENTRY_POINT(ShowDataImport)
 DORVANE_ENTRY_POINT(ShowMergePrint)
 
@@ -119,8 +119,11 @@ DORVANE_ENTRY_POINT(ShowMergePrint)
 // looks the window up at each call, so it outlives any one main window.
 namespace {
 
-class CalendarPrintHost : public printing::PrintHost, public printing::EntryPageHost {
+class CalendarPrintHost : public printing::PrintHost, public printing::EntryPageHost, public printing::EnvelopeHost {
 public:
+    void showPreferences() override {
+        if (Calendar *c = Calendar::instance()) c->ShowPreferences();
+    }
     QString selectedLine() const override {
         return Calendar::instance() ? Calendar::instance()->List1->text() : QString();
     }
@@ -160,6 +163,11 @@ void Calendar::ShowListingPrint() {
 void Calendar::PrintCurrentEntry() {
     if (!entryPoint("PrintCurrentEntry")) return;
     printing::PrintCurrentEntry(PrintHost());
+}
+
+void Calendar::CreateEnvelope() {
+    if (!entryPoint("CreateEnvelope")) return;
+    Envelope::CreateEnvelope(PrintHost());
 }
 
 void Calendar::ShowReportPrint() {

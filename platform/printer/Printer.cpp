@@ -208,18 +208,18 @@ void PrinterObject::beginOutput() {
 
 void PrinterObject::startPage() {
     document_.pages.push_back(printer::Page{orientation_, {}});
+    pageHeight_ = printable().height();
     if (!killed_) backend()->pageStarted(static_cast<int>(document_.pages.size()), orientation_);
 }
 
-void PrinterObject::printLine(const QString &line) {
-    const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
-    const double height = fm.height() / kFontDotsPerInch;
+void PrinterObject::printLine(const QString &line, double height) {
     // The printer's own paging: a line that no longer fits goes to the top of a
     // new page. A line that does not fit even there is printed anyway.
-    if (y_ > 0 && y_ + height > printable().height() + 1e-9) {
+    if (y_ > 0 && y_ + height > pageHeight_ + 1e-9) {
         startPage();
         y_ = 0;
     }
+    if (killed_) return;
     TextItem item;
     item.x = x_;
     item.y = y_;
@@ -229,30 +229,33 @@ void PrinterObject::printLine(const QString &line) {
     item.bold = bold_;
     item.italic = italic_;
     item.color = foreColor_;
-    if (!killed_) {
-        hasOutput_ = true;
-        document_.pages.back().items.push_back(item);
-        backend()->textPrinted(static_cast<int>(document_.pages.size()), item);
-    }
+    hasOutput_ = true;
+    backend()->textPrinted(static_cast<int>(document_.pages.size()), item);
+    document_.pages.back().items.push_back(std::move(item));
 }
 
 void PrinterObject::Print(const QString &text, bool endLine) {
     beginOutput();
-    const QStringList lines = splitLines(text);
     const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
     const double height = fm.height() / kFontDotsPerInch;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            x_ = 0;
-            y_ += height;
+    const bool oneLine = !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+    const QStringList lines = oneLine ? QStringList() : splitLines(text);
+    if (oneLine) {
+        printLine(text, height);
+    } else {
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) {
+                x_ = 0;
+                y_ += height;
+            }
+            printLine(lines[i], height);
         }
-        printLine(lines[i]);
     }
     if (endLine) {
         x_ = 0;
         y_ += height;
     } else {
-        x_ += fm.horizontalAdvance(lines.back()) / kFontDotsPerInch;
+        x_ += fm.horizontalAdvance(oneLine ? text : lines.back()) / kFontDotsPerInch;
     }
 }
 

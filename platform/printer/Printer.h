@@ -195,7 +195,7 @@ private:
     QSizeF printable() const;
     void beginOutput();
     void startPage();
-    void printLine(const QString &line);
+    void printLine(const QString &line, double height);
 
     PageOrientation orientation_ = vbPRORPortrait;
     int scaleMode_ = vbTwips;
@@ -205,7 +205,8 @@ private:
     bool italic_ = false;
     int foreColor_ = 0;
     int drawWidth_ = 1;
-    double x_ = 0, y_ = 0;  // inches
+    double x_ = 0, y_ = 0;   // inches
+    double pageHeight_ = 0;  // printable height of the page being printed, inches
     QString device_;
     QPageSize paper_{QPageSize::Letter};
     QString outputFile_;

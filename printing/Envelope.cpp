@@ -1,0 +1,346 @@
+#include "printing/Envelope.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include "planner/Scheduling.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/fonts/Colors.h"
+#include "printing/rules/EntryLookup.h"
+#include "printing/rules/EnvelopeRules.h"
+#include "printing/rules/PrintState.h"
+#include "common/Twips.h"
+#include "common/Vesk.h"
+
+using Vesk::PlaceTwips;
+
+namespace {
+
+QPointer<Envelope> g_envelope;
+
+// The font dialog of the line buttons: sizes 4 to 14, screen and printer fonts,
+// effects with colour, an Apply button, existing fonts only.
+constexpr int kFontFlags = 74499;
+
+// Each line's number in its settings keys: the place of a return line, the
+// number of a delivery line's text box.
+constexpr int kDeliveryNumbers[7] = {2, 3, 4, 5, 6, 10, 11};
+
+void Store(const QString &key, const QString &value) {
+    Vesk::CreateSettingKey(key, Vesk::HKEY_LOCAL_MACHINE);
+    Vesk::SetSettingValue(key, QString(), value, Vesk::REG_SZ);
+}
+
+QString Setting(const QString &key) {
+    return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, key, QStringLiteral("StringValue"));
+}
+
+void SetLineColor(QWidget *line, int color) {
+    QPalette p = line->palette();
+    p.setColor(QPalette::Text, colors::FromBgr(static_cast<quint32>(color)));
+    line->setPalette(p);
+}
+
+// The keys' values applied one by one; an empty or unreadable value leaves
+// that attribute as it is.
+void ApplyStoredFont(QWidget *line, const QString &nameKey, const QString &sizeKey, const QString &colorKey) {
+    QFont f = line->font();
+    const QString name = Setting(nameKey);
+    if (!name.isEmpty()) f.setFamily(name);
+    bool ok = false;
+    const double size = Setting(sizeKey).toDouble(&ok);
+    if (ok && size > 0) f.setPointSizeF(size);
+    line->setFont(f);
+    const QString color = Setting(colorKey);
+    const long long value = color.toLongLong(&ok);
+    if (ok && value >= 0 && value <= 0xFFFFFF) SetLineColor(line, static_cast<int>(value));
+}
+
+// A size as the settings keep it: a decimal number with a point, no trailing zeros.
+QString SizeText(double size) {
+    QString text = QString::number(size, 'f', 2);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text;
+}
+
+void StoreFont(const QWidget *line, const QString &nameKey, const QString &sizeKey, const QString &colorKey) {
+    Store(nameKey, line->font().family().trimmed());
+    Store(sizeKey, SizeText(line->font().pointSizeF()));
+    Store(colorKey, QString::number(Envelope::lineColor(line)));
+}
+
+printing::EnvelopeLine PrintedLine(const QWidget *line) {
+    return {Envelope::lineText(line), line->font().family(), line->font().pointSizeF(), Envelope::lineColor(line)};
+}
+
+}  // namespace
+
+Envelope *Envelope::Existing() {
+    return g_envelope.data();
+}
+
+Envelope *Envelope::Get(printing::EnvelopeHost &host) {
+    if (!g_envelope) {
+        g_envelope = new Envelope(host);
+        g_envelope->Form_Load();
+    }
+    return g_envelope;
+}
+
+Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
+    Envelope *w = Get(host);
+    w->Label1->clear();
+    Vesk::ZipBarcode.clear();
+    for (QWidget *line : w->deliveryLines()) setLineText(line, QString());
+    // An entry the book no longer holds leaves the delivery lines empty.
+    if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedLine())) {
+        auto v = [&entry](Vesk::Field f) { return entry->trimmed(f); };
+        Vesk::FieldCountry = v(Vesk::Field::Country);
+        Vesk::FieldHomePhone = v(Vesk::Field::HomePhone);
+        Vesk::FieldWorkPhone = v(Vesk::Field::WorkPhone);
+        Vesk::FieldFaxNumber = v(Vesk::Field::FaxNumber);
+        Vesk::FieldPagerNumber = v(Vesk::Field::PagerNumber);
+        Vesk::FieldEMailAddress = v(Vesk::Field::EMailAddress);
+        Vesk::FieldSalutation = v(Vesk::Field::Salutation);
+        Vesk::FieldCustom1 = v(Vesk::Field::CustomField1);
+        Vesk::FieldCustom2 = v(Vesk::Field::CustomField2);
+        Vesk::FieldAddress2 = v(Vesk::Field::Address3);
+        const std::array<QString, 7> lines = printing::DeliveryLines(*entry);
+        const auto targets = w->deliveryLines();
+        for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+Envelope::Envelope(printing::EnvelopeHost &host)
+    : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::CustomizeWindowHint),
+      host_(host) {
+    setObjectName(QStringLiteral("Envelope"));
+    setWindowTitle(QStringLiteral("Create Envelope"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(Vesk::TwipsRect(0, 0, 7665, 5085).size());
+
+    QFont lineFont(QStringLiteral("Arial"));
+    lineFont.setPointSizeF(8.25);
+    lineFont.setBold(true);
+    auto single = [&](int left, int top, int width) {
+        auto *e = new QLineEdit(this);
+        e->setFont(lineFont);
+        PlaceTwips(e, left, top, width, 375);
+        return e;
+    };
+    auto multi = [&](int left, int top, int width, const QString &text) {
+        auto *e = new QPlainTextEdit(text, this);
+        e->setFont(lineFont);
+        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        e->setTabChangesFocus(true);
+        PlaceTwips(e, left, top, width, 375);
+        return e;
+    };
+    Text1 = multi(120, 120, 3255, QStringLiteral("Return Address:"));
+    // The user types at most 125 characters into the first return line.
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = Text1->toPlainText();
+        if (t.size() > 125) {
+            Text1->setPlainText(t.left(125));
+            Text1->moveCursor(QTextCursor::End);
+        }
+    });
+    Text7 = single(120, 480, 3255);
+    Text8 = single(120, 840, 3255);
+    Text9 = single(120, 1200, 3255);
+    Command3 = new QPushButton(QStringLiteral("&Save Return Address as Default"), this);
+    PlaceTwips(Command3, 120, 1680, 3255, 375);
+    Label1 = new QLabel(this);
+    QFont barcodeFont(QStringLiteral("Times New Roman"));
+    barcodeFont.setPointSizeF(15.75);
+    Label1->setFont(barcodeFont);
+    PlaceTwips(Label1, 1680, 2040, 4575, 375);
+    Text2 = multi(1680, 2400, 4575, QStringLiteral("Address:"));
+    Text3 = single(1680, 2760, 4575);
+    Text4 = single(1680, 3120, 4575);
+    Text5 = single(1680, 3480, 4575);
+    Text6 = single(1680, 3840, 4575);
+    Text10 = single(1680, 4200, 4575);
+    Text11 = single(1680, 4560, 4575);
+    for (int i = 0; i < 11; ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("Toolbar%1").arg(i + 1));
+        b->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font"),
+                                    QIcon::fromTheme(QStringLiteral("format-text-bold"))));
+        b->setToolTip(QStringLiteral("Font"));
+        if (b->icon().isNull()) b->setText(QStringLiteral("A"));
+        if (i < 4)
+            PlaceTwips(b, 3480, 120 + 360 * i, 375, 390);
+        else
+            PlaceTwips(b, 6360, 2400 + 360 * (i - 4), 375, 390);
+        connect(b, &QToolButton::clicked, this, [this, i] { Toolbar_Click(i + 1); });
+        Toolbar[static_cast<size_t>(i)] = b;
+    }
+    Command1 = new QPushButton(QStringLiteral("&Barcode Zipcode"), this);
+    PlaceTwips(Command1, 120, 4440, 735, 495);
+    Command1->hide();
+    Command4 = new QPushButton(QStringLiteral("&Preferences"), this);
+    PlaceTwips(Command4, 5880, 120, 1575, 375);
+    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
+    PlaceTwips(Command2, 5880, 600, 1575, 375);
+    Command5 = new QPushButton(this);
+    Command5->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    if (Command5->icon().isNull()) Command5->setText(QStringLiteral("Print"));
+    Command5->setToolTip(QStringLiteral("Print the envelope"));
+    PlaceTwips(Command5, 5880, 1080, 1575, 390);
+
+    // Tab order as designed.
+    QWidget *order[] = {Text1,    Text7,  Text8,    Text9,    Text2,    Text3,  Text4,  Text5,   Text6,
+                        Command1, Label1, Command2, Command3, Command4, Text10, Text11, Command5};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+}
+
+std::array<QWidget *, 4> Envelope::returnLines() const {
+    return {Text1, Text7, Text8, Text9};
+}
+
+std::array<QWidget *, 7> Envelope::deliveryLines() const {
+    return {Text2, Text3, Text4, Text5, Text6, Text10, Text11};
+}
+
+QString Envelope::lineText(const QWidget *line) {
+    if (const auto *e = qobject_cast<const QPlainTextEdit *>(line)) return e->toPlainText();
+    if (const auto *e = qobject_cast<const QLineEdit *>(line)) return e->text();
+    return {};
+}
+
+void Envelope::setLineText(QWidget *line, const QString &text) {
+    if (auto *e = qobject_cast<QPlainTextEdit *>(line)) e->setPlainText(text);
+    if (auto *e = qobject_cast<QLineEdit *>(line)) e->setText(text);
+}
+
+int Envelope::lineColor(const QWidget *line) {
+    return colors::ToBgr(line->palette().color(QPalette::Text));
+}
+
+void Envelope::Form_Load() {
+    Label1->clear();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    Vesk::ZipBarcode.clear();
+    const auto returns = returnLines();
+    for (int i = 0; i < 4; ++i)
+        setLineText(returns[static_cast<size_t>(i)], Setting(QStringLiteral("Return%1").arg(i + 1)));
+    for (int i = 0; i < 4; ++i)
+        ApplyStoredFont(returns[static_cast<size_t>(i)], QStringLiteral("RFont%1").arg(i + 1),
+                        QStringLiteral("RFontS%1").arg(i + 1), QStringLiteral("RFontC%1").arg(i + 1));
+    const auto deliveries = deliveryLines();
+    for (int i = 0; i < 7; ++i) {
+        const int n = kDeliveryNumbers[i];
+        ApplyStoredFont(deliveries[static_cast<size_t>(i)], QStringLiteral("AFont%1").arg(n),
+                        QStringLiteral("AFontS%1").arg(n), QStringLiteral("AFontC%1").arg(n));
+    }
+}
+
+void Envelope::Toolbar_Click(int number) {
+    if (number < 1 || number > 11) return;
+    CMDialog1.Min = 4;
+    CMDialog1.Max = 14;
+    CMDialog1.Flags = kFontFlags;
+    // Cancel leaves the line and the settings as they are.
+    if (!CMDialog1.ShowFont()) return;
+    QWidget *line =
+        number <= 4 ? returnLines()[static_cast<size_t>(number - 1)] : deliveryLines()[static_cast<size_t>(number - 5)];
+    QFont f = line->font();
+    if (!CMDialog1.FontName.trimmed().isEmpty()) f.setFamily(CMDialog1.FontName);
+    if (CMDialog1.FontSize > 0) f.setPointSizeF(CMDialog1.FontSize);
+    line->setFont(f);
+    SetLineColor(line, CMDialog1.Color);
+    if (number >= 5) {
+        const int n = kDeliveryNumbers[number - 5];
+        StoreFont(line, QStringLiteral("AFont%1").arg(n), QStringLiteral("AFontS%1").arg(n),
+                  QStringLiteral("AFontC%1").arg(n));
+    }
+}
+
+void Envelope::Command3_Click() {
+    const auto returns = returnLines();
+    for (int i = 0; i < 4; ++i) Store(QStringLiteral("Return%1").arg(i + 1), lineText(returns[static_cast<size_t>(i)]));
+    for (int i = 0; i < 4; ++i)
+        StoreFont(returns[static_cast<size_t>(i)], QStringLiteral("RFont%1").arg(i + 1),
+                  QStringLiteral("RFontS%1").arg(i + 1), QStringLiteral("RFontC%1").arg(i + 1));
+}
+
+// Esc is the Cancel button's key, wherever the focus is in the window.
+void Envelope::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Command2_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Envelope::Command4_Click() {
+    host_.showPreferences();
+}
+
+void Envelope::Command2_Click() {
+    close();
+}
+
+void Envelope::Command5_Click() {
+    if (printing::PrintJobRunning()) {
+        printing::RefuseWhilePrinting();
+        return;
+    }
+    Vesk::ZipBarcode.clear();
+    std::array<printing::EnvelopeLine, 4> returns;
+    std::array<printing::EnvelopeLine, 7> deliveries;
+    for (size_t i = 0; i < 4; ++i) returns[i] = PrintedLine(returnLines()[i]);
+    for (size_t i = 0; i < 7; ++i) deliveries[i] = PrintedLine(deliveryLines()[i]);
+    printing::EnvelopeHost &host = host_;
+    printing::PrintEnvelope(returns, Vesk::ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
+    hide();
+    host.setStatus(QStringLiteral("Printing envelope."));
+}
+
+void Envelope::Command1_Click() {
+    for (;;) {
+        Vesk::FieldZip = dialogs::InputBox(QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"),
+                                           QStringLiteral("Barcode Formatter"));
+        QString code;
+        switch (printing::CheckZipAnswer(Vesk::FieldZip, &code)) {
+            case printing::ZipAnswer::Empty:
+                return;
+            case printing::ZipAnswer::AskAgain:
+                continue;
+            case printing::ZipAnswer::DashMissing:
+                dialogs::MsgBox(QStringLiteral("Invalid ZIP Code! Make sure that you include the dash"),
+                                dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("I N V A L I D"));
+                continue;
+            case printing::ZipAnswer::Accepted:
+                Vesk::FieldZip = code;
+                Vesk::ZipBarcode = printing::ZipBarcodeText(code);
+                Label1->setText(Vesk::ZipBarcode);
+                return;
+        }
+    }
+}
