@@ -13,6 +13,7 @@
 #include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/Printer.h"
+#include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
 #include "common/Sorts.h"
 
