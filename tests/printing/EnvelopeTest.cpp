@@ -284,8 +284,9 @@ TEST(ZipBarcode, CheckDigitAndAnswers) {
         SCOPED_TRACE(c.answer);
         QString code;
         EXPECT_EQ(printing::CheckZipAnswer(QString::fromLatin1(c.answer), &code), c.result);
-        if (c.result == printing::ZipAnswer::Accepted)
+        if (c.result == printing::ZipAnswer::Accepted) {
             EXPECT_EQ(printing::ZipBarcodeText(code), QString::fromLatin1(c.barcode));
+        }
     }
 }
 
