@@ -9,6 +9,10 @@
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "common/HandOff.h"
+#include "exchange/DataImport.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/ExportAddressBook.h"
+#include "exchange/Form2.h"
 #include "planner/PlannerPane.h"
 #include "planner/Scheduling.h"
 #include "planner/WeekataGlance.h"
@@ -109,10 +113,6 @@ void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
 }
 
 // Planner and reminders.
-DORVANE_ENTRY_POINT(importplanner_Click)
-// Phonebook commands.
-DORVANE_ENTRY_POINT(ExportAddressBook)
-DORVANE_ENTRY_POINT(ShowDataImport)
 DORVANE_ENTRY_POINT(ShowMergePrint)
 
 // The print dialog and the reports reach the main window through this host; it
@@ -223,6 +223,44 @@ void Calendar::FaxEntry() {
     if (!entryPoint("FaxEntry")) return;
     Vesk::ShowHint(QStringLiteral("Please Wait."));
     Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
+}
+
+namespace {
+
+// What the import and export windows reach of the main window.
+class CalendarExchange : public DATAIMP::ExchangeHost {
+public:
+    QPointer<Calendar> window;
+    void clearContactList() override {
+        if (!window) return;
+        window->List1->clear();
+        window->Label17->setText(QString());
+    }
+    commondialog::CommonDialog &commonDialog() override { return window->CMDialog1; }
+    PlannerControls plannerControls() override { return window ? window->plannerControls() : PlannerControls{}; }
+};
+
+DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
+    static CalendarExchange host;
+    host.window = w;
+    return &host;
+}
+
+}  // namespace
+
+void Calendar::ShowDataImport() {
+    if (!entryPoint("ShowDataImport")) return;
+    DataImport::Open(ExchangeHostOf(this));
+}
+
+void Calendar::importplanner_Click() {
+    if (!entryPoint("importplanner_Click")) return;
+    Form2::Open(ExchangeHostOf(this));
+}
+
+void Calendar::ExportAddressBook() {
+    if (!entryPoint("ExportAddressBook")) return;
+    DATAIMP::ExportAddressBook(*ExchangeHostOf(this));
 }
 
 void Calendar::searchi_Click(int) {

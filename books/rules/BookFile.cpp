@@ -1,22 +1,23 @@
 #include "books/rules/BookFile.h"
 
-#include "common/Vesk.h"
-#include "platform/dialogs/MessageBox.h"
-#include "platform/files/Paths.h"
-#include "platform/text/VbText.h"
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
+
+#include "common/Vesk.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+#include "platform/text/VbText.h"
 
 namespace Vesk {
 
@@ -69,14 +70,18 @@ void ResetBookFileCalls() {
     BookFileCallsInUse() = systemCalls();
 }
 
-QString ProgramFolder() { return paths::DataFolder(); }
+QString ProgramFolder() {
+    return paths::DataFolder();
+}
 
 QString BookFilePath(const QString &bookFileName) {
     QString folder;
     if (bookFileName.contains(QLatin1String("datay"), Qt::CaseInsensitive))
-        folder = vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Yellow"), QStringLiteral("StringValue")));
+        folder =
+            vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Yellow"), QStringLiteral("StringValue")));
     else if (bookFileName.contains(QLatin1String("dataw"), Qt::CaseInsensitive))
-        folder = vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("White"), QStringLiteral("StringValue")));
+        folder =
+            vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("White"), QStringLiteral("StringValue")));
     if (folder.isEmpty()) folder = vb::Trim(ProgramFolder());
     return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }
@@ -154,6 +159,38 @@ bool BookFile::write(int n, const ContactRecord &record) {
     return BookFileCallsInUse().fdatasync(fd_) == 0;
 }
 
+bool BookFile::writeRecords(int n, const char *bytes, int count) {
+    const int before = recordCount();
+    if (n < 1 || n > before + 1 || count < 0) return false;
+    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
+    const size_t total = static_cast<size_t>(count) * RecordLength;
+    size_t done = 0;
+    while (done < total) {
+        const ssize_t w = BookFileCallsInUse().pwrite(fd_, bytes + done, total - done, at + static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            const int saved = errno;
+            struct stat st {};
+            if (::fstat(fd_, &st) == 0 && st.st_size > static_cast<off_t>(before) * RecordLength &&
+                at + static_cast<off_t>(total) > static_cast<off_t>(before) * RecordLength)
+                (void)!::ftruncate(fd_, std::max<off_t>(static_cast<off_t>(before) * RecordLength, at));
+            errno = saved;
+            return false;
+        }
+        done += static_cast<size_t>(w);
+    }
+    // The records are on the disk before the write counts as done.
+    return BookFileCallsInUse().fdatasync(fd_) == 0;
+}
+
+BookFile::Stamp BookFile::stamp() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return {};
+    return {static_cast<long long>(st.st_size), static_cast<long long>(st.st_ino),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
 void BookFile::forEach(const std::function<bool(int, RecordView)> &visit) const {
     if (fd_ < 0) return;
     std::vector<char> buffer(static_cast<size_t>(kPassBatch) * RecordLength);
@@ -200,7 +237,9 @@ BookFile::ExclusiveLock::ExclusiveLock(const BookFile &f) : fd_(f.fd_) {
     }
 }
 
-BookFile::ExclusiveLock::~ExclusiveLock() { ::flock(fd_, LOCK_UN); }
+BookFile::ExclusiveLock::~ExclusiveLock() {
+    ::flock(fd_, LOCK_UN);
+}
 
 bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule) {
     if (key.isCompany) {
@@ -235,9 +274,13 @@ int FindEntryByName(const QString &bookFileName, const QString &key, const Match
 
 namespace {
 
-bool blankOrZero(RecordView r, Field f) { return r.isBlank(f) || r.isAllZero(f); }
+bool blankOrZero(RecordView r, Field f) {
+    return r.isBlank(f) || r.isAllZero(f);
+}
 
-bool sameEntry(RecordView r, RecordView incoming) {
+}  // namespace
+
+bool IsSameEntry(RecordView r, RecordView incoming) {
     // Same person: names compared upper-cased as stored, so leading blanks count
     // and trailing ones do not (they are padding).
     if (!r.isAllZero(Field::LastName) && !r.isBlank(Field::LastName) &&
@@ -252,13 +295,11 @@ bool sameEntry(RecordView r, RecordView incoming) {
     return false;
 }
 
-bool freeSlot(RecordView r) {
+bool IsFreeSlot(RecordView r) {
     if (r.state() == RecordState::Deleted) return true;
     // Never written; a company of zero bytes is not blank, so such a slot is free.
     return r.isAllZero(Field::LastName) && r.isAllZero(Field::FirstName) && !r.isBlank(Field::Company);
 }
-
-}  // namespace
 
 SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record, int freedRecord) {
     // The whole book is searched for the same entry before a free slot is taken:
@@ -271,11 +312,11 @@ SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record, int fre
             if (!firstFree) firstFree = n;
             return true;
         }
-        if (sameEntry(r, incoming)) {
+        if (IsSameEntry(r, incoming)) {
             same = n;
             return false;
         }
-        if (!firstFree && freeSlot(r)) firstFree = n;
+        if (!firstFree && IsFreeSlot(r)) firstFree = n;
         return true;
     });
     if (same) return {SlotKind::SameEntry, same};

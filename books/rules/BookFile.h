@@ -4,11 +4,12 @@
 // number outlives a call.
 #include <sys/types.h>
 
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "books/ContactRecord.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
@@ -33,8 +34,7 @@ public:
     // opened for writing, it is created. On failure nothing has been read or
     // written; `error` names the path and the reason, and the user has been told
     // unless `quiet`.
-    static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr,
-                                        bool quiet = false);
+    static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr, bool quiet = false);
     BookFile(BookFile &&o) noexcept;
     BookFile &operator=(BookFile &&) = delete;
     ~BookFile();
@@ -49,6 +49,18 @@ public:
 
     // Records a pass reads at a time.
     static constexpr int kPassBatch = 256;
+
+    // Writes `count` whole records from `bytes` starting at n, 1 <= n <= count + 1.
+    // A run that cannot be written whole leaves the file's length as it was.
+    bool writeRecords(int n, const char *bytes, int count);
+
+    // What changes whenever the file is written by anyone: length, change and
+    // modification times, identity.
+    struct Stamp {
+        long long size = -1, inode = -1, mtimeNs = -1, ctimeNs = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+    Stamp stamp() const;
 
     // Walks records 1..N in order; `visit` returns false to stop the pass. A
     // read error ends the pass early: it is reported to the user (once until the
@@ -108,6 +120,12 @@ bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule);
 int FindEntryByName(const QString &bookFileName, const QString &key, bool ignoreCase);
 int FindEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
 
+// The tests of a save: `stored` holds the same person (names compared upper-cased
+// over the fields' whole width) or the same company listing as `incoming`; or
+// `stored` is a slot a new entry may take (deleted, or never written).
+bool IsSameEntry(RecordView stored, RecordView incoming);
+bool IsFreeSlot(RecordView stored);
+
 enum class SlotKind { SameEntry, FreeSlot, AppendSlot };
 struct SaveSlot {
     SlotKind kind = SlotKind::AppendSlot;
@@ -124,8 +142,8 @@ SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record, int fre
 
 enum class SameEntryPolicy { Overwrite, Refuse };
 struct SaveOutcome {
-    bool ok = false;        // false: the book could not be opened or written
-    bool written = false;   // false with ok: the same entry exists and the policy refused
+    bool ok = false;       // false: the book could not be opened or written
+    bool written = false;  // false with ok: the same entry exists and the policy refused
     SaveSlot slot;
 };
 

@@ -1,0 +1,492 @@
+#include "exchange/DataImport.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "books/rules/BookFile.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/rules/AccessImport.h"
+#include "exchange/rules/AccessSource.h"
+#include "exchange/rules/ImportAnswers.h"
+#include "exchange/rules/TextImport.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+#include "common/ShellState.h"
+#include "common/Twips.h"
+
+using namespace DATAIMP;
+using Vesk::ImportStep;
+using Vesk::PlaceTwips;
+
+namespace {
+
+QPointer<DataImport> g_dataImport;
+
+const QString kNone = QStringLiteral("None");
+const QString kImporting = QStringLiteral("IMPORTING DATA... Please Wait Until Completed.");
+const QString kFinished = QStringLiteral(" F I N I S H E D !");
+const QString kNotImportable = QStringLiteral("File not importable.");
+
+QString Ask(const char *what) {
+    return QStringLiteral("Which field from the list below represents %1").arg(QLatin1String(what));
+}
+
+// The question put at each step, and the prompt that asks it.
+QString Prompt(Question q) {
+    switch (q) {
+        case Question::Title:
+            return Ask("the title field, for example, Mr.?");
+        case Question::FirstName:
+            return Ask("the first name field, for example, John?");
+        case Question::LastName:
+            return Ask("the last name field, for example, Smith?");
+        case Question::JobTitle:
+            return Ask("the occupation status/title field, for example, CEO?");
+        case Question::Company:
+            return Ask("the company name field, for example, Acme Corporation?");
+        case Question::Street:
+            return Ask("the street address field, for example, 123 Main Street?");
+        case Question::City:
+            return Ask("the city field, for example, Chicago?");
+        case Question::State:
+            return Ask("the state field, for example, Illinois?");
+        case Question::Zip:
+            return Ask("the zip code field, for example, 90210?");
+        case Question::CityStateZip:
+            return Ask("the city, state, and zipcode field, for example, Chicago, Illinois 90210?");
+        case Question::Country:
+            return Ask("the country field, for example, United States of America?");
+        case Question::Address2:
+            return Ask("any additional address information, for example, Building Name?");
+        case Question::HomePhone:
+            return Ask("the home/primary phone number field, for example, (432)123-4567?");
+        case Question::WorkPhone:
+            return Ask("the work phone number field, for example, 1-800-555-5555?");
+        case Question::PagerNumber:
+            return Ask("the pager phone number field, for example, 555-5555?");
+        case Question::FaxNumber:
+            return Ask("the fax number field, for example, (432)444-5454?");
+        case Question::OtherPhone:
+            return Ask("the other/alternate phone number field, for example, (718)222-5555?");
+        case Question::EMail:
+            return Ask("the e-mail address field, for example, john.smith@example.com?");
+        case Question::Memo:
+            return Ask("the note/memo field, for example, Spoke to him on the 21st.?");
+        case Question::Salutation:
+            return Ask("the salutation/greeting field, for example, Dear John,?");
+        case Question::Class:
+            return Ask("the class field, for example, Business?");
+        case Question::DateReference:
+            return Ask("the date reference field, for example, 8/8/95?");
+        case Question::Custom1:
+            return Ask("a custom field (#1), for example, Birthdates?");
+        case Question::Custom2:
+            return Ask("a custom field (#2), for example, Pricing Info?");
+        case Question::SpouseName:
+            return Ask("the contact's Spouse's Name?");
+        case Question::WebPage:
+            return Ask("a the contact's web site/page?");
+    }
+    return {};
+}
+
+constexpr int kLastStep = 26;
+
+// The question on screen at step n (1..25); step 7 asks the city or the combined
+// city line by the answer to "Separate?".
+Question ShownAt(int n, bool split) {
+    static constexpr Question kOrder[] = {
+        Question::Title,     Question::Title,         Question::FirstName, Question::LastName,  Question::JobTitle,
+        Question::Company,   Question::Street,        Question::City,      Question::State,     Question::Zip,
+        Question::Country,   Question::Address2,      Question::HomePhone, Question::WorkPhone, Question::PagerNumber,
+        Question::FaxNumber, Question::OtherPhone,    Question::EMail,     Question::Memo,      Question::Salutation,
+        Question::Class,     Question::DateReference, Question::Custom1,   Question::Custom2,   Question::SpouseName,
+        Question::WebPage,
+    };
+    if (n == 7 && !split) return Question::CityStateZip;
+    return kOrder[n];
+}
+
+bool OffersNone(Question q) {
+    return q != Question::FirstName && q != Question::LastName && q != Question::Company;
+}
+
+bool Split() {
+    return Answers.SplitAddressAnswer == 6;
+}
+
+// Steps 2..26 store the answer to the question shown the step before.
+void StoreAnswer(int n) {
+    if (n < 2 || n > kLastStep) return;
+    const Question q = n == 8 ? (Split() ? Question::City : Question::CityStateZip) : ShownAt(n - 1, Split());
+    Answers.choice(q) = ImportChoice;
+}
+
+void AskSeparate() {
+    Answers.SplitAddressAnswer =
+        dialogs::MsgBox(QStringLiteral("Are the city, state, and zipcode elements of the address separate fields?"),
+                        dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Separate?"));
+}
+
+void NotImportable() {
+    dialogs::MsgBox(kNotImportable, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Error"));
+}
+
+}  // namespace
+
+DataImport *DataImport::Existing() {
+    return g_dataImport.data();
+}
+
+DataImport *DataImport::Open(ExchangeHost *host) {
+    if (DataImport *w = g_dataImport) {
+        if (w->running_) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+            return w;
+        }
+        // Starting over: a wizard half-way through its questions is not reused.
+        delete w;
+    }
+    ImportStep = 0;
+    auto *w = new DataImport(host);
+    g_dataImport = w;
+    w->Form_Load();
+    if (w->closedItself_) {
+        delete w;
+        return nullptr;
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+DataImport::DataImport(ExchangeHost *host, QWidget *parent) : QWidget(parent, Qt::Window), host_(host) {
+    setWindowTitle(QStringLiteral("Import Wizard"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Vesk::TwipsRect(0, 0, 5115, 3675).size());
+
+    Label2 = new QLabel(QStringLiteral("Which field represents the title (i.e. Mr.) field?"), this);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255)"));
+    PlaceTwips(Label2, 120, 120, 3615, 615);
+    Label3 = new QLabel(QStringLiteral("Double-Click Your Selection:"), this);
+    PlaceTwips(Label3, 120, 720, 3375, 255);
+    List1 = new QListWidget(this);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setStyleSheet(QStringLiteral("QListWidget { background: rgb(192, 192, 192); }"));
+    PlaceTwips(List1, 120, 960, 3375, 1620);
+    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
+    PlaceTwips(Command1, 3840, 1080, 975, 495);
+    Command2 = new QPushButton(QStringLiteral("&Import!"), this);
+    Command2->setEnabled(false);
+    PlaceTwips(Command2, 3840, 1800, 975, 495);
+    Command3 = new QPushButton(QStringLiteral("&Import!"), this);
+    Command3->setEnabled(false);
+    Command3->hide();
+    PlaceTwips(Command3, 3840, 1800, 975, 495);
+    Shape1 = new QFrame(this);
+    Shape1->setFrameShape(QFrame::Box);
+    PlaceTwips(Shape1, 120, 2880, 2895, 615);
+    Option1 = new QRadioButton(QStringLiteral("Import to Yellow Pages"), this);
+    Option1->setStyleSheet(QStringLiteral("QRadioButton { background: yellow; }"));
+    PlaceTwips(Option1, 240, 2890, 2655, 275);
+    Option2 = new QRadioButton(QStringLiteral("Import to White Pages"), this);
+    Option2->setStyleSheet(QStringLiteral("QRadioButton { background: white; }"));
+    PlaceTwips(Option2, 240, 3200, 2655, 275);
+    Line1 = new QFrame(this);
+    Line1->setStyleSheet(QStringLiteral("background: white;"));
+    PlaceTwips(Line1, 120, 3480, 2880, 15);
+    Line2 = new QFrame(this);
+    Line2->setStyleSheet(QStringLiteral("background: white;"));
+    PlaceTwips(Line2, 3000, 2880, 15, 610);
+    Label1 = new QLabel(QStringLiteral("Data"), this);
+    PlaceTwips(Label1, 600, 3840, 1695, 195);
+
+    CMDialog1.DialogTitle = QStringLiteral("Please Select a File for Import");
+    CMDialog1.DefaultExt = QStringLiteral("mdb");
+    CMDialog1.Filter = QStringLiteral("Access (*.mdb)|*.mdb|Comma Delimited(*.csv)|*.csv|Text (*.txt)|*.txt");
+
+    setTabOrder(List1, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Option1);
+    setTabOrder(Option1, Option2);
+    List1->setFocus();
+
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
+
+DataImport::~DataImport() = default;
+
+void DataImport::centre() {
+    const QScreen *screen = this->screen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - frameGeometry().width()) / 2,
+         area.y() + (area.height() - frameGeometry().height()) / 2);
+}
+
+void DataImport::closeSelf() {
+    closedItself_ = true;
+    if (isVisible()) close();
+}
+
+void DataImport::Form_Load() {
+    if (ImportStep == 0) {
+        Option1->setChecked(true);
+        CMDialog1.Flags =
+            commondialog::cdlOFNFileMustExist | commondialog::cdlOFNPathMustExist | commondialog::cdlOFNHideReadOnly;
+        CMDialog1.DefaultExt = QStringLiteral("MDB");
+        CMDialog1.DialogTitle = QStringLiteral("Please select a file for import:");
+        CMDialog1.FileName.clear();
+        if (!CMDialog1.ShowOpen() || CMDialog1.FileName.isEmpty()) {
+            closeSelf();
+            return;
+        }
+        const QString upper = CMDialog1.FileName.toUpper();
+        if (upper.contains(QLatin1String(".TXT")) || upper.contains(QLatin1String(".CSV")) ||
+            upper.contains(QLatin1String(".PRN"))) {
+            const int tab =
+                dialogs::MsgBox(QStringLiteral("Is this text file tab-delimited? Choosing No indicates "
+                                               "that the file is comma-delimited (CSV)."),
+                                dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Tab or Comma Delimited?"));
+            FieldSeparator = tab == dialogs::vbYes ? QStringLiteral("\t") : QStringLiteral(",");
+            ImportTextMode = 1;
+            ShowTextColumns();
+            if (closedItself_) return;
+            Command2->hide();
+            Command3->show();
+            return;
+        }
+        ImportTextMode = 0;
+        Command2->show();
+        Command3->hide();
+        access_ = AccessSource::Open(CMDialog1.FileName);
+        centre();
+        Label2->setText(QStringLiteral("Import from which table?"));
+        if (access_)
+            for (const QString &table : access_->tables())
+                if (!table.toUpper().startsWith(QLatin1String("MS"))) List1->addItem(table);
+        if (List1->count() == 0) {
+            NotImportable();
+            closeSelf();
+        }
+        return;
+    }
+
+    // An Access source's questions.
+    const int n = ImportStep;
+    if (n == 1) {
+        List1->clear();
+        List1->addItem(kNone);
+        if (access_)
+            if (auto fields = access_->fields(ImportTable)) List1->addItems(*fields);
+        Label2->setText(Prompt(Question::Title));
+        return;
+    }
+    if (n > kLastStep) return;
+    StoreAnswer(n);
+    if (n == 7) AskSeparate();
+    if (n == 8 && !Split()) ImportStep = 10;
+    if (n == kLastStep) {
+        dialogs::MsgBox(QStringLiteral("Press the Import Button to begin importing."));
+        Command2->setEnabled(true);
+        return;
+    }
+    const Question shown = ShownAt(ImportStep, Split());
+    const bool none = OffersNone(shown);
+    const bool listed = List1->count() > 0 && List1->item(0)->text() == kNone;
+    if (n <= 6 && none && !listed) List1->insertItem(0, kNone);
+    if (n <= 6 && !none && listed) delete List1->takeItem(0);
+    Label2->setText(Prompt(shown));
+}
+
+void DataImport::List1_DblClick() {
+    if (running_) return;
+    ++ImportStep;
+    if (ImportTextMode == 1) {
+        if (ImportStep == 1) return;
+        const int row = List1->currentRow();
+        ImportChoice = row >= 0 ? QStringLiteral(" %1").arg(row) : QStringLiteral("-1");
+        List1->clear();
+        ShowTextColumns();
+        return;
+    }
+    QListWidgetItem *item = List1->currentItem();
+    const QString text = item ? item->text() : QString();
+    if (ImportStep == 1) {
+        ImportTable = text;
+        List1->clear();
+    } else {
+        ImportChoice = text;
+    }
+    Form_Load();
+}
+
+void DataImport::ShowTextColumns() {
+    centre();
+    ImportTextMode = 1;
+    if (ImportStep == 0 || !text_) {
+        auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator);
+        if (!source) {
+            NotImportable();
+            closeSelf();
+            return;
+        }
+        text_ = std::make_unique<TextSource>(std::move(*source));
+    }
+    List1->clear();
+    for (const QString &name : text_->columns) List1->addItem(name);
+    ImportColumnCount = static_cast<int>(text_->columns.size()) - 1;
+
+    const int n = ImportStep;
+    if (n >= kLastStep + 1) return;
+    StoreAnswer(n);
+    if (n == 7) AskSeparate();
+    if (n == 8 && !Split()) ImportStep = 10;
+    if (n == kLastStep) {
+        dialogs::MsgBox(QStringLiteral("Press the Import Button to begin importing."));
+        Command3->setEnabled(true);
+        return;
+    }
+    const Question shown = n == 0 ? Question::Title : ShownAt(ImportStep, Split());
+    if (OffersNone(shown)) List1->addItem(kNone);
+    if (n != 0) Label2->setText(Prompt(shown));
+}
+
+void DataImport::Command1_Click() {
+    ImportTextMode = 0;
+    close();
+}
+
+int DataImport::selectedBook() const {
+    int book = ImportBook;
+    if (Option1->isChecked()) book = 1;
+    if (Option2->isChecked()) book = 2;
+    return book;
+}
+
+void DataImport::beginImport() {
+    running_ = true;
+    stopRequested_ = false;
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    List1->hide();
+    Label3->hide();
+    Label2->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
+    ImportBook = selectedBook();
+    Label2->setText(kImporting);
+    Command1->setEnabled(false);
+    Command2->hide();
+    Option1->setEnabled(false);
+    Option2->setEnabled(false);
+}
+
+void DataImport::endImport(const QString &finishedText, const QString &error) {
+    running_ = false;
+    if (host_) host_->clearContactList();
+    Label2->setText(finishedText);
+    Command1->setText(QStringLiteral("Close"));
+    Command1->setEnabled(true);
+    if (!error.isEmpty())
+        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import Wizard"));
+    if (stopRequested_) close();
+}
+
+namespace {
+
+QString EndText(const ImportResult &r) {
+    const QString counts = ImportCountsText(r.counts);
+    if (!r.error.isEmpty()) return QStringLiteral("The import stopped: %1").arg(counts);
+    return kFinished + u'\n' + counts;
+}
+
+}  // namespace
+
+void DataImport::Command3_Click() {
+    if (running_) return;
+    beginImport();
+    const QString bookPath = Vesk::BookFilePath(ImportBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+    auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator);
+    if (!source) {
+        running_ = false;
+        NotImportable();
+        close();
+        return;
+    }
+    QPointer<DataImport> self(this);
+    ImportProgress progress;
+    progress.caption = [this](int record) {
+        Label2->setText(kImporting + QStringLiteral("  Record # %1").arg(record));
+    };
+    progress.pause = [this, self] {
+        QCoreApplication::processEvents();
+        return self && !stopRequested_;
+    };
+    const ImportResult result =
+        ImportTextSource(*source, FieldSeparator, ResolveTextAnswers(Answers, ImportColumnCount), bookPath, progress);
+    if (!self) return;
+    endImport(EndText(result), result.error);
+}
+
+void DataImport::Command2_Click() {
+    if (running_) return;
+    beginImport();
+    const QString bookPath = Vesk::BookFilePath(ImportBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+    QPointer<DataImport> self(this);
+    ImportProgress progress;
+    progress.caption = [this](int record) {
+        Label2->setText(kImporting + QStringLiteral("  Record # %1").arg(record));
+    };
+    progress.pause = [this, self] {
+        QCoreApplication::processEvents();
+        return self && !stopRequested_;
+    };
+    const ImportResult result =
+        access_ ? ImportAccessTable(*access_, ImportTable, Answers, bookPath, progress) : NotImportableResult();
+    if (!self) return;
+    if (!result.importable) {
+        running_ = false;
+        NotImportable();
+        close();
+        return;
+    }
+    endImport(EndText(result), result.error);
+}
+
+void DataImport::keyPressEvent(QKeyEvent *event) {
+    // Esc presses the cancel button, from whichever control has the focus.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (Command1->isEnabled()) Command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DataImport::closeEvent(QCloseEvent *event) {
+    if (running_) {
+        // The import stops after the entries it is writing and the window closes then.
+        stopRequested_ = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

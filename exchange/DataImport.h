@@ -1,0 +1,74 @@
+#pragma once
+// The import wizard "Import Wizard": a source file (an Access database or a tab-
+// or comma-delimited text file), then one question per contact field answered by
+// a double-click on the source's columns, then the target book and "&Import!".
+#include <QWidget>
+
+#include "platform/commondialog/CommonDialog.h"
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace DATAIMP {
+class ExchangeHost;
+class AccessSource;
+struct TextSource;
+}  // namespace DATAIMP
+
+class DataImport : public QWidget {
+    Q_OBJECT
+public:
+    static DataImport *Existing();
+    // The import command: starts the wizard afresh (a wizard whose import is
+    // running is only brought to the front). Null when the wizard closed itself
+    // while choosing its source.
+    static DataImport *Open(DATAIMP::ExchangeHost *host);
+    ~DataImport() override;
+
+    QLabel *Label2;
+    QLabel *Label3;
+    QListWidget *List1;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QFrame *Shape1;
+    QRadioButton *Option1;
+    QRadioButton *Option2;
+    QFrame *Line1;
+    QFrame *Line2;
+    QLabel *Label1;
+    commondialog::CommonDialog CMDialog1;
+
+    // The step procedure: the work of the current ImportStep.
+    void Form_Load();
+    void List1_DblClick();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void ShowTextColumns();
+
+    bool importRunning() const { return running_; }
+    bool closedItself() const { return closedItself_; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    explicit DataImport(DATAIMP::ExchangeHost *host, QWidget *parent = nullptr);
+    void centre();
+    void closeSelf();
+    void beginImport();
+    void endImport(const QString &finishedText, const QString &error);
+    int selectedBook() const;
+
+    DATAIMP::ExchangeHost *host_;
+    std::unique_ptr<DATAIMP::TextSource> text_;
+    std::unique_ptr<DATAIMP::AccessSource> access_;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    bool closedItself_ = false;
+};

@@ -1,0 +1,81 @@
+#include "exchange/ExportAddressBook.h"
+
+#include <QCoreApplication>
+
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/rules/ExportWriter.h"
+#include "platform/commondialog/CommonDialog.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
+
+namespace DATAIMP {
+
+namespace {
+
+QString Setting(const char *key) {
+    return vb::Trim(
+        Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue")));
+}
+
+const QString kProgramTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
+
+}  // namespace
+
+void ExportAddressBook(ExchangeHost &host) {
+    commondialog::CommonDialog &dialog = host.commonDialog();
+    dialog.FileName.clear();
+    QString target;
+    for (;;) {
+        dialog.Flags = 6158;
+        if (!dialog.setAction(commondialog::ShowSaveAction) || dialog.FileName.isEmpty()) return;
+        target = dialog.FileName;
+        if (!Vesk::FileExists(target)) break;
+        // The old file stays until the new one is complete.
+        if (dialogs::MsgBox(QStringLiteral("Are you sure you want to overwrite existing file?"),
+                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("File Exists")) == dialogs::vbYes)
+            break;
+    }
+
+    // The books are read by their own paths; the book the main window shows stays
+    // the current one throughout.
+    const bool both =
+        dialogs::MsgBox(QStringLiteral("Export Both Address Books? Choosing No will export the "
+                                       "current address book."),
+                        dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Export Addressbook")) == dialogs::vbYes;
+    QString separator;
+    if (dialogs::MsgBox(QStringLiteral("Export the text as standard tab-delimited? Choosing No prompts you for the "
+                                       "separating character."),
+                        dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Export")) == dialogs::vbYes) {
+        separator = QStringLiteral("\t");
+    } else {
+        separator = vb::Trim(dialogs::InputBox(QStringLiteral("Please enter the separating character in the box "
+                                                              "below. This character will be used between entries "
+                                                              "in the database."),
+                                               QStringLiteral("Character"), QStringLiteral(",")));
+    }
+    Vesk::ShowHint(QStringLiteral("Please Wait While Exporting... This can take a long time."));
+    const QString custom1 = Setting("Custom1");
+    const QString custom2 = Setting("Custom2");
+    if (separator.isEmpty()) {
+        Vesk::ShowHint(kProgramTitle);
+        return;
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    QStringList books;
+    if (both) {
+        books << Vesk::BookFilePath(Vesk::YellowBookFile) << Vesk::BookFilePath(Vesk::WhiteBookFile);
+    } else {
+        books << Vesk::BookFilePath(Vesk::CurrentBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+    }
+    QString error;
+    const bool ok = WriteExportFile(target, separator, custom1, custom2, books, &error);
+    Vesk::ShowHint(kProgramTitle);
+    if (!ok) dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Export"));
+}
+
+}  // namespace DATAIMP

@@ -1,0 +1,9 @@
+#pragma once
+// The export command: asks for the file, whether both books go, and the
+// separator, then writes the export file (see rules/ExportWriter.h).
+namespace DATAIMP {
+class ExchangeHost;
+
+void ExportAddressBook(ExchangeHost &host);
+
+}  // namespace DATAIMP

@@ -1,0 +1,123 @@
+#include "exchange/Form2.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include "exchange/ExchangeHost.h"
+#include "exchange/rules/OldPlanner.h"
+#include "planner/PlannerPane.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/datacontrol/DataControl.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
+#include "common/Twips.h"
+
+using namespace DATAIMP;
+using Vesk::PlaceTwips;
+
+namespace {
+
+QPointer<Form2> g_form2;
+
+QString OutcomeText(const Form2::Outcome &o) {
+    QString text = o.imported == 1 ? QStringLiteral("1 day was imported.")
+                                   : QStringLiteral("%1 days were imported.").arg(o.imported);
+    QStringList skipped;
+    if (o.unreadableDates) skipped << QStringLiteral("%1 whose date could not be read").arg(o.unreadableDates);
+    if (o.emptyDays) skipped << QStringLiteral("%1 marked empty").arg(o.emptyDays);
+    if (o.refused) skipped << QStringLiteral("%1 the planner database refused").arg(o.refused);
+    if (!skipped.isEmpty()) text += QStringLiteral(" Days skipped: ") + skipped.join(QStringLiteral(", ")) + u'.';
+    return text;
+}
+
+}  // namespace
+
+Form2 *Form2::Existing() {
+    return g_form2.data();
+}
+
+Form2 *Form2::Open(ExchangeHost *host) {
+    if (!g_form2) g_form2 = new Form2;
+    Form2 *w = g_form2;
+    w->host_ = host;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Window) {
+    setWindowTitle(QStringLiteral("Planner Importer"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(Vesk::TwipsRect(0, 0, 3390, 2175).size());
+    Label1 = new QLabel(
+        QStringLiteral("Use the Planner Importer to Import Version 6.x and earlier Planner Data into the Kiv. Click "
+                       "the Import button below to get started. After you click the button, you will be prompted "
+                       "for the folder the old version of the planner was installed in. In order to import old "
+                       "data, the main cfile.dat file is utilized."),
+        this);
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceTwips(Label1, 120, 120, 3135, 1455);
+    Command1 = new QPushButton(QStringLiteral("&Import"), this);
+    PlaceTwips(Command1, 120, 1680, 1455, 375);
+    CommonDialog1.DialogTitle = QStringLiteral("Select Old Planner Folder and CName.Dat File");
+    CommonDialog1.FileName = QStringLiteral("cfile.dat");
+    Command1->setFocus();
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void Form2::Command1_Click() {
+    CommonDialog1.Flags = 6158;
+    if (!CommonDialog1.setAction(commondialog::ShowOpenAction) || CommonDialog1.FileName.isEmpty()) return;
+    const QString index = vb::Trim(CommonDialog1.FileName);
+    bool readable = false;
+    const std::vector<OldPlannerDay> days = ReadOldPlannerIndex(index, &readable);
+    if (!readable) {
+        dialogs::MsgBox(QStringLiteral("The file \"%1\" cannot be read.").arg(index),
+                        dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Planner Importer"));
+        return;
+    }
+    const PlannerControls c = host_ ? host_->plannerControls() : PlannerControls{};
+    Outcome outcome;
+    for (const OldPlannerDay &day : days) {
+        // A day whose date cannot be read would be a row no view shows.
+        const QDate date = OldPlannerDate(day.name);
+        if (!date.isValid()) {
+            ++outcome.unreadableDates;
+            continue;
+        }
+        const QString text = OldPlannerDayText(FindOldPlannerDayFile(day.file, index));
+        if (IsEmptyDayMark(text)) {
+            ++outcome.emptyDays;
+            continue;
+        }
+        bool stored = false;
+        if (c.Data1) {
+            DataControl &data = *c.Data1;
+            data.setRecordSource(QStringLiteral("Appoint"));
+            if (data.Refresh() && data.AddNew()) {
+                // Every value is bound; the date is stored as the planner stores its days.
+                stored = data.setField(QStringLiteral("TagVariant"), Vesk::NewTagVariant()) &&
+                         data.setField(QStringLiteral("Date"), date) &&
+                         data.setField(QStringLiteral("BeginTime"), QStringLiteral("11:00 AM")) &&
+                         data.setField(QStringLiteral("EndTime"), QStringLiteral("1:00 PM")) &&
+                         data.setField(QStringLiteral("Desc"), vb::Trim(ReplaceLineMarks(text))) &&
+                         data.setField(QStringLiteral("StyleSet"), QStringLiteral("Event")) && data.Update();
+                if (!stored) data.CancelUpdate();
+                data.Refresh();
+            }
+        }
+        stored ? ++outcome.imported : ++outcome.refused;
+    }
+    if (c.SSDay1) c.SSDay1->update();
+    Vesk::UpdateDays(c);
+    lastOutcome_ = outcome;
+    dialogs::MsgBox(OutcomeText(outcome), dialogs::vbOKOnly | dialogs::vbInformation,
+                    QStringLiteral("Planner Importer"));
+    close();
+}

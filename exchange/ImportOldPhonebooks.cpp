@@ -1,0 +1,30 @@
+#include "exchange/ImportOldPhonebooks.h"
+
+#include <QCoreApplication>
+
+#include "books/rules/BookFile.h"
+#include "platform/dialogs/MessageBox.h"
+#include "common/StatusHint.h"
+
+namespace DATAIMP {
+
+OldPhonebookCounts ImportOldPhonebooks() {
+    if (dialogs::MsgBox(QStringLiteral("Ready to Import? If an entry already exists, it will be overwritten by the "
+                                       "newly imported data."),
+                        dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Import")) != dialogs::vbYes)
+        return {};
+    Vesk::ShowHint(QStringLiteral("Importing..."));
+    // The books are written by their own paths: the book and letter tab the main
+    // window shows stay as they are.
+    const OldPhonebookCounts counts = ImportOldPhonebookFiles(
+        Vesk::ProgramFolder(), Vesk::BookFilePath(Vesk::YellowBookFile), Vesk::BookFilePath(Vesk::WhiteBookFile), [] {
+            QCoreApplication::processEvents();
+            return true;
+        });
+    Vesk::ShowHint(QStringLiteral("Ruq Tavrel and K.I.V."));
+    if (!counts.error.isEmpty())
+        dialogs::MsgBox(counts.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import"));
+    return counts;
+}
+
+}  // namespace DATAIMP

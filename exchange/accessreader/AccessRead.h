@@ -1,0 +1,31 @@
+#pragma once
+// Reading an Access database with libmdb: the catalogue's tables, a table's
+// fields, and rows by column name, as UTF-8 text. Tables are found by their name
+// in the catalogue; no query is ever built. The helper program runs these in a
+// process of its own, so a damaged file that upsets the library costs only that
+// process.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace accessread {
+
+struct Database;
+
+// Null when the file cannot be opened as an Access database. `bytes` variants
+// read a copy held in memory.
+Database *Open(const std::string &path);
+Database *OpenBuffer(const void *bytes, std::size_t size);
+void Close(Database *db);
+
+// Every table of the catalogue, system tables included, in catalogue order.
+bool Tables(Database *db, std::vector<std::string> &out);
+// A table's fields by position; false when the table cannot be read.
+bool Fields(Database *db, const std::string &table, std::vector<std::string> &out);
+// Calls `row` with the values of `columns` for every row; a column the table lacks
+// reads "", Null reads "", yes/no values read "True"/"False", dates as M/d/yyyy
+// (with h:mm:ss AM/PM when there is a time). False when the table cannot be read.
+bool Rows(Database *db, const std::string &table, const std::vector<std::string> &columns,
+          const std::function<bool(const std::vector<std::string> &)> &row);
+
+}  // namespace accessread

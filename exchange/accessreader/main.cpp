@@ -1,0 +1,54 @@
+// The Access reading helper the import runs in a process of its own:
+//   dorvane-access-reader tables FILE
+//   dorvane-access-reader fields FILE TABLE
+//   dorvane-access-reader rows FILE TABLE COLUMN...
+// It writes lists of values (see AccessRead.h) to its standard output and exits
+// with 0, or with 2 when the file cannot be read and 3 when the table cannot.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "exchange/accessreader/AccessRead.h"
+#include "exchange/rules/AccessList.h"
+
+namespace {
+
+void Flush(std::string &out) {
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    out.clear();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s tables|fields|rows FILE [TABLE [COLUMN...]]\n", argv[0]);
+        return 64;
+    }
+    const std::string command = argv[1];
+    accessread::Database *db = accessread::Open(argv[2]);
+    if (!db) return 2;
+    std::string out;
+    std::vector<std::string> values;
+    int status = 0;
+    if (command == "tables") {
+        status = accessread::Tables(db, values) ? 0 : 2;
+        accessread::WriteList(out, values);
+    } else if (command == "fields" && argc >= 4) {
+        status = accessread::Fields(db, argv[3], values) ? 0 : 3;
+        accessread::WriteList(out, values);
+    } else if (command == "rows" && argc >= 4) {
+        const std::vector<std::string> columns(argv + 4, argv + argc);
+        const bool ok = accessread::Rows(db, argv[3], columns, [&](const std::vector<std::string> &row) {
+            accessread::WriteList(out, row);
+            if (out.size() > (1 << 16)) Flush(out);
+            return true;
+        });
+        status = ok ? 0 : 3;
+    } else {
+        status = 64;
+    }
+    Flush(out);
+    accessread::Close(db);
+    return status;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// An Access database as the import reads it: its tables in catalogue order, a
+// table's fields by position, and its rows' values read by column name. Tables are
+// found by their name in the catalogue; nothing is ever built from a name into a
+// query. Values come as text: Null reads as "", other values in their ordinary
+// text form, text converted to the books' Windows-1252 when stored.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace DATAIMP {
+
+class AccessSource {
+public:
+    virtual ~AccessSource() = default;
+    // Empty when the file cannot be read as an Access database.
+    static std::unique_ptr<AccessSource> Open(const QString &path);
+
+    virtual QStringList tables() const = 0;
+    // Empty when the table's fields cannot be read.
+    virtual std::optional<QStringList> fields(const QString &table) = 0;
+    // Calls `visit` with the values of `columns` for each row, in the table's
+    // order; a column the table lacks reads as "". False when the table cannot be
+    // read (rows visited before stay visited).
+    virtual bool forEachRow(const QString &table, const QStringList &columns,
+                            const std::function<bool(const std::vector<QString> &values)> &visit) = 0;
+};
+
+}  // namespace DATAIMP

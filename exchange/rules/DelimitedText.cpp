@@ -1,0 +1,147 @@
+#include "exchange/rules/DelimitedText.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
+
+namespace exchange {
+
+BookText ToBookText(const QByteArray &raw) {
+    BookText out;
+    auto convert = [&](QStringConverter::Encoding enc, qsizetype skip, TextEncoding kind) {
+        QStringDecoder decoder(enc, QStringConverter::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(raw).sliced(skip));
+        if (decoder.hasError()) return false;
+        out.bytes = cp1252::encode(text);
+        out.encoding = kind;
+        return true;
+    };
+    if (raw.startsWith("\xEF\xBB\xBF") && convert(QStringConverter::Utf8, 3, TextEncoding::Utf8WithBom)) return out;
+    if (raw.startsWith("\xFF\xFE") && convert(QStringConverter::Utf16LE, 2, TextEncoding::Utf16WithBom)) return out;
+    if (raw.startsWith("\xFE\xFF") && convert(QStringConverter::Utf16BE, 2, TextEncoding::Utf16WithBom)) return out;
+    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && convert(QStringConverter::Utf8, 0, TextEncoding::Utf8)) return out;
+    out.bytes = raw;
+    out.encoding = TextEncoding::Windows1252;
+    return out;
+}
+
+DelimitedReader::DelimitedReader(std::string_view text, std::string_view separator) : text_(text), sep_(separator) {}
+
+bool DelimitedReader::atLineEnd(size_t p) const {
+    return p >= text_.size() || text_[p] == '\r' || text_[p] == '\n';
+}
+
+size_t DelimitedReader::skipLineEnd(size_t p) {
+    if (p < text_.size() && text_[p] == '\r') ++p;
+    if (p < text_.size() && text_[p] == '\n') ++p;
+    ++line_;
+    return p;
+}
+
+void DelimitedReader::readField(std::string &out) {
+    out.clear();
+    const size_t start = pos_;
+    if (pos_ < text_.size() && text_[pos_] == '"' && !quotesUnclosed_) {
+        // Quoted: find the closing quote first, so that a quote never closed
+        // leaves the value as written.
+        size_t p = pos_ + 1;
+        int lines = 0;
+        bool closed = false;
+        std::string value;
+        while (p < text_.size()) {
+            const char c = text_[p];
+            if (c == '"') {
+                if (p + 1 < text_.size() && text_[p + 1] == '"') {
+                    value += '"';
+                    p += 2;
+                    continue;
+                }
+                closed = true;
+                ++p;
+                break;
+            }
+            if (c == '\n' || (c == '\r' && (p + 1 >= text_.size() || text_[p + 1] != '\n'))) ++lines;
+            value += c;
+            ++p;
+        }
+        if (closed) {
+            // Text after the closing quote belongs to the value as written.
+            while (!atLineEnd(p) && text_.compare(p, sep_.size(), sep_) != 0) value += text_[p++];
+            out = std::move(value);
+            pos_ = p;
+            line_ += lines;
+            return;
+        }
+        // No quote after this one closes a value either: later quotes are
+        // taken as written, which also keeps the reading linear.
+        quotesUnclosed_ = true;
+        pos_ = start;
+    }
+    const size_t found = [&] {
+        for (size_t p = pos_; p < text_.size(); ++p) {
+            const char c = text_[p];
+            if (c == '\r' || c == '\n') return p;
+            if (c == sep_[0] && text_.compare(p, sep_.size(), sep_) == 0) return p;
+        }
+        return text_.size();
+    }();
+    out.assign(text_.substr(pos_, found - pos_));
+    pos_ = found;
+}
+
+bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBlanks) {
+    if (sep_.empty()) return false;
+    for (;;) {
+        if (pos_ >= text_.size()) return false;
+        size_t p = pos_;
+        while (p < text_.size() && text_[p] == ' ') ++p;
+        if (atLineEnd(p)) {
+            if (p >= text_.size()) {
+                pos_ = p;
+                return false;
+            }
+            pos_ = skipLineEnd(p);
+            continue;
+        }
+        if (!keepLeadingBlanks) pos_ = p;
+        break;
+    }
+    startLine_ = line_;
+    size_t count = 0;
+    for (;;) {
+        if (values.size() <= count) values.emplace_back();
+        readField(values[count++]);
+        if (pos_ < text_.size() && text_.compare(pos_, sep_.size(), sep_) == 0) {
+            pos_ += sep_.size();
+            continue;
+        }
+        if (pos_ < text_.size()) pos_ = skipLineEnd(pos_);
+        break;
+    }
+    values.resize(count);
+    // Trailing blanks of the line are not part of its last value.
+    std::string &last = values.back();
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    return true;
+}
+
+std::vector<QString> HeaderColumns(const QByteArray &bookText, std::string_view separator) {
+    std::vector<QString> names;
+    DelimitedReader reader(std::string_view(bookText.constData(), bookText.size()), separator);
+    std::vector<std::string> values;
+    // The header is the file's first line: a blank first line holds no columns.
+    size_t p = 0;
+    while (p < static_cast<size_t>(bookText.size()) && bookText[p] == ' ') ++p;
+    if (p >= static_cast<size_t>(bookText.size()) || bookText[p] == '\r' || bookText[p] == '\n') return names;
+    if (!reader.next(values, true)) return names;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const QString name = cp1252::decode(values[i]);
+        names.push_back(i == 0 ? name : vb::Trim(name));
+    }
+    return names;
+}
+
+}  // namespace exchange

@@ -1,0 +1,60 @@
+#pragma once
+// Delimited text as the import reads it: the file's bytes turned into the books'
+// Windows-1252, and a reader of its lines and values. Lines end at CR LF, LF or
+// CR; a value may be quoted ("a, b" is one value, "" inside quotes is one quote,
+// and a quoted value may hold line breaks). A quote that is never closed has no
+// meaning: the value then runs to the next separator or line end as written, and
+// so do the values of every later quote.
+#include <QByteArray>
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace exchange {
+
+enum class TextEncoding { Windows1252, Utf8, Utf8WithBom, Utf16WithBom };
+
+struct BookText {
+    QByteArray bytes;  // Windows-1252
+    TextEncoding encoding = TextEncoding::Windows1252;
+};
+
+// UTF-8 (with or without a byte-order mark) and UTF-16 with a byte-order mark are
+// converted; a character the books cannot hold becomes '?'. Anything else is taken
+// as Windows-1252 unchanged.
+BookText ToBookText(const QByteArray &raw);
+
+class DelimitedReader {
+public:
+    // `text` must outlive the reader. `separator` is one or more bytes.
+    DelimitedReader(std::string_view text, std::string_view separator);
+
+    // Reads the next line's values into `values` (reusing its strings). Leading
+    // blanks of a line are skipped unless `keepLeadingBlanks`; a line that holds
+    // nothing but blanks is passed over. False at the end of the text.
+    bool next(std::vector<std::string> &values, bool keepLeadingBlanks = false);
+
+    // The 1-based number of the physical line where the last value list began.
+    int lineNumber() const { return startLine_; }
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+private:
+    bool atLineEnd(size_t p) const;
+    size_t skipLineEnd(size_t p);
+    void readField(std::string &out);
+
+    std::string_view text_;
+    std::string_view sep_;
+    size_t pos_ = 0;
+    int line_ = 1;
+    int startLine_ = 0;
+    bool quotesUnclosed_ = false;
+};
+
+// The column names of a header line as the wizard lists them: the first as it
+// stands, the others with blanks removed at both ends. Fewer than two columns
+// means the line holds no separator, and the file cannot be imported.
+std::vector<QString> HeaderColumns(const QByteArray &bookText, std::string_view separator);
+
+}  // namespace exchange

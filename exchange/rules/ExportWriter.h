@@ -1,0 +1,32 @@
+#pragma once
+// The export file: a header line of 25 column titles, then one line per live
+// entry of each book, each book in key order; fields joined by the separator and
+// every line ended with CR LF, in Windows-1252. A value that holds the separator,
+// a quote or a line break is quoted (quotes doubled), so the import reads it back
+// whole. Zero bytes are a field's padding and never written.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace DATAIMP {
+
+inline constexpr int ExportColumnCount = 25;
+
+// One value as it stands in a line.
+QByteArray ExportValue(const QByteArray &value, const QByteArray &separator);
+
+// The header: "Title", "First Name", ... with the two custom captions in columns
+// 23 and 24.
+QByteArray ExportHeader(const QString &separator, const QString &custom1, const QString &custom2);
+
+// The lines of one book (each ending in CR LF): every live entry once, in key
+// order (upper-cased keys; entries of equal keys in file order). False with
+// `error` when the book cannot be read.
+bool ExportBookLines(const QString &bookPath, const QString &separator, QByteArray &out, QString *error);
+
+// Writes the whole file: to a temporary file beside `target`, renamed over it only
+// once complete. False with `error` (and `target` as it was) on any failure.
+bool WriteExportFile(const QString &target, const QString &separator, const QString &custom1, const QString &custom2,
+                     const QStringList &bookPaths, QString *error);
+
+}  // namespace DATAIMP

@@ -1,0 +1,139 @@
+#include "exchange/rules/ImportMapping.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/text/VbText.h"
+
+namespace DATAIMP {
+
+using Vesk::ContactRecord;
+using Vesk::Field;
+
+int ImportTextMode = 0;
+QString FieldSeparator;
+QString ImportTable;
+QString ImportChoice;
+int ImportColumnCount = 0;
+int ImportBook = 1;
+ImportAnswers Answers;
+
+namespace {
+
+using Member = QString ImportAnswers::*;
+constexpr std::array<Member, QuestionCount> kMembers = {
+    &ImportAnswers::FieldTitle,         &ImportAnswers::FieldFirstName,      &ImportAnswers::FieldLastName,
+    &ImportAnswers::FieldJobTitle,      &ImportAnswers::FieldCompany,        &ImportAnswers::FieldStreet,
+    &ImportAnswers::FieldCity,          &ImportAnswers::FieldState,          &ImportAnswers::FieldZip,
+    &ImportAnswers::FieldCityStateZip,  &ImportAnswers::FieldCountry,        &ImportAnswers::FieldAddress2,
+    &ImportAnswers::FieldHomePhone,     &ImportAnswers::FieldWorkPhone,      &ImportAnswers::FieldPagerNumber,
+    &ImportAnswers::FieldFaxNumber,     &ImportAnswers::FieldOtherPhone,     &ImportAnswers::ImportEMailColumn,
+    &ImportAnswers::FieldMemo,          &ImportAnswers::FieldSalutation,     &ImportAnswers::FieldClass,
+    &ImportAnswers::FieldDateReference, &ImportAnswers::ImportCustom1Column, &ImportAnswers::ImportCustom2Column,
+    &ImportAnswers::FieldSpouseName,    &ImportAnswers::FieldWebPage,
+};
+
+// The field each question fills; the city line questions fill Address2 together.
+struct Target {
+    Question question;
+    Field field;
+};
+constexpr std::array<Target, 21> kTargets = {{
+    {Question::Title, Field::Title},
+    {Question::FirstName, Field::FirstName},
+    {Question::LastName, Field::LastName},
+    {Question::JobTitle, Field::JobTitle},
+    {Question::Company, Field::Company},
+    {Question::Street, Field::Address1},
+    {Question::Address2, Field::Address3},
+    {Question::Country, Field::Country},
+    {Question::HomePhone, Field::HomePhone},
+    {Question::WorkPhone, Field::WorkPhone},
+    {Question::FaxNumber, Field::FaxNumber},
+    {Question::PagerNumber, Field::PagerNumber},
+    {Question::OtherPhone, Field::OtherPhone},
+    {Question::EMail, Field::EMailAddress},
+    {Question::WebPage, Field::WebPage},
+    {Question::Salutation, Field::Salutation},
+    {Question::Class, Field::Class},
+    {Question::Memo, Field::Memo},
+    {Question::DateReference, Field::DateReference},
+    {Question::Custom1, Field::CustomField1},
+    {Question::Custom2, Field::CustomField2},
+}};
+
+std::string_view trimBlanks(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
+void put(ContactRecord &r, Field f, std::string_view value) {
+    const Vesk::FieldSpec &s = Vesk::Spec(f);
+    value = trimBlanks(value);
+    const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
+    char *out = r.data() + s.offset;
+    for (size_t i = 0; i < n; ++i) out[i] = value[i] == '\0' ? ' ' : value[i];
+}
+
+}  // namespace
+
+QString &ImportAnswers::choice(Question q) {
+    return this->*kMembers[static_cast<int>(q)];
+}
+const QString &ImportAnswers::choice(Question q) const {
+    return this->*kMembers[static_cast<int>(q)];
+}
+
+ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
+    ContactRecord r = ContactRecord::Blank();
+    auto value = [&](Question q) { return values[static_cast<int>(q)]; };
+    for (const Target &t : kTargets) put(r, t.field, value(t.question).text);
+    put(r, Field::SpouseName, value(Question::SpouseName).text);
+    if (!splitAddress) {
+        put(r, Field::Address2, value(Question::CityStateZip).text);
+    } else {
+        std::string line(value(Question::City).text);
+        if (value(Question::State).named) {
+            line = std::string(trimBlanks(line)) + ", ";
+            line += value(Question::State).text;
+        }
+        if (value(Question::Zip).named) {
+            line = std::string(trimBlanks(line)) + " ";
+            line += value(Question::Zip).text;
+        }
+        put(r, Field::Address2, line);
+    }
+    return r;
+}
+
+TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCount) {
+    TextColumns out;
+    out.splitAddress = answers.SplitAddressAnswer == 6;
+    for (int q = 0; q < QuestionCount; ++q) {
+        const double v = vb::Val(answers.choice(static_cast<Question>(q)));
+        const bool none = !std::isfinite(v) || v < 0 || v > 1e9 || static_cast<int>(v) == importColumnCount + 1;
+        out.column[q] = none ? -1 : static_cast<int>(v);
+    }
+    return out;
+}
+
+ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns) {
+    RowValues row;
+    for (int q = 0; q < QuestionCount; ++q) {
+        const int c = columns.column[q];
+        if (c >= 0 && c < static_cast<int>(values.size())) row[q].text = values[static_cast<size_t>(c)];
+        // An empty state or zip column adds nothing to the city line.
+        row[q].named = row[q].text.find_first_not_of(' ') != std::string_view::npos;
+    }
+    return BuildImportedEntry(row, columns.splitAddress);
+}
+
+bool IsStorableEntry(Vesk::RecordView entry) {
+    const QString last = entry.trimmed(Field::LastName);
+    if (!last.isEmpty() && !entry.isAllZero(Field::LastName)) return last.toUpper() != QLatin1String("DELETED");
+    return !entry.trimmed(Field::Company).isEmpty() && !entry.isAllZero(Field::Company);
+}
+
+}  // namespace DATAIMP

@@ -1,0 +1,54 @@
+#pragma once
+// The delimited-text import: the whole file is read and converted before the book
+// is touched, its header line skipped, and every further line made into an entry
+// and stored. A file that cannot be read, or whose first line holds no separator,
+// changes nothing.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "exchange/rules/ImportMapping.h"
+#include "exchange/rules/ImportStore.h"
+
+namespace DATAIMP {
+
+// A text source read whole: its text in Windows-1252 and its header's columns.
+struct TextSource {
+    QByteArray text;
+    std::vector<QString> columns;
+};
+// Empty when the file cannot be read or its first line holds no separator.
+std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator);
+
+struct ImportProgress {
+    // The record just written (the progress caption's number).
+    std::function<void(int record)> caption;
+    // Called between batches with the book unlocked; false stops the import.
+    std::function<bool()> pause;
+};
+
+struct ImportResult {
+    bool importable = true;  // false: the source could not be read (nothing changed)
+    bool stopped = false;    // the caller asked to stop
+    QString error;           // a failed write; the import ended there
+    ImportCounts counts;
+    bool ok() const { return importable && error.isEmpty(); }
+};
+
+inline ImportResult NotImportableResult() {
+    ImportResult r;
+    r.importable = false;
+    return r;
+}
+
+// Rows stored per batch: the book stays locked for one batch at a time.
+inline constexpr int ImportBatchRows = 2000;
+
+ImportResult ImportTextSource(const TextSource &source, const QString &separator, const TextColumns &columns,
+                              const QString &bookPath, const ImportProgress &progress = {});
+
+// The status text of an ended import: what was added, replaced and skipped.
+QString ImportCountsText(const ImportCounts &counts);
+
+}  // namespace DATAIMP

@@ -1,0 +1,58 @@
+// Fuzz target: the delimited-text import from raw file bytes to stored records.
+// The first byte picks the separator and the answers; the rest is the file. Every
+// record the import writes must be whole and carry a name or a company.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+
+#include "books/rules/BookFile.h"
+#include "exchange/rules/DelimitedText.h"
+#include "exchange/rules/ImportMapping.h"
+#include "exchange/rules/TextImport.h"
+
+namespace {
+
+QString BookPath() {
+    static QTemporaryDir dir;
+    return dir.path() + QStringLiteral("/DATAY.RUQ");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    if (size < 1) return 0;
+    const uint8_t control = data[0];
+    const QByteArray raw(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
+    const QString separator = control & 1 ? QStringLiteral("\t") : QStringLiteral(",");
+
+    DATAIMP::TextSource source;
+    source.text = exchange::ToBookText(raw).bytes;
+    source.columns = exchange::HeaderColumns(source.text, control & 1 ? "\t" : ",");
+    if (source.columns.size() < 2) return 0;
+
+    DATAIMP::ImportAnswers answers;
+    for (int q = 0; q < DATAIMP::QuestionCount; ++q)
+        answers.choice(static_cast<DATAIMP::Question>(q)) = QString::number((q * (control >> 1) + q) % 9 - 1);
+    answers.SplitAddressAnswer = control & 2 ? 6 : 7;
+
+    const QString book = BookPath();
+    QFile::remove(book);
+    const DATAIMP::ImportResult result = DATAIMP::ImportTextSource(
+        source, separator, DATAIMP::ResolveTextAnswers(answers, static_cast<int>(source.columns.size()) - 1), book);
+    if (!result.ok()) abort();
+
+    QFile f(book);
+    if (f.size() % Vesk::RecordLength != 0) abort();
+    auto file = Vesk::BookFile::Open(book, Vesk::BookFile::Mode::Read, nullptr, true);
+    int stored = 0;
+    file->forEach([&](int, Vesk::RecordView r) {
+        if (!DATAIMP::IsStorableEntry(r) || !r.isLive()) abort();
+        ++stored;
+        return true;
+    });
+    if (stored != result.counts.added) abort();
+    return 0;
+}

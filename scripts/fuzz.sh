@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds a fuzz target with clang, libFuzzer and the address and undefined-behaviour
+# sanitizers, and runs it from its seed folder in the repository.
+#   scripts/fuzz.sh [target] [runs]      e.g. scripts/fuzz.sh delimited 200000
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+target="${1:-delimited}"
+runs="${2:-200000}"
+jobs="${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+build="${FUZZ_BUILD_DIR:-build-fuzz}"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DDORVANE_SANITIZE=ON -DDORVANE_FUZZ=ON -DDORVANE_TESTS=OFF -DDORVANE_BENCH=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"$jobs" --target "fuzz_$target"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+seeds="fuzz/corpus/$target"
+case "$target" in
+  access|accesschild)
+    # Seeds: the shared Access fixture and a truncated copy of it.
+    fixture="${DORVANE_FIXTURES:-$here/../shared/fixtures}/nwind.mdb"
+    [ -f "$fixture" ] || fixture="$here/../../shared/fixtures/nwind.mdb"
+    seeds="$work/seeds"
+    mkdir -p "$seeds"
+    cp "$fixture" "$seeds/nwind.mdb"
+    head -c 200000 "$fixture" > "$seeds/nwind-cut.mdb"
+    cmake --build "$build" -j"$jobs" --target dorvane-access-reader
+    export DORVANE_ACCESS_READER="$here/$build/bin/dorvane-access-reader"
+    ;;
+esac
+mkdir -p "$work/corpus"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export QT_QPA_PLATFORM=offscreen
+"$build/bin/fuzz_$target" -runs="$runs" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    ${FUZZ_FLAGS:-} "$work/corpus" "$seeds"

@@ -1,0 +1,208 @@
+// The Access import over a real Access 97 database: its tables and fields, a
+// table imported into an empty book record by record, and damaged files.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "books/rules/BookFile.h"
+#include "exchange/DataImport.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/rules/AccessImport.h"
+#include "exchange/rules/AccessSource.h"
+#include "common/ShellState.h"
+#include "tests/testsupport/ScriptedCommonDialog.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using namespace DATAIMP;
+
+namespace {
+
+// The shared fixtures lie beside the repository.
+QString Nwind() {
+    for (const char *up : {"/../shared/fixtures/nwind.mdb", "/../../shared/fixtures/nwind.mdb"}) {
+        const QString p = QStringLiteral(DORVANE_SOURCE_DIR) + QLatin1String(up);
+        if (QFile::exists(p)) return QDir::cleanPath(p);
+    }
+    return {};
+}
+
+class AccessImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Nwind().isEmpty()) GTEST_SKIP() << "nwind.mdb is not beside the repository";
+        QDir().mkpath(home.dataFolder());
+        book = home.dataFolder() + "/DATAY.RUQ";
+    }
+    ImportAnswers answers() {
+        ImportAnswers a;
+        for (int q = 0; q < QuestionCount; ++q) a.choice(static_cast<Question>(q)) = "None";
+        return a;
+    }
+    testsupport::TempHome home;
+    QString book;
+};
+
+TEST_F(AccessImport, TablesAndFieldsByPosition) {
+    auto source = AccessSource::Open(Nwind());
+    ASSERT_NE(source, nullptr);
+    const QStringList tables = source->tables();
+    EXPECT_TRUE(tables.contains("Customers"));
+    EXPECT_TRUE(tables.contains("MSysObjects")) << "the catalogue holds the system tables; the wizard leaves them out";
+    EXPECT_EQ(source->fields("Customers"),
+              (QStringList{"CustomerID", "CompanyName", "ContactName", "ContactTitle", "Address", "City", "Region",
+                           "PostalCode", "Country", "Phone", "Fax"}));
+    EXPECT_FALSE(source->fields("Customers; DROP TABLE x").has_value()) << "only listed tables are opened";
+}
+
+TEST_F(AccessImport, CustomersIntoAnEmptyBook) {
+    auto source = AccessSource::Open(Nwind());
+    ASSERT_NE(source, nullptr);
+    ImportAnswers a = answers();
+    a.FieldLastName = "ContactName";
+    a.FieldFirstName = "None";
+    a.FieldCompany = "CompanyName";
+    a.FieldJobTitle = "ContactTitle";
+    a.FieldStreet = "Address";
+    a.FieldCity = "City";
+    a.FieldState = "Region";
+    a.FieldZip = "PostalCode";
+    a.FieldCountry = "Country";
+    a.FieldHomePhone = "Phone";
+    a.FieldFaxNumber = "FAX";  // no such column: blank
+    a.FieldMemo = "NONE";
+    a.SplitAddressAnswer = 6;
+    const ImportResult r = ImportAccessTable(*source, "Customers", a, book);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, 91);
+
+    std::vector<ContactRecord> rec;
+    auto f = BookFile::Open(book, BookFile::Mode::Read);
+    f->forEach([&](int, RecordView v) {
+        rec.emplace_back(v);
+        return true;
+    });
+    ASSERT_EQ(rec.size(), 91u);
+    ContactRecord first = ContactRecord::Blank();
+    first.set(Field::LastName, "Maria Anders");
+    first.set(Field::Company, "Alfreds Futterkiste");
+    first.set(Field::JobTitle, "Sales Representative");
+    first.set(Field::Address1, "Obere Str. 57");
+    first.set(Field::Address2, "Berlin 12209");
+    first.set(Field::Country, "Germany");
+    first.set(Field::HomePhone, "030-0074321");
+    EXPECT_EQ(rec[0], first) << rec[0].get(Field::Address2).toStdString();
+    EXPECT_EQ(rec[2].trimmed(Field::Company), QStringLiteral("Antonio Moreno Taquería"));
+    EXPECT_EQ(rec[4].trimmed(Field::Address2), QStringLiteral("Luleå S-958 22"));
+    const QByteArray lulea(rec[4].data() + Spec(Field::Address2).offset, 5);
+    EXPECT_EQ(lulea, QByteArray("Lule\xE5")) << "stored in the books' Windows-1252";
+    for (const ContactRecord &c : rec) EXPECT_TRUE(c.view().isBlank(Field::FaxNumber));
+}
+
+TEST_F(AccessImport, ValuesThatAreNotText) {
+    auto source = AccessSource::Open(Nwind());
+    ASSERT_NE(source, nullptr);
+    std::vector<std::vector<QString>> rows;
+    ASSERT_TRUE(source->forEachRow("Products", {"ProductName", "Discontinued", "UnitPrice", "Missing"},
+                                   [&](const std::vector<QString> &v) {
+                                       rows.push_back(v);
+                                       return rows.size() < 5;
+                                   }));
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0], (std::vector<QString>{"Chai", "False", "18", ""}));
+    EXPECT_EQ(rows[4], (std::vector<QString>{"Chef Anton's Gumbo Mix", "True", "21.35", ""}));
+    rows.clear();
+    source->forEachRow("Employees", {"LastName", "BirthDate"}, [&](const std::vector<QString> &v) {
+        rows.push_back(v);
+        return false;
+    });
+    EXPECT_EQ(rows[0], (std::vector<QString>{"Davolio", "12/8/1948"})) << "a US date";
+}
+
+TEST_F(AccessImport, DamagedFilesAreRefused) {
+    QFile in(Nwind());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString cut = home.root() + "/cut.mdb";
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(bytes.size() / 3));
+    out.close();
+    // A cut copy may still list its catalogue; what it cannot read is refused.
+    auto source = AccessSource::Open(cut);
+    if (source) {
+        int rows = 0;
+        const bool read = source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; });
+        EXPECT_TRUE(read || rows < 91);
+    }
+    EXPECT_EQ(AccessSource::Open(home.root() + "/missing.mdb"), nullptr);
+    QFile junk(home.root() + "/junk.mdb");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(5000, 'x'));
+    junk.close();
+    EXPECT_EQ(AccessSource::Open(junk.fileName()), nullptr);
+}
+
+struct FakeHost : ExchangeHost {
+    commondialog::CommonDialog dialog;
+    void clearContactList() override {}
+    commondialog::CommonDialog &commonDialog() override { return dialog; }
+    PlannerControls plannerControls() override { return {}; }
+};
+
+// The wizard over an Access source: the table list without the "MS" tables, the
+// field list with "None" where it is offered, and the import into the book.
+TEST_F(AccessImport, TheWizardOverTheDatabase) {
+    testsupport::ScriptedDialogs boxes;
+    testsupport::ScriptedCommonDialog files;
+    FakeHost host;
+    files.answerFile(Nwind());
+    DataImport *w = DataImport::Open(&host);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Command2->isVisibleTo(w));
+    EXPECT_EQ(w->Label2->text(), "Import from which table?");
+    QStringList tables;
+    for (int i = 0; i < w->List1->count(); ++i) tables << w->List1->item(i)->text();
+    EXPECT_TRUE(tables.contains("Customers"));
+    for (const QString &t : tables) EXPECT_FALSE(t.toUpper().startsWith("MS")) << t.toStdString();
+
+    auto pick = [&](const QString &text) {
+        const auto items = w->List1->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << text.toStdString();
+        w->List1->scrollToItem(items[0]);
+        const QPoint at = w->List1->visualItemRect(items[0]).center();
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+    };
+    pick("Customers");
+    EXPECT_EQ(w->List1->item(0)->text(), "None");
+    EXPECT_EQ(w->List1->count(), 12);
+    pick("ContactTitle");  // title
+    EXPECT_NE(w->List1->item(0)->text(), "None") << "no None for the first name";
+    pick("ContactName");  // first name
+    pick("ContactName");  // last name
+    pick("None");         // occupation
+    pick("CompanyName");
+    boxes.answer(dialogs::vbNo);
+    pick("Address");
+    pick("City");  // the combined city line
+    EXPECT_EQ(ImportStep, 10);
+    for (int step = 11; step <= 26; ++step) {
+        if (step == 26) boxes.answer(dialogs::vbOK);
+        pick(step == 13 ? QStringLiteral("Phone") : QStringLiteral("None"));
+    }
+    EXPECT_TRUE(w->Command2->isEnabled());
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_TRUE(w->Label2->text().startsWith(" F I N I S H E D !"));
+    EXPECT_TRUE(w->Label2->text().contains("91 added")) << w->Label2->text().toStdString();
+    EXPECT_EQ(testsupport::LiveKeys(book).size(), 91);
+    delete w;
+}
+
+}  // namespace

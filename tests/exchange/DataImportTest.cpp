@@ -1,0 +1,220 @@
+// The import wizard as a user drives it: the file dialog, the questions answered
+// by double-clicks on the real list, the "Separate?" branch, the import into the
+// chosen book, and the files and answers that end it early.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "books/rules/BookFile.h"
+#include "exchange/DataImport.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/rules/ImportAnswers.h"
+#include "common/ShellState.h"
+#include "tests/testsupport/ScriptedCommonDialog.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using namespace DATAIMP;
+
+namespace {
+
+struct FakeHost : ExchangeHost {
+    int clears = 0;
+    commondialog::CommonDialog dialog;
+    void clearContactList() override { ++clears; }
+    commondialog::CommonDialog &commonDialog() override { return dialog; }
+    PlannerControls plannerControls() override { return {}; }
+};
+
+class Wizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        source = home.root() + QStringLiteral("/contacts.CSV");
+    }
+    void TearDown() override { delete DataImport::Existing(); }
+    void write(const QByteArray &bytes) {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    DataImport *open() {
+        files.answerFile(source);
+        return DataImport::Open(&host);
+    }
+    // A double-click on the row whose text is `text`.
+    void pick(DataImport *w, const QString &text) {
+        const auto items = w->List1->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << text.toStdString();
+        w->List1->scrollToItem(items[0]);  // the user scrolls to it first
+        const QPoint at = w->List1->visualItemRect(items[0]).center();
+        // A double-click as the mouse sends it: a click, then the second press.
+        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+    }
+    QStringList rows(DataImport *w) {
+        QStringList out;
+        for (int i = 0; i < w->List1->count(); ++i) out << w->List1->item(i)->text();
+        return out;
+    }
+
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    testsupport::ScriptedCommonDialog files;
+    FakeHost host;
+    QString source;
+};
+
+const QByteArray kFile =
+    "Title,First,Last,Company,Street,City,State,Zip,Phone\r\n"
+    "Ms.,Ann,Lee,Acme,1 Elm St,Chicago,IL,60601,555-0101\r\n"
+    "Mr.,Bo,Ng,,2 Oak Ave,Boston,MA,02101,555-0102\r\n";
+
+TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
+    write(kFile);
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(boxes.shown()[0].title, "Tab or Comma Delimited?");
+    EXPECT_EQ(files.shown()[0].file.title, "Please select a file for import:");
+    EXPECT_EQ(w->windowTitle(), "Import Wizard");
+    EXPECT_TRUE(w->Option1->isChecked());
+    EXPECT_TRUE(w->Command3->isVisibleTo(w));
+    EXPECT_FALSE(w->Command2->isVisibleTo(w));
+    const QStringList columns{"Title", "First", "Last", "Company", "Street", "City", "State", "Zip", "Phone"};
+    EXPECT_EQ(rows(w), columns + QStringList{"None"});
+    EXPECT_EQ(w->Label2->text(), "Which field represents the title (i.e. Mr.) field?");
+
+    QTest::keyClick(w->List1, Qt::Key_Shift);  // a modifier alone answers nothing
+    pick(w, "Phone");
+    EXPECT_EQ(ImportStep, 1) << "the first double-click only counts";
+    EXPECT_EQ(w->Label2->text(), "Which field represents the title (i.e. Mr.) field?");
+    pick(w, "Title");
+    EXPECT_EQ(Answers.FieldTitle, " 0");
+    EXPECT_EQ(rows(w), columns) << "no None for the first name";
+    EXPECT_TRUE(w->Label2->text().contains("first name field"));
+    pick(w, "First");
+    pick(w, "Last");
+    EXPECT_EQ(rows(w).last(), "None");
+    pick(w, "None");  // occupation
+    EXPECT_EQ(Answers.FieldJobTitle, " 9");
+    EXPECT_EQ(rows(w), columns) << "no None for the company";
+    pick(w, "Company");
+    boxes.answer(dialogs::vbYes);
+    pick(w, "Street");
+    EXPECT_EQ(boxes.shown().back().title, "Separate?");
+    EXPECT_TRUE(w->Label2->text().contains("the city field"));
+    pick(w, "City");
+    pick(w, "State");
+    pick(w, "Zip");
+    EXPECT_EQ(ImportStep, 10);
+    EXPECT_TRUE(w->Label2->text().contains("country field"));
+    pick(w, "None");   // country
+    pick(w, "None");   // additional address
+    pick(w, "Phone");  // home phone
+    for (int step = 14; step <= 26; ++step) {
+        if (step == 26) boxes.answer(dialogs::vbOK);
+        EXPECT_FALSE(w->Command3->isEnabled());
+        pick(w, "None");
+    }
+    EXPECT_EQ(boxes.shown().back().text, "Press the Import Button to begin importing.");
+    EXPECT_TRUE(w->Command3->isEnabled());
+    EXPECT_EQ(Answers.FieldHomePhone, " 8");
+    EXPECT_EQ(Answers.FieldWebPage, " 9");
+
+    QTest::mouseClick(w->Option2, Qt::LeftButton);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_TRUE(w->Label2->text().startsWith(" F I N I S H E D !")) << w->Label2->text().toStdString();
+    EXPECT_TRUE(w->Label2->text().contains("2 added, 0 replaced."));
+    EXPECT_EQ(w->Command1->text(), "Close");
+    EXPECT_TRUE(w->Command1->isEnabled());
+    EXPECT_FALSE(w->Option1->isEnabled());
+    EXPECT_EQ(host.clears, 1);
+    EXPECT_EQ(ImportBook, 2);
+
+    const QString white = home.dataFolder() + "/DATAW.RUQ";
+    EXPECT_EQ(testsupport::LiveKeys(white), (QStringList{"Lee, Ann", "Ng, Bo"}));
+    auto book = BookFile::Open(white, BookFile::Mode::Read);
+    ContactRecord first;
+    ASSERT_TRUE(book->read(1, first));
+    EXPECT_EQ(first.trimmed(Field::Address2), "Chicago, IL 60601");
+    EXPECT_EQ(first.trimmed(Field::HomePhone), "555-0101");
+    EXPECT_EQ(first.trimmed(Field::Title), "Ms.");
+    EXPECT_FALSE(QFile::exists(home.dataFolder() + "/DATAY.RUQ"));
+
+    QTest::keyClick(w->List1, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DataImport::Existing(), nullptr) << "Close (Esc) closes the wizard";
+}
+
+TEST_F(Wizard, OneCombinedAddressColumnSkipsToTheCountry) {
+    write(kFile);
+    boxes.answer(dialogs::vbYes);  // tab: the header holds no tab
+    boxes.answer(dialogs::vbOK);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+    EXPECT_EQ(boxes.shown().back().title, "Error");
+
+    boxes.answer(dialogs::vbNo);
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    for (const char *c : {"Title", "Title", "First", "Last", "None", "Company"}) pick(w, c);
+    Answers.FieldCity = "kept";
+    boxes.answer(dialogs::vbNo);
+    pick(w, "Street");
+    EXPECT_TRUE(w->Label2->text().contains("city, state, and zipcode field"));
+    pick(w, "City");
+    EXPECT_EQ(ImportStep, 10);
+    EXPECT_EQ(Answers.FieldCityStateZip, " 5");
+    EXPECT_EQ(Answers.FieldCity, "kept");
+    EXPECT_TRUE(w->Label2->text().contains("country field"));
+    pick(w, "None");
+    EXPECT_EQ(ImportStep, 11);
+    EXPECT_EQ(Answers.FieldCountry, " 9");
+}
+
+TEST_F(Wizard, CancelEmptyFileAndStartingOver) {
+    files.cancelNext();
+    EXPECT_EQ(DataImport::Open(&host), nullptr);
+    EXPECT_TRUE(boxes.shown().empty()) << "a cancelled dialog says nothing";
+
+    write("");
+    boxes.answer(dialogs::vbNo);
+    boxes.answer(dialogs::vbOK);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+
+    write(kFile);
+    boxes.answer(dialogs::vbNo);
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    pick(w, "Title");
+    pick(w, "Title");
+    pick(w, "First");
+    EXPECT_EQ(ImportStep, 3);
+    // The command again while the wizard is open: it starts over from the file.
+    boxes.answer(dialogs::vbNo);
+    DataImport *again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ImportStep, 0);
+    EXPECT_EQ(files.shown().size(), 4u);
+    EXPECT_EQ(again->Label2->text(), "Which field represents the title (i.e. Mr.) field?");
+    EXPECT_EQ(rows(again).size(), 10);
+}
+
+TEST_F(Wizard, AnAccessSourceWithoutTablesIsRefused) {
+    source = home.root() + "/old.mdb";
+    write("not a database");
+    boxes.answer(dialogs::vbOK);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+}
+
+}  // namespace

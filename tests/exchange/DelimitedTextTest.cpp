@@ -1,0 +1,99 @@
+// The delimited-text reader: values and quoting, line ends, encodings, and the
+// header's column names.
+#include <gtest/gtest.h>
+
+#include "exchange/rules/DelimitedText.h"
+#include "platform/text/Windows1252.h"
+#include "tests/testsupport/TestSupport.h"
+
+using exchange::DelimitedReader;
+
+namespace {
+
+std::vector<std::vector<std::string>> ReadAll(std::string_view text, std::string_view sep) {
+    DelimitedReader reader(text, sep);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> values;
+    while (reader.next(values)) rows.push_back(values);
+    return rows;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+struct SplitCase {
+    const char *name;
+    std::string text;
+    std::string sep;
+    Rows rows;
+};
+
+TEST(DelimitedReader, SplitsValuesAndLines) {
+    const SplitCase cases[] = {
+        {"comma", "Parker,Ann,,Boston", ",", {{"Parker", "Ann", "", "Boston"}}},
+        {"trailing separator", "A,B,", ",", {{"A", "B", ""}}},
+        {"leading separator", ",B", ",", {{"", "B"}}},
+        {"tab keeps commas", "Smith, J\tAnn", "\t", {{"Smith, J", "Ann"}}},
+        {"tabs only", "\t\t", "\t", {{"", "", ""}}},
+        {"no separator", "Parker", ",", {{"Parker"}}},
+        {"blanks after separators stay", "Parker, Ann, 12 Elm Road", ",", {{"Parker", " Ann", " 12 Elm Road"}}},
+        {"several bytes", "a; b; c", "; ", {{"a", "b", "c"}}},
+        {"quoted separator", "\"Smith, J\",Ann", ",", {{"Smith, J", "Ann"}}},
+        {"doubled quote", "\"say \"\"hi\"\"\",x", ",", {{"say \"hi\"", "x"}}},
+        {"quoted line break", "\"a\r\nb\",c\nd,e", ",", {{"a\r\nb", "c"}, {"d", "e"}}},
+        {"quote inside a value is text", "ab\"c,d", ",", {{"ab\"c", "d"}}},
+        {"text after a closing quote", "\"ab\"cd,e", ",", {{"abcd", "e"}}},
+        {"quote never closed", "\"ab,c\nd,e", ",", {{"\"ab", "c"}, {"d", "e"}}},
+        {"CR LF", "a,b\r\nc,d\r\n", ",", {{"a", "b"}, {"c", "d"}}},
+        {"LF", "a,b\nc,d\n", ",", {{"a", "b"}, {"c", "d"}}},
+        {"CR", "a,b\rc,d", ",", {{"a", "b"}, {"c", "d"}}},
+        {"blank lines passed over", "a,b\n\n   \r\n c,d  \n", ",", {{"a", "b"}, {"c", "d"}}},
+    };
+    for (const SplitCase &c : cases) EXPECT_EQ(ReadAll(c.text, c.sep), c.rows) << c.name;
+}
+
+TEST(DelimitedReader, CountsPhysicalLines) {
+    DelimitedReader reader("h\n\"a\nb\",c\n\nd", ",");
+    std::vector<std::string> v;
+    std::vector<int> lines;
+    while (reader.next(v)) lines.push_back(reader.lineNumber());
+    EXPECT_EQ(lines, (std::vector<int>{1, 2, 5}));
+}
+
+TEST(DelimitedReader, HeaderColumns) {
+    auto names = [](const char *text, const char *sep = ",") {
+        QStringList out;
+        for (const QString &n : exchange::HeaderColumns(QByteArray(text), sep)) out << n;
+        return out;
+    };
+    EXPECT_EQ(names("Title, First, Last\r\nx"), (QStringList{"Title", "First", "Last"}));
+    EXPECT_EQ(names(" Title,First"), (QStringList{" Title", "First"}));
+    EXPECT_EQ(names("A,B,"), (QStringList{"A", "B", ""}));
+    EXPECT_EQ(names("\"Last\",\"First\""), (QStringList{"Last", "First"}));
+    EXPECT_EQ(names("Name\r\na,b").size(), 1);
+    EXPECT_TRUE(names("\r\nA,B").isEmpty()) << "an empty first line holds no columns";
+    EXPECT_TRUE(names("").isEmpty());
+}
+
+TEST(BookText, ConvertsUtf8AndKeepsWindows1252) {
+    const QByteArray cp = cp1252::encode(QStringLiteral("Émile,Zoë\r\n"));
+    const QByteArray utf8 = QStringLiteral("Émile,Zoë €\r\n").toUtf8();
+    struct Case {
+        const char *name;
+        QByteArray raw;
+        exchange::TextEncoding encoding;
+        QString text;
+    } cases[] = {
+        {"Windows-1252 accented first letter", cp, exchange::TextEncoding::Windows1252, "Émile,Zoë\r\n"},
+        {"UTF-8", utf8, exchange::TextEncoding::Utf8, "Émile,Zoë €\r\n"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, exchange::TextEncoding::Utf8WithBom, "Émile,Zoë €\r\n"},
+        {"ASCII", "a,b", exchange::TextEncoding::Windows1252, "a,b"},
+        {"UTF-8 beyond the code page", QStringLiteral("Łódź,x").toUtf8(), exchange::TextEncoding::Utf8, "?ód?,x"},
+    };
+    for (const Case &c : cases) {
+        const exchange::BookText t = exchange::ToBookText(c.raw);
+        EXPECT_EQ(t.encoding, c.encoding) << c.name;
+        EXPECT_EQ(cp1252::decode(t.bytes), c.text) << c.name;
+    }
+}
+
+}  // namespace

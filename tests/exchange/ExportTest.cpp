@@ -1,0 +1,234 @@
+// The export: the header and lines byte for byte, both books, quoting, fields
+// never written, the questions and the file kept until the new one is complete,
+// and the round trip through the import.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include "books/rules/BookContext.h"
+#include "books/rules/BookFile.h"
+#include "exchange/ExchangeHost.h"
+#include "exchange/ExportAddressBook.h"
+#include "exchange/rules/ExportWriter.h"
+#include "exchange/rules/TextImport.h"
+#include "platform/text/Windows1252.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
+#include "tests/testsupport/ScriptedCommonDialog.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using namespace DATAIMP;
+using testsupport::Company;
+using testsupport::Person;
+using testsupport::With;
+
+namespace {
+
+struct FakeHost : ExchangeHost {
+    commondialog::CommonDialog dialog;
+    void clearContactList() override {}
+    commondialog::CommonDialog &commonDialog() override { return dialog; }
+    PlannerControls plannerControls() override { return {}; }
+};
+
+const QByteArray kTabHeader =
+    "Title\tFirst Name\tLast Name\tTitle\tCompany Name\tAddress 1\tAddress 2\tAddress 3\tAddress 4\tAddress 5\t"
+    "Country\tPhone Number\tWork Number\tFax Number\tPager\tOther Phone Number\tE-Mail\tWeb Page\tNote\tClass\t"
+    "Salutation\tDate Reference\tBirthday\t\tSpouse\r\n";
+
+class Export : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        yellow = home.dataFolder() + "/DATAY.RUQ";
+        white = home.dataFolder() + "/DATAW.RUQ";
+        target = home.root() + "/out.txt";
+        SetSettingValue("Custom1", "StringValue", "  Birthday ", REG_SZ);
+        SetHintSink([this](const QString &t) { hints << t; });
+        CurrentBook = 2;
+    }
+    void TearDown() override {
+        SetHintSink(nullptr);
+        CurrentBook = 1;
+    }
+    // Answers: the file, both books?, tab?, and the typed separator when not tab.
+    void answer(const QString &file, bool both, const QString &separator) {
+        files.answerFile(file);
+        boxes.answer(both ? dialogs::vbYes : dialogs::vbNo);
+        boxes.answer(separator == "\t" ? dialogs::vbYes : dialogs::vbNo);
+        if (separator != "\t") boxes.answerInput(separator);
+    }
+
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    testsupport::ScriptedCommonDialog files;
+    FakeHost host;
+    QString yellow, white, target;
+    QStringList hints;
+};
+
+TEST_F(Export, HeaderAndLinesByteForByte) {
+    ContactRecord lee = With(With(Person("Lee", "Ann"), Field::Title, "Ms."), Field::FileAttachment, "/cv.pdf");
+    lee.set(Field::PostalCode, "60601");
+    lee.set(Field::CustomField1, "May 1");
+    ContactRecord partial = ContactRecord();  // fields never written are zero bytes
+    partial.set(Field::LastName, "Zed");
+    testsupport::WriteBook(white, {lee, ContactRecord::DeletedMarker(), partial, Company("acme"),
+                                   Person("DELETED", "X"), Person("Deleted", "Y"), ContactRecord::Blank()});
+    answer(target, false, "\t");
+    ExportAddressBook(host);
+    EXPECT_EQ(files.shown()[0].kind, testsupport::ScriptedCommonDialog::Save);
+    EXPECT_EQ(files.shown()[0].file.flags, 6158);
+    EXPECT_EQ(testsupport::ReadFileBytes(target),
+              kTabHeader + "\t\t\t\tacme" + QByteArray(20, '\t') + "\r\n" +  // company: empty last name
+                  "\tY\tDeleted" + QByteArray(22, '\t') + "\r\n" +           // the mark is "DELETED" exactly
+                  "Ms.\tAnn\tLee\t\t\t\t\t\t\t60601" + QByteArray(13, '\t') + "May 1\t\t\r\n" + "\t\tZed" +
+                  QByteArray(22, '\t') + "\r\n");
+    EXPECT_EQ(hints.first(), "Please Wait While Exporting... This can take a long time.");
+    EXPECT_EQ(hints.last(), "Ruq Tavrel and K.I.V.");
+    EXPECT_EQ(CurrentBook, 2);
+}
+
+TEST_F(Export, BothBooksTypedSeparatorAndQuoting) {
+    testsupport::WriteBook(yellow, {Person("Young", "Al"), With(Company("Smith; Sons"), Field::Memo, "line\r\nbreak")});
+    testsupport::WriteBook(white, {With(Person("Adams", "Wu"), Field::Memo, "say \"hi\"")});
+    answer(target, true, " ; ");
+    ExportAddressBook(host);
+    const QList<QByteArray> lines = testsupport::ReadFileBytes(target).split('\n');
+    ASSERT_EQ(lines.size(), 6);  // header, 2 + 1 data lines (one holds a line break), and the end
+    EXPECT_TRUE(lines[0].startsWith("Title;First Name;Last Name;Title;")) << "a typed separator, trimmed";
+    EXPECT_TRUE(lines[0].contains(";Birthday;;Spouse\r"));
+    EXPECT_EQ(lines[1], ";;;;\"Smith; Sons\"" + QByteArray(14, ';') + "\"line\r");
+    EXPECT_EQ(lines[2], "break\";;;;;;\r");
+    EXPECT_TRUE(lines[3].startsWith(";Al;Young;")) << "Yellow Pages first";
+    EXPECT_TRUE(lines[4].startsWith(";Wu;Adams;")) << "then White Pages, each sorted by itself";
+    EXPECT_TRUE(lines[4].contains(";\"say \"\"hi\"\"\";"));
+}
+
+TEST_F(Export, KeysWithCommasAndSharedKeysAreWrittenOnceEach) {
+    testsupport::WriteBook(white, {Person("Lee", "Bo"), Company("Smith, Jones & Co"), Person("LEE", "bo"),
+                                   Person("O'Neil, Jr", "Al"), Person("Abe", "Cy")});
+    answer(target, false, "\t");
+    ExportAddressBook(host);
+    QStringList keys;
+    for (const QByteArray &line : testsupport::ReadFileBytes(target).split('\n').mid(1, 5)) {
+        const QList<QByteArray> v = line.split('\t');
+        keys << QString::fromLatin1(v[2].isEmpty() ? v[4] : v[2] + "/" + v[1]);
+    }
+    EXPECT_EQ(keys, (QStringList{"Abe/Cy", "Lee/Bo", "LEE/bo", "O'Neil, Jr/Al", "Smith, Jones & Co"}));
+}
+
+TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
+    testsupport::WriteBook(white, {Person("Lee", "Ann")});
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+
+    // No to "File Exists" shows the dialog again; a cancel there ends the export.
+    files.answerFile(target);
+    boxes.answer(dialogs::vbNo);
+    files.cancelNext();
+    ExportAddressBook(host);
+    EXPECT_EQ(boxes.shown()[0].title, "File Exists");
+    EXPECT_EQ(files.shown()[1].file.fileName, target) << "the dialog opens again with the name just chosen";
+
+    // Yes, then an empty separator: nothing is written and the old file stays.
+    files.answerFile(target);
+    boxes.answer(dialogs::vbYes);
+    boxes.answer(dialogs::vbNo);
+    boxes.answer(dialogs::vbNo);
+    boxes.answerInput("  ");
+    ExportAddressBook(host);
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
+    EXPECT_EQ(hints.last(), "Ruq Tavrel and K.I.V.");
+
+    // Yes, then a failing write: reported, and the old file as it was.
+    files.answerFile(target);
+    boxes.answer(dialogs::vbYes);
+    boxes.answer(dialogs::vbNo);
+    boxes.answer(dialogs::vbYes);
+    SetSettingValue("White", "StringValue", home.root() + "/no/such/folder", REG_SZ);
+    boxes.answer(dialogs::vbOK);
+    ExportAddressBook(host);
+    EXPECT_EQ(boxes.shown().back().title, "Export");
+    EXPECT_TRUE(boxes.shown().back().text.contains("no/such/folder")) << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
+
+    // A target folder that does not exist.
+    SetSettingValue("White", "StringValue", "", REG_SZ);
+    answer(home.root() + "/missing/out.txt", false, "\t");
+    boxes.answer(dialogs::vbOK);
+    ExportAddressBook(host);
+    EXPECT_TRUE(boxes.shown().back().text.contains("could not be written")) << boxes.shown().back().text.toStdString();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(files.pending(), 0);
+}
+
+// A generated book exported and imported into an empty book gives back every
+// field the export writes and the import maps, whole.
+TEST_F(Export, RoundTripThroughTheImport) {
+    QRandomGenerator rng(99);
+    auto text = [&](int width) {
+        static const QString alphabet = QStringLiteral("abcXYZ ,;\"'\tÉéüßÿ€-");
+        QString s;
+        const int len = rng.bounded(3) == 0 ? width : static_cast<int>(rng.bounded(width + 1));
+        for (int i = 0; i < len; ++i) s += alphabet[rng.bounded(alphabet.size())];
+        if (width >= 200 && rng.bounded(2)) s.replace(width / 2, 2, "\r\n");
+        return s.trimmed();
+    };
+    const Field mapped[] = {Field::Title,        Field::FirstName,    Field::LastName,     Field::JobTitle,
+                            Field::Company,      Field::Address1,     Field::Address2,     Field::Address3,
+                            Field::Country,      Field::HomePhone,    Field::WorkPhone,    Field::FaxNumber,
+                            Field::PagerNumber,  Field::OtherPhone,   Field::EMailAddress, Field::WebPage,
+                            Field::Memo,         Field::Class,        Field::Salutation,   Field::DateReference,
+                            Field::CustomField1, Field::CustomField2, Field::SpouseName};
+    std::vector<ContactRecord> book;
+    for (int i = 0; i < 2000; ++i) {
+        ContactRecord r = ContactRecord::Blank();
+        for (Field f : mapped) r.set(f, text(Spec(f).width));
+        // Distinct names, each at its field's full width now and then.
+        r.set(Field::LastName, QStringLiteral("N%1,").arg(i) + text(20));
+        book.push_back(r);
+    }
+    testsupport::WriteBook(white, book);
+    answer(target, false, ",");
+    ExportAddressBook(host);
+
+    // Columns of the export file by their place in the header.
+    ImportAnswers a;
+    const int columns[] = {0,  1,  2,  3,  4,  5,  -1, -1, -1, -1, 10, 7,  11,
+                           12, 14, 13, 15, 16, 18, 20, 19, 21, 22, 23, 24, 17};
+    for (int q = 0; q < QuestionCount; ++q)
+        a.choice(static_cast<Question>(q)) = QString::number(columns[q] < 0 ? 25 : columns[q]);
+    a.FieldCityStateZip = "6";
+    a.FieldAddress2 = "7";
+    a.SplitAddressAnswer = 7;
+    auto source = ReadTextSource(target, ",");
+    ASSERT_TRUE(source.has_value());
+    const QString back = home.root() + "/back.RUQ";
+    const ImportResult r = ImportTextSource(*source, ",", ResolveTextAnswers(a, 24), back);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, 2000);
+
+    std::map<QString, ContactRecord> byKey;
+    auto imported = BookFile::Open(back, BookFile::Mode::Read);
+    imported->forEach([&](int, RecordView v) {
+        byKey.emplace(ContactKey(v), ContactRecord(v));
+        return true;
+    });
+    ASSERT_EQ(byKey.size(), book.size());
+    int compared = 0;
+    for (const ContactRecord &orig : book) {
+        const ContactRecord &got = byKey.at(ContactKey(orig));
+        for (Field f : mapped)
+            EXPECT_EQ(got.get(f), orig.get(f)) << Spec(f).name << " of " << ContactKey(orig).toStdString();
+        ++compared;
+    }
+    EXPECT_EQ(compared, 2000);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Storing imported entries: where each goes in fixture books, what is skipped and
+// counted, agreement with the save's own slot choice over random books, writers
+// between batches, and a write that fails.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <csignal>
+
+#include "books/rules/BookFile.h"
+#include "exchange/rules/ImportStore.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using DATAIMP::ImportTarget;
+using DATAIMP::StoreOutcome;
+using testsupport::Company;
+using testsupport::Person;
+using testsupport::With;
+
+namespace {
+
+class ImportStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        path = home.dataFolder() + QStringLiteral("/DATAY.RUQ");
+    }
+    std::vector<ContactRecord> records() const {
+        std::vector<ContactRecord> out;
+        auto book = BookFile::Open(path, BookFile::Mode::Read);
+        book->forEach([&](int, RecordView r) {
+            out.emplace_back(r);
+            return true;
+        });
+        return out;
+    }
+    StoreOutcome store(const ContactRecord &r) {
+        if (!target) target = ImportTarget::Open(path, nullptr);
+        return target->StoreImportedEntry(r);
+    }
+    void finish() { ASSERT_TRUE(target->endBatch(nullptr)); }
+
+    testsupport::TempHome home;
+    QString path;
+    std::unique_ptr<ImportTarget> target;
+};
+
+TEST_F(ImportStore, SameEntryAnywhereBeforeAFreeSlotThenAppends) {
+    const ContactRecord deleted = ContactRecord::DeletedMarker();
+    testsupport::WriteBook(path, {Person("Lee", "Ann"), deleted, ContactRecord(), Company("Acme"),
+                                  With(Person("Smith", "John"), Field::FileAttachment, "/tmp/cv.pdf")});
+    EXPECT_EQ(store(Person("SMITH", "john")), StoreOutcome::Replaced);
+    EXPECT_EQ(target->recordLocation(), 5) << "the same person is found behind a free slot";
+    EXPECT_EQ(store(With(Company("ACME "), Field::FirstName, "Bob")), StoreOutcome::Replaced);
+    EXPECT_EQ(target->recordLocation(), 4) << "a company listing, whatever first names the two have";
+    EXPECT_EQ(store(Person("New", "One")), StoreOutcome::Added);
+    EXPECT_EQ(target->recordLocation(), 2) << "the deleted slot";
+    EXPECT_EQ(store(Person("New", "Two")), StoreOutcome::Added);
+    EXPECT_EQ(target->recordLocation(), 3) << "the never-written slot";
+    EXPECT_EQ(store(Person("New", "Three")), StoreOutcome::Added);
+    EXPECT_EQ(target->recordLocation(), 6);
+    EXPECT_EQ(store(Person("new", "THREE")), StoreOutcome::Replaced) << "an entry appended in the same batch";
+    EXPECT_EQ(target->recordLocation(), 6);
+    finish();
+
+    const auto r = records();
+    ASSERT_EQ(r.size(), 6u);
+    EXPECT_EQ(r[4], Person("SMITH", "john")) << "replaced whole: the attachment is blank";
+    EXPECT_EQ(r[5], Person("new", "THREE"));
+    EXPECT_EQ(target->counts().added, 3);
+    EXPECT_EQ(target->counts().replaced, 3);
+}
+
+TEST_F(ImportStore, NamesComparedOverTheWholeField) {
+    testsupport::WriteBook(path, {Person(" Lee", "Ann"), Person("Abcdefghijklmnopqrst", "Abcdefghijklmno")});
+    EXPECT_EQ(store(Person("Lee", "Ann")), StoreOutcome::Added) << "a leading blank makes a difference";
+    EXPECT_EQ(store(Person("Abcdefghijklmnopqrstuvwxyz", "Abcdefghijklmnopq")), StoreOutcome::Replaced)
+        << "names agreeing to the field widths are the same person";
+    EXPECT_EQ(target->recordLocation(), 2);
+    finish();
+}
+
+TEST_F(ImportStore, EntriesNoBookCouldShowAreSkippedAndCounted) {
+    testsupport::WriteBook(path, {ContactRecord()});
+    const ContactRecord unnamed = With(ContactRecord::Blank(), Field::FirstName, "Ann");
+    for (const ContactRecord &r : {unnamed, ContactRecord::Blank(), Person("deleted", "Ann")})
+        EXPECT_EQ(store(r), StoreOutcome::Skipped);
+    finish();
+    EXPECT_EQ(target->counts().skipped, 3);
+    EXPECT_EQ(records(), std::vector<ContactRecord>{ContactRecord()}) << "the free slot stays free";
+}
+
+// The index answers as the save's own scan does, over books of persons, company
+// listings, deleted and never-written slots with names that often collide.
+TEST_F(ImportStore, AgreesWithTheSaveSlotOverRandomBooks) {
+    QRandomGenerator rng(7);
+    const QStringList names{"Lee", "LEE", "lee ", " Lee", "Ng", "Acme", ""};
+    auto pick = [&] { return names[static_cast<int>(rng.bounded(names.size()))]; };
+    auto randomRecord = [&] {
+        switch (rng.bounded(6)) {
+            case 0:
+                return ContactRecord::DeletedMarker();
+            case 1:
+                return ContactRecord();
+            case 2:
+                return With(Company(pick()), Field::FirstName, pick());
+            default:
+                return With(Person(pick(), pick()), Field::Company, pick());
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<ContactRecord> book;
+        for (int i = 0, n = static_cast<int>(rng.bounded(12)); i < n; ++i) book.push_back(randomRecord());
+        testsupport::WriteBook(path, book);
+        target = ImportTarget::Open(path, nullptr);
+        for (int k = 0; k < 8; ++k) {
+            const ContactRecord incoming = randomRecord();
+            // Records the batch holds back are part of the book for the save's scan.
+            std::vector<ContactRecord> now = book;
+            const SaveSlot expected = [&] {
+                testsupport::WriteBook(home.dataFolder() + "/scan.RUQ", now);
+                auto scan = BookFile::Open(home.dataFolder() + "/scan.RUQ", BookFile::Mode::Read);
+                return FindSaveSlot(*scan, incoming);
+            }();
+            if (store(incoming) == StoreOutcome::Skipped) continue;
+            ASSERT_EQ(target->recordLocation(), expected.number) << "round " << round << " entry " << k;
+            if (expected.number > static_cast<int>(book.size()))
+                book.push_back(incoming);
+            else
+                book[static_cast<size_t>(expected.number - 1)] = incoming;
+        }
+        finish();
+        EXPECT_EQ(records(), book) << "round " << round;
+    }
+}
+
+TEST_F(ImportStore, AnotherWriterBetweenBatchesIsSeen) {
+    testsupport::WriteBook(path, {Person("Lee", "Ann")});
+    store(Person("Ng", "Bo"));
+    finish();
+    // Another window frees record 1 and adds an entry while the import waits.
+    ASSERT_TRUE(MarkRecordDeleted(YellowBookFile, 1));
+    auto other = BookFile::Open(path, BookFile::Mode::ReadWrite);
+    ASSERT_TRUE(other->write(3, Person("Kim", "Cy")));
+    EXPECT_EQ(store(Person("Kim", "CY")), StoreOutcome::Replaced);
+    EXPECT_EQ(target->recordLocation(), 3);
+    EXPECT_EQ(store(Person("Ox", "Di")), StoreOutcome::Added);
+    EXPECT_EQ(target->recordLocation(), 1);
+    finish();
+}
+
+// A book that cannot grow: the appended run is refused whole and the file keeps
+// its length, and the entries are not counted as stored.
+TEST_F(ImportStore, AFailedWriteLeavesNoPartOfARecord) {
+    testsupport::WriteBook(path, {Person("Lee", "Ann")});
+    const QByteArray before = testsupport::ReadFileBytes(path);
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 3 * RecordLength + 100;
+    setrlimit(RLIMIT_FSIZE, &small);
+    for (int i = 0; i < 5; ++i) store(Person(QStringLiteral("P%1").arg(i), "X"));
+    QString error;
+    const bool ok = target->endBatch(&error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(path), before);
+    EXPECT_EQ(target->counts().added, 0);
+}
+
+TEST_F(ImportStore, ABookThatCannotBeOpenedIsReported) {
+    QString error;
+    EXPECT_EQ(ImportTarget::Open(home.root() + "/no/such/folder/DATAY.RUQ", &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("no/such/folder"))) << error.toStdString();
+}
+
+}  // namespace

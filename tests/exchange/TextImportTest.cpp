@@ -1,0 +1,143 @@
+// The delimited-text import: answers mapped to fields, the city line, lines
+// skipped, and files that cannot be imported.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "books/rules/BookFile.h"
+#include "exchange/rules/TextImport.h"
+#include "platform/text/Windows1252.h"
+#include "tests/testsupport/TestSupport.h"
+
+using namespace Vesk;
+using namespace DATAIMP;
+
+namespace {
+
+class TextImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir().mkpath(home.dataFolder());
+        book = home.dataFolder() + QStringLiteral("/DATAW.RUQ");
+        source = home.root() + QStringLiteral("/in.csv");
+    }
+    void write(const QByteArray &bytes) {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    // Every question answered "None" (position columns + 1) unless set.
+    ImportAnswers none(int columns) {
+        ImportAnswers a;
+        for (int q = 0; q < QuestionCount; ++q) a.choice(static_cast<Question>(q)) = QString::number(columns);
+        return a;
+    }
+    ImportResult run(const ImportAnswers &a, const QString &sep = QStringLiteral(",")) {
+        auto s = ReadTextSource(source, sep);
+        if (!s) return NotImportableResult();
+        return ImportTextSource(*s, sep, ResolveTextAnswers(a, static_cast<int>(s->columns.size()) - 1), book);
+    }
+    std::vector<ContactRecord> records() const {
+        std::vector<ContactRecord> out;
+        auto f = BookFile::Open(book, BookFile::Mode::Read);
+        f->forEach([&](int, RecordView r) {
+            out.emplace_back(r);
+            return true;
+        });
+        return out;
+    }
+
+    testsupport::TempHome home;
+    QString book, source;
+};
+
+TEST_F(TextImport, MapsEveryAnsweredColumnToItsField) {
+    // Columns: 0 Last, 1 First, 2 Company, 3 Street, 4 City, 5 State, 6 Zip, 7 Memo, 8 EMail, 9 Custom, 10 Title
+    write(
+        "Last,First,Company,Street,City,State,Zip,Memo,EMail,Custom,Title\r\n"
+        "Parker, Ann ,Acme,12 Elm Road,Chicago,IL,60601,\"met, then \"\"hired\"\"\r\nlater\",ann@x.org,gold,Ms.\r\n"
+        "Lee,Bo,,,,IL,60601\r\n"
+        "Ng,Cy,,,,,60601,,,,,extra\r\n");
+    ImportAnswers a = none(11);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldCompany = " 2";
+    a.FieldStreet = " 3";
+    a.FieldCity = " 4";
+    a.FieldState = " 5";
+    a.FieldZip = " 6";
+    a.FieldMemo = " 7";
+    a.ImportEMailColumn = " 8";
+    a.ImportCustom2Column = " 9";
+    a.FieldTitle = " 10";
+    a.FieldPagerNumber = " 40";  // beyond every line: blank
+    a.SplitAddressAnswer = 6;
+    const ImportResult r = run(a);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, 3);
+
+    const auto rec = records();
+    ASSERT_EQ(rec.size(), 3u);
+    ContactRecord expected = testsupport::Person("Parker", "Ann");
+    expected.set(Field::Company, "Acme");
+    expected.set(Field::Address1, "12 Elm Road");
+    expected.set(Field::Address2, "Chicago, IL 60601");
+    expected.set(Field::Memo, "met, then \"hired\"\r\nlater");
+    expected.set(Field::EMailAddress, "ann@x.org");
+    expected.set(Field::CustomField2, "gold");
+    expected.set(Field::Title, "Ms.");
+    EXPECT_EQ(rec[0], expected);
+    EXPECT_EQ(rec[1].trimmed(Field::Address2), ", IL 60601") << "no city: the line begins with the comma";
+    EXPECT_EQ(rec[2].trimmed(Field::Address2), "60601") << "the zip alone";
+
+    a.FieldState = " 11";  // "None"
+    a.FieldLastName = " 0";
+    write("Last,First,Company,Street,City,State,Zip,Memo,EMail,Custom,Title\r\nParker,Ann,,,Chicago,IL,90210\r\n");
+    run(a);
+    EXPECT_EQ(records()[0].trimmed(Field::Address2), "Chicago 90210");
+
+    a.SplitAddressAnswer = 7;
+    a.FieldCityStateZip = " 4";
+    run(a);
+    EXPECT_EQ(records()[0].trimmed(Field::Address2), "Chicago") << "one column holds the city line";
+}
+
+TEST_F(TextImport, CutsLongValuesAndSkipsBlankAndNamelessLines) {
+    write("First\tLast\n\n   \nAbcdefghijklmnopqrstuvwxyz\tSmith\n\t\nAnn\t\n");
+    ImportAnswers a = none(2);
+    a.FieldFirstName = " 0";
+    a.FieldLastName = " 1";
+    const ImportResult r = run(a, QStringLiteral("\t"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.counts.added, 1);
+    EXPECT_EQ(r.counts.skipped, 2) << "a line of tabs and a line with a first name only";
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].get(Field::FirstName), "Abcdefghijklmno");
+}
+
+TEST_F(TextImport, AUtf8FileIsStoredInTheBooksCodePage) {
+    write(QStringLiteral("\xFEFFLast,First\nÉtienne,Zoë\n").toUtf8());
+    ImportAnswers a = none(2);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    ASSERT_TRUE(run(a).ok());
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].trimmed(Field::LastName), QStringLiteral("Étienne"));
+    EXPECT_EQ(QByteArray(records()[0].data() + Spec(Field::LastName).offset, 7), cp1252::encode("Étienne"));
+}
+
+TEST_F(TextImport, AFileThatCannotBeImportedChangesNothing) {
+    testsupport::WriteBook(book, {testsupport::Person("Lee", "Ann")});
+    const QByteArray before = testsupport::ReadFileBytes(book);
+    for (const QByteArray &bytes : {QByteArray(), QByteArray("Name\r\nLee\r\n"), QByteArray("\r\nA,B\r\n")}) {
+        write(bytes);
+        EXPECT_FALSE(ReadTextSource(source, ",").has_value()) << bytes.constData();
+    }
+    EXPECT_FALSE(ReadTextSource(home.root() + "/missing.csv", ",").has_value());
+    write("Last\tFirst\r\nLee\tAnn\r\n");
+    EXPECT_FALSE(ReadTextSource(source, ",").has_value()) << "a tab file read as comma-separated";
+    EXPECT_EQ(testsupport::ReadFileBytes(book), before);
+}
+
+}  // namespace
