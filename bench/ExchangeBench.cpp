@@ -1,65 +1,49 @@
-// Import and export against full passes over the books they produce, each pair
-// measured in the same iteration: "ratio" is the import (or export) time divided
-// by the pass time.
+// Import and export against full passes over the books they make: a CSV of
+// 30,000 rows imported into an empty book and into a book already holding them,
+// against one pass that reads every record of the resulting book and builds every
+// key; and both books exported, against a pass over each.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <chrono>
 
 #include "bench/BenchBooks.h"
 #include "books/rules/BookFile.h"
+#include "exchange/rules/ExportWriter.h"
 #include "exchange/rules/TextImport.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
 
 // One full pass over a book: every record read and every live entry's key built.
 int FullPass(const QString &path) {
     int n = 0;
     auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
     book->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) benchmark::DoNotOptimize(Vesk::ContactKey(r)), ++n;
+        if (r.isLive()) {
+            benchmark::DoNotOptimize(Vesk::ContactKey(r));
+            ++n;
+        }
         return true;
     });
     return n;
 }
 
-struct CsvFixture {
+struct Files {
     QTemporaryDir dir;
-    QString csv, book;
-    CsvFixture() {
+    QString csv, empty, full, yellow, white, out;
+    DATAIMP::TextColumns columns;
+
+    Files() {
         csv = dir.path() + QStringLiteral("/contacts.csv");
-        book = dir.path() + QStringLiteral("/DATAY.RUQ");
-        QRandomGenerator rng(42);
-        auto word = [&](int lo, int hi) {
-            QByteArray w;
-            const int len = lo + static_cast<int>(rng.bounded(hi - lo + 1));
-            for (int i = 0; i < len; ++i) w += static_cast<char>((i ? 'a' : 'A') + rng.bounded(26));
-            return w;
-        };
-        QByteArray text = "Last,First,Company,Street,City,State,Zip,Phone,EMail,Memo\r\n";
-        for (int i = 0; i < benchbooks::kEntries; ++i) {
-            const bool company = i % 10 == 0;
-            text += (company ? QByteArray() : word(3, 14)) + ',' + (company ? QByteArray() : word(3, 10)) + ',' +
-                    (company ? "\"" + word(5, 20) + ", Inc.\"" : QByteArray()) + ',' + QByteArray::number(i) + ' ' +
-                    word(4, 12) + " Street," + word(4, 12) + ",IL," + QByteArray::number(60000 + i % 999) + ",555-" +
-                    QByteArray::number(1000 + i % 9000) + ',' + word(4, 8).toLower() + "@example.com,\"" +
-                    word(10, 40) + "\r\n" + word(5, 20) + "\"\r\n";
-        }
-        QFile f(csv);
-        f.open(QIODevice::WriteOnly);
-        f.write(text);
-    }
-    DATAIMP::TextColumns columns() const {
+        empty = dir.path() + QStringLiteral("/EMPTY.RUQ");
+        full = dir.path() + QStringLiteral("/FULL.RUQ");
+        yellow = dir.path() + QStringLiteral("/DATAY.RUQ");
+        white = dir.path() + QStringLiteral("/DATAW.RUQ");
+        out = dir.path() + QStringLiteral("/export.txt");
+        writeCsv();
         DATAIMP::ImportAnswers a;
-        for (int q = 0; q < DATAIMP::QuestionCount; ++q) a.choice(static_cast<DATAIMP::Question>(q)) = "11";
+        for (int q = 0; q < DATAIMP::QuestionCount; ++q) a.choice(static_cast<DATAIMP::Question>(q)) = "10";
         a.FieldLastName = "0";
         a.FieldFirstName = "1";
         a.FieldCompany = "2";
@@ -71,50 +55,100 @@ struct CsvFixture {
         a.ImportEMailColumn = "8";
         a.FieldMemo = "9";
         a.SplitAddressAnswer = 6;
-        return DATAIMP::ResolveTextAnswers(a, 9);
+        columns = DATAIMP::ResolveTextAnswers(a, 9);
+        importInto(full);
+        benchbooks::WriteBook(yellow, 31, benchbooks::Fill::EveryField);
+        benchbooks::WriteBook(white, 32, benchbooks::Fill::EveryField);
+    }
+
+    void writeCsv() {
+        QRandomGenerator rng(42);
+        auto word = [&](int lo, int hi) {
+            QByteArray w;
+            const int len = lo + static_cast<int>(rng.bounded(hi - lo + 1));
+            for (int i = 0; i < len; ++i) w += static_cast<char>((i ? 'a' : 'A') + rng.bounded(26));
+            return w;
+        };
+        QByteArray text = "Last,First,Company,Street,City,State,Zip,Phone,EMail,Memo\r\n";
+        for (int i = 0; i < benchbooks::Entries(); ++i) {
+            const bool company = i % 10 == 0;
+            const QByteArray last = company ? QByteArray() : word(3, 14) + QByteArray::number(i);
+            const QByteArray first = company ? QByteArray() : word(3, 10);
+            const QByteArray firm = company ? "\"" + word(5, 20) + QByteArray::number(i) + ", Inc.\"" : QByteArray();
+            text += last + ',' + first + ',' + firm + ',' + QByteArray::number(i) + ' ' + word(4, 12) + " Street," +
+                    word(4, 12) + ",IL," + QByteArray::number(60000 + i % 999) + ",555-" +
+                    QByteArray::number(1000 + i % 9000) + ',' + word(4, 8).toLower() + "@example.com,\"" +
+                    word(10, 40) + "\r\n" + word(5, 20) + "\"\r\n";
+        }
+        QFile f(csv);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+
+    // The whole import: the file read and converted, every line stored.
+    bool importInto(const QString &book) const {
+        auto source = DATAIMP::ReadTextSource(csv, QStringLiteral(","));
+        return source && DATAIMP::ImportTextSource(*source, QStringLiteral(","), columns, book).ok();
     }
 };
 
-CsvFixture &Csv() {
-    static CsvFixture f;
-    return f;
-}
-
-// The whole import: the file read and converted, every line stored.
-DATAIMP::ImportResult ImportCsv() {
-    const CsvFixture &f = Csv();
-    auto source = DATAIMP::ReadTextSource(f.csv, QStringLiteral(","));
-    return DATAIMP::ImportTextSource(*source, QStringLiteral(","), f.columns(), f.book);
-}
-
-void RunImport(benchmark::State &state, bool emptyBook) {
-    CsvFixture &f = Csv();
-    QFile::remove(f.book);
-    if (!emptyBook) ImportCsv();
-    double ratios = 0;
-    for (auto _ : state) {
-        if (emptyBook) QFile::remove(f.book);
-        const auto t0 = Clock::now();
-        const DATAIMP::ImportResult r = ImportCsv();
-        const auto t1 = Clock::now();
-        const int live = FullPass(f.book);
-        const auto t2 = Clock::now();
-        if (!r.ok() || live != benchbooks::kEntries) state.SkipWithError("import incomplete");
-        state.SetIterationTime(Seconds(t0, t1));
-        ratios += Seconds(t0, t1) / Seconds(t1, t2);
-        state.counters["pass_ms"] = Seconds(t1, t2) * 1000;
-    }
-    state.counters["ratio"] = benchmark::Counter(ratios, benchmark::Counter::kAvgIterations);
+Files &files() {
+    static Files *f = [] {
+        auto *made = new Files;
+        benchbooks::AtRelease([made] { delete made; });
+        return made;
+    }();
+    return *f;
 }
 
 void BM_ImportCsvIntoEmptyBook(benchmark::State &state) {
-    RunImport(state, true);
+    Files &f = files();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(f.empty);
+        state.ResumeTiming();
+        if (!f.importInto(f.empty)) state.SkipWithError("import failed");
+    }
 }
-BENCHMARK(BM_ImportCsvIntoEmptyBook)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvIntoEmptyBook)->Unit(benchmark::kMillisecond);
 
 void BM_ImportCsvIntoBookHoldingThem(benchmark::State &state) {
-    RunImport(state, false);
+    Files &f = files();
+    for (auto _ : state)
+        if (!f.importInto(f.full)) state.SkipWithError("import failed");
 }
-BENCHMARK(BM_ImportCsvIntoBookHoldingThem)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportCsvIntoBookHoldingThem)->Unit(benchmark::kMillisecond);
+
+void BM_FullPassImportedBook(benchmark::State &state) {
+    Files &f = files();
+    for (auto _ : state) benchmark::DoNotOptimize(FullPass(f.full));
+}
+BENCHMARK(BM_FullPassImportedBook)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int kImportEmpty =
+    benchbooks::AddRatio("CSV import into an empty book / full pass over the book", "BM_ImportCsvIntoEmptyBook",
+                         "BM_FullPassImportedBook", 4.0);
+[[maybe_unused]] const int kImportFull =
+    benchbooks::AddRatio("CSV import into a book holding the same entries / full pass over the book",
+                         "BM_ImportCsvIntoBookHoldingThem", "BM_FullPassImportedBook", 6.0);
+
+void BM_ExportBothBooks(benchmark::State &state) {
+    Files &f = files();
+    QString error;
+    for (auto _ : state)
+        if (!DATAIMP::WriteExportFile(f.out, QStringLiteral("\t"), QStringLiteral("Custom 1"),
+                                      QStringLiteral("Custom 2"), {f.yellow, f.white}, &error))
+            state.SkipWithError("export failed");
+}
+BENCHMARK(BM_ExportBothBooks)->Unit(benchmark::kMillisecond);
+
+void BM_FullPassBothBooks(benchmark::State &state) {
+    Files &f = files();
+    for (auto _ : state) benchmark::DoNotOptimize(FullPass(f.yellow) + FullPass(f.white));
+}
+BENCHMARK(BM_FullPassBothBooks)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const int kExport = benchbooks::AddRatio("export of both books / full pass over each",
+                                                          "BM_ExportBothBooks", "BM_FullPassBothBooks", 3.0);
 
 }  // namespace

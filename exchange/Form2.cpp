@@ -62,7 +62,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Window) {
         this);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(Label1, 120, 120, 3135, 1455);
+    // Down to just above the button, so that the last line of the text shows whole.
+    PlaceTwips(Label1, 120, 120, 3135, 1545);
     Command1 = new QPushButton(QStringLiteral("&Import"), this);
     PlaceTwips(Command1, 120, 1680, 1455, 375);
     CommonDialog1.DialogTitle = QStringLiteral("Select Old Planner Folder and CName.Dat File");

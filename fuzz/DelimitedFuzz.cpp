@@ -15,8 +15,11 @@
 
 namespace {
 
+// The book lies in memory-backed storage where there is one: the target writes
+// it for every input.
 QString BookPath() {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/dorvane-fuzz-XXXXXX")
+                                                       : QDir::tempPath() + QStringLiteral("/dorvane-fuzz-XXXXXX"));
     return dir.path() + QStringLiteral("/DATAY.RUQ");
 }
 

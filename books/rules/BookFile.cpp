@@ -193,7 +193,9 @@ BookFile::Stamp BookFile::stamp() const {
 
 void BookFile::forEach(const std::function<bool(int, RecordView)> &visit) const {
     if (fd_ < 0) return;
-    std::vector<char> buffer(static_cast<size_t>(kPassBatch) * RecordLength);
+    // A small book needs no more than its own size (and one record to see the end).
+    const int batch = std::clamp(recordCount() + 1, 1, kPassBatch);
+    std::vector<char> buffer(static_cast<size_t>(batch) * RecordLength);
     const BookFileCalls &calls = BookFileCallsInUse();
     off_t at = 0;
     int n = 0;

@@ -126,6 +126,7 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     Calendar &w = h.start();
     w.List1->addItem(QStringLiteral("Adams, Al"));
     Vesk::ImportStep = 3;
+    h.commonDialogs.cancelNext();  // the import wizard asks for its file first
     w.menuItem(QStringLiteral("Importmnu"))->trigger();
     EXPECT_EQ(Vesk::ImportStep, 0);
     EXPECT_EQ(w.List1->count(), 0);
