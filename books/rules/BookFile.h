@@ -8,9 +8,6 @@
 #include <functional>
 #include <optional>
 
-#include "books/ContactRecord.h"
-#include "books/rules/ContactRecord.h"
-
 namespace Vesk {
 
 inline const QString YellowBookFile = QStringLiteral("\\DATAY.RUQ");
