@@ -357,7 +357,7 @@ int EntryCount(const QString &path) {
     if (!book) return -1;
     int count = 0;
     book->forEach([&](int, RecordView r) {
-        if (!freeSlot(r)) ++count;
+        if (!IsFreeSlot(r)) ++count;
         return true;
     });
     return book->readFailed() ? -1 : count;

@@ -4,6 +4,8 @@
 // number outlives a call.
 #include <sys/types.h>
 
+#include "books/rules/ContactRecord.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
