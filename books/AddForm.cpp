@@ -1,5 +1,6 @@
 #include "books/AddForm.h"
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -40,7 +41,7 @@ void place(QWidget *w, int left, int top, int width, int height) {
     w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
-// The original's "desc|pattern|desc|pattern" filter as Qt name filters.
+// A "desc|pattern|desc|pattern" filter as Qt name filters.
 QStringList nameFilters(const QString &filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
@@ -345,10 +346,7 @@ void AddForm::lookUpEditedEntry() {
     loadedFields_.clear();
     if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_)) {
         for (const FieldSpec &spec : RecordLayout) {
-            QString text = record->trimmed(spec.field);
-            const qsizetype nul = text.indexOf(QChar(0));
-            if (nul >= 0) text.truncate(nul);
-            setFieldText(spec.field, text);
+            setFieldText(spec.field, FieldText(record->view(), spec.field));
             loadedFields_[spec.field] = {record->get(spec.field), fieldText(spec.field)};
         }
     }

@@ -2,6 +2,7 @@
 
 #include "books/Other.h"
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "common/HandOff.h"
 #include "common/StatusHint.h"
 #include "platform/dialogs/MessageBox.h"
@@ -29,8 +30,6 @@ private:
     QPointer<QWidget> w_;
 };
 
-bool IsEmptyOrNeverWritten(RecordView r, Field f) { return r.isBlank(f) || r.isAllZero(f); }
-
 // The company of the entry the line names, looked up exactly; "" when there is
 // none to search for.
 QString SelectedCompany(const QString &bookFileName, const QString &selectedLine) {
@@ -46,24 +45,24 @@ QString SelectedCompany(const QString &bookFileName, const QString &selectedLine
         } else {
             if (r.trimmed(Field::LastName) != key.lastName || r.trimmed(Field::FirstName) != key.firstName)
                 return true;
-            if (!IsEmptyOrNeverWritten(r, Field::Company)) company = r.trimmed(Field::Company);
+            if (!IsBlankOrNeverWritten(r, Field::Company)) company = r.trimmed(Field::Company);
         }
         return false;
     });
     return company;
 }
 
-void CollectAssociates(const QString &bookFileName, const QString &letter, const QString &company,
-                       QStringList &lines) {
+void CollectAssociates(int bookNumber, const QString &company, QStringList &lines) {
+    const QString bookFileName = BookLine{bookNumber, {}}.bookFileName();
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return;
     book->forEach([&](int, RecordView r) {
-        if (IsEmptyOrNeverWritten(r, Field::Company) || r.trimmed(Field::Company) != company) return true;
+        if (IsBlankOrNeverWritten(r, Field::Company) || r.trimmed(Field::Company) != company) return true;
         const QString last = r.trimmed(Field::LastName);
-        if (IsEmptyOrNeverWritten(r, Field::LastName))
-            lines << letter + company;
-        else if (vb::UCase(last) != QLatin1String("DELETED"))
-            lines << letter + last + QStringLiteral(", ") + r.trimmed(Field::FirstName);
+        if (IsBlankOrNeverWritten(r, Field::LastName))
+            lines << BookLine{bookNumber, company}.text();
+        else if (!IsDeletedMarkerName(last))
+            lines << BookLine{bookNumber, last + QStringLiteral(", ") + r.trimmed(Field::FirstName)}.text();
         return true;
     });
 }
@@ -75,15 +74,9 @@ std::optional<QString> SelectedEntryField(const QString &bookFileName, const QSt
     if (!book) return std::nullopt;
     if (vb::Trim(selectedLine).isEmpty()) return QString();
     const SplitKey key = SplitContactKey(selectedLine);
-    MatchRule rule = MatchRule::IgnoreCase();
-    rule.companyNeedsBlankFirstName = false;
-    QString value;
-    book->forEach([&](int, RecordView r) {
-        if (!r.isLive() || !RecordMatchesKey(r, key, rule)) return true;
-        value = r.trimmed(field);
-        return false;
-    });
-    return value;
+    const MatchRule rule = MatchRule::IgnoreCaseAnyFirstName();
+    const auto found = FindFirst(*book, [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    return found ? found->record.trimmed(field) : QString();
 }
 
 void SendEntryEMail(const QString &bookFileName, const QString &selectedLine) {
@@ -104,8 +97,8 @@ Associates FindOtherAssociates(const QString &bookFileName, const QString &selec
     Associates result;
     result.company = SelectedCompany(bookFileName, selectedLine);
     if (result.company.isEmpty()) return result;
-    CollectAssociates(YellowBookFile, QStringLiteral("Y: "), result.company, result.lines);
-    CollectAssociates(WhiteBookFile, QStringLiteral("W: "), result.company, result.lines);
+    CollectAssociates(1, result.company, result.lines);
+    CollectAssociates(2, result.company, result.lines);
     result.outcome = result.lines.isEmpty() ? AssociatesOutcome::NoneFound : AssociatesOutcome::Found;
     return result;
 }

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
 namespace {
@@ -122,25 +123,17 @@ QString AssociateSummary(RecordView r) {
 }
 
 QString LookUpAssociate(const QString &line) {
-    const bool yellow = line.startsWith(u'Y', Qt::CaseInsensitive);
-    auto book =
-        BookFile::Open(BookFilePath(yellow ? YellowBookFile : WhiteBookFile), BookFile::Mode::Read, nullptr, true);
+    const BookLine picked = BookLine::Parse(line);
+    auto book = BookFile::Open(BookFilePath(picked.bookFileName()), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
-    const qsizetype comma = line.indexOf(u',');
-    const bool person = comma >= 0;
-    const QString last = person ? vb::Trim(line.left(comma).mid(3)) : QString();
-    const QString first = person ? vb::Trim(line.mid(comma + 2)) : QString();
-    const QString company = person ? QString() : vb::Trim(line.mid(3));
-    QString summary;
-    book->forEach([&](int, RecordView r) {
-        const bool match = person ? r.trimmed(Field::FirstName) == first && r.trimmed(Field::LastName) == last
-                                  : !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
-                                        r.trimmed(Field::LastName).isEmpty();
-        if (!match) return true;
-        summary = AssociateSummary(r);
-        return false;
+    const SplitKey key = SplitContactKey(picked.key);
+    const QString company = vb::Trim(key.company);
+    const auto found = FindFirst(*book, [&](RecordView r) {
+        return key.isCompany ? !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
+                                   r.trimmed(Field::LastName).isEmpty()
+                             : r.trimmed(Field::FirstName) == key.firstName && r.trimmed(Field::LastName) == key.lastName;
     });
-    return summary;
+    return found ? AssociateSummary(found->record.view()) : QString();
 }
 
 }  // namespace Vesk

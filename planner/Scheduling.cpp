@@ -2,6 +2,7 @@
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "planner/Schedule.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -32,15 +33,6 @@ namespace {
 
 bool g_waiting = false;
 
-// A field as text for the planner: trimmed, and cut at the first zero byte so a
-// never-written field gives "" instead of putting zero characters into an
-// appointment.
-QString fieldText(RecordView r, Field f) {
-    QString t = r.trimmed(f);
-    const qsizetype zero = t.indexOf(QChar(u'\0'));
-    if (zero >= 0) t = vb::Trim(t.left(zero));
-    return t;
-}
 
 void tell(const QString &text) { dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation); }
 
@@ -115,37 +107,32 @@ bool ScheduledContactMatches(RecordView r, const QString &line) {
 }
 
 int FindScheduledContact(const BookFile &book, const QString &line) {
-    int found = 0;
-    book.forEach([&](int n, RecordView r) {
-        if (!ScheduledContactMatches(r, line)) return true;
-        found = n;
-        return false;
-    });
-    return found;
+    const auto found = FindFirst(book, [&](RecordView r) { return ScheduledContactMatches(r, line); });
+    return found ? found->number : 0;
 }
 
 QString AppointmentNamePart(RecordView r) {
-    const QString last = fieldText(r, Field::LastName);
-    QString name = last.isEmpty() ? fieldText(r, Field::Company) : fieldText(r, Field::FirstName) + u' ' + last;
+    const QString last = FieldText(r, Field::LastName);
+    QString name = last.isEmpty() ? FieldText(r, Field::Company) : FieldText(r, Field::FirstName) + u' ' + last;
     const qsizetype amp = name.indexOf(u'&');
     if (amp >= 0) name[amp] = u'+';
     return name;
 }
 
 QString AppointmentText(const QString &prefix, RecordView r) {
-    return prefix + AppointmentNamePart(r) + u' ' + fieldText(r, Field::HomePhone);
+    return prefix + AppointmentNamePart(r) + u' ' + FieldText(r, Field::HomePhone);
 }
 
 void FillFieldScratch(RecordView r) {
-    FieldCountry = fieldText(r, Field::Country);
-    FieldHomePhone = fieldText(r, Field::HomePhone);
-    FieldWorkPhone = fieldText(r, Field::WorkPhone);
-    FieldFaxNumber = fieldText(r, Field::FaxNumber);
-    FieldPagerNumber = fieldText(r, Field::PagerNumber);
-    FieldEMailAddress = fieldText(r, Field::EMailAddress);
-    FieldSalutation = fieldText(r, Field::Salutation);
-    FieldCustom1 = fieldText(r, Field::CustomField1);
-    FieldCustom2 = fieldText(r, Field::CustomField2);
+    FieldCountry = FieldText(r, Field::Country);
+    FieldHomePhone = FieldText(r, Field::HomePhone);
+    FieldWorkPhone = FieldText(r, Field::WorkPhone);
+    FieldFaxNumber = FieldText(r, Field::FaxNumber);
+    FieldPagerNumber = FieldText(r, Field::PagerNumber);
+    FieldEMailAddress = FieldText(r, Field::EMailAddress);
+    FieldSalutation = FieldText(r, Field::Salutation);
+    FieldCustom1 = FieldText(r, Field::CustomField1);
+    FieldCustom2 = FieldText(r, Field::CustomField2);
 }
 
 bool ScheduleCommandWaiting() { return g_waiting; }

@@ -1,5 +1,7 @@
 #include "books/rules/BookFile.h"
 
+#include "books/rules/BookQuery.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -264,23 +266,9 @@ int FindEntryByName(const QString &bookFileName, const QString &key, bool ignore
 int FindEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return 0;
-    const SplitKey split = SplitContactKey(key);
-    int found = 0;
-    book->forEach([&](int n, RecordView r) {
-        if (!RecordMatchesKey(r, split, rule)) return true;
-        found = n;
-        return false;
-    });
-    return found;
+    const auto found = FindFirst(*book, key, rule);
+    return found ? found->number : 0;
 }
-
-namespace {
-
-bool blankOrZero(RecordView r, Field f) {
-    return r.isBlank(f) || r.isAllZero(f);
-}
-
-}  // namespace
 
 bool IsSameEntry(RecordView r, RecordView incoming) {
     // Same person: names compared upper-cased as stored, so leading blanks count
@@ -290,7 +278,7 @@ bool IsSameEntry(RecordView r, RecordView incoming) {
         r.get(Field::LastName).toUpper() == incoming.get(Field::LastName).toUpper())
         return true;
     // Same company listing.
-    if (blankOrZero(incoming, Field::LastName) && blankOrZero(r, Field::LastName) && !r.isAllZero(Field::Company)) {
+    if (IsBlankOrNeverWritten(incoming, Field::LastName) && IsBlankOrNeverWritten(r, Field::LastName) && !r.isAllZero(Field::Company)) {
         const QString company = r.trimmed(Field::Company);
         if (!company.isEmpty() && company.toUpper() == incoming.trimmed(Field::Company).toUpper()) return true;
     }

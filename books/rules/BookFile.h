@@ -111,6 +111,9 @@ struct MatchRule {
 
     static MatchRule Exact() { return {}; }
     static MatchRule IgnoreCase() { return {true, true, true}; }
+    // A company listing matches whatever its first name holds.
+    static MatchRule ExactAnyFirstName() { return {false, false, false}; }
+    static MatchRule IgnoreCaseAnyFirstName() { return {true, true, false}; }
 };
 
 bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule);

@@ -1,5 +1,7 @@
 #include "books/rules/Entries.h"
 
+#include "books/rules/BookQuery.h"
+
 #include "platform/text/VbText.h"
 
 namespace Vesk {
@@ -17,14 +19,8 @@ EntryHost *CurrentEntryHost() { return g_host; }
 std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return std::nullopt;
-    const SplitKey split = SplitContactKey(key);
-    std::optional<ContactRecord> found;
-    book->forEach([&](int, RecordView r) {
-        if (!RecordMatchesKey(r, split, rule)) return true;
-        found = ContactRecord(r);
-        return false;
-    });
-    return found;
+    if (auto found = FindFirst(*book, key, rule)) return found->record;
+    return std::nullopt;
 }
 
 std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key) {

@@ -1,6 +1,7 @@
 #include "books/rules/EntrySave.h"
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
@@ -141,7 +142,7 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
     }
     // A stored last name of "DELETED" marks a free slot: the entry would vanish from
     // every list and the next save would overwrite it.
-    if (!input.company && vb::Trim(input[Field::LastName]).toUpper() == QLatin1String("DELETED")) {
+    if (!input.company && IsDeletedMarkerName(input[Field::LastName])) {
         warn(savetext::ReservedLastName, savetext::ReservedNameTitle);
         return refused;
     }

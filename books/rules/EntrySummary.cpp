@@ -1,6 +1,7 @@
 #include "books/rules/EntrySummary.h"
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
 #include <QStringList>
@@ -46,16 +47,8 @@ QString EntrySummary(const QString &bookFileName, const QString &selectedLine) {
     if (selectedLine.isEmpty()) return {};
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
-    const SplitKey key = SplitContactKey(selectedLine);
-    MatchRule rule = MatchRule::Exact();
-    rule.companyNeedsBlankFirstName = false;
-    QString text;
-    book->forEach([&](int, RecordView r) {
-        if (!RecordMatchesKey(r, key, rule)) return true;
-        text = EntrySummaryText(r, key.isCompany);
-        return false;
-    });
-    return text;
+    const auto found = FindFirst(*book, selectedLine, MatchRule::ExactAnyFirstName());
+    return found ? EntrySummaryText(found->record.view(), SplitContactKey(selectedLine).isCompany) : QString();
 }
 
 }  // namespace Vesk

@@ -1,0 +1,44 @@
+#include "books/rules/BookQuery.h"
+
+#include "platform/text/VbText.h"
+
+namespace Vesk {
+
+QString FieldText(RecordView r, Field f) {
+    QString t = r.trimmed(f);
+    const qsizetype zero = t.indexOf(QChar(u'\0'));
+    if (zero >= 0) t = vb::Trim(t.left(zero));
+    return t;
+}
+
+bool IsBlankOrNeverWritten(RecordView r, Field f) { return r.isBlank(f) || r.isAllZero(f); }
+
+bool IsDeletedMarkerName(const QString &lastName) { return vb::UCase(vb::Trim(lastName)) == QLatin1String("DELETED"); }
+
+std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<bool(RecordView)> &matches) {
+    std::optional<FoundRecord> found;
+    book.forEach([&](int n, RecordView r) {
+        if (!matches(r)) return true;
+        found = FoundRecord{n, ContactRecord(r)};
+        return false;
+    });
+    return found;
+}
+
+std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, const MatchRule &rule) {
+    const SplitKey split = SplitContactKey(key);
+    return FindFirst(book, [&](RecordView r) { return RecordMatchesKey(r, split, rule); });
+}
+
+QString BookLine::text() const { return (book == 1 ? QStringLiteral("Y: ") : QStringLiteral("W: ")) + key; }
+
+QString BookLine::bookFileName() const { return book == 1 ? YellowBookFile : WhiteBookFile; }
+
+BookLine BookLine::Parse(const QString &line) {
+    BookLine l;
+    l.book = line.startsWith(u'Y', Qt::CaseInsensitive) ? 1 : 2;
+    l.key = line.mid(3);
+    return l;
+}
+
+}  // namespace Vesk

@@ -1,0 +1,49 @@
+#pragma once
+// The one way to ask an address book for entries: the text of a field, the tests
+// of blank and freed fields, the first record that matches (the walk stops
+// there), and the lines of lists that mix both books ("Y: " and "W: ").
+// Which record a key names is a MatchRule (BookFile.h).
+#include "books/rules/BookFile.h"
+#include "books/rules/ContactRecord.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace Vesk {
+
+// A field as text: up to its first zero byte, so a never-written field gives "",
+// with blanks removed at both ends.
+QString FieldText(RecordView r, Field f);
+
+// Only blanks, or never written.
+bool IsBlankOrNeverWritten(RecordView r, Field f);
+
+// The last name that marks a freed slot: "DELETED" once trimmed, in any case.
+bool IsDeletedMarkerName(const QString &lastName);
+
+struct FoundRecord {
+    int number = 0;  // from 1
+    ContactRecord record;
+};
+
+// The first record from record 1 that `matches` accepts; none when no record does.
+std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<bool(RecordView)> &matches);
+// The first record that `key` names under `rule`.
+std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, const MatchRule &rule);
+
+// A line of a list that mixes both books: "Y: " for "Yellow Pages" or "W: " for
+// "White Pages", then the entry's key.
+struct BookLine {
+    int book = 1;  // 1 "Yellow Pages", 2 "White Pages"
+    QString key;
+
+    QString text() const;
+    // "\DATAY.RUQ" or "\DATAW.RUQ".
+    QString bookFileName() const;
+    // The book its first letter names ("Y" or "y" the Yellow Pages, anything else
+    // the White Pages); the key is the text from its fourth character.
+    static BookLine Parse(const QString &line);
+};
+
+}  // namespace Vesk
