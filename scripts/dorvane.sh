@@ -13,6 +13,7 @@ packages=(
   fonts-liberation adwaita-icon-theme
   xvfb xauth poppler-utils
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
 )
 
 install_missing() {
