@@ -1,6 +1,6 @@
 #pragma once
 // Hand-offs to the user's mail program and browser, and to the desktop's default
-// handler (the original's "start" command). The option "IEEnhanced" chooses
+// handler (the "start" command). The option "IEEnhanced" chooses
 // between the programs configured in Setup ("EMail", "EMailSettings", "Browser")
 // and the desktop's handler; both are read afresh at every hand-off.
 //

@@ -27,8 +27,8 @@ void ZoomOpenForm(QWidget *frm) {
     frm->resize(0, 0);
     frm->show();
     frm->raise();
-    // The steps run without a pause and without giving the event loop a turn, as
-    // on the original; the top-left corner stays, so it grows right and down.
+    // The steps run without a pause and without giving the event loop a turn;
+    // the top-left corner stays, so it grows right and down.
     double width = 0, height = 0;
     const double stepW = full.width() / 5.0, stepH = full.height() / 5.0;
     // 5 twips: a third of a pixel.

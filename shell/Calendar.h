@@ -153,7 +153,7 @@ public:
     void chsfntkiv_Click();
     void Text4_Change();
 
-    // ---- entry points filled by later work ----------------------------------
+    // ---- entry points of the tool windows ------------------------------------
     void NewVirOda();
     void OpenTextFile();
     void SaveVirOda();

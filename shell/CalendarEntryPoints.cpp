@@ -1,6 +1,6 @@
-// Commands whose windows and routines belong to later work. Each is named as the
-// rest of the program calls it and, for now, only notes that it ran, so the menus
-// and toolbars already reach the right place.
+// The main window's commands that open the tool windows of the subsystems and run
+// their routines, each named as the rest of the program calls it. Every command
+// notes its name in entryPointCalls() as it runs.
 #include "books/AddForm.h"
 #include <QCoreApplication>
 #include "books/Form11.h"

@@ -14,7 +14,7 @@ void Advance(qint64 seconds);
 void UseSystem();
 bool IsFixed();
 
-// English date and time texts in the original's format language:
+// English date and time texts in the program's format language:
 // named formats ("Medium Time", "Short Time", "Long Time", "Short Date",
 // "Long Date", "Medium Date", "General Date") and patterns built of d dd ddd dddd,
 // m mm mmm mmmm (minutes after an hour), yy yyyy, h hh, n nn, s ss, AM/PM am/pm

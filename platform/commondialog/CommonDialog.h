@@ -14,7 +14,7 @@
 
 namespace commondialog {
 
-// The flag values callers pass, as the original's dialogs defined them.
+// The flag values callers pass; their numbers are the stored ones.
 enum Flag : int {
     cdlOFNOverwritePrompt = 2,
     cdlOFNHideReadOnly = 4,

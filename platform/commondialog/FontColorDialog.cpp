@@ -21,7 +21,7 @@ namespace commondialog {
 namespace {
 
 
-// The installed families, and the original's font names that map to one of
+// The installed families, and the Windows font names that map to one of
 // them, so that a stored "Arial" is found again by its own name.
 QStringList familyNames() {
     QStringList names = QFontDatabase::families();

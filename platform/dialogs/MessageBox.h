@@ -1,5 +1,5 @@
 #pragma once
-// Message and input boxes in the original's terms: a style made of buttons, icon
+// Message and input boxes: a style made of buttons, icon
 // and modality, and a result naming the button pressed. A backend shows them: the
 // real one uses Qt's dialogs; tests install a scripted one.
 #include <QString>

@@ -1,5 +1,5 @@
 #pragma once
-// Where the program keeps its files, and how the original's "\NAME" file names
+// Where the program keeps its files, and how the stored "\NAME" file names
 // meet a Linux file system.
 #include <QString>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The original's colour numbers, r + 256 g + 65536 b (0x00BBGGRR), as used by the
+// The stored colour numbers, r + 256 g + 65536 b (0x00BBGGRR), as used by the
 // settings, the font dialog, the calendar style sets and the printer.
 #include <QColor>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The original's fonts map to metric-compatible Liberation fonts, so layouts
+// The Windows fonts the layouts name map to metric-compatible Liberation fonts, so layouts
 // measured in twips and inches hold.
 namespace fonts {
 void InstallSubstitutes();

@@ -26,8 +26,7 @@ void notice(const QString &message) {
     if (noticeSink()) noticeSink()(message);
 }
 
-// CR LF, a lone LF and a lone CR each end a line, as they did on the original
-// printer.
+// CR LF, a lone LF and a lone CR each end a line.
 QStringList splitLines(const QString &text) {
     QStringList lines;
     qsizetype start = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// A serial port in the terms of the original's serial control: a port number
+// A serial port in the terms of a serial control: a port number
 // (COMn), opened and closed, text written to it and everything received so far
 // read from it. Line settings are fixed at 9600 bits per second, 8 data bits, no
 // parity, 1 stop bit, no flow control.

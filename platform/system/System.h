@@ -1,14 +1,14 @@
 #pragma once
 // What the program asked of the operating system's version and folders, answered
-// with fixed values: the answers only ever chose between texts meant for
-// particular releases of the original platform.
+// with fixed values: the answers only ever choose between texts meant for
+// particular releases of Windows.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 namespace sys {
 
-// The version word of the original platform: major version in the low byte and
+// The Windows version word: major version in the low byte and
 // minor version in the next byte of the low 16 bits. Fixed at 5.1, the release
 // whose behaviour the program follows.
 uint32_t GetVersion();

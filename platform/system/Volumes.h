@@ -1,5 +1,5 @@
 #pragma once
-// The drive list of the original, as mounted volumes: a volume's root folder
+// The drive list, as mounted volumes: a volume's root folder
 // stands in for a drive's root, removable media (USB sticks, cards, discs) first.
 #include <QString>
 #include <optional>

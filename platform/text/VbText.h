@@ -1,6 +1,6 @@
 #pragma once
-// The text rules of the original language, in one place: blanks-only trimming,
-// upper-casing, the leading-number reader, and comparison by character code.
+// The text rules the program's stored texts follow, in one place: blanks-only
+// trimming, upper-casing, the leading-number reader, and comparison by character code.
 #include <QString>
 
 namespace vb {
@@ -19,17 +19,17 @@ QString LCase(const QString &s);
 // readable gives 0.
 double Val(const QString &s);
 
-// Comparison by UTF-16 code unit (the original compared character codes): <0, 0, >0.
+// Comparison by character code (UTF-16 code unit): <0, 0, >0.
 inline int StrComp(const QString &a, const QString &b) {
     return QString::compare(a, b, Qt::CaseSensitive);
 }
 
-// A number of at least two digits, as the original's Format(n, "00").
+// A number of at least two digits: the format "00".
 QString TwoDigits(int value);
 
 QString Left(const QString &s, qsizetype n);
 QString Right(const QString &s, qsizetype n);
-// 1-based like the original; a start beyond the end gives "".
+// 1-based; a start beyond the end gives "".
 QString Mid(const QString &s, qsizetype start, qsizetype length = -1);
 // 1-based position of `needle` in `s` from `start`, 0 when absent.
 qsizetype InStr(const QString &s, const QString &needle, qsizetype start = 1,
