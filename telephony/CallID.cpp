@@ -1,5 +1,6 @@
 #include "telephony/CallID.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -19,7 +20,7 @@ QPointer<CallID> g_window;
 }
 
 CallID *CallID::Instance() {
-    if (!g_window) {
+    if (!g_window || g_window->closing_) {
         g_window = new CallID;
         g_window->Form_Load();
     }
@@ -27,7 +28,12 @@ CallID *CallID::Instance() {
 }
 
 CallID *CallID::Existing() {
-    return g_window;
+    return g_window && !g_window->closing_ ? g_window.data() : nullptr;
+}
+
+void CallID::closeEvent(QCloseEvent *event) {
+    closing_ = true;
+    QWidget::closeEvent(event);
 }
 
 CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {

@@ -11,9 +11,9 @@ class QPushButton;
 class CallID : public QWidget {
     Q_OBJECT
 public:
-    // The window, made (hidden, centred) when there is none.
+    // The window, made (hidden, centred) when there is none or it is closing.
     static CallID *Instance();
-    // The window when it exists, else null.
+    // The window when it exists and is not closing, else null.
     static CallID *Existing();
 
     void Form_Load();
@@ -29,6 +29,12 @@ public:
     QLabel *Label1 = nullptr;
     QPushButton *Command1 = nullptr;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     explicit CallID(QWidget *parent = nullptr);
+    // Closed windows are discarded once control returns to the main loop; a scan
+    // still running by then fills a new window instead.
+    bool closing_ = false;
 };

@@ -268,6 +268,22 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     EXPECT_EQ(CallerNumber, "555-0100");
 }
 
+TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatFollow) {
+    QTimer::singleShot(0, w, [] {
+        ASSERT_TRUE(CallID::Existing());
+        QTest::mouseClick(CallID::Existing()->Command1, Qt::LeftButton);
+    });
+    w->etLine1->announce(QStringLiteral("2125550100"), QString());
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    // The first entry was found before the close; the rest fill the new window.
+    EXPECT_EQ(report->reportLines(),
+              (QStringList{QStringLiteral("W: Aho, Eva"), QStringLiteral("W: Holm, Ann"), QStringLiteral("Y: Acme")}));
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->List1->isEnabled());
+    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+}
+
 TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {
     w->etLine1->setDeviceActive(false);
     modem.write("NMBR = 2125550100\r\nNAME = X\r\nRING\r\n");
