@@ -4,8 +4,8 @@
 // clock and the notification-area icon.
 //
 // Control and handler names follow the program's own naming: a control is a
-// member named as the control, a handler `<Control>_<Event>`. Commands of tool
-// windows that do not exist yet are entry points (see CalendarEntryPoints.cpp).
+// member named as the control, a handler `<Control>_<Event>`. The commands that
+// open the tool windows of the subsystems are in CalendarEntryPoints.cpp.
 #include <QHash>
 #include <QListWidget>
 #include <QMainWindow>
@@ -18,9 +18,9 @@
 #include "books/rules/Entries.h"
 #include "common/MainWindowHost.h"
 #include "planner/PlannerPane.h"
-#include "telephony/DialerPane.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/TrashCan.h"
+#include "telephony/DialerPane.h"
 
 class DataControl;
 class QAction;
@@ -41,6 +41,7 @@ class SSYear;
 class TelephonyLine;
 
 namespace Vesk {
+enum class ScheduleCommand;
 struct StartupOptions;
 struct ViroDaControls;
 class MenuHintFilter;
@@ -194,7 +195,9 @@ public:
     void EditEntry();
     void DeleteEntry();
     void ExportAddressBook();
+    // The menu item is element 0 of a menu-item array and passes its index.
     void searchi_Click(int index);
+    void searchi_Click() { searchi_Click(0); }
     void SearchEntries();
     void CreateEnvelope();
     void ShowCalculator();
@@ -222,11 +225,17 @@ public:
     void vismnu_Click();
     void gomnu_Click();
     void othmnu_Click();
-    // Every entry point run so far, by name, in order (for the integrator and tests).
-    const QStringList &entryPointCalls() const { return entryPointCalls_; }
-    // With this on, menu items and buttons only note which command they reach, so
-    // every command can be reached without opening its window.
-    void setRecordCommandsOnly(bool on) { recordCommandsOnly_ = on; }
+
+    // ---- how menu items, toolbar buttons and their keys run commands ----------
+    // A command of this window that a menu item or a toolbar button reaches.
+    using Command = void (Calendar::*)();
+    // What runs such a command: by default the command itself. Tests install one
+    // that records which command the wiring reached. Returns the previous runner;
+    // an empty runner restores the default.
+    using CommandRunner = std::function<void(Calendar &, Command)>;
+    static CommandRunner SetCommandRunner(CommandRunner runner);
+    // Runs a command through the installed runner.
+    void runCommand(Command command);
 
     // ---- ContactListView ---------------------------------------------------
     void clearContactList() override;
@@ -360,16 +369,13 @@ private:
     void setHoverHint(QWidget *w, const QString &hint);
     bool isContactDrag(const QString &value) const;
     bool isToDoDrag(const QDropEvent *event) const;
-    // Notes the command by name; false while commands are only being recorded.
-    bool entryPoint(const char *name);
+    void runScheduleCommand(Vesk::ScheduleCommand command);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
-                         int helpTopic, std::function<void()> command);
+                         int helpTopic, Command command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
     QHash<QObject *, QString> hoverHints_;
-    QStringList entryPointCalls_;
-    bool recordCommandsOnly_ = false;
     QSystemTrayIcon *tray_ = nullptr;
     Vesk::MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;

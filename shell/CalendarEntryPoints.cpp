@@ -1,14 +1,17 @@
 // The main window's commands that open the tool windows of the subsystems and run
-// their routines, each named as the rest of the program calls it. Every command
-// notes its name in entryPointCalls() as it runs.
-#include "books/AddForm.h"
+// their routines, each named as the rest of the program calls it.
 #include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include "books/AddForm.h"
 #include "books/Form11.h"
 #include "books/Form4.h"
 #include "books/rules/BookContext.h"
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "common/HandOff.h"
+#include "common/StatusHint.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExportAddressBook.h"
@@ -39,25 +42,11 @@
 #include "shell/FontChoice.h"
 #include "shell/Form5.h"
 #include "shell/Setup.h"
-#include "common/StatusHint.h"
 #include "telephony/CallerIdentification.h"
 #include "telephony/Faxer.h"
 #include "telephony/TelephonyLine.h"
 #include "viroda/TextSearch.h"
 #include "viroda/ViroDaPane.h"
-
-#include <QPlainTextEdit>
-#include <QPointer>
-
-bool Calendar::entryPoint(const char *name) {
-    entryPointCalls_ << QString::fromLatin1(name);
-    return !recordCommandsOnly_;
-}
-
-#define DORVANE_ENTRY_POINT(name) \
-    void Calendar::name() {       \
-        entryPoint(#name);        \
-    }
 
 // VirOda: the pane's commands over the main window's controls.
 Vesk::ViroDaControls Calendar::viroDaControls() {
@@ -77,43 +66,61 @@ Vesk::ViroDaControls Calendar::viroDaControls() {
     return c;
 }
 
-#define DORVANE_VIRODA(name)            \
-    void Calendar::name() {             \
-        if (!entryPoint(#name)) return; \
-        Vesk::name(viroDaControls());   \
-    }
-DORVANE_VIRODA(NewVirOda)
-DORVANE_VIRODA(OpenTextFile)
-DORVANE_VIRODA(ChooseVirOdaFont)
-DORVANE_VIRODA(InsertFullEntryData)
-DORVANE_VIRODA(CreateBusinessLetter)
-DORVANE_VIRODA(viewmnu_Click)
-DORVANE_VIRODA(MaximizeVirOda)
-DORVANE_VIRODA(RestoreVirOda)
-DORVANE_VIRODA(PrintVirOda)
+void Calendar::NewVirOda() {
+    Vesk::NewVirOda(viroDaControls());
+}
+
+void Calendar::OpenTextFile() {
+    Vesk::OpenTextFile(viroDaControls());
+}
+
+void Calendar::ChooseVirOdaFont() {
+    Vesk::ChooseVirOdaFont(viroDaControls());
+}
+
+void Calendar::InsertFullEntryData() {
+    Vesk::InsertFullEntryData(viroDaControls());
+}
+
+void Calendar::CreateBusinessLetter() {
+    Vesk::CreateBusinessLetter(viroDaControls());
+}
+
+void Calendar::viewmnu_Click() {
+    Vesk::viewmnu_Click(viroDaControls());
+}
+
+void Calendar::MaximizeVirOda() {
+    Vesk::MaximizeVirOda(viroDaControls());
+}
+
+void Calendar::RestoreVirOda() {
+    Vesk::RestoreVirOda(viroDaControls());
+}
+
+void Calendar::PrintVirOda() {
+    Vesk::PrintVirOda(viroDaControls());
+}
 
 void Calendar::SaveVirOda() {
-    if (!entryPoint("SaveVirOda")) return;
     Vesk::SaveVirOda(viroDaControls());
 }
 
 void Calendar::ShowVirOdaSearch() {
-    if (!entryPoint("ShowVirOdaSearch")) return;
     TextSearch::Open(Text4);
 }
 
 void Calendar::searchtxtmnu_Click() {
-    if (!entryPoint("searchtxtmnu_Click")) return;
     TextSearch::Open(Text4);
 }
 
 void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    if (!entryPoint("Text4_DragDrop")) return;
     Vesk::Text4_DragDrop(viroDaControls(), value, toDoLine);
 }
 
 // Planner and reminders.
-DORVANE_ENTRY_POINT(ShowMergePrint)
+// Merge printing has no window of its own: the command does nothing.
+void Calendar::ShowMergePrint() {}
 
 // The print dialog and the reports reach the main window through this host; it
 // looks the window up at each call, so it outlives any one main window.
@@ -155,23 +162,19 @@ CalendarPrintHost &PrintHost() {
 }  // namespace
 
 void Calendar::ShowListingPrint() {
-    if (!entryPoint("ShowListingPrint")) return;
     Vesk::ListingMode = 1;
     Form6::Open(PrintHost());
 }
 
 void Calendar::PrintCurrentEntry() {
-    if (!entryPoint("PrintCurrentEntry")) return;
     printing::PrintCurrentEntry(PrintHost());
 }
 
 void Calendar::CreateEnvelope() {
-    if (!entryPoint("CreateEnvelope")) return;
     Envelope::CreateEnvelope(PrintHost());
 }
 
 void Calendar::ShowReportPrint() {
-    if (!entryPoint("ShowReportPrint")) return;
     Vesk::ReportMode = 1;
     Form6::Open(PrintHost());
 }
@@ -179,7 +182,6 @@ void Calendar::ShowReportPrint() {
 // The main toolbar's print button: the day's events while the planner's day view
 // shows, else the listing while the contact list shows.
 void Calendar::PrintPlannerOrList() {
-    if (!entryPoint("PrintPlannerOrList")) return;
     if (SSDay1->isVisibleTo(this)) {
         PrintDayEvents();
         return;
@@ -189,17 +191,14 @@ void Calendar::PrintPlannerOrList() {
 
 // The phonebook pane's dial commands and the caller-ID set-up.
 void Calendar::DialPhoneNumber() {
-    if (!entryPoint("DialPhoneNumber")) return;
     Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Home, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    if (!entryPoint("DialWorkNumber")) return;
     Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Work, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    if (!entryPoint("DialOtherNumber")) return;
     Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Other, List1->text(), Vesk::CurrentBookFile);
 }
 
@@ -220,7 +219,6 @@ void Calendar::etLine1_OnCallerID() {
 
 // What is faxed is the VirOda text, whatever entry is selected.
 void Calendar::FaxEntry() {
-    if (!entryPoint("FaxEntry")) return;
     Vesk::ShowHint(QStringLiteral("Please Wait."));
     Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
 }
@@ -249,32 +247,26 @@ DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
 }  // namespace
 
 void Calendar::ShowDataImport() {
-    if (!entryPoint("ShowDataImport")) return;
     DataImport::Open(ExchangeHostOf(this));
 }
 
 void Calendar::importplanner_Click() {
-    if (!entryPoint("importplanner_Click")) return;
     Form2::Open(ExchangeHostOf(this));
 }
 
 void Calendar::ExportAddressBook() {
-    if (!entryPoint("ExportAddressBook")) return;
     DATAIMP::ExportAddressBook(*ExchangeHostOf(this));
 }
 
 void Calendar::searchi_Click(int) {
-    if (!entryPoint("searchi_Click")) return;
     Form4::Open();
 }
 
 void Calendar::SearchEntries() {
-    if (!entryPoint("SearchEntries")) return;
     Form4::Open();
 }
 
 void Calendar::backupmnu_Click() {
-    if (!entryPoint("backupmnu_Click")) return;
     Form11::Open();
 }
 
@@ -282,7 +274,6 @@ void Calendar::backupmnu_Click() {
 // hidden at start-up, it is not loaded: no sound and no minute refresh for a
 // user who turned the digest off.
 void Calendar::ShowEventsForToday(bool show) {
-    if (!entryPoint(show ? "ShowEventsForToday(shown)" : "ShowEventsForToday(hidden)")) return;
     Form8::SetAnchor(this);
     if (show) Form8::Open(true);
 }
@@ -290,92 +281,102 @@ void Calendar::ShowEventsForToday(bool show) {
 // The scheduling commands of the contact pop-up menu. A command waits for the time
 // picker in a nested loop and may return after the window has closed, so nothing
 // touches the window after the call.
-#define DORVANE_SCHEDULE(name, command)                                                                             \
-    void Calendar::name() {                                                                                         \
-        if (!entryPoint(#name)) return;                                                                             \
-        Vesk::RunScheduleCommand(Vesk::ScheduleCommand::command, {plannerControls(), [this] { Picture1_Click(0); }, \
-                                                                  [this] { return List1->text(); }, this});         \
-    }
-DORVANE_SCHEDULE(schedmnu_Click, ScheduleMeeting)
-DORVANE_SCHEDULE(meetmnu_Click, Meeting)
-DORVANE_SCHEDULE(Callmnu_Click, Call)
-DORVANE_SCHEDULE(lunchmnu_Click, Lunch)
-DORVANE_SCHEDULE(dinmnu_Click, Dinner)
-DORVANE_SCHEDULE(aptmnu_Click, Appointment)
-DORVANE_SCHEDULE(vismnu_Click, Visit)
-DORVANE_SCHEDULE(gomnu_Click, Go)
-DORVANE_SCHEDULE(othmnu_Click, Other)
+// Runs one scheduling command with the planner and the selected contact.
+void Calendar::runScheduleCommand(Vesk::ScheduleCommand command) {
+    Vesk::RunScheduleCommand(
+        command, {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this});
+}
+
+void Calendar::schedmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::ScheduleMeeting);
+}
+
+void Calendar::meetmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Meeting);
+}
+
+void Calendar::Callmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Call);
+}
+
+void Calendar::lunchmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Lunch);
+}
+
+void Calendar::dinmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Dinner);
+}
+
+void Calendar::aptmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Appointment);
+}
+
+void Calendar::vismnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Visit);
+}
+
+void Calendar::gomnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Go);
+}
+
+void Calendar::othmnu_Click() {
+    runScheduleCommand(Vesk::ScheduleCommand::Other);
+}
 
 void Calendar::weekat_Click() {
-    if (!entryPoint("weekat_Click")) return;
     WeekataGlance::Open(SSMonth1, this);
 }
 
 // Edit menu, fonts, printer set-up, preferences.
 void Calendar::prints_Click() {
-    if (!entryPoint("prints_Click")) return;
     Vesk::PrinterSetup(CMDialog1);
 }
 
 void Calendar::EditCut_Click() {
-    if (!entryPoint("EditCut_Click")) return;
     Vesk::EditCut(focusWidget());
 }
 
 void Calendar::EditCopy_Click() {
-    if (!entryPoint("EditCopy_Click")) return;
     Vesk::EditCopy(focusWidget());
 }
 
 void Calendar::EditPaste_Click() {
-    if (!entryPoint("EditPaste_Click")) return;
     Vesk::EditPaste(focusWidget());
 }
 
 void Calendar::Setupmnu_Click() {
-    if (!entryPoint("Setupmnu_Click")) return;
     ShowPreferences();
 }
 
 void Calendar::ShowPreferences() {
-    if (!entryPoint("ShowPreferences")) return;
     Setup::Open();
 }
 
 void Calendar::ChoosePlannerOrListFont() {
-    if (!entryPoint("ChoosePlannerOrListFont")) return;
     Vesk::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, List1});
 }
 
-// Commands whose windows exist. Each still notes that it ran, like the entry
-// points above, so a test can tell which command a menu item or button reached.
 void Calendar::ShowCalculator() {
-    if (!entryPoint("ShowCalculator")) return;
     Calculator::Open();
 }
 
 void Calendar::ShowRunDialog() {
-    if (!entryPoint("ShowRunDialog")) return;
     Form5::Open();
 }
 
 void Calendar::ShowAbout() {
-    if (!entryPoint("ShowAbout")) return;
     ABOUT::ShowAboutBox();
 }
 
 void Calendar::abtmnu_Click() {
-    if (!entryPoint("abtmnu_Click")) return;
     ABOUT::ShowAboutBox();
 }
 
 void Calendar::TButtonEMail_Click() {
-    if (!entryPoint("TButtonEMail_Click")) return;
     Vesk::RunEMailProgram();
 }
 
 void Calendar::TButtonWebPage_Click() {
-    if (!entryPoint("TButtonWebPage_Click")) return;
     Vesk::RunWebBrowser();
 }
 
@@ -388,33 +389,27 @@ void Calendar::webmnu_Click() {
 }
 
 void Calendar::AddEntry() {
-    if (!entryPoint("AddEntry")) return;
     Vesk::AddEntry();
 }
 
 void Calendar::EditEntry() {
-    if (!entryPoint("EditEntry")) return;
     Vesk::EditEntry(*this);
 }
 
 void Calendar::DeleteEntry() {
-    if (!entryPoint("DeleteEntry")) return;
     Vesk::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
 }
 
 void Calendar::totoday_Click() {
-    if (!entryPoint("totoday_Click")) return;
     Vesk::totoday_Click(plannerControls());
 }
 
 // Reminders: the alarm window acts on the day the planner's month view shows.
 void Calendar::ShowAlarmWindow() {
-    if (!entryPoint("ShowAlarmWindow")) return;
     Alarm::Open([month = QPointer<SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
 }
 
 void Calendar::reptmnu_Click() {
-    if (!entryPoint("reptmnu_Click")) return;
     Form10::Open();
 }
 
@@ -423,23 +418,19 @@ void Calendar::Timer3_Timer() {
 }
 
 void Calendar::ShowTaskManager() {
-    if (!entryPoint("ShowTaskManager")) return;
     Form3::Open();
 }
 
 void Calendar::ShowMarivex() {
-    if (!entryPoint("ShowMarivex")) return;
     Form7::Open();
 }
 
 void Calendar::monthlytasks_Click() {
-    if (!entryPoint("monthlytasks_Click")) return;
     Monthly::Open();
 }
 
 // The appointments of the day the day view shows, whichever pane is in front.
 void Calendar::PrintDayEvents() {
-    if (!entryPoint("PrintDayEvents")) return;
     SSDay1->finishEditing();
     Vesk::DayEventsPage page;
     page.fontName = SSDay1->font().family();

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QToolBar>
 #include <QUrl>
+#include <utility>
 
 #include "common/ShellState.h"
 #include "platform/launcher/Launcher.h"
@@ -31,15 +32,35 @@ QKeySequence Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
 }  // namespace
 
 QAction *Calendar::addMenuItem(QMenu *menu, const QString &controlName, const QString &caption,
-                               const QKeySequence &shortcut, int helpTopic, std::function<void()> command) {
+                               const QKeySequence &shortcut, int helpTopic, Command command) {
     QAction *a = caption == QLatin1String("-") ? menu->addSeparator() : menu->addAction(caption);
     a->setObjectName(controlName);
     a->setProperty("menuId", MenuItemId(controlName));
     if (helpTopic) a->setProperty("helpTopic", helpTopic);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    if (command) connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    if (command) connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
     menuItems_.insert(controlName, a);
     return a;
+}
+
+namespace {
+
+Calendar::CommandRunner &Runner() {
+    static Calendar::CommandRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+Calendar::CommandRunner Calendar::SetCommandRunner(CommandRunner runner) {
+    return std::exchange(Runner(), std::move(runner));
+}
+
+void Calendar::runCommand(Command command) {
+    if (Runner())
+        Runner()(*this, command);
+    else
+        (this->*command)();
 }
 
 QAction *Calendar::addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon) {
@@ -72,35 +93,33 @@ void Calendar::buildMenus() {
     Chmenu->menuAction()->setProperty("menuId", MenuItemId(QStringLiteral("Chmenu")));
     menuFilter_->watch(Chmenu);
     addMenuItem(Chmenu, QStringLiteral("schedmnu"), QStringLiteral("&Schedule Meeting"), {}, 12,
-                [this] { schedmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("meetmnu"), QStringLiteral("&Meeting"), {}, 12, [this] { meetmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("Callmnu"), QStringLiteral("&Call"), {}, 12, [this] { Callmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("lunchmnu"), QStringLiteral("&Lunch With"), {}, 12,
-                [this] { lunchmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("dinmnu"), QStringLiteral("&Dinner With"), {}, 12, [this] { dinmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("aptmnu"), QStringLiteral("&Appointment With"), {}, 12,
-                [this] { aptmnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("vismnu"), QStringLiteral("&Visit"), {}, 12, [this] { vismnu_Click(); });
-    addMenuItem(Chmenu, QStringLiteral("gomnu"), QStringLiteral("&Go With"), {}, 12, [this] { gomnu_Click(); });
+                &Calendar::schedmnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("meetmnu"), QStringLiteral("&Meeting"), {}, 12, &Calendar::meetmnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("Callmnu"), QStringLiteral("&Call"), {}, 12, &Calendar::Callmnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("lunchmnu"), QStringLiteral("&Lunch With"), {}, 12, &Calendar::lunchmnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("dinmnu"), QStringLiteral("&Dinner With"), {}, 12, &Calendar::dinmnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("aptmnu"), QStringLiteral("&Appointment With"), {}, 12, &Calendar::aptmnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("vismnu"), QStringLiteral("&Visit"), {}, 12, &Calendar::vismnu_Click);
+    addMenuItem(Chmenu, QStringLiteral("gomnu"), QStringLiteral("&Go With"), {}, 12, &Calendar::gomnu_Click);
     addMenuItem(Chmenu, QStringLiteral("othmnu"), QStringLiteral("&Other (you specify)"), {}, 12,
-                [this] { othmnu_Click(); });
+                &Calendar::othmnu_Click);
 
     QMenu *file = title(QStringLiteral("filmnu"), QStringLiteral("&File"), 5);
     addMenuItem(file, QStringLiteral("newmnu"), QStringLiteral("&New VirOda"), Key(Qt::Key_N, ctrl), 10,
-                [this] { NewVirOda(); });
+                &Calendar::NewVirOda);
     addMenuItem(file, QStringLiteral("openmnu"), QStringLiteral("&Open Text File"), Key(Qt::Key_F2), 10,
-                [this] { OpenTextFile(); });
+                &Calendar::OpenTextFile);
     addMenuItem(file, QStringLiteral("savmnu"), QStringLiteral("&Save As VirOda"), Key(Qt::Key_F3), 10,
-                [this] { SaveVirOda(); });
+                &Calendar::SaveVirOda);
     addMenuItem(file, QStringLiteral("da3"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(file, QStringLiteral("printmnu"), QStringLiteral("&Print VirOda"), Key(Qt::Key_F4), 10,
-                [this] { PrintVirOda(); });
+                &Calendar::PrintVirOda);
     addMenuItem(file, QStringLiteral("mergeprntmnu"), QStringLiteral("&Merge Print VirOda"), Key(Qt::Key_M, ctrl), 10,
-                [this] { mergeprntmnu_Click(); });
+                &Calendar::mergeprntmnu_Click);
     addMenuItem(file, QStringLiteral("prints"), QStringLiteral("Printer &Setup..."), Key(Qt::Key_F5), 5,
-                [this] { prints_Click(); });
+                &Calendar::prints_Click);
     addMenuItem(file, QStringLiteral("da2"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("runmnu"), QStringLiteral("&Run..."), {}, 16, [this] { ShowRunDialog(); });
+    addMenuItem(file, QStringLiteral("runmnu"), QStringLiteral("&Run..."), {}, 16, &Calendar::ShowRunDialog);
     addMenuItem(file, QStringLiteral("da1"), QStringLiteral("-"), {}, 0, nullptr);
     QAction *clock = addMenuItem(file, QStringLiteral("twentyfourhr"), QStringLiteral("&24 Hour Clock"),
                                  Key(Qt::Key_H, ctrl), 5, nullptr);
@@ -114,108 +133,106 @@ void Calendar::buildMenus() {
     });
     addMenuItem(file, QStringLiteral("da4"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(file, QStringLiteral("viewmnu"), QStringLiteral("&View Phone Log"), Key(Qt::Key_F9, shift), 5,
-                [this] { viewmnu_Click(); });
+                &Calendar::viewmnu_Click);
     addMenuItem(file, QStringLiteral("damnu2"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(file, QStringLiteral("backupmnu"), QStringLiteral("&Backup Data on Floppy"), {}, 0,
-                [this] { backupmnu_Click(); });
-    addMenuItem(file, QStringLiteral("exitmnu"), QStringLiteral("E&xit"), {}, 0, [this] { ExitProgram(); });
+                &Calendar::backupmnu_Click);
+    addMenuItem(file, QStringLiteral("exitmnu"), QStringLiteral("E&xit"), {}, 0, &Calendar::ExitProgram);
 
     QMenu *edit = title(QStringLiteral("edtimnu"), QStringLiteral("&Edit"), 0);
-    addMenuItem(edit, QStringLiteral("EditCut"), QStringLiteral("&Cut"), {}, 5, [this] { EditCut_Click(); });
-    addMenuItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), {}, 5, [this] { EditCopy_Click(); });
-    addMenuItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), {}, 5, [this] { EditPaste_Click(); });
+    addMenuItem(edit, QStringLiteral("EditCut"), QStringLiteral("&Cut"), {}, 5, &Calendar::EditCut_Click);
+    addMenuItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), {}, 5, &Calendar::EditCopy_Click);
+    addMenuItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), {}, 5, &Calendar::EditPaste_Click);
     addMenuItem(edit, QStringLiteral("searchtxtmnu"), QStringLiteral("&Search"), Key(Qt::Key_F9), 10,
-                [this] { searchtxtmnu_Click(); });
+                &Calendar::searchtxtmnu_Click);
     addMenuItem(edit, QStringLiteral("editspemnu"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(edit, QStringLiteral("Setupmnu"), QStringLiteral("Setup &Preferences..."), {}, 6,
-                [this] { Setupmnu_Click(); });
+                &Calendar::Setupmnu_Click);
 
     QMenu *fonts = title(QStringLiteral("fntmnu"), QStringLiteral("F&ont"), 0);
     addMenuItem(fonts, QStringLiteral("ChfontD"), QStringLiteral("&Choose Font- VirOda"), Key(Qt::Key_D, ctrl), 10,
-                [this] { ChooseVirOdaFont(); });
+                &Calendar::ChooseVirOdaFont);
     addMenuItem(fonts, QStringLiteral("chsfntcal"), QStringLiteral("Choose &Font- Planner"), Key(Qt::Key_F, ctrl), 12,
-                [this] { chsfntcal_Click(); });
+                &Calendar::chsfntcal_Click);
     addMenuItem(fonts, QStringLiteral("chsfntkiv"), QStringLiteral("Cho&ose Font- Phonebook List"),
-                Key(Qt::Key_S, ctrl), 7, [this] { chsfntkiv_Click(); });
+                Key(Qt::Key_S, ctrl), 7, &Calendar::chsfntkiv_Click);
 
     QMenu *planner = title(QStringLiteral("planmnu"), QStringLiteral("&Planner"), 12);
     connect(planner, &QMenu::aboutToShow, this, [this] { Picture1_Click(0); });
     addMenuItem(planner, QStringLiteral("prntcal"), QStringLiteral("Print Events of &the Day"), Key(Qt::Key_P, ctrl),
-                12, [this] { PrintDayEvents(); });
+                12, &Calendar::PrintDayEvents);
     addMenuItem(planner, QStringLiteral("evmnu"), QStringLiteral("&Marivex"), Key(Qt::Key_F2, shift), 14,
-                [this] { ShowMarivex(); });
+                &Calendar::ShowMarivex);
     addMenuItem(planner, QStringLiteral("totoday"), QStringLiteral("&Go To Today"), Key(Qt::Key_T, ctrl), 0,
-                [this] { totoday_Click(); });
+                &Calendar::totoday_Click);
     addMenuItem(planner, QStringLiteral("weekat"), QStringLiteral("&Week at a Glance..."), Key(Qt::Key_W, ctrl), 0,
-                [this] { weekat_Click(); });
+                &Calendar::weekat_Click);
     addMenuItem(planner, QStringLiteral("da99amnu"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(planner, QStringLiteral("importplanner"),
-                QStringLiteral("&Import Version 6.x and Earlier Planner Data"), {}, 0,
-                [this] { importplanner_Click(); });
+                QStringLiteral("&Import Version 6.x and Earlier Planner Data"), {}, 0, &Calendar::importplanner_Click);
 
     QMenu *book = title(QStringLiteral("kivmnu"), QStringLiteral("P&honebook"), 7);
     connect(book, &QMenu::aboutToShow, this, [this] { Picture1_Click(1); });
     addMenuItem(book, QStringLiteral("prntentry"), QStringLiteral("Print C&urrent Entry"), Key(Qt::Key_Y, ctrl), 7,
-                [this] { PrintCurrentEntry(); });
+                &Calendar::PrintCurrentEntry);
     addMenuItem(book, QStringLiteral("plprint"), QStringLiteral("Print Telecommunications &Listing"),
-                Key(Qt::Key_L, ctrl), 7, [this] { ShowListingPrint(); });
+                Key(Qt::Key_L, ctrl), 7, &Calendar::ShowListingPrint);
     addMenuItem(book, QStringLiteral("repprnt"), QStringLiteral("Print &Report"), Key(Qt::Key_R, ctrl), 7,
-                [this] { ShowReportPrint(); });
+                &Calendar::ShowReportPrint);
     addMenuItem(book, QStringLiteral("dialp"), QStringLiteral("&Dial Phone Number"), Key(Qt::Key_F5, ctrl), 7,
-                [this] { DialPhoneNumber(); });
+                &Calendar::DialPhoneNumber);
     addMenuItem(book, QStringLiteral("dialwn"), QStringLiteral("Dial &Work Number"), Key(Qt::Key_F6, ctrl), 7,
-                [this] { DialWorkNumber(); });
+                &Calendar::DialWorkNumber);
     addMenuItem(book, QStringLiteral("DialoOtherMnu"), QStringLiteral("Dial &Other Number"), Key(Qt::Key_F7, ctrl), 0,
-                [this] { DialOtherNumber(); });
+                &Calendar::DialOtherNumber);
     addMenuItem(book, QStringLiteral("faxmnu"), QStringLiteral("&Fax Entry"), Key(Qt::Key_F8, ctrl), 7,
-                [this] { FaxEntry(); });
+                &Calendar::FaxEntry);
     addMenuItem(book, QStringLiteral("emailmnu"), QStringLiteral("Send Entr&y E-Mail"), Key(Qt::Key_F9, ctrl), 0,
-                [this] { emailmnu_Click(); });
+                &Calendar::emailmnu_Click);
     addMenuItem(book, QStringLiteral("webmnu"), QStringLiteral("&Go to Entry's Web Page"), Key(Qt::Key_F11, ctrl), 0,
-                [this] { webmnu_Click(); });
+                &Calendar::webmnu_Click);
     addMenuItem(book, QStringLiteral("addmnu"), QStringLiteral("&Add Entry..."), Key(Qt::Key_A, ctrl), 1,
-                [this] { AddEntry(); });
+                &Calendar::AddEntry);
     addMenuItem(book, QStringLiteral("chngmnu"), QStringLiteral("&Change Entry..."), Key(Qt::Key_G, ctrl), 1,
-                [this] { EditEntry(); });
+                &Calendar::EditEntry);
     addMenuItem(book, QStringLiteral("Importmnu"), QStringLiteral("&Import Data Into Phonebooks"), Key(Qt::Key_I, ctrl),
-                18, [this] { Importmnu_Click(); });
+                18, &Calendar::Importmnu_Click);
     addMenuItem(book, QStringLiteral("exportmnu"), QStringLiteral("E&xport Data"), Key(Qt::Key_F3, shift), 7,
-                [this] { ExportAddressBook(); });
+                &Calendar::ExportAddressBook);
     addMenuItem(book, QStringLiteral("searchi"), QStringLiteral("&Search Database"), Key(Qt::Key_Z, ctrl), 7,
-                [this] { searchi_Click(0); });
+                &Calendar::searchi_Click);
     addMenuItem(book, QStringLiteral("envmnu"), QStringLiteral("&Envelope..."), Key(Qt::Key_E, ctrl), 4,
-                [this] { CreateEnvelope(); });
+                &Calendar::CreateEnvelope);
 
     // Two commands sit on the bar itself.
-    auto barCommand = [this, bar](const QString &name, const QString &caption, int topic,
-                                  std::function<void()> command) {
+    auto barCommand = [this, bar](const QString &name, const QString &caption, int topic, Command command) {
         QAction *a = bar->addAction(caption);
         a->setObjectName(name);
         a->setProperty("menuId", MenuItemId(name));
         a->setProperty("helpTopic", topic);
-        connect(a, &QAction::triggered, this, [command = std::move(command)] { command(); });
+        connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
         menuItems_.insert(name, a);
     };
-    barCommand(QStringLiteral("dialmnu"), QStringLiteral("&Dialer"), 8, [this] { SwitchToDialer(); });
-    barCommand(QStringLiteral("calcmnu"), QStringLiteral("&Calculator"), 3, [this] { ShowCalculator(); });
+    barCommand(QStringLiteral("dialmnu"), QStringLiteral("&Dialer"), 8, &Calendar::SwitchToDialer);
+    barCommand(QStringLiteral("calcmnu"), QStringLiteral("&Calculator"), 3, &Calendar::ShowCalculator);
 
     QMenu *alarm = title(QStringLiteral("almnu"), QStringLiteral("&Alarm"), 2);
     addMenuItem(alarm, QStringLiteral("alset"), QStringLiteral("View and Set..."), Key(Qt::Key_F6), 2,
-                [this] { ShowAlarmWindow(); });
+                &Calendar::ShowAlarmWindow);
 
     QMenu *tasks = title(QStringLiteral("TaskList"), QStringLiteral("&Task List"), 13);
     addMenuItem(tasks, QStringLiteral("taskmanager"), QStringLiteral("&Task Manager"), Key(Qt::Key_F5, shift), 0,
-                [this] { ShowTaskManager(); });
+                &Calendar::ShowTaskManager);
     addMenuItem(tasks, QStringLiteral("reptmnu"), QStringLiteral("&Weekly Tasks"), Key(Qt::Key_F6, shift), 0,
-                [this] { reptmnu_Click(); });
+                &Calendar::reptmnu_Click);
     addMenuItem(tasks, QStringLiteral("monthlytasks"), QStringLiteral("&Monthly Tasks"), Key(Qt::Key_F7, shift), 0,
-                [this] { monthlytasks_Click(); });
+                &Calendar::monthlytasks_Click);
 
     QMenu *helpMenu = title(QStringLiteral("hlpmnu"), QStringLiteral("&Help"), 5);
     addMenuItem(helpMenu, QStringLiteral("helpme"), QStringLiteral("Help &Contents"), Key(Qt::Key_F7), 5,
-                [this] { helpme_Click(); });
+                &Calendar::helpme_Click);
     addMenuItem(helpMenu, QStringLiteral("da99mnu"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(helpMenu, QStringLiteral("abtmnu"), QStringLiteral("&About"), {}, 0, [this] { abtmnu_Click(); });
+    addMenuItem(helpMenu, QStringLiteral("abtmnu"), QStringLiteral("&About"), {}, 0, &Calendar::abtmnu_Click);
 
     // The menu titles run nothing of their own beyond the two pane switches.
     for (const char *name : {"filmnu", "edtimnu", "fntmnu", "planmnu", "kivmnu", "almnu", "TaskList", "hlpmnu"})
@@ -328,7 +345,7 @@ void Calendar::MainToolbar_ButtonClick(const QString &key) {
         {"Exit", &Calendar::ExitProgram},
     };
     for (const auto &[k, command] : table)
-        if (key == QLatin1String(k)) (this->*command)();
+        if (key == QLatin1String(k)) runCommand(command);
 }
 
 void Calendar::KivToolbar_ButtonClick(const QString &key) {
@@ -348,7 +365,7 @@ void Calendar::KivToolbar_ButtonClick(const QString &key) {
         {"Search", &Calendar::SearchEntries},
     };
     for (const auto &[k, command] : table)
-        if (key == QLatin1String(k)) (this->*command)();
+        if (key == QLatin1String(k)) runCommand(command);
 }
 
 void Calendar::RunExplorer() {

@@ -146,11 +146,12 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
 
 TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
     harness::CalendarHarness h;
+    testsupport::RecordingPrinter printer;
     Calendar &w = h.start();
     w.show();
     w.Picture1_Click(0);
     w.MainToolbar_ButtonClick(QStringLiteral("PrintP"));
-    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("PrintDayEvents")));
+    EXPECT_EQ(printer.sent().size(), 1u) << "the day's events are printed";
     EXPECT_EQ(Form6::Existing(), nullptr);
 
     w.Picture1_Click(1);

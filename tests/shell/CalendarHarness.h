@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "books/rules/BookContext.h"
 #include "common/ShellState.h"
@@ -12,6 +13,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
+#include "reminders/Form8.h"
 #include "shell/Calendar.h"
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
@@ -52,7 +54,9 @@ struct CalendarHarness {
     }
 
     // Makes the window and, unless told otherwise, runs its start-up.
+    // An "Events for Today:" window left by an earlier start is closed first.
     Calendar &start(bool load = true) {
+        delete Form8::Existing();
         window = std::make_unique<Calendar>();
         window->setProgramEnd([this] { ++programEnds; });
         if (load) window->Form_Load();
@@ -61,6 +65,22 @@ struct CalendarHarness {
 
     QString yellowPath() const { return paths::DataFolder() + QStringLiteral("/DATAY.RUQ"); }
     QString whitePath() const { return paths::DataFolder() + QStringLiteral("/DATAW.RUQ"); }
+};
+
+// Records the commands that menu items, toolbar buttons and their keys reach,
+// through the window's own wiring, instead of running them.
+struct RecordedCommands {
+    std::vector<Calendar::Command> commands;
+    Calendar::CommandRunner previous;
+
+    RecordedCommands() {
+        previous = Calendar::SetCommandRunner([this](Calendar &, Calendar::Command c) { commands.push_back(c); });
+    }
+    ~RecordedCommands() { Calendar::SetCommandRunner(std::move(previous)); }
+    RecordedCommands(const RecordedCommands &) = delete;
+    RecordedCommands &operator=(const RecordedCommands &) = delete;
+
+    bool reached(Calendar::Command c) const { return !commands.empty() && commands.back() == c; }
 };
 
 inline bool hidden(const Calendar &w, const QString &name) {

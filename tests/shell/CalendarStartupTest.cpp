@@ -10,6 +10,7 @@
 #include "CalendarHarness.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/datacontrol/DataControl.h"
+#include "reminders/Form8.h"
 #include "shell/StartupRules.h"
 #include "telephony/TelephonyLine.h"
 
@@ -26,6 +27,19 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+namespace {
+
+// Whether start-up showed the "Events for Today:" window. The window is closed
+// for the next start.
+bool EventsWindowShown() {
+    Form8 *events = Form8::Existing();
+    const bool shown = events && events->isVisible();
+    delete events;
+    return shown;
+}
+
+}  // namespace
+
 TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     CalendarHarness h;
     testsupport::FixedClock clock(kFiveOhSeven);
@@ -36,7 +50,7 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
     EXPECT_EQ(w.Label16->text(), QString());
     EXPECT_FALSE(w.etLine1->DeviceActive());
-    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("ShowEventsForToday(shown)")));
+    EXPECT_TRUE(EventsWindowShown());
     EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("12:00 AM"));
     EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("11:00 PM"));
     EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
@@ -98,7 +112,7 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     EXPECT_EQ(w.SSDay1->foreColor(), QColor(0, 128, 0));
     EXPECT_EQ(w.Label16->text(), QStringLiteral("555-0199"));
     EXPECT_TRUE(w.etLine1->DeviceActive());
-    EXPECT_TRUE(w.entryPointCalls().contains(QStringLiteral("ShowEventsForToday(hidden)")));
+    EXPECT_FALSE(EventsWindowShown());
     EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
     EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("5:00 PM"));
 }
@@ -123,7 +137,7 @@ TEST(CalendarStartup, OptionTestsAreExactWhereTheyMustBe) {
         Calendar &w = h.start();
         EXPECT_EQ(w.etLine1->DeviceActive(), c.callerId);
         EXPECT_EQ(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), c.twentyFour);
-        EXPECT_EQ(w.entryPointCalls().contains(QStringLiteral("ShowEventsForToday(shown)")), c.eventsShown);
+        EXPECT_EQ(EventsWindowShown(), c.eventsShown);
     }
 }
 
@@ -247,7 +261,8 @@ TEST(CalendarShutdown, NoSavesNothingAndStillEnds) {
     h.boxes.answer(dialogs::vbNo);
     w.ExitProgram();
     EXPECT_EQ(h.boxes.shown().size(), 1u);
-    EXPECT_FALSE(w.entryPointCalls().contains(QStringLiteral("SaveVirOda")));
+    // Saving would ask for a file name: the harness fails a file dialog nobody scripted.
+    EXPECT_TRUE(w.CMDialog1.FileName.isEmpty());
     EXPECT_EQ(Vesk::VirOdaChanged, 0);
     EXPECT_EQ(h.programEnds, 1);
 }

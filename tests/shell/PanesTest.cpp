@@ -181,12 +181,16 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     // The chosen item brings the planner to the front and schedules.
     w.Picture1_Click(1);
     // The command waits for the time picker; closing it ends the command unchanged.
-    QTimer::singleShot(0, [] {
-        if (Schedule *picker = Schedule::Existing()) picker->close();
+    bool pickerShown = false;
+    QTimer::singleShot(0, [&pickerShown] {
+        if (Schedule *picker = Schedule::Existing()) {
+            pickerShown = picker->isVisible();
+            picker->close();
+        }
     });
     w.menuItem(QStringLiteral("meetmnu"))->trigger();
     EXPECT_FALSE(hidden(w, QStringLiteral("SSDay1")));
-    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("meetmnu_Click"));
+    EXPECT_TRUE(pickerShown);
 }
 
 TEST(Panes, EachPaneButtonHasRoomForADropBesideItsCaption) {
@@ -223,7 +227,6 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     w.List1->setCurrentRow(0);
     w.Text4->setPlainText(QStringLiteral("Dear"));
     DropContact(w.Text4->viewport(), QStringLiteral("Adams, Al"));
-    EXPECT_EQ(w.entryPointCalls().last(), QStringLiteral("Text4_DragDrop"));
     // The line is not pasted as text: the entry's heading is appended at the end.
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
 }
