@@ -1,5 +1,4 @@
 #include "shell/Calendar.h"
-#include "platform/fonts/Colors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,6 +47,7 @@
 #include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
+#include "platform/fonts/Colors.h"
 #include "platform/help/Help.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
@@ -87,7 +87,6 @@ void EnsureIconTheme() {
     QIcon::setThemeSearchPaths(searchPaths);
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
-
 
 QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text) {
     auto *l = new QLabel(text, parent);
@@ -232,7 +231,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(Label8, 8160, 5700, 1500, 255);
     Label8->installEventFilter(this);
-    setHoverHint(Label8, QStringLiteral("Clock"));
+    onMouseMove(Label8, [this] { Label8_MouseMove(); });
 
     Check1 = new QCheckBox(QStringLiteral("Don't Delete -- Required"), central);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -271,11 +270,10 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Timer3->start();
 
     // The phonebook pane's entry buttons act on the selected line of the book shown.
-    connect(Command3, &QPushButton::clicked, this, [this] { SendEntryEMail(CurrentBookFile, List1->text()); });
-    connect(Command4, &QPushButton::clicked, this, [this] { OpenEntryWebPage(CurrentBookFile, List1->text()); });
-    connect(Command5, &QPushButton::clicked, this, [this] { OpenEntryFile(CurrentBookFile, List1->text()); });
-    connect(Command26, &QPushButton::clicked, this,
-            [this] { ShowOtherAssociates(CurrentBookFile, List1->text(), List1); });
+    connect(Command3, &QPushButton::clicked, this, &Calendar::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &Calendar::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &Calendar::Command5_Click);
+    connect(Command26, &QPushButton::clicked, this, &Calendar::Command26_Click);
     // Closing the Other Associates window leaves no line selected and so no summary.
     Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
         if (list) {
@@ -342,10 +340,10 @@ QWidget *Calendar::control(const QString &name) const {
     return findChild<QWidget *>(name);
 }
 
-void Calendar::setHoverHint(QWidget *w, const QString &hint) {
+void Calendar::onMouseMove(QWidget *w, std::function<void()> handler) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
-    hoverHints_.insert(w, hint);
+    mouseMoveHandlers_.insert(w, std::move(handler));
 }
 
 void Calendar::buildPanes(QWidget *central) {
@@ -366,7 +364,7 @@ void Calendar::buildPanes(QWidget *central) {
         PlaceTwips(button, 90 + i * 1080, 60, 1080, 360);
         button->setAcceptDrops(true);
         button->setProperty("paneIndex", i);
-        setHoverHint(button, PaneHint(i));
+        onMouseMove(button, [this, i] { Picture1_MouseMove(i); });
         Picture1[static_cast<size_t>(i)] = button;
 
         auto *caption = MakeLabel(button, captionNames[i], captions[i]);
@@ -381,11 +379,13 @@ void Calendar::buildPanes(QWidget *central) {
         caption->setGeometry(text);
         caption->setAcceptDrops(true);
         caption->setProperty("paneIndex", i);
-        setHoverHint(caption, PaneHint(i));
     }
     Label9 = findChild<QLabel *>(QStringLiteral("Label9"));
     Label14 = findChild<QLabel *>(QStringLiteral("Label14"));
     Label13 = findChild<QLabel *>(QStringLiteral("Label13"));
+    onMouseMove(Label9, [this] { Label9_MouseMove(); });
+    onMouseMove(Label14, [this] { Label14_MouseMove(); });
+    onMouseMove(Label13, [this] { Label13_MouseMove(); });
 
     // Trash can and its two animation stages.
     const QPixmap trash = ThemeIcon(QStringLiteral("user-trash")).pixmap(32, 32);
@@ -476,7 +476,7 @@ void Calendar::buildPhonebook(QWidget *central) {
         else
             PlaceTwips(tab, 330, 480 + (i - 14) * 240, 255, 255);
         connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
-        setHoverHint(tab, QStringLiteral("Click a letter."));
+        onMouseMove(tab, [this, i] { Command23_MouseMove(i); });
         Command23[static_cast<size_t>(i)] = tab;
     }
     TButtonMove = MakeButton(Picture4, QStringLiteral("TButtonMove"), QStringLiteral("Move"));
@@ -564,15 +564,17 @@ void Calendar::buildDialer(QWidget *central) {
     Timer4->setInterval(3000);
     connect(Timer4, &QTimer::timeout, this, &Calendar::Timer4_Timer);
     connect(MSComm2, &serial::SerialPort::received, this, [this] { MSComm2_OnComm(); });
-    for (int k = 0; k < 12; ++k)
-        connect(Keypad[static_cast<size_t>(k)], &QPushButton::clicked, this,
-                [this, k] { KeypadKey_Click(dialerControls(), k); });
-    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(dialerControls()); });
-    connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(dialerControls()); });
-    connect(Command24, &QPushButton::clicked, this, [this] { Command24_Click(dialerControls()); });
-    connect(Command22, &QPushButton::clicked, this, [this] { Command22_Click(dialerControls()); });
-    connect(Command25, &QPushButton::clicked, this, [this] { Command25_Click(dialerControls()); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Vesk::Command2_Click(dialerControls()); });
+    static constexpr void (Calendar::*keypad[12])() = {
+        &Calendar::Command8_Click,  &Calendar::Command9_Click,  &Calendar::Command10_Click, &Calendar::Command11_Click,
+        &Calendar::Command12_Click, &Calendar::Command13_Click, &Calendar::Command14_Click, &Calendar::Command15_Click,
+        &Calendar::Command16_Click, &Calendar::Command17_Click, &Calendar::Command18_Click, &Calendar::Command19_Click};
+    for (int k = 0; k < 12; ++k) connect(Keypad[static_cast<size_t>(k)], &QPushButton::clicked, this, keypad[k]);
+    connect(Command20, &QPushButton::clicked, this, &Calendar::Command20_Click);
+    connect(Command21, &QPushButton::clicked, this, &Calendar::Command21_Click);
+    connect(Command24, &QPushButton::clicked, this, &Calendar::Command24_Click);
+    connect(Command22, &QPushButton::clicked, this, &Calendar::Command22_Click);
+    connect(Command25, &QPushButton::clicked, this, &Calendar::Command25_Click);
+    connect(Command2, &QPushButton::clicked, this, &Calendar::Command2_Click);
     qApp->installEventFilter(new DialerKeyPreview(this, [this] { return dialerControls(); }));
 }
 
@@ -634,11 +636,13 @@ void Calendar::buildViroDa(QWidget *central) {
     PictureMax = MakePanel(central, QStringLiteral("PictureMax"));
     PlaceTwips(PictureMax, 3200, 3450, 255, 255);
     Toolbar3 = oneButtonBar(PictureMax, QStringLiteral("Toolbar3"), QStringLiteral("Maximize VirOda"),
-                            QStringLiteral("view-fullscreen"), &Calendar::MaximizeVirOda);
+                            QStringLiteral("view-fullscreen"), &Calendar::Toolbar3_Click);
+    onMouseMove(Toolbar3, [this] { Toolbar3_MouseMove(); });
     PictureMin = MakePanel(central, QStringLiteral("PictureMin"));
     PlaceTwips(PictureMin, 9360, 130, 320, 265);
     Toolbar5 = oneButtonBar(PictureMin, QStringLiteral("Toolbar5"), QStringLiteral("Minimize VirOda"),
-                            QStringLiteral("view-restore"), &Calendar::RestoreVirOda);
+                            QStringLiteral("view-restore"), &Calendar::Toolbar5_ButtonClick);
+    onMouseMove(Toolbar5, [this] { Toolbar5_MouseMove(); });
     PictureMin->hide();
 
     Picture5 = MakePanel(central, QStringLiteral("Picture5"));
@@ -1003,28 +1007,169 @@ void Calendar::Image2_DragDrop(TrashDrop drop) {
 // The planner's controls forward their events to the planner pane.
 
 void Calendar::connectPlanner() {
-    connect(SSDay1, &SSDay::MarkNewTask, this,
-            [this](int index, bool existing) { SSDay1_MarkNewTask(plannerControls(), index, existing); });
-    connect(SSDay1, &SSDay::SaveTask, this, [this](int index, int reserved, bool noRedraw, bool store) {
-        SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
-    });
-    connect(SSDay1, &SSDay::DeleteTask, this,
-            [this](int index, int reserved) { SSDay1_DeleteTask(plannerControls(), index, reserved); });
-    connect(SSDay1, &SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(plannerControls()); });
+    connect(SSDay1, &SSDay::MarkNewTask, this, &Calendar::SSDay1_MarkNewTask);
+    connect(SSDay1, &SSDay::SaveTask, this, &Calendar::SSDay1_SaveTask);
+    connect(SSDay1, &SSDay::DeleteTask, this, &Calendar::SSDay1_DeleteTask);
+    connect(SSDay1, &SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(); });
     connect(SSMonth1, &SSMonth::SelChange, this,
-            [this](const QString &newDate, const QString &) { SSMonth1_SelChange(plannerControls(), newDate); });
-    connect(SSMonth1, &SSMonth::GotFocus, this, [this] { SSMonth1_GotFocus(plannerControls()); });
-    connect(SSMonth1, &SSMonth::LostFocus, this, [this] { SSMonth1_LostFocus(plannerControls()); });
-    connect(SSMonth1, &SSMonth::DragDrop, this, [this](QObject *, const QString &value, const QPoint &pos) {
-        if (SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
-            Chmenu->popup(QCursor::pos());
-    });
+            [this](const QString &newDate, const QString &) { SSMonth1_SelChange(newDate); });
+    connect(SSMonth1, &SSMonth::GotFocus, this, &Calendar::SSMonth1_GotFocus);
+    connect(SSMonth1, &SSMonth::LostFocus, this, &Calendar::SSMonth1_LostFocus);
+    connect(SSMonth1, &SSMonth::DragDrop, this,
+            [this](QObject *, const QString &value, const QPoint &pos) { SSMonth1_DragDrop(value, pos); });
     connect(SSYear1, &SSYear::SelChange, this,
-            [this](const QString &newDate, const QString &) { SSYear1_SelChange(plannerControls(), newDate); });
-    connect(SSYear1, &SSYear::DateDblClick, this, [this] { SSYear1_DateDblClick(plannerControls()); });
-    connect(SSYear1, &SSYear::CaptionClick, this, [this] { SSYear1_CaptionClick(plannerControls()); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Vesk::Command1_Click(plannerControls()); });
-    connect(Data1, &DataControl::Error, this, [](int dataErr, int &response) { Data1_Error(dataErr, response); });
+            [this](const QString &newDate, const QString &) { SSYear1_SelChange(newDate); });
+    connect(SSYear1, &SSYear::DateDblClick, this, &Calendar::SSYear1_DateDblClick);
+    connect(SSYear1, &SSYear::CaptionClick, this, &Calendar::SSYear1_CaptionClick);
+    connect(Command1, &QPushButton::clicked, this, &Calendar::Command1_Click);
+    connect(Data1, &DataControl::Error, this, &Calendar::Data1_Error);
+}
+
+void Calendar::SSDay1_MarkNewTask(int reserved, bool existing) {
+    Vesk::SSDay1_MarkNewTask(plannerControls(), reserved, existing);
+}
+void Calendar::SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store) {
+    Vesk::SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
+}
+void Calendar::SSDay1_DeleteTask(int reserved1, int reserved2) {
+    Vesk::SSDay1_DeleteTask(plannerControls(), reserved1, reserved2);
+}
+void Calendar::SSDay1_MouseMove() {
+    Vesk::SSDay1_MouseMove(plannerControls());
+}
+void Calendar::SSMonth1_SelChange(const QString &newDateText) {
+    Vesk::SSMonth1_SelChange(plannerControls(), newDateText);
+}
+// A contact dropped on the month view opens the contact pop-up menu at the pointer.
+void Calendar::SSMonth1_DragDrop(const QString &value, const QPoint &pos) {
+    if (Vesk::SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
+        Chmenu->popup(QCursor::pos());
+}
+void Calendar::SSMonth1_GotFocus() {
+    Vesk::SSMonth1_GotFocus(plannerControls());
+}
+void Calendar::SSMonth1_LostFocus() {
+    Vesk::SSMonth1_LostFocus(plannerControls());
+}
+void Calendar::SSYear1_SelChange(const QString &newDateText) {
+    Vesk::SSYear1_SelChange(plannerControls(), newDateText);
+}
+void Calendar::SSYear1_DateDblClick() {
+    Vesk::SSYear1_DateDblClick(plannerControls());
+}
+void Calendar::SSYear1_CaptionClick() {
+    Vesk::SSYear1_CaptionClick(plannerControls());
+}
+void Calendar::Command1_Click() {
+    Vesk::Command1_Click(plannerControls());
+}
+void Calendar::Data1_Error(int dataErr, int &response) {
+    Vesk::Data1_Error(dataErr, response);
+}
+
+// ---------------------------------------------------------------------------
+// The phonebook pane's entry buttons act on the selected line of the book shown.
+
+void Calendar::Command3_Click() {
+    SendEntryEMail(CurrentBookFile, List1->text());
+}
+void Calendar::Command4_Click() {
+    OpenEntryWebPage(CurrentBookFile, List1->text());
+}
+void Calendar::Command5_Click() {
+    OpenEntryFile(CurrentBookFile, List1->text());
+}
+void Calendar::Command26_Click() {
+    ShowOtherAssociates(CurrentBookFile, List1->text(), List1);
+}
+void Calendar::Command23_MouseMove(int) {
+    ShowHint(QStringLiteral("Click a letter."));
+}
+
+// ---------------------------------------------------------------------------
+// The dialer pane's keys (see telephony/DialerPane.h).
+
+void Calendar::Command8_Click() {
+    KeypadKey_Click(dialerControls(), 0);
+}
+void Calendar::Command9_Click() {
+    KeypadKey_Click(dialerControls(), 1);
+}
+void Calendar::Command10_Click() {
+    KeypadKey_Click(dialerControls(), 2);
+}
+void Calendar::Command11_Click() {
+    KeypadKey_Click(dialerControls(), 3);
+}
+void Calendar::Command12_Click() {
+    KeypadKey_Click(dialerControls(), 4);
+}
+void Calendar::Command13_Click() {
+    KeypadKey_Click(dialerControls(), 5);
+}
+void Calendar::Command14_Click() {
+    KeypadKey_Click(dialerControls(), 6);
+}
+void Calendar::Command15_Click() {
+    KeypadKey_Click(dialerControls(), 7);
+}
+void Calendar::Command16_Click() {
+    KeypadKey_Click(dialerControls(), 8);
+}
+void Calendar::Command17_Click() {
+    KeypadKey_Click(dialerControls(), 9);
+}
+void Calendar::Command18_Click() {
+    KeypadKey_Click(dialerControls(), 10);
+}
+void Calendar::Command19_Click() {
+    KeypadKey_Click(dialerControls(), 11);
+}
+void Calendar::Command20_Click() {
+    Vesk::Command20_Click(dialerControls());
+}
+void Calendar::Command21_Click() {
+    Vesk::Command21_Click(dialerControls());
+}
+void Calendar::Command22_Click() {
+    Vesk::Command22_Click(dialerControls());
+}
+void Calendar::Command24_Click() {
+    Vesk::Command24_Click(dialerControls());
+}
+void Calendar::Command25_Click() {
+    Vesk::Command25_Click(dialerControls());
+}
+void Calendar::Command2_Click() {
+    Vesk::Command2_Click(dialerControls());
+}
+
+// ---------------------------------------------------------------------------
+// Hover hints in the status bar.
+
+void Calendar::Label8_MouseMove() {
+    ShowHint(QStringLiteral("Clock"));
+}
+void Calendar::Picture1_MouseMove(int index) {
+    ShowHint(PaneHint(index));
+}
+void Calendar::Label9_MouseMove() {
+    ShowHint(PaneHint(0));
+}
+void Calendar::Label14_MouseMove() {
+    ShowHint(PaneHint(1));
+}
+void Calendar::Label13_MouseMove() {
+    ShowHint(PaneHint(2));
+}
+void Calendar::Image7_MouseMove() {
+    ViroDaHandleMouseMove();
+}
+void Calendar::Toolbar3_MouseMove() {
+    ShowHint(QStringLiteral("Maximizes VirOda."));
+}
+void Calendar::Toolbar5_MouseMove() {
+    ShowHint(QStringLiteral("Restores VirOda to Normal Size."));
 }
 
 // ---------------------------------------------------------------------------
@@ -1033,9 +1178,15 @@ void Calendar::connectPlanner() {
 
 // The printer icon: a click on it, or on the panel behind it, abandons the job
 // that is printing.
-void Calendar::Image8_Click() { PrinterIconClick(Image8); }
-void Calendar::Picture5_Click() { Image8_Click(); }
-void Calendar::Image8_MouseMove() { PrinterIconMouseMove(); }
+void Calendar::Image8_Click() {
+    PrinterIconClick(Image8);
+}
+void Calendar::Picture5_Click() {
+    Image8_Click();
+}
+void Calendar::Image8_MouseMove() {
+    PrinterIconMouseMove();
+}
 
 bool Calendar::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
@@ -1043,7 +1194,7 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::MouseMove:
             if (watched == Image8) Image8_MouseMove();
             if (watched == Image7) {
-                ViroDaHandleMouseMove();
+                Image7_MouseMove();
                 const auto *me = static_cast<QMouseEvent *>(event);
                 if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton) &&
                     (me->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
@@ -1058,7 +1209,7 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                     return true;
                 }
             }
-            if (const auto it = hoverHints_.constFind(watched); it != hoverHints_.constEnd()) ShowHint(*it);
+            if (const auto it = mouseMoveHandlers_.constFind(watched); it != mouseMoveHandlers_.constEnd()) (*it)();
             break;
         case QEvent::MouseButtonPress:
             if (watched == Image7 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {

@@ -111,6 +111,7 @@ public:
     void Timer3_Timer();
     void twentyfourhr_Click();
     void Label8_Click();
+    void Label8_MouseMove();
     void helpme_Click();
     // The help page of a help-topic number (F1 on a highlighted menu item).
     void ShowHelpTopic(int topic);
@@ -123,12 +124,22 @@ public:
     // A drop on a pane button: `value` is the dragged control's value.
     void Picture1_DragDrop(int index, const QString &value);
     void Label9_DragDrop(const QString &value);
+    void Picture1_MouseMove(int index);
+    void Label9_MouseMove();
+    void Label14_MouseMove();
+    void Label13_MouseMove();
     void SwitchToPlanner() { Picture1_Click(0); }
     void SwitchToPhonebook() { Picture1_Click(1); }
     void SwitchToDialer() { Picture1_Click(2); }
 
     // ---- phonebook ---------------------------------------------------------
     void Command23_Click(int index);
+    void Command23_MouseMove(int index);
+    // The entry buttons: E-Mail, Web, Open File, Company.
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command26_Click();
     void SwitchToYellowPages();
     void SwitchToWhitePages();
     void PhonebookToolbar_ButtonClick(const QString &key);
@@ -136,14 +147,74 @@ public:
 
     // ---- dialer and caller identification (see telephony/DialerPane.h) -----
     DialerControls dialerControls() const;
+    // The keypad keys 1..9, *, 0, #.
+    void Command8_Click();
+    void Command9_Click();
+    void Command10_Click();
+    void Command11_Click();
+    void Command12_Click();
+    void Command13_Click();
+    void Command14_Click();
+    void Command15_Click();
+    void Command16_Click();
+    void Command17_Click();
+    void Command18_Click();
+    void Command19_Click();
+    void Command20_Click();
+    void Command21_Click();
+    void Command22_Click();
+    void Command24_Click();
+    void Command25_Click();
+    void Command2_Click();
     void InitCallerID();
     void MSComm2_OnComm();
     void Timer4_Timer();
     void etLine1_OnCallerID();
 
+    // ---- planner (see planner/PlannerPane.h) ----------------------------------
+    void SSDay1_MarkNewTask(int reserved, bool existing);
+    void SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store);
+    void SSDay1_DeleteTask(int reserved1, int reserved2);
+    void SSDay1_MouseMove();
+    void SSMonth1_SelChange(const QString &newDateText);
+    void SSMonth1_DragDrop(const QString &value, const QPoint &pos);
+    void SSMonth1_GotFocus();
+    void SSMonth1_LostFocus();
+    void SSYear1_SelChange(const QString &newDateText);
+    void SSYear1_DateDblClick();
+    void SSYear1_CaptionClick();
+    void Command1_Click();
+    void Data1_Error(int dataErr, int &response);
+
     // ---- toolbars ------------------------------------------------------------
     void MainToolbar_ButtonClick(const QString &key);
     void KivToolbar_ButtonClick(const QString &key);
+
+    // ---- menu items: each runs its command (see CalendarMenus.cpp) -----------
+    void newmnu_Click();
+    void openmnu_Click();
+    void savmnu_Click();
+    void printmnu_Click();
+    void runmnu_Click();
+    void exitmnu_Click();
+    void ChfontD_Click();
+    void prntcal_Click();
+    void evmnu_Click();
+    void prntentry_Click();
+    void plprint_Click();
+    void repprnt_Click();
+    void dialp_Click();
+    void dialwn_Click();
+    void DialoOtherMnu_Click();
+    void faxmnu_Click();
+    void addmnu_Click();
+    void chngmnu_Click();
+    void exportmnu_Click();
+    void envmnu_Click();
+    void dialmnu_Click();
+    void calcmnu_Click();
+    void alset_Click();
+    void taskmanager_Click();
 
     // ---- commands of this window ------------------------------------------
     void ExitProgram();
@@ -167,6 +238,11 @@ public:
     void viewmnu_Click();
     void MaximizeVirOda();
     void RestoreVirOda();
+    void Toolbar3_Click();
+    void Toolbar5_ButtonClick();
+    void Toolbar3_MouseMove();
+    void Toolbar5_MouseMove();
+    void Image7_MouseMove();
     // A drop on the editor box of a control whose value is `value`: a contact line
     // appends its letter heading, a line equal to `toDoLine` (the to-do list's
     // selected line) is appended on a line of its own.
@@ -366,7 +442,8 @@ private:
     void loadKeptDocument(const QString &path);
     void placeCentred();
     void highlightPane(int index);
-    void setHoverHint(QWidget *w, const QString &hint);
+    // Runs `handler` whenever the pointer enters or moves over `w`.
+    void onMouseMove(QWidget *w, std::function<void()> handler);
     bool isContactDrag(const QString &value) const;
     bool isToDoDrag(const QDropEvent *event) const;
     void runScheduleCommand(Vesk::ScheduleCommand command);
@@ -375,7 +452,8 @@ private:
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
-    QHash<QObject *, QString> hoverHints_;
+    QHash<QObject *, std::function<void()>> mouseMoveHandlers_;
+
     QSystemTrayIcon *tray_ = nullptr;
     Vesk::MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;

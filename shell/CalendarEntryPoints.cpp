@@ -102,6 +102,15 @@ void Calendar::PrintVirOda() {
     Vesk::PrintVirOda(viroDaControls());
 }
 
+// A click anywhere on the maximise bar, or on the restore button.
+void Calendar::Toolbar3_Click() {
+    MaximizeVirOda();
+}
+
+void Calendar::Toolbar5_ButtonClick() {
+    RestoreVirOda();
+}
+
 void Calendar::SaveVirOda() {
     Vesk::SaveVirOda(viroDaControls());
 }

@@ -106,20 +106,20 @@ void Calendar::buildMenus() {
 
     QMenu *file = title(QStringLiteral("filmnu"), QStringLiteral("&File"), 5);
     addMenuItem(file, QStringLiteral("newmnu"), QStringLiteral("&New VirOda"), Key(Qt::Key_N, ctrl), 10,
-                &Calendar::NewVirOda);
+                &Calendar::newmnu_Click);
     addMenuItem(file, QStringLiteral("openmnu"), QStringLiteral("&Open Text File"), Key(Qt::Key_F2), 10,
-                &Calendar::OpenTextFile);
+                &Calendar::openmnu_Click);
     addMenuItem(file, QStringLiteral("savmnu"), QStringLiteral("&Save As VirOda"), Key(Qt::Key_F3), 10,
-                &Calendar::SaveVirOda);
+                &Calendar::savmnu_Click);
     addMenuItem(file, QStringLiteral("da3"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(file, QStringLiteral("printmnu"), QStringLiteral("&Print VirOda"), Key(Qt::Key_F4), 10,
-                &Calendar::PrintVirOda);
+                &Calendar::printmnu_Click);
     addMenuItem(file, QStringLiteral("mergeprntmnu"), QStringLiteral("&Merge Print VirOda"), Key(Qt::Key_M, ctrl), 10,
                 &Calendar::mergeprntmnu_Click);
     addMenuItem(file, QStringLiteral("prints"), QStringLiteral("Printer &Setup..."), Key(Qt::Key_F5), 5,
                 &Calendar::prints_Click);
     addMenuItem(file, QStringLiteral("da2"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("runmnu"), QStringLiteral("&Run..."), {}, 16, &Calendar::ShowRunDialog);
+    addMenuItem(file, QStringLiteral("runmnu"), QStringLiteral("&Run..."), {}, 16, &Calendar::runmnu_Click);
     addMenuItem(file, QStringLiteral("da1"), QStringLiteral("-"), {}, 0, nullptr);
     QAction *clock = addMenuItem(file, QStringLiteral("twentyfourhr"), QStringLiteral("&24 Hour Clock"),
                                  Key(Qt::Key_H, ctrl), 5, nullptr);
@@ -137,7 +137,7 @@ void Calendar::buildMenus() {
     addMenuItem(file, QStringLiteral("damnu2"), QStringLiteral("-"), {}, 0, nullptr);
     addMenuItem(file, QStringLiteral("backupmnu"), QStringLiteral("&Backup Data on Floppy"), {}, 0,
                 &Calendar::backupmnu_Click);
-    addMenuItem(file, QStringLiteral("exitmnu"), QStringLiteral("E&xit"), {}, 0, &Calendar::ExitProgram);
+    addMenuItem(file, QStringLiteral("exitmnu"), QStringLiteral("E&xit"), {}, 0, &Calendar::exitmnu_Click);
 
     QMenu *edit = title(QStringLiteral("edtimnu"), QStringLiteral("&Edit"), 0);
     addMenuItem(edit, QStringLiteral("EditCut"), QStringLiteral("&Cut"), {}, 5, &Calendar::EditCut_Click);
@@ -151,7 +151,7 @@ void Calendar::buildMenus() {
 
     QMenu *fonts = title(QStringLiteral("fntmnu"), QStringLiteral("F&ont"), 0);
     addMenuItem(fonts, QStringLiteral("ChfontD"), QStringLiteral("&Choose Font- VirOda"), Key(Qt::Key_D, ctrl), 10,
-                &Calendar::ChooseVirOdaFont);
+                &Calendar::ChfontD_Click);
     addMenuItem(fonts, QStringLiteral("chsfntcal"), QStringLiteral("Choose &Font- Planner"), Key(Qt::Key_F, ctrl), 12,
                 &Calendar::chsfntcal_Click);
     addMenuItem(fonts, QStringLiteral("chsfntkiv"), QStringLiteral("Cho&ose Font- Phonebook List"),
@@ -160,9 +160,9 @@ void Calendar::buildMenus() {
     QMenu *planner = title(QStringLiteral("planmnu"), QStringLiteral("&Planner"), 12);
     connect(planner, &QMenu::aboutToShow, this, [this] { Picture1_Click(0); });
     addMenuItem(planner, QStringLiteral("prntcal"), QStringLiteral("Print Events of &the Day"), Key(Qt::Key_P, ctrl),
-                12, &Calendar::PrintDayEvents);
+                12, &Calendar::prntcal_Click);
     addMenuItem(planner, QStringLiteral("evmnu"), QStringLiteral("&Marivex"), Key(Qt::Key_F2, shift), 14,
-                &Calendar::ShowMarivex);
+                &Calendar::evmnu_Click);
     addMenuItem(planner, QStringLiteral("totoday"), QStringLiteral("&Go To Today"), Key(Qt::Key_T, ctrl), 0,
                 &Calendar::totoday_Click);
     addMenuItem(planner, QStringLiteral("weekat"), QStringLiteral("&Week at a Glance..."), Key(Qt::Key_W, ctrl), 0,
@@ -174,35 +174,35 @@ void Calendar::buildMenus() {
     QMenu *book = title(QStringLiteral("kivmnu"), QStringLiteral("P&honebook"), 7);
     connect(book, &QMenu::aboutToShow, this, [this] { Picture1_Click(1); });
     addMenuItem(book, QStringLiteral("prntentry"), QStringLiteral("Print C&urrent Entry"), Key(Qt::Key_Y, ctrl), 7,
-                &Calendar::PrintCurrentEntry);
+                &Calendar::prntentry_Click);
     addMenuItem(book, QStringLiteral("plprint"), QStringLiteral("Print Telecommunications &Listing"),
-                Key(Qt::Key_L, ctrl), 7, &Calendar::ShowListingPrint);
+                Key(Qt::Key_L, ctrl), 7, &Calendar::plprint_Click);
     addMenuItem(book, QStringLiteral("repprnt"), QStringLiteral("Print &Report"), Key(Qt::Key_R, ctrl), 7,
-                &Calendar::ShowReportPrint);
+                &Calendar::repprnt_Click);
     addMenuItem(book, QStringLiteral("dialp"), QStringLiteral("&Dial Phone Number"), Key(Qt::Key_F5, ctrl), 7,
-                &Calendar::DialPhoneNumber);
+                &Calendar::dialp_Click);
     addMenuItem(book, QStringLiteral("dialwn"), QStringLiteral("Dial &Work Number"), Key(Qt::Key_F6, ctrl), 7,
-                &Calendar::DialWorkNumber);
+                &Calendar::dialwn_Click);
     addMenuItem(book, QStringLiteral("DialoOtherMnu"), QStringLiteral("Dial &Other Number"), Key(Qt::Key_F7, ctrl), 0,
-                &Calendar::DialOtherNumber);
+                &Calendar::DialoOtherMnu_Click);
     addMenuItem(book, QStringLiteral("faxmnu"), QStringLiteral("&Fax Entry"), Key(Qt::Key_F8, ctrl), 7,
-                &Calendar::FaxEntry);
+                &Calendar::faxmnu_Click);
     addMenuItem(book, QStringLiteral("emailmnu"), QStringLiteral("Send Entr&y E-Mail"), Key(Qt::Key_F9, ctrl), 0,
                 &Calendar::emailmnu_Click);
     addMenuItem(book, QStringLiteral("webmnu"), QStringLiteral("&Go to Entry's Web Page"), Key(Qt::Key_F11, ctrl), 0,
                 &Calendar::webmnu_Click);
     addMenuItem(book, QStringLiteral("addmnu"), QStringLiteral("&Add Entry..."), Key(Qt::Key_A, ctrl), 1,
-                &Calendar::AddEntry);
+                &Calendar::addmnu_Click);
     addMenuItem(book, QStringLiteral("chngmnu"), QStringLiteral("&Change Entry..."), Key(Qt::Key_G, ctrl), 1,
-                &Calendar::EditEntry);
+                &Calendar::chngmnu_Click);
     addMenuItem(book, QStringLiteral("Importmnu"), QStringLiteral("&Import Data Into Phonebooks"), Key(Qt::Key_I, ctrl),
                 18, &Calendar::Importmnu_Click);
     addMenuItem(book, QStringLiteral("exportmnu"), QStringLiteral("E&xport Data"), Key(Qt::Key_F3, shift), 7,
-                &Calendar::ExportAddressBook);
+                &Calendar::exportmnu_Click);
     addMenuItem(book, QStringLiteral("searchi"), QStringLiteral("&Search Database"), Key(Qt::Key_Z, ctrl), 7,
                 &Calendar::searchi_Click);
     addMenuItem(book, QStringLiteral("envmnu"), QStringLiteral("&Envelope..."), Key(Qt::Key_E, ctrl), 4,
-                &Calendar::CreateEnvelope);
+                &Calendar::envmnu_Click);
 
     // Two commands sit on the bar itself.
     auto barCommand = [this, bar](const QString &name, const QString &caption, int topic, Command command) {
@@ -213,16 +213,16 @@ void Calendar::buildMenus() {
         connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
         menuItems_.insert(name, a);
     };
-    barCommand(QStringLiteral("dialmnu"), QStringLiteral("&Dialer"), 8, &Calendar::SwitchToDialer);
-    barCommand(QStringLiteral("calcmnu"), QStringLiteral("&Calculator"), 3, &Calendar::ShowCalculator);
+    barCommand(QStringLiteral("dialmnu"), QStringLiteral("&Dialer"), 8, &Calendar::dialmnu_Click);
+    barCommand(QStringLiteral("calcmnu"), QStringLiteral("&Calculator"), 3, &Calendar::calcmnu_Click);
 
     QMenu *alarm = title(QStringLiteral("almnu"), QStringLiteral("&Alarm"), 2);
     addMenuItem(alarm, QStringLiteral("alset"), QStringLiteral("View and Set..."), Key(Qt::Key_F6), 2,
-                &Calendar::ShowAlarmWindow);
+                &Calendar::alset_Click);
 
     QMenu *tasks = title(QStringLiteral("TaskList"), QStringLiteral("&Task List"), 13);
     addMenuItem(tasks, QStringLiteral("taskmanager"), QStringLiteral("&Task Manager"), Key(Qt::Key_F5, shift), 0,
-                &Calendar::ShowTaskManager);
+                &Calendar::taskmanager_Click);
     addMenuItem(tasks, QStringLiteral("reptmnu"), QStringLiteral("&Weekly Tasks"), Key(Qt::Key_F6, shift), 0,
                 &Calendar::reptmnu_Click);
     addMenuItem(tasks, QStringLiteral("monthlytasks"), QStringLiteral("&Monthly Tasks"), Key(Qt::Key_F7, shift), 0,
@@ -366,6 +366,80 @@ void Calendar::KivToolbar_ButtonClick(const QString &key) {
     };
     for (const auto &[k, command] : table)
         if (key == QLatin1String(k)) runCommand(command);
+}
+
+// Menu items: each runs the command of its item.
+void Calendar::newmnu_Click() {
+    NewVirOda();
+}
+void Calendar::openmnu_Click() {
+    OpenTextFile();
+}
+void Calendar::savmnu_Click() {
+    SaveVirOda();
+}
+void Calendar::printmnu_Click() {
+    PrintVirOda();
+}
+void Calendar::runmnu_Click() {
+    ShowRunDialog();
+}
+void Calendar::exitmnu_Click() {
+    ExitProgram();
+}
+void Calendar::ChfontD_Click() {
+    ChooseVirOdaFont();
+}
+void Calendar::prntcal_Click() {
+    PrintDayEvents();
+}
+void Calendar::evmnu_Click() {
+    ShowMarivex();
+}
+void Calendar::prntentry_Click() {
+    PrintCurrentEntry();
+}
+void Calendar::plprint_Click() {
+    ShowListingPrint();
+}
+void Calendar::repprnt_Click() {
+    ShowReportPrint();
+}
+void Calendar::dialp_Click() {
+    DialPhoneNumber();
+}
+void Calendar::dialwn_Click() {
+    DialWorkNumber();
+}
+void Calendar::DialoOtherMnu_Click() {
+    DialOtherNumber();
+}
+void Calendar::faxmnu_Click() {
+    FaxEntry();
+}
+void Calendar::addmnu_Click() {
+    AddEntry();
+}
+void Calendar::chngmnu_Click() {
+    EditEntry();
+}
+void Calendar::exportmnu_Click() {
+    ExportAddressBook();
+}
+void Calendar::envmnu_Click() {
+    CreateEnvelope();
+}
+void Calendar::dialmnu_Click() {
+    SwitchToDialer();
+}
+void Calendar::calcmnu_Click() {
+    ShowCalculator();
+}
+void Calendar::alset_Click() {
+    ShowAlarmWindow();
+}
+void Calendar::taskmanager_Click() {
+    ShowTaskManager();
 }
 
 void Calendar::RunExplorer() {

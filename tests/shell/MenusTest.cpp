@@ -31,15 +31,15 @@ struct MenuRow {
     int topic;
 };
 
-// Every command item of the menus with the command it reaches.
+// Every command item of the menus: each runs the handler named after its control.
 const MenuRow kMenuRows[] = {
-    {"newmnu", "&New VirOda", "Ctrl+N", &Calendar::NewVirOda, 10},
-    {"openmnu", "&Open Text File", "F2", &Calendar::OpenTextFile, 10},
-    {"savmnu", "&Save As VirOda", "F3", &Calendar::SaveVirOda, 10},
-    {"printmnu", "&Print VirOda", "F4", &Calendar::PrintVirOda, 10},
+    {"newmnu", "&New VirOda", "Ctrl+N", &Calendar::newmnu_Click, 10},
+    {"openmnu", "&Open Text File", "F2", &Calendar::openmnu_Click, 10},
+    {"savmnu", "&Save As VirOda", "F3", &Calendar::savmnu_Click, 10},
+    {"printmnu", "&Print VirOda", "F4", &Calendar::printmnu_Click, 10},
     {"mergeprntmnu", "&Merge Print VirOda", "Ctrl+M", &Calendar::mergeprntmnu_Click, 10},
     {"prints", "Printer &Setup...", "F5", &Calendar::prints_Click, 5},
-    {"runmnu", "&Run...", "", &Calendar::ShowRunDialog, 16},
+    {"runmnu", "&Run...", "", &Calendar::runmnu_Click, 16},
     {"viewmnu", "&View Phone Log", "Shift+F9", &Calendar::viewmnu_Click, 5},
     {"backupmnu", "&Backup Data on Floppy", "", &Calendar::backupmnu_Click, 0},
     {"EditCut", "&Cut", "", &Calendar::EditCut_Click, 5},
@@ -47,32 +47,32 @@ const MenuRow kMenuRows[] = {
     {"EditPaste", "&Paste", "", &Calendar::EditPaste_Click, 5},
     {"searchtxtmnu", "&Search", "F9", &Calendar::searchtxtmnu_Click, 10},
     {"Setupmnu", "Setup &Preferences...", "", &Calendar::Setupmnu_Click, 6},
-    {"ChfontD", "&Choose Font- VirOda", "Ctrl+D", &Calendar::ChooseVirOdaFont, 10},
+    {"ChfontD", "&Choose Font- VirOda", "Ctrl+D", &Calendar::ChfontD_Click, 10},
     {"chsfntcal", "Choose &Font- Planner", "Ctrl+F", &Calendar::chsfntcal_Click, 12},
     {"chsfntkiv", "Cho&ose Font- Phonebook List", "Ctrl+S", &Calendar::chsfntkiv_Click, 7},
-    {"prntcal", "Print Events of &the Day", "Ctrl+P", &Calendar::PrintDayEvents, 12},
-    {"evmnu", "&Marivex", "Shift+F2", &Calendar::ShowMarivex, 14},
+    {"prntcal", "Print Events of &the Day", "Ctrl+P", &Calendar::prntcal_Click, 12},
+    {"evmnu", "&Marivex", "Shift+F2", &Calendar::evmnu_Click, 14},
     {"totoday", "&Go To Today", "Ctrl+T", &Calendar::totoday_Click, 0},
     {"weekat", "&Week at a Glance...", "Ctrl+W", &Calendar::weekat_Click, 0},
     {"importplanner", "&Import Version 6.x and Earlier Planner Data", "", &Calendar::importplanner_Click, 0},
-    {"prntentry", "Print C&urrent Entry", "Ctrl+Y", &Calendar::PrintCurrentEntry, 7},
-    {"plprint", "Print Telecommunications &Listing", "Ctrl+L", &Calendar::ShowListingPrint, 7},
-    {"repprnt", "Print &Report", "Ctrl+R", &Calendar::ShowReportPrint, 7},
-    {"dialp", "&Dial Phone Number", "Ctrl+F5", &Calendar::DialPhoneNumber, 7},
-    {"dialwn", "Dial &Work Number", "Ctrl+F6", &Calendar::DialWorkNumber, 7},
-    {"DialoOtherMnu", "Dial &Other Number", "Ctrl+F7", &Calendar::DialOtherNumber, 0},
-    {"faxmnu", "&Fax Entry", "Ctrl+F8", &Calendar::FaxEntry, 7},
+    {"prntentry", "Print C&urrent Entry", "Ctrl+Y", &Calendar::prntentry_Click, 7},
+    {"plprint", "Print Telecommunications &Listing", "Ctrl+L", &Calendar::plprint_Click, 7},
+    {"repprnt", "Print &Report", "Ctrl+R", &Calendar::repprnt_Click, 7},
+    {"dialp", "&Dial Phone Number", "Ctrl+F5", &Calendar::dialp_Click, 7},
+    {"dialwn", "Dial &Work Number", "Ctrl+F6", &Calendar::dialwn_Click, 7},
+    {"DialoOtherMnu", "Dial &Other Number", "Ctrl+F7", &Calendar::DialoOtherMnu_Click, 0},
+    {"faxmnu", "&Fax Entry", "Ctrl+F8", &Calendar::faxmnu_Click, 7},
     {"emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", &Calendar::emailmnu_Click, 0},
     {"webmnu", "&Go to Entry's Web Page", "Ctrl+F11", &Calendar::webmnu_Click, 0},
-    {"addmnu", "&Add Entry...", "Ctrl+A", &Calendar::AddEntry, 1},
-    {"chngmnu", "&Change Entry...", "Ctrl+G", &Calendar::EditEntry, 1},
+    {"addmnu", "&Add Entry...", "Ctrl+A", &Calendar::addmnu_Click, 1},
+    {"chngmnu", "&Change Entry...", "Ctrl+G", &Calendar::chngmnu_Click, 1},
     {"Importmnu", "&Import Data Into Phonebooks", "Ctrl+I", &Calendar::Importmnu_Click, 18},
-    {"exportmnu", "E&xport Data", "Shift+F3", &Calendar::ExportAddressBook, 7},
+    {"exportmnu", "E&xport Data", "Shift+F3", &Calendar::exportmnu_Click, 7},
     {"searchi", "&Search Database", "Ctrl+Z", &Calendar::searchi_Click, 7},
-    {"envmnu", "&Envelope...", "Ctrl+E", &Calendar::CreateEnvelope, 4},
-    {"calcmnu", "&Calculator", "", &Calendar::ShowCalculator, 3},
-    {"alset", "View and Set...", "F6", &Calendar::ShowAlarmWindow, 2},
-    {"taskmanager", "&Task Manager", "Shift+F5", &Calendar::ShowTaskManager, 0},
+    {"envmnu", "&Envelope...", "Ctrl+E", &Calendar::envmnu_Click, 4},
+    {"calcmnu", "&Calculator", "", &Calendar::calcmnu_Click, 3},
+    {"alset", "View and Set...", "F6", &Calendar::alset_Click, 2},
+    {"taskmanager", "&Task Manager", "Shift+F5", &Calendar::taskmanager_Click, 0},
     {"reptmnu", "&Weekly Tasks", "Shift+F6", &Calendar::reptmnu_Click, 0},
     {"monthlytasks", "&Monthly Tasks", "Shift+F7", &Calendar::monthlytasks_Click, 0},
     {"abtmnu", "&About", "", &Calendar::abtmnu_Click, 0},
@@ -263,6 +263,29 @@ TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
     EXPECT_EQ(w.Toolbar5->actions().front()->toolTip(), QStringLiteral("Minimize VirOda"));
 }
 
+// The two one-button bars of the editor box: a hint as the pointer comes over
+// each, and a click maximizes or restores the box.
+TEST(Toolbars, EditorBoxSizeBarsHintAndRun) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.show();
+    struct Case {
+        QToolBar *bar;
+        const char *hint;
+        bool maximized;
+    } cases[] = {{w.Toolbar3, "Maximizes VirOda.", true}, {w.Toolbar5, "Restores VirOda to Normal Size.", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hint);
+        Vesk::ShowHint(QStringLiteral("before"));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(c.bar, &enter);
+        EXPECT_EQ(w.StatusPanel2->text(), QString::fromLatin1(c.hint));
+        c.bar->actions().front()->trigger();
+        EXPECT_EQ(w.PictureMin->isVisible(), c.maximized);
+        EXPECT_EQ(w.PictureMax->isVisible(), !c.maximized);
+    }
+}
+
 TEST(Shortcuts, MenuKeysWinOverTheEditorBox) {
     CalendarHarness h;
     Calendar &w = h.start();
@@ -279,7 +302,7 @@ TEST(Shortcuts, MenuKeysWinOverTheEditorBox) {
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));  // no undo
 
     QTest::keyClick(w.Text4, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(recorded.reached(&Calendar::AddEntry));
+    EXPECT_TRUE(recorded.reached(&Calendar::addmnu_Click));
     EXPECT_FALSE(w.Text4->textCursor().hasSelection());
 
     const bool before = w.menuItem(QStringLiteral("twentyfourhr"))->isChecked();
@@ -417,7 +440,7 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
     EXPECT_TRUE(recorded.reached(&Calendar::searchi_Click));
     EXPECT_EQ(editor->text(), QStringLiteral("lunch"));  // no undo
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(recorded.reached(&Calendar::AddEntry));
+    EXPECT_TRUE(recorded.reached(&Calendar::addmnu_Click));
     EXPECT_FALSE(editor->hasSelectedText());
     editor->hide();
 
@@ -429,7 +452,7 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(recorded.reached(&Calendar::searchi_Click));
         QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-        EXPECT_TRUE(recorded.reached(&Calendar::AddEntry));
+        EXPECT_TRUE(recorded.reached(&Calendar::addmnu_Click));
     }
 }
 
