@@ -2,6 +2,7 @@
 
 #include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
+#include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "platform/text/VbText.h"
@@ -313,12 +314,11 @@ void AddForm::Form_Load() {
         const QRect s = screen->geometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
-    const auto custom = [](const char *key) {
-        return vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QLatin1String(key), QStringLiteral("StringValue"))) +
-               QLatin1Char(':');
+    const auto custom = [](int number) {
+        return CustomFieldCaption(number) + QLatin1Char(':');
     };
-    Label17->setText(custom("Custom1"));
-    Label18->setText(custom("Custom2"));
+    Label17->setText(custom(1));
+    Label18->setText(custom(2));
     Combo1->addItems(EntryClasses());
     Check1->setChecked(false);
     for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());

@@ -14,6 +14,7 @@
 #include "books/ContactList.h"
 #include "books/rules/BookContext.h"
 #include "common/MainWindowHost.h"
+#include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
@@ -29,10 +30,6 @@ using Vesk::PlaceTwips;
 namespace {
 
 QPointer<Form4> g_form4;
-
-QString Setting(const char *key) {
-    return vb::Trim(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString()));
-}
 
 QFrame *Separator(QWidget *parent) {
     auto *line = new QFrame(parent);
@@ -226,8 +223,8 @@ void Form4::Form_Load() {
         Check11_Click();
     else
         Check11->setChecked(true);
-    SetWrappedCaption(fieldBox(QStringLiteral("Check19")), Setting("Custom1"));
-    SetWrappedCaption(fieldBox(QStringLiteral("Check20")), Setting("Custom2"));
+    SetWrappedCaption(fieldBox(QStringLiteral("Check19")), Vesk::CustomFieldCaption(1));
+    SetWrappedCaption(fieldBox(QStringLiteral("Check20")), Vesk::CustomFieldCaption(2));
 }
 
 void Form4::Check11_Click() {
@@ -243,8 +240,8 @@ void Form4::Command1_Click() {
         return;
     }
     if (Text1->text().isEmpty()) return;
-    const QString custom1 = Setting("Custom1");
-    const QString custom2 = Setting("Custom2");
+    const QString custom1 = Vesk::CustomFieldCaption(1);
+    const QString custom2 = Vesk::CustomFieldCaption(2);
     setIndicator(true);
     List1->setEnabled(false);
     List1->clear();

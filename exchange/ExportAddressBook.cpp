@@ -4,22 +4,18 @@
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/Options.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/ExportWriter.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "common/StatusHint.h"
-#include "common/Vesk.h"
 
 namespace DATAIMP {
 
 namespace {
-
-QString Setting(const char *key) {
-    return vb::Trim(
-        Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue")));
-}
 
 const QString kProgramTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
 
@@ -58,8 +54,8 @@ void ExportAddressBook(ExchangeHost &host) {
                                                QStringLiteral("Character"), QStringLiteral(",")));
     }
     Vesk::ShowHint(QStringLiteral("Please Wait While Exporting... This can take a long time."));
-    const QString custom1 = Setting("Custom1");
-    const QString custom2 = Setting("Custom2");
+    const QString custom1 = Vesk::CustomFieldCaption(1);
+    const QString custom2 = Vesk::CustomFieldCaption(2);
     if (separator.isEmpty()) {
         Vesk::ShowHint(kProgramTitle);
         return;

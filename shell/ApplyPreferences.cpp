@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "common/Options.h"
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -19,9 +20,6 @@ namespace {
 void store(const char *key, const QString &value) {
     CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
     SetSettingValue(QString::fromLatin1(key), QString(), value, REG_SZ);
-}
-QString oneZero(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 QString onOff(bool on) {
     return on ? QStringLiteral("ON") : QStringLiteral("OFF");
@@ -89,18 +87,18 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     if (v.comType == 2) store("ComType", QStringLiteral("Pulse"));
     store("ComPrefix", v.comPrefix);
     store("ComInit", v.comInit);
-    store("LetterTel", oneZero(v.letterTel));
-    store("LogPhone", oneZero(v.logPhone));
-    store("LetterTab", oneZero(v.letterTab));
+    StoreOption(LetterTelOption, v.letterTel);
+    StoreOption(LogPhoneOption, v.logPhone);
+    StoreOption(LetterTabOption, v.letterTab);
     store("DefaultSal", v.defaultSal);
     store("Dialer", v.dialer);
     store("LocalAreaCode", v.localAreaCode);
-    store("Custom1", v.custom1);
-    store("Custom2", v.custom2);
-    store("EventStart", oneZero(v.eventStart));
-    store("Wordwrap", oneZero(v.wordwrap));
-    store("Header", oneZero(v.header));
-    store("KeepDoc", oneZero(v.keepDoc));
+    store(Custom1Key, v.custom1);
+    store(Custom2Key, v.custom2);
+    StoreOption(EventStartOption, v.eventStart);
+    StoreOption(WordwrapOption, v.wordwrap);
+    StoreOption(HeaderOption, v.header);
+    StoreOption(KeepDocOption, v.keepDoc);
     store("EnvelopePrinting", v.envelope == 0   ? QStringLiteral("Left")
                               : v.envelope == 1 ? QStringLiteral("Right")
                                                 : QStringLiteral("Center"));

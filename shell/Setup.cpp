@@ -1,7 +1,5 @@
 #include "shell/Setup.h"
 
-#include "planner/WeekataGlance.h"
-
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,7 +23,9 @@
 #include <cmath>
 
 #include "common/HelpTopics.h"
+#include "common/Options.h"
 #include "common/Vesk.h"
+#include "planner/WeekataGlance.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/sound/Sound.h"
@@ -165,14 +165,8 @@ void loadScrollBar(QScrollBar *bar, const char *key, int defaultValue) {
 }
 
 // "" gives the default state, "1" ticks, "0" clears; anything else leaves the box as designed.
-void loadCheck(QCheckBox *box, const char *key, bool defaultTicked) {
-    const QString v = storedWord(key);
-    if (v.isEmpty())
-        box->setChecked(defaultTicked);
-    else if (v == QLatin1String("1"))
-        box->setChecked(true);
-    else if (v == QLatin1String("0"))
-        box->setChecked(false);
+void loadCheck(QCheckBox *box, const OneZeroOption &option) {
+    box->setChecked(OptionIsOn(option));
 }
 
 // The first word of a command line stored by the system: the program.
@@ -464,10 +458,10 @@ void Setup::Form_Load() {
 
     Text10->setText(stored("AlarmSound"));
 
-    loadCheck(Check2, "EventStart", true);
-    loadCheck(Check7, "Wordwrap", false);
-    loadCheck(Check10, "Header", true);
-    loadCheck(Check8, "KeepDoc", false);
+    loadCheck(Check2, EventStartOption);
+    loadCheck(Check7, WordwrapOption);
+    loadCheck(Check10, HeaderOption);
+    loadCheck(Check8, KeepDocOption);
 
     loadScrollBar(VScroll3, "EventDays", 3);
     loadScrollBar(VScroll1, "PlannerStart", 0);
@@ -501,18 +495,12 @@ void Setup::Form_Load() {
     Text1->setText(stored("ComInit"));
     Text9->setText(stored("LocalAreaCode"));
 
-    const QString logPhone = storedWord("LogPhone");
-    if (logPhone == QLatin1String("1")) Check3->setChecked(true);
-    if (logPhone.isEmpty() || logPhone == QLatin1String("0")) Check3->setChecked(false);
+    loadCheck(Check3, LogPhoneOption);
     const QString callerId = storedWord("CallerID");
     if (callerId == QLatin1String("ON")) Check5->setChecked(true);
     if (callerId.isEmpty() || callerId == QLatin1String("OFF")) Check5->setChecked(false);
-    const QString letterTel = storedWord("LetterTel");
-    if (letterTel.isEmpty() || letterTel == QLatin1String("1")) Check1->setChecked(true);
-    if (letterTel == QLatin1String("0")) Check1->setChecked(false);
-    const QString letterTab = storedWord("LetterTab");
-    if (letterTab == QLatin1String("1")) Check4->setChecked(true);
-    if (letterTab.isEmpty() || letterTab == QLatin1String("0")) Check4->setChecked(false);
+    loadCheck(Check1, LetterTelOption);
+    loadCheck(Check4, LetterTabOption);
 
     Text6->setText(stored("DefaultSal"));
 
@@ -520,8 +508,8 @@ void Setup::Form_Load() {
     Text14->setText(!dialer.isEmpty() ? dialer
                                       : paths::JoinName(sys::WindowsDirectory(), QStringLiteral("\\dialer.exe")));
 
-    Text3->setText(stored("Custom1"));
-    Text2->setText(stored("Custom2"));
+    Text3->setText(stored(Custom1Key));
+    Text2->setText(stored(Custom2Key));
 }
 
 void Setup::TabStrip1_Click() {

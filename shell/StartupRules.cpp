@@ -1,11 +1,11 @@
 #include "shell/StartupRules.h"
 
-#include "planner/PlannerPane.h"
-
 #include <cmath>
 
 #include "books/rules/BookFile.h"
+#include "common/Options.h"
 #include "common/Vesk.h"
+#include "planner/PlannerPane.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
@@ -58,11 +58,10 @@ StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> 
     o.listFont = readFont(query, QStringLiteral("ListFont"));
     o.lastNumber = query(QStringLiteral("LastNumber"));
     o.callerId = query(QStringLiteral("CallerID")) == QLatin1String("ON");
-    const QString eventStart = vb::UCase(vb::Trim(query(QStringLiteral("EventStart"))));
-    o.showEventsWindow = eventStart.isEmpty() || eventStart == QLatin1String("1");
+    o.showEventsWindow = OptionIsOn(EventStartOption, query(QString::fromLatin1(EventStartOption.key)));
     o.plannerLastHour = PlannerEndText(query(QStringLiteral("PlannerEnd")));
     o.plannerFirstHour = PlannerStartText(query(QStringLiteral("PlannerStart")));
-    if (vb::UCase(vb::Trim(query(QStringLiteral("KeepDoc")))) == QLatin1String("1")) {
+    if (OptionIsOn(KeepDocOption, query(QString::fromLatin1(KeepDocOption.key)))) {
         const QString doc = query(QStringLiteral("Doc"));
         if (!vb::Trim(doc).isEmpty() && fileExists(doc)) o.keptDocument = doc;
     }

@@ -8,6 +8,7 @@
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
@@ -300,8 +301,8 @@ void CreateBusinessLetter(const ViroDaControls &c) {
 void InsertFullEntryData(const ViroDaControls &c) {
     const auto entry = selectedEntry(contactLine(c));
     if (!entry) return;
-    AppendViroDaText(
-        c, FullEntryData(entry->view(), SettingIsOne(setting("LetterTel")), setting("Custom1"), setting("Custom2")));
+    AppendViroDaText(c, FullEntryData(entry->view(), SettingIsOne(setting("LetterTel")), CustomFieldCaption(1),
+                                      CustomFieldCaption(2)));
 }
 
 }  // namespace Vesk

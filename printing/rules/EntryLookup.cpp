@@ -1,8 +1,8 @@
 #include "printing/rules/EntryLookup.h"
 
 #include "books/rules/BookFile.h"
-#include "platform/text/VbText.h"
 #include "common/Vesk.h"
+#include "platform/text/VbText.h"
 
 namespace printing {
 
@@ -22,11 +22,6 @@ std::optional<Vesk::ContactRecord> FindListedEntry(const QString &bookFileName, 
         return false;
     });
     return found;
-}
-
-QString CustomCaption(int number) {
-    return vb::Trim(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("Custom%1").arg(number),
-                                            QStringLiteral("StringValue")));
 }
 
 }  // namespace printing

@@ -13,7 +13,4 @@ namespace printing {
 // the line is empty, names nothing in the book, or the book cannot be read.
 std::optional<Vesk::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine);
 
-// The settings text of a custom field's caption ("Custom1", "Custom2"), trimmed.
-QString CustomCaption(int number);
-
 }  // namespace printing

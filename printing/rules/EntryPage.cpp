@@ -1,11 +1,12 @@
 #include "printing/rules/EntryPage.h"
 
+#include "common/Options.h"
+#include "common/Vesk.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
 #include "printing/rules/EntryLookup.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/Sheet.h"
-#include "common/Vesk.h"
 
 namespace printing {
 
@@ -67,8 +68,8 @@ void PrintCurrentEntry(EntryPageHost &host) {
                {2.01, QStringLiteral("E-Mail: ") + v(Field::EMailAddress)}});
     }
     s.text(0, QStringLiteral("Web Page: ") + v(Field::WebPage));
-    s.text(0, CustomCaption(1) + QStringLiteral(": ") + v(Field::CustomField1));
-    s.text(0, CustomCaption(2) + QStringLiteral(": ") + v(Field::CustomField2));
+    s.text(0, Vesk::CustomFieldCaption(1) + QStringLiteral(": ") + v(Field::CustomField1));
+    s.text(0, Vesk::CustomFieldCaption(2) + QStringLiteral(": ") + v(Field::CustomField2));
     s.text(0, QStringLiteral("Memo: ") + v(Field::Memo));
     s.rule(7.9);
     const printer::JobResult sent = p.EndDoc();

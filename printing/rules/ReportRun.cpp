@@ -3,13 +3,14 @@
 #include <QHash>
 
 #include "books/rules/BookFile.h"
+#include "common/Options.h"
+#include "common/PrinterIcon.h"
+#include "common/Sorts.h"
+#include "common/Vesk.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/Sheet.h"
-#include "common/PrinterIcon.h"
-#include "common/Sorts.h"
-#include "common/Vesk.h"
 
 namespace printing {
 
@@ -323,10 +324,8 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     const double lineHeight = p.TextHeight(QStringLiteral("Sample"));
     const double sheetBottom = p.ScaleHeight();
 
-    const QString custom1 = vb::Trim(
-        Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("Custom1"), QStringLiteral("StringValue")));
-    const QString custom2 = vb::Trim(
-        Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("Custom2"), QStringLiteral("StringValue")));
+    const QString custom1 = Vesk::CustomFieldCaption(1);
+    const QString custom2 = Vesk::CustomFieldCaption(2);
 
     // Lay the pages out: an entry that ends at or below the style's page end
     // closes its page when more entries follow, and an entry that would run off

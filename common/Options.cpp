@@ -1,0 +1,38 @@
+#include "common/Options.h"
+
+#include "common/Vesk.h"
+#include "platform/text/VbText.h"
+
+namespace Vesk {
+
+namespace {
+
+QString Stored(const char *key) {
+    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
+}
+
+}  // namespace
+
+bool OptionIsOn(const OneZeroOption &option, const QString &stored) {
+    const QString word = vb::UCase(vb::Trim(stored));
+    if (word.isEmpty()) return option.byDefault;
+    return word == QLatin1String("1");
+}
+
+bool OptionIsOn(const OneZeroOption &option) {
+    return OptionIsOn(option, Stored(option.key));
+}
+
+QString OptionStoredForm(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void StoreOption(const OneZeroOption &option, bool on) {
+    SetSettingValue(QString::fromLatin1(option.key), QStringLiteral("StringValue"), OptionStoredForm(on), REG_SZ);
+}
+
+QString CustomFieldCaption(int number) {
+    return vb::Trim(Stored(number == 1 ? Custom1Key : Custom2Key));
+}
+
+}  // namespace Vesk
