@@ -8,6 +8,7 @@
 
 #include "books/rules/Backup.h"
 #include "common/StatusHint.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/Volumes.h"
@@ -33,18 +34,14 @@ Form11 *Form11::Existing() {
 }
 
 Form11 *Form11::Open() {
-    if (!g_form11) g_form11 = new Form11;
-    Form11 *w = g_form11;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Form11 *w = Vesk::OpenOnce(g_form11, [] { return new Form11; });
     return w;
 }
 
 Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Backup Phonebooks"));
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 5055, 4800).size());
 

@@ -16,6 +16,7 @@
 #include "common/MainWindowHost.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
 #include "platform/clock/Clock.h"
@@ -88,11 +89,7 @@ Form4 *Form4::Existing() {
 }
 
 Form4 *Form4::Open() {
-    if (!g_form4) g_form4 = new Form4;
-    Form4 *w = g_form4;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Form4 *w = Vesk::OpenOnce(g_form4, [] { return new Form4; });
     w->Text1->setFocus();
     return w;
 }
@@ -100,7 +97,7 @@ Form4 *Form4::Open() {
 Form4::Form4(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Search K.I.V. Database"));
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 7935, 7560).size());
 

@@ -4,16 +4,14 @@
 
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/text/VbText.h"
 
 namespace {
 
 QPointer<Other> g_other;
 std::function<void()> g_unloadHook;
-
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 }  // namespace
 
@@ -42,14 +40,14 @@ void Other::SetUnloadHook(std::function<void()> hook) {
 Other::Other(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Other Associates..."));
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips(0, 0, 7455, 4215).size());
+    setFixedSize(Vesk::TwipsRect(0, 0, 7455, 4215).size());
 
     List1 = new QListWidget(this);
-    List1->setGeometry(Twips(120, 120, 7215, 1815));
+    List1->setGeometry(Vesk::TwipsRect(120, 120, 7215, 1815));
     Label1 = new QLabel(this);
-    Label1->setGeometry(Twips(120, 2040, 7095, 2175));
+    Label1->setGeometry(Vesk::TwipsRect(120, 2040, 7095, 2175));
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setStyleSheet(QStringLiteral("color: blue"));
     Label1->setTextFormat(Qt::PlainText);
@@ -57,7 +55,7 @@ Other::Other(QWidget *parent) : QDialog(parent) {
     Label1->setWordWrap(true);
     Command1 = new QPushButton(QStringLiteral("&Close"), this);
     // Wide enough for its caption in any style; it keeps its place at the right.
-    const QRect close = Twips(6840, 3960, 615, 255);
+    const QRect close = Vesk::TwipsRect(6840, 3960, 615, 255);
     const int width = std::max(close.width(), Command1->sizeHint().width());
     Command1->setGeometry(close.right() + 1 - width, close.top(), width, close.height());
     Command1->setAutoDefault(false);

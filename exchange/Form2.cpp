@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/OldPlanner.h"
 #include "planner/PlannerPane.h"
@@ -11,7 +13,6 @@
 #include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "common/Twips.h"
 
 using namespace DATAIMP;
 using Vesk::PlaceTwips;
@@ -51,7 +52,7 @@ Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Planner Importer"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 3390, 2175).size());
     Label1 = new QLabel(

@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPointer>
 
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
@@ -74,7 +75,7 @@ Schedule::Schedule(QWidget *parent) : QWidget(parent, Qt::Dialog) {
     setWindowTitle(QStringLiteral("Schedule Event"));
     setAttribute(Qt::WA_DeleteOnClose);
     // Measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setFixedSize(Vesk::TwipsToPixels(4680), Vesk::TwipsToPixels(2595));
 
     Question = new QLabel(QStringLiteral("At what time would you like to schedule this event?"), this);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScreen>
 
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "planner/PlannerPane.h"
 #include "platform/calendarwidgets/SSDay.h"
@@ -61,7 +62,7 @@ WeekataGlance::WeekataGlance(SSMonth *month, QWidget *parent) : QWidget(parent, 
     setWindowTitle(QStringLiteral("Week at a Glance"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setFixedSize(Vesk::TwipsToPixels(8670), Vesk::TwipsToPixels(7035));
 
     const int lefts[] = {0, 2880, 5760};

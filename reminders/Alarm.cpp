@@ -9,11 +9,12 @@
 #include <QScrollBar>
 #include <utility>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/VbText.h"
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/Alarms.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -26,14 +27,7 @@ Alarm *Alarm::Existing() {
 }
 
 Alarm *Alarm::Open(std::function<QDate()> plannerDay) {
-    if (!g_alarm) {
-        g_alarm = new Alarm(std::move(plannerDay));
-        g_alarm->Form_Load();
-    }
-    g_alarm->show();
-    g_alarm->raise();
-    g_alarm->activateWindow();
-    return g_alarm;
+    return Vesk::OpenOnce(g_alarm, [&] { return Vesk::Loaded(new Alarm(std::move(plannerDay))); });
 }
 
 Alarm::Alarm(std::function<QDate()> plannerDay) : QWidget(nullptr, Qt::Window), plannerDay_(std::move(plannerDay)) {

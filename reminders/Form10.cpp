@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/VbText.h"
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/WeeklyTasks.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -24,14 +25,7 @@ Form10 *Form10::Existing() {
 }
 
 Form10 *Form10::Open() {
-    if (!g_form10) {
-        g_form10 = new Form10;
-        g_form10->Form_Load();
-    }
-    g_form10->show();
-    g_form10->raise();
-    g_form10->activateWindow();
-    return g_form10;
+    return Vesk::OpenOnce(g_form10, [] { return Vesk::Loaded(new Form10); });
 }
 
 Form10::Form10() : QWidget(nullptr, Qt::Window) {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
@@ -18,7 +20,6 @@
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/ReminderLists.h"
 #include "reminders/rules/ReminderPrints.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -98,14 +99,7 @@ Form3 *Form3::Existing() {
 }
 
 Form3 *Form3::Open() {
-    if (!g_form3) {
-        g_form3 = new Form3;
-        g_form3->Form_Load();
-    }
-    g_form3->show();
-    g_form3->raise();
-    g_form3->activateWindow();
-    return g_form3;
+    return Vesk::OpenOnce(g_form3, [] { return Vesk::Loaded(new Form3); });
 }
 
 Form3::Form3() : QWidget(nullptr, Qt::Window) {

@@ -8,13 +8,14 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 #include "reminders/Form8.h"
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/ReminderLists.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -27,14 +28,7 @@ Form7 *Form7::Existing() {
 }
 
 Form7 *Form7::Open() {
-    if (!g_form7) {
-        g_form7 = new Form7;
-        g_form7->Form_Load();
-    }
-    g_form7->show();
-    g_form7->raise();
-    g_form7->activateWindow();
-    return g_form7;
+    return Vesk::OpenOnce(g_form7, [] { return Vesk::Loaded(new Form7); });
 }
 
 Form7::Form7() : QWidget(nullptr, Qt::Window) {

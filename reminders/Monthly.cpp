@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/VbText.h"
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/ReminderLists.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -24,14 +25,7 @@ Monthly *Monthly::Existing() {
 }
 
 Monthly *Monthly::Open() {
-    if (!g_monthly) {
-        g_monthly = new Monthly;
-        g_monthly->Form_Load();
-    }
-    g_monthly->show();
-    g_monthly->raise();
-    g_monthly->activateWindow();
-    return g_monthly;
+    return Vesk::OpenOnce(g_monthly, [] { return Vesk::Loaded(new Monthly); });
 }
 
 Monthly::Monthly() : QWidget(nullptr, Qt::Window) {

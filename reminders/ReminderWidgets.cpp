@@ -1,14 +1,13 @@
 #include "reminders/ReminderWidgets.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 
 namespace Vesk {
@@ -19,16 +18,8 @@ void SetupReminderWindow(QWidget *window, const QString &objectName, const QStri
     window->setWindowTitle(caption);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Places and sizes are measured for the classic 8-point dialog font.
-    window->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    window->setFont(Vesk::DialogFont());
     window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
-}
-
-void CentreOnScreen(QWidget *window) {
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
-    window->move(area.left() + (area.width() - window->width()) / 2,
-                 area.top() + (area.height() - window->height()) / 2);
 }
 
 QScrollBar *MakeScrollBar(QWidget *parent, const char *name, int minimum, int maximum, int value) {

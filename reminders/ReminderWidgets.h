@@ -1,9 +1,12 @@
 #pragma once
 // The controls the reminder windows share in kind: scroll bars that pick a
 // number, big coloured figures, buttons, lists, and the window habits (a fixed
-// client area in twips, centring, the button that Esc presses).
+// client area in twips, the button that Esc presses). Centring and the dialog
+// font are the tool-window kit's (common/ToolWindow.h).
 #include <QColor>
 #include <QString>
+
+#include "common/ToolWindow.h"
 
 class QAbstractButton;
 class QLabel;
@@ -17,8 +20,6 @@ namespace Vesk {
 // A window of the given client area (twips) in the classic 8-point dialog font.
 void SetupReminderWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
                          int heightTwips);
-// Left and top so that the window stands in the middle of its screen.
-void CentreOnScreen(QWidget *window);
 
 QScrollBar *MakeScrollBar(QWidget *parent, const char *name, int minimum, int maximum, int value);
 QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text);

@@ -1,19 +1,17 @@
 #include "shell/Calculator.h"
 
-#include "platform/dialogs/MessageBox.h"
-
 #include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
+#include "platform/dialogs/MessageBox.h"
+
 namespace {
 
 QPointer<Calculator> g_calculator;
-
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 QFrame *Line(QWidget *parent, const QRect &r, const char *colour) {
     auto *line = new QFrame(parent);
@@ -49,12 +47,12 @@ Calculator *Calculator::Open() {
 Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("KivCalc"));
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips(0, 0, 2295, 2580).size());
+    setFixedSize(Vesk::TwipsRect(0, 0, 2295, 2580).size());
 
     Readout = new QLabel(QStringLiteral("0."), this);
-    Readout->setGeometry(Twips(120, 240, 2055, 255));
+    Readout->setGeometry(Vesk::TwipsRect(120, 240, 2055, 255));
     Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Readout->setAutoFillBackground(true);
     QPalette pal = Readout->palette();
@@ -74,7 +72,7 @@ Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     const int cols[] = {120, 480, 840, 1440, 1800};
     auto button = [this](const QString &caption, int left, int top, int width = 375) {
         auto *b = new QPushButton(caption, this);
-        b->setGeometry(Twips(left, top, width, 375));
+        b->setGeometry(Vesk::TwipsRect(left, top, width, 375));
         b->setAutoDefault(false);
         return b;
     };

@@ -1,50 +1,44 @@
 #include "shell/Form5.h"
 
-#include "platform/launcher/Launcher.h"
-
 #include <QCloseEvent>
 #include <QPointer>
+
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
+#include "platform/launcher/Launcher.h"
 
 namespace {
 
 QPointer<Form5> g_form5;
-
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 }  // namespace
 
 Form5 *Form5::Existing() { return g_form5.data(); }
 
 Form5 *Form5::Open() {
-    if (!g_form5) g_form5 = new Form5;
-    g_form5->show();
-    g_form5->raise();
-    g_form5->activateWindow();
-    return g_form5;
+    return Vesk::OpenOnce(g_form5, [] { return new Form5; });
 }
 
 Form5::Form5(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Run..."));
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(Twips(0, 0, 5130, 1605).size());
+    setFixedSize(Vesk::TwipsRect(0, 0, 5130, 1605).size());
 
     Label1 = new QLabel(QStringLiteral("Command Line:"), this);
-    Label1->move(Twips(120, 120, 0, 0).topLeft());
+    Label1->move(Vesk::TwipsRect(120, 120, 0, 0).topLeft());
     Label1->adjustSize();
     Text1 = new QLineEdit(this);
-    Text1->setGeometry(Twips(120, 360, 4815, 285));
+    Text1->setGeometry(Vesk::TwipsRect(120, 360, 4815, 285));
     Command3 = new QPushButton(QStringLiteral("&Browse"), this);
-    Command3->setGeometry(Twips(120, 720, 1815, 255));
+    Command3->setGeometry(Vesk::TwipsRect(120, 720, 1815, 255));
     Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Command1->setGeometry(Twips(3720, 720, 1215, 255));
+    Command1->setGeometry(Vesk::TwipsRect(3720, 720, 1215, 255));
     Command2 = new QPushButton(QStringLiteral("&Run"), this);
-    Command2->setGeometry(Twips(3720, 1080, 1215, 375));
+    Command2->setGeometry(Vesk::TwipsRect(3720, 1080, 1215, 375));
     Check1 = new QCheckBox(QStringLiteral("Run &Minimizied"), this);
-    Check1->setGeometry(Twips(120, 1200, 2535, 255));
+    Check1->setGeometry(Vesk::TwipsRect(120, 1200, 2535, 255));
 
     for (QPushButton *b : {Command1, Command3}) b->setAutoDefault(false);
     Command2->setDefault(true);

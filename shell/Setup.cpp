@@ -24,6 +24,7 @@
 
 #include "common/HelpTopics.h"
 #include "common/Options.h"
+#include "common/ToolWindow.h"
 #include "common/Vesk.h"
 #include "planner/WeekataGlance.h"
 #include "platform/files/Paths.h"
@@ -204,7 +205,7 @@ Setup::Setup(QWidget *parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Preferences..."));
     setAttribute(Qt::WA_DeleteOnClose);
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
 
     TabStrip1 = new QTabBar(this);
     TabStrip1->setDrawBase(false);
@@ -441,10 +442,7 @@ void Setup::Form_Load() {
     TabStrip1->setCurrentIndex(0);
     for (int i = 0; i < 5; ++i) Pages[i]->setVisible(i == 0);
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
-    }
+    Vesk::CentreOnScreen(this);
 
     const QString ie = storedWord("IEEnhanced");
     if (ie.isEmpty() || ie == QLatin1String("YES")) Check6->setChecked(true);

@@ -1,20 +1,18 @@
 #include "shell/frmAbout.h"
 
-#include "common/HandOff.h"
-#include "shell/ABOUT.h"
-
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include "common/HandOff.h"
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
+#include "shell/ABOUT.h"
+
 namespace {
 
 QPointer<frmAbout> g_about;
-
-QRect Twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
 
 // A link's text shortened in the middle to fit its label; the whole in the tip.
 void SetLinkText(QLabel *label, const QString &lead, const QString &address) {
@@ -92,14 +90,16 @@ frmAbout *frmAbout::Instance() {
     return g_about;
 }
 
-QSize frmAbout::DesignSize() { return Twips(0, 0, 6930, 5010).size(); }
+QSize frmAbout::DesignSize() {
+    return Vesk::TwipsRect(0, 0, 6930, 5010).size();
+}
 
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
     setWindowTitle(QStringLiteral(" "));
     // Sizes are measured for the classic 8-point dialog font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setFixedSize(DesignSize());
     const int W = DesignSize().width();
 

@@ -6,9 +6,10 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -54,10 +55,7 @@ Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text
 }
 
 void Faxer::Form_Load() {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect s = screen->availableGeometry();
-        move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
-    }
+    Vesk::CentreOnScreen(this);
     List1->clear();
     for (const printer::PrinterDevice &p : printer::Printers()) List1->addItem(p.DeviceName);
     List1->setCurrentRow(-1);

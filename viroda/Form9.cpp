@@ -10,6 +10,7 @@
 #include <QTextDocument>
 
 #include "books/rules/BookFile.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
@@ -36,21 +37,14 @@ Form9 *Form9::Existing() {
 }
 
 Form9 *Form9::Open() {
-    if (!g_form9) {
-        g_form9 = new Form9;
-        g_form9->Form_Load();
-    }
-    Form9 *w = g_form9;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Form9 *w = Vesk::OpenOnce(g_form9, [] { return Vesk::Loaded(new Form9); });
     w->Text1->setFocus();
     return w;
 }
 
 Form9::Form9() : QDialog(nullptr) {
     setWindowTitle(QStringLiteral("Signature..."));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Vesk::TwipsRect(0, 0, 4215, 3735).size());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "viroda/rules/TextFind.h"
@@ -31,20 +32,13 @@ TextSearch *TextSearch::Existing() {
 }
 
 TextSearch *TextSearch::Open(QPlainTextEdit *box) {
-    if (!g_textSearch) {
-        g_textSearch = new TextSearch(box);
-        g_textSearch->Form_Load();
-    }
-    TextSearch *w = g_textSearch;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    TextSearch *w = Vesk::OpenOnce(g_textSearch, [&] { return Vesk::Loaded(new TextSearch(box)); });
     return w;
 }
 
 TextSearch::TextSearch(QPlainTextEdit *box) : QDialog(nullptr), box_(box) {
     setWindowTitle(QStringLiteral("Search..."));
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 4215, 1020).size());
 
