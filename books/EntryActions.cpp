@@ -36,20 +36,15 @@ QString SelectedCompany(const QString &bookFileName, const QString &selectedLine
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
     const SplitKey key = SplitContactKey(selectedLine);
-    QString company;
-    book->forEach([&](int, RecordView r) {
-        if (!r.isLive()) return true;
-        if (key.isCompany) {
-            if (r.isBlank(Field::Company) || r.trimmed(Field::Company) != key.company) return true;
-            company = key.company;
-        } else {
-            if (r.trimmed(Field::LastName) != key.lastName || r.trimmed(Field::FirstName) != key.firstName)
-                return true;
-            if (!IsBlankOrNeverWritten(r, Field::Company)) company = r.trimmed(Field::Company);
-        }
-        return false;
+    const auto found = FindFirst(*book, [&](RecordView r) {
+        if (!r.isLive()) return false;
+        if (key.isCompany) return !r.isBlank(Field::Company) && r.trimmed(Field::Company) == key.company;
+        return r.trimmed(Field::LastName) == key.lastName && r.trimmed(Field::FirstName) == key.firstName;
     });
-    return company;
+    if (!found) return {};
+    if (key.isCompany) return key.company;
+    const RecordView r = found->record.view();
+    return IsBlankOrNeverWritten(r, Field::Company) ? QString() : r.trimmed(Field::Company);
 }
 
 void CollectAssociates(int bookNumber, const QString &company, QStringList &lines) {

@@ -287,10 +287,10 @@ void Calendar::ShowEventsForToday(bool show) {
     if (show) Form8::Open(true);
 }
 
-// The scheduling commands of the contact pop-up menu. A command waits for the time
-// picker in a nested loop and may return after the window has closed, so nothing
-// touches the window after the call.
-// Runs one scheduling command with the planner and the selected contact.
+// The scheduling commands of the contact pop-up menu, each with the planner and
+// the selected contact. A command waits for the time picker in a nested loop and
+// may return after the window has closed, so nothing touches the window after the
+// call.
 void Calendar::runScheduleCommand(Vesk::ScheduleCommand command) {
     Vesk::RunScheduleCommand(
         command, {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this});

@@ -9,13 +9,14 @@
 #include <QUrl>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
-#include "common/StatusHint.h"
-#include "common/Vesk.h"
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
 
@@ -235,25 +236,20 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     const SplitKey key = SplitContactKey(selectedLine);
     // Case does not count, and a company listing needs only a blank last name.
     const MatchRule rule{true, true, false};
-    std::optional<ContactRecord> found;
-    book->forEach([&](int, RecordView r) {
-        if (!r.isLive() || !RecordMatchesKey(r, key, rule)) return true;
-        found = ContactRecord(r);
-        return false;
-    });
+    const auto found = FindFirst(*book, [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
     if (!found) {
         dialogs::MsgBox(QStringLiteral("No entry \"%1\" was found in this book, so nothing was dialled.")
                             .arg(PrintableNumber(selectedLine)),
                         dialogs::vbOKOnly | dialogs::vbInformation);
         return;
     }
-    const QString home = found->trimmed(Field::HomePhone);
-    const QString work = found->trimmed(Field::WorkPhone);
-    const QString other = found->trimmed(Field::OtherPhone);
+    const QString home = found->record.trimmed(Field::HomePhone);
+    const QString work = found->record.trimmed(Field::WorkPhone);
+    const QString other = found->record.trimmed(Field::OtherPhone);
     if (field != DialField::Home) FieldHomePhone = home;
     if (field == DialField::Other) FieldWorkPhone = work;
-    FieldFaxNumber = found->trimmed(Field::FaxNumber);
-    FieldPagerNumber = found->trimmed(Field::PagerNumber);
+    FieldFaxNumber = found->record.trimmed(Field::FaxNumber);
+    FieldPagerNumber = found->record.trimmed(Field::PagerNumber);
     if (c.Command25) c.Command25->show();
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }

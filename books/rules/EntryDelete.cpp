@@ -1,12 +1,13 @@
 #include "books/rules/EntryDelete.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
 #include "books/rules/EntrySave.h"
 #include "platform/dialogs/MessageBox.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace Vesk {
 
@@ -41,13 +42,8 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selec
         auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::ReadWrite);
         if (!book) return EntryCommandResult::Failed;
         BookFile::ExclusiveLock lock(*book);
-        const SplitKey key = SplitContactKey(selectedLine);
-        int n = 0;
-        book->forEach([&](int i, RecordView r) {
-            if (!RecordMatchesKey(r, key, MatchRule::IgnoreCase())) return true;
-            n = i;
-            return false;
-        });
+        const auto found = FindFirst(*book, selectedLine, MatchRule::IgnoreCase());
+        const int n = found ? found->number : 0;
         if (!n) {
             result = book->readFailed() ? EntryCommandResult::Failed : EntryCommandResult::NotFound;
         } else if (book->write(n, ContactRecord::DeletedMarker())) {
@@ -77,15 +73,16 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selecte
         if (!source) return EntryCommandResult::Failed;
         const SplitKey key = SplitContactKey(selectedLine);
         const bool person = !key.isCompany;
-        source->forEach([&](int i, RecordView r) {
+        const auto found = FindFirst(*source, [&](RecordView r) {
             const bool asPerson = person && r.trimmed(Field::LastName).toUpper() == key.lastName.toUpper() &&
                                   r.trimmed(Field::FirstName).toUpper() == key.firstName.toUpper();
             const bool asCompany = r.trimmed(Field::Company) == selectedLine && r.isBlank(Field::LastName);
-            if (!asPerson && !asCompany) return true;
-            n = i;
-            moved = ContactRecord(r);
-            return false;
+            return asPerson || asCompany;
         });
+        if (found) {
+            n = found->number;
+            moved = found->record;
+        }
         // A read error (reported) may have hidden the entry.
         if (!n && source->readFailed()) return EntryCommandResult::Failed;
     }

@@ -35,14 +35,14 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
     const bool lastChanged = last != old.lastName.toUpper();
     const bool firstChanged = first != old.firstName.toUpper();
     const bool companyChanged = company != vb::Trim(old.company).toUpper();
-    bool found = false;
-    book->forEach([&](int, RecordView r) {
-        if (!input.company && (lastChanged || firstChanged))
-            found = r.trimmed(Field::LastName).toUpper() == last && r.trimmed(Field::FirstName).toUpper() == first;
-        else if (input.company && companyChanged)
-            found = r.trimmed(Field::Company).toUpper() == company && r.isBlank(Field::LastName);
-        return !found;
-    });
+    const bool found =
+        FindFirst(*book, [&](RecordView r) {
+            if (!input.company && (lastChanged || firstChanged))
+                return r.trimmed(Field::LastName).toUpper() == last && r.trimmed(Field::FirstName).toUpper() == first;
+            if (input.company && companyChanged)
+                return r.trimmed(Field::Company).toUpper() == company && r.isBlank(Field::LastName);
+            return false;
+        }).has_value();
     if (book->readFailed()) return std::nullopt;
     return found;
 }
@@ -59,13 +59,8 @@ SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
     BookFile::ExclusiveLock lock(*book);
     // The record the editor showed: the same exact-name rule as its look-up, so an
     // entry differing only in case is never freed in its place.
-    const SplitKey key = SplitContactKey(vb::Trim(edited.key));
-    int old = 0;
-    book->forEach([&](int n, RecordView r) {
-        if (!RecordMatchesKey(r, key, MatchRule::Exact())) return true;
-        old = n;
-        return false;
-    });
+    const auto own = FindFirst(*book, vb::Trim(edited.key), MatchRule::Exact());
+    const int old = own ? own->number : 0;
     SaveSlot slot = FindSaveSlot(*book, record, old);
     // A scan that met a read error (reported) may have missed the entry: nothing is written.
     if (book->readFailed()) return failed();

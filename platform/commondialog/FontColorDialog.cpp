@@ -25,8 +25,8 @@ namespace {
 // them, so that a stored "Arial" is found again by its own name.
 QStringList familyNames() {
     QStringList names = QFontDatabase::families();
-    for (const char *original : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}) {
-        const QString name = QString::fromLatin1(original);
+    for (const char *windowsName : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}) {
+        const QString name = QString::fromLatin1(windowsName);
         if (!names.contains(name, Qt::CaseInsensitive) && printer::FontExists(name)) names << name;
     }
     names.removeDuplicates();

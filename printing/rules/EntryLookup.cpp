@@ -1,6 +1,7 @@
 #include "printing/rules/EntryLookup.h"
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "common/Vesk.h"
 #include "platform/text/VbText.h"
 
@@ -15,13 +16,10 @@ std::optional<Vesk::ContactRecord> FindListedEntry(const QString &bookFileName, 
     rule.companyNeedsBlankFirstName = false;
     auto book = Vesk::BookFile::Open(Vesk::BookFilePath(bookFileName), Vesk::BookFile::Mode::Read);
     if (!book) return std::nullopt;
-    std::optional<Vesk::ContactRecord> found;
-    book->forEach([&](int, Vesk::RecordView r) {
-        if (!r.isLive() || !Vesk::RecordMatchesKey(r, key, rule)) return true;
-        found = Vesk::ContactRecord(r);
-        return false;
-    });
-    return found;
+    const auto found =
+        Vesk::FindFirst(*book, [&](Vesk::RecordView r) { return r.isLive() && Vesk::RecordMatchesKey(r, key, rule); });
+    if (!found) return std::nullopt;
+    return found->record;
 }
 
 }  // namespace printing

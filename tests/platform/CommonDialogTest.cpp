@@ -230,7 +230,7 @@ TEST(FontColorDialog, OffersOnlySizesWithinTheLimitsAndReturnsTheChoice) {
         EXPECT_GE(size, 4);
         EXPECT_LE(size, 14);
     }
-    ASSERT_NE(dialog.familyList()->currentItem(), nullptr) << "the original's font names are offered";
+    ASSERT_NE(dialog.familyList()->currentItem(), nullptr) << "the Windows font names are offered";
     EXPECT_EQ(dialog.familyList()->currentItem()->text(), QStringLiteral("Arial"));
 
     commondialog::FontChoice choice = dialog.choice();

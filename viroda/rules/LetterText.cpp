@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
 namespace Vesk {
@@ -24,19 +25,15 @@ std::optional<ContactRecord> FindEntryRecord(const QString &bookPath, const QStr
 
     auto book = BookFile::Open(bookPath, BookFile::Mode::Read, nullptr, true);
     if (!book) return std::nullopt;
-    std::optional<ContactRecord> found;
     // Trimming removes blanks only, so the zero bytes of deleted and never-written
     // records never compare equal to a name.
-    book->forEach([&](int, RecordView r) {
-        const bool match =
-            key.isCompany
-                ? (r.trimmed(Field::LastName).isEmpty() && vb::UCase(r.trimmed(Field::Company)) == company)
-                : (vb::UCase(r.trimmed(Field::LastName)) == last && vb::UCase(r.trimmed(Field::FirstName)) == first);
-        if (!match) return true;
-        found = ContactRecord(r);
-        return false;
+    const auto found = FindFirst(*book, [&](RecordView r) {
+        return key.isCompany
+                   ? (r.trimmed(Field::LastName).isEmpty() && vb::UCase(r.trimmed(Field::Company)) == company)
+                   : (vb::UCase(r.trimmed(Field::LastName)) == last && vb::UCase(r.trimmed(Field::FirstName)) == first);
     });
-    return found;
+    if (!found) return std::nullopt;
+    return found->record;
 }
 
 bool SettingIsOne(const QString &value) {
