@@ -568,7 +568,6 @@ TEST(HelpPages, TheContentsLinkEveryPageAndEveryPageLinksBack) {
 TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     CalendarHarness h;
     Calendar &w = h.start();
-    harness::RecordedCommands recorded;
     QMenuBar *bar = w.menuBar();
     const QDate shown = w.SSMonth1->date();
     // Where a keyboard's keys go: the open menu, else the focus.
