@@ -62,19 +62,6 @@ QString PlannerDatabasePath() {
         paths::DataFolder());
 }
 
-void StartPlanner(const PlannerControls &c) {
-    // The calendars open on today without a date change: start-up loads no day.
-    for (SSCalendarBase *cal : {static_cast<SSCalendarBase *>(c.SSMonth1), static_cast<SSCalendarBase *>(c.SSYear1)}) {
-        if (!cal) continue;
-        const bool was = cal->blockSignals(true);
-        cal->setToday(clk::Today());
-        cal->setDate(clk::Today());
-        cal->blockSignals(was);
-    }
-    if (c.Label1) c.Label1->setText(DateCaption(clk::Today()));
-    if (c.Data1) c.Data1->setDatabaseName(PlannerDatabasePath());
-}
-
 void FinishPlannerStartup(const PlannerControls &c) {
     InitStyleSets(c);
     UpdateDays(c);

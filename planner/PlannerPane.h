@@ -46,8 +46,6 @@ QString PlannerDatabasePath();
 QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bool(const QString &)> &fileExists,
                           const QString &programFolder);
 
-// Start-up, before the window shows: the date caption and the database name.
-void StartPlanner(const PlannerControls &c);
 // Start-up's last steps: the style sets, the day marks, then the selected day's
 // blocks in the day view.
 void FinishPlannerStartup(const PlannerControls &c);

@@ -6,7 +6,6 @@
 #include "platform/clock/Clock.h"
 
 #include <QDir>
-#include <QPushButton>
 #include <gtest/gtest.h>
 
 using plannertest::Harness;
@@ -34,14 +33,11 @@ TEST(PlannerLook, BusyDayAndMarkedMonthRenderToPng) {
                            });
     QFont f(qEnvironmentVariable("DORVANE_LOOK_FONT", QStringLiteral("Arial")), qEnvironmentVariableIntValue("DORVANE_LOOK_SIZE") ? qEnvironmentVariableIntValue("DORVANE_LOOK_SIZE") : 10);
     h.window.setFont(f);
-    auto *yearButton = new QPushButton(QStringLiteral("Yea&r"));
-    static_cast<QBoxLayout *>(h.window.layout()->itemAt(0)->layout())->insertWidget(1, yearButton);
     QFont cap = f;
     cap.setPointSize(13);
     cap.setBold(true);
     h.label->setFont(cap);
     h.label->setContentsMargins(6, 4, 6, 4);
-    h.window.resize(860, 620);
     h.start();
     h.month->setDate(QDate(2026, 12, 14));
     h.day->setFocus();
