@@ -13,22 +13,23 @@ QString Stored(const char *key) {
 
 }  // namespace
 
-bool OptionIsOn(const OneZeroOption &option, const QString &stored) {
+bool OptionIsOn(const YesNoOption &option, const QString &stored) {
     const QString word = vb::UCase(vb::Trim(stored));
     if (word.isEmpty()) return option.byDefault;
-    return word == QLatin1String("1");
+    return word == QLatin1String(option.yesWord);
 }
 
-bool OptionIsOn(const OneZeroOption &option) {
+bool OptionIsOn(const YesNoOption &option) {
     return OptionIsOn(option, Stored(option.key));
 }
 
-QString OptionStoredForm(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+QString OptionStoredForm(const YesNoOption &option, bool on) {
+    return QString::fromLatin1(on ? option.yesWord : option.noWord);
 }
 
-void StoreOption(const OneZeroOption &option, bool on) {
-    SetSettingValue(QString::fromLatin1(option.key), QStringLiteral("StringValue"), OptionStoredForm(on), REG_SZ);
+void StoreOption(const YesNoOption &option, bool on) {
+    SetSettingValue(QString::fromLatin1(option.key), QStringLiteral("StringValue"), OptionStoredForm(option, on),
+                    REG_SZ);
 }
 
 QString CustomFieldCaption(int number) {

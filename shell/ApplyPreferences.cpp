@@ -21,9 +21,6 @@ void store(const char *key, const QString &value) {
     CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
     SetSettingValue(QString::fromLatin1(key), QString(), value, REG_SZ);
 }
-QString onOff(bool on) {
-    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
-}
 
 void refreshViews(const PlannerControls &p) {
     if (p.SSDay1) p.SSDay1->Refresh();
@@ -80,7 +77,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     store("Browser", v.browser);
     store("EMail", v.email);
     store("EMailSettings", v.emailSettings);
-    store("IEEnhanced", v.ieEnhanced ? QStringLiteral("YES") : QStringLiteral("NO"));
+    StoreOption(IEEnhancedOption, v.ieEnhanced);
     // With no port selected the first one is meant.
     store("ComPort", QStringLiteral("COM%1").arg(v.comPort >= 1 && v.comPort <= 8 ? v.comPort : 1));
     if (v.comType == 1) store("ComType", QStringLiteral("Tone"));
@@ -102,8 +99,8 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     store("EnvelopePrinting", v.envelope == 0   ? QStringLiteral("Left")
                               : v.envelope == 1 ? QStringLiteral("Right")
                                                 : QStringLiteral("Center"));
-    store("EnvTop", onOff(v.envTop));
-    store("CallerID", onOff(v.callerId));
+    StoreOption(EnvTopOption, v.envTop);
+    StoreOption(CallerIDOption, v.callerId);
     // Switched on every Apply, whatever the device's state was; a device that
     // refuses must not stop the rest.
     if (targets.setDeviceActive) targets.setDeviceActive(v.callerId);

@@ -35,6 +35,7 @@
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySummary.h"
 #include "common/HelpTopics.h"
+#include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
@@ -845,8 +846,7 @@ void Calendar::Timer1_Timer() {
 void Calendar::twentyfourhr_Click() {
     QAction *clock = menuItem(QStringLiteral("twentyfourhr"));
     clock->setChecked(!clock->isChecked());
-    CreateSettingKey(QStringLiteral("24hr"), HKEY_LOCAL_MACHINE);
-    SetSettingValue(QStringLiteral("24hr"), QString(), clock->isChecked() ? "YES" : "NO", REG_SZ);
+    StoreOption(TwentyFourHourOption, clock->isChecked());
     Timer1_Timer();
 }
 

@@ -166,7 +166,7 @@ void loadScrollBar(QScrollBar *bar, const char *key, int defaultValue) {
 }
 
 // "" gives the default state, "1" ticks, "0" clears; anything else leaves the box as designed.
-void loadCheck(QCheckBox *box, const OneZeroOption &option) {
+void loadCheck(QCheckBox *box, const YesNoOption &option) {
     box->setChecked(OptionIsOn(option));
 }
 
@@ -444,8 +444,7 @@ void Setup::Form_Load() {
 
     Vesk::CentreOnScreen(this);
 
-    const QString ie = storedWord("IEEnhanced");
-    if (ie.isEmpty() || ie == QLatin1String("YES")) Check6->setChecked(true);
+    loadCheck(Check6, IEEnhancedOption);
 
     Text8->setText(stored("Browser"));
     Text11->setText(stored("EMail"));
@@ -473,9 +472,7 @@ void Setup::Form_Load() {
     else
         Option13->setChecked(true);
 
-    const QString envTop = storedWord("EnvTop");
-    if (envTop == QLatin1String("ON")) Check9->setChecked(true);
-    if (envTop.isEmpty() || envTop == QLatin1String("OFF")) Check9->setChecked(false);
+    loadCheck(Check9, EnvTopOption);
 
     Text4->setText(stored("White"));
     Text7->setText(stored("Yellow"));
@@ -494,9 +491,7 @@ void Setup::Form_Load() {
     Text9->setText(stored("LocalAreaCode"));
 
     loadCheck(Check3, LogPhoneOption);
-    const QString callerId = storedWord("CallerID");
-    if (callerId == QLatin1String("ON")) Check5->setChecked(true);
-    if (callerId.isEmpty() || callerId == QLatin1String("OFF")) Check5->setChecked(false);
+    loadCheck(Check5, CallerIDOption);
     loadCheck(Check1, LetterTelOption);
     loadCheck(Check4, LetterTabOption);
 

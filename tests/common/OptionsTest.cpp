@@ -21,6 +21,18 @@ TEST(Options, OneZeroValuesReadWithBlanksAndCaseIgnoredAndDefaultWhenBlank) {
     }
 }
 
+TEST(Options, WordOptionsReadTheirOwnWordsAndStoreThem) {
+    EXPECT_TRUE(OptionIsOn(CallerIDOption, QStringLiteral(" on ")));
+    EXPECT_FALSE(OptionIsOn(CallerIDOption, QStringLiteral("1")));
+    EXPECT_FALSE(OptionIsOn(CallerIDOption, QString()));
+    EXPECT_TRUE(OptionIsOn(IEEnhancedOption, QString()));
+    EXPECT_FALSE(OptionIsOn(IEEnhancedOption, QStringLiteral("NO")));
+    EXPECT_EQ(OptionStoredForm(CallerIDOption, true), QStringLiteral("ON"));
+    EXPECT_EQ(OptionStoredForm(EnvTopOption, false), QStringLiteral("OFF"));
+    EXPECT_EQ(OptionStoredForm(TwentyFourHourOption, true), QStringLiteral("YES"));
+    EXPECT_EQ(OptionStoredForm(EventStartOption, false), QStringLiteral("0"));
+}
+
 TEST(Options, StoredValuesReadBackAndCustomCaptionsAreTrimmed) {
     testsupport::TempHome home;
     EXPECT_TRUE(OptionIsOn(HeaderOption));
