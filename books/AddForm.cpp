@@ -4,6 +4,7 @@
 #include "books/rules/Entries.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
+#include "common/ToolWindow.h"
 #include "common/Vesk.h"
 #include "platform/text/VbText.h"
 
@@ -438,9 +439,7 @@ void AddForm::keyPressEvent(QKeyEvent *event) {
 void AddEntry() {
     AddForm *form = AddForm::Instance();
     form->setWindowTitle(QStringLiteral("Add Entry"));
-    form->show();
-    form->raise();
-    form->activateWindow();
+    ShowInFront(form);
 }
 
 void EditEntry(EntryHost &host) {
@@ -463,18 +462,14 @@ void EditEntry(EntryHost &host) {
         // never free one entry and write another's fields in its place.
         open->beginEdit(line, bookFile);
         open->setWindowTitle(QStringLiteral("Edit Entry"));
-        open->show();
-        open->raise();
-        open->activateWindow();
+        ShowInFront(open);
         return;
     }
     AddForm::SetPendingEdit(line, bookFile);
     EditMode = 1;
     AddForm *form = AddForm::Instance();
     form->setWindowTitle(QStringLiteral("Edit Entry"));
-    form->show();
-    form->raise();
-    form->activateWindow();
+    ShowInFront(form);
 }
 
 }  // namespace Vesk

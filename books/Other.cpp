@@ -26,9 +26,7 @@ Other *Other::Instance() {
 
 Other *Other::Open() {
     Other *w = Instance();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Vesk::ShowInFront(w);
     w->List1->setFocus();
     return w;
 }

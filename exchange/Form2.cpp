@@ -42,9 +42,7 @@ Form2 *Form2::Open(ExchangeHost *host) {
     if (!g_form2) g_form2 = new Form2;
     Form2 *w = g_form2;
     w->host_ = host;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Vesk::ShowInFront(w);
     return w;
 }
 

@@ -59,14 +59,7 @@ Schedule *Schedule::Existing() {
 }
 
 Schedule *Schedule::Open(QWidget *parent) {
-    if (!g_schedule) {
-        g_schedule = new Schedule(parent);
-        g_schedule->Form_Load();
-    }
-    g_schedule->show();
-    g_schedule->raise();
-    g_schedule->activateWindow();
-    return g_schedule;
+    return Vesk::OpenOnce(g_schedule, [&] { return Vesk::Loaded(new Schedule(parent)); });
 }
 
 Schedule::Schedule(QWidget *parent) : QWidget(parent, Qt::Dialog) {

@@ -42,14 +42,7 @@ WeekataGlance *WeekataGlance::Existing() {
 }
 
 WeekataGlance *WeekataGlance::Open(SSMonth *month, QWidget *parent) {
-    if (!g_week) {
-        g_week = new WeekataGlance(month, parent);
-        g_week->Form_Load();
-    }
-    g_week->show();
-    g_week->raise();
-    g_week->activateWindow();
-    return g_week;
+    return Vesk::OpenOnce(g_week, [&] { return Vesk::Loaded(new WeekataGlance(month, parent)); });
 }
 
 void WeekataGlance::UnloadExisting() {
