@@ -6,12 +6,12 @@
 #include "common/StatusHint.h"
 #include "common/ToolWindow.h"
 #include "common/Vesk.h"
+#include "platform/commondialog/CommonDialog.h"
 #include "platform/text/VbText.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,7 +22,6 @@
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace Vesk {
@@ -32,6 +31,7 @@ namespace {
 AddForm *g_form = nullptr;
 QString g_pendingKey;
 QString g_pendingBook;
+int g_pendingRecord = 0;
 AttachmentPicker g_picker;
 
 constexpr int kTwipsPerPixel = 15;
@@ -43,52 +43,57 @@ void place(QWidget *w, int left, int top, int width, int height) {
     w->setGeometry(left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel, height / kTwipsPerPixel);
 }
 
-// A "desc|pattern|desc|pattern" filter as Qt name filters.
-QStringList nameFilters(const QString &filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString desc = parts[i];
-        const QString pattern = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (!desc.contains(QLatin1Char('('))) desc += QStringLiteral(" (%1)").arg(pattern);
-        out << desc;
-    }
-    return out;
-}
-
 }  // namespace
 
-void SetAttachmentPicker(AttachmentPicker picker) { g_picker = std::move(picker); }
+void SetAttachmentPicker(AttachmentPicker picker) {
+    g_picker = std::move(picker);
+}
 
 std::optional<QString> ShowAttachmentDialog(QWidget *parent, const AttachmentRequest &request) {
     if (g_picker) return g_picker(parent, request);
-    QFileDialog dialog(parent, request.title);
-    dialog.setFileMode(QFileDialog::ExistingFile);  // the file and its folder must exist
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const QStringList filters = nameFilters(request.filter);
-    dialog.setNameFilters(filters);
-    if (!filters.isEmpty()) dialog.selectNameFilter(filters.first());
-    dialog.setDefaultSuffix(QString(request.defaultExtension).remove(0, request.defaultExtension.startsWith(QLatin1Char('.')) ? 1 : 0));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first();
+    // Every file dialog of the program goes through the common dialog.
+    commondialog::CommonDialog dialog;
+    dialog.DialogTitle = request.title;
+    dialog.Filter = request.filter;
+    dialog.FilterIndex = 1;
+    dialog.DefaultExt =
+        QString(request.defaultExtension).remove(0, request.defaultExtension.startsWith(QLatin1Char('.')) ? 1 : 0);
+    // The file and its folder must exist.
+    dialog.Flags = request.flags | commondialog::cdlOFNFileMustExist | commondialog::cdlOFNPathMustExist;
+    if (!dialog.ShowOpen() || dialog.FileName.isEmpty()) return std::nullopt;
+    return dialog.FileName;
 }
 
 const QStringList &EntryClasses() {
     static const QStringList classes = {
-        QStringLiteral("Business"),           QStringLiteral("Company"),
-        QStringLiteral("Personal"),           QStringLiteral("Colleague"),
-        QStringLiteral("Friend"),             QStringLiteral("Relative"),
-        QStringLiteral("Associate"),          QStringLiteral("Important"),
-        QStringLiteral("Patron"),             QStringLiteral("Customer"),
-        QStringLiteral("Employer"),           QStringLiteral("Employee"),
-        QStringLiteral("PhD"),                QStringLiteral("MD"),
-        QStringLiteral("C.P.A."),             QStringLiteral("Doctor"),
-        QStringLiteral("Electrical Company"), QStringLiteral("Credit Card Company"),
-        QStringLiteral("Water Company"),      QStringLiteral("Utility Company"),
-        QStringLiteral("Computer Company"),   QStringLiteral("CFO"),
-        QStringLiteral("CEO"),                QStringLiteral("CIO"),
-        QStringLiteral("MIS"),                QStringLiteral("Manager"),
-        QStringLiteral("Network Administrator"), QStringLiteral("Official"),
+        QStringLiteral("Business"),
+        QStringLiteral("Company"),
+        QStringLiteral("Personal"),
+        QStringLiteral("Colleague"),
+        QStringLiteral("Friend"),
+        QStringLiteral("Relative"),
+        QStringLiteral("Associate"),
+        QStringLiteral("Important"),
+        QStringLiteral("Patron"),
+        QStringLiteral("Customer"),
+        QStringLiteral("Employer"),
+        QStringLiteral("Employee"),
+        QStringLiteral("PhD"),
+        QStringLiteral("MD"),
+        QStringLiteral("C.P.A."),
+        QStringLiteral("Doctor"),
+        QStringLiteral("Electrical Company"),
+        QStringLiteral("Credit Card Company"),
+        QStringLiteral("Water Company"),
+        QStringLiteral("Utility Company"),
+        QStringLiteral("Computer Company"),
+        QStringLiteral("CFO"),
+        QStringLiteral("CEO"),
+        QStringLiteral("CIO"),
+        QStringLiteral("MIS"),
+        QStringLiteral("Manager"),
+        QStringLiteral("Network Administrator"),
+        QStringLiteral("Official"),
         QStringLiteral("School Related"),
     };
     return classes;
@@ -102,11 +107,14 @@ AddForm *AddForm::Instance() {
     return g_form;
 }
 
-AddForm *AddForm::Existing() { return g_form; }
+AddForm *AddForm::Existing() {
+    return g_form;
+}
 
-void AddForm::SetPendingEdit(const QString &key, const QString &bookFile) {
+void AddForm::SetPendingEdit(const QString &key, const QString &bookFile, int record) {
     g_pendingKey = key;
     g_pendingBook = bookFile;
+    g_pendingRecord = record;
 }
 
 AddForm::AddForm() : QWidget(nullptr) {
@@ -225,9 +233,9 @@ void AddForm::buildControls() {
 
     // Keyboard order: the check box, date reference, the fields top to bottom, the
     // buttons, and the attachment last.
-    const QList<QWidget *> order = {Check1, Text21, Text1,  Text2,  Text3,  Text24,   Text4,    Text5,
-                                    Text6,  Text7,  Text8,  Text17, Text22, Text18,   Text16,   Combo1,
-                                    Text9,  Text14, Text10, Text13, Text15, Text12,   Text23,   Text20,
+    const QList<QWidget *> order = {Check1, Text21, Text1,    Text2,    Text3,  Text24,  Text4,  Text5,
+                                    Text6,  Text7,  Text8,    Text17,   Text22, Text18,  Text16, Combo1,
+                                    Text9,  Text14, Text10,   Text13,   Text15, Text12,  Text23, Text20,
                                     Text19, Text11, Command1, Command2, Text25, Command3};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
@@ -265,32 +273,58 @@ void AddForm::buildControls() {
 
 QWidget *AddForm::fieldControl(Field f) const {
     switch (f) {
-    case Field::FirstName: return Text2;
-    case Field::LastName: return Text3;
-    case Field::Title: return Text1;
-    case Field::Company: return Text5;
-    case Field::JobTitle: return Text4;
-    case Field::Address1: return Text6;
-    case Field::Address2: return Text7;
-    case Field::Address3: return Text8;
-    case Field::Address4: return Text17;
-    case Field::Country: return Text18;
-    case Field::PostalCode: return Text22;
-    case Field::HomePhone: return Text9;
-    case Field::WorkPhone: return Text14;
-    case Field::FaxNumber: return Text10;
-    case Field::PagerNumber: return Text13;
-    case Field::OtherPhone: return Text15;
-    case Field::EMailAddress: return Text16;
-    case Field::WebPage: return Text23;
-    case Field::Salutation: return Text12;
-    case Field::Class: return Combo1;
-    case Field::Memo: return Text11;
-    case Field::DateReference: return Text21;
-    case Field::CustomField1: return Text20;
-    case Field::CustomField2: return Text19;
-    case Field::FileAttachment: return Text25;
-    case Field::SpouseName: return Text24;
+        case Field::FirstName:
+            return Text2;
+        case Field::LastName:
+            return Text3;
+        case Field::Title:
+            return Text1;
+        case Field::Company:
+            return Text5;
+        case Field::JobTitle:
+            return Text4;
+        case Field::Address1:
+            return Text6;
+        case Field::Address2:
+            return Text7;
+        case Field::Address3:
+            return Text8;
+        case Field::Address4:
+            return Text17;
+        case Field::Country:
+            return Text18;
+        case Field::PostalCode:
+            return Text22;
+        case Field::HomePhone:
+            return Text9;
+        case Field::WorkPhone:
+            return Text14;
+        case Field::FaxNumber:
+            return Text10;
+        case Field::PagerNumber:
+            return Text13;
+        case Field::OtherPhone:
+            return Text15;
+        case Field::EMailAddress:
+            return Text16;
+        case Field::WebPage:
+            return Text23;
+        case Field::Salutation:
+            return Text12;
+        case Field::Class:
+            return Combo1;
+        case Field::Memo:
+            return Text11;
+        case Field::DateReference:
+            return Text21;
+        case Field::CustomField1:
+            return Text20;
+        case Field::CustomField2:
+            return Text19;
+        case Field::FileAttachment:
+            return Text25;
+        case Field::SpouseName:
+            return Text24;
     }
     return nullptr;
 }
@@ -315,9 +349,7 @@ void AddForm::Form_Load() {
         const QRect s = screen->geometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
-    const auto custom = [](int number) {
-        return CustomFieldCaption(number) + QLatin1Char(':');
-    };
+    const auto custom = [](int number) { return CustomFieldCaption(number) + QLatin1Char(':'); };
     Label17->setText(custom(1));
     Label18->setText(custom(2));
     Combo1->addItems(EntryClasses());
@@ -326,16 +358,19 @@ void AddForm::Form_Load() {
     if (EditMode == 1) {
         editedKey_ = g_pendingKey;
         editedBookFile_ = g_pendingBook;
+        editedRecord_ = g_pendingRecord;
         Command1->setText(QStringLiteral("&Keep Changes"));
         lookUpEditedEntry();
     }
     g_pendingKey.clear();
     g_pendingBook.clear();
+    g_pendingRecord = 0;
 }
 
-void AddForm::beginEdit(const QString &key, const QString &bookFile) {
+void AddForm::beginEdit(const QString &key, const QString &bookFile, int record) {
     editedKey_ = key;
     editedBookFile_ = bookFile;
+    editedRecord_ = record;
     EditMode = 1;
     Command1->setText(QStringLiteral("&Keep Changes"));
     for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());
@@ -345,7 +380,7 @@ void AddForm::beginEdit(const QString &key, const QString &bookFile) {
 
 void AddForm::lookUpEditedEntry() {
     loadedFields_.clear();
-    if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_)) {
+    if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_, editedRecord_)) {
         for (const FieldSpec &spec : RecordLayout) {
             setFieldText(spec.field, FieldText(record->view(), spec.field));
             loadedFields_[spec.field] = {record->get(spec.field), fieldText(spec.field)};
@@ -356,8 +391,8 @@ void AddForm::lookUpEditedEntry() {
 
 void AddForm::Check1_Click() {
     const bool show = !Check1->isChecked();
-    for (QWidget *w : std::initializer_list<QWidget *>{Text1, Text2, Text3, Text4, Text24, Label2, Label3, Label4,
-                                                       Label5, Label22})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Text1, Text2, Text3, Text4, Text24, Label2, Label3, Label4, Label5, Label22})
         w->setVisible(show);
 }
 
@@ -376,7 +411,7 @@ EntryInput AddForm::gather() const {
 void AddForm::Command1_Click() {
     EntryInput input = gather();
     std::optional<EditedEntry> edited;
-    if (EditMode == 1 && !editedKey_.isEmpty()) edited = EditedEntry{editedKey_, editedBookFile_};
+    if (EditMode == 1 && !editedKey_.isEmpty()) edited = EditedEntry{editedKey_, editedBookFile_, editedRecord_};
     EntryHost *host = CurrentEntryHost();
     const QString book = host ? host->currentBookFile() : YellowBookFile;
     const SaveResult result = SaveEntry(input, book, edited, host);
@@ -407,6 +442,7 @@ void AddForm::Form_Unload() {
     EditMode = 0;
     editedKey_.clear();
     editedBookFile_.clear();
+    editedRecord_ = 0;
     if (g_form == this) g_form = nullptr;
 }
 
@@ -445,6 +481,7 @@ void AddEntry() {
 void EditEntry(EntryHost &host) {
     const int index = host.selectedIndex();
     const QString line = host.selectedLine();
+    const int record = host.selectedRecord();
     if (index == -1) {
         ShowHint(NoSelectionHint);
         return;
@@ -453,19 +490,19 @@ void EditEntry(EntryHost &host) {
     const QString bookFile = host.currentBookFile();
     // Opening on an entry that is not in the book would make the save free some other
     // record (or none) and store the typed fields as a new entry.
-    if (!ReadEntryForEditing(bookFile, line)) {
+    if (!ReadEntryForEditing(bookFile, line, record)) {
         ShowHint(EntryNotFoundHint);
         return;
     }
     if (AddForm *open = AddForm::Existing()) {
         // Whatever the editor showed before, it now edits this entry: a save must
         // never free one entry and write another's fields in its place.
-        open->beginEdit(line, bookFile);
+        open->beginEdit(line, bookFile, record);
         open->setWindowTitle(QStringLiteral("Edit Entry"));
         ShowInFront(open);
         return;
     }
-    AddForm::SetPendingEdit(line, bookFile);
+    AddForm::SetPendingEdit(line, bookFile, record);
     EditMode = 1;
     AddForm *form = AddForm::Instance();
     form->setWindowTitle(QStringLiteral("Edit Entry"));

@@ -2,15 +2,15 @@
 // The entry editor: one control for each field of a contact record, empty to add an
 // entry to the current book or filled from the selected entry to change it. It
 // exists once, is shown modeless, and is destroyed when it closes.
-#include "books/rules/ContactRecord.h"
-#include "books/rules/Entries.h"
-#include "books/rules/EntrySave.h"
-
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <optional>
+
+#include "books/rules/ContactRecord.h"
+#include "books/rules/Entries.h"
+#include "books/rules/EntrySave.h"
 
 class QCheckBox;
 class QComboBox;
@@ -46,17 +46,18 @@ public:
     // The editor when it is open, else nullptr.
     static AddForm *Existing();
     // The entry the next load edits (set by EditEntry before EditMode and the load).
-    static void SetPendingEdit(const QString &key, const QString &bookFile);
+    static void SetPendingEdit(const QString &key, const QString &bookFile, int record = 0);
 
-    // Makes the open editor edit `key` of `bookFile`: records them, sets EditMode and
-    // fills the boxes from that entry.
-    void beginEdit(const QString &key, const QString &bookFile);
+    // Makes the open editor edit `key` of `bookFile` (record `record` while it still
+    // holds that entry): records them, sets EditMode and fills the boxes from that entry.
+    void beginEdit(const QString &key, const QString &bookFile, int record = 0);
 
     // Closes and destroys the editor; the next use creates it afresh.
     void Unload();
 
     const QString &editedKey() const { return editedKey_; }
     const QString &editedBookFile() const { return editedBookFile_; }
+    int editedRecord() const { return editedRecord_; }
 
     // The control that shows a field (a line edit, the memo or the class box).
     QWidget *fieldControl(Field f) const;
@@ -95,6 +96,7 @@ private:
 
     QString editedKey_;
     QString editedBookFile_;
+    int editedRecord_ = 0;
     bool unloaded_ = false;
     bool shownOnce_ = false;
     QString memoText_;  // the memo's last text within its limit

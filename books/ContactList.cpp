@@ -4,6 +4,7 @@
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
 namespace Vesk {
@@ -57,36 +58,33 @@ int TabIndexOf(const QString &currentTab) {
 }
 
 std::optional<ListedEntry> ListEntry(RecordView r) {
+    QString line = ListLine(r);
+    if (line.isEmpty()) return std::nullopt;
     const auto last = r.raw(Field::LastName);
-    if (!emptyName(last)) {
-        if (r.state() == RecordState::Deleted) return std::nullopt;
-        const int tab = TabOfInitial(static_cast<unsigned char>(last[0]));
-        if (tab < 0) return std::nullopt;
-        return ListedEntry{ContactKey(r), tab};
-    }
-    const auto company = r.raw(Field::Company);
-    if (emptyName(company)) return std::nullopt;
-    const int tab = TabOfInitial(static_cast<unsigned char>(company[0]));
-    if (tab < 0) return std::nullopt;
-    // A last name of zero bytes still makes a company listing here, so the line is
-    // the company itself rather than what ContactKey makes of such a record.
-    return ListedEntry{r.trimmed(Field::Company), tab};
+    const auto initialField = emptyName(last) ? r.raw(Field::Company) : last;
+    return ListedEntry{std::move(line), TabOfInitial(static_cast<unsigned char>(initialField[0]))};
 }
 
-QStringList CollectTabLines(const QString &path, int tab) {
-    QStringList lines;
+std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
+    std::vector<ContactLine> lines;
     if (tab < 0 || tab >= TabCount) return lines;
     const auto book = BookFile::Open(path, BookFile::Mode::Read, nullptr, /*quiet=*/true);
     if (!book) return lines;
-    book->forEach([&](int, RecordView r) {
+    book->forEach([&](int n, RecordView r) {
         // Most records belong to another tab: decide on the initial byte before
         // any text is decoded.
         const auto last = r.raw(Field::LastName);
         const auto initialField = emptyName(last) ? r.raw(Field::Company) : last;
         if (TabOfInitial(static_cast<unsigned char>(initialField[0])) != tab) return true;
-        if (const auto entry = ListEntry(r); entry && entry->tab == tab) lines.append(entry->line);
+        if (auto entry = ListEntry(r); entry && entry->tab == tab) lines.push_back({std::move(entry->line), n});
         return true;
     });
+    return lines;
+}
+
+QStringList CollectTabLines(const QString &path, int tab) {
+    QStringList lines;
+    for (ContactLine &e : CollectTabEntries(path, tab)) lines << std::move(e.line);
     return lines;
 }
 
@@ -106,7 +104,7 @@ ContactListView *CurrentContactListView() {
 void LoadContactList() {
     if (!g_view) return;
     const int tab = TabIndexOf(CurrentTab);
-    g_view->appendContactLines(CollectTabLines(BookFilePath(CurrentBookFile), tab));
+    g_view->appendContactEntries(CollectTabEntries(BookFilePath(CurrentBookFile), tab));
 }
 
 void ShowLetterTab(int index) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "books/rules/ContactRecord.h"
 
@@ -41,9 +42,17 @@ struct ListedEntry {
 // never-written slot or an entry with neither last name nor company.
 std::optional<ListedEntry> ListEntry(RecordView r);
 
+// A line of the contact list and the number of the record it was made from.
+// A book may hold two entries of one name; the number tells them apart.
+struct ContactLine {
+    QString line;
+    int record = 0;
+};
+
 // The lines of every entry of the book file at `path` that belongs to tab
-// `tab`, in file order. A missing file is created empty; a file that cannot be
-// opened gives no lines.
+// `tab`, in file order, each with its record. A missing file is created empty;
+// a file that cannot be opened gives no lines.
+std::vector<ContactLine> CollectTabEntries(const QString &path, int tab);
 QStringList CollectTabLines(const QString &path, int tab);
 
 // Orders lines as the contact list does: upper-cased character codes first,
@@ -56,6 +65,14 @@ public:
     virtual ~ContactListView() = default;
     virtual void clearContactList() = 0;
     virtual void appendContactLines(const QStringList &lines) = 0;
+    // Lines with the records they were made from; a view that keeps no record
+    // numbers shows the lines alone.
+    virtual void appendContactEntries(const std::vector<ContactLine> &entries) {
+        QStringList lines;
+        lines.reserve(qsizetype(entries.size()));
+        for (const ContactLine &e : entries) lines << e.line;
+        appendContactLines(lines);
+    }
     virtual void clearSummary() = 0;
     // Shows the label of `book` (1 or 2) and hides the other.
     virtual void showBookLabel(int book) = 0;

@@ -1,5 +1,9 @@
 #include "books/EntryActions.h"
 
+#include <QListWidget>
+#include <QPointer>
+#include <QWidget>
+
 #include "books/Other.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
@@ -7,9 +11,6 @@
 #include "common/StatusHint.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-
-#include <QPointer>
-#include <QWidget>
 
 namespace Vesk {
 namespace {
@@ -30,13 +31,13 @@ private:
     QPointer<QWidget> w_;
 };
 
-// The company of the entry the line names, looked up exactly; "" when there is
-// none to search for.
-QString SelectedCompany(const QString &bookFileName, const QString &selectedLine) {
+// The company of the entry the line names (its own record while that still holds
+// it, else looked up exactly); "" when there is none to search for.
+QString SelectedCompany(const QString &bookFileName, const QString &selectedLine, int record) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
     const SplitKey key = SplitContactKey(selectedLine);
-    const auto found = FindFirst(*book, [&](RecordView r) {
+    const auto found = FindListed(*book, selectedLine, record, [&](RecordView r) {
         if (!r.isLive()) return false;
         if (key.isCompany) return !r.isBlank(Field::Company) && r.trimmed(Field::Company) == key.company;
         return r.trimmed(Field::LastName) == key.lastName && r.trimmed(Field::FirstName) == key.firstName;
@@ -47,70 +48,78 @@ QString SelectedCompany(const QString &bookFileName, const QString &selectedLine
     return IsBlankOrNeverWritten(r, Field::Company) ? QString() : r.trimmed(Field::Company);
 }
 
-void CollectAssociates(int bookNumber, const QString &company, QStringList &lines) {
+void CollectAssociates(int bookNumber, const QString &company, QStringList &lines, std::vector<int> &records) {
     const QString bookFileName = BookLine{bookNumber, {}}.bookFileName();
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return;
-    book->forEach([&](int, RecordView r) {
+    book->forEach([&](int n, RecordView r) {
         if (IsBlankOrNeverWritten(r, Field::Company) || r.trimmed(Field::Company) != company) return true;
         const QString last = r.trimmed(Field::LastName);
         if (IsBlankOrNeverWritten(r, Field::LastName))
             lines << BookLine{bookNumber, company}.text();
         else if (!IsDeletedMarkerName(last))
             lines << BookLine{bookNumber, last + QStringLiteral(", ") + r.trimmed(Field::FirstName)}.text();
+        else
+            return true;
+        records.push_back(n);
         return true;
     });
 }
 
 }  // namespace
 
-std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field) {
+std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field,
+                                          int record) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return std::nullopt;
     if (vb::Trim(selectedLine).isEmpty()) return QString();
     const SplitKey key = SplitContactKey(selectedLine);
     const MatchRule rule = MatchRule::IgnoreCaseAnyFirstName();
-    const auto found = FindFirst(*book, [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    const auto found = FindListed(*book, selectedLine, record,
+                                  [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
     return found ? found->record.trimmed(field) : QString();
 }
 
-void SendEntryEMail(const QString &bookFileName, const QString &selectedLine) {
-    if (const auto address = SelectedEntryField(bookFileName, selectedLine, Field::EMailAddress))
+void SendEntryEMail(const QString &bookFileName, const QString &selectedLine, int record) {
+    if (const auto address = SelectedEntryField(bookFileName, selectedLine, Field::EMailAddress, record))
         SendMailTo(*address);
 }
 
-void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine) {
-    if (const auto page = SelectedEntryField(bookFileName, selectedLine, Field::WebPage)) OpenWebPage(*page);
+void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine, int record) {
+    if (const auto page = SelectedEntryField(bookFileName, selectedLine, Field::WebPage, record)) OpenWebPage(*page);
 }
 
-void OpenEntryFile(const QString &bookFileName, const QString &selectedLine) {
-    if (const auto file = SelectedEntryField(bookFileName, selectedLine, Field::FileAttachment))
+void OpenEntryFile(const QString &bookFileName, const QString &selectedLine, int record) {
+    if (const auto file = SelectedEntryField(bookFileName, selectedLine, Field::FileAttachment, record))
         OpenAttachedFile(*file);
 }
 
-Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine) {
+Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine, int record) {
     Associates result;
-    result.company = SelectedCompany(bookFileName, selectedLine);
+    result.company = SelectedCompany(bookFileName, selectedLine, record);
     if (result.company.isEmpty()) return result;
-    CollectAssociates(1, result.company, result.lines);
-    CollectAssociates(2, result.company, result.lines);
+    CollectAssociates(1, result.company, result.lines, result.records);
+    CollectAssociates(2, result.company, result.lines, result.records);
     result.outcome = result.lines.isEmpty() ? AssociatesOutcome::NoneFound : AssociatesOutcome::Found;
     return result;
 }
 
-void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList) {
+void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList, int record) {
     Associates found;
     {
         InputPause pause(contactList);
         ShowHint(QStringLiteral("Please Wait While Searching..."));
         Other *other = Other::Instance();
         other->List1->clear();
-        found = FindOtherAssociates(bookFileName, selectedLine);
+        found = FindOtherAssociates(bookFileName, selectedLine, record);
         if (found.outcome == AssociatesOutcome::NoCompany) {
             ShowHint(QStringLiteral("No other associates found."));
             return;
         }
-        other->List1->addItems(found.lines);
+        for (qsizetype i = 0; i < found.lines.size(); ++i) {
+            auto *item = new QListWidgetItem(found.lines.at(i), other->List1);
+            item->setData(Qt::UserRole, found.records.at(size_t(i)));
+        }
     }
     if (found.outcome == AssociatesOutcome::Found) {
         Other::Open();

@@ -7,28 +7,31 @@
 // None of them changes the address-book context: the associates walk reads both
 // books by their own names, so the caller's current book is the same afterwards
 // on every path.
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+#include "books/rules/ContactRecord.h"
 
 class QWidget;
 
 namespace Vesk {
 
-// The trimmed field of the first live entry of the book that the line names
-// (names compared without regard to case; a company listing by its company
-// alone). "" when no entry matches or no line is selected; nullopt when the book
-// cannot be opened (the user has been told).
-std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field);
+// The trimmed field of the entry that the line names: record `record` (the one
+// the line was made from) while it still holds that entry, else the first live
+// entry found by name (compared without regard to case; a company listing by its
+// company alone). "" when no entry matches or no line is selected; nullopt when
+// the book cannot be opened (the user has been told).
+std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field,
+                                          int record = 0);
 
 // "&E-Mail": the entry's e-mail address to the mail program.
-void SendEntryEMail(const QString &bookFileName, const QString &selectedLine);
+void SendEntryEMail(const QString &bookFileName, const QString &selectedLine, int record = 0);
 // "&Web": the entry's web page to the browser.
-void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine);
+void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine, int record = 0);
 // "Open &File": the entry's attached file with the desktop's program for it.
-void OpenEntryFile(const QString &bookFileName, const QString &selectedLine);
+void OpenEntryFile(const QString &bookFileName, const QString &selectedLine, int record = 0);
 
 enum class AssociatesOutcome { NoCompany, NoneFound, Found };
 struct Associates {
@@ -37,16 +40,18 @@ struct Associates {
     // "Y: " lines of the Yellow Pages, then "W: " lines of the White Pages, each
     // book in record order; the selected entry itself is among them.
     QStringList lines;
+    std::vector<int> records;  // the record of each line, in the line's book
 };
 
 // The company of the selected entry (names and company compared exactly) and
 // every live entry of both books that shares it. A book that cannot be opened
 // adds no lines and shows nothing.
-Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine);
+Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine, int record = 0);
 
 // "&Company": the search with its status hints, the Other Associates window or
 // the "No Associates" message. `contactList` (may be null) takes no input while
 // the search runs and is enabled again on every path.
-void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList);
+void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList,
+                         int record = 0);
 
 }  // namespace Vesk

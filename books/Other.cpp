@@ -73,7 +73,7 @@ void Other::List1_Click() {
     const QList<QListWidgetItem *> selected = List1->selectedItems();
     QListWidgetItem *item = selected.isEmpty() ? List1->currentItem() : selected.front();
     if (!item) return;
-    Label1->setText(Vesk::LookUpAssociate(item->text()));
+    Label1->setText(Vesk::LookUpAssociate(item->text(), item->data(Qt::UserRole).toInt()));
 }
 
 void Other::Command1_Click() {
@@ -118,16 +118,18 @@ QString AssociateSummary(RecordView r) {
     return vb::LTrim(lines.join(QStringLiteral("\r\n")));
 }
 
-QString LookUpAssociate(const QString &line) {
+QString LookUpAssociate(const QString &line, int record) {
     const BookLine picked = BookLine::Parse(line);
     auto book = BookFile::Open(BookFilePath(picked.bookFileName()), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
     const SplitKey key = SplitContactKey(picked.key);
     const QString company = vb::Trim(key.company);
-    const auto found = FindFirst(*book, [&](RecordView r) {
-        return key.isCompany ? !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
-                                   r.trimmed(Field::LastName).isEmpty()
-                             : r.trimmed(Field::FirstName) == key.firstName && r.trimmed(Field::LastName) == key.lastName;
+    // The line's own record while it still holds the entry, else the first by name.
+    const auto found = FindListed(*book, picked.key, record, [&](RecordView r) {
+        return key.isCompany
+                   ? !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
+                         r.trimmed(Field::LastName).isEmpty()
+                   : r.trimmed(Field::FirstName) == key.firstName && r.trimmed(Field::LastName) == key.lastName;
     });
     return found ? AssociateSummary(found->record.view()) : QString();
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The Other Associates window: the entries of both books that share a company,
 // one "Y: " or "W: " line each, and the summary of the line picked.
-#include "books/rules/ContactRecord.h"
-
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+
+#include "books/rules/ContactRecord.h"
 
 class Other : public QDialog {
     Q_OBJECT
@@ -41,8 +41,10 @@ namespace Vesk {
 // The summary of an entry as the window shows it (lines joined by CR LF).
 QString AssociateSummary(RecordView r);
 
-// Looks a "Y: " / "W: " line up in the book its letter names (names and company
-// compared exactly) and gives the entry's summary, or "" when none matches.
-QString LookUpAssociate(const QString &line);
+// Looks a "Y: " / "W: " line up in the book its letter names: record `record`
+// (the one the line was made from) while it still holds that entry, else the
+// first whose names and company compare exactly. The entry's summary, or "" when
+// none matches.
+QString LookUpAssociate(const QString &line, int record = 0);
 
 }  // namespace Vesk

@@ -1,5 +1,10 @@
 #include "planner/Scheduling.h"
 
+#include <QEventLoop>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
@@ -11,11 +16,6 @@
 #include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-
-#include <QEventLoop>
-#include <QLabel>
-#include <QPointer>
-#include <QRegularExpression>
 
 namespace Vesk {
 
@@ -33,8 +33,9 @@ namespace {
 
 bool g_waiting = false;
 
-
-void tell(const QString &text) { dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation); }
+void tell(const QString &text) {
+    dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
+}
 
 // Clears the answers and the waiting mark on every way out of a command, so a
 // later command can never pick up this one's times.
@@ -64,15 +65,24 @@ void waitForPicker(QWidget *owner) {
 
 QString SchedulePrefix(ScheduleCommand command, const QString &otherAnswer) {
     switch (command) {
-    case ScheduleCommand::ScheduleMeeting: return QStringLiteral("Schedule meeting with ");
-    case ScheduleCommand::Meeting: return QStringLiteral("Meeting with ");
-    case ScheduleCommand::Call: return QStringLiteral("Call ");
-    case ScheduleCommand::Lunch: return QStringLiteral("Lunch with ");
-    case ScheduleCommand::Dinner: return QStringLiteral("Dinner with ");
-    case ScheduleCommand::Appointment: return QStringLiteral("Appointment with ");
-    case ScheduleCommand::Visit: return QStringLiteral("Visit with ");
-    case ScheduleCommand::Go: return QStringLiteral("Go with ");
-    case ScheduleCommand::Other: return vb::Trim(otherAnswer) + QStringLiteral(" with ");
+        case ScheduleCommand::ScheduleMeeting:
+            return QStringLiteral("Schedule meeting with ");
+        case ScheduleCommand::Meeting:
+            return QStringLiteral("Meeting with ");
+        case ScheduleCommand::Call:
+            return QStringLiteral("Call ");
+        case ScheduleCommand::Lunch:
+            return QStringLiteral("Lunch with ");
+        case ScheduleCommand::Dinner:
+            return QStringLiteral("Dinner with ");
+        case ScheduleCommand::Appointment:
+            return QStringLiteral("Appointment with ");
+        case ScheduleCommand::Visit:
+            return QStringLiteral("Visit with ");
+        case ScheduleCommand::Go:
+            return QStringLiteral("Go with ");
+        case ScheduleCommand::Other:
+            return vb::Trim(otherAnswer) + QStringLiteral(" with ");
     }
     return QString();
 }
@@ -106,8 +116,8 @@ bool ScheduledContactMatches(RecordView r, const QString &line) {
            r.trimmed(Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
 }
 
-int FindScheduledContact(const BookFile &book, const QString &line) {
-    const auto found = FindFirst(book, [&](RecordView r) { return ScheduledContactMatches(r, line); });
+int FindScheduledContact(const BookFile &book, const QString &line, int listed) {
+    const auto found = FindListed(book, line, listed, [&](RecordView r) { return ScheduledContactMatches(r, line); });
     return found ? found->number : 0;
 }
 
@@ -135,7 +145,9 @@ void FillFieldScratch(RecordView r) {
     FieldCustom2 = FieldText(r, Field::CustomField2);
 }
 
-bool ScheduleCommandWaiting() { return g_waiting; }
+bool ScheduleCommandWaiting() {
+    return g_waiting;
+}
 
 ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingContext &context) {
     if (g_waiting) {
@@ -145,8 +157,9 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             picker->raise();
             picker->activateWindow();
         }
-        tell(QStringLiteral("Another event is waiting for its times. Please apply or cancel the Schedule Event "
-                            "window first."));
+        tell(
+            QStringLiteral("Another event is waiting for its times. Please apply or cancel the Schedule Event "
+                           "window first."));
         return ScheduleResult::AlreadyWaiting;
     }
     CommandScope scope;
@@ -176,13 +189,14 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
 
     // The contact as it stands now that the times have arrived.
     const QString line = context.contactLine ? context.contactLine() : QString();
+    const int listed = context.contactRecord ? context.contactRecord() : 0;
     const QString path = BookFilePath(CurrentBookFile);
     ContactRecord found;
     int number = 0;
     {
         auto book = BookFile::Open(path, BookFile::Mode::Read);
         if (!book) return ScheduleResult::BookFailed;
-        number = FindScheduledContact(*book, line);
+        number = FindScheduledContact(*book, line, listed);
         if (number == 0 || !book->read(number, found)) {
             tell(line.isEmpty() ? QStringLiteral("No entry is selected in the contact list, so nothing was scheduled.")
                                 : QStringLiteral("The entry \"%1\" was not found in the address book \"%2\", so "
@@ -219,11 +233,11 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
         auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, &stampError, true);
         if (book) {
             BookFile::ExclusiveLock lock(*book);
+            // The record found before while it still holds the entry, else the
+            // look-up by name again.
             ContactRecord record;
-            if (!book->read(number, record) || !ScheduledContactMatches(record.view(), line)) {
-                number = FindScheduledContact(*book, line);
-                if (number == 0 || !book->read(number, record)) number = 0;
-            }
+            number = FindScheduledContact(*book, line, number);
+            if (number != 0 && !book->read(number, record)) number = 0;
             if (number == 0) {
                 stampError = QStringLiteral("the entry is no longer in the book");
             } else {

@@ -4,11 +4,11 @@
 // selected contact to the planner and stamps the contact's entry with the date
 // and begin time. The nine commands differ only in the text that begins the
 // appointment, and "Other" asks for that text first.
-#include "books/rules/ContactRecord.h"
-#include "planner/PlannerPane.h"
-
 #include <QString>
 #include <functional>
+
+#include "books/rules/ContactRecord.h"
+#include "planner/PlannerPane.h"
 
 class QWidget;
 
@@ -45,8 +45,10 @@ QString DateReferenceStamp(const QString &selectedDateText, const QString &begin
 // and first name, a company line on the company of an entry without last name;
 // both trimmed and without regard to case. An empty name matches nothing.
 bool ScheduledContactMatches(RecordView r, const QString &line);
-// The first record of the book that the line names, or 0.
-int FindScheduledContact(const BookFile &book, const QString &line);
+// The record of the book that the line names: record `listed` (the one the line
+// was made from) while it still holds that entry, else the first that matches; 0
+// for none.
+int FindScheduledContact(const BookFile &book, const QString &line, int listed = 0);
 
 // The contact as the appointment names it: the company for an entry without
 // last name, else first and last name; its first "&" reads "+".
@@ -64,6 +66,7 @@ struct SchedulingContext {
     std::function<void()> showPlannerPane;  // brings the planner pane to the front
     std::function<QString()> contactLine;   // the contact list's selected line, "" for none
     QWidget *window = nullptr;              // the picker's owner
+    std::function<int()> contactRecord;     // the record the selected line was made from, 0 when unknown
 };
 
 enum class ScheduleResult {

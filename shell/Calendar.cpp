@@ -109,7 +109,9 @@ QFrame *MakePanel(QWidget *parent, const QString &name) {
 
 class ContactItem : public QListWidgetItem {
 public:
-    explicit ContactItem(const QString &text) : QListWidgetItem(text) {}
+    explicit ContactItem(const QString &text, int record = 0) : QListWidgetItem(text) {
+        if (record > 0) setData(Qt::UserRole, record);
+    }
     bool operator<(const QListWidgetItem &other) const override { return ContactLineLess(text(), other.text()); }
 };
 
@@ -139,6 +141,19 @@ void ContactListWidget::appendSorted(const QStringList &lines) {
     for (const QString &line : lines) addItem(new ContactItem(line));
     setSortingEnabled(true);
     sortItems(Qt::AscendingOrder);
+}
+
+void ContactListWidget::appendSorted(const std::vector<Vesk::ContactLine> &entries) {
+    if (entries.empty()) return;
+    setSortingEnabled(false);
+    for (const Vesk::ContactLine &e : entries) addItem(new ContactItem(e.line, e.record));
+    setSortingEnabled(true);
+    sortItems(Qt::AscendingOrder);
+}
+
+int ContactListWidget::selectedRecord() const {
+    const QListWidgetItem *item = currentItem();
+    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
 }
 
 QStringList ContactListWidget::lines() const {
@@ -451,12 +466,14 @@ void Calendar::buildPhonebook(QWidget *central) {
     bold.setBold(true);
     Label18 = MakeLabel(Picture2, QStringLiteral("Label18"), QStringLiteral("Yellow Pages"));
     Label18->setFont(bold);
-    Label18->setStyleSheet(QStringLiteral("color: rgb(255,255,0); background: rgb(192,192,192)"));
+    // Each book's colour as the label's ground, with dark text that stays readable on it.
+    Label18->setStyleSheet(QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,0)"));
     Label18->setAlignment(Qt::AlignCenter);
     PlaceTwips(Label18, 1920, 360, 1800, 285);
     Label19 = MakeLabel(Picture2, QStringLiteral("Label19"), QStringLiteral("White Pages"));
     Label19->setFont(bold);
-    Label19->setStyleSheet(QStringLiteral("color: rgb(255,255,255)"));
+    Label19->setStyleSheet(
+        QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,255); border: 1px solid rgb(128,128,128)"));
     Label19->setAlignment(Qt::AlignCenter);
     PlaceTwips(Label19, 1920, 360, 1800, 285);
     Label19->hide();
@@ -470,7 +487,12 @@ void Calendar::buildPhonebook(QWidget *central) {
     PlaceTwips(Picture4, 3960, 780, 870, 4845);
     for (int i = 0; i < TabCount; ++i) {
         auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), TabCaption(i));
-        tab->setStyleSheet(QStringLiteral("padding: 0px"));
+        // The tab the list shows stands out, held down in dark blue.
+        tab->setStyleSheet(
+            QStringLiteral("QPushButton { padding: 0px }"
+                           "QPushButton:checked { background: rgb(0,0,128); color: white;"
+                           " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
+        tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
         if (i < 14)
             PlaceTwips(tab, 60, 360 + i * 240, 255, i == 13 ? 330 : 255);
@@ -913,6 +935,7 @@ void Calendar::Label9_DragDrop(const QString &value) {
 
 void Calendar::Command23_Click(int index) {
     ShowLetterTab(index);
+    markCurrentTab();
 }
 void Calendar::SwitchToYellowPages() {
     Vesk::SwitchToYellowPages();
@@ -933,6 +956,15 @@ void Calendar::clearContactList() {
 void Calendar::appendContactLines(const QStringList &lines) {
     List1->appendSorted(lines);
 }
+void Calendar::appendContactEntries(const std::vector<ContactLine> &entries) {
+    List1->appendSorted(entries);
+    markCurrentTab();
+}
+void Calendar::markCurrentTab() {
+    const int current = TabIndexOf(CurrentTab);
+    for (int i = 0; i < TabCount; ++i)
+        if (QPushButton *tab = Command23[static_cast<size_t>(i)]) tab->setChecked(i == current);
+}
 void Calendar::clearSummary() {
     Label17->clear();
 }
@@ -950,6 +982,9 @@ int Calendar::selectedIndex() const {
 }
 QString Calendar::selectedLine() const {
     return List1->text();
+}
+int Calendar::selectedRecord() const {
+    return List1->selectedRecord();
 }
 bool Calendar::contactListVisible() const {
     return !List1->isHidden();
@@ -994,7 +1029,7 @@ void Calendar::processEvents() {
 }
 
 void Calendar::List1_Click() {
-    Label17->setText(EntrySummary(CurrentBookFile, List1->text()));
+    Label17->setText(EntrySummary(CurrentBookFile, List1->text(), List1->selectedRecord()));
 }
 void Calendar::TButtonMove_Click() {
     MoveEntry(CurrentBookFile, List1->text(), *this);
@@ -1071,16 +1106,16 @@ void Calendar::Data1_Error(int dataErr, int &response) {
 // The phonebook pane's entry buttons act on the selected line of the book shown.
 
 void Calendar::Command3_Click() {
-    SendEntryEMail(CurrentBookFile, List1->text());
+    SendEntryEMail(CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command4_Click() {
-    OpenEntryWebPage(CurrentBookFile, List1->text());
+    OpenEntryWebPage(CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command5_Click() {
-    OpenEntryFile(CurrentBookFile, List1->text());
+    OpenEntryFile(CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command26_Click() {
-    ShowOtherAssociates(CurrentBookFile, List1->text(), List1);
+    ShowOtherAssociates(CurrentBookFile, List1->text(), List1, List1->selectedRecord());
 }
 void Calendar::Command23_MouseMove(int) {
     ShowHint(QStringLiteral("Click a letter."));

@@ -56,6 +56,10 @@ public:
     // The list's value for drop tests: the selected line's text, "" when none.
     QString text() const;
     void appendSorted(const QStringList &lines);
+    // Lines with the numbers of their records, kept as each line's item data.
+    void appendSorted(const std::vector<Vesk::ContactLine> &entries);
+    // The number of the record the selected line was made from, 0 when none.
+    int selectedRecord() const;
     QStringList lines() const;
 
 protected:
@@ -316,12 +320,16 @@ public:
     // ---- ContactListView ---------------------------------------------------
     void clearContactList() override;
     void appendContactLines(const QStringList &lines) override;
+    void appendContactEntries(const std::vector<Vesk::ContactLine> &entries) override;
+    // Holds down the letter tab whose entries the list shows.
+    void markCurrentTab();
     void clearSummary() override;
     void showBookLabel(int book) override;
 
     // ---- EntryHost -----------------------------------------------------------
     int selectedIndex() const override;
     QString selectedLine() const override;
+    int selectedRecord() const override;
     bool contactListVisible() const override;
     QString currentBookFile() const override;
     void refreshContactList() override;

@@ -292,8 +292,9 @@ void Calendar::ShowEventsForToday(bool show) {
 // may return after the window has closed, so nothing touches the window after the
 // call.
 void Calendar::runScheduleCommand(Vesk::ScheduleCommand command) {
-    Vesk::RunScheduleCommand(
-        command, {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this});
+    Vesk::RunScheduleCommand(command,
+                             {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this,
+                              [this] { return List1->selectedRecord(); }});
 }
 
 void Calendar::schedmnu_Click() {

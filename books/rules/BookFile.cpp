@@ -1,7 +1,5 @@
 #include "books/rules/BookFile.h"
 
-#include "books/rules/BookQuery.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +14,7 @@
 #include <cstring>
 #include <vector>
 
+#include "books/rules/BookQuery.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
@@ -278,7 +277,8 @@ bool IsSameEntry(RecordView r, RecordView incoming) {
         r.get(Field::LastName).toUpper() == incoming.get(Field::LastName).toUpper())
         return true;
     // Same company listing.
-    if (IsBlankOrNeverWritten(incoming, Field::LastName) && IsBlankOrNeverWritten(r, Field::LastName) && !r.isAllZero(Field::Company)) {
+    if (IsBlankOrNeverWritten(incoming, Field::LastName) && IsBlankOrNeverWritten(r, Field::LastName) &&
+        !r.isAllZero(Field::Company)) {
         const QString company = r.trimmed(Field::Company);
         if (!company.isEmpty() && company.toUpper() == incoming.trimmed(Field::Company).toUpper()) return true;
     }
@@ -286,9 +286,11 @@ bool IsSameEntry(RecordView r, RecordView incoming) {
 }
 
 bool IsFreeSlot(RecordView r) {
-    if (r.state() == RecordState::Deleted) return true;
+    const RecordState state = r.state();
+    if (state == RecordState::Deleted) return true;
     // Never written; a company of zero bytes is not blank, so such a slot is free.
-    return r.isAllZero(Field::LastName) && r.isAllZero(Field::FirstName) && !r.isBlank(Field::Company);
+    // Zero-byte names with a company are a listed entry (state Live), never free.
+    return state == RecordState::NeverWritten && r.isAllZero(Field::FirstName) && !r.isBlank(Field::Company);
 }
 
 SaveSlot FindSaveSlot(const BookFile &book, const ContactRecord &record, int freedRecord) {

@@ -1,5 +1,7 @@
 #include "books/rules/BookQuery.h"
 
+#include <algorithm>
+
 #include "platform/text/VbText.h"
 
 namespace Vesk {
@@ -11,9 +13,13 @@ QString FieldText(RecordView r, Field f) {
     return t;
 }
 
-bool IsBlankOrNeverWritten(RecordView r, Field f) { return r.isBlank(f) || r.isAllZero(f); }
+bool IsBlankOrNeverWritten(RecordView r, Field f) {
+    return r.isBlank(f) || r.isAllZero(f);
+}
 
-bool IsDeletedMarkerName(const QString &lastName) { return vb::UCase(vb::Trim(lastName)) == QLatin1String("DELETED"); }
+bool IsDeletedMarkerName(const QString &lastName) {
+    return vb::UCase(vb::Trim(lastName)) == QLatin1String("DELETED");
+}
 
 std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<bool(RecordView)> &matches) {
     std::optional<FoundRecord> found;
@@ -30,9 +36,46 @@ std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, c
     return FindFirst(book, [&](RecordView r) { return RecordMatchesKey(r, split, rule); });
 }
 
-QString BookLine::text() const { return (book == 1 ? QStringLiteral("Y: ") : QStringLiteral("W: ")) + key; }
+namespace {
+bool emptyName(std::string_view raw) {
+    return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+}  // namespace
 
-QString BookLine::bookFileName() const { return book == 1 ? YellowBookFile : WhiteBookFile; }
+QString ListLine(RecordView r) {
+    const auto last = r.raw(Field::LastName);
+    if (!emptyName(last)) {
+        if (last[0] == '\0' || r.state() == RecordState::Deleted) return {};
+        return ContactKey(r);
+    }
+    const auto company = r.raw(Field::Company);
+    if (emptyName(company) || company[0] == '\0') return {};
+    // A last name of zero bytes still makes a company listing, so the line is the
+    // company itself rather than what ContactKey makes of such a record.
+    return r.trimmed(Field::Company);
+}
+
+std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed,
+                                      const std::function<bool(RecordView)> &matches) {
+    if (listed >= 1 && listed <= book.recordCount()) {
+        ContactRecord own;
+        if (book.read(listed, own) && !line.isEmpty() && ListLine(own.view()) == line) return FoundRecord{listed, own};
+    }
+    return FindFirst(book, matches);
+}
+
+std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed, const MatchRule &rule) {
+    const SplitKey split = SplitContactKey(line);
+    return FindListed(book, line, listed, [&](RecordView r) { return RecordMatchesKey(r, split, rule); });
+}
+
+QString BookLine::text() const {
+    return (book == 1 ? QStringLiteral("Y: ") : QStringLiteral("W: ")) + key;
+}
+
+QString BookLine::bookFileName() const {
+    return book == 1 ? YellowBookFile : WhiteBookFile;
+}
 
 BookLine BookLine::Parse(const QString &line) {
     BookLine l;

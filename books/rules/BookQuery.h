@@ -3,12 +3,12 @@
 // of blank and freed fields, the first record that matches (the walk stops
 // there), and the lines of lists that mix both books ("Y: " and "W: ").
 // Which record a key names is a MatchRule (BookFile.h).
-#include "books/rules/BookFile.h"
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "books/rules/BookFile.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
@@ -31,6 +31,21 @@ struct FoundRecord {
 std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<bool(RecordView)> &matches);
 // The first record that `key` names under `rule`.
 std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, const MatchRule &rule);
+
+// The line the contact list shows for `r`: "Last, First", or the company of a
+// listing whose last name is blank or zero bytes; "" for a record the list
+// leaves out (freed, never written, nameless, or a name starting with a zero byte).
+QString ListLine(RecordView r);
+
+// The record a command on a contact-list line acts on: record `listed`, the one
+// the line was made from, while it still lists as exactly `line`; else the first
+// record that `matches` accepts (the look-up by name). A book may hold two
+// entries of one name, and only the number tells them apart. A command that
+// writes calls this under the book's exclusive lock.
+std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed,
+                                      const std::function<bool(RecordView)> &matches);
+// The same, the look-up by name being `line` as a key under `rule`.
+std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed, const MatchRule &rule);
 
 // A line of a list that mixes both books: "Y: " for "Yellow Pages" or "W: " for
 // "White Pages", then the entry's key.

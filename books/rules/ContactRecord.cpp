@@ -1,27 +1,40 @@
 #include "books/rules/ContactRecord.h"
 
-#include "platform/text/VbText.h"
-#include "platform/text/Windows1252.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
 
 namespace Vesk {
 
 const std::array<FieldSpec, FieldCount> RecordLayout = {{
-    {Field::FirstName, "FirstName", 0, 15},        {Field::LastName, "LastName", 15, 20},
-    {Field::Title, "Title", 35, 10},               {Field::Company, "Company", 45, 50},
-    {Field::JobTitle, "JobTitle", 95, 60},         {Field::Address1, "Address1", 155, 75},
-    {Field::Address2, "Address2", 230, 75},        {Field::Address3, "Address3", 305, 75},
-    {Field::Address4, "Address4", 380, 75},        {Field::Country, "Country", 455, 50},
-    {Field::PostalCode, "PostalCode", 505, 30},    {Field::HomePhone, "HomePhone", 535, 20},
-    {Field::WorkPhone, "WorkPhone", 555, 20},      {Field::FaxNumber, "FaxNumber", 575, 20},
-    {Field::PagerNumber, "PagerNumber", 595, 25},  {Field::OtherPhone, "OtherPhone", 620, 20},
-    {Field::EMailAddress, "EMailAddress", 640, 100}, {Field::WebPage, "WebPage", 740, 200},
-    {Field::Salutation, "Salutation", 940, 30},    {Field::Class, "Class", 970, 25},
-    {Field::Memo, "Memo", 995, 250},               {Field::DateReference, "DateReference", 1245, 20},
-    {Field::CustomField1, "CustomField1", 1265, 25}, {Field::CustomField2, "CustomField2", 1290, 25},
-    {Field::FileAttachment, "FileAttachment", 1315, 255}, {Field::SpouseName, "SpouseName", 1570, 25},
+    {Field::FirstName, "FirstName", 0, 15},
+    {Field::LastName, "LastName", 15, 20},
+    {Field::Title, "Title", 35, 10},
+    {Field::Company, "Company", 45, 50},
+    {Field::JobTitle, "JobTitle", 95, 60},
+    {Field::Address1, "Address1", 155, 75},
+    {Field::Address2, "Address2", 230, 75},
+    {Field::Address3, "Address3", 305, 75},
+    {Field::Address4, "Address4", 380, 75},
+    {Field::Country, "Country", 455, 50},
+    {Field::PostalCode, "PostalCode", 505, 30},
+    {Field::HomePhone, "HomePhone", 535, 20},
+    {Field::WorkPhone, "WorkPhone", 555, 20},
+    {Field::FaxNumber, "FaxNumber", 575, 20},
+    {Field::PagerNumber, "PagerNumber", 595, 25},
+    {Field::OtherPhone, "OtherPhone", 620, 20},
+    {Field::EMailAddress, "EMailAddress", 640, 100},
+    {Field::WebPage, "WebPage", 740, 200},
+    {Field::Salutation, "Salutation", 940, 30},
+    {Field::Class, "Class", 970, 25},
+    {Field::Memo, "Memo", 995, 250},
+    {Field::DateReference, "DateReference", 1245, 20},
+    {Field::CustomField1, "CustomField1", 1265, 25},
+    {Field::CustomField2, "CustomField2", 1290, 25},
+    {Field::FileAttachment, "FileAttachment", 1315, 255},
+    {Field::SpouseName, "SpouseName", 1570, 25},
 }};
 
 namespace {
@@ -35,8 +48,12 @@ std::string_view trimBlanks(std::string_view s) {
 
 }  // namespace
 
-QString RecordView::get(Field f) const { return cp1252::decode(raw(f)); }
-QString RecordView::trimmed(Field f) const { return cp1252::decode(trimBlanks(raw(f))); }
+QString RecordView::get(Field f) const {
+    return cp1252::decode(raw(f));
+}
+QString RecordView::trimmed(Field f) const {
+    return cp1252::decode(trimBlanks(raw(f)));
+}
 
 bool RecordView::isBlank(Field f) const {
     const auto r = raw(f);
@@ -52,14 +69,23 @@ RecordState RecordView::state() const {
     const auto last = trimBlanks(raw(Field::LastName));
     if (last.size() == 7) {
         char up[7];
-        for (int i = 0; i < 7; ++i) up[i] = static_cast<char>(last[i] >= 'a' && last[i] <= 'z' ? last[i] - 32 : last[i]);
+        for (int i = 0; i < 7; ++i)
+            up[i] = static_cast<char>(last[i] >= 'a' && last[i] <= 'z' ? last[i] - 32 : last[i]);
         if (std::memcmp(up, "DELETED", 7) == 0) return RecordState::Deleted;
     }
-    if (isAllZero(Field::LastName)) return RecordState::NeverWritten;
+    if (isAllZero(Field::LastName)) {
+        // Another program writes a company listing's names as zero bytes: with a
+        // company it is listed, so it is an entry like any other.
+        const auto company = raw(Field::Company);
+        const bool named = std::any_of(company.begin(), company.end(), [](char c) { return c != ' ' && c != '\0'; });
+        return named ? RecordState::Live : RecordState::NeverWritten;
+    }
     return RecordState::Live;
 }
 
-ContactRecord::ContactRecord(RecordView v) { std::memcpy(bytes_.data(), v.bytes(), RecordLength); }
+ContactRecord::ContactRecord(RecordView v) {
+    std::memcpy(bytes_.data(), v.bytes(), RecordLength);
+}
 
 ContactRecord ContactRecord::Blank() {
     ContactRecord r;

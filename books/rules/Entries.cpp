@@ -1,7 +1,6 @@
 #include "books/rules/Entries.h"
 
 #include "books/rules/BookQuery.h"
-
 #include "platform/text/VbText.h"
 
 namespace Vesk {
@@ -13,8 +12,12 @@ namespace {
 EntryHost *g_host = nullptr;
 }  // namespace
 
-void SetEntryHost(EntryHost *host) { g_host = host; }
-EntryHost *CurrentEntryHost() { return g_host; }
+void SetEntryHost(EntryHost *host) {
+    g_host = host;
+}
+EntryHost *CurrentEntryHost() {
+    return g_host;
+}
 
 std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
@@ -23,9 +26,12 @@ std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const 
     return std::nullopt;
 }
 
-std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key) {
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record) {
+    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+    if (!book) return std::nullopt;
     // A list line is already trimmed; trimming again keeps a hand-made key honest.
-    return ReadEntryByName(bookFileName, vb::Trim(key), MatchRule::Exact());
+    if (auto found = FindListed(*book, vb::Trim(key), record, MatchRule::Exact())) return found->record;
+    return std::nullopt;
 }
 
 }  // namespace Vesk

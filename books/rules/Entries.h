@@ -2,12 +2,12 @@
 // Shared state of the entry editor and the main window's side of it: the edit-mode
 // flag and the interface through which the editor, the save and the delete and
 // move commands reach the main window.
-#include "books/rules/BookFile.h"
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
 #include <cstdint>
 #include <optional>
+
+#include "books/rules/BookFile.h"
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
@@ -24,6 +24,9 @@ public:
     // The contact list's selected line and its index; "" and -1 when none.
     virtual int selectedIndex() const = 0;
     virtual QString selectedLine() const = 0;
+    // The number of the record the selected line was made from; 0 when unknown,
+    // and the commands then look the entry up by its name.
+    virtual int selectedRecord() const { return 0; }
     // True while the phonebook pane (and so the contact list) is shown.
     virtual bool contactListVisible() const = 0;
     // CurrentBookFile: "\DATAY.RUQ" or "\DATAW.RUQ".
@@ -44,8 +47,9 @@ EntryHost *CurrentEntryHost();
 // nothing matches or the book cannot be opened (which has been reported).
 std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
 
-// The record the editor looks up for a list line: exact comparison, and a company
-// listing needs blank first and last names.
-std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key);
+// The record the editor looks up for a list line: record `record` while it still
+// holds the line's entry, else the first by name (exact comparison; a company
+// listing needs blank first and last names).
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record = 0);
 
 }  // namespace Vesk

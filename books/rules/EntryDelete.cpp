@@ -42,7 +42,8 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selec
         auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::ReadWrite);
         if (!book) return EntryCommandResult::Failed;
         BookFile::ExclusiveLock lock(*book);
-        const auto found = FindFirst(*book, selectedLine, MatchRule::IgnoreCase());
+        // The line's own record while it still holds the entry, else the first by name.
+        const auto found = FindListed(*book, selectedLine, host.selectedRecord(), MatchRule::IgnoreCase());
         const int n = found ? found->number : 0;
         if (!n) {
             result = book->readFailed() ? EntryCommandResult::Failed : EntryCommandResult::NotFound;
@@ -73,7 +74,7 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selecte
         if (!source) return EntryCommandResult::Failed;
         const SplitKey key = SplitContactKey(selectedLine);
         const bool person = !key.isCompany;
-        const auto found = FindFirst(*source, [&](RecordView r) {
+        const auto found = FindListed(*source, selectedLine, host.selectedRecord(), [&](RecordView r) {
             const bool asPerson = person && r.trimmed(Field::LastName).toUpper() == key.lastName.toUpper() &&
                                   r.trimmed(Field::FirstName).toUpper() == key.firstName.toUpper();
             const bool asCompany = r.trimmed(Field::Company) == selectedLine && r.isBlank(Field::LastName);

@@ -16,9 +16,9 @@ enum class EntryCommandResult {
     Failed,           // a book could not be opened or written (reported)
 };
 
-// Deletes the entry `selectedLine` names (names compared without regard to case, the
-// first match) from `bookFileName` after "Are you sure that you want to delete this
-// record?".
+// Deletes the entry `selectedLine` names from `bookFileName` after "Are you sure
+// that you want to delete this record?": the host's selected record while it still
+// holds that entry, else the first match by name (compared without regard to case).
 EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host);
 
 // Copies the entry into the other book, asking before it overwrites an entry of the

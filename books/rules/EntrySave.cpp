@@ -1,13 +1,13 @@
 #include "books/rules/EntrySave.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-
-#include <cerrno>
-#include <cstring>
 
 namespace Vesk {
 
@@ -21,7 +21,17 @@ bool askOverwrite() {
     return dialogs::MsgBox(savetext::Overwrite, dialogs::vbYesNo | dialogs::vbQuestion) == dialogs::vbYes;
 }
 
-bool hasComma(const QString &s) { return s.contains(QLatin1Char(',')); }
+bool hasComma(const QString &s) {
+    return s.contains(QLatin1Char(','));
+}
+
+// A box's text as the book will hold it and every reader will see it: cut to the
+// field's width, then trimmed. The checks judge this, not the typed text, so
+// what a cut makes of a name (a reserved word, blanks alone, another entry's
+// name) is caught before it is written.
+QString stored(const EntryInput &input, Field f) {
+    return vb::Trim(input[f].left(Spec(f).width));
+}
 
 // Does a renamed entry take a name that another record already carries? Names that
 // did not change (ignoring case and surrounding blanks) are not checked, so an entry
@@ -29,9 +39,9 @@ bool hasComma(const QString &s) { return s.contains(QLatin1Char(',')); }
 std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const QString &bookFile) {
     auto book = BookFile::Open(BookFilePath(bookFile), BookFile::Mode::Read);
     if (!book) return std::nullopt;
-    const QString last = vb::Trim(input[Field::LastName]).toUpper();
-    const QString first = vb::Trim(input[Field::FirstName]).toUpper();
-    const QString company = vb::Trim(input[Field::Company]).toUpper();
+    const QString last = stored(input, Field::LastName).toUpper();
+    const QString first = stored(input, Field::FirstName).toUpper();
+    const QString company = stored(input, Field::Company).toUpper();
     const bool lastChanged = last != old.lastName.toUpper();
     const bool firstChanged = first != old.firstName.toUpper();
     const bool companyChanged = company != vb::Trim(old.company).toUpper();
@@ -47,7 +57,9 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
     return found;
 }
 
-SaveResult failed() { return {SaveStatus::Failed, 0, -1}; }
+SaveResult failed() {
+    return {SaveStatus::Failed, 0, -1};
+}
 
 // Writes the changed entry where a save would put it once its old record is free,
 // and only then frees the old record, all under the book's lock: a failure in
@@ -57,10 +69,11 @@ SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
     auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
     if (!book) return failed();
     BookFile::ExclusiveLock lock(*book);
-    // The record the editor showed: the same exact-name rule as its look-up, so an
-    // entry differing only in case is never freed in its place.
-    const auto own = FindFirst(*book, vb::Trim(edited.key), MatchRule::Exact());
-    const int old = own ? own->number : 0;
+    // The record the editor showed: its own record while that still holds the
+    // entry, else the same exact-name rule as its look-up, so an entry differing
+    // only in case is never freed in its place.
+    const auto shown = FindListed(*book, vb::Trim(edited.key), edited.record, MatchRule::Exact());
+    const int old = shown ? shown->number : 0;
     SaveSlot slot = FindSaveSlot(*book, record, old);
     // A scan that met a read error (reported) may have missed the entry: nothing is written.
     if (book->readFailed()) return failed();
@@ -127,28 +140,27 @@ int LetterRequestFor(const ContactRecord &record) {
 SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
                      EntryHost *host) {
     const SaveResult refused{SaveStatus::Refused, 0, -1};
-    if (hasComma(input[Field::FirstName]) || hasComma(input[Field::LastName])) {
+    if (hasComma(stored(input, Field::FirstName)) || hasComma(stored(input, Field::LastName))) {
         warn(savetext::NoCommasInNames, savetext::NoCommasTitle);
         return refused;
     }
-    if (input.company && hasComma(input[Field::Company])) {
+    if (input.company && hasComma(stored(input, Field::Company))) {
         warn(savetext::NoCommasInCompany, savetext::NoCommasTitle);
         return refused;
     }
     // A stored last name of "DELETED" marks a free slot: the entry would vanish from
     // every list and the next save would overwrite it.
-    if (!input.company && IsDeletedMarkerName(input[Field::LastName])) {
+    if (!input.company && IsDeletedMarkerName(stored(input, Field::LastName))) {
         warn(savetext::ReservedLastName, savetext::ReservedNameTitle);
         return refused;
     }
     // Names of blanks alone count as missing: readers trim, so such an entry would be
     // stored but listed nowhere, or listed under a key no command can find again.
-    if (!input.company &&
-        (vb::Trim(input[Field::FirstName]).isEmpty() || vb::Trim(input[Field::LastName]).isEmpty())) {
+    if (!input.company && (stored(input, Field::FirstName).isEmpty() || stored(input, Field::LastName).isEmpty())) {
         warn(savetext::IncompleteNames, savetext::IncompleteTitle);
         return refused;
     }
-    if (input.company && vb::Trim(input[Field::Company]).isEmpty()) {
+    if (input.company && stored(input, Field::Company).isEmpty()) {
         warn(savetext::IncompleteCompany, savetext::IncompleteTitle);
         return refused;
     }

@@ -2,11 +2,11 @@
 // Saving what the entry editor holds: the checks of the typed names, the choice of
 // the record's slot in the book, the write, and the letter tab the main window then
 // shows. Plain code; the editor window only gathers its boxes and calls SaveEntry.
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
 #include <array>
 #include <optional>
+
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
@@ -25,6 +25,7 @@ struct EntryInput {
 struct EditedEntry {
     QString key;       // the contact list's line
     QString bookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
+    int record = 0;    // the record the line was made from, 0 when unknown
 };
 
 enum class SaveStatus {
@@ -58,11 +59,11 @@ namespace savetext {
 inline const QString NoCommasTitle = QStringLiteral("No Commas");
 inline const QString NoCommasInNames =
     QStringLiteral("No commas (,) can be used in the first name or last name fields.");
-inline const QString NoCommasInCompany = QStringLiteral(
-    "No commas (,) can be used in the company name field for entries that are just company listings.");
+inline const QString NoCommasInCompany =
+    QStringLiteral("No commas (,) can be used in the company name field for entries that are just company listings.");
 inline const QString ReservedNameTitle = QStringLiteral("Reserved Name");
-inline const QString ReservedLastName = QStringLiteral(
-    "\"DELETED\" cannot be used as a last name: the address book uses it to mark removed entries.");
+inline const QString ReservedLastName =
+    QStringLiteral("\"DELETED\" cannot be used as a last name: the address book uses it to mark removed entries.");
 inline const QString IncompleteTitle = QStringLiteral("Incomplete Entry");
 inline const QString IncompleteNames =
     QStringLiteral("You must enter a first and last name, or click the Just a Company checkbox.");

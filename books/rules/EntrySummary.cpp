@@ -1,10 +1,10 @@
 #include "books/rules/EntrySummary.h"
 
+#include <QStringList>
+
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
-
-#include <QStringList>
 
 namespace Vesk {
 
@@ -43,11 +43,11 @@ QString EntrySummaryText(RecordView r, bool company) {
     return text;
 }
 
-QString EntrySummary(const QString &bookFileName, const QString &selectedLine) {
+QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record) {
     if (selectedLine.isEmpty()) return {};
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
-    const auto found = FindFirst(*book, selectedLine, MatchRule::ExactAnyFirstName());
+    const auto found = FindListed(*book, selectedLine, record, MatchRule::ExactAnyFirstName());
     return found ? EntrySummaryText(found->record.view(), SplitContactKey(selectedLine).isCompany) : QString();
 }
 

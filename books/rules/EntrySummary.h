@@ -1,9 +1,9 @@
 #pragma once
 // The summary of the selected entry shown under the contact list: up to ten lines
 // built from the record the list line names.
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
+
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
@@ -11,9 +11,11 @@ namespace Vesk {
 // listing's. Lines are joined by CR LF; the first "&" becomes "+".
 QString EntrySummaryText(RecordView record, bool company);
 
-// Looks `selectedLine` up in the book (exact names; a company listing needs only a
-// blank last name) and gives its summary, "" when nothing is selected or found. A
-// book that cannot be opened gives "" without a message: this runs on every click.
-QString EntrySummary(const QString &bookFileName, const QString &selectedLine);
+// The summary of the entry `selectedLine` names: record `record` (the one the line
+// was made from) while it still holds that entry, else the first found by name
+// (exact names; a company listing needs only a blank last name). "" when nothing
+// is selected or found. A book that cannot be opened gives "" without a message:
+// this runs on every click.
+QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record = 0);
 
 }  // namespace Vesk

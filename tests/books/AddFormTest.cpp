@@ -1,13 +1,8 @@
-#include "books/AddForm.h"
+#include <gtest/gtest.h>
 
-#include "books/rules/BookFile.h"
-#include "books/rules/Entries.h"
-#include "common/StatusHint.h"
-#include "common/Vesk.h"
-#include "tests/books/EntryFakes.h"
-#include "tests/testsupport/TestSupport.h"
-
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -16,7 +11,15 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
-#include <gtest/gtest.h>
+
+#include "books/AddForm.h"
+#include "books/rules/BookFile.h"
+#include "books/rules/Entries.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
+#include "tests/books/EntryFakes.h"
+#include "tests/testsupport/HumanKeys.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
 using testsupport::Company;
@@ -47,7 +50,8 @@ protected:
         return AddForm::Existing();
     }
     QList<QWidget *> hideable(AddForm *f) const {
-        return {f->Text1, f->Text2, f->Text3, f->Text4, f->Text24, f->Label2, f->Label3, f->Label4, f->Label5, f->Label22};
+        return {f->Text1,  f->Text2,  f->Text3,  f->Text4,  f->Text24,
+                f->Label2, f->Label3, f->Label4, f->Label5, f->Label22};
     }
 };
 
@@ -98,11 +102,11 @@ TEST_F(AddFormTest, AddEntryOpensAnEmptyEditorWithItsListsAndCaptions) {
 TEST_F(AddFormTest, TheKeyboardOrderFollowsTheFields) {
     AddEntry();
     AddForm *f = AddForm::Existing();
-    const QList<QWidget *> expected = {
-        f->Check1, f->Text21, f->Text1,  f->Text2,  f->Text3,  f->Text24,   f->Text4,    f->Text5,
-        f->Text6,  f->Text7,  f->Text8,  f->Text17, f->Text22, f->Text18,   f->Text16,   f->Combo1,
-        f->Text9,  f->Text14, f->Text10, f->Text13, f->Text15, f->Text12,   f->Text23,   f->Text20,
-        f->Text19, f->Text11, f->Command1, f->Command2, f->Text25, f->Command3};
+    const QList<QWidget *> expected = {f->Check1, f->Text21, f->Text1,    f->Text2,    f->Text3,  f->Text24,
+                                       f->Text4,  f->Text5,  f->Text6,    f->Text7,    f->Text8,  f->Text17,
+                                       f->Text22, f->Text18, f->Text16,   f->Combo1,   f->Text9,  f->Text14,
+                                       f->Text10, f->Text13, f->Text15,   f->Text12,   f->Text23, f->Text20,
+                                       f->Text19, f->Text11, f->Command1, f->Command2, f->Text25, f->Command3};
     QList<QWidget *> order;
     QWidget *w = f->Check1;
     do {
@@ -128,7 +132,8 @@ TEST_F(AddFormTest, TheCompanyBoxHidesTheNameControlsAndKeepsTheirText) {
 }
 
 TEST_F(AddFormTest, EditEntryFillsTheBoxesFromTheSelectedEntry) {
-    WriteBook(yellow(), {Person(QStringLiteral("LEE"), QStringLiteral("ANN")), annLee(), Company(QStringLiteral("Acme"))});
+    WriteBook(yellow(),
+              {Person(QStringLiteral("LEE"), QStringLiteral("ANN")), annLee(), Company(QStringLiteral("Acme"))});
     AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
     ASSERT_TRUE(f);
     EXPECT_EQ(EditMode, 1);
@@ -312,6 +317,36 @@ TEST_F(AddFormTest, TheMemoHoldsAtMost250Characters) {
     EXPECT_EQ(f->Text11->toPlainText(), QLatin1Char('x') + QString(249, QLatin1Char('m')));
     f->Text11->setPlainText(QString(300, QLatin1Char('p')));
     EXPECT_EQ(f->Text11->toPlainText(), QString(250, QLatin1Char('p')));
+}
+
+// Undo, paste and typing past the limit, as a person's keys send them: the box
+// keeps working, keeps its undo history, and never holds more than the limit.
+TEST_F(AddFormTest, UndoAndPastePastTheMemoLimitKeepTheBoxWhole) {
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    QPlainTextEdit *memo = f->Text11;
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); };
+    QApplication::clipboard()->setText(QString(400, QLatin1Char('c')));
+    testsupport::TypeAsPerson(memo, QStringLiteral("Met Ann"));
+    for (int round = 0; round < 3; ++round) {
+        testsupport::CtrlKey(memo, Qt::Key_A);
+        testsupport::CtrlKey(memo, Qt::Key_V);
+        settle();
+        EXPECT_EQ(memo->toPlainText().size(), 250);
+        testsupport::CtrlKey(memo, Qt::Key_Z);
+        settle();
+        testsupport::CtrlKey(memo, Qt::Key_Z);
+        settle();
+        testsupport::CtrlKey(memo, Qt::Key_V);
+        settle();
+        testsupport::CtrlKey(memo, Qt::Key_Y);
+        settle();
+        EXPECT_LE(memo->toPlainText().size(), 250);
+    }
+    testsupport::CtrlKey(memo, Qt::Key_A);
+    testsupport::TypeAsPerson(memo, QStringLiteral("Zoë"));
+    settle();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Zoë"));
 }
 
 TEST_F(AddFormTest, KeepChangesWithoutAChangeWritesTheEntryBackByteForByte) {

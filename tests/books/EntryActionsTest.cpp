@@ -1,16 +1,17 @@
-#include "books/rules/BookFile.h"
-#include "books/EntryActions.h"
-#include "books/Other.h"
-#include "common/StatusHint.h"
-#include "common/Vesk.h"
-#include "tests/testsupport/RecordingLauncher.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "books/EntryActions.h"
+#include "books/Other.h"
+#include "books/rules/BookFile.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
+#include "tests/testsupport/RecordingLauncher.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
 using testsupport::Company;
@@ -76,7 +77,7 @@ TEST_F(EntryActions, ButtonsHandOverTheSelectedEntrysFields) {
     });
     struct Case {
         const char *name;
-        void (*button)(const QString &, const QString &);
+        void (*button)(const QString &, const QString &, int);
         QString expectedUrl;
     } cases[] = {
         {"E-Mail", SendEntryEMail, QStringLiteral("mailto:ann@acme.example")},
@@ -87,7 +88,7 @@ TEST_F(EntryActions, ButtonsHandOverTheSelectedEntrysFields) {
         SCOPED_TRACE(c.name);
         launched.clear();
         // Looked up without regard to case.
-        c.button(YellowBookFile, QStringLiteral("SMITH, ann"));
+        c.button(YellowBookFile, QStringLiteral("SMITH, ann"), 0);
         ASSERT_EQ(launched.calls().size(), 1u);
         EXPECT_EQ(launched.calls()[0].url.toString(QUrl::FullyEncoded), c.expectedUrl);
     }
@@ -115,8 +116,10 @@ TEST_F(EntryActions, NoSelectionOrAnEmptyFieldHandsOverAnEmptyValue) {
 TEST_F(EntryActions, TheFirstEntryMatchingWithoutRegardToCaseWins) {
     setSetting("IEEnhanced", QStringLiteral("YES"));
     yellow({
-        With(Person(QStringLiteral("smith"), QStringLiteral("ann")), Field::EMailAddress, QStringLiteral("first@x.example")),
-        With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::EMailAddress, QStringLiteral("second@x.example")),
+        With(Person(QStringLiteral("smith"), QStringLiteral("ann")), Field::EMailAddress,
+             QStringLiteral("first@x.example")),
+        With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::EMailAddress,
+             QStringLiteral("second@x.example")),
         // A company listing is found by its company alone, whatever its first name.
         With(With(Company(QStringLiteral("Acme")), Field::FirstName, QStringLiteral("Desk")), Field::EMailAddress,
              QStringLiteral("desk@acme.example")),
@@ -144,7 +147,7 @@ TEST_F(EntryActions, AssociatesListYellowLinesThenWhiteLinesAndShowTheWindow) {
         Company(QStringLiteral("Acme")),
         ContactRecord::DeletedMarker(),
         PersonAt(QStringLiteral("Brown"), QStringLiteral("Bo"), QStringLiteral("acme")),  // another company
-        ContactRecord(),                                                                    // never written
+        ContactRecord(),                                                                  // never written
         PersonAt(QStringLiteral("Cole"), QStringLiteral(""), QStringLiteral("  Acme")),
     });
     white({
@@ -154,8 +157,8 @@ TEST_F(EntryActions, AssociatesListYellowLinesThenWhiteLinesAndShowTheWindow) {
     QString currentBookFile = WhiteBookFile;
     ShowOtherAssociates(currentBookFile, QStringLiteral("Smith, Ann"), &contactList);
 
-    EXPECT_EQ(otherLines(), (QStringList{QStringLiteral("Y: Acme"), QStringLiteral("Y: Cole, "),
-                                         QStringLiteral("W: Smith, Ann")}));
+    EXPECT_EQ(otherLines(),
+              (QStringList{QStringLiteral("Y: Acme"), QStringLiteral("Y: Cole, "), QStringLiteral("W: Smith, Ann")}));
     ASSERT_NE(Other::Existing(), nullptr);
     EXPECT_TRUE(Other::Existing()->isVisible());
     EXPECT_FALSE(Other::Existing()->isModal());
@@ -279,8 +282,12 @@ TEST(AssociateSummary, LinesAppearAsTheirFieldsDemand) {
          person({{Field::LastName, "Smith"}, {Field::Title, "Dr."}, {Field::JobTitle, "Chief"}}),
          "Dr.  Smith\r\nChief  \r\n\r\n   \r\n\r\n"},
         {"addresses, postal code and phones",
-         person({{Field::LastName, "Lee"}, {Field::Address1, "1 Main St"}, {Field::Address3, "Town"},
-                 {Field::PostalCode, "12345"}, {Field::PagerNumber, "77"}, {Field::CustomField1, "c1"},
+         person({{Field::LastName, "Lee"},
+                 {Field::Address1, "1 Main St"},
+                 {Field::Address3, "Town"},
+                 {Field::PostalCode, "12345"},
+                 {Field::PagerNumber, "77"},
+                 {Field::CustomField1, "c1"},
                  {Field::Class, "VIP"}}),
          "Lee\r\n\r\n1 Main St , \r\nTown , 12345\r\n\r\nP: 77    O:     Em: \r\nc1   \r\nVIP\r\n"},
         {"a postal code alone is not shown", person({{Field::LastName, "Lee"}, {Field::PostalCode, "12345"}}),

@@ -1,15 +1,16 @@
 #pragma once
 // A stand-in for the main window's side of the entry commands, and small helpers
 // shared by the entry tests.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <vector>
+
 #include "books/rules/BookFile.h"
 #include "books/rules/Entries.h"
 #include "books/rules/EntrySave.h"
 #include "platform/dialogs/MessageBox.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <QDir>
-#include <gtest/gtest.h>
-#include <vector>
 
 namespace entrytest {
 
@@ -17,6 +18,7 @@ class FakeHost : public Vesk::EntryHost {
 public:
     int index = -1;
     QString line;
+    int record = 0;  // the record the selected line was made from
     bool listVisible = true;
     QString bookFile = Vesk::YellowBookFile;
     int refreshes = 0;
@@ -28,6 +30,7 @@ public:
     }
     int selectedIndex() const override { return index; }
     QString selectedLine() const override { return line; }
+    int selectedRecord() const override { return record; }
     bool contactListVisible() const override { return listVisible; }
     QString currentBookFile() const override { return bookFile; }
     void refreshContactList() override { ++refreshes; }

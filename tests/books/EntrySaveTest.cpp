@@ -1,11 +1,10 @@
-#include "books/rules/EntrySave.h"
+#include <gtest/gtest.h>
 
 #include "books/rules/BookFile.h"
 #include "books/rules/Entries.h"
+#include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 using namespace Vesk;
 using entrytest::CompanyInput;
@@ -42,10 +41,15 @@ TEST_F(EntrySaveTest, AddGoesToTheFirstFreeSlotElseAfterTheLastRecord) {
     };
     const Case cases[] = {
         {"empty book", {}, 1},
-        {"deleted record first", {ContactRecord::DeletedMarker(), Person(QStringLiteral("Kim"), QStringLiteral("Bo"))}, 1},
+        {"deleted record first",
+         {ContactRecord::DeletedMarker(), Person(QStringLiteral("Kim"), QStringLiteral("Bo"))},
+         1},
         {"never-written slot between entries",
-         {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), ContactRecord(), Company(QStringLiteral("Acme"))}, 2},
-        {"only live entries", {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), Company(QStringLiteral("Acme"))}, 3},
+         {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), ContactRecord(), Company(QStringLiteral("Acme"))},
+         2},
+        {"only live entries",
+         {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), Company(QStringLiteral("Acme"))},
+         3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,8 +110,8 @@ TEST_F(EntrySaveTest, RefusalsShowTheirMessageAndWriteNothing) {
          savetext::NoCommasTitle},
         {"comma in a name with the company box ticked", commaCompanyTicked, savetext::NoCommasInNames,
          savetext::NoCommasTitle},
-        {"comma in a company listing's name", CompanyInput(QStringLiteral("Smith, Jones")),
-         savetext::NoCommasInCompany, savetext::NoCommasTitle},
+        {"comma in a company listing's name", CompanyInput(QStringLiteral("Smith, Jones")), savetext::NoCommasInCompany,
+         savetext::NoCommasTitle},
         {"no first name", PersonInput(Lee, QString()), savetext::IncompleteNames, savetext::IncompleteTitle},
         {"no last name", PersonInput(QString(), Ann), savetext::IncompleteNames, savetext::IncompleteTitle},
         {"last name of blanks", PersonInput(QStringLiteral("   "), Ann), savetext::IncompleteNames,
@@ -122,6 +126,16 @@ TEST_F(EntrySaveTest, RefusalsShowTheirMessageAndWriteNothing) {
          savetext::ReservedNameTitle},
         {"last name deleted in mixed case with blanks", PersonInput(QStringLiteral(" DeLeTeD "), Ann),
          savetext::ReservedLastName, savetext::ReservedNameTitle},
+        // The checks judge the names as stored: cut to their field, then trimmed.
+        {"DELETED, 13 blanks and a letter: DELETED once cut",
+         PersonInput(QStringLiteral("DELETED") + QString(13, u' ') + QStringLiteral("x"), Ann),
+         savetext::ReservedLastName, savetext::ReservedNameTitle},
+        {"20 blanks then a name: blanks once cut", PersonInput(QString(20, u' ') + QStringLiteral("Smith"), Ann),
+         savetext::IncompleteNames, savetext::IncompleteTitle},
+        {"15 blanks then a first name", PersonInput(Lee, QString(15, u' ') + QStringLiteral("Ann")),
+         savetext::IncompleteNames, savetext::IncompleteTitle},
+        {"a company of 50 blanks and a comma past the field: blank once cut",
+         CompanyInput(QString(50, u' ') + QStringLiteral(",")), savetext::IncompleteCompany, savetext::IncompleteTitle},
     };
     WriteBook(yellow(), {Person(QStringLiteral("Kim"), QStringLiteral("Bo"))});
     const QByteArray before = ReadFileBytes(yellow());
@@ -220,28 +234,40 @@ TEST_F(EntrySaveTest, EditingRenamesInTheFirstFreeSlotAndFreesTheOldOne) {
     const Case cases[] = {
         {"changed first name stays in place",
          {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), Person(Lee, Ann)},
-         QStringLiteral("Lee, Ann"), PersonInput(Lee, QStringLiteral("Anne")),
-         {QStringLiteral("Kim, Bo"), QStringLiteral("Lee, Anne")}, 2},
+         QStringLiteral("Lee, Ann"),
+         PersonInput(Lee, QStringLiteral("Anne")),
+         {QStringLiteral("Kim, Bo"), QStringLiteral("Lee, Anne")},
+         2},
         {"earlier free slot is taken",
          {ContactRecord::DeletedMarker(), Person(Lee, Ann)},
-         QStringLiteral("Lee, Ann"), PersonInput(QStringLiteral("Park"), QStringLiteral("Al")),
-         {QStringLiteral("Park, Al")}, 1},
+         QStringLiteral("Lee, Ann"),
+         PersonInput(QStringLiteral("Park"), QStringLiteral("Al")),
+         {QStringLiteral("Park, Al")},
+         1},
         {"only the case changes",
          {Person(Lee, Ann)},
-         QStringLiteral("Lee, Ann"), PersonInput(QStringLiteral("LEE"), QStringLiteral("ann")),
-         {QStringLiteral("LEE, ann")}, 1},
+         QStringLiteral("Lee, Ann"),
+         PersonInput(QStringLiteral("LEE"), QStringLiteral("ann")),
+         {QStringLiteral("LEE, ann")},
+         1},
         {"a trailing blank is no rename",
          {Person(Lee, Ann)},
-         QStringLiteral("Lee, Ann"), PersonInput(QStringLiteral("Lee "), Ann),
-         {QStringLiteral("Lee, Ann")}, 1},
+         QStringLiteral("Lee, Ann"),
+         PersonInput(QStringLiteral("Lee "), Ann),
+         {QStringLiteral("Lee, Ann")},
+         1},
         {"a person becomes a company listing",
          {Person(Lee, Ann)},
-         QStringLiteral("Lee, Ann"), CompanyInput(QStringLiteral("Lee Consulting")),
-         {QStringLiteral("Lee Consulting")}, 1},
+         QStringLiteral("Lee, Ann"),
+         CompanyInput(QStringLiteral("Lee Consulting")),
+         {QStringLiteral("Lee Consulting")},
+         1},
         {"an entry that is gone is saved as a new one",
          {Person(QStringLiteral("Kim"), QStringLiteral("Bo"))},
-         QStringLiteral("Lee, Ann"), PersonInput(Lee, Ann),
-         {QStringLiteral("Kim, Bo"), QStringLiteral("Lee, Ann")}, 2},
+         QStringLiteral("Lee, Ann"),
+         PersonInput(Lee, Ann),
+         {QStringLiteral("Kim, Bo"), QStringLiteral("Lee, Ann")},
+         2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,10 +292,13 @@ TEST_F(EntrySaveTest, EditingIntoAnotherEntrysNameIsRefused) {
         {"renamed first name", PersonInput(Lee, QStringLiteral(" ann2 ")), QStringLiteral("Lee, Ann")},
         {"person into a listed company", CompanyInput(QStringLiteral(" acme ")), QStringLiteral("Lee, Ann")},
         {"company renamed to a listed one", CompanyInput(QStringLiteral("ACME")), QStringLiteral("Zeta Ltd")},
+        {"a 16-character first name that is Kim, Bo0123456789abc once cut",
+         PersonInput(QStringLiteral("Kim"), QStringLiteral("Bo0123456789abcX")), QStringLiteral("Lee, Ann")},
     };
-    WriteBook(yellow(), {Person(Lee, Ann), Person(QStringLiteral("Kim"), QStringLiteral("Bo")),
-                         Company(QStringLiteral("Acme")), Person(Lee, QStringLiteral("Ann2")),
-                         Company(QStringLiteral("Zeta Ltd"))});
+    WriteBook(yellow(),
+              {Person(Lee, Ann), Person(QStringLiteral("Kim"), QStringLiteral("Bo")), Company(QStringLiteral("Acme")),
+               Person(Lee, QStringLiteral("Ann2")), Company(QStringLiteral("Zeta Ltd")),
+               Person(QStringLiteral("Kim"), QStringLiteral("Bo0123456789abc"))});
     const QByteArray before = ReadFileBytes(yellow());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
