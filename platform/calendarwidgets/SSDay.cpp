@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <functional>
+#include <queue>
+#include <set>
 
 #include "platform/calendarwidgets/CalendarText.h"
 
@@ -110,15 +113,29 @@ SSDay::SSDay(QWidget *parent) : QAbstractScrollArea(parent), tasks_(this), secon
 
 SSDay::~SSDay() = default;
 
+const SSDay::Metrics &SSDay::metrics() const {
+    if (metricsValid_) return metrics_;
+    Metrics m;
+    const int first = sscal::ParseTimeMinutes(firstHour_);
+    m.first = first < 0 ? 0 : first - first % 60;
+    int last = sscal::ParseTimeMinutes(lastHour_);
+    last = last < 0 ? 1440 : last - last % 60 + 60;
+    m.last = std::clamp(last, m.first + 60, 1440);
+    const QFontMetrics fm = fontMetrics();
+    m.rowH = std::max(fm.height() + 8, 22);
+    m.captionH = caption_.isEmpty() ? 0 : fm.height() * 2;
+    m.gutter = std::max(QFontMetrics(secondFont_).horizontalAdvance(QStringLiteral("12:00 PM")) + 14, 56);
+    metrics_ = m;
+    metricsValid_ = true;
+    return metrics_;
+}
+
 int SSDay::firstMinutes() const {
-    const int m = sscal::ParseTimeMinutes(firstHour_);
-    return m < 0 ? 0 : m - m % 60;
+    return metrics().first;
 }
 
 int SSDay::lastMinutes() const {
-    int m = sscal::ParseTimeMinutes(lastHour_);
-    m = m < 0 ? 1440 : m - m % 60 + 60;
-    return std::clamp(m, firstMinutes() + 60, 1440);
+    return metrics().last;
 }
 
 void SSDay::setFirstHour(const QString &text) {
@@ -132,13 +149,13 @@ void SSDay::setLastHour(const QString &text) {
 }
 
 int SSDay::rowHeight() const {
-    return std::max(fontMetrics().height() + 8, 22);
+    return metrics().rowH;
 }
 int SSDay::captionHeight() const {
-    return caption_.isEmpty() ? 0 : fontMetrics().height() * 2;
+    return metrics().captionH;
 }
 int SSDay::gutterWidth() const {
-    return std::max(QFontMetrics(secondFont_).horizontalAdvance(QStringLiteral("12:00 PM")) + 14, 56);
+    return metrics().gutter;
 }
 
 int SSDay::yForMinutes(int minutes) const {
@@ -152,6 +169,8 @@ int SSDay::minutesAt(int y) const {
 }
 
 void SSDay::updateGeometryOfRows() {
+    metricsValid_ = false;
+    invalidateLayout();
     const int content = (lastMinutes() - firstMinutes()) / kRowMinutes * rowHeight();
     const int visible = std::max(0, viewport()->height() - captionHeight());
     verticalScrollBar()->setRange(0, std::max(0, content - visible));
@@ -211,12 +230,25 @@ void SSDay::tasksChanged() {
     viewport()->update();
 }
 
-const std::vector<std::pair<int, int>> &SSDay::columns() const {
-    if (!columnsValid_ || columns_.size() != size_t(tasks_.Count())) {
-        columns_ = columnsOfTasks();
-        columnsValid_ = true;
+const std::vector<QRect> &SSDay::layout() const {
+    const int width = viewport()->width();
+    if (layoutValid_ && layoutWidth_ == width && layout_.size() == size_t(tasks_.Count())) return layout_;
+    const Metrics &m = metrics();
+    const auto cols = columnsOfTasks();
+    const int x0 = m.gutter + 6;
+    const int w = std::max(20, width - x0 - 8);
+    const auto y = [&](int minutes) { return m.captionH + (minutes - m.first) * m.rowH / kRowMinutes; };
+    layout_.resize(cols.size());
+    for (size_t i = 0; i < cols.size(); ++i) {
+        const SSTask &t = tasks_.Item(int(i));
+        const int colW = w / cols[i].second;
+        const int top = y(std::max(t.begin_, m.first));
+        const int bottom = y(std::min(t.end_, m.last));
+        layout_[i] = QRect(x0 + cols[i].first * colW, top + 1, colW - 3, std::max(bottom - top - 2, 4));
     }
-    return columns_;
+    layoutWidth_ = width;
+    layoutValid_ = true;
+    return layout_;
 }
 
 std::vector<std::pair<int, int>> SSDay::columnsOfTasks() const {
@@ -228,24 +260,36 @@ std::vector<std::pair<int, int>> SSDay::columnsOfTasks() const {
                      [&](int a, int b) { return tasks_.Item(a).begin_ < tasks_.Item(b).begin_; });
     // Overlapping blocks share the width: a cluster of overlaps is laid out in
     // as many columns as it needs at its busiest.
+    // Each block takes the first column free at its begin. The blocks come in
+    // order of begin, so a column freed once stays free for those after it: the
+    // busy columns wait in a queue by end, the free ones in order of index.
     size_t start = 0;
     while (start < order.size()) {
-        std::vector<int> colEnds;
+        using Busy = std::pair<int, int>;  // (end, column)
+        std::priority_queue<Busy, std::vector<Busy>, std::greater<Busy>> busy;
+        std::set<int> freeColumns;
+        int columnCount = 0;
         int clusterEnd = -1;
         size_t i = start;
         for (; i < order.size(); ++i) {
             const SSTask &t = tasks_.Item(order[i]);
             if (i > start && t.begin_ >= clusterEnd) break;
-            int col = 0;
-            while (col < int(colEnds.size()) && colEnds[size_t(col)] > t.begin_) ++col;
-            if (col == int(colEnds.size()))
-                colEnds.push_back(t.end_);
-            else
-                colEnds[size_t(col)] = t.end_;
+            while (!busy.empty() && busy.top().first <= t.begin_) {
+                freeColumns.insert(busy.top().second);
+                busy.pop();
+            }
+            int col = columnCount;
+            if (!freeColumns.empty()) {
+                col = *freeColumns.begin();
+                freeColumns.erase(freeColumns.begin());
+            } else {
+                ++columnCount;
+            }
+            busy.push({t.end_, col});
             out[size_t(order[i])].first = col;
             clusterEnd = std::max(clusterEnd, t.end_);
         }
-        for (size_t k = start; k < i; ++k) out[size_t(order[k])].second = int(colEnds.size());
+        for (size_t k = start; k < i; ++k) out[size_t(order[k])].second = columnCount;
         start = i;
     }
     return out;
@@ -253,14 +297,7 @@ std::vector<std::pair<int, int>> SSDay::columnsOfTasks() const {
 
 QRect SSDay::taskRect(int index) const {
     if (index < 0 || index >= tasks_.Count()) return {};
-    const auto cols = columns()[size_t(index)];
-    const SSTask &t = tasks_.Item(index);
-    const int x0 = gutterWidth() + 6;
-    const int w = std::max(20, viewport()->width() - x0 - 8);
-    const int colW = w / cols.second;
-    const int top = yForMinutes(std::max(t.begin_, firstMinutes()));
-    const int bottom = yForMinutes(std::min(t.end_, lastMinutes()));
-    return QRect(x0 + cols.first * colW, top + 1, colW - 3, std::max(bottom - top - 2, 4));
+    return layout()[size_t(index)].translated(0, -verticalScrollBar()->value());
 }
 
 QRect SSDay::dividerRect(int index, bool top) const {
@@ -271,8 +308,10 @@ QRect SSDay::dividerRect(int index, bool top) const {
 }
 
 int SSDay::taskAt(const QPoint &pos) const {
-    for (int i = tasks_.Count() - 1; i >= 0; --i)
-        if (taskRect(i).contains(pos)) return i;
+    const std::vector<QRect> &rects = layout();
+    const QPoint at = pos + QPoint(0, verticalScrollBar()->value());
+    for (int i = int(rects.size()) - 1; i >= 0; --i)
+        if (!rects[size_t(i)].isEmpty() && rects[size_t(i)].contains(at)) return i;
     return -1;
 }
 
@@ -282,9 +321,16 @@ int SSDay::dividerAt(const QPoint &pos, bool *top) const {
         for (bool t : {true, false})
             if (dividerRect(selected_, t).contains(pos)) return *top = t, selected_;
     }
-    for (int i = tasks_.Count() - 1; i >= 0; --i)
-        for (bool t : {false, true})
-            if (dividerRect(i, t).contains(pos)) return *top = t, i;
+    const std::vector<QRect> &rects = layout();
+    const int scroll = verticalScrollBar()->value();
+    for (int i = int(rects.size()) - 1; i >= 0; --i) {
+        const QRect &r = rects[size_t(i)];
+        if (r.isEmpty() || pos.x() < r.left() || pos.x() > r.right()) continue;
+        for (bool t : {false, true}) {
+            const int y = (t ? r.top() : r.bottom()) - scroll;
+            if (pos.y() >= y - 3 && pos.y() <= y + 3) return *top = t, i;
+        }
+    }
     return -1;
 }
 
@@ -340,11 +386,16 @@ void SSDay::paintEvent(QPaintEvent *) {
     // Blocks.
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm(font());
-    for (int i = 0; i < tasks_.Count(); ++i) {
+    const std::vector<QRect> &rects = layout();
+    const int scroll = verticalScrollBar()->value();
+    const int first = firstMinutes(), last = lastMinutes();
+    for (int i = 0; i < int(rects.size()); ++i) {
         const SSTask &t = tasks_.Item(i);
-        if (t.end_ <= firstMinutes() || t.begin_ >= lastMinutes()) continue;
-        const QRect r = taskRect(i);
-        if (r.bottom() < 0 || r.top() > h || r.width() <= 0) continue;
+        if (t.end_ <= first || t.begin_ >= last) continue;
+        // A block too narrow to show or outside the view costs nothing more.
+        if (rects[size_t(i)].width() <= 0) continue;
+        const QRect r = rects[size_t(i)].translated(0, -scroll);
+        if (r.bottom() < 0 || r.top() > h) continue;
         const bool sel = i == selected_;
         p.setPen(QPen(sel ? blockAccent() : blockBorder(), sel ? 1.4 : 1.0));
         p.setBrush(sel ? blockFillSelected() : blockFill());

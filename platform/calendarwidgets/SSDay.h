@@ -79,12 +79,21 @@ public:
     void setLastHour(const QString &text);
     QString firstHour() const { return firstHour_; }
     QString lastHour() const { return lastHour_; }
-    void setForeColor(const QColor &c) { foreColor_ = c; viewport()->update(); }
+    void setForeColor(const QColor &c) {
+        foreColor_ = c;
+        viewport()->update();
+    }
     QColor foreColor() const { return foreColor_; }
     // The block text uses the widget's font; the second font draws the hours.
-    void setSecondFont(const QFont &f) { secondFont_ = f; updateGeometryOfRows(); }
+    void setSecondFont(const QFont &f) {
+        secondFont_ = f;
+        updateGeometryOfRows();
+    }
     QFont secondFont() const { return secondFont_; }
-    void setCaption(const QString &text) { caption_ = text; updateGeometryOfRows(); }
+    void setCaption(const QString &text) {
+        caption_ = text;
+        updateGeometryOfRows();
+    }
     QString Caption() const { return caption_; }
     void setReadOnly(bool on) { readOnly_ = on; }
     bool isReadOnly() const { return readOnly_; }
@@ -141,9 +150,17 @@ private:
     int taskAt(const QPoint &pos) const;
     int dividerAt(const QPoint &pos, bool *top) const;
     std::vector<std::pair<int, int>> columnsOfTasks() const;  // (column, columns) per task
-    // The column layout, computed once after each change of the blocks' times.
-    const std::vector<std::pair<int, int>> &columns() const;
-    void invalidateLayout() { columnsValid_ = false; }
+    // The blocks' rectangles with the view scrolled to its top, laid out once after
+    // each change of the blocks' times, of the hours or fonts, or of the width.
+    const std::vector<QRect> &layout() const;
+    void invalidateLayout() { layoutValid_ = false; }
+
+    // The grid's measures, worked out once per change of the hours, fonts or caption.
+    struct Metrics {
+        int first = 0, last = 1440;  // minutes shown
+        int rowH = 22, captionH = 0, gutter = 56;
+    };
+    const Metrics &metrics() const;
 
     void startNewTask(const QString &initial);
     void startEdit(int index, const QString &replace, bool append);
@@ -175,6 +192,9 @@ private:
     bool scrolledOnce_ = false;
     bool forwardingKey_ = false;
     quint64 nextId_ = 1;
-    mutable std::vector<std::pair<int, int>> columns_;
-    mutable bool columnsValid_ = false;
+    mutable std::vector<QRect> layout_;
+    mutable int layoutWidth_ = -1;
+    mutable bool layoutValid_ = false;
+    mutable Metrics metrics_;
+    mutable bool metricsValid_ = false;
 };

@@ -1,9 +1,5 @@
 // The day, month and year views, driven with the mouse and keyboard offscreen.
-#include "platform/calendarwidgets/CalendarText.h"
-#include "platform/calendarwidgets/SSDay.h"
-#include "platform/calendarwidgets/SSMonth.h"
-#include "platform/calendarwidgets/SSYear.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,7 +9,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
+
+#include "platform/calendarwidgets/CalendarText.h"
+#include "platform/calendarwidgets/SSDay.h"
+#include "platform/calendarwidgets/SSMonth.h"
+#include "platform/calendarwidgets/SSYear.h"
+#include "tests/testsupport/TestSupport.h"
 
 namespace {
 
@@ -84,10 +85,8 @@ TEST_F(DayViewTest, TimesTakeTheFormsTheDatabaseGivesBack) {
         const char *begin, *end;
         const char *beginText, *endText;
     } cases[] = {
-        {"9:00 AM", "10:30 AM", "09:00 AM", "10:30 AM"},
-        {"09:00 PM", "12:00 AM", "09:00 PM", "12:00 AM"},
-        {"13:15", "14:00:00", "01:15 PM", "02:00 PM"},
-        {"12:00 AM", "12:30 am", "12:00 AM", "12:30 AM"},
+        {"9:00 AM", "10:30 AM", "09:00 AM", "10:30 AM"},  {"09:00 PM", "12:00 AM", "09:00 PM", "12:00 AM"},
+        {"13:15", "14:00:00", "01:15 PM", "02:00 PM"},    {"12:00 AM", "12:30 am", "12:00 AM", "12:30 AM"},
         {"12:00 PM", "12:45 PM", "12:00 PM", "12:45 PM"},
     };
     for (const Case &c : cases) {
@@ -176,7 +175,8 @@ TEST_F(DayViewTest, DraggingADividerBarMovesThatEndAndSavesTheExistingBlock) {
     mouse(day.viewport(), QEvent::MouseButtonRelease, day.taskRect(0).center(), Qt::NoButton);
     EXPECT_EQ(day.selectedTask(), 0);
     drag(day.viewport(), day.dividerRect(0, false).center(), QPoint(day.gutterWidth() + 40, day.yForMinutes(11 * 60)));
-    drag(day.viewport(), day.dividerRect(1, true).center(), QPoint(day.gutterWidth() + 40, day.yForMinutes(12 * 60 + 30)));
+    drag(day.viewport(), day.dividerRect(1, true).center(),
+         QPoint(day.gutterWidth() + 40, day.yForMinutes(12 * 60 + 30)));
     EXPECT_EQ(events.log, QStringList({"mark 0 existing", "save 0 09:00 AM-11:00 AM 'Dentist' store=1 noRedraw=0",
                                        "mark 1 existing", "save 1 12:30 PM-02:00 PM 'Lunch' store=1 noRedraw=0"}));
 }
@@ -187,6 +187,34 @@ TEST_F(DayViewTest, ADividerDroppedWhereItStartedSavesNothing) {
     const QPoint bar = day.dividerRect(0, false).center();
     drag(day.viewport(), bar, bar);
     EXPECT_TRUE(events.log.isEmpty());
+}
+
+// Overlapping blocks share the width: each takes the first column free at its
+// begin, a cluster as many columns as it needs at its busiest; a block after the
+// cluster has the width to itself. Hit tests follow the layout when scrolled.
+TEST_F(DayViewTest, OverlappingBlocksShareColumnsAndClicksFindThem) {
+    day.Tasks().Add("9:00 AM", "11:00 AM", "A");   // column 0
+    day.Tasks().Add("9:30 AM", "10:00 AM", "B");   // column 1
+    day.Tasks().Add("10:00 AM", "12:00 PM", "C");  // column 1 again, free at 10:00
+    day.Tasks().Add("10:30 AM", "11:00 AM", "D");  // column 2
+    day.Tasks().Add("12:00 PM", "1:00 PM", "E");   // alone
+    const QRect a = day.taskRect(0), b = day.taskRect(1), c = day.taskRect(2), d = day.taskRect(3), e = day.taskRect(4);
+    EXPECT_LT(a.left(), b.left());
+    EXPECT_EQ(b.left(), c.left());
+    EXPECT_LT(c.left(), d.left());
+    EXPECT_EQ(a.width(), d.width());
+    EXPECT_GT(e.width(), 2 * a.width());
+    EXPECT_EQ(e.left(), a.left());
+
+    for (int scroll : {8 * 60, 9 * 60}) {
+        day.scrollToMinutes(scroll);
+        for (int i : {3, 1, 4}) {
+            const QPoint at = day.taskRect(i).center();
+            mouse(day.viewport(), QEvent::MouseButtonPress, at);
+            mouse(day.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+            EXPECT_EQ(day.selectedTask(), i) << scroll;
+        }
+    }
 }
 
 TEST_F(DayViewTest, TypingIntoASelectedBlockSavesItAsExisting) {
@@ -452,8 +480,8 @@ TEST(CalendarViews, EnterPicksInBothAndTheWheelTurnsTheMonthView) {
                    false);
     QApplication::sendEvent(&month, &up);
     EXPECT_EQ(month.date(), QDate(2026, 11, 13));
-    QWheelEvent down(at, month.mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+    QWheelEvent down(at, month.mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                     false);
     QApplication::sendEvent(&month, &down);
     EXPECT_EQ(month.date(), QDate(2027, 1, 13));
 }
