@@ -306,6 +306,9 @@ void Setup::buildNetworkPage(QWidget *page) {
     Drive1->setGeometry(12, 182, 300, 22);
     Drive1->addItems(sys::Drives());
     dirModel_ = new QFileSystemModel(this);
+    // The tree only picks a folder: no key, edit or drop in it renames, moves or
+    // deletes anything on the disk.
+    dirModel_->setReadOnly(true);
     dirModel_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
     dirModel_->setRootPath(QDir::rootPath());
     Dir1 = new QTreeView(page);

@@ -1,9 +1,10 @@
 #include "tests/testsupport/PlannerDatabase.h"
 
-#include "platform/files/Paths.h"
+#include <sqlite3.h>
 
 #include <QFile>
-#include <sqlite3.h>
+
+#include "platform/files/Paths.h"
 
 namespace testsupport {
 
@@ -15,9 +16,9 @@ std::vector<AppointRow> ReadAppointRows(const QString &path) {
         return rows;
     }
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT TagVariant, \"Date\", BeginTime, EndTime, \"Desc\", StyleSet FROM Appoint ORDER BY rowid",
-                       -1, &st, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT TagVariant, \"Date\", BeginTime, EndTime, \"Desc\", StyleSet FROM Appoint ORDER BY rowid", -1, &st,
+        nullptr);
     auto col = [&](int i) {
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
         return p ? QString::fromUtf8(p) : QString();
@@ -50,6 +51,36 @@ void InsertAppointRows(const QString &path, const std::vector<AppointRow> &rows)
     sqlite3_finalize(st);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
+}
+
+QString PlannerDatabaseFault(const QString &path) {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return QStringLiteral("does not open: ") + why;
+    }
+    QString fault;
+    const auto scalar = [&](const char *sql) {
+        sqlite3_stmt *st = nullptr;
+        QString value;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+            value = p ? QString::fromUtf8(p) : QString();
+        } else {
+            fault = QStringLiteral("%1 fails: %2").arg(QLatin1String(sql), QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+        sqlite3_finalize(st);
+        return value;
+    };
+    const QString integrity = scalar("PRAGMA integrity_check");
+    if (fault.isEmpty() && integrity != QLatin1String("ok")) fault = QStringLiteral("integrity check: ") + integrity;
+    const QString count = scalar("SELECT COUNT(*) FROM Appoint");
+    sqlite3_close(db);
+    if (!fault.isEmpty()) return fault;
+    const auto rows = ReadAppointRows(path);
+    if (QString::number(rows.size()) != count) return QStringLiteral("%1 of %2 rows read").arg(rows.size()).arg(count);
+    return {};
 }
 
 bool CopyTemplateDatabase(const QString &path) {

@@ -18,6 +18,11 @@ std::vector<AppointRow> ReadAppointRows(const QString &path);
 // Rows written straight into the file, as another copy of the program would.
 void InsertAppointRows(const QString &path, const std::vector<AppointRow> &rows);
 
+// What is wrong with the planner's database at `path`: "" when SQLite finds the
+// file whole and every row of the appointment table reads with all its columns,
+// else a description.
+QString PlannerDatabaseFault(const QString &path);
+
 // Copies the delivered template "ruq.mdb" to `path`, writable by its owner.
 // False when the copy fails.
 bool CopyTemplateDatabase(const QString &path);
