@@ -2,6 +2,8 @@
 // their settings, the printed positions, and the ZIP bar code.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,6 +14,7 @@
 #include "printing/Envelope.h"
 #include "printing/rules/EnvelopeRules.h"
 #include "tests/printing/PrintFixture.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 
 using testsupport::Company;
@@ -309,4 +312,34 @@ TEST(ZipBarcode, TheButtonAsksUntilItHasACodeAndShowsTheBarcode) {
     w->Command1_Click();
     EXPECT_EQ(Vesk::ZipBarcode, QStringLiteral("s1174101898s")) << "Cancel keeps the last bar code";
     EXPECT_TRUE(Vesk::FieldZip.isEmpty());
+}
+
+// Undo, paste and typing past the return address's limit, as a person's keys
+// send them: the box keeps working and never holds more than the limit.
+TEST(EnvelopeWindow, UndoAndPastePastTheReturnAddressLimitKeepTheBoxWhole) {
+    EnvelopeFixture f;
+    Envelope *w = Envelope::CreateEnvelope(f.envelopeHost);
+    QPlainTextEdit *box = w->Text1;
+    const auto settle = [] { QCoreApplication::sendPostedEvents(); };
+    QApplication::clipboard()->setText(QString(300, QLatin1Char('c')));
+    testsupport::TypeAsPerson(box, QStringLiteral("Ann Lee"));
+    for (int round = 0; round < 3; ++round) {
+        testsupport::CtrlKey(box, Qt::Key_A);
+        testsupport::CtrlKey(box, Qt::Key_V);
+        settle();
+        EXPECT_EQ(box->toPlainText().size(), 125);
+        testsupport::CtrlKey(box, Qt::Key_Z);
+        settle();
+        testsupport::CtrlKey(box, Qt::Key_Z);
+        settle();
+        testsupport::CtrlKey(box, Qt::Key_V);
+        settle();
+        testsupport::CtrlKey(box, Qt::Key_Y);
+        settle();
+        EXPECT_LE(box->toPlainText().size(), 125);
+    }
+    testsupport::CtrlKey(box, Qt::Key_A);
+    testsupport::TypeAsPerson(box, QStringLiteral("Zoë"));
+    settle();
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("Zoë"));
 }
