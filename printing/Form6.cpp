@@ -11,9 +11,9 @@
 #include <QScreen>
 
 #include "books/rules/BookContext.h"
-#include "printing/rules/PrintState.h"
 #include "common/ShellState.h"
 #include "common/Twips.h"
+#include "printing/rules/PrintState.h"
 
 using Vesk::PlaceTwips;
 using Vesk::TwipsToPixels;
@@ -174,7 +174,12 @@ void Form6::Command1_Click() {
 
     if (Vesk::MergeFlag == 1) {
         Vesk::MergeFlag = 0;
-        runForBooks(chosen, 3, [&host] { host.printMergeDocument(); });
+        // The merge holds the printer like any run, so no other print command
+        // starts into its letters while it waits for events.
+        runForBooks(chosen, 3, [&host] {
+            printing::PrintJobGuard guard;
+            host.printMergeDocument();
+        });
     }
     // A listing or report job closes the dialog, so a second raised job finds
     // no book chosen and prints nothing.

@@ -53,6 +53,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
+#include "reminders/Form3.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/StartupRules.h"
 #include "shell/rules/MenuHints.h"
@@ -908,11 +909,10 @@ void Calendar::highlightPane(int index) {
     }
 }
 
-// A line of text dragged in from elsewhere (the to-do list's line): appended on a
-// line of its own. Text dragged inside the box stays the box's own move.
+// A line dragged out of the to-do list: it carries the task text and no plain
+// text, so the box never pastes it where it lands.
 bool Calendar::isToDoDrag(const QDropEvent *event) const {
-    const QObject *source = event->source();
-    return event->mimeData()->hasText() && source != Text4 && source != Text4->viewport() &&
+    return event->mimeData()->hasFormat(QString::fromLatin1(TodoTaskMimeType)) &&
            !event->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType));
 }
 
@@ -1314,9 +1314,10 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 return true;
             }
             if (watched == Text4->viewport() && isToDoDrag(de)) {
-                // The line dragged is the to-do list's selected line.
+                // The dragged control's text is the to-do list's selected line,
+                // trimmed, as the drag carries it.
                 de->acceptProposedAction();
-                const QString line = de->mimeData()->text();
+                const QString line = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(TodoTaskMimeType)));
                 Text4_DragDrop(line, line);
                 return true;
             }

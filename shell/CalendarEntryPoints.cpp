@@ -11,6 +11,7 @@
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "common/HandOff.h"
+#include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
@@ -45,6 +46,7 @@
 #include "telephony/CallerIdentification.h"
 #include "telephony/Faxer.h"
 #include "telephony/TelephonyLine.h"
+#include "viroda/MergeDocument.h"
 #include "viroda/TextSearch.h"
 #include "viroda/ViroDaPane.h"
 
@@ -63,6 +65,7 @@ Vesk::ViroDaControls Calendar::viroDaControls() {
     c.Picture4 = Picture4;
     c.CMDialog1 = &CMDialog1;
     c.ContactLine = [this] { return List1->text(); };
+    c.ToDoLine = [] { return Form3::Existing() ? Form3::Existing()->List1->text() : QString(); };
     return c;
 }
 
@@ -127,10 +130,6 @@ void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
     Vesk::Text4_DragDrop(viroDaControls(), value, toDoLine);
 }
 
-// Planner and reminders.
-// Merge printing has no window of its own: the command does nothing.
-void Calendar::ShowMergePrint() {}
-
 // The print dialog and the reports reach the main window through this host; it
 // looks the window up at each call, so it outlives any one main window.
 namespace {
@@ -156,7 +155,7 @@ public:
     }
     void processEvents() override { QCoreApplication::processEvents(); }
     void printMergeDocument() override {
-        if (Calendar *c = Calendar::instance()) c->ShowMergePrint();
+        if (Calendar *c = Calendar::instance()) Vesk::PrintMergeDocument(c->Text4);
     }
 
 private:
@@ -173,6 +172,12 @@ CalendarPrintHost &PrintHost() {
 void Calendar::ShowListingPrint() {
     Vesk::ListingMode = 1;
     Form6::Open(PrintHost());
+}
+
+// The merge print of the VirOda letter: the print dialog in its small size, with
+// only the book choice and its buttons; its print button runs the merge.
+void Calendar::ShowMergePrint() {
+    if (Form6::OpenForMerge(PrintHost())) Vesk::MergeFlag = 1;
 }
 
 void Calendar::PrintCurrentEntry() {

@@ -6,11 +6,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "common/PrinterIcon.h"
+#include "common/Twips.h"
+#include "platform/dialogs/MessageBox.h"
+#include "printing/Form6.h"
+#include "printing/rules/PrintState.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "viroda/Form9.h"
@@ -172,6 +177,50 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
     EXPECT_EQ(h.letterFirstLines(), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Mill")}));
     // Confirming without an edit leaves the file as it was.
     EXPECT_EQ(testsupport::ReadFileBytes(Vesk::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
+}
+
+// The menu command opens the print dialog for the merge; its print button runs
+// the merge with the box's text once per chosen book, each run with its own
+// signature question, while other print commands wait.
+TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
+    MergeHarness h;
+    Vesk::CurrentBook = 1;
+    const auto confirm = [&h] {
+        Form9 *f = Form9::Existing();
+        ASSERT_TRUE(f);
+        h.boxes.answer(dialogs::vbOK);
+        h.w->PrintCurrentEntry();
+        EXPECT_TRUE(h.boxes.shown().back().text.startsWith(QStringLiteral("A print job is still printing.")));
+        QTest::mouseClick(f->Command1, Qt::LeftButton);
+    };
+    std::vector<int> pauses;
+    printing::SetPauseBetweenBooks([&](int seconds) {
+        pauses.push_back(seconds);
+        QTimer::singleShot(0, confirm);
+    });
+
+    h.w->menuItem(QStringLiteral("mergeprntmnu"))->trigger();
+    Form6 *dialog = Form6::Existing();
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->size(), QSize(Vesk::TwipsToPixels(3450), Vesk::TwipsToPixels(1815)));
+    EXPECT_EQ(Vesk::MergeFlag, 1);
+    // On the option's round mark, where a person clicks.
+    QTest::mouseClick(dialog->Option3, Qt::LeftButton, Qt::NoModifier, QPoint(6, dialog->Option3->height() / 2));
+    ASSERT_TRUE(dialog->Option3->isChecked());
+    QTimer::singleShot(0, confirm);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    printing::SetPauseBetweenBooks(nullptr);
+
+    EXPECT_EQ(pauses, std::vector<int>{3});
+    EXPECT_EQ(h.letterFirstLines(),
+              (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Mill"), QStringLiteral("Al Ray")}));
+    EXPECT_EQ(h.printer.sent().size(), 3u) << "one job a letter, nothing else";
+    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(Vesk::MergeFlag, 0);
+    EXPECT_TRUE(dialog->isHidden());
+    EXPECT_FALSE(printing::PrintJobRunning());
+    delete dialog;
 }
 
 TEST(MergeDocument, CancelFrameCloseAndEscPrintNothing) {

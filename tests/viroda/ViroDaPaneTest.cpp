@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include "common/Twips.h"
 #include "platform/files/Paths.h"
+#include "reminders/Form3.h"
 #include "tests/shell/CalendarHarness.h"
 #include "viroda/ViroDaPane.h"
 
@@ -291,10 +294,35 @@ void DropContact(Calendar &w, const QString &value) {
     Drop(w, data);
 }
 
-void DropText(Calendar &w, const QString &line) {
-    auto *data = new QMimeData;
-    data->setText(line);
-    Drop(w, data);
+// Adds tasks through the to-do window as a person does: types each and clicks
+// "&Add Task".
+Form3 *ToDoListOf(const QStringList &tasks) {
+    Form3 *todo = Form3::Open();
+    for (const QString &task : tasks) {
+        todo->Text1->clear();
+        QTest::keyClicks(todo->Text1, task);
+        QTest::mouseClick(todo->Command1, Qt::LeftButton);
+    }
+    return todo;
+}
+
+// Drags line `row` of the to-do list onto the box: a press on the line, a move
+// with the button held, and the drop of what the list's drag carries.
+void DragToDoLine(Calendar &w, Form3 *todo, int row) {
+    TaskListWidget::setDragRunner([&w](QMimeData *carried) {
+        auto *copy = new QMimeData;
+        for (const QString &format : carried->formats()) copy->setData(format, carried->data(format));
+        Drop(w, copy);
+    });
+    QWidget *view = todo->List1->viewport();
+    const QPoint at = todo->List1->visualItemRect(todo->List1->item(row)).center();
+    const QPoint away = at + QPoint(0, 40);
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(away), view->mapToGlobal(QPointF(away)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, away);
+    TaskListWidget::setDragRunner(nullptr);
 }
 
 TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
@@ -324,9 +352,13 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
     Drop(w, handle);
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading);
 
-    DropText(w, QStringLiteral("Call the bank"));
-    DropText(w, QStringLiteral("Buy stamps"));
+    // To-do lines dragged in append at the end on lines of their own, the last
+    // without a line break, wherever they are dropped.
+    Form3 *todo = ToDoListOf({QStringLiteral("Call the bank"), QStringLiteral("Buy stamps")});
+    DragToDoLine(w, todo, 0);
+    DragToDoLine(w, todo, 1);
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));
+    todo->close();
 
     // The toolbar command appends what the drop appends.
     w.Text4->clear();
