@@ -11,31 +11,35 @@
 
 #include "bench/BenchBooks.h"
 #include "books/rules/BookFile.h"
+#include "common/Sorts.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/Printer.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
-#include "common/Sorts.h"
 
 namespace {
 
-// A printer that keeps every text and line it is given, as the tests' recorder does.
+// A printer that is told every text and line and counts them, and is sent the
+// finished document. A second copy of every item of 300,000 entries would
+// measure the copy, not the report: the printer object keeps the document anyway.
 class Recorder : public printer::Backend {
 public:
-    std::vector<printer::TextItem> texts;
-    std::vector<printer::LineItem> lines;
+    long long texts = 0, lines = 0, sentItems = 0;
     QStringList printerNames() override { return {QStringLiteral("Bench")}; }
     QString defaultPrinterName() override { return QStringLiteral("Bench"); }
     QSizeF printableSize(const QString &, const QPageSize &paper, printer::PageOrientation o) override {
         return printer::DefaultPrintableSize(paper, o);
     }
-    printer::JobResult send(const printer::Document &) override { return {true, {}, {}}; }
-    void jobStarted() override {
-        texts.clear();
-        lines.clear();
+    printer::JobResult send(const printer::Document &document) override {
+        for (const printer::Page &page : document.pages) sentItems += static_cast<long long>(page.items.size());
+        return {true, {}, {}};
     }
-    void textPrinted(int, const printer::TextItem &t) override { texts.push_back(t); }
-    void linePrinted(int, const printer::LineItem &l) override { lines.push_back(l); }
+    void jobStarted() override {
+        texts = 0;
+        lines = 0;
+    }
+    void textPrinted(int, const printer::TextItem &) override { ++texts; }
+    void linePrinted(int, const printer::LineItem &) override { ++lines; }
 };
 
 struct Host : printing::ReportHost {
@@ -74,7 +78,8 @@ void UseHomeWith(int entries) {
 
 // Installs the recorder for the life of a benchmark.
 struct Recording {
-    std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::make_unique<Recorder>());
+    Recorder *recorder = new Recorder;
+    std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(recorder));
     ~Recording() { printer::SetBackend(std::move(previous)); }
 };
 
@@ -99,6 +104,7 @@ void RunReport(benchmark::State &state, printing::ReportKind kind) {
     Host host;
     for (auto _ : state) printing::RunReport(kind, printing::PageStyle::Normal, 1, host);
     state.counters["pages"] = Vesk::PageCount;
+    state.counters["texts"] = static_cast<double>(recording.recorder->texts);
 }
 
 void BM_Report_NormalListing(benchmark::State &state) {

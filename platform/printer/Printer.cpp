@@ -206,7 +206,11 @@ void PrinterObject::beginOutput() {
 }
 
 void PrinterObject::startPage() {
+    // A page holds about as many items as the one before it: room for them is
+    // made once instead of growing item by item.
+    const size_t before = document_.pages.empty() ? 0 : document_.pages.back().items.size();
     document_.pages.push_back(printer::Page{orientation_, {}});
+    document_.pages.back().items.reserve(before);
     pageHeight_ = printable().height();
     if (!killed_) backend()->pageStarted(static_cast<int>(document_.pages.size()), orientation_);
 }
