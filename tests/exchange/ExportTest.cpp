@@ -9,13 +9,13 @@
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExportAddressBook.h"
 #include "exchange/rules/ExportWriter.h"
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
-#include "common/StatusHint.h"
-#include "common/Vesk.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -40,7 +40,7 @@ const QByteArray kTabHeader =
     "Salutation\tDate Reference\tBirthday\t\tSpouse\r\n";
 
 class Export : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         QDir().mkpath(home.dataFolder());
         yellow = home.dataFolder() + "/DATAY.RUQ";
@@ -168,9 +168,11 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     EXPECT_EQ(files.pending(), 0);
 }
 
-// A generated book exported and imported into an empty book gives back every
-// field the export writes and the import maps, whole.
-TEST_F(Export, RoundTripThroughTheImport) {
+// A generated book of `count` entries (names with commas and quotes, memos with
+// line breaks, accented letters, fields at their full width) exported and imported
+// into an empty book gives back every field the export writes and the import maps,
+// whole: no value cut, no line split, no column shifted.
+void RoundTrip(Export &t, int count) {
     QRandomGenerator rng(99);
     auto text = [&](int width) {
         static const QString alphabet = QStringLiteral("abcXYZ ,;\"'\tÉéüßÿ€-");
@@ -187,16 +189,17 @@ TEST_F(Export, RoundTripThroughTheImport) {
                             Field::Memo,         Field::Class,        Field::Salutation,   Field::DateReference,
                             Field::CustomField1, Field::CustomField2, Field::SpouseName};
     std::vector<ContactRecord> book;
-    for (int i = 0; i < 2000; ++i) {
+    book.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
         ContactRecord r = ContactRecord::Blank();
         for (Field f : mapped) r.set(f, text(Spec(f).width));
         // Distinct names, each at its field's full width now and then.
         r.set(Field::LastName, QStringLiteral("N%1,").arg(i) + text(20));
         book.push_back(r);
     }
-    testsupport::WriteBook(white, book);
-    answer(target, false, ",");
-    ExportAddressBook(host);
+    testsupport::WriteBook(t.white, book);
+    t.answer(t.target, false, ",");
+    ExportAddressBook(t.host);
 
     // Columns of the export file by their place in the header.
     ImportAnswers a;
@@ -207,12 +210,12 @@ TEST_F(Export, RoundTripThroughTheImport) {
     a.FieldCityStateZip = "6";
     a.FieldAddress2 = "7";
     a.SplitAddressAnswer = 7;
-    auto source = ReadTextSource(target, ",");
+    auto source = ReadTextSource(t.target, ",");
     ASSERT_TRUE(source.has_value());
-    const QString back = home.root() + "/back.RUQ";
+    const QString back = t.home.root() + "/back.RUQ";
     const ImportResult r = ImportTextSource(*source, ",", ResolveTextAnswers(a, 24), back);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.counts.added, 2000);
+    EXPECT_EQ(r.counts.added, count);
 
     std::map<QString, ContactRecord> byKey;
     auto imported = BookFile::Open(back, BookFile::Mode::Read);
@@ -221,14 +224,25 @@ TEST_F(Export, RoundTripThroughTheImport) {
         return true;
     });
     ASSERT_EQ(byKey.size(), book.size());
-    int compared = 0;
+    int differing = 0;
     for (const ContactRecord &orig : book) {
         const ContactRecord &got = byKey.at(ContactKey(orig));
         for (Field f : mapped)
-            EXPECT_EQ(got.get(f), orig.get(f)) << Spec(f).name << " of " << ContactKey(orig).toStdString();
-        ++compared;
+            if (got.get(f) != orig.get(f) && ++differing <= 10)
+                ADD_FAILURE() << Spec(f).name << " of " << ContactKey(orig).toStdString() << ": "
+                              << got.get(f).toStdString() << " != " << orig.get(f).toStdString();
     }
-    EXPECT_EQ(compared, 2000);
+    EXPECT_EQ(differing, 0) << "fields changed on the way";
+}
+
+TEST_F(Export, RoundTripThroughTheImport) {
+    RoundTrip(*this, 2000);
+}
+
+// The same with a book of 30,000 entries; about a minute under the sanitizers, so
+// run on demand: test_exchange --gtest_also_run_disabled_tests --gtest_filter='*RoundTripOf30000*'
+TEST_F(Export, DISABLED_RoundTripOf30000Entries) {
+    RoundTrip(*this, 30000);
 }
 
 }  // namespace
