@@ -8,7 +8,10 @@
 #include "exchange/accessreader/AccessRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    accessread::Database *db = accessread::OpenBuffer(data, size);
+    // The library is handed a copy it may write to; the block is kept between inputs.
+    static std::string file;
+    file.assign(reinterpret_cast<const char *>(data), size);
+    accessread::Database *db = accessread::OpenBuffer(file.data(), file.size());
     if (!db) return 0;
     std::vector<std::string> tables, fields;
     if (accessread::Tables(db, tables)) {

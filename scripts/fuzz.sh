@@ -2,6 +2,10 @@
 # Builds a fuzz target with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers, and runs it from its seed folder in the repository.
 #   scripts/fuzz.sh [target] [runs]      e.g. scripts/fuzz.sh delimited 200000
+# Targets: delimited (text import), access (Access reading over raw files),
+# accessedit (Access reading over the Access fixture changed by small edits: each
+# input is small, so the whole database is reached quickly), accesschild (the
+# program's path through the helper process; one process per input, so slow).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -30,6 +34,17 @@ case "$target" in
     head -c 200000 "$fixture" > "$seeds/nwind-cut.mdb"
     cmake --build "$build" -j"$jobs" --target dorvane-access-reader
     export DORVANE_ACCESS_READER="$here/$build/bin/dorvane-access-reader"
+    ;;
+  accessedit)
+    # The database is read once; seeds: no edit, a cut copy, and a few edits.
+    fixture="${DORVANE_FIXTURES:-$here/../shared/fixtures}/nwind.mdb"
+    [ -f "$fixture" ] || fixture="$here/../../shared/fixtures/nwind.mdb"
+    export DORVANE_FUZZ_DATABASE="$fixture"
+    seeds="$work/seeds"
+    mkdir -p "$seeds"
+    printf '\x00\x00\x00\x00' > "$seeds/whole"
+    printf '\x40\x0d\x03\x00' > "$seeds/cut"
+    printf '\x00\x00\x00\x00\x00\x08\x00\x00\x04\xff\xff\xff\xff\x00\x10\x00\x00\x02\x00\x00' > "$seeds/edits"
     ;;
 esac
 mkdir -p "$work/corpus"

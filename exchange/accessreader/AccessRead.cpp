@@ -14,7 +14,6 @@ namespace accessread {
 
 struct Database {
     MdbHandle *mdb = nullptr;
-    std::string buffer;  // the file's bytes when opened from memory
 };
 
 namespace {
@@ -78,10 +77,9 @@ Database *Open(const std::string &path) {
     return db;
 }
 
-Database *OpenBuffer(const void *bytes, std::size_t size) {
+Database *OpenBuffer(void *bytes, std::size_t size) {
     auto *db = new Database;
-    db->buffer.assign(static_cast<const char *>(bytes), size);
-    db->mdb = mdb_open_buffer(db->buffer.data(), db->buffer.size(), MDB_NOFLAGS);
+    db->mdb = mdb_open_buffer(bytes, size, MDB_NOFLAGS);
     if (!db->mdb) {
         delete db;
         return nullptr;
@@ -120,10 +118,16 @@ bool Rows(Database *db, const std::string &table, const std::vector<std::string>
     Table t = OpenTable(db->mdb, table);
     if (!t) return false;
     const size_t size = db->mdb->bind_size;
-    std::vector<std::vector<char>> buffers(t->num_cols, std::vector<char>(size + 1, '\0'));
+    // One block for the bound values; only what the library writes is read, so the
+    // block is not cleared beyond each value's first byte.
+    const auto block = std::make_unique_for_overwrite<char[]>(t->num_cols * (size + 1));
+    std::vector<char *> buffers(t->num_cols);
     std::vector<int> lengths(t->num_cols, 0);
-    for (unsigned int i = 0; i < t->num_cols; ++i)
-        mdb_bind_column(t.get(), static_cast<int>(i + 1), buffers[i].data(), &lengths[i]);
+    for (unsigned int i = 0; i < t->num_cols; ++i) {
+        buffers[i] = block.get() + i * (size + 1);
+        buffers[i][0] = '\0';
+        mdb_bind_column(t.get(), static_cast<int>(i + 1), buffers[i], &lengths[i]);
+    }
     // Each asked column's position in the table (first of equal names), or -1.
     std::vector<int> at(columns.size(), -1);
     std::vector<int> types(columns.size(), 0);
@@ -150,8 +154,7 @@ bool Rows(Database *db, const std::string &table, const std::vector<std::string>
                 continue;
             }
             if (len <= 0) continue;
-            std::string v(buffers[i].data(),
-                          strnlen(buffers[i].data(), std::min<size_t>(static_cast<size_t>(len), size)));
+            std::string v(buffers[i], strnlen(buffers[i], std::min<size_t>(static_cast<size_t>(len), size)));
             if (types[c] == MDB_DATETIME)
                 v = DateText(v);
             else if (types[c] == MDB_MONEY || types[c] == MDB_FLOAT || types[c] == MDB_DOUBLE ||

@@ -12,10 +12,10 @@ namespace accessread {
 
 struct Database;
 
-// Null when the file cannot be opened as an Access database. `bytes` variants
-// read a copy held in memory.
+// Null when the file cannot be opened as an Access database. OpenBuffer reads
+// the file's bytes where they lie: they must stay until Close.
 Database *Open(const std::string &path);
-Database *OpenBuffer(const void *bytes, std::size_t size);
+Database *OpenBuffer(void *bytes, std::size_t size);
 void Close(Database *db);
 
 // Every table of the catalogue, system tables included, in catalogue order.
