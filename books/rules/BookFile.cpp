@@ -144,7 +144,7 @@ bool BookFile::read(int n, ContactRecord &out) const {
     return true;
 }
 
-bool BookFile::write(int n, const ContactRecord &record) {
+bool BookFile::write(int n, const ContactRecord &record, Sync when) {
     if (n < 1 || n > recordCount() + 1) return false;
     const off_t at = static_cast<off_t>(n - 1) * RecordLength;
     size_t done = 0;
@@ -157,6 +157,10 @@ bool BookFile::write(int n, const ContactRecord &record) {
         done += static_cast<size_t>(w);
     }
     // The record is on the disk before the save counts as done.
+    return when == Sync::Later || sync();
+}
+
+bool BookFile::sync() {
     return BookFileCallsInUse().fdatasync(fd_) == 0;
 }
 

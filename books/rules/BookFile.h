@@ -4,11 +4,11 @@
 // number outlives a call.
 #include <sys/types.h>
 
-#include "books/rules/ContactRecord.h"
-
 #include <QString>
 #include <functional>
 #include <optional>
+
+#include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
@@ -43,8 +43,12 @@ public:
     int recordCount() const;
 
     bool read(int n, ContactRecord &out) const;
-    // Writes one whole record at n, 1 <= n <= count + 1 (count + 1 appends).
-    bool write(int n, const ContactRecord &record);
+    // Writes one whole record at n, 1 <= n <= count + 1 (count + 1 appends). With
+    // Sync::Later the record is on the disk only after the next sync().
+    enum class Sync { Now, Later };
+    bool write(int n, const ContactRecord &record, Sync when = Sync::Now);
+    // Puts every record written so far on the disk.
+    bool sync();
 
     // Records a pass reads at a time.
     static constexpr int kPassBatch = 256;

@@ -4,6 +4,13 @@
 //   dorvane-access-reader rows FILE TABLE COLUMN...
 // It writes lists of values (see AccessRead.h) to its standard output and exits
 // with 0, or with 2 when the file cannot be read and 3 when the table cannot.
+//
+// A damaged file can send the library round a loop of pages: the catalogue and a
+// table's fields get a few seconds of processor time, and a table that yields more
+// rows than the file has room for is damaged.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +19,9 @@
 #include "exchange/rules/AccessList.h"
 
 namespace {
+
+// Processor seconds for the catalogue or a table's fields.
+constexpr rlim_t kCatalogueSeconds = 10;
 
 void Flush(std::string &out) {
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -26,6 +36,12 @@ int main(int argc, char **argv) {
         return 64;
     }
     const std::string command = argv[1];
+    struct stat st {};
+    const long long fileSize = ::stat(argv[2], &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    if (command != "rows") {
+        const struct rlimit cpu { kCatalogueSeconds, kCatalogueSeconds + 1 };
+        ::setrlimit(RLIMIT_CPU, &cpu);
+    }
     accessread::Database *db = accessread::Open(argv[2]);
     if (!db) return 2;
     std::string out;
@@ -39,12 +55,18 @@ int main(int argc, char **argv) {
         accessread::WriteList(out, values);
     } else if (command == "rows" && argc >= 4) {
         const std::vector<std::string> columns(argv + 4, argv + argc);
+        // Every row takes at least its place in its page's row list and a byte.
+        const long long mostRows = fileSize / 3 + 1;
+        long long rows = 0;
+        bool looped = false;
         const bool ok = accessread::Rows(db, argv[3], columns, [&](const std::vector<std::string> &row) {
+            if (++rows > mostRows) return !(looped = true);
             accessread::WriteList(out, row);
             if (out.size() > (1 << 16)) Flush(out);
             return true;
         });
-        status = ok ? 0 : 3;
+        status = ok && !looped ? 0 : 3;
+        if (looped) out.clear();
     } else {
         status = 64;
     }

@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "books/rules/BookFile.h"
@@ -24,16 +26,34 @@ constexpr Field kColumns[ExportColumnCount] = {
 };
 
 // A field's text: zero bytes dropped, blanks removed at both ends.
-QByteArray FieldBytes(RecordView r, Field f) {
-    const std::string_view raw = r.raw(f);
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(raw.size()));
-    for (char c : raw)
-        if (c != '\0') out += c;
-    qsizetype b = 0, e = out.size();
-    while (b < e && out[b] == ' ') ++b;
-    while (e > b && out[e - 1] == ' ') --e;
-    return out.mid(b, e - b);
+std::string_view FieldText(RecordView r, Field f, std::string &scratch) {
+    std::string_view v = r.raw(f);
+    if (v.find('\0') != std::string_view::npos) {
+        scratch.clear();
+        for (char c : v)
+            if (c != '\0') scratch += c;
+        v = scratch;
+    }
+    const size_t b = v.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return v.substr(b, v.find_last_not_of(' ') - b + 1);
+}
+
+// Appends one value as it stands in a line: quoted (quotes doubled) when it holds
+// a quote, a line break or the separator.
+void AppendValue(QByteArray &out, std::string_view value, std::string_view separator) {
+    const bool quote = value.find_first_of("\"\r\n") != std::string_view::npos ||
+                       (!separator.empty() && value.find(separator) != std::string_view::npos);
+    if (!quote) {
+        out.append(value.data(), static_cast<qsizetype>(value.size()));
+        return;
+    }
+    out += '"';
+    for (char c : value) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 struct Line {
@@ -45,15 +65,10 @@ struct Line {
 }  // namespace
 
 QByteArray ExportValue(const QByteArray &value, const QByteArray &separator) {
-    const bool quote = value.contains('"') || value.contains('\r') || value.contains('\n') ||
-                       (!separator.isEmpty() && value.contains(separator));
-    if (!quote) return value;
-    QByteArray out = "\"";
-    for (char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
+    QByteArray out;
+    AppendValue(out, std::string_view(value.constData(), static_cast<size_t>(value.size())),
+                std::string_view(separator.constData(), static_cast<size_t>(separator.size())));
+    return out;
 }
 
 QByteArray ExportHeader(const QString &separator, const QString &custom1, const QString &custom2) {
@@ -76,30 +91,41 @@ QByteArray ExportHeader(const QString &separator, const QString &custom1, const 
 bool ExportBookLines(const QString &bookPath, const QString &separator, QByteArray &out, QString *error) {
     auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, error, true);
     if (!book) return false;
-    const QByteArray sep = cp1252::encode(separator);
+    const QByteArray sepBytes = cp1252::encode(separator);
+    const std::string_view sep(sepBytes.constData(), static_cast<size_t>(sepBytes.size()));
     std::vector<Line> lines;
+    lines.reserve(static_cast<size_t>(book->recordCount()));
+    std::string scratch;
     book->forEach([&](int n, RecordView r) {
-        const QByteArray last = FieldBytes(r, Field::LastName);
+        const std::string_view last = FieldText(r, Field::LastName, scratch);
         QByteArray key;
-        if (!last.isEmpty()) {
+        if (!last.empty()) {
             // The deleted mark in exactly these letters; other spellings are names.
             if (last == "DELETED") return true;
-            key = last + ", " + FieldBytes(r, Field::FirstName);
+            key = QByteArray(last.data(), static_cast<qsizetype>(last.size())) + ", ";
+            const std::string_view first = FieldText(r, Field::FirstName, scratch);
+            key.append(first.data(), static_cast<qsizetype>(first.size()));
         } else {
-            key = FieldBytes(r, Field::Company);
-            if (key.isEmpty()) return true;
+            const std::string_view company = FieldText(r, Field::Company, scratch);
+            if (company.empty()) return true;
+            key = QByteArray(company.data(), static_cast<qsizetype>(company.size()));
         }
         QByteArray text;
+        text.reserve(512);
         for (int i = 0; i < ExportColumnCount; ++i) {
-            if (i) text += sep;
-            text += ExportValue(FieldBytes(r, kColumns[i]), sep);
+            if (i) text.append(sep.data(), static_cast<qsizetype>(sep.size()));
+            AppendValue(text, FieldText(r, kColumns[i], scratch), sep);
         }
-        lines.push_back({cp1252::decode(key).toUpper(), n, text + "\r\n"});
+        text += "\r\n";
+        lines.push_back({cp1252::decode(key).toUpper(), n, std::move(text)});
         return true;
     });
     std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
         return QString::compare(a.key, b.key, Qt::CaseSensitive) < 0;
     });
+    qsizetype size = out.size();
+    for (const Line &l : lines) size += l.text.size();
+    out.reserve(size);
     for (const Line &l : lines) out += l.text;
     return true;
 }

@@ -97,27 +97,36 @@ void ImportTarget::beginBatch() {
 
 bool ImportTarget::endBatch(QString *error) {
     if (!lock_) return true;
-    bool ok = true;
+    const auto failed = [this] {
+        error_ = QStringLiteral("The address book \"%1\" could not be written: %2.")
+                     .arg(book_.path(), QString::fromLocal8Bit(std::strerror(errno)));
+    };
+    bool appended = true, synced = !unsynced_;
     if (!pending_.isEmpty()) {
         const int count = static_cast<int>(pending_.size() / RecordLength);
-        ok = book_.writeRecords(fileRecords_ + 1, pending_.constData(), count);
-        if (ok) {
+        // Writing the run puts the records replaced in place on the disk too.
+        appended = book_.writeRecords(fileRecords_ + 1, pending_.constData(), count);
+        if (appended) {
             fileRecords_ += count;
+            synced = true;
         } else {
-            error_ = QStringLiteral("The address book \"%1\" could not be written: %2.")
-                         .arg(book_.path(), QString::fromLocal8Bit(std::strerror(errno)));
+            failed();
             // What the index says of the records that were not written is wrong now.
             indexed_ = false;
         }
         pending_.clear();
     }
-    if (ok) {
-        counts_.added += pendingCounts_.added;
-        counts_.replaced += pendingCounts_.replaced;
+    if (!synced) {
+        synced = book_.sync();
+        if (!synced && appended) failed();
     }
-    pendingCounts_ = {};
+    unsynced_ = false;
+    if (appended) counts_ += appendedCounts_;
+    if (synced) counts_ += inPlaceCounts_;
+    appendedCounts_ = inPlaceCounts_ = {};
     stamp_ = book_.stamp();
     lock_.reset();
+    const bool ok = appended && synced;
     if (!ok && error) *error = error_;
     return ok;
 }
@@ -132,7 +141,11 @@ bool ImportTarget::writeAt(int n, const ContactRecord &entry) {
         }
         return true;
     }
-    if (book_.write(n, entry)) return true;
+    // Records written in place reach the disk together when the batch ends.
+    if (book_.write(n, entry, BookFile::Sync::Later)) {
+        unsynced_ = true;
+        return true;
+    }
     error_ = QStringLiteral("The address book \"%1\" could not be written: %2.")
                  .arg(book_.path(), QString::fromLocal8Bit(std::strerror(errno)));
     return false;
@@ -161,8 +174,8 @@ StoreOutcome ImportTarget::StoreImportedEntry(const ContactRecord &entry) {
     keys_[static_cast<size_t>(n - 1)] = incoming;
     addKeys(n, incoming);
     recordLocation_ = n;
-    // Records written in place count at once; appended ones once they are written.
-    ImportCounts &counts = n > fileRecords_ ? pendingCounts_ : counts_;
+    // Entries count once they are on the disk, when their batch ends.
+    ImportCounts &counts = n > fileRecords_ ? appendedCounts_ : inPlaceCounts_;
     if (same) {
         ++counts.replaced;
         return StoreOutcome::Replaced;

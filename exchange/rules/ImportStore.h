@@ -9,7 +9,8 @@
 // Entries are stored in batches: a batch holds the book's exclusive lock, and the
 // next batch reads the index again when anyone else wrote the file meanwhile.
 // Records a batch appends are written together when the batch ends; a run that
-// cannot be written whole leaves the file as it was.
+// cannot be written whole leaves the file as it was. Records replaced in place are
+// written at once and put on the disk together when the batch ends.
 #include <QHash>
 #include <QString>
 #include <QVarLengthArray>
@@ -29,6 +30,12 @@ struct ImportCounts {
     int added = 0;
     int replaced = 0;
     int skipped = 0;
+    ImportCounts &operator+=(const ImportCounts &o) {
+        added += o.added;
+        replaced += o.replaced;
+        skipped += o.skipped;
+        return *this;
+    }
 };
 
 class ImportTarget {
@@ -73,8 +80,9 @@ private:
     std::set<int> free_;
     std::vector<Keys> keys_;  // by record number - 1
     int fileRecords_ = 0;
-    QByteArray pending_;  // appended records not yet written, from fileRecords_ + 1
-    ImportCounts counts_, pendingCounts_;
+    QByteArray pending_;     // appended records not yet written, from fileRecords_ + 1
+    bool unsynced_ = false;  // records written in place since the last sync
+    ImportCounts counts_, appendedCounts_, inPlaceCounts_;
     int recordLocation_ = 0;
     QString error_;
 };

@@ -11,11 +11,11 @@
 #include <QTest>
 
 #include "books/rules/BookFile.h"
+#include "common/ShellState.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/AccessImport.h"
 #include "exchange/rules/AccessSource.h"
-#include "common/ShellState.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -141,6 +141,15 @@ TEST_F(AccessImport, DamagedFilesAreRefused) {
         const bool read = source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; });
         EXPECT_TRUE(read || rows < 91);
     }
+    // Cut here, the catalogue's pages lead the library round a loop: the reading
+    // is stopped and the file refused.
+    const QString looping = home.root() + "/looping.mdb";
+    QFile loop(looping);
+    ASSERT_TRUE(loop.open(QIODevice::WriteOnly));
+    loop.write(bytes.left(1531675));
+    loop.close();
+    EXPECT_EQ(AccessSource::Open(looping), nullptr);
+
     EXPECT_EQ(AccessSource::Open(home.root() + "/missing.mdb"), nullptr);
     QFile junk(home.root() + "/junk.mdb");
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
