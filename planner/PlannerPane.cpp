@@ -1,5 +1,15 @@
 #include "planner/PlannerPane.h"
 
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/CalendarText.h"
@@ -11,9 +21,6 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
-
-#include <QFile>
-#include <QLabel>
 
 namespace Vesk {
 
@@ -35,6 +42,135 @@ QString dayQuery(const QDate &d) {
 QDate shownDay(const PlannerControls &c) {
     if (DayViewDate.isValid()) return DayViewDate;
     return c.SSMonth1 ? c.SSMonth1->date() : QDate();
+}
+
+// The connection whose day marks outside the month view's start-up days are
+// still to be made.
+QPointer<DataControl> marksPending;
+
+// A date text of the stored form yyyy-MM-dd as a number (yyyyMMdd + 1), for
+// a quick lookup; 0 for any other text.
+quint32 storedDayKey(QByteArrayView t) {
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return 0;
+    quint32 key = 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (t[i] < '0' || t[i] > '9') return 0;
+        key = key * 10 + quint32(t[i] - '0');
+    }
+    return key + 1;
+}
+
+// A day's mark is the style set of its last row (in row order) that has one.
+// The marks are gathered per date text and kept in the order of those last
+// rows, so that setting them in turn gives what setting every row's gives.
+class DayMarks {
+public:
+    void add(QByteArrayView date, QByteArrayView style) {
+        ++row_;
+        if (style.isEmpty()) return;
+        const std::string_view set(style.data(), size_t(style.size()));
+        const quint32 key = storedDayKey(date);
+        size_t at = marks_.size();
+        if (key) {
+            at = storedIndex(key);
+        } else {
+            const std::string_view text(date.data(), size_t(date.size()));
+            if (const auto it = otherIndex_.find(text); it != otherIndex_.end())
+                at = it->second;
+            else
+                otherIndex_.emplace(std::string(text), at);
+        }
+        if (at == marks_.size()) {
+            marks_.push_back(
+                {key, key ? std::string() : std::string(date.data(), size_t(date.size())), std::string(set), row_});
+            return;
+        }
+        Mark &m = marks_[at];
+        if (m.style != set) m.style.assign(set);
+        m.lastRow = row_;
+    }
+    void apply(const PlannerControls &c) {
+        std::sort(marks_.begin(), marks_.end(), [](const Mark &a, const Mark &b) { return a.lastRow < b.lastRow; });
+        QString style;
+        const std::string *styleOf = nullptr;  // the text `style` was made from
+        for (const Mark &m : marks_) {
+            const quint32 k = m.key - 1;
+            const QDate day = m.key ? QDate(int(k / 10000), int(k / 100 % 100), int(k % 100))
+                                    : sscal::ParseDate(QString::fromUtf8(m.date.data(), qsizetype(m.date.size())));
+            if (!day.isValid()) continue;
+            if (!styleOf || *styleOf != m.style) {
+                style = QString::fromUtf8(m.style.data(), qsizetype(m.style.size()));
+                styleOf = &m.style;
+            }
+            if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(style);
+            if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(style);
+        }
+    }
+
+private:
+    struct Mark {
+        quint32 key = 0;   // storedDayKey of the date, or 0 with the date in `date`
+        std::string date;  // a date text of another form
+        std::string style;
+        qint64 lastRow = 0;
+    };
+    // The mark of a stored-form date: an open-addressed table of key and index
+    // into marks_, at most half full; marks_.size() when the key is new (it is
+    // then entered with that index).
+    size_t storedIndex(quint32 key) {
+        if ((storedCount_ + 1) * 2 > stored_.size()) {
+            std::vector<std::pair<quint32, quint32>> old(std::max<size_t>(stored_.size() * 2, 4096));
+            old.swap(stored_);
+            storedCount_ = 0;
+            for (const auto &[k, i] : old)
+                if (k) place(k, i);
+        }
+        const size_t mask = stored_.size() - 1;
+        for (size_t i = slotOf(key);; i = (i + 1) & mask) {
+            if (stored_[i].first == key) return stored_[i].second;
+            if (!stored_[i].first) {
+                stored_[i] = {key, quint32(marks_.size())};
+                ++storedCount_;
+                return marks_.size();
+            }
+        }
+    }
+    size_t slotOf(quint32 key) const {
+        return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & (stored_.size() - 1);
+    }
+    void place(quint32 key, quint32 index) {
+        const size_t mask = stored_.size() - 1;
+        size_t i = slotOf(key);
+        while (stored_[i].first) i = (i + 1) & mask;
+        stored_[i] = {key, index};
+        ++storedCount_;
+    }
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<std::pair<quint32, quint32>> stored_;
+    size_t storedCount_ = 0;
+    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> otherIndex_;
+    std::vector<Mark> marks_;
+    qint64 row_ = 0;
+};
+
+// Marks the days of the rows dated from `first` to `last` (every row when both
+// are invalid). Clears nothing; a failing read marks what it read.
+void markDays(const PlannerControls &c, const QDate &first, const QDate &last) {
+    DayMarks marks;
+    c.Data1->setRecordSource(QStringLiteral("Appoint"));
+    const auto visit = [&marks](const QByteArrayView *v) { marks.add(v[0], v[1]); };
+    const QStringList columns{QStringLiteral("Date"), QStringLiteral("StyleSet")};
+    if (first.isValid() && last.isValid()) {
+        const DataControl::ScanRange range{QStringLiteral("Date"), first.toString(QStringLiteral("yyyy-MM-dd")),
+                                           last.toString(QStringLiteral("yyyy-MM-dd"))};
+        c.Data1->ScanToEnd(columns, visit, &range);
+    } else {
+        c.Data1->ScanToEnd(columns, visit);
+    }
+    marks.apply(c);
 }
 
 void repaintCalendars(const PlannerControls &c) {
@@ -64,8 +200,22 @@ QString PlannerDatabasePath() {
 
 void FinishPlannerStartup(const PlannerControls &c) {
     InitStyleSets(c);
-    UpdateDays(c);
+    // The days the month view shows are marked before the window is ready; the
+    // rest follow in the first turn of the event loop, or at once when a
+    // calendar is about to show other days before that.
+    if (c.Data1 && c.SSMonth1) {
+        const QDate first = c.SSMonth1->firstShown();
+        markDays(c, first, first.addDays(SSMonth::kDaysShown - 1));
+        marksPending = c.Data1;
+        QTimer::singleShot(0, c.SSMonth1, [c] { FinishDayMarks(c); });
+    } else {
+        UpdateDays(c);
+    }
     ShowSelectedDay(c);
+}
+
+void FinishDayMarks(const PlannerControls &c) {
+    if (c.Data1 && marksPending == c.Data1) UpdateDays(c);
 }
 
 void ShowSelectedDay(const PlannerControls &c) {
@@ -87,7 +237,7 @@ void LoadDayTasks(const PlannerControls &c) {
     if (!c.Data1 || !c.SSDay1) return;
     // A block being typed is stored on its own day before the connection is used.
     c.SSDay1->finishEditing();
-    if (!c.Data1->Refresh()) return;
+    if (!c.Data1->OpenDatabase()) return;
     // The text that the last load wrote names its day with two year digits,
     // which alone would put 2061 in 1961: that text stands for the day it was
     // written from.
@@ -139,18 +289,8 @@ void InitStyleSets(const PlannerControls &c) {
 
 void UpdateDays(const PlannerControls &c) {
     if (!c.Data1) return;
-    c.Data1->setRecordSource(QStringLiteral("Appoint"));
-    if (!c.Data1->Refresh()) return;
-    if (!c.Data1->Eof()) c.Data1->MoveFirst();
-    while (!c.Data1->Eof()) {
-        const QString style = c.Data1->fieldText(QStringLiteral("StyleSet"));
-        const QDate day = sscal::ParseDate(c.Data1->fieldText(QStringLiteral("Date")));
-        if (!style.isEmpty() && day.isValid()) {
-            if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(style);
-            if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(style);
-        }
-        c.Data1->MoveNext();
-    }
+    if (marksPending == c.Data1) marksPending = nullptr;
+    markDays(c, QDate(), QDate());
 }
 
 void ClearDayMarks(const PlannerControls &c) {
@@ -261,6 +401,7 @@ void SSDay1_MouseMove(const PlannerControls &) {
 }
 
 void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText) {
+    FinishDayMarks(c);
     if (c.Label1 && c.SSMonth1) c.Label1->setText(clk::Format(c.SSMonth1->date(), QStringLiteral("Long Date")));
     SelectedDateText = newDateText;
     if (!newDateText.isEmpty()) {
@@ -289,7 +430,10 @@ bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPo
 void SSMonth1_GotFocus(const PlannerControls &) { ShowHint(QStringLiteral("Press CTRL+T to go to today.")); }
 void SSMonth1_LostFocus(const PlannerControls &) { ShowHint(QString()); }
 
-void SSYear1_SelChange(const PlannerControls &, const QString &newDateText) { SelectedDateText = newDateText; }
+void SSYear1_SelChange(const PlannerControls &c, const QString &newDateText) {
+    FinishDayMarks(c);
+    SelectedDateText = newDateText;
+}
 
 namespace {
 // The keys that worked the year view go on working the month view.
@@ -313,6 +457,7 @@ void SSYear1_CaptionClick(const PlannerControls &c) {
 
 void Command1_Click(const PlannerControls &c) {
     if (!c.SSYear1 || !c.SSMonth1) return;
+    FinishDayMarks(c);
     if (!c.SSYear1->setDateText(c.SSMonth1->dateText())) return;
     if (c.Picture6) {
         c.Picture6->show();

@@ -46,9 +46,13 @@ QString PlannerDatabasePath();
 QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bool(const QString &)> &fileExists,
                           const QString &programFolder);
 
-// Start-up's last steps: the style sets, the day marks, then the selected day's
-// blocks in the day view.
+// Start-up's last steps: the style sets, the marks of the days the month view
+// shows, then the selected day's blocks in the day view. Every other day is
+// marked in the first turn of the event loop (FinishDayMarks).
 void FinishPlannerStartup(const PlannerControls &c);
+// Makes the day marks start-up left for later, if they are still to be made;
+// done before a calendar shows other days.
+void FinishDayMarks(const PlannerControls &c);
 // Loads the month view's selected day into the day view, for the paths on which
 // the date does not change (start-up, going to today while it is shown, another
 // database).

@@ -43,7 +43,48 @@ QDate ParseDate(const QString &text) {
 
 QString DateText(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
 
+namespace {
+
+// The time forms of plain ASCII text read without a regular expression (a day's
+// load reads two for every block): h:mm or hh:mm, optional :ss, blanks, then an
+// optional A or P, dot, M, dot. -1 for text that is not of this form, -2 for
+// text with other characters.
+int asciiTimeMinutes(QStringView t) {
+    for (const QChar c : t)
+        if (c.unicode() >= 128) return -2;
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    auto digit = [&](qsizetype at) { return at < n && t[at] >= u'0' && t[at] <= u'9'; };
+    auto value = [&](qsizetype at) { return t[at].unicode() - u'0'; };
+    if (!digit(0)) return -1;
+    int h = value(i++);
+    if (digit(i)) h = h * 10 + value(i++);
+    if (i >= n || t[i] != u':' || !digit(i + 1) || !digit(i + 2)) return -1;
+    const int mi = value(i + 1) * 10 + value(i + 2);
+    i += 3;
+    if (i < n && t[i] == u':') {
+        if (!digit(i + 1) || !digit(i + 2)) return -1;
+        i += 3;
+    }
+    while (i < n && (t[i] == u' ' || (t[i] >= u'\t' && t[i] <= u'\r'))) ++i;
+    QChar half;
+    if (i < n && QStringLiteral("AaPp").contains(t[i])) half = t[i++];
+    if (i < n && t[i] == u'.') ++i;
+    if (i < n && (t[i] == u'M' || t[i] == u'm')) ++i;
+    if (i < n && t[i] == u'.') ++i;
+    if (i != n || mi > 59) return -1;
+    if (!half.isNull()) {
+        if (h < 1 || h > 12) return -1;
+        h = h % 12 + (half == u'P' || half == u'p' ? 12 : 0);
+    }
+    if (h > 23) return -1;
+    return h * 60 + mi;
+}
+
+}  // namespace
+
 int ParseTimeMinutes(const QString &text) {
+    if (const int m = asciiTimeMinutes(QStringView(text).trimmed()); m != -2) return m;
     static const QRegularExpression re(
         QStringLiteral("^(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp])?\\.?[Mm]?\\.?$"));
     const auto m = re.match(text.trimmed());

@@ -40,7 +40,7 @@ QDate SSMonth::dayAt(const QPoint &pos) const {
 
 QRect SSMonth::dayRect(const QDate &d) const {
     const qint64 n = firstShown().daysTo(d);
-    if (n < 0 || n >= 42) return {};
+    if (n < 0 || n >= kDaysShown) return {};
     return cellRect(int(n / 7), int(n % 7)).toAlignedRect();
 }
 
@@ -72,7 +72,7 @@ void SSMonth::paintEvent(QPaintEvent *) {
     QFont dayFont = font();
     QFont boldFont = font();
     boldFont.setBold(true);
-    for (int i = 0; i < 42; ++i) {
+    for (int i = 0; i < kDaysShown; ++i) {
         const QDate d = first.addDays(i);
         const QRectF cell = cellRect(i / 7, i % 7);
         const bool inMonth = d.month() == date().month();

@@ -14,6 +14,10 @@ public:
     // The cell of a date shown in the grid (an empty rect when not shown).
     QRect dayRect(const QDate &d) const;
 
+    // The grid's days: six weeks from the Sunday on or before the month's first.
+    static constexpr int kDaysShown = 42;
+    QDate firstShown() const;
+
     QSize sizeHint() const override { return {260, 220}; }
     QSize minimumSizeHint() const override { return {180, 150}; }
 
@@ -25,7 +29,6 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
 
 private:
-    QDate firstShown() const;
     int weekdayHeight() const;
     QRectF cellRect(int row, int col) const;
 };

@@ -55,6 +55,8 @@ const QRegularExpression &identRe() {
 std::optional<QDateTime> parseDateTimeLiteral(const QString &text, bool *toTheSecond) {
     const QString t = text.trimmed();
     *toTheSecond = false;
+    // Every date-time form holds a time with a colon; a plain date is none.
+    if (!t.contains(u':')) return std::nullopt;
     for (const char *f : {"yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz"}) {
         const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
         if (dt.isValid()) return dt;
@@ -347,6 +349,9 @@ struct DataControl::Impl {
     // is finished at once: no lock is held between calls, and a large table costs
     // only the rows a caller walks.
     bool open = false;            // a result exists (Refresh succeeded)
+    QString source;               // the record source pageSql was made from
+    bool sourceReady = false;     // pageSql, params and table hold that source's
+    QString where;                // the source's condition ("" for a whole table)
     QString pageSql;              // the source's SELECT, continued after a row id
     std::vector<QByteArray> params;  // its bound values, then the row id and the page size
     std::vector<Row> page;
@@ -362,7 +367,44 @@ struct DataControl::Impl {
     std::map<int, QVariant> pending;  // column index -> value
     std::map<QString, QVariant> stored;  // column name (upper case) -> value of the last row stored
 
+    // The reads' statements stay prepared from one call to the next, so a day's
+    // load runs its query without compiling it again. Each is reset as soon as
+    // its rows are read: a reset statement holds no lock.
+    std::vector<std::pair<QString, sqlite3_stmt *>> prepared;
+    static constexpr size_t kPreparedKept = 8;
+
     ~Impl() { close(); }
+
+    // The statement of `sql`, prepared on first use; nullptr with the SQLite
+    // code in `rc` when it cannot be prepared.
+    sqlite3_stmt *statement(const QString &sql, int *rc) {
+        *rc = SQLITE_OK;
+        for (const auto &[text, st] : prepared)
+            if (text == sql) return st;
+        sqlite3_stmt *st = nullptr;
+        const QByteArray utf = sql.toUtf8();
+        *rc = sqlite3_prepare_v2(db, utf.constData(), -1, &st, nullptr);
+        if (*rc != SQLITE_OK || !st) {
+            sqlite3_finalize(st);
+            if (*rc == SQLITE_OK) *rc = SQLITE_ERROR;
+            return nullptr;
+        }
+        if (prepared.size() >= kPreparedKept) {
+            sqlite3_finalize(prepared.front().second);
+            prepared.erase(prepared.begin());
+        }
+        prepared.emplace_back(sql, st);
+        return st;
+    }
+    // Drops a statement that failed, so the next use prepares it afresh.
+    void forget(sqlite3_stmt *st) {
+        for (auto it = prepared.begin(); it != prepared.end(); ++it)
+            if (it->second == st) {
+                sqlite3_finalize(st);
+                prepared.erase(it);
+                return;
+            }
+    }
 
     bool hasRow() const { return open && inPage < page.size(); }
     Row &current() { return page[inPage]; }
@@ -376,6 +418,9 @@ struct DataControl::Impl {
     }
     void close() {
         clearResult();
+        for (const auto &[text, st] : prepared) sqlite3_finalize(st);
+        prepared.clear();
+        sourceReady = false;
         if (db) sqlite3_close(db);
         db = nullptr;
         refuseWrites = false;
@@ -395,30 +440,31 @@ struct DataControl::Impl {
         inPage = 0;
         int rc = SQLITE_DONE;
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
-            Statement st(db, pageSql);
-            if (!st.ok()) {
-                rc = st.prepareCode();
+            sqlite3_stmt *st = statement(pageSql, &rc);
+            if (!st) {
                 if (isBusy(rc)) continue;
                 return rc;
             }
             int k = 1;
             for (const QByteArray &p : params)
-                sqlite3_bind_text(st.get(), k++, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(st.get(), k++, after);
-            sqlite3_bind_int(st.get(), k, pageSize);
+                sqlite3_bind_text(st, k++, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, k++, after);
+            sqlite3_bind_int(st, k, pageSize);
             if (columns.isEmpty())
-                for (int i = 1; i < sqlite3_column_count(st.get()); ++i)
-                    columns << QString::fromUtf8(sqlite3_column_name(st.get(), i));
-            const int count = sqlite3_column_count(st.get());
-            while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+                for (int i = 1; i < sqlite3_column_count(st); ++i)
+                    columns << QString::fromUtf8(sqlite3_column_name(st, i));
+            const int count = sqlite3_column_count(st);
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 Row row;
-                row.rowid = sqlite3_column_int64(st.get(), 0);
+                row.rowid = sqlite3_column_int64(st, 0);
                 row.cells.reserve(size_t(count - 1));
-                for (int i = 1; i < count; ++i) row.cells.push_back(Cell::from(st.get(), i));
+                for (int i = 1; i < count; ++i) row.cells.push_back(Cell::from(st, i));
                 page.push_back(std::move(row));
             }
+            sqlite3_reset(st);
             if (rc == SQLITE_DONE) break;
             page.clear();
+            forget(st);
             if (!isBusy(rc)) return rc;
         }
         if (rc != SQLITE_DONE) return rc;
@@ -522,8 +568,11 @@ bool DataControl::openFile() {
     }
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         sqlite3 *db = nullptr;
-        // Never SQLITE_OPEN_CREATE: a missing database must not be replaced by an empty one.
-        int rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        // Never SQLITE_OPEN_CREATE: a missing database must not be replaced by an
+        // empty one. A connection serves one thread, so SQLite need not lock it
+        // on every call.
+        int rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         // The wait for another copy's lock holds from the very first statement.
         setBusyWait(db, &d_->lockWait);
         if (rc == SQLITE_OK) {
@@ -541,7 +590,8 @@ bool DataControl::openFile() {
             if (damaged) {
                 // Read what can be read; never write to it.
                 d_->close();
-                rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+                rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
                 setBusyWait(db, &d_->lockWait);
                 if (rc != SQLITE_OK) {
                     sqlite3_close(db);
@@ -632,28 +682,9 @@ bool DataControl::Refresh() {
     d_->columns.clear();
     noMatch_ = false;
     if (!ensureOpen()) return false;
-    QString why;
-    const auto src = parseSource(recordSource_, &why);
-    if (!src) {
-        fail(errRefusedSource, why);
-        return false;
+    if (!d_->sourceReady || d_->source != recordSource_) {
+        if (!prepareSource()) return false;
     }
-    QString sql = QStringLiteral("SELECT rowid, * FROM ") + quoteIdent(src->table);
-    if (src->where) {
-        const QString col = quoteIdent(src->where->column);
-        sql += src->where->isRange ? QStringLiteral(" WHERE %1 >= ?1 AND %1 < ?2").arg(col)
-                                   : QStringLiteral(" WHERE %1 = ?1").arg(col);
-    }
-    d_->pageSql = sql + (src->where ? QStringLiteral(" AND") : QStringLiteral(" WHERE"));
-    d_->params.clear();
-    if (src->where) {
-        const Condition &c = *src->where;
-        d_->params.push_back((c.isRange ? c.from : c.equals).toUtf8());
-        if (c.isRange) d_->params.push_back(c.below.toUtf8());
-    }
-    const int next = int(d_->params.size()) + 1;
-    d_->pageSql += QStringLiteral(" rowid > ?%1 ORDER BY rowid LIMIT ?%2").arg(next).arg(next + 1);
-    d_->table = src->table;
     if (const int rc = d_->restart(); rc != SQLITE_DONE) {
         d_->clearResult();
         const QString err = d_->dbError();
@@ -661,6 +692,113 @@ bool DataControl::Refresh() {
              : isBusy(rc)                                  ? errLocked
                                                            : errEngine,
              QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, err));
+        return false;
+    }
+    return true;
+}
+
+// Turns the record source into the SELECT its pages are read with.
+bool DataControl::prepareSource() {
+    d_->sourceReady = false;
+    QString why;
+    const auto src = parseSource(recordSource_, &why);
+    if (!src) {
+        fail(errRefusedSource, why);
+        return false;
+    }
+    d_->where.clear();
+    d_->params.clear();
+    if (src->where) {
+        const Condition &c = *src->where;
+        const QString col = quoteIdent(c.column);
+        d_->where = c.isRange ? QStringLiteral("%1 >= ?1 AND %1 < ?2").arg(col) : QStringLiteral("%1 = ?1").arg(col);
+        d_->params.push_back((c.isRange ? c.from : c.equals).toUtf8());
+        if (c.isRange) d_->params.push_back(c.below.toUtf8());
+    }
+    const int next = int(d_->params.size()) + 1;
+    d_->pageSql =
+        QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 ORDER BY rowid LIMIT ?%4")
+            .arg(quoteIdent(src->table), d_->where.isEmpty() ? QString() : d_->where + QStringLiteral(" AND "))
+            .arg(next)
+            .arg(next + 1);
+    d_->table = src->table;
+    d_->source = recordSource_;
+    d_->sourceReady = true;
+    return true;
+}
+
+bool DataControl::OpenDatabase() {
+    return ensureOpen();
+}
+
+bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, const ScanRange *range) {
+    // A fresh result of the source: the file open, its columns known.
+    if (!Refresh()) return false;
+    QStringList columns;
+    for (const QString &name : names) {
+        const int i = d_->columnIndex(name);
+        if (i < 0) {
+            fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(name));
+            return false;
+        }
+        columns << quoteIdent(d_->columns[i]);
+    }
+    QStringList where;
+    if (!d_->where.isEmpty()) where << d_->where;
+    std::vector<QByteArray> params = d_->params;
+    if (range) {
+        const int i = d_->columnIndex(range->column);
+        if (i < 0) {
+            fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(range->column));
+            return false;
+        }
+        const QString col = quoteIdent(d_->columns[i]);
+        if (!range->from.isEmpty()) {
+            params.push_back(range->from.toUtf8());
+            where << QStringLiteral("%1 >= ?%2").arg(col).arg(params.size());
+        }
+        if (!range->to.isEmpty()) {
+            params.push_back(range->to.toUtf8());
+            where << QStringLiteral("%1 <= ?%2").arg(col).arg(params.size());
+        }
+    }
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+            .arg(columns.join(u','), quoteIdent(d_->table),
+                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+    const int count = int(columns.size());
+    std::vector<QByteArrayView> values(static_cast<size_t>(count));
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        sqlite3_stmt *st = d_->statement(sql, &rc);
+        if (!st) {
+            if (isBusy(rc)) continue;
+            break;
+        }
+        int k = 1;
+        for (const QByteArray &p : params) sqlite3_bind_text(st, k++, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        bool visited = false;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            visited = true;
+            for (int i = 0; i < count; ++i) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                values[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i) : 0);
+            }
+            visit(values.data());
+        }
+        sqlite3_reset(st);
+        if (rc == SQLITE_DONE) break;
+        d_->forget(st);
+        // Rows handed over are not handed over twice.
+        if (!isBusy(rc) || visited) break;
+    }
+    // The walk ends as the last MoveNext leaves it.
+    d_->page.clear();
+    d_->inPage = 0;
+    d_->more = false;
+    if (rc != SQLITE_DONE) {
+        fail(isBusy(rc) ? errLocked : errEngine,
+             QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
         return false;
     }
     return true;

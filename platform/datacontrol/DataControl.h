@@ -23,6 +23,7 @@
 // Record sources and find criteria are accepted only in the few forms the
 // planner writes; their values always travel as bound parameters. Anything else
 // is refused with an error.
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -70,6 +71,27 @@ public:
     // False (with lastError()) when the file cannot be opened or the source is
     // refused; the result is then empty.
     bool Refresh();
+
+    // Opens the named file if it is not open yet, as Refresh does first. False
+    // (with lastError(); the failure is reported once) when it cannot be opened.
+    bool OpenDatabase();
+
+    // One row's values of the columns a scan reads, as UTF-8 text (a null view
+    // for NULL), valid only during the call. A visitor never calls back into
+    // the connection.
+    using RowVisitor = std::function<void(const QByteArrayView *values)>;
+    // The rows whose column lies between two texts, both included (an empty
+    // text leaves that end open).
+    struct ScanRange {
+        QString column;
+        QString from, to;
+    };
+    // Runs the record source again and reads it to its end in one statement,
+    // in row order, handing the named columns of each row (of those within
+    // `range`, when given) to `visit`. Afterwards no row is current, as after
+    // MoveNext past the last row. False (with lastError()) when the file cannot
+    // be opened, the source or a column is refused, or the read fails.
+    bool ScanToEnd(const QStringList &columns, const RowVisitor &visit, const ScanRange *range = nullptr);
 
     // "EOF": no current row.
     bool Eof() const;
@@ -131,6 +153,7 @@ private:
     void readFailed();
     void reportOwnError(int number, const QString &text);
     bool openFile();
+    bool prepareSource();
     QString checkFile(bool *damaged);
     bool write(const std::function<int()> &body);
 

@@ -276,6 +276,11 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
                                {"t4", "2150-01-01", "09:00 AM", "10:00 AM", "d", "Event"},
                                {"t5", "", "09:00 AM", "10:00 AM", "e", "Event"},
                                {"t6", "2026-12-03", "09:00 AM", "10:00 AM", "f", ""},
+                               // One day in two text forms: the last row of either that has a style counts.
+                               {"t7", "12/05/2026", "09:00 AM", "10:00 AM", "g", "Meeting"},
+                               {"t8", "2026-12-05", "09:00 AM", "10:00 AM", "h", "Other"},
+                               {"t9", "12/05/2026", "09:00 AM", "10:00 AM", "i", "Vacation"},
+                               {"t10", "2026-12-05", "09:00 AM", "10:00 AM", "j", ""},
                            });
     h.day->Tasks().Add("9:00 AM", "10:00 AM", "untouched");
     Vesk::UpdateDays(h.c);
@@ -285,10 +290,51 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
     EXPECT_EQ(h.month->Day(QDate(2150, 1, 1)).StyleSet(), "Event");
     EXPECT_EQ(h.year->Day(QDate(2150, 1, 1)).StyleSet(), "");
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 3)).StyleSet(), "");
+    EXPECT_EQ(h.month->Day(QDate(2026, 12, 5)).StyleSet(), "Vacation");
+    EXPECT_EQ(h.year->Day(QDate(2026, 12, 5)).StyleSet(), "Vacation");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     EXPECT_EQ(h.data.recordSource(), "Appoint");
     EXPECT_TRUE(h.data.Eof());
+}
+
+// Start-up marks the days the month view shows; every other day is marked in
+// the event loop's first turn, or at once when a calendar turns to other days
+// before that.
+TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown) {
+    InsertRows(h.dbPath(), {
+                               {"t1", "2026-12-20", "09:00 AM", "10:00 AM", "a", "Meeting"},
+                               {"t2", "2027-01-09", "09:00 AM", "10:00 AM", "b", "Event"},
+                               {"t3", "2020-01-01", "09:00 AM", "10:00 AM", "c", "Vacation"},
+                               {"t4", "2026-12-20", "11:00 AM", "12:00 PM", "d", "Other"},
+                               {"t5", "2026-11-29", "09:00 AM", "10:00 AM", "e", "Meeting"},
+                           });
+    const auto marks = [&](const QDate &d) {
+        return QStringList{h.month->Day(d).StyleSet(), h.year->Day(d).StyleSet()};
+    };
+    struct Turn {
+        const char *name;
+        std::function<void()> beforeLoop;
+    } turns[] = {
+        {"event loop", [] {}},
+        {"month turned", [&] { h.month->setDate(QDate(2020, 1, 15)); }},
+        {"year panel", [&] { Vesk::Command1_Click(h.c); }},
+    };
+    for (const Turn &turn : turns) {
+        SCOPED_TRACE(turn.name);
+        Vesk::ClearDayMarks(h.c);
+        h.month->setDate(kNow.date());
+        Vesk::FinishPlannerStartup(h.c);
+        // The grid's first and last days belong to the months around it.
+        EXPECT_EQ(marks(QDate(2026, 11, 29)), QStringList({"Meeting", "Meeting"}));
+        EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
+        EXPECT_EQ(marks(QDate(2027, 1, 9)), QStringList({"Event", "Event"}));
+        const bool waits = QByteArrayView(turn.name) == "event loop";
+        turn.beforeLoop();
+        EXPECT_EQ(marks(QDate(2020, 1, 1)), waits ? QStringList({"", ""}) : QStringList({"Vacation", "Vacation"}));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(marks(QDate(2020, 1, 1)), QStringList({"Vacation", "Vacation"}));
+    }
 }
 
 TEST(PlannerWithoutDatabase, IsReportedOnceAndShowsNothing) {

@@ -492,7 +492,23 @@ TEST(CalendarText, DatesAndTimesReadTheirTextForms) {
     EXPECT_EQ(sscal::ParseDate("Sunday, December 13, 2026"), QDate(2026, 12, 13));
     EXPECT_EQ(sscal::ParseDate("December 05, 2026"), QDate(2026, 12, 5));
     EXPECT_FALSE(sscal::ParseDate("").isValid());
-    EXPECT_EQ(sscal::ParseTimeMinutes("7:08 PM"), 19 * 60 + 8);
+    const std::pair<const char *, int> times[] = {
+        {"7:08 PM", 19 * 60 + 8},
+        {"12:00 AM", 0},
+        {"12:30 p.m.", 12 * 60 + 30},
+        {" 07:05:59am ", 7 * 60 + 5},
+        {"23:59", 23 * 60 + 59},
+        {"0:15 AM", -1},
+        {"13:00 PM", -1},
+        {"24:00", -1},
+        {"9:60", -1},
+        {"123:45", -1},
+        {"7:3", -1},
+        {"7:30:1", -1},
+        {"7:30 x", -1},
+        {"", -1},
+    };
+    for (const auto &[text, minutes] : times) EXPECT_EQ(sscal::ParseTimeMinutes(text), minutes) << text;
     EXPECT_EQ(sscal::TimeText(0), "12:00 AM");
     EXPECT_EQ(sscal::TimeText(1440), "12:00 AM");
     EXPECT_EQ(sscal::TimeText(12 * 60 + 5), "12:05 PM");

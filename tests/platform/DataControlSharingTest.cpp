@@ -147,6 +147,10 @@ TEST_F(DataControlSharingTest, AReadLeavesNoLockBehind) {
     sqlite3_busy_timeout(other.db, 0);
     EXPECT_EQ(other.exec("BEGIN EXCLUSIVE; DELETE FROM Appoint WHERE \"Desc\" = '0'; COMMIT"), SQLITE_OK);
     EXPECT_EQ(data.fieldText(QStringLiteral("Desc")), "1");
+    // A scan to the end, stopped or not, leaves none either.
+    data.setRecordSource(QStringLiteral("Appoint"));
+    ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Desc")}, [](const QByteArrayView *) {}));
+    EXPECT_EQ(other.exec("BEGIN EXCLUSIVE; DELETE FROM Appoint WHERE \"Desc\" = '1'; COMMIT"), SQLITE_OK);
 }
 
 TEST_F(DataControlSharingTest, ARowAnotherCopyChangedIsNeitherOverwrittenNorDeleted) {

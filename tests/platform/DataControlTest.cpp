@@ -157,6 +157,38 @@ TEST_F(DataControlTest, RecordSourcesOutsideThePlannersFormsAreRefused) {
     EXPECT_EQ(ReadAppointRows(path).size(), 1u);
 }
 
+TEST_F(DataControlTest, AScanHandsOverTheColumnsOfTheSourcesRowsInRowOrderAndEndsAtNoRow) {
+    add("2026-12-13T08:00:00.000", QDate(2026, 12, 14), "b");
+    add("2026-12-13T08:00:01.000", QDate(2026, 12, 13), "a");
+    add("2026-12-13T08:00:02.000", QDate(2026, 12, 15), "c");
+    add("2026-12-13T08:00:03.000", QDate(2026, 12, 13), "a2");
+    const auto scan = [&](const QString &source, const DataControl::ScanRange *range) {
+        QStringList out;
+        data.setRecordSource(source);
+        const bool ok = data.ScanToEnd(
+            {QStringLiteral("date"), QStringLiteral("Desc")},
+            [&](const QByteArrayView *v) { out << QString::fromUtf8(v[0]) + u' ' + QString::fromUtf8(v[1]); }, range);
+        EXPECT_TRUE(data.Eof());
+        return ok ? out : QStringList{QStringLiteral("<failed>")};
+    };
+    const DataControl::ScanRange twoDays{QStringLiteral("Date"), QStringLiteral("2026-12-13"),
+                                         QStringLiteral("2026-12-14")};
+    EXPECT_EQ(scan(QStringLiteral("Appoint"), &twoDays),
+              QStringList({"2026-12-14 b", "2026-12-13 a", "2026-12-13 a2"}));
+    const DataControl::ScanRange openEnd{QStringLiteral("Date"), QStringLiteral("2026-12-14"), QString()};
+    EXPECT_EQ(scan(QStringLiteral("Appoint"), &openEnd), QStringList({"2026-12-14 b", "2026-12-15 c"}));
+    EXPECT_EQ(scan(QStringLiteral("select * from appoint where date = #12/13/2026#"), nullptr),
+              QStringList({"2026-12-13 a", "2026-12-13 a2"}));
+    // A bound text, never SQL.
+    const DataControl::ScanRange quoted{QStringLiteral("Date"), QString(), QStringLiteral("2026-12-13' or '1'='1")};
+    EXPECT_EQ(scan(QStringLiteral("Appoint"), &quoted), QStringList({"2026-12-13 a", "2026-12-13 a2"}));
+
+    data.setRecordSource(QStringLiteral("Appoint"));
+    EXPECT_FALSE(data.ScanToEnd({QStringLiteral("Desc; drop table Appoint")}, [](const QByteArrayView *) {}));
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
+    EXPECT_EQ(ReadAppointRows(path).size(), 4u);
+}
+
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "O'Brien; drop table Appoint");
     EXPECT_EQ(descsOf("select * from appoint where [Desc] = 'O''Brien; drop table Appoint'"),
