@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,8 +46,12 @@ QDate shownDay(const PlannerControls &c) {
 }
 
 // The connection whose day marks outside the month view's start-up days are
-// still to be made.
+// still to be made, and the last row marked so far. They are made a part at a
+// time, one part in each turn of the event loop, so that the window answers
+// meanwhile.
 QPointer<DataControl> marksPending;
+qint64 marksAfterRow = 0;
+constexpr int kMarkedRowsPerTurn = 16384;
 
 // A date text of the stored form yyyy-MM-dd as a number (yyyyMMdd + 1), for
 // a quick lookup; 0 for any other text.
@@ -156,21 +161,31 @@ private:
     qint64 row_ = 0;
 };
 
-// Marks the days of the rows dated from `first` to `last` (every row when both
-// are invalid). Clears nothing; a failing read marks what it read.
-void markDays(const PlannerControls &c, const QDate &first, const QDate &last) {
+// Marks the days of the rows `range` takes (every row without one). Clears
+// nothing; a failing read marks what it read. False when the read failed.
+bool markDays(const PlannerControls &c, DataControl::ScanRange *range) {
     DayMarks marks;
     c.Data1->setRecordSource(QStringLiteral("Appoint"));
-    const auto visit = [&marks](const QByteArrayView *v) { marks.add(v[0], v[1]); };
-    const QStringList columns{QStringLiteral("Date"), QStringLiteral("StyleSet")};
-    if (first.isValid() && last.isValid()) {
-        const DataControl::ScanRange range{QStringLiteral("Date"), first.toString(QStringLiteral("yyyy-MM-dd")),
-                                           last.toString(QStringLiteral("yyyy-MM-dd"))};
-        c.Data1->ScanToEnd(columns, visit, &range);
-    } else {
-        c.Data1->ScanToEnd(columns, visit);
-    }
+    const bool read = c.Data1->ScanToEnd(
+        {QStringLiteral("Date"), QStringLiteral("StyleSet")},
+        [&marks](const QByteArrayView *v) { marks.add(v[0], v[1]); }, range);
     marks.apply(c);
+    return read;
+}
+
+// The next part of the marks start-up left for later.
+void markNextRows(const PlannerControls &c) {
+    if (!c.Data1 || marksPending != c.Data1) return;
+    DataControl::ScanRange range;
+    range.afterRow = marksAfterRow;
+    range.maxRows = kMarkedRowsPerTurn;
+    const bool read = markDays(c, &range);
+    marksAfterRow = range.afterRow;
+    if (!read || range.rowsRead < range.maxRows) {
+        marksPending = nullptr;
+        return;
+    }
+    QTimer::singleShot(0, c.SSMonth1, [c] { markNextRows(c); });
 }
 
 void repaintCalendars(const PlannerControls &c) {
@@ -205,9 +220,14 @@ void FinishPlannerStartup(const PlannerControls &c) {
     // calendar is about to show other days before that.
     if (c.Data1 && c.SSMonth1) {
         const QDate first = c.SSMonth1->firstShown();
-        markDays(c, first, first.addDays(SSMonth::kDaysShown - 1));
+        DataControl::ScanRange shown;
+        shown.column = QStringLiteral("Date");
+        shown.from = first.toString(QStringLiteral("yyyy-MM-dd"));
+        shown.to = first.addDays(SSMonth::kDaysShown - 1).toString(QStringLiteral("yyyy-MM-dd"));
+        markDays(c, &shown);
         marksPending = c.Data1;
-        QTimer::singleShot(0, c.SSMonth1, [c] { FinishDayMarks(c); });
+        marksAfterRow = std::numeric_limits<qint64>::min();
+        QTimer::singleShot(0, c.SSMonth1, [c] { markNextRows(c); });
     } else {
         UpdateDays(c);
     }
@@ -290,7 +310,7 @@ void InitStyleSets(const PlannerControls &c) {
 void UpdateDays(const PlannerControls &c) {
     if (!c.Data1) return;
     if (marksPending == c.Data1) marksPending = nullptr;
-    markDays(c, QDate(), QDate());
+    markDays(c, nullptr);
 }
 
 void ClearDayMarks(const PlannerControls &c) {

@@ -48,7 +48,7 @@ QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bo
 
 // Start-up's last steps: the style sets, the marks of the days the month view
 // shows, then the selected day's blocks in the day view. Every other day is
-// marked in the first turn of the event loop (FinishDayMarks).
+// marked in the turns of the event loop that follow, a part at a time.
 void FinishPlannerStartup(const PlannerControls &c);
 // Makes the day marks start-up left for later, if they are still to be made;
 // done before a calendar shows other days.

@@ -10,3 +10,5 @@ CREATE TABLE Appoint (
 );
 CREATE INDEX AppointByDate ON Appoint("Date");
 CREATE INDEX AppointByTag ON Appoint(TagVariant);
+-- The day marks read dates and style sets from this index alone.
+CREATE INDEX AppointMarks ON Appoint("Date", StyleSet);

@@ -7,16 +7,17 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 #include <QTime>
 #include <cerrno>
 #include <cstring>
-#include <map>
+#include <future>
 #include <limits>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -340,6 +341,29 @@ bool fillEmptyFile(const QString &path, QString *why) {
 
 }  // namespace
 
+// What the deep check found: the SQLite code and the check's first line (or
+// the error).
+struct DeepCheck {
+    int rc = SQLITE_OK;
+    QString result;
+};
+
+// The index the day marks read, over dates and style sets; made in a file that
+// lacks it once the file is found sound.
+const char *const kMarksIndex = "CREATE INDEX IF NOT EXISTS AppointMarks ON Appoint(\"Date\", StyleSet)";
+
+bool hasIndex(sqlite3 *db, const char *name) {
+    sqlite3_stmt *st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
 struct DataControl::Impl {
     sqlite3 *db = nullptr;
     QElapsedTimer lockWait;     // the busy handler's clock
@@ -373,7 +397,16 @@ struct DataControl::Impl {
     std::vector<std::pair<QString, sqlite3_stmt *>> prepared;
     static constexpr size_t kPreparedKept = 8;
 
+    // The deep check of the open file, running beside the program.
+    std::future<DeepCheck> deepCheck;
+    int checkGeneration = 0;
+
     ~Impl() { close(); }
+
+    void dropStatements() {
+        for (const auto &[text, st] : prepared) sqlite3_finalize(st);
+        prepared.clear();
+    }
 
     // The statement of `sql`, prepared on first use; nullptr with the SQLite
     // code in `rc` when it cannot be prepared.
@@ -418,8 +451,10 @@ struct DataControl::Impl {
     }
     void close() {
         clearResult();
-        for (const auto &[text, st] : prepared) sqlite3_finalize(st);
-        prepared.clear();
+        ++checkGeneration;
+        if (deepCheck.valid()) deepCheck.wait();
+        deepCheck = {};
+        dropStatements();
         sourceReady = false;
         if (db) sqlite3_close(db);
         db = nullptr;
@@ -517,6 +552,7 @@ QDate DataControl::ParseDateLiteral(const QString &text) {
 }
 
 void DataControl::readFailed() {
+    settleDeepCheck();
     // The rows read so far stay; the walk ends here.
     d_->more = false;
     d_->page.clear();
@@ -602,6 +638,7 @@ bool DataControl::openFile() {
                 d_->refuseWrites = true;
             }
             unwritableReason_ = reason;
+            if (!d_->refuseWrites) startDeepCheck(reason.isEmpty());
             if (!reason.isEmpty() && !openReported_) {
                 openReported_ = true;
                 reportOwnError(damaged                         ? errDamaged
@@ -623,6 +660,74 @@ bool DataControl::openFile() {
     return false;
 }
 
+QString DataControl::damagedReason(const QString &why) const {
+    return QStringLiteral(
+               "Appointments cannot be saved: the planner database \"%1\" is damaged (%2). It is left as it is; "
+               "restore it from a copy.")
+        .arg(databaseName_, why);
+}
+
+// Checks every page of the file on a connection of its own, beside the
+// program, so that a large file does not hold up the start. A file found sound
+// and writable also gets the index the day marks read, when it lacks it.
+void DataControl::startDeepCheck(bool writable) {
+    const int generation = ++d_->checkGeneration;
+    const QByteArray path = QFile::encodeName(databaseName_);
+    d_->deepCheck = std::async(std::launch::async, [this, path, writable, generation] {
+        DeepCheck r;
+        sqlite3 *db = nullptr;
+        r.rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (r.rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, kBusyWaitMs);
+            sqlite3_stmt *st = nullptr;
+            r.rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
+            if (r.rc == SQLITE_OK) r.rc = sqlite3_step(st);
+            if (r.rc == SQLITE_ROW)
+                r.result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            else
+                r.result = QString::fromUtf8(sqlite3_errmsg(db));
+            sqlite3_finalize(st);
+            if (r.rc == SQLITE_ROW && r.result == u"ok" && writable && !hasIndex(db, "AppointMarks"))
+                sqlite3_exec(db, kMarksIndex, nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+        // Told in the owner's thread; the owner waits for this task before it goes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == d_->checkGeneration) settleDeepCheck();
+            },
+            Qt::QueuedConnection);
+        return r;
+    });
+}
+
+// Takes the deep check's result, waiting for it when it is still running. A
+// damaged file is reported once and from then on read only, never written.
+void DataControl::settleDeepCheck() {
+    if (!d_->deepCheck.valid()) return;
+    const DeepCheck r = d_->deepCheck.get();
+    // A file another copy kept locked throughout is not known to be damaged.
+    if (isBusy(r.rc) || (r.rc == SQLITE_ROW && r.result == u"ok")) return;
+    const QString reason = damagedReason(r.result);
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK) {
+        setBusyWait(db, &d_->lockWait);
+        d_->dropStatements();
+        sqlite3_close(d_->db);
+        d_->db = db;
+    } else {
+        sqlite3_close(db);
+    }
+    d_->refuseWrites = true;
+    unwritableReason_ = reason;
+    if (!openReported_) {
+        openReported_ = true;
+        reportOwnError(errDamaged, reason);
+    }
+}
+
 // Why appointments cannot be stored in the open file, or "". Sets lastError to
 // errLocked when the check itself found the file locked, and to errNotADatabase
 // when the file is no database at all.
@@ -631,9 +736,15 @@ QString DataControl::checkFile(bool *damaged) {
     *damaged = false;
     const QString prefix =
         QStringLiteral("Appointments cannot be saved: the planner database \"%1\" ").arg(databaseName_);
+    // The deep check of every page runs beside the program (startDeepCheck);
+    // here only the table's shape is read, which also tells a file that is no
+    // database, or whose schema is damaged, at once.
+    QStringList present;
     {
-        Statement check(d_->db, QStringLiteral("PRAGMA quick_check(1)"));
-        int rc = check.ok() ? sqlite3_step(check.get()) : check.prepareCode();
+        Statement info(d_->db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(kTable)));
+        int rc = info.ok() ? SQLITE_ROW : info.prepareCode();
+        while (info.ok() && (rc = sqlite3_step(info.get())) == SQLITE_ROW)
+            present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
         if (isBusy(rc)) {
             fail(errLocked, QString());
             return {};
@@ -643,20 +754,10 @@ QString DataControl::checkFile(bool *damaged) {
                                       .arg(databaseName_, d_->dbError()));
             return {};
         }
-        const QString result =
-            rc == SQLITE_ROW ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check.get(), 0)))
-                             : QString();
-        if (result != u"ok") {
+        if (rc != SQLITE_DONE) {
             *damaged = true;
-            return prefix + QStringLiteral("is damaged (%1). It is left as it is; restore it from a copy.")
-                                .arg(result.isEmpty() ? d_->dbError() : result);
+            return damagedReason(d_->dbError());
         }
-    }
-    QStringList present;
-    {
-        Statement info(d_->db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(kTable)));
-        while (info.ok() && sqlite3_step(info.get()) == SQLITE_ROW)
-            present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
     }
     if (present.isEmpty()) {
         d_->refuseWrites = true;
@@ -688,6 +789,7 @@ bool DataControl::Refresh() {
     if (const int rc = d_->restart(); rc != SQLITE_DONE) {
         d_->clearResult();
         const QString err = d_->dbError();
+        settleDeepCheck();
         fail(err.contains(QStringLiteral("no such table")) ? errNoSuchTable
              : isBusy(rc)                                  ? errLocked
                                                            : errEngine,
@@ -731,7 +833,8 @@ bool DataControl::OpenDatabase() {
     return ensureOpen();
 }
 
-bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, const ScanRange *range) {
+bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, ScanRange *range) {
+    if (range) range->rowsRead = 0;
     // A fresh result of the source: the file open, its columns known.
     if (!Refresh()) return false;
     QStringList columns;
@@ -746,7 +849,7 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, c
     QStringList where;
     if (!d_->where.isEmpty()) where << d_->where;
     std::vector<QByteArray> params = d_->params;
-    if (range) {
+    if (range && !range->column.isEmpty()) {
         const int i = d_->columnIndex(range->column);
         if (i < 0) {
             fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(range->column));
@@ -762,10 +865,16 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, c
             where << QStringLiteral("%1 <= ?%2").arg(col).arg(params.size());
         }
     }
+    const bool pages = range && range->maxRows > 0;
+    if (pages) {
+        params.push_back(QByteArray::number(range->afterRow));
+        where << QStringLiteral("rowid > ?%1").arg(params.size());
+    }
     const QString sql =
-        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+        QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid%4")
             .arg(columns.join(u','), quoteIdent(d_->table),
-                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")));
+                 where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
+                 pages ? QStringLiteral(" LIMIT %1").arg(range->maxRows) : QString());
     const int count = int(columns.size());
     std::vector<QByteArrayView> values(static_cast<size_t>(count));
     int rc = SQLITE_OK;
@@ -777,14 +886,20 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, c
         }
         int k = 1;
         for (const QByteArray &p : params) sqlite3_bind_text(st, k++, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        // The row id is bound as a number: a text never compares below one.
+        if (pages) sqlite3_bind_int64(st, k - 1, range->afterRow);
         bool visited = false;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             visited = true;
             for (int i = 0; i < count; ++i) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
-                values[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i) : 0);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i + 1));
+                values[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i + 1) : 0);
             }
             visit(values.data());
+            if (range) {
+                range->afterRow = sqlite3_column_int64(st, 0);
+                ++range->rowsRead;
+            }
         }
         sqlite3_reset(st);
         if (rc == SQLITE_DONE) break;
@@ -880,6 +995,7 @@ void DataControl::CancelUpdate() {
 // in lastError with its reason. `body` returns SQLITE_DONE or the failing code,
 // or -1 after setting its own error.
 bool DataControl::write(const std::function<int()> &body) {
+    settleDeepCheck();
     if (d_->refuseWrites) {
         fail(unwritableReason_.contains(u"damaged") ? errDamaged : errNoSuchTable, unwritableReason_);
         return false;

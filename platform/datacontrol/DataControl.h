@@ -18,7 +18,10 @@
 // At the first open the file is checked: a file that is read-only, on a full
 // disk, damaged, or missing the appointment table or one of its columns is
 // reported once through `Error` with the reason, and writes are refused from
-// then on (a damaged file is opened read-only and never written).
+// then on (a damaged file is opened read-only and never written). Every page
+// is checked beside the program, so that a large file does not hold up the
+// start; its finding is reported when it arrives, and the first write, or a
+// read that fails, waits for it.
 //
 // Record sources and find criteria are accepted only in the few forms the
 // planner writes; their values always travel as bound parameters. Anything else
@@ -31,6 +34,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class DataControl : public QObject {
@@ -80,18 +84,24 @@ public:
     // for NULL), valid only during the call. A visitor never calls back into
     // the connection.
     using RowVisitor = std::function<void(const QByteArrayView *values)>;
-    // The rows whose column lies between two texts, both included (an empty
-    // text leaves that end open).
+    // Which rows a scan reads: those whose `column` lies between two texts, both
+    // included (no column: every row; an empty text leaves that end open); and
+    // with `maxRows`, at most that many after the row id `afterRow`. The scan
+    // moves `afterRow` to the last row it handed over and counts them in
+    // `rowsRead`, so that the next scan goes on from there.
     struct ScanRange {
         QString column;
         QString from, to;
+        qint64 afterRow = std::numeric_limits<qint64>::min();
+        int maxRows = 0;
+        int rowsRead = 0;
     };
     // Runs the record source again and reads it to its end in one statement,
-    // in row order, handing the named columns of each row (of those within
-    // `range`, when given) to `visit`. Afterwards no row is current, as after
+    // in row order, handing the named columns of each row (of those `range`
+    // takes, when given) to `visit`. Afterwards no row is current, as after
     // MoveNext past the last row. False (with lastError()) when the file cannot
     // be opened, the source or a column is refused, or the read fails.
-    bool ScanToEnd(const QStringList &columns, const RowVisitor &visit, const ScanRange *range = nullptr);
+    bool ScanToEnd(const QStringList &columns, const RowVisitor &visit, ScanRange *range = nullptr);
 
     // "EOF": no current row.
     bool Eof() const;
@@ -154,6 +164,9 @@ private:
     void reportOwnError(int number, const QString &text);
     bool openFile();
     bool prepareSource();
+    QString damagedReason(const QString &why) const;
+    void startDeepCheck(bool writable);
+    void settleDeepCheck();
     QString checkFile(bool *damaged);
     bool write(const std::function<int()> &body);
 

@@ -162,7 +162,7 @@ TEST_F(DataControlTest, AScanHandsOverTheColumnsOfTheSourcesRowsInRowOrderAndEnd
     add("2026-12-13T08:00:01.000", QDate(2026, 12, 13), "a");
     add("2026-12-13T08:00:02.000", QDate(2026, 12, 15), "c");
     add("2026-12-13T08:00:03.000", QDate(2026, 12, 13), "a2");
-    const auto scan = [&](const QString &source, const DataControl::ScanRange *range) {
+    const auto scan = [&](const QString &source, DataControl::ScanRange *range) {
         QStringList out;
         data.setRecordSource(source);
         const bool ok = data.ScanToEnd(
@@ -171,17 +171,26 @@ TEST_F(DataControlTest, AScanHandsOverTheColumnsOfTheSourcesRowsInRowOrderAndEnd
         EXPECT_TRUE(data.Eof());
         return ok ? out : QStringList{QStringLiteral("<failed>")};
     };
-    const DataControl::ScanRange twoDays{QStringLiteral("Date"), QStringLiteral("2026-12-13"),
-                                         QStringLiteral("2026-12-14")};
+    DataControl::ScanRange twoDays{QStringLiteral("Date"), QStringLiteral("2026-12-13"), QStringLiteral("2026-12-14")};
     EXPECT_EQ(scan(QStringLiteral("Appoint"), &twoDays),
               QStringList({"2026-12-14 b", "2026-12-13 a", "2026-12-13 a2"}));
-    const DataControl::ScanRange openEnd{QStringLiteral("Date"), QStringLiteral("2026-12-14"), QString()};
+    DataControl::ScanRange openEnd{QStringLiteral("Date"), QStringLiteral("2026-12-14"), QString()};
     EXPECT_EQ(scan(QStringLiteral("Appoint"), &openEnd), QStringList({"2026-12-14 b", "2026-12-15 c"}));
     EXPECT_EQ(scan(QStringLiteral("select * from appoint where date = #12/13/2026#"), nullptr),
               QStringList({"2026-12-13 a", "2026-12-13 a2"}));
     // A bound text, never SQL.
-    const DataControl::ScanRange quoted{QStringLiteral("Date"), QString(), QStringLiteral("2026-12-13' or '1'='1")};
+    DataControl::ScanRange quoted{QStringLiteral("Date"), QString(), QStringLiteral("2026-12-13' or '1'='1")};
     EXPECT_EQ(scan(QStringLiteral("Appoint"), &quoted), QStringList({"2026-12-13 a", "2026-12-13 a2"}));
+
+    // In parts of two rows, each going on after the last row read.
+    DataControl::ScanRange part;
+    part.maxRows = 2;
+    QStringList parts;
+    for (int turn = 0; turn < 3; ++turn) {
+        parts += scan(QStringLiteral("Appoint"), &part);
+        parts << QString::number(part.rowsRead);
+    }
+    EXPECT_EQ(parts, QStringList({"2026-12-14 b", "2026-12-13 a", "2", "2026-12-15 c", "2026-12-13 a2", "2", "0"}));
 
     data.setRecordSource(QStringLiteral("Appoint"));
     EXPECT_FALSE(data.ScanToEnd({QStringLiteral("Desc; drop table Appoint")}, [](const QByteArrayView *) {}));
