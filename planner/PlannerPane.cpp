@@ -65,19 +65,24 @@ quint32 storedDayKey(QByteArrayView t) {
     return key + 1;
 }
 
-// A day's mark is the style set of its last row (in row order) that has one.
-// The marks are gathered per date text and kept in the order of those last
-// rows, so that setting them in turn gives what setting every row's gives.
+// A day's mark is the style set of its last row (by row id) that has one. The
+// marks are gathered per date text, from rows in any order, and set in the
+// order of those last rows, so that the result is what setting every row's in
+// row order gives.
 class DayMarks {
 public:
-    void add(QByteArrayView date, QByteArrayView style) {
-        ++row_;
+    void add(qint64 row, QByteArrayView date, QByteArrayView style) {
         if (style.isEmpty()) return;
         const std::string_view set(style.data(), size_t(style.size()));
         const quint32 key = storedDayKey(date);
         size_t at = marks_.size();
-        if (key) {
+        if (key && key == lastKey_) {
+            // Rows read from the index of dates come a day at a time.
+            at = lastAt_;
+        } else if (key) {
             at = storedIndex(key);
+            lastKey_ = key;
+            lastAt_ = at;
         } else {
             const std::string_view text(date.data(), size_t(date.size()));
             if (const auto it = otherIndex_.find(text); it != otherIndex_.end())
@@ -87,12 +92,13 @@ public:
         }
         if (at == marks_.size()) {
             marks_.push_back(
-                {key, key ? std::string() : std::string(date.data(), size_t(date.size())), std::string(set), row_});
+                {key, key ? std::string() : std::string(date.data(), size_t(date.size())), std::string(set), row});
             return;
         }
         Mark &m = marks_[at];
+        if (row < m.lastRow) return;
         if (m.style != set) m.style.assign(set);
-        m.lastRow = row_;
+        m.lastRow = row;
     }
     void apply(const PlannerControls &c) {
         std::sort(marks_.begin(), marks_.end(), [](const Mark &a, const Mark &b) { return a.lastRow < b.lastRow; });
@@ -158,7 +164,8 @@ private:
     size_t storedCount_ = 0;
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> otherIndex_;
     std::vector<Mark> marks_;
-    qint64 row_ = 0;
+    quint32 lastKey_ = 0;
+    size_t lastAt_ = 0;
 };
 
 // Marks the days of the rows `range` takes (every row without one). Clears
@@ -168,7 +175,7 @@ bool markDays(const PlannerControls &c, DataControl::ScanRange *range) {
     c.Data1->setRecordSource(QStringLiteral("Appoint"));
     const bool read = c.Data1->ScanToEnd(
         {QStringLiteral("Date"), QStringLiteral("StyleSet")},
-        [&marks](const QByteArrayView *v) { marks.add(v[0], v[1]); }, range);
+        [&marks](qint64 row, const QByteArrayView *v) { marks.add(row, v[0], v[1]); }, range);
     marks.apply(c);
     return read;
 }

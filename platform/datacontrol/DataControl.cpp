@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <future>
@@ -400,6 +401,8 @@ struct DataControl::Impl {
     // The deep check of the open file, running beside the program.
     std::future<DeepCheck> deepCheck;
     int checkGeneration = 0;
+    bool checkWanted = false;    // to be started
+    bool checkWritable = false;  // the file may take the index it lacks
 
     ~Impl() { close(); }
 
@@ -452,6 +455,7 @@ struct DataControl::Impl {
     void close() {
         clearResult();
         ++checkGeneration;
+        checkWanted = false;
         if (deepCheck.valid()) deepCheck.wait();
         deepCheck = {};
         dropStatements();
@@ -638,7 +642,17 @@ bool DataControl::openFile() {
                 d_->refuseWrites = true;
             }
             unwritableReason_ = reason;
-            if (!d_->refuseWrites) startDeepCheck(reason.isEmpty());
+            if (!d_->refuseWrites) {
+                // The check starts once the event loop runs, so that it holds up
+                // nothing the window needs to appear; what needs its finding
+                // before then starts it at once.
+                d_->checkWanted = true;
+                d_->checkWritable = reason.isEmpty();
+                const int generation = d_->checkGeneration;
+                QTimer::singleShot(0, this, [this, generation] {
+                    if (generation == d_->checkGeneration && d_->checkWanted) startDeepCheck();
+                });
+            }
             if (!reason.isEmpty() && !openReported_) {
                 openReported_ = true;
                 reportOwnError(damaged                         ? errDamaged
@@ -670,7 +684,9 @@ QString DataControl::damagedReason(const QString &why) const {
 // Checks every page of the file on a connection of its own, beside the
 // program, so that a large file does not hold up the start. A file found sound
 // and writable also gets the index the day marks read, when it lacks it.
-void DataControl::startDeepCheck(bool writable) {
+void DataControl::startDeepCheck() {
+    d_->checkWanted = false;
+    const bool writable = d_->checkWritable;
     const int generation = ++d_->checkGeneration;
     const QByteArray path = QFile::encodeName(databaseName_);
     d_->deepCheck = std::async(std::launch::async, [this, path, writable, generation] {
@@ -705,6 +721,7 @@ void DataControl::startDeepCheck(bool writable) {
 // Takes the deep check's result, waiting for it when it is still running. A
 // damaged file is reported once and from then on read only, never written.
 void DataControl::settleDeepCheck() {
+    if (d_->checkWanted) startDeepCheck();
     if (!d_->deepCheck.valid()) return;
     const DeepCheck r = d_->deepCheck.get();
     // A file another copy kept locked throughout is not known to be damaged.
@@ -871,10 +888,10 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
         where << QStringLiteral("rowid > ?%1").arg(params.size());
     }
     const QString sql =
-        QStringLiteral("SELECT rowid, %1 FROM %2%3 ORDER BY rowid%4")
+        QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
             .arg(columns.join(u','), quoteIdent(d_->table),
                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
-                 pages ? QStringLiteral(" LIMIT %1").arg(range->maxRows) : QString());
+                 pages ? QStringLiteral(" ORDER BY rowid LIMIT %1").arg(range->maxRows) : QString());
     const int count = int(columns.size());
     std::vector<QByteArrayView> values(static_cast<size_t>(count));
     int rc = SQLITE_OK;
@@ -895,7 +912,7 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i + 1));
                 values[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i + 1) : 0);
             }
-            visit(values.data());
+            visit(sqlite3_column_int64(st, 0), values.data());
             if (range) {
                 range->afterRow = sqlite3_column_int64(st, 0);
                 ++range->rowsRead;

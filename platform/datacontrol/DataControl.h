@@ -80,10 +80,10 @@ public:
     // (with lastError(); the failure is reported once) when it cannot be opened.
     bool OpenDatabase();
 
-    // One row's values of the columns a scan reads, as UTF-8 text (a null view
-    // for NULL), valid only during the call. A visitor never calls back into
-    // the connection.
-    using RowVisitor = std::function<void(const QByteArrayView *values)>;
+    // One row's id and its values of the columns a scan reads, as UTF-8 text (a
+    // null view for NULL), valid only during the call. A visitor never calls
+    // back into the connection.
+    using RowVisitor = std::function<void(qint64 rowId, const QByteArrayView *values)>;
     // Which rows a scan reads: those whose `column` lies between two texts, both
     // included (no column: every row; an empty text leaves that end open); and
     // with `maxRows`, at most that many after the row id `afterRow`. The scan
@@ -97,8 +97,9 @@ public:
         int rowsRead = 0;
     };
     // Runs the record source again and reads it to its end in one statement,
-    // in row order, handing the named columns of each row (of those `range`
-    // takes, when given) to `visit`. Afterwards no row is current, as after
+    // handing the named columns of each row (of those `range` takes, when
+    // given) to `visit`: in parts (`maxRows`) in row order, else in whatever
+    // order the database finds them fastest (an index may serve). Afterwards no row is current, as after
     // MoveNext past the last row. False (with lastError()) when the file cannot
     // be opened, the source or a column is refused, or the read fails.
     bool ScanToEnd(const QStringList &columns, const RowVisitor &visit, ScanRange *range = nullptr);
@@ -165,7 +166,7 @@ private:
     bool openFile();
     bool prepareSource();
     QString damagedReason(const QString &why) const;
-    void startDeepCheck(bool writable);
+    void startDeepCheck();
     void settleDeepCheck();
     QString checkFile(bool *damaged);
     bool write(const std::function<int()> &body);

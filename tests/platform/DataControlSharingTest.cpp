@@ -149,7 +149,7 @@ TEST_F(DataControlSharingTest, AReadLeavesNoLockBehind) {
     EXPECT_EQ(data.fieldText(QStringLiteral("Desc")), "1");
     // A scan to the end, stopped or not, leaves none either.
     data.setRecordSource(QStringLiteral("Appoint"));
-    ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Desc")}, [](const QByteArrayView *) {}));
+    ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Desc")}, [](qint64, const QByteArrayView *) {}));
     EXPECT_EQ(other.exec("BEGIN EXCLUSIVE; DELETE FROM Appoint WHERE \"Desc\" = '1'; COMMIT"), SQLITE_OK);
 }
 

@@ -157,32 +157,37 @@ TEST_F(DataControlTest, RecordSourcesOutsideThePlannersFormsAreRefused) {
     EXPECT_EQ(ReadAppointRows(path).size(), 1u);
 }
 
-TEST_F(DataControlTest, AScanHandsOverTheColumnsOfTheSourcesRowsInRowOrderAndEndsAtNoRow) {
+TEST_F(DataControlTest, AScanHandsOverTheRowsOfTheSourceWithTheirRowIdsAndEndsAtNoRow) {
     add("2026-12-13T08:00:00.000", QDate(2026, 12, 14), "b");
     add("2026-12-13T08:00:01.000", QDate(2026, 12, 13), "a");
     add("2026-12-13T08:00:02.000", QDate(2026, 12, 15), "c");
     add("2026-12-13T08:00:03.000", QDate(2026, 12, 13), "a2");
+    // Each row as "row id date text"; a scan in one piece in the order found.
     const auto scan = [&](const QString &source, DataControl::ScanRange *range) {
         QStringList out;
         data.setRecordSource(source);
         const bool ok = data.ScanToEnd(
             {QStringLiteral("date"), QStringLiteral("Desc")},
-            [&](const QByteArrayView *v) { out << QString::fromUtf8(v[0]) + u' ' + QString::fromUtf8(v[1]); }, range);
+            [&](qint64 row, const QByteArrayView *v) {
+                out << QString::number(row) + u' ' + QString::fromUtf8(v[0]) + u' ' + QString::fromUtf8(v[1]);
+            },
+            range);
         EXPECT_TRUE(data.Eof());
+        if (!range || range->maxRows == 0) out.sort();
         return ok ? out : QStringList{QStringLiteral("<failed>")};
     };
     DataControl::ScanRange twoDays{QStringLiteral("Date"), QStringLiteral("2026-12-13"), QStringLiteral("2026-12-14")};
     EXPECT_EQ(scan(QStringLiteral("Appoint"), &twoDays),
-              QStringList({"2026-12-14 b", "2026-12-13 a", "2026-12-13 a2"}));
+              QStringList({"1 2026-12-14 b", "2 2026-12-13 a", "4 2026-12-13 a2"}));
     DataControl::ScanRange openEnd{QStringLiteral("Date"), QStringLiteral("2026-12-14"), QString()};
-    EXPECT_EQ(scan(QStringLiteral("Appoint"), &openEnd), QStringList({"2026-12-14 b", "2026-12-15 c"}));
+    EXPECT_EQ(scan(QStringLiteral("Appoint"), &openEnd), QStringList({"1 2026-12-14 b", "3 2026-12-15 c"}));
     EXPECT_EQ(scan(QStringLiteral("select * from appoint where date = #12/13/2026#"), nullptr),
-              QStringList({"2026-12-13 a", "2026-12-13 a2"}));
+              QStringList({"2 2026-12-13 a", "4 2026-12-13 a2"}));
     // A bound text, never SQL.
     DataControl::ScanRange quoted{QStringLiteral("Date"), QString(), QStringLiteral("2026-12-13' or '1'='1")};
-    EXPECT_EQ(scan(QStringLiteral("Appoint"), &quoted), QStringList({"2026-12-13 a", "2026-12-13 a2"}));
+    EXPECT_EQ(scan(QStringLiteral("Appoint"), &quoted), QStringList({"2 2026-12-13 a", "4 2026-12-13 a2"}));
 
-    // In parts of two rows, each going on after the last row read.
+    // In parts of two rows in row order, each going on after the last row read.
     DataControl::ScanRange part;
     part.maxRows = 2;
     QStringList parts;
@@ -190,10 +195,11 @@ TEST_F(DataControlTest, AScanHandsOverTheColumnsOfTheSourcesRowsInRowOrderAndEnd
         parts += scan(QStringLiteral("Appoint"), &part);
         parts << QString::number(part.rowsRead);
     }
-    EXPECT_EQ(parts, QStringList({"2026-12-14 b", "2026-12-13 a", "2", "2026-12-15 c", "2026-12-13 a2", "2", "0"}));
+    EXPECT_EQ(parts,
+              QStringList({"1 2026-12-14 b", "2 2026-12-13 a", "2", "3 2026-12-15 c", "4 2026-12-13 a2", "2", "0"}));
 
     data.setRecordSource(QStringLiteral("Appoint"));
-    EXPECT_FALSE(data.ScanToEnd({QStringLiteral("Desc; drop table Appoint")}, [](const QByteArrayView *) {}));
+    EXPECT_FALSE(data.ScanToEnd({QStringLiteral("Desc; drop table Appoint")}, [](qint64, const QByteArrayView *) {}));
     EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
     EXPECT_EQ(ReadAppointRows(path).size(), 4u);
 }

@@ -8,6 +8,11 @@
 
 namespace testsupport {
 
+namespace {
+// How long a helper waits for the file while a connection of the program reads it.
+constexpr int kWaitMs = 10000;
+}  // namespace
+
 std::vector<AppointRow> ReadAppointRows(const QString &path) {
     std::vector<AppointRow> rows;
     sqlite3 *db = nullptr;
@@ -15,6 +20,8 @@ std::vector<AppointRow> ReadAppointRows(const QString &path) {
         sqlite3_close(db);
         return rows;
     }
+    // The program's own check of the file may be reading it meanwhile.
+    sqlite3_busy_timeout(db, kWaitMs);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(
         db, "SELECT TagVariant, \"Date\", BeginTime, EndTime, \"Desc\", StyleSet FROM Appoint ORDER BY rowid", -1, &st,
@@ -32,6 +39,7 @@ std::vector<AppointRow> ReadAppointRows(const QString &path) {
 void InsertAppointRows(const QString &path, const std::vector<AppointRow> &rows) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(db, kWaitMs);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO Appoint VALUES (?1, ?2, ?3, ?4, ?5, ?6)", -1, &st, nullptr);
