@@ -176,30 +176,33 @@ QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     return m;
 }
 
+void ContactListWidget::Drag() {
+    pressTaken_ = true;
+    startDrag(Qt::CopyAction);
+}
+
 void ContactListWidget::mousePressEvent(QMouseEvent *event) {
-    pressPos_ = event->position().toPoint();
-    pressed_ = true;
-    dragged_ = false;
+    pressTaken_ = false;
     QListWidget::mousePressEvent(event);
+    emit MouseDown(event->button(), event->modifiers(), event->position());
 }
 
 void ContactListWidget::mouseMoveEvent(QMouseEvent *event) {
-    if (event->buttons() == Qt::NoButton) {
-        pressed_ = false;
-        dragged_ = false;
-    }
-    // One press gives at most one drag.
-    if (dragged_) return;
-    if (pressed_ && (event->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-        pressed_ = false;
-        dragged_ = true;
-        startDrag(Qt::CopyAction);
+    if (event->buttons() == Qt::NoButton) pressTaken_ = false;
+    if (pressTaken_) return;
+    emit MouseMove(event->buttons(), event->modifiers(), event->position());
+    if (pressTaken_) {
         // The drag swallowed the release; the view must not think a drag is still
         // pending, or the next pointer move would start another.
         setState(NoState);
         return;
     }
     QListWidget::mouseMoveEvent(event);
+}
+
+void ContactListWidget::mouseReleaseEvent(QMouseEvent *event) {
+    QListWidget::mouseReleaseEvent(event);
+    emit MouseUp(event->button(), event->modifiers(), event->position());
 }
 
 void ContactListWidget::startDrag(Qt::DropActions) {
@@ -300,6 +303,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
         if (summary) summary->clear();
     });
     connect(List1, &QListWidget::itemSelectionChanged, this, &Calendar::List1_Click);
+    connect(List1, &ContactListWidget::MouseDown, this, &Calendar::List1_MouseDown);
+    connect(List1, &ContactListWidget::MouseMove, this, &Calendar::List1_MouseMove);
+    connect(List1, &ContactListWidget::MouseUp, this, &Calendar::List1_MouseUp);
     connect(TButtonMove, &QPushButton::clicked, this, &Calendar::TButtonMove_Click);
     Image2->setAcceptDrops(true);
     Image2->installEventFilter(this);
@@ -1030,6 +1036,21 @@ void Calendar::processEvents() {
 
 void Calendar::List1_Click() {
     Label17->setText(EntrySummary(CurrentBookFile, List1->text(), List1->selectedRecord()));
+}
+void Calendar::List1_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) {
+    list1Press_ = at;
+}
+void Calendar::List1_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers, QPointF at) {
+    if (Button == Qt::NoButton || !list1Press_) {
+        list1Press_.reset();
+        return;
+    }
+    if ((at - *list1Press_).manhattanLength() < QApplication::startDragDistance()) return;
+    list1Press_.reset();
+    List1->Drag();
+}
+void Calendar::List1_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF) {
+    list1Press_.reset();
 }
 void Calendar::TButtonMove_Click() {
     MoveEntry(CurrentBookFile, List1->text(), *this);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "books/ContactList.h"
 #include "books/rules/Entries.h"
@@ -48,7 +49,9 @@ class MenuHintFilter;
 }  // namespace Vesk
 
 // The contact list: sorted without regard to case whatever order lines come in;
-// dragging a line carries the line's text.
+// dragging a line carries the line's text. The list passes its mouse events on
+// as MouseDown, MouseMove and MouseUp; the main window's handlers decide when a
+// drag begins.
 class ContactListWidget : public QListWidget {
     Q_OBJECT
 public:
@@ -61,21 +64,28 @@ public:
     // The number of the record the selected line was made from, 0 when none.
     int selectedRecord() const;
     QStringList lines() const;
+    // Drags the whole list: what it carries is the list's value, not the line
+    // under the pointer. The drag takes the rest of the press, release included.
+    void Drag();
+
+signals:
+    // Buttons held (for a press or release: the button concerned), the modifier
+    // keys, and the pointer's place in the list.
+    void MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
+    void MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
+    void MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
 
 protected:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
     void startDrag(Qt::DropActions supportedActions) override;
-    // A drag starts from anywhere in the list, its empty part included, with any
-    // button held: what it carries is the list's value, not the line under the
-    // pointer.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QPoint pressPos_;
-    bool pressed_ = false;
-    bool dragged_ = false;
+    // A drag took the current press: the view sees none of its moves.
+    bool pressTaken_ = false;
 };
 
 inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
@@ -348,6 +358,12 @@ public:
 
     // ---- phonebook and trash handlers ------------------------------------------
     void List1_Click();
+    // Dragging an entry: a move with any button held, once the pointer has gone the
+    // platform's drag distance from the press, drags the list; one press gives at
+    // most one drag, and a release without such a move gives none.
+    void List1_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
+    void List1_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
+    void List1_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
     void TButtonMove_Click();
     // A drop on the trash can: a contact line or the VirOda handle.
     void Image2_DragDrop(Vesk::TrashDrop drop);
@@ -467,4 +483,5 @@ private:
     std::function<void()> programEnd_;
     bool unloaded_ = false;
     QPoint dragStart_;
+    std::optional<QPointF> list1Press_;
 };

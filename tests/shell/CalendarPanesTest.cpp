@@ -2,6 +2,7 @@
 // contact dropped on a pane button.
 #include <gtest/gtest.h>
 
+#include <QDrag>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -231,58 +232,55 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
 }
 
-// A list that notes each drag it starts instead of running one.
-class RecordingList : public ContactListWidget {
-public:
-    int drags = 0;
+// The drags the main window's contact list has begun. On the offscreen platform a
+// drag ends at once; its object lives until the event loop next runs, and the
+// tests below never run it.
+QList<QDrag *> Drags(const Calendar &w) {
+    return w.List1->findChildren<QDrag *>(Qt::FindDirectChildrenOnly);
+}
 
-protected:
-    void startDrag(Qt::DropActions) override { ++drags; }
-};
+void MoveOver(QWidget *viewport, QPoint to, Qt::MouseButtons held) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton, held,
+                  Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &e);
+}
 
 TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
-    RecordingList list;
-    list.resize(200, 200);
-    list.appendSorted({QStringLiteral("Adams, Al")});
-    list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    const QPoint empty(100, 180);
-    ASSERT_EQ(list.itemAt(empty), nullptr);
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    QWidget *viewport = w.List1->viewport();
+    ASSERT_EQ(w.List1->count(), 1);
+    const QPoint empty(viewport->width() / 2, viewport->height() - 10);
+    ASSERT_EQ(w.List1->itemAt(empty), nullptr);
 
-    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
-    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
-    EXPECT_EQ(list.drags, 0);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, empty);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
+    EXPECT_EQ(Drags(w).size(), 0);
 
+    qsizetype expected = 0;
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         SCOPED_TRACE(button);
-        list.drags = 0;
-        QTest::mousePress(list.viewport(), button, Qt::NoModifier, empty);
-        auto move = [&list](QPoint to, Qt::MouseButtons held) {
-            QMouseEvent e(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton, held,
-                          Qt::NoModifier);
-            QCoreApplication::sendEvent(list.viewport(), &e);
-        };
-        move(empty + QPoint(0, -30), button);
-        EXPECT_EQ(list.drags, 1);
+        QTest::mousePress(viewport, button, Qt::NoModifier, empty);
+        MoveOver(viewport, empty + QPoint(0, -30), button);
+        EXPECT_EQ(Drags(w).size(), ++expected);
         // The drag took the release; hovering afterwards starts nothing more.
-        move(empty + QPoint(0, -60), Qt::NoButton);
-        EXPECT_EQ(list.drags, 1);
+        MoveOver(viewport, empty + QPoint(0, -60), Qt::NoButton);
+        EXPECT_EQ(Drags(w).size(), expected);
     }
 
-    // Pressed on a line: a short jiggle is no drag, a real move is one, and only one.
-    list.drags = 0;
-    const QPoint line = list.visualItemRect(list.item(0)).center();
-    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, line);
-    for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)}) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(to), list.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                      Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(list.viewport(), &e);
-    }
-    QMouseEvent hover(QEvent::MouseMove, QPointF(line), list.viewport()->mapToGlobal(QPointF(line)), Qt::NoButton,
-                      Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(list.viewport(), &hover);
-    EXPECT_EQ(list.drags, 1);
-    EXPECT_EQ(list.text(), QStringLiteral("Adams, Al"));
+    // Pressed on a line: a short jiggle is no drag, a real move is one, and only one;
+    // the drag carries the selected line.
+    const QPoint line = w.List1->visualItemRect(w.List1->item(0)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, line);
+    for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)})
+        MoveOver(viewport, to, Qt::LeftButton);
+    MoveOver(viewport, line, Qt::NoButton);
+    const QList<QDrag *> drags = Drags(w);
+    ASSERT_EQ(drags.size(), expected + 1);
+    EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(drags.last()->mimeData()->data(QString::fromLatin1(ContactMimeType)), QByteArray("Adams, Al"));
 }
 
 }  // namespace
