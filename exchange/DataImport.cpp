@@ -20,6 +20,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 #include "common/ShellState.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 
 using namespace DATAIMP;
@@ -175,7 +176,7 @@ DataImport::DataImport(ExchangeHost *host, QWidget *parent) : QWidget(parent, Qt
     setWindowTitle(QStringLiteral("Import Wizard"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 5115, 3675).size());
 
@@ -384,7 +385,7 @@ int DataImport::selectedBook() const {
     return book;
 }
 
-void DataImport::beginImport() {
+ImportProgress DataImport::beginImport() {
     running_ = true;
     stopRequested_ = false;
     Command2->setEnabled(false);
@@ -398,6 +399,15 @@ void DataImport::beginImport() {
     Command2->hide();
     Option1->setEnabled(false);
     Option2->setEnabled(false);
+    ImportProgress progress;
+    progress.caption = [this](int record) {
+        Label2->setText(kImporting + QStringLiteral("  Record # %1").arg(record));
+    };
+    progress.pause = [this, self = QPointer<DataImport>(this)] {
+        QCoreApplication::processEvents();
+        return self && !stopRequested_;
+    };
+    return progress;
 }
 
 void DataImport::endImport(const QString &finishedText, const QString &error) {
@@ -423,7 +433,7 @@ QString EndText(const ImportResult &r) {
 
 void DataImport::Command3_Click() {
     if (running_) return;
-    beginImport();
+    const ImportProgress progress = beginImport();
     const QString bookPath = Vesk::BookFilePath(ImportBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
     auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator);
     if (!source) {
@@ -433,14 +443,6 @@ void DataImport::Command3_Click() {
         return;
     }
     QPointer<DataImport> self(this);
-    ImportProgress progress;
-    progress.caption = [this](int record) {
-        Label2->setText(kImporting + QStringLiteral("  Record # %1").arg(record));
-    };
-    progress.pause = [this, self] {
-        QCoreApplication::processEvents();
-        return self && !stopRequested_;
-    };
     const ImportResult result =
         ImportTextSource(*source, FieldSeparator, ResolveTextAnswers(Answers, ImportColumnCount), bookPath, progress);
     if (!self) return;
@@ -449,17 +451,9 @@ void DataImport::Command3_Click() {
 
 void DataImport::Command2_Click() {
     if (running_) return;
-    beginImport();
+    const ImportProgress progress = beginImport();
     const QString bookPath = Vesk::BookFilePath(ImportBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
     QPointer<DataImport> self(this);
-    ImportProgress progress;
-    progress.caption = [this](int record) {
-        Label2->setText(kImporting + QStringLiteral("  Record # %1").arg(record));
-    };
-    progress.pause = [this, self] {
-        QCoreApplication::processEvents();
-        return self && !stopRequested_;
-    };
     const ImportResult result =
         access_ ? ImportAccessTable(*access_, ImportTable, Answers, bookPath, progress) : NotImportableResult();
     if (!self) return;

@@ -15,6 +15,7 @@ class QRadioButton;
 namespace DATAIMP {
 class ExchangeHost;
 class AccessSource;
+struct ImportProgress;
 struct TextSource;
 }  // namespace DATAIMP
 
@@ -61,7 +62,9 @@ private:
     explicit DataImport(DATAIMP::ExchangeHost *host, QWidget *parent = nullptr);
     void centre();
     void closeSelf();
-    void beginImport();
+    // Readies the window for an import and gives the progress it shows: the record
+    // in the caption, and a stop once the window closes or is asked to stop.
+    DATAIMP::ImportProgress beginImport();
     void endImport(const QString &finishedText, const QString &error);
     int selectedBook() const;
 

@@ -16,6 +16,7 @@
 #include "printing/rules/EntryLookup.h"
 #include "printing/rules/EnvelopeRules.h"
 #include "printing/rules/PrintState.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
 
@@ -130,7 +131,7 @@ Envelope::Envelope(printing::EnvelopeHost &host)
     setObjectName(QStringLiteral("Envelope"));
     setWindowTitle(QStringLiteral("Create Envelope"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     setFixedSize(Vesk::TwipsRect(0, 0, 7665, 5085).size());
 
     QFont lineFont(QStringLiteral("Arial"));

@@ -12,6 +12,7 @@
 
 #include "books/rules/BookContext.h"
 #include "common/ShellState.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "printing/rules/PrintState.h"
 
@@ -71,7 +72,7 @@ Form6::Form6(printing::PrintHost &host)
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(Vesk::DialogFont());
     SetSizeTwips(this, 3510, 3765);
 
     // The book choice stands on a dark panel, so its yellow and white captions read.
