@@ -15,9 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
-#include "exchange/accessreader/AccessRead.h"
+#include "AccessWalk.h"
 
 namespace {
 
@@ -57,16 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         at += n;
     }
 
-    accessread::Database *db = accessread::OpenBuffer(copy.data(), length);
-    if (!db) return 0;
-    std::vector<std::string> tables, fields;
-    if (accessread::Tables(db, tables)) {
-        for (size_t t = 0; t < tables.size() && t < 64; ++t) {
-            if (!accessread::Fields(db, tables[t], fields)) continue;
-            int rows = 0;
-            accessread::Rows(db, tables[t], fields, [&](const std::vector<std::string> &) { return ++rows < 40; });
-        }
-    }
-    accessread::Close(db);
+    fuzzwalk::ReadWholeDatabase(copy.data(), length);
     return 0;
 }

@@ -66,22 +66,8 @@ Alarm::Alarm(std::function<QDate()> plannerDay) : QWidget(nullptr, Qt::Window), 
     Label6 = MakeLabel(Frame1, "Label6", QStringLiteral("Alarms set will be set for the day shown on the Tavrel."));
     PlaceTwips(Label6, 120, 240, 1815, 615);
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, VScroll1);
-    setTabOrder(VScroll1, VScroll2);
-    setTabOrder(VScroll2, Text1);
-    SetCancelButton(this, Command3);
-
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!filling_) List1_Click();
-    });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    SetTabChain({List1, Command1, Command2, Command3, VScroll1, VScroll2, Text1});
+    ConnectListWindow(this, filling_);
 }
 
 QString Alarm::day() const {

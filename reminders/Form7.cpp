@@ -59,23 +59,8 @@ Form7::Form7() : QWidget(nullptr, Qt::Window) {
     Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
     PlaceTwips(Command3, 5160, 3360, 975, 255);
 
-    setTabOrder(Text1, List1);
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, VScroll1);
-    setTabOrder(VScroll1, VScroll2);
-    setTabOrder(VScroll2, Command3);
-    setTabOrder(Command3, Command4);
-    SetCancelButton(this, Command3);
-
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!filling_) List1_Click();
-    });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    SetTabChain({Text1, List1, Command1, Command2, VScroll1, VScroll2, Command3, Command4});
+    ConnectListWindow(this, filling_);
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 }
 

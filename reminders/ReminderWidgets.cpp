@@ -100,6 +100,14 @@ void SetCancelButton(QWidget *window, QAbstractButton *button) {
     window->installEventFilter(new CancelKey(window, button));
 }
 
+void SetTabChain(std::initializer_list<QWidget *> controls) {
+    QWidget *previous = nullptr;
+    for (QWidget *w : controls) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 QString SelectedLine(const QListWidget *list) {
     const QList<QListWidgetItem *> items = list->selectedItems();
     return items.isEmpty() ? QString() : items.first()->text();

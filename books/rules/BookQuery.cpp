@@ -13,6 +13,12 @@ QString FieldText(RecordView r, Field f) {
     return t;
 }
 
+bool AnyFieldText(RecordView r, std::initializer_list<Field> fields) {
+    for (Field f : fields)
+        if (!FieldText(r, f).isEmpty()) return true;
+    return false;
+}
+
 bool IsBlankOrNeverWritten(RecordView r, Field f) {
     return r.isBlank(f) || r.isAllZero(f);
 }

@@ -5,6 +5,7 @@
 // Which record a key names is a MatchRule (BookFile.h).
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "books/rules/BookFile.h"
@@ -15,6 +16,8 @@ namespace Vesk {
 // A field as text: up to its first zero byte, so a never-written field gives "",
 // with blanks removed at both ends.
 QString FieldText(RecordView r, Field f);
+// Whether any of `fields` has text (FieldText not empty).
+bool AnyFieldText(RecordView r, std::initializer_list<Field> fields);
 
 // Only blanks, or never written.
 bool IsBlankOrNeverWritten(RecordView r, Field f);

@@ -9,12 +9,7 @@
 namespace Vesk {
 
 QString EntrySummaryText(RecordView r, bool company) {
-    const auto f = [&](Field field) { return r.trimmed(field); };
-    const auto filled = [&](std::initializer_list<Field> fields) {
-        for (Field field : fields)
-            if (!f(field).isEmpty()) return true;
-        return false;
-    };
+    const auto f = [&](Field field) { return FieldText(r, field); };
     QStringList lines;
     if (company) {
         lines << f(Field::Company);
@@ -23,15 +18,15 @@ QString EntrySummaryText(RecordView r, bool company) {
                            f(Field::LastName) + QLatin1String("    Spouse: ") + f(Field::SpouseName));
         lines << vb::LTrim(f(Field::JobTitle) + QLatin1String("  ") + f(Field::Company));
     }
-    if (filled({Field::Address1, Field::Address2}))
+    if (AnyFieldText(r, {Field::Address1, Field::Address2}))
         lines << f(Field::Address1) + QLatin1String(" , ") + f(Field::Address2);
-    if (filled({Field::Address3, Field::Address4, Field::PostalCode}))
+    if (AnyFieldText(r, {Field::Address3, Field::Address4, Field::PostalCode}))
         lines << f(Field::Address3) + QLatin1String("  ") + f(Field::Address4) + f(Field::PostalCode);
     lines << f(Field::Country);
-    if (filled({Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
+    if (AnyFieldText(r, {Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
         lines << QLatin1String("H: ") + f(Field::HomePhone) + QLatin1String("    W: ") + f(Field::WorkPhone) +
                      QLatin1String("    F: ") + f(Field::FaxNumber);
-    if (filled({Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
+    if (AnyFieldText(r, {Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
         lines << QLatin1String("P: ") + f(Field::PagerNumber) + QLatin1String("    O: ") + f(Field::OtherPhone) +
                      QLatin1String("    Em: ") + f(Field::EMailAddress);
     lines << f(Field::CustomField1) + QString(10, QLatin1Char(' ')) + f(Field::CustomField2);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
@@ -127,12 +128,7 @@ bool RecordMatchesReport(RecordView r, const CallReportKey &key) {
 }
 
 QString CallReportSummary(RecordView r, bool company) {
-    const auto f = [&](Field field) { return r.trimmed(field); };
-    const auto any = [&](std::initializer_list<Field> fields) {
-        for (Field field : fields)
-            if (!f(field).isEmpty()) return true;
-        return false;
-    };
+    const auto f = [&](Field field) { return FieldText(r, field); };
     QStringList lines;
     if (company) {
         lines << f(Field::Company);
@@ -140,15 +136,15 @@ QString CallReportSummary(RecordView r, bool company) {
         lines << f(Field::Title) + QLatin1Char(' ') + f(Field::FirstName) + QLatin1Char(' ') + f(Field::LastName);
         lines << vb::LTrim(f(Field::JobTitle) + QStringLiteral("  ") + f(Field::Company));
     }
-    if (any({Field::Address1, Field::Address2}))
+    if (AnyFieldText(r, {Field::Address1, Field::Address2}))
         lines << f(Field::Address1) + QStringLiteral(" , ") + f(Field::Address2);
-    if (any({Field::Address3, Field::Address4}))
+    if (AnyFieldText(r, {Field::Address3, Field::Address4}))
         lines << f(Field::Address3) + QStringLiteral(" , ") + f(Field::Address4) + f(Field::PostalCode);
     lines << f(Field::Country);
-    if (any({Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
+    if (AnyFieldText(r, {Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
         lines << QStringLiteral("H: ") + f(Field::HomePhone) + QStringLiteral("    W: ") + f(Field::WorkPhone) +
                      QStringLiteral("    F: ") + f(Field::FaxNumber);
-    if (any({Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
+    if (AnyFieldText(r, {Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
         lines << QStringLiteral("P: ") + f(Field::PagerNumber) + QStringLiteral("    O: ") + f(Field::OtherPhone) +
                      QStringLiteral("    Em: ") + f(Field::EMailAddress);
     lines << f(Field::CustomField1) + QStringLiteral("   ") + f(Field::CustomField2);

@@ -1,10 +1,11 @@
-#include "books/rules/EntrySummary.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/EntrySummary.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 using namespace Vesk;
 using testsupport::Company;
@@ -25,7 +26,9 @@ ContactRecord annLee() {
     return r;
 }
 
-QStringList lines(const QString &summary) { return summary.split(QStringLiteral("\r\n")); }
+QStringList lines(const QString &summary) {
+    return summary.split(QStringLiteral("\r\n"));
+}
 
 }  // namespace
 
@@ -40,32 +43,48 @@ TEST_F(EntrySummaryTest, APersonLineByLine) {
 TEST_F(EntrySummaryTest, EveryLineWithAllFieldsFilled) {
     ContactRecord r = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
     const std::pair<Field, const char *> values[] = {
-        {Field::Title, "Ms."},        {Field::SpouseName, "Bo Lee"},   {Field::JobTitle, "Buyer"},
-        {Field::Company, "Acme"},     {Field::Address1, "1 Main"},     {Field::Address2, "Suite 2"},
-        {Field::Address3, "Oslo"},    {Field::Address4, "Norway"},     {Field::PostalCode, "0150"},
-        {Field::Country, "NO"},       {Field::HomePhone, "1"},         {Field::WorkPhone, "2"},
-        {Field::FaxNumber, "3"},      {Field::PagerNumber, "4"},       {Field::OtherPhone, "5"},
-        {Field::EMailAddress, "a@b"}, {Field::CustomField1, "c1"},     {Field::CustomField2, "c2"},
-        {Field::Class, "Friend"},     {Field::Memo, "memo & more & more"}, {Field::WebPage, "hidden"},
-        {Field::Salutation, "hidden"}, {Field::DateReference, "hidden"}, {Field::FileAttachment, "hidden"},
+        {Field::Title, "Ms."},
+        {Field::SpouseName, "Bo Lee"},
+        {Field::JobTitle, "Buyer"},
+        {Field::Company, "Acme"},
+        {Field::Address1, "1 Main"},
+        {Field::Address2, "Suite 2"},
+        {Field::Address3, "Oslo"},
+        {Field::Address4, "Norway"},
+        {Field::PostalCode, "0150"},
+        {Field::Country, "NO"},
+        {Field::HomePhone, "1"},
+        {Field::WorkPhone, "2"},
+        {Field::FaxNumber, "3"},
+        {Field::PagerNumber, "4"},
+        {Field::OtherPhone, "5"},
+        {Field::EMailAddress, "a@b"},
+        {Field::CustomField1, "c1"},
+        {Field::CustomField2, "c2"},
+        {Field::Class, "Friend"},
+        {Field::Memo, "memo & more & more"},
+        {Field::WebPage, "hidden"},
+        {Field::Salutation, "hidden"},
+        {Field::DateReference, "hidden"},
+        {Field::FileAttachment, "hidden"},
     };
     for (const auto &[field, value] : values) r.set(field, QString::fromLatin1(value));
     EXPECT_EQ(lines(EntrySummaryText(r.view(), false)),
               QStringList({QStringLiteral("Ms. Ann Lee    Spouse: Bo Lee"), QStringLiteral("Buyer  Acme"),
-                           QStringLiteral("1 Main , Suite 2"), QStringLiteral("Oslo  Norway0150"),
-                           QStringLiteral("NO"), QStringLiteral("H: 1    W: 2    F: 3"),
-                           QStringLiteral("P: 4    O: 5    Em: a@b"), QStringLiteral("c1          c2"),
-                           QStringLiteral("Friend"), QStringLiteral("memo + more & more")}));
+                           QStringLiteral("1 Main , Suite 2"), QStringLiteral("Oslo  Norway0150"), QStringLiteral("NO"),
+                           QStringLiteral("H: 1    W: 2    F: 3"), QStringLiteral("P: 4    O: 5    Em: a@b"),
+                           QStringLiteral("c1          c2"), QStringLiteral("Friend"),
+                           QStringLiteral("memo + more & more")}));
 }
 
 TEST_F(EntrySummaryTest, LinesWithoutTheirFieldsAreLeftOutOrStartAtTheFirstFilledField) {
     ContactRecord r = Person(QStringLiteral("Lee"), QString());
     r.set(Field::Company, QStringLiteral("Acme"));
     r.set(Field::PagerNumber, QStringLiteral("77"));
-    EXPECT_EQ(lines(EntrySummaryText(r.view(), false)),
-              QStringList({QStringLiteral("Lee    Spouse: "), QStringLiteral("Acme"), QString(),
-                           QStringLiteral("P: 77    O:     Em: "), QString(10, QLatin1Char(' ')), QString(),
-                           QString()}));
+    EXPECT_EQ(
+        lines(EntrySummaryText(r.view(), false)),
+        QStringList({QStringLiteral("Lee    Spouse: "), QStringLiteral("Acme"), QString(),
+                     QStringLiteral("P: 77    O:     Em: "), QString(10, QLatin1Char(' ')), QString(), QString()}));
 }
 
 TEST_F(EntrySummaryTest, ACompanyListingStartsWithItsNameAlone) {
@@ -75,8 +94,8 @@ TEST_F(EntrySummaryTest, ACompanyListingStartsWithItsNameAlone) {
     acme.set(Field::Address3, QStringLiteral("Oslo"));
     WriteBook(yellow(), {acme});
     EXPECT_EQ(lines(EntrySummary(YellowBookFile, QStringLiteral("Acme"))),
-              QStringList({QStringLiteral("Acme"), QStringLiteral("Oslo  "), QString(),
-                           QString(10, QLatin1Char(' ')), QString(), QString()}));
+              QStringList({QStringLiteral("Acme"), QStringLiteral("Oslo  "), QString(), QString(10, QLatin1Char(' ')),
+                           QString(), QString()}));
 }
 
 TEST_F(EntrySummaryTest, LookUpIsExactAndTakesTheFirstMatch) {
@@ -101,4 +120,22 @@ TEST_F(EntrySummaryTest, ABookThatCannotBeOpenedGivesNothingAndNoMessage) {
     testsupport::ScriptedDialogs boxes;  // any box would fail the test
     QDir().mkpath(yellow());             // a folder where the file should be
     EXPECT_EQ(EntrySummary(YellowBookFile, QStringLiteral("Lee, Ann")), QString());
+}
+
+// Older books pad some fields with zero bytes and leave others never written: a
+// field reads up to its first zero byte, and a line whose fields hold nothing else
+// is left out.
+TEST_F(EntrySummaryTest, FieldsEndAtTheirFirstZeroByte) {
+    ContactRecord r = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    const auto zero = [&r](Field f, qsizetype from) {
+        std::fill(r.data() + Spec(f).offset + from, r.data() + Spec(f).offset + Spec(f).width, '\0');
+    };
+    r.set(Field::Address1, QStringLiteral("12 High St"));
+    zero(Field::Address1, 10);
+    for (Field f : {Field::Address2, Field::Address3, Field::Address4, Field::PostalCode, Field::Country}) zero(f, 0);
+    r.set(Field::Memo, QStringLiteral("call"));
+    zero(Field::Memo, 4);
+    EXPECT_EQ(lines(EntrySummaryText(r.view(), false)),
+              QStringList({QStringLiteral("Ann Lee    Spouse: "), QString(), QStringLiteral("12 High St , "), QString(),
+                           QString(10, QLatin1Char(' ')), QString(), QStringLiteral("call")}));
 }
