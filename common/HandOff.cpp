@@ -1,5 +1,6 @@
 #include "common/HandOff.h"
 
+#include "common/Options.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
@@ -18,13 +19,9 @@
 namespace Vesk {
 namespace {
 
-QString Setting(const char *key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
-}
-
 // Registry values written by other programs could end in their terminating NUL.
-QString ProgramSetting(const char *key) {
-    QString program = Setting(key);
+QString ProgramSetting(const TextOption &option) {
+    QString program = StoredText(option);
     if (!program.isEmpty() && program.back() == QChar(0)) program.chop(1);
     return vb::Trim(program);
 }
@@ -46,7 +43,7 @@ void OpenUrlInBrowser(const QUrl &url) {
         ShellStart(url);
         return;
     }
-    const QString browser = ProgramSetting("Browser");
+    const QString browser = ProgramSetting(BrowserOption);
     if (browser.isEmpty()) return;
     QStringList arguments;
     if (!url.isEmpty()) arguments << url.toString(QUrl::FullyEncoded);
@@ -64,14 +61,14 @@ bool HomePageConfigured() { return !QStringLiteral(DORVANE_HOME_PAGE_ADDRESS).is
 
 QString SupportMailAddress() { return QStringLiteral(DORVANE_SUPPORT_MAIL_ADDRESS); }
 
-bool ShellMode() { return vb::UCase(vb::Trim(Setting("IEEnhanced"))) == QLatin1String("YES"); }
+bool ShellMode() { return OptionIsOnStrictly(IEEnhancedOption); }
 
 void RunEMailProgram() {
     if (ShellMode()) {
         ShellStart(QUrl(QStringLiteral("mailto:")));
         return;
     }
-    const QString program = Setting("EMail");
+    const QString program = StoredText(EMailOption);
     if (program.size() < 2) AskForSetup();
     launcher::StartProgram(vb::Trim(program));
 }
@@ -81,7 +78,7 @@ void RunWebBrowser() {
         ShellStart(HomePageUrl());
         return;
     }
-    const QString browser = Setting("Browser");
+    const QString browser = StoredText(BrowserOption);
     if (browser.size() < 2) AskForSetup();
     launcher::StartProgram(vb::Trim(browser));
 }
@@ -103,7 +100,7 @@ void SendMailTo(const QString &address) {
         ShellStart(url);
         return;
     }
-    const QString program = ProgramSetting("EMail");
+    const QString program = ProgramSetting(EMailOption);
     if (program.isEmpty()) return;
     const QString lower = program.toLower();
     QStringList arguments;
@@ -112,7 +109,7 @@ void SendMailTo(const QString &address) {
     } else if (lower.contains(QLatin1String("eudora"))) {
         arguments << url.toString(QUrl::FullyEncoded);
     } else {
-        const auto options = launcher::SplitWords(vb::Trim(Setting("EMailSettings")));
+        const auto options = launcher::SplitWords(vb::Trim(StoredText(EMailSettingsOption)));
         // Options that cannot be read as words would start the program with
         // arguments nobody wrote; start nothing instead.
         if (!options) return;

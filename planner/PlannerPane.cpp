@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/CalendarText.h"
@@ -215,9 +216,7 @@ QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bo
 }
 
 QString PlannerDatabasePath() {
-    return PlannerDatabaseIn(
-        QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Calendar"), QStringLiteral("StringValue")), FileExists,
-        paths::DataFolder());
+    return PlannerDatabaseIn(StoredText(CalendarOption), FileExists, paths::DataFolder());
 }
 
 void FinishPlannerStartup(const PlannerControls &c) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include "common/Options.h"
 #include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/fonts/Colors.h"
@@ -34,15 +35,6 @@ constexpr int kFontFlags = 74499;
 // number of a delivery line's text box.
 constexpr int kDeliveryNumbers[7] = {2, 3, 4, 5, 6, 10, 11};
 
-void Store(const QString &key, const QString &value) {
-    Vesk::CreateSettingKey(key, Vesk::HKEY_LOCAL_MACHINE);
-    Vesk::SetSettingValue(key, QString(), value, Vesk::REG_SZ);
-}
-
-QString Setting(const QString &key) {
-    return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, key, QStringLiteral("StringValue"));
-}
-
 void SetLineColor(QWidget *line, int color) {
     QPalette p = line->palette();
     p.setColor(QPalette::Text, colors::FromBgr(static_cast<quint32>(color)));
@@ -51,31 +43,21 @@ void SetLineColor(QWidget *line, int color) {
 
 // The keys' values applied one by one; an empty or unreadable value leaves
 // that attribute as it is.
-void ApplyStoredFont(QWidget *line, const QString &nameKey, const QString &sizeKey, const QString &colorKey) {
+void ApplyStoredFont(QWidget *line, const Vesk::NumberedFontOption &font, int number) {
     QFont f = line->font();
-    const QString name = Setting(nameKey);
+    const QString name = Vesk::StoredText(font.name, number);
     if (!name.isEmpty()) f.setFamily(name);
     bool ok = false;
-    const double size = Setting(sizeKey).toDouble(&ok);
+    const double size = Vesk::StoredText(font.size, number).toDouble(&ok);
     if (ok && size > 0) f.setPointSizeF(size);
     line->setFont(f);
-    const QString color = Setting(colorKey);
+    const QString color = Vesk::StoredText(font.colour, number);
     const long long value = color.toLongLong(&ok);
     if (ok && value >= 0 && value <= 0xFFFFFF) SetLineColor(line, static_cast<int>(value));
 }
 
-// A size as the settings keep it: a decimal number with a point, no trailing zeros.
-QString SizeText(double size) {
-    QString text = QString::number(size, 'f', 2);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
-}
-
-void StoreFont(const QWidget *line, const QString &nameKey, const QString &sizeKey, const QString &colorKey) {
-    Store(nameKey, line->font().family().trimmed());
-    Store(sizeKey, SizeText(line->font().pointSizeF()));
-    Store(colorKey, QString::number(Envelope::lineColor(line)));
+void StoreFont(const QWidget *line, const Vesk::NumberedFontOption &font, int number) {
+    Vesk::StoreFont(font, number, line->font().family(), line->font().pointSizeF(), Envelope::lineColor(line));
 }
 
 printing::EnvelopeLine PrintedLine(const QWidget *line) {
@@ -249,15 +231,12 @@ void Envelope::Form_Load() {
     Vesk::ZipBarcode.clear();
     const auto returns = returnLines();
     for (int i = 0; i < 4; ++i)
-        setLineText(returns[static_cast<size_t>(i)], Setting(QStringLiteral("Return%1").arg(i + 1)));
-    for (int i = 0; i < 4; ++i)
-        ApplyStoredFont(returns[static_cast<size_t>(i)], QStringLiteral("RFont%1").arg(i + 1),
-                        QStringLiteral("RFontS%1").arg(i + 1), QStringLiteral("RFontC%1").arg(i + 1));
+        setLineText(returns[static_cast<size_t>(i)], Vesk::StoredText(Vesk::ReturnLineOption, i + 1));
+    for (int i = 0; i < 4; ++i) ApplyStoredFont(returns[static_cast<size_t>(i)], Vesk::ReturnFontOption, i + 1);
     const auto deliveries = deliveryLines();
     for (int i = 0; i < 7; ++i) {
         const int n = kDeliveryNumbers[i];
-        ApplyStoredFont(deliveries[static_cast<size_t>(i)], QStringLiteral("AFont%1").arg(n),
-                        QStringLiteral("AFontS%1").arg(n), QStringLiteral("AFontC%1").arg(n));
+        ApplyStoredFont(deliveries[static_cast<size_t>(i)], Vesk::DeliveryFontOption, n);
     }
 }
 
@@ -277,17 +256,15 @@ void Envelope::Toolbar_Click(int number) {
     SetLineColor(line, CMDialog1.Color);
     if (number >= 5) {
         const int n = kDeliveryNumbers[number - 5];
-        StoreFont(line, QStringLiteral("AFont%1").arg(n), QStringLiteral("AFontS%1").arg(n),
-                  QStringLiteral("AFontC%1").arg(n));
+        StoreFont(line, Vesk::DeliveryFontOption, n);
     }
 }
 
 void Envelope::Command3_Click() {
     const auto returns = returnLines();
-    for (int i = 0; i < 4; ++i) Store(QStringLiteral("Return%1").arg(i + 1), lineText(returns[static_cast<size_t>(i)]));
     for (int i = 0; i < 4; ++i)
-        StoreFont(returns[static_cast<size_t>(i)], QStringLiteral("RFont%1").arg(i + 1),
-                  QStringLiteral("RFontS%1").arg(i + 1), QStringLiteral("RFontC%1").arg(i + 1));
+        Vesk::StoreOption(Vesk::ReturnLineOption, i + 1, lineText(returns[static_cast<size_t>(i)]));
+    for (int i = 0; i < 4; ++i) StoreFont(returns[static_cast<size_t>(i)], Vesk::ReturnFontOption, i + 1);
 }
 
 // Esc is the Cancel button's key, wherever the focus is in the window.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/Options.h"
 #include "platform/clock/Clock.h"
 #include "reminders/Form10.h"
 #include "reminders/Form7.h"
@@ -94,7 +95,7 @@ Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStays
 
 void Form8::buildList() {
     List1->clear();
-    List1->addItems(BuildEventsList(clk::Today(), EventDaysAhead(ReadReminderSetting(QStringLiteral("EventDays")))));
+    List1->addItems(BuildEventsList(clk::Today(), EventDaysAhead(StoredText(EventDaysOption))));
 }
 
 void Form8::Form_Load() {

@@ -17,11 +17,6 @@
 namespace Vesk {
 namespace {
 
-void store(const char *key, const QString &value) {
-    CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
-    SetSettingValue(QString::fromLatin1(key), QString(), value, REG_SZ);
-}
-
 void refreshViews(const PlannerControls &p) {
     if (p.SSDay1) p.SSDay1->Refresh();
     if (p.SSMonth1) p.SSMonth1->Refresh();
@@ -74,38 +69,38 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     ApplyOutcome outcome;
     const PlannerControls &planner = targets.planner;
 
-    store("Browser", v.browser);
-    store("EMail", v.email);
-    store("EMailSettings", v.emailSettings);
+    StoreOption(BrowserOption, v.browser);
+    StoreOption(EMailOption, v.email);
+    StoreOption(EMailSettingsOption, v.emailSettings);
     StoreOption(IEEnhancedOption, v.ieEnhanced);
     // With no port selected the first one is meant.
-    store("ComPort", QStringLiteral("COM%1").arg(v.comPort >= 1 && v.comPort <= 8 ? v.comPort : 1));
-    if (v.comType == 1) store("ComType", QStringLiteral("Tone"));
-    if (v.comType == 2) store("ComType", QStringLiteral("Pulse"));
-    store("ComPrefix", v.comPrefix);
-    store("ComInit", v.comInit);
+    StoreOption(ComPortOption, QStringLiteral("COM%1").arg(v.comPort >= 1 && v.comPort <= 8 ? v.comPort : 1));
+    if (v.comType == 1) StoreOption(ComTypeOption, QStringLiteral("Tone"));
+    if (v.comType == 2) StoreOption(ComTypeOption, QStringLiteral("Pulse"));
+    StoreOption(ComPrefixOption, v.comPrefix);
+    StoreOption(ComInitOption, v.comInit);
     StoreOption(LetterTelOption, v.letterTel);
     StoreOption(LogPhoneOption, v.logPhone);
     StoreOption(LetterTabOption, v.letterTab);
-    store("DefaultSal", v.defaultSal);
-    store("Dialer", v.dialer);
-    store("LocalAreaCode", v.localAreaCode);
-    store(Custom1Key, v.custom1);
-    store(Custom2Key, v.custom2);
+    StoreOption(DefaultSalOption, v.defaultSal);
+    StoreOption(DialerOption, v.dialer);
+    StoreOption(LocalAreaCodeOption, v.localAreaCode);
+    StoreOption(Custom1Option, v.custom1);
+    StoreOption(Custom2Option, v.custom2);
     StoreOption(EventStartOption, v.eventStart);
     StoreOption(WordwrapOption, v.wordwrap);
     StoreOption(HeaderOption, v.header);
     StoreOption(KeepDocOption, v.keepDoc);
-    store("EnvelopePrinting", v.envelope == 0   ? QStringLiteral("Left")
-                              : v.envelope == 1 ? QStringLiteral("Right")
-                                                : QStringLiteral("Center"));
+    StoreOption(EnvelopePrintingOption, v.envelope == 0   ? QStringLiteral("Left")
+                                        : v.envelope == 1 ? QStringLiteral("Right")
+                                                          : QStringLiteral("Center"));
     StoreOption(EnvTopOption, v.envTop);
     StoreOption(CallerIDOption, v.callerId);
     // Switched on every Apply, whatever the device's state was; a device that
     // refuses must not stop the rest.
     if (targets.setDeviceActive) targets.setDeviceActive(v.callerId);
 
-    store("EventDays", vb::Trim(v.eventDaysLabel));
+    StoreOption(EventDaysOption, vb::Trim(v.eventDaysLabel));
 
     if (const auto end = CorrectedEndHour(v.plannerStartLabel, v.plannerEndLabel)) {
         v.plannerEndLabel = vb::TwoDigits(*end);
@@ -114,11 +109,11 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     }
     outcome.plannerStartStored = vb::Trim(v.plannerStartLabel);
     outcome.plannerEndStored = vb::Trim(v.plannerEndLabel);
-    store("PlannerStart", outcome.plannerStartStored);
-    store("PlannerEnd", outcome.plannerEndStored);
+    StoreOption(PlannerStartOption, outcome.plannerStartStored);
+    StoreOption(PlannerEndOption, outcome.plannerEndStored);
 
-    store("White", v.white);
-    store("Yellow", v.yellow);
+    StoreOption(WhiteOption, v.white);
+    StoreOption(YellowOption, v.yellow);
 
     const QString programFolder = paths::DataFolder();
     const QString folder = vb::Trim(v.calendar);
@@ -141,7 +136,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
             outcome.database = copied.ok ? DatabaseMove::Copied : DatabaseMove::CopyFailed;
         }
         if (copied.ok) {
-            store("Calendar", v.calendar);
+            StoreOption(CalendarOption, v.calendar);
             if (planner.Data1) planner.Data1->setDatabaseName(target);
             outcome.databasePath = target;
             showNewDatabase(planner);
@@ -161,20 +156,18 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
                 dialogs::vbExclamation);
         }
     } else {
-        store("Calendar", v.calendar);
+        StoreOption(CalendarOption, v.calendar);
         outcome.database = DatabaseMove::ProgramFolder;
         outcome.databasePath = paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb"));
         if (planner.Data1) planner.Data1->setDatabaseName(outcome.databasePath);
         showNewDatabase(planner);
     }
 
-    store("AlarmSound", vb::Trim(v.alarmSound));
+    StoreOption(AlarmSoundOption, vb::Trim(v.alarmSound));
 
     if (planner.SSDay1) {
-        planner.SSDay1->setLastHour(
-            PlannerEndText(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("PlannerEnd"), {})));
-        planner.SSDay1->setFirstHour(
-            PlannerStartText(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("PlannerStart"), {})));
+        planner.SSDay1->setLastHour(PlannerEndText(StoredText(PlannerEndOption)));
+        planner.SSDay1->setFirstHour(PlannerStartText(StoredText(PlannerStartOption)));
     }
     return outcome;
 }

@@ -1,45 +1,15 @@
 #include "shell/FontChoice.h"
-#include "platform/fonts/Colors.h"
 
 #include <QColor>
 #include <QListWidget>
 
-#include "common/Vesk.h"
+#include "common/Options.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/commondialog/CommonDialog.h"
+#include "platform/fonts/Colors.h"
 #include "platform/text/VbText.h"
 
 namespace Vesk {
-namespace {
-
-
-void store(const char *key, const QString &value) {
-    CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
-    SetSettingValue(QString::fromLatin1(key), QString(), value, REG_SZ);
-}
-
-// What the pane took, read back rather than taken from the dialog, so the stored
-// values are those the pane really shows.
-void storeTriple(const char *nameKey, const char *sizeKey, const char *colourKey, const QFont &font,
-                 const QColor &colour) {
-    store(nameKey, vb::Trim(font.family()));
-    store(sizeKey, FontSizeText(font.pointSizeF()));
-    store(colourKey, ColourText(colour));
-}
-
-}  // namespace
-
-QString FontSizeText(double size) {
-    // QString::number never uses the user's locale.
-    QString text = QString::number(size, 'f', 2);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
-}
-
-QString ColourText(const QColor &c) {
-    return QString::number(static_cast<long long>(c.red()) + 256LL * c.green() + 65536LL * c.blue());
-}
 
 FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const FontPanes &panes) {
     dialog.Min = PlannerListFontMin;
@@ -64,7 +34,9 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
         if (dialog.FontSize > 0) f.setPointSizeF(dialog.FontSize);
         f.setFamily(dialog.FontName);
         day->setFont(f);
-        storeTriple("PlanFont", "PlanFontS", "PlanFontC", day->font(), day->foreColor());
+        // What the pane took, read back rather than taken from the dialog, so the
+        // stored values are those the pane really shows.
+        StoreFont(PlanFontOption, day->font().family(), day->font().pointSizeF(), colors::ToBgr(day->foreColor()));
         return FontApplied::DayView;
     }
     if (panes.List1 && !panes.List1->isHidden()) {
@@ -77,7 +49,8 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
         if (dialog.FontSize != 0) f.setPointSizeF(dialog.FontSize);
         if (!vb::Trim(dialog.FontName).isEmpty()) f.setFamily(dialog.FontName);
         list->setFont(f);
-        storeTriple("ListFont", "ListFontS", "ListFontC", list->font(), list->palette().color(QPalette::Text));
+        StoreFont(ListFontOption, list->font().family(), list->font().pointSizeF(),
+                  colors::ToBgr(list->palette().color(QPalette::Text)));
         return FontApplied::ContactList;
     }
     return FontApplied::Nothing;

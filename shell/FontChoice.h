@@ -4,7 +4,8 @@
 // one font command to the next.
 #include <QString>
 
-class QColor;
+#include "common/Options.h"
+
 class QListWidget;
 class QWidget;
 class SSDay;
@@ -33,13 +34,6 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
 
 // Shows the system's printer set-up; whatever happens there, nothing is read back.
 void PrinterSetup(commondialog::CommonDialog &dialog);
-
-// A font size as stored: a decimal number with a point whatever the user's
-// number format, no leading blank, no trailing zeros ("10", "9.75").
-QString FontSizeText(double size);
-
-// A colour as stored: red + 256 × green + 65536 × blue, in decimal.
-QString ColourText(const QColor &c);
 
 // The dialog's flag word for these fonts: screen and printer fonts, effects
 // with colour, an Apply button, sizes limited, only existing fonts, and 8.

@@ -149,20 +149,16 @@ void greyBox(QLineEdit *box, const QColor &colour) {
     box->setPalette(p);
 }
 
-QString stored(const char *key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("Settings"));
-}
 // Stored values compare without regard to blanks around them or letter case.
-QString storedWord(const char *key) {
-    return vb::UCase(vb::Trim(stored(key)));
+QString storedWord(const TextOption &option) {
+    return vb::UCase(vb::Trim(OptionText(option)));
 }
 
-// The stored number for a scroll bar: its leading number, rounded; 0 (also
-// empty or unreadable text) gives the default. A number the bar cannot show
-// comes only from a store edited by other means and is brought into range.
-void loadScrollBar(QScrollBar *bar, const char *key, int defaultValue) {
-    const long n = std::lround(vb::Val(stored(key)));
-    bar->setValue(n == 0 ? defaultValue : static_cast<int>(std::clamp<long>(n, bar->minimum(), bar->maximum())));
+// The stored number for a scroll bar (0, empty or unreadable text gives the
+// option's default). A number the bar cannot show comes only from a store edited
+// by other means and is brought into range.
+void loadScrollBar(QScrollBar *bar, const TextOption &option) {
+    bar->setValue(std::clamp(OptionNumber(option, StoredText(option)), bar->minimum(), bar->maximum()));
 }
 
 // "" gives the default state, "1" ticks, "0" clears; anything else leaves the box as designed.
@@ -449,25 +445,24 @@ void Setup::Form_Load() {
 
     loadCheck(Check6, IEEnhancedOption);
 
-    Text8->setText(stored("Browser"));
-    Text11->setText(stored("EMail"));
-    Text12->setText(stored("EMailSettings"));
-    if (Text12->text().isEmpty()) Text12->setText(QStringLiteral("/n"));
-    if (vb::Trim(Text8->text()).isEmpty()) Text8->setText(programOf(stored("http\\shell\\open\\command")));
-    if (vb::Trim(Text11->text()).isEmpty()) Text11->setText(programOf(stored("mailto\\shell\\open\\command")));
+    Text8->setText(StoredText(BrowserOption));
+    Text11->setText(StoredText(EMailOption));
+    Text12->setText(OptionText(EMailSettingsOption));
+    if (vb::Trim(Text8->text()).isEmpty()) Text8->setText(programOf(StoredText(WebHandlerOption)));
+    if (vb::Trim(Text11->text()).isEmpty()) Text11->setText(programOf(StoredText(MailHandlerOption)));
 
-    Text10->setText(stored("AlarmSound"));
+    Text10->setText(StoredText(AlarmSoundOption));
 
     loadCheck(Check2, EventStartOption);
     loadCheck(Check7, WordwrapOption);
     loadCheck(Check10, HeaderOption);
     loadCheck(Check8, KeepDocOption);
 
-    loadScrollBar(VScroll3, "EventDays", 3);
-    loadScrollBar(VScroll1, "PlannerStart", 0);
-    loadScrollBar(VScroll2, "PlannerEnd", 23);
+    loadScrollBar(VScroll3, EventDaysOption);
+    loadScrollBar(VScroll1, PlannerStartOption);
+    loadScrollBar(VScroll2, PlannerEndOption);
 
-    const QString envelope = storedWord("EnvelopePrinting");
+    const QString envelope = storedWord(EnvelopePrintingOption);
     if (envelope == QLatin1String("LEFT"))
         Option11->setChecked(true);
     else if (envelope == QLatin1String("RIGHT"))
@@ -477,35 +472,35 @@ void Setup::Form_Load() {
 
     loadCheck(Check9, EnvTopOption);
 
-    Text4->setText(stored("White"));
-    Text7->setText(stored("Yellow"));
-    Text15->setText(stored("Calendar"));
+    Text4->setText(StoredText(WhiteOption));
+    Text7->setText(StoredText(YellowOption));
+    Text15->setText(StoredText(CalendarOption));
 
-    const QString port = storedWord("ComPort");
+    const QString port = storedWord(ComPortOption);
     for (int i = 0; i < 8; ++i)
-        if (port == QStringLiteral("COM%1").arg(i + 1) || (i == 0 && port.isEmpty())) ComOptions[i]->setChecked(true);
+        if (port == QStringLiteral("COM%1").arg(i + 1)) ComOptions[i]->setChecked(true);
 
-    const QString type = storedWord("ComType");
-    if (type.isEmpty() || type == QLatin1String("TONE")) Option9->setChecked(true);
+    const QString type = storedWord(ComTypeOption);
+    if (type == QLatin1String("TONE")) Option9->setChecked(true);
     if (type == QLatin1String("PULSE")) Option10->setChecked(true);
 
-    Text5->setText(stored("ComPrefix"));
-    Text1->setText(stored("ComInit"));
-    Text9->setText(stored("LocalAreaCode"));
+    Text5->setText(StoredText(ComPrefixOption));
+    Text1->setText(StoredText(ComInitOption));
+    Text9->setText(StoredText(LocalAreaCodeOption));
 
     loadCheck(Check3, LogPhoneOption);
     loadCheck(Check5, CallerIDOption);
     loadCheck(Check1, LetterTelOption);
     loadCheck(Check4, LetterTabOption);
 
-    Text6->setText(stored("DefaultSal"));
+    Text6->setText(StoredText(DefaultSalOption));
 
-    const QString dialer = vb::Trim(stored("Dialer"));
+    const QString dialer = vb::Trim(StoredText(DialerOption));
     Text14->setText(!dialer.isEmpty() ? dialer
                                       : paths::JoinName(sys::WindowsDirectory(), QStringLiteral("\\dialer.exe")));
 
-    Text3->setText(stored(Custom1Key));
-    Text2->setText(stored(Custom2Key));
+    Text3->setText(StoredText(Custom1Option));
+    Text2->setText(StoredText(Custom2Option));
 }
 
 void Setup::TabStrip1_Click() {

@@ -35,13 +35,20 @@ std::optional<unsigned int> StoredColour(const QString &text) {
 }
 
 namespace {
-FontTriple readFont(const std::function<QString(const QString &)> &query, const QString &base) {
+QString key(const TextOption &option) {
+    return QString::fromLatin1(option.key);
+}
+QString key(const YesNoOption &option) {
+    return QString::fromLatin1(option.key);
+}
+
+FontTriple readFont(const std::function<QString(const QString &)> &query, const FontOption &font) {
     FontTriple f;
-    const QString name = query(base);
+    const QString name = query(key(font.name));
     if (!name.isEmpty()) f.name = name;
-    const QString size = query(base + QStringLiteral("S"));
+    const QString size = query(key(font.size));
     if (!size.isEmpty()) f.size = vb::Val(size);
-    const QString colour = query(base + QStringLiteral("C"));
+    const QString colour = query(key(font.colour));
     if (!colour.isEmpty()) f.colour = colour;
     return f;
 }
@@ -51,18 +58,18 @@ StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> 
                                   const std::function<bool(const QString &)> &fileExists,
                                   const QString &programFolder) {
     StartupOptions o;
-    o.plannerDatabase = PlannerDatabaseIn(query(QStringLiteral("Calendar")), fileExists, programFolder);
-    o.twentyFourHour = vb::UCase(query(QStringLiteral("24hr"))) == QLatin1String("YES");
-    o.docFont = readFont(query, QStringLiteral("DocFont"));
-    o.planFont = readFont(query, QStringLiteral("PlanFont"));
-    o.listFont = readFont(query, QStringLiteral("ListFont"));
-    o.lastNumber = query(QStringLiteral("LastNumber"));
-    o.callerId = query(QStringLiteral("CallerID")) == QLatin1String("ON");
-    o.showEventsWindow = OptionIsOn(EventStartOption, query(QString::fromLatin1(EventStartOption.key)));
-    o.plannerLastHour = PlannerEndText(query(QStringLiteral("PlannerEnd")));
-    o.plannerFirstHour = PlannerStartText(query(QStringLiteral("PlannerStart")));
-    if (OptionIsOn(KeepDocOption, query(QString::fromLatin1(KeepDocOption.key)))) {
-        const QString doc = query(QStringLiteral("Doc"));
+    o.plannerDatabase = PlannerDatabaseIn(query(key(CalendarOption)), fileExists, programFolder);
+    o.twentyFourHour = OptionIsOnStrictly(TwentyFourHourOption, query(key(TwentyFourHourOption)));
+    o.docFont = readFont(query, DocFontOption);
+    o.planFont = readFont(query, PlanFontOption);
+    o.listFont = readFont(query, ListFontOption);
+    o.lastNumber = query(key(LastNumberOption));
+    o.callerId = OptionIsOnStrictly(CallerIDOption, query(key(CallerIDOption)));
+    o.showEventsWindow = OptionIsOn(EventStartOption, query(key(EventStartOption)));
+    o.plannerLastHour = PlannerEndText(query(key(PlannerEndOption)));
+    o.plannerFirstHour = PlannerStartText(query(key(PlannerStartOption)));
+    if (OptionIsOn(KeepDocOption, query(key(KeepDocOption)))) {
+        const QString doc = query(key(DocOption));
         if (!vb::Trim(doc).isEmpty() && fileExists(doc)) o.keptDocument = doc;
     }
     return o;

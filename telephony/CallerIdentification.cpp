@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "books/rules/BookFile.h"
+#include "common/Options.h"
 #include "planner/Scheduling.h"
 #include "platform/text/VbText.h"
 #include "common/StatusHint.h"
@@ -22,10 +23,6 @@ namespace {
 
 bool g_scanning = false;
 QStringList g_waiting;
-
-QString setting(const char *key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
-}
 
 // Reads one book through its own path; the user's book context is never touched,
 // so whatever runs while the scan lets events through works on the book shown.
@@ -45,11 +42,11 @@ void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 
 }
 
 void handleCall(const QString &callerIdNumber) {
-    if (!CallerIdOn(setting("CallerID"))) return;
+    if (!OptionIsOn(CallerIDOption)) return;
     const QString n = vb::Trim(callerIdNumber);
     FieldHomePhone = n;
     ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
-    if (LogPhoneOn(setting("LogPhone"))) AppendPhoneLog(QStringLiteral("Incoming"), n);
+    if (OptionIsOnStrictly(LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
     CallerNumber = n;
 
     CallID *window = CallID::Instance();

@@ -10,6 +10,7 @@
 
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
+#include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "planner/Scheduling.h"
@@ -23,10 +24,6 @@
 namespace Vesk {
 
 namespace {
-
-QString setting(const char *key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
-}
 
 // The window keeps painting and its timers keep running, but no click or key is
 // taken until the modem had its time.
@@ -52,7 +49,8 @@ void portFailure(const serial::SerialPort &port, bool opening) {
 
 // The options that go into a modem command verbatim must not end or split it.
 bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
-    for (const auto &[name, value] : {std::pair{"ComPrefix", comPrefix}, std::pair{"ComInit", comInit}}) {
+    for (const auto &[name, value] :
+         {std::pair{ComPrefixOption.key, comPrefix}, std::pair{ComInitOption.key, comInit}}) {
         if (!HoldsControlCharacter(value)) continue;
         dialogs::MsgBox(QStringLiteral("The modem option \"%1\" holds a line break or another control character, "
                                        "so nothing was dialled. Correct it in the Preferences.")
@@ -66,7 +64,7 @@ bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
 // Sends the initialisation and dial texts and logs the call; false at the first
 // failing step (the user has been told).
 bool sendDial(const DialerControls &c, const QString &number, const QString &comPort, const QString &comType,
-              const QString &comPrefix, const QString &comInit, const QString &logPhone) {
+              const QString &comPrefix, const QString &comInit, bool logPhone) {
     serial::SerialPort &port = *c.MSComm1;
     const QString command = DialCommand(comType);
     if (port.PortOpen()) port.Close();
@@ -84,7 +82,7 @@ bool sendDial(const DialerControls &c, const QString &number, const QString &com
         portFailure(port, false);
         return false;
     }
-    if (LogPhoneOn(logPhone)) {
+    if (logPhone) {
         QString error;
         if (!AppendPhoneLog(QStringLiteral("Outgoing"), number, &error)) {
             dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
@@ -116,21 +114,18 @@ void InstallComDeviceMap() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    serial::SetDeviceMap([](int n) {
-        return vb::Trim(
-            QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("ComDevice%1").arg(n), QStringLiteral("StringValue")));
-    });
+    serial::SetDeviceMap([](int n) { return vb::Trim(StoredText(ComDeviceOption, n)); });
 }
 
 void DialNumber(const DialerControls &c, QString number) {
     QCoreApplication::processEvents();
     InstallComDeviceMap();
-    const QString comPort = vb::Trim(setting("ComPort"));
-    const QString comType = setting("ComType");
-    const QString comPrefix = setting("ComPrefix");
-    const QString comInit = setting("ComInit");
-    const QString logPhone = setting("LogPhone");
-    const QString localAreaCode = setting("LocalAreaCode");
+    const QString comPort = vb::Trim(StoredText(ComPortOption));
+    const QString comType = StoredText(ComTypeOption);
+    const QString comPrefix = StoredText(ComPrefixOption);
+    const QString comInit = StoredText(ComInitOption);
+    const bool logPhone = OptionIsOnStrictly(LogPhoneOption);
+    const QString localAreaCode = StoredText(LocalAreaCodeOption);
     number = StripLocalAreaCode(number, localAreaCode);
 
     if (number.isEmpty()) {
@@ -169,8 +164,7 @@ void Command24_Click(const DialerControls &c) {
     c.Command22->setEnabled(false);
     DialNumber(c, c.Label16->text());
     c.Command22->setEnabled(true);
-    CreateSettingKey(QStringLiteral("LastNumber"), HKEY_LOCAL_MACHINE);
-    SetSettingValue(QStringLiteral("LastNumber"), QStringLiteral("StringValue"), c.Label16->text(), REG_SZ);
+    StoreOption(LastNumberOption, c.Label16->text());
 }
 
 void Command22_Click(const DialerControls &c) {
@@ -184,7 +178,7 @@ void Command25_Click(const DialerControls &c) {
 }
 
 void Command2_Click(const DialerControls &c) {
-    const QString dialer = setting("Dialer");
+    const QString dialer = StoredText(DialerOption);
     const QString number = vb::Trim(c.Label16->text());
     if (vb::Trim(dialer).isEmpty()) {
         if (!number.isEmpty()) launcher::OpenUrl(QUrl(QStringLiteral("tel:") + number));
@@ -257,8 +251,8 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
 void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
     pollTimer->stop();
     InstallComDeviceMap();
-    const QString comPort = setting("ComPort");
-    if (!CallerIdOn(setting("CallerID"))) {
+    const QString comPort = StoredText(ComPortOption);
+    if (!OptionIsOn(CallerIDOption)) {
         port->Close();
         return;
     }

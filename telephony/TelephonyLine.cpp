@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "common/Options.h"
 #include "platform/serial/SerialPort.h"
 #include "common/Vesk.h"
 #include "telephony/DialerPane.h"
@@ -34,8 +35,7 @@ void TelephonyLine::setDeviceActive(bool on) {
     }
     // Switching on again (the preferences applied) follows a change of "ComPort".
     Vesk::InstallComDeviceMap();
-    const int portNumber = Vesk::PortNumber(
-        Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("ComPort"), QStringLiteral("StringValue")));
+    const int portNumber = Vesk::PortNumber(Vesk::StoredText(Vesk::ComPortOption));
     if (active_ && port_->PortOpen() && port_->CommPort() == portNumber) return;
     port_->Close();
     parser_ = {};

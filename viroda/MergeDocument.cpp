@@ -8,6 +8,7 @@
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -24,10 +25,6 @@ namespace Vesk {
 namespace {
 
 bool g_running = false;
-
-QString setting(const char *key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
-}
 
 // Waits for the signature window's answer; a window closed by its frame answers
 // Cancel.
@@ -69,7 +66,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
     // Events run while the book is read, every few records: enough for the
     // program to answer, little enough for a book of many entries.
     const bool read = CollectMergeEntries(
-        bookPath, SettingIsOne(setting("LetterTab")), setting("DefaultSal"), entries,
+        bookPath, OptionIsOnStrictly(LetterTabOption), StoredText(DefaultSalOption), entries,
         [&counted] {
             if (++counted % 256 == 0) QCoreApplication::processEvents();
         },

@@ -40,23 +40,6 @@ constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog:
                                   commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
                                   commondialog::cdlCFForceFontExist;  // 74499
 
-// A point size as stored: decimal with a point, no trailing zeros ("10", "9.75").
-QString SizeText(double size) {
-    QString text = QString::number(size, 'f', 2);
-    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
-        text.chop(1);
-    return text;
-}
-
-QString setting(const char *key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue"));
-}
-
-void store(const char *key, const QString &value) {
-    CreateSettingKey(QString::fromLatin1(key), HKEY_LOCAL_MACHINE);
-    SetSettingValue(QString::fromLatin1(key), QStringLiteral("StringValue"), value, REG_SZ);
-}
-
 QString boxText(const ViroDaControls &c) {
     // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
     QString t = c.Text4->document()->toRawText();
@@ -147,7 +130,7 @@ void NewVirOda(const ViroDaControls &c) {
     }
     setBoxText(c, QString());
     SetViroDaCaption(c, UntitledCaption);
-    store("Doc", QString());
+    StoreOption(DocOption, QString());
 }
 
 void OpenTextFile(const ViroDaControls &c) {
@@ -161,12 +144,12 @@ void OpenTextFile(const ViroDaControls &c) {
     prepareFileDialog(d);
     if (!d.ShowOpen()) {
         forgetDocument(d);
-        store("Doc", QString());
+        StoreOption(DocOption, QString());
         return;
     }
     if (loadIntoBox(c, d.FileName, QStringLiteral("The file you selected is too large.")) != Loaded::Yes) return;
     SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
-    store("Doc", d.FileName);
+    StoreOption(DocOption, d.FileName);
 }
 
 bool SaveVirOda(const ViroDaControls &c) {
@@ -210,9 +193,8 @@ void ChooseVirOdaFont(const ViroDaControls &c) {
     if (!vb::Trim(d.FontName).isEmpty()) f.setFamily(d.FontName);
     c.Text4->setFont(f);
 
-    store("DocFont", vb::Trim(c.Text4->font().family()));
-    store("DocFontS", SizeText(c.Text4->font().pointSizeF()));
-    store("DocFontC", QString::number(colors::ToBgr(c.Text4->palette().color(QPalette::Text))));
+    StoreFont(DocFontOption, c.Text4->font().family(), c.Text4->font().pointSizeF(),
+              colors::ToBgr(c.Text4->palette().color(QPalette::Text)));
 }
 
 void MaximizeVirOda(const ViroDaControls &c) {
@@ -263,8 +245,8 @@ void PrintVirOda(const ViroDaControls &c) {
     job.fontSize = c.Text4->font().pointSizeF();
     job.color = colors::ToBgr(c.Text4->palette().color(QPalette::Text));
     job.title = c.CMDialog1->FileTitle;
-    job.header = TextPrintSettingOn(setting("Header"));
-    job.wordwrap = TextPrintSettingOn(setting("Wordwrap"));
+    job.header = OptionIsOnStrictly(HeaderOption);
+    job.wordwrap = OptionIsOnStrictly(WordwrapOption);
     PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { ShowPrinterBusy(shown); }});
     printing = false;
 }
@@ -288,8 +270,8 @@ void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString
     if (value == selected || (selected.isEmpty() && value.isEmpty())) {
         // A line that names no entry of the book appends nothing.
         if (const auto entry = selectedEntry(selected))
-            AppendViroDaText(c,
-                             LetterHeading(entry->view(), SettingIsOne(setting("LetterTab")), setting("DefaultSal")));
+            AppendViroDaText(
+                c, LetterHeading(entry->view(), OptionIsOnStrictly(LetterTabOption), StoredText(DefaultSalOption)));
     }
     if (!toDoLine.isEmpty() && toDoLine == value) AppendViroDaText(c, CrLf + toDoLine);
 }
@@ -301,7 +283,7 @@ void CreateBusinessLetter(const ViroDaControls &c) {
 void InsertFullEntryData(const ViroDaControls &c) {
     const auto entry = selectedEntry(contactLine(c));
     if (!entry) return;
-    AppendViroDaText(c, FullEntryData(entry->view(), SettingIsOne(setting("LetterTel")), CustomFieldCaption(1),
+    AppendViroDaText(c, FullEntryData(entry->view(), OptionIsOnStrictly(LetterTelOption), CustomFieldCaption(1),
                                       CustomFieldCaption(2)));
 }
 

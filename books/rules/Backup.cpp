@@ -104,11 +104,6 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
     return true;
 }
 
-QString BackupSourceFolder(const QString &settingKey) {
-    const QString folder = vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, settingKey, QString()));
-    return folder.isEmpty() ? ProgramFolder() : folder;
-}
-
 std::vector<BookBackup> BackupBooks(const QString &targetRoot, const ReplaceWithEmpty &replaceWithEmpty) {
     struct Book {
         const char *name, *file;

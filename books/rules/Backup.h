@@ -25,10 +25,6 @@ struct BookBackup {
 // system's reason) when anything failed; the target is then as it was.
 bool CopyFileReplacing(const QString &source, const QString &target, QString *reason);
 
-// The folder of a book's backup source: the trimmed setting ("Yellow" or
-// "White"), else the program folder.
-QString BackupSourceFolder(const QString &settingKey);
-
 // Asked before a book holding no entries replaces a backup holding `held`
 // entries; true replaces it. Without it such a backup is kept.
 using ReplaceWithEmpty = std::function<bool(const BookBackup &copy, int held)>;

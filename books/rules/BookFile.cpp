@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "books/rules/BookQuery.h"
+#include "common/Options.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
@@ -78,11 +79,9 @@ QString ProgramFolder() {
 QString BookFilePath(const QString &bookFileName) {
     QString folder;
     if (bookFileName.contains(QLatin1String("datay"), Qt::CaseInsensitive))
-        folder =
-            vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Yellow"), QStringLiteral("StringValue")));
+        folder = vb::Trim(StoredText(YellowOption));
     else if (bookFileName.contains(QLatin1String("dataw"), Qt::CaseInsensitive))
-        folder =
-            vb::Trim(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("White"), QStringLiteral("StringValue")));
+        folder = vb::Trim(StoredText(WhiteOption));
     if (folder.isEmpty()) folder = vb::Trim(ProgramFolder());
     return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }

@@ -40,8 +40,7 @@ void PrintCurrentEntry(EntryPageHost &host) {
     }
     const Vesk::ContactRecord &r = *found;
     auto v = [&r](Field f) { return r.trimmed(f); };
-    const bool numbers = vb::Val(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("LetterTel"),
-                                                         QStringLiteral("StringValue"))) == 1;
+    const bool numbers = Vesk::OptionIsOnStrictly(Vesk::LetterTelOption);
 
     p.setFontName(host.listFontName());
     p.setFontSize(host.listFontSize());

@@ -1,5 +1,6 @@
 #include "printing/rules/EnvelopeRules.h"
 
+#include "common/Options.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
@@ -29,18 +30,12 @@ std::array<QString, 7> DeliveryLines(const Vesk::ContactRecord &r) {
 }
 
 EnvelopePlacement EnvelopePlacementFromSettings() {
-    auto setting = [](const char *key) {
-        return vb::Trim(
-            Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QStringLiteral("StringValue")));
-    };
     EnvelopePlacement p;
-    QString where = setting("EnvelopePrinting");
-    if (where.isEmpty()) where = QStringLiteral("CENTER");
-    where = vb::UCase(where);
+    const QString where = vb::UCase(vb::Trim(Vesk::OptionText(Vesk::EnvelopePrintingOption)));
     if (where == QLatin1String("LEFT")) p = {true, 0.1, 2.1, false};
     if (where == QLatin1String("CENTER")) p = {true, 2.1, 4.1, false};
     if (where == QLatin1String("RIGHT")) p = {true, 4.3, 6.6, false};
-    p.indent = vb::UCase(setting("EnvTop")) == QLatin1String("ON");
+    p.indent = Vesk::OptionIsOn(Vesk::EnvTopOption);
     return p;
 }
 

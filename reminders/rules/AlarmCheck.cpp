@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/Options.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/sound/Sound.h"
@@ -24,7 +25,7 @@ bool matchesNow(const QString &storedTime) {
 }  // namespace
 
 void PlayAlarmSound() {
-    const QString path = ReadReminderSetting(QStringLiteral("AlarmSound"));
+    const QString path = StoredText(AlarmSoundOption);
     if (FileExists(path)) {
         sound::PlayWave(path);
         return;

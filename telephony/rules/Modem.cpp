@@ -58,14 +58,6 @@ QString DialText(const QString &dialCommand, const QString &comPrefix, const QSt
     return dialCommand + comPrefix + number + QStringLiteral("\r\n");
 }
 
-bool CallerIdOn(const QString &value) {
-    return vb::UCase(vb::Trim(value)) == QLatin1String("ON");
-}
-
-bool LogPhoneOn(const QString &value) {
-    return vb::Val(value) == 1.0;
-}
-
 bool ModemAnswerOk(const QString &answer) {
     return vb::UCase(vb::Trim(answer)).contains(QLatin1String("OK"));
 }

@@ -44,12 +44,6 @@ QString InitText(const QString &comInit);
 // The dial command, the prefix as stored, the number, CR and LF.
 QString DialText(const QString &dialCommand, const QString &comPrefix, const QString &number);
 
-// Whether an option value switches caller identification on: "ON" once trimmed
-// and upper-cased.
-bool CallerIdOn(const QString &value);
-// Whether "LogPhone" asks for the phone log: its leading number is 1.
-bool LogPhoneOn(const QString &value);
-
 // A modem's answer to a command is accepted when it holds "OK" in any case.
 bool ModemAnswerOk(const QString &answer);
 

@@ -48,3 +48,73 @@ TEST(Options, StoredValuesReadBackAndCustomCaptionsAreTrimmed) {
     EXPECT_EQ(CustomFieldCaption(1), QStringLiteral("Birthday"));
     EXPECT_EQ(CustomFieldCaption(2), QStringLiteral("Spouse"));
 }
+
+// Where the program acts on an option by a rule of its own, that rule: the
+// Preferences' reading stays the Word rule with the default.
+TEST(Options, StrictRulesOfTheReadersThatActOnAnOption) {
+    struct Case {
+        const YesNoOption &option;
+        const char *stored;
+        bool strictly, asPreferencesShow;
+    } cases[] = {
+        // Start-up switches caller identification on only for "ON" as stored.
+        {CallerIDOption, "ON", true, true},
+        {CallerIDOption, "on ", false, true},
+        {CallerIDOption, "", false, false},
+        // Start-up's 24-hour clock: "YES" in any case, blanks counting.
+        {TwentyFourHourOption, "yes", true, true},
+        {TwentyFourHourOption, " YES", false, true},
+        // The hand-offs and the page heading count only a stored yes.
+        {IEEnhancedOption, "", false, true},
+        {IEEnhancedOption, " yes ", true, true},
+        {HeaderOption, "", false, true},
+        {HeaderOption, " 1 ", true, true},
+        {WordwrapOption, "", false, false},
+        // The letter options and the phone log: the number the text starts with.
+        {LetterTabOption, "  1x", true, false},
+        {LetterTelOption, "1.0", true, false},
+        {LetterTelOption, "", false, true},
+        {LogPhoneOption, " 1 please", true, false},
+        {LogPhoneOption, "1", true, true},
+        {LogPhoneOption, "0", false, false},
+        {LogPhoneOption, "yes", false, false},
+        // No rule of its own: as the Preferences read it.
+        {EnvTopOption, " on ", true, true},
+        {EventStartOption, "", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.option.key) + " '" + c.stored + "'");
+        EXPECT_EQ(OptionIsOnStrictly(c.option, QString::fromLatin1(c.stored)), c.strictly);
+        EXPECT_EQ(OptionIsOn(c.option, QString::fromLatin1(c.stored)), c.asPreferencesShow);
+    }
+}
+
+TEST(Options, TextOptionsGiveTheirDefaultForNothingButBlanks) {
+    testsupport::TempHome home;
+    EXPECT_EQ(OptionText(ComPortOption), QStringLiteral("COM1"));
+    StoreOption(ComPortOption, QStringLiteral("  "));
+    EXPECT_EQ(OptionText(ComPortOption), QStringLiteral("COM1"));
+    EXPECT_EQ(StoredText(ComPortOption), QStringLiteral("  "));
+    StoreOption(ComPortOption, QStringLiteral("COM3 "));
+    EXPECT_EQ(OptionText(ComPortOption), QStringLiteral("COM3 "));
+
+    const std::pair<const char *, int> numbers[] = {{"", 23}, {"0", 23}, {"x", 23}, {"7.6", 8}, {" 12 h", 12}};
+    for (const auto &[stored, n] : numbers)
+        EXPECT_EQ(OptionNumber(PlannerEndOption, QString::fromLatin1(stored)), n) << stored;
+}
+
+TEST(Options, NumberedKeysAndFontsStoreUnderTheirOwnNames) {
+    testsupport::TempHome home;
+    StoreOption(ReturnLineOption, 2, QStringLiteral("12 High St"));
+    EXPECT_EQ(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("Return2"), QString()),
+              QStringLiteral("12 High St"));
+    EXPECT_EQ(StoredText(ReturnLineOption, 2), QStringLiteral("12 High St"));
+    EXPECT_EQ(ComDeviceOption.key(3), QStringLiteral("ComDevice3"));
+
+    StoreFont(DeliveryFontOption, 10, QStringLiteral(" Arial "), 9.75, 0x0000FF);
+    EXPECT_EQ(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("AFont10"), QString()), QStringLiteral("Arial"));
+    EXPECT_EQ(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("AFontS10"), QString()), QStringLiteral("9.75"));
+    EXPECT_EQ(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("AFontC10"), QString()), QStringLiteral("255"));
+    StoreFont(DocFontOption, QStringLiteral("Courier"), 10, 0);
+    EXPECT_EQ(QuerySettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("DocFontS"), QString()), QStringLiteral("10"));
+}

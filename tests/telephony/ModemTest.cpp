@@ -70,14 +70,7 @@ TEST(ModemRules, TextsSentToTheModem) {
               "ATDT9, 555 0100\r\n");
 }
 
-TEST(ModemRules, OptionValues) {
-    EXPECT_TRUE(CallerIdOn(QStringLiteral("on ")));
-    EXPECT_FALSE(CallerIdOn(QStringLiteral("OFF")));
-    EXPECT_FALSE(CallerIdOn(QString()));
-    EXPECT_TRUE(LogPhoneOn(QStringLiteral("1")));
-    EXPECT_TRUE(LogPhoneOn(QStringLiteral(" 1 please")));
-    EXPECT_FALSE(LogPhoneOn(QStringLiteral("0")));
-    EXPECT_FALSE(LogPhoneOn(QStringLiteral("yes")));
+TEST(ModemRules, Answers) {
     EXPECT_TRUE(ModemAnswerOk(QStringLiteral("AT#CID=1\r\r\nok\r\n")));
     EXPECT_FALSE(ModemAnswerOk(QStringLiteral("\r\nERROR\r\n")));
     EXPECT_FALSE(ModemAnswerOk(QString()));

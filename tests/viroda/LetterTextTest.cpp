@@ -118,14 +118,6 @@ TEST(FullEntryData, CompanyAndLastNameOnly) {
               Lines({"Lee"}));
 }
 
-TEST(SettingIsOne, NumberAtTheStart) {
-    EXPECT_TRUE(Vesk::SettingIsOne(QStringLiteral("1")));
-    EXPECT_TRUE(Vesk::SettingIsOne(QStringLiteral("  1x")));
-    EXPECT_FALSE(Vesk::SettingIsOne(QString()));
-    EXPECT_FALSE(Vesk::SettingIsOne(QStringLiteral("0")));
-    EXPECT_FALSE(Vesk::SettingIsOne(QStringLiteral("yes")));
-}
-
 TEST(FindEntryRecord, MatchesAsTheListLineNamesIt) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("DATAY.RUQ"));

@@ -36,10 +36,6 @@ std::optional<ContactRecord> FindEntryRecord(const QString &bookPath, const QStr
     return found->record;
 }
 
-bool SettingIsOne(const QString &value) {
-    return vb::Val(value) == 1;
-}
-
 bool IsZipCode(const QString &postalCode) {
     const QString code = vb::Trim(postalCode);
     if (code.contains(QLatin1Char('-'))) return true;

@@ -21,9 +21,6 @@ inline const QString CrLf = QStringLiteral("\r\n");
 // cannot be read.
 std::optional<ContactRecord> FindEntryRecord(const QString &bookPath, const QString &line);
 
-// The settings' numeric value: the number at the start, leading blanks skipped.
-bool SettingIsOne(const QString &value);
-
 // True when a postal code joins the last address line: the trimmed code reads as
 // a number of the user's locale, or holds "-".
 bool IsZipCode(const QString &postalCode);

@@ -9,10 +9,6 @@
 
 namespace Vesk {
 
-bool TextPrintSettingOn(const QString &value) {
-    return vb::UCase(vb::Trim(value)) == QStringLiteral("1");
-}
-
 int WrapLength() {
     printer::PrinterObject &p = printer::Printer();
     // Widths grow with the number of letters, so the first length that fills the

@@ -32,9 +32,6 @@ inline constexpr double WrapWidth = 8.1;       // inches a wrapped line fills at
 inline constexpr int WrapMaxLetters = 2000;
 inline const QString PageCountTitle = QStringLiteral("Ruq Tavrel & K.I.V.\r\n");
 
-// "Header" and "Wordwrap" are on when their value, trimmed and upper-cased, is "1".
-bool TextPrintSettingOn(const QString &value);
-
 // The number of letters "A" that first fill WrapWidth in the printer's current
 // font; 0 when none of WrapMaxLetters do.
 int WrapLength();
