@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,9 @@
 #include <QScreen>
 
 #include "books/rules/BookFile.h"
+#include "common/ShellState.h"
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/AccessImport.h"
 #include "exchange/rules/AccessSource.h"
@@ -19,9 +23,6 @@
 #include "exchange/rules/TextImport.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "common/ShellState.h"
-#include "common/ToolWindow.h"
-#include "common/Twips.h"
 
 using namespace DATAIMP;
 using Vesk::ImportStep;
@@ -149,6 +150,8 @@ DataImport *DataImport::Existing() {
 
 DataImport *DataImport::Open(ExchangeHost *host) {
     if (DataImport *w = g_dataImport) {
+        // A wizard still reading its source is not started over under itself.
+        if (w->waiting_) return w;
         if (w->running_) {
             w->show();
             w->raise();
@@ -245,6 +248,19 @@ void DataImport::centre() {
          area.y() + (area.height() - frameGeometry().height()) / 2);
 }
 
+// Runs `read` (a call of the Access helper) with the wizard's own actions held
+// off: events run meanwhile, a double-click does nothing and closing the window
+// waits for the answer. The pointer shows that the wizard is busy.
+template <typename Read>
+auto DataImport::whileWaiting(Read read) {
+    waiting_ = true;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto result = read();
+    QGuiApplication::restoreOverrideCursor();
+    waiting_ = false;
+    return result;
+}
+
 void DataImport::closeSelf() {
     closedItself_ = true;
     if (isVisible()) close();
@@ -280,7 +296,7 @@ void DataImport::Form_Load() {
         ImportTextMode = 0;
         Command2->show();
         Command3->hide();
-        access_ = AccessSource::Open(CMDialog1.FileName);
+        access_ = whileWaiting([&] { return AccessSource::Open(CMDialog1.FileName); });
         centre();
         Label2->setText(QStringLiteral("Import from which table?"));
         if (access_)
@@ -298,8 +314,15 @@ void DataImport::Form_Load() {
     if (n == 1) {
         List1->clear();
         List1->addItem(kNone);
-        if (access_)
-            if (auto fields = access_->fields(ImportTable)) List1->addItems(*fields);
+        if (access_) {
+            const auto fields = whileWaiting([&] { return access_->fields(ImportTable); });
+            if (stopRequested_) {
+                // Closed while the fields were read.
+                close();
+                return;
+            }
+            if (fields) List1->addItems(*fields);
+        }
         Label2->setText(Prompt(Question::Title));
         return;
     }
@@ -321,7 +344,7 @@ void DataImport::Form_Load() {
 }
 
 void DataImport::List1_DblClick() {
-    if (running_) return;
+    if (running_ || waiting_) return;
     ++ImportStep;
     if (ImportTextMode == 1) {
         if (ImportStep == 1) return;
@@ -476,6 +499,12 @@ void DataImport::keyPressEvent(QKeyEvent *event) {
 }
 
 void DataImport::closeEvent(QCloseEvent *event) {
+    if (waiting_) {
+        // Closes once the helper has answered.
+        stopRequested_ = true;
+        event->ignore();
+        return;
+    }
     if (running_) {
         // The import stops after the entries it is writing and the window closes then.
         stopRequested_ = true;

@@ -67,11 +67,14 @@ private:
     DATAIMP::ImportProgress beginImport();
     void endImport(const QString &finishedText, const QString &error);
     int selectedBook() const;
+    template <typename Read>
+    auto whileWaiting(Read read);
 
     DATAIMP::ExchangeHost *host_;
     std::unique_ptr<DATAIMP::TextSource> text_;
     std::unique_ptr<DATAIMP::AccessSource> access_;
     bool running_ = false;
+    bool waiting_ = false;  // the Access helper is at work; events run meanwhile
     bool stopRequested_ = false;
     bool closedItself_ = false;
 };

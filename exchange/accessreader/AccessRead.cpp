@@ -9,11 +9,17 @@ extern "C" {
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace accessread {
 
 struct Database {
     MdbHandle *mdb = nullptr;
+    // The catalogue's tables, read once. Entries stay where they are while the
+    // database is open: a table read from one keeps pointing at it.
+    bool catalogueRead = false;
+    bool catalogueOk = false;
+    std::vector<MdbCatalogEntry> tables;
 };
 
 namespace {
@@ -23,27 +29,81 @@ void Prepare(MdbHandle *mdb) {
     mdb_set_bind_size(mdb, 65536);
 }
 
-// The catalogue entry of a table by its exact name.
-MdbCatalogEntry *FindTable(MdbHandle *mdb, const std::string &name) {
-    if (!mdb->catalog && !mdb_read_catalog(mdb, MDB_TABLE)) return nullptr;
-    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE && name == entry->object_name) return entry;
-    }
-    return nullptr;
-}
-
 struct TableDeleter {
     void operator()(MdbTableDef *t) const { mdb_free_tabledef(t); }
 };
 using Table = std::unique_ptr<MdbTableDef, TableDeleter>;
 
-Table OpenTable(MdbHandle *mdb, const std::string &name) {
-    MdbCatalogEntry *entry = FindTable(mdb, name);
-    if (!entry) return nullptr;
-    Table table(mdb_read_table(entry));
-    if (!table || !mdb_read_columns(table.get())) return nullptr;
+// Value buffers for bound columns: one per column, each of the bind size and a
+// closing zero.
+struct Bound {
+    std::vector<std::unique_ptr<char[]>> buffers;
+    char *add(std::size_t size) {
+        buffers.push_back(std::make_unique_for_overwrite<char[]>(size + 1));
+        buffers.back()[0] = '\0';
+        return buffers.back().get();
+    }
+};
+
+// A table read from its definition with its columns, or null when the library
+// made no usable definition of it: a table without a usage map has no pages to
+// walk, and the library would walk a null map.
+Table Readable(MdbTableDef *read) {
+    Table table(read);
+    if (!table || !table->usage_map || table->map_sz < 1 || !mdb_read_columns(table.get())) return nullptr;
     return table;
+}
+
+// The catalogue's tables: the rows of the system table on page 2 whose type is a
+// local table. Only the name, page, type and flags are read; the objects'
+// property blobs are left alone (nothing here uses them, and the library's reader
+// of them runs without end over a damaged one).
+bool ReadCatalogue(Database *db) {
+    if (db->catalogueRead) return db->catalogueOk;
+    db->catalogueRead = true;
+    MdbHandle *mdb = db->mdb;
+    MdbCatalogEntry objects{};
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+    Table table = Readable(mdb_read_table(&objects));
+    if (!table) return false;
+    Bound bound;
+    const std::size_t size = mdb->bind_size;
+    char *id = bound.add(size), *name = bound.add(size), *type = bound.add(size), *flags = bound.add(size);
+    if (mdb_bind_column_by_name(table.get(), const_cast<char *>("Id"), id, nullptr) == -1 ||
+        mdb_bind_column_by_name(table.get(), const_cast<char *>("Name"), name, nullptr) == -1 ||
+        mdb_bind_column_by_name(table.get(), const_cast<char *>("Type"), type, nullptr) == -1 ||
+        mdb_bind_column_by_name(table.get(), const_cast<char *>("Flags"), flags, nullptr) == -1)
+        return false;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) {
+        if (std::atoi(type) != MDB_TABLE) continue;
+        MdbCatalogEntry entry{};
+        entry.mdb = mdb;
+        std::snprintf(entry.object_name, sizeof entry.object_name, "%s", name);
+        entry.object_type = MDB_TABLE;
+        entry.table_pg = static_cast<unsigned long>(std::atol(id)) & 0x00FFFFFFUL;
+        entry.flags = static_cast<int>(std::atol(flags));
+        db->tables.push_back(entry);
+    }
+    db->catalogueOk = true;
+    return true;
+}
+
+// The catalogue entry of a table by its exact name.
+MdbCatalogEntry *FindTable(Database *db, const std::string &name) {
+    if (!ReadCatalogue(db)) return nullptr;
+    for (MdbCatalogEntry &entry : db->tables)
+        if (name == entry.object_name) return &entry;
+    return nullptr;
+}
+
+Table OpenTable(Database *db, const std::string &name) {
+    MdbCatalogEntry *entry = FindTable(db, name);
+    if (!entry) return nullptr;
+    return Readable(mdb_read_table(entry));
 }
 
 // "07/04/1996 00:00:00" as 7/4/1996; a time of day as 1:05:00 PM; the day zero
@@ -96,17 +156,14 @@ void Close(Database *db) {
 
 bool Tables(Database *db, std::vector<std::string> &out) {
     out.clear();
-    if (!db->mdb->catalog && !mdb_read_catalog(db->mdb, MDB_TABLE)) return false;
-    for (unsigned int i = 0; i < db->mdb->num_catalog; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(db->mdb->catalog, i));
-        if (entry->object_type == MDB_TABLE) out.emplace_back(entry->object_name);
-    }
+    if (!ReadCatalogue(db)) return false;
+    for (const MdbCatalogEntry &entry : db->tables) out.emplace_back(entry.object_name);
     return true;
 }
 
 bool Fields(Database *db, const std::string &table, std::vector<std::string> &out) {
     out.clear();
-    Table t = OpenTable(db->mdb, table);
+    Table t = OpenTable(db, table);
     if (!t) return false;
     for (unsigned int i = 0; i < t->num_cols; ++i)
         out.emplace_back(static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i))->name);
@@ -115,19 +172,9 @@ bool Fields(Database *db, const std::string &table, std::vector<std::string> &ou
 
 bool Rows(Database *db, const std::string &table, const std::vector<std::string> &columns,
           const std::function<bool(const std::vector<std::string> &)> &row) {
-    Table t = OpenTable(db->mdb, table);
+    Table t = OpenTable(db, table);
     if (!t) return false;
     const size_t size = db->mdb->bind_size;
-    // One block for the bound values; only what the library writes is read, so the
-    // block is not cleared beyond each value's first byte.
-    const auto block = std::make_unique_for_overwrite<char[]>(t->num_cols * (size + 1));
-    std::vector<char *> buffers(t->num_cols);
-    std::vector<int> lengths(t->num_cols, 0);
-    for (unsigned int i = 0; i < t->num_cols; ++i) {
-        buffers[i] = block.get() + i * (size + 1);
-        buffers[i][0] = '\0';
-        mdb_bind_column(t.get(), static_cast<int>(i + 1), buffers[i], &lengths[i]);
-    }
     // Each asked column's position in the table (first of equal names), or -1.
     std::vector<int> at(columns.size(), -1);
     std::vector<int> types(columns.size(), 0);
@@ -140,6 +187,16 @@ bool Rows(Database *db, const std::string &table, const std::vector<std::string>
                 break;
             }
         }
+    // Only the asked columns are bound, each once. Only what the library writes is
+    // read, so the buffers are not cleared beyond each value's first byte.
+    Bound bound;
+    std::vector<char *> buffers(t->num_cols, nullptr);
+    std::vector<int> lengths(t->num_cols, 0);
+    for (const int i : at) {
+        if (i < 0 || buffers[static_cast<size_t>(i)]) continue;
+        buffers[static_cast<size_t>(i)] = bound.add(size);
+        mdb_bind_column(t.get(), i + 1, buffers[static_cast<size_t>(i)], &lengths[static_cast<size_t>(i)]);
+    }
     mdb_rewind_table(t.get());
     std::vector<std::string> values(columns.size());
     while (mdb_fetch_row(t.get())) {

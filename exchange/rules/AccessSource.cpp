@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include "exchange/rules/AccessList.h"
 
@@ -19,7 +21,8 @@ QString HelperPath() {
 }
 
 // Runs the helper; its whole output, or nothing when it failed, crashed or took
-// longer than `seconds`.
+// longer than `seconds`. Events run while it works, so the program's windows
+// repaint and answer meanwhile; a caller keeps its own window from acting twice.
 std::optional<std::string> RunHelper(const QStringList &arguments, int seconds) {
     QProcess process;
     process.setProgram(HelperPath());
@@ -29,20 +32,41 @@ std::optional<std::string> RunHelper(const QStringList &arguments, int seconds) 
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(10000)) return std::nullopt;
     std::string out;
-    QElapsedTimer clock;
-    clock.start();
-    while (process.state() != QProcess::NotRunning) {
-        if (clock.elapsed() > seconds * 1000LL) {
-            process.kill();
-            process.waitForFinished(5000);
-            return std::nullopt;
-        }
-        process.waitForReadyRead(200);
+    const auto take = [&] {
         const QByteArray chunk = process.readAllStandardOutput();
         out.append(chunk.constData(), static_cast<size_t>(chunk.size()));
+    };
+    const auto stop = [&] {
+        process.kill();
+        process.waitForFinished(5000);
+    };
+    if (QCoreApplication::instance()) {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, take);
+        QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(seconds * 1000);
+        if (process.state() != QProcess::NotRunning) loop.exec();
+        // Still running: the time is up, or the program is ending.
+        if (process.state() != QProcess::NotRunning) {
+            stop();
+            return std::nullopt;
+        }
+    } else {
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning) {
+            if (clock.elapsed() > seconds * 1000LL) {
+                stop();
+                return std::nullopt;
+            }
+            process.waitForReadyRead(200);
+            take();
+        }
     }
-    const QByteArray rest = process.readAllStandardOutput();
-    out.append(rest.constData(), static_cast<size_t>(rest.size()));
+    take();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
     return out;
 }

@@ -3,7 +3,8 @@
 // table's fields by position, and its rows' values read by column name. Tables are
 // found by their name in the catalogue; nothing is ever built from a name into a
 // query. Values come as text: Null reads as "", other values in their ordinary
-// text form, text converted to the books' Windows-1252 when stored.
+// text form, text converted to the books' Windows-1252 when stored. The reading
+// runs in a helper process; each call waits for it with events running.
 #include <QString>
 #include <QStringList>
 #include <functional>

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "books/rules/BookFile.h"
 #include "common/ShellState.h"
@@ -141,14 +142,20 @@ TEST_F(AccessImport, DamagedFilesAreRefused) {
         const bool read = source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; });
         EXPECT_TRUE(read || rows < 91);
     }
-    // Cut here, the catalogue's pages lead the library round a loop: the reading
-    // is stopped and the file refused.
+    // Cut here, the objects' property blobs in the catalogue send the library's
+    // reader of them round a loop without end. The catalogue is read without
+    // them: the tables are listed at once and those before the cut read whole.
     const QString looping = home.root() + "/looping.mdb";
     QFile loop(looping);
     ASSERT_TRUE(loop.open(QIODevice::WriteOnly));
     loop.write(bytes.left(1531675));
     loop.close();
-    EXPECT_EQ(AccessSource::Open(looping), nullptr);
+    auto listed = AccessSource::Open(looping);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_TRUE(listed->tables().contains("Customers"));
+    int customers = 0;
+    EXPECT_TRUE(listed->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++customers, true; }));
+    EXPECT_EQ(customers, 91);
 
     EXPECT_EQ(AccessSource::Open(home.root() + "/missing.mdb"), nullptr);
     QFile junk(home.root() + "/junk.mdb");
@@ -212,6 +219,50 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
     EXPECT_TRUE(w->Label2->text().contains("91 added")) << w->Label2->text().toStdString();
     EXPECT_EQ(testsupport::LiveKeys(book).size(), 91);
     delete w;
+}
+
+// The helper's work does not hold the program up: events run meanwhile, and a
+// second import command then neither starts the wizard over under itself nor
+// opens another. The stand-in helper answers only once an event has run (or
+// gives up after a while, and the test fails).
+TEST_F(AccessImport, EventsRunWhileTheHelperWorks) {
+    const QString release = home.root() + "/release";
+    const QString helper = home.root() + "/helper.sh";
+    QFile script(helper);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(
+        QStringLiteral("#!/bin/sh\ni=0\nwhile [ ! -e '%1' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
+                       "[ -e '%1' ] || exit 9\nexit 2\n")
+            .arg(release)
+            .toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    const QByteArray oldHelper = qgetenv("DORVANE_ACCESS_READER");
+    qputenv("DORVANE_ACCESS_READER", QFile::encodeName(helper));
+
+    testsupport::ScriptedDialogs boxes;
+    testsupport::ScriptedCommonDialog files;
+    FakeHost host;
+    files.answerFile(Nwind());
+    boxes.answer(dialogs::vbOK);
+    bool ran = false;
+    DataImport *during = nullptr, *again = nullptr;
+    QTimer::singleShot(0, [&] {
+        ran = true;
+        during = DataImport::Existing();
+        again = DataImport::Open(&host);
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    EXPECT_EQ(DataImport::Open(&host), nullptr) << "the stand-in refuses the file";
+    if (oldHelper.isNull())
+        qunsetenv("DORVANE_ACCESS_READER");
+    else
+        qputenv("DORVANE_ACCESS_READER", oldHelper);
+    EXPECT_TRUE(ran) << "no event ran while the helper worked";
+    EXPECT_NE(during, nullptr);
+    EXPECT_EQ(again, during) << "the command again brings the same wizard";
+    ASSERT_FALSE(boxes.shown().empty());
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
 }
 
 }  // namespace
