@@ -48,6 +48,11 @@ public:
                 header = true;
             }
             const double value = top->second / bottom->second;
+            if (r.goal <= 0) {
+                // A figure shown beside the others, not judged.
+                std::printf("%-74s %8.2fx %7s\n", r.title.c_str(), value, "-");
+                continue;
+            }
             const bool met = value <= r.goal;
             allMet = allMet && met;
             std::printf("%-74s %8.2fx %6.1fx%s\n", r.title.c_str(), value, r.goal, met ? "" : "  NOT MET");

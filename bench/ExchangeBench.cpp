@@ -1,10 +1,15 @@
 // Import and export against full passes over the books they make: a CSV of
 // 30,000 rows imported into an empty book and into a book already holding them,
 // against one pass that reads every record of the resulting book and builds every
-// key; and both books exported, against a pass over each.
+// key; and both books exported, against a pass over each. The import into an
+// empty book is also set beside the bare writing of a book of its size, each
+// batch put on the disk, which no safe import can go below.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -125,9 +130,39 @@ void BM_FullPassImportedBook(benchmark::State &state) {
 }
 BENCHMARK(BM_FullPassImportedBook)->Unit(benchmark::kMillisecond);
 
+// The least any import into an empty book must do: the resulting book's bytes
+// written to a new file from one reused buffer, in the import's batches, each
+// batch put on the disk before the next.
+void BM_WriteBookSizeSafely(benchmark::State &state) {
+    Files &f = files();
+    const qint64 size = QFileInfo(f.full).size();
+    std::vector<char> batch(static_cast<size_t>(DATAIMP::ImportBatchRows) * Vesk::RecordLength, ' ');
+    const QString path = f.dir.path() + QStringLiteral("/FLOOR.RUQ");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        for (qint64 done = 0; done < size;) {
+            const auto n = static_cast<size_t>(std::min<qint64>(size - done, static_cast<qint64>(batch.size())));
+            if (::write(fd, batch.data(), n) != static_cast<ssize_t>(n) || ::fdatasync(fd) != 0) {
+                state.SkipWithError("write failed");
+                break;
+            }
+            done += static_cast<qint64>(n);
+        }
+        ::close(fd);
+    }
+}
+BENCHMARK(BM_WriteBookSizeSafely)->Unit(benchmark::kMillisecond);
+
 [[maybe_unused]] const int kImportEmpty =
     benchbooks::AddRatio("CSV import into an empty book / full pass over the book", "BM_ImportCsvIntoEmptyBook",
                          "BM_FullPassImportedBook", 4.0);
+// Not judged: how the import compares with writing its bytes alone.
+[[maybe_unused]] const int kImportEmptyFloor =
+    benchbooks::AddRatio("CSV import into an empty book / writing a book of its size safely",
+                         "BM_ImportCsvIntoEmptyBook", "BM_WriteBookSizeSafely", 0.0);
 [[maybe_unused]] const int kImportFull =
     benchbooks::AddRatio("CSV import into a book holding the same entries / full pass over the book",
                          "BM_ImportCsvIntoBookHoldingThem", "BM_FullPassImportedBook", 6.0);

@@ -131,11 +131,16 @@ int BookFile::recordCount() const {
 }
 
 bool BookFile::read(int n, ContactRecord &out) const {
-    if (n < 1 || n > recordCount()) return false;
+    return readRecords(n, out.data(), 1);
+}
+
+bool BookFile::readRecords(int n, char *bytes, int count) const {
+    if (n < 1 || count < 0 || n + count - 1 > recordCount()) return false;
     const off_t at = static_cast<off_t>(n - 1) * RecordLength;
+    const size_t total = static_cast<size_t>(count) * RecordLength;
     size_t done = 0;
-    while (done < RecordLength) {
-        const ssize_t r = BookFileCallsInUse().pread(fd_, out.data() + done, RecordLength - done, at + off_t(done));
+    while (done < total) {
+        const ssize_t r = BookFileCallsInUse().pread(fd_, bytes + done, total - done, at + off_t(done));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return false;
         done += size_t(r);
@@ -163,7 +168,7 @@ bool BookFile::sync() {
     return BookFileCallsInUse().fdatasync(fd_) == 0;
 }
 
-bool BookFile::writeRecords(int n, const char *bytes, int count) {
+bool BookFile::writeRecords(int n, const char *bytes, int count, Sync when) {
     const int before = recordCount();
     if (n < 1 || n > before + 1 || count < 0) return false;
     const off_t at = static_cast<off_t>(n - 1) * RecordLength;
@@ -184,7 +189,7 @@ bool BookFile::writeRecords(int n, const char *bytes, int count) {
         done += static_cast<size_t>(w);
     }
     // The records are on the disk before the write counts as done.
-    return BookFileCallsInUse().fdatasync(fd_) == 0;
+    return when == Sync::Later || BookFileCallsInUse().fdatasync(fd_) == 0;
 }
 
 BookFile::Stamp BookFile::stamp() const {

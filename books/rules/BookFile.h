@@ -43,6 +43,8 @@ public:
     int recordCount() const;
 
     bool read(int n, ContactRecord &out) const;
+    // Reads `count` whole records from n into `bytes`; false unless all were read.
+    bool readRecords(int n, char *bytes, int count) const;
     // Writes one whole record at n, 1 <= n <= count + 1 (count + 1 appends). With
     // Sync::Later the record is on the disk only after the next sync().
     enum class Sync { Now, Later };
@@ -54,8 +56,9 @@ public:
     static constexpr int kPassBatch = 256;
 
     // Writes `count` whole records from `bytes` starting at n, 1 <= n <= count + 1.
-    // A run that cannot be written whole leaves the file's length as it was.
-    bool writeRecords(int n, const char *bytes, int count);
+    // A run that cannot be written whole leaves the file's length as it was. With
+    // Sync::Later the records are on the disk only after the next sync().
+    bool writeRecords(int n, const char *bytes, int count, Sync when = Sync::Now);
 
     // What changes whenever the file is written by anyone: length, change and
     // modification times, identity.

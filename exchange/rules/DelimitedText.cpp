@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
@@ -28,7 +31,27 @@ BookText ToBookText(const QByteArray &raw) {
     return out;
 }
 
-DelimitedReader::DelimitedReader(std::string_view text, std::string_view separator) : text_(text), sep_(separator) {}
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kCr = kOnes * '\r';
+constexpr uint64_t kLf = kOnes * '\n';
+
+// The high bit set in each zero byte of `v` (and possibly in bytes above the
+// first zero byte; the lowest one set is always exact).
+constexpr uint64_t ZeroBytes(uint64_t v) {
+    return (v - kOnes) & ~v & (kOnes << 7);
+}
+
+}  // namespace
+
+DelimitedReader::DelimitedReader(std::string_view text, std::string_view separator) : text_(text), sep_(separator) {
+    stops_['\r'] = stops_['\n'] = true;
+    if (!sep_.empty()) {
+        stops_[static_cast<unsigned char>(sep_[0])] = true;
+        sepWord_ = kOnes * static_cast<unsigned char>(sep_[0]);
+    }
+}
 
 bool DelimitedReader::atLineEnd(size_t p) const {
     return p >= text_.size() || text_[p] == '\r' || text_[p] == '\n';
@@ -50,43 +73,58 @@ void DelimitedReader::readField(std::string &out) {
         size_t p = pos_ + 1;
         int lines = 0;
         bool closed = false;
-        std::string value;
         while (p < text_.size()) {
-            const char c = text_[p];
-            if (c == '"') {
-                if (p + 1 < text_.size() && text_[p + 1] == '"') {
-                    value += '"';
-                    p += 2;
-                    continue;
-                }
-                closed = true;
-                ++p;
-                break;
+            // The run up to the next quote is the value's as it stands.
+            const size_t quote = std::min(text_.find('"', p), text_.size());
+            for (size_t i = p; i < quote; ++i)
+                if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) ++lines;
+            out.append(text_.data() + p, quote - p);
+            p = quote;
+            if (p >= text_.size()) break;
+            if (p + 1 < text_.size() && text_[p + 1] == '"') {
+                out += '"';
+                p += 2;
+                continue;
             }
-            if (c == '\n' || (c == '\r' && (p + 1 >= text_.size() || text_[p + 1] != '\n'))) ++lines;
-            value += c;
+            closed = true;
             ++p;
+            break;
         }
         if (closed) {
             // Text after the closing quote belongs to the value as written.
-            while (!atLineEnd(p) && text_.compare(p, sep_.size(), sep_) != 0) value += text_[p++];
-            out = std::move(value);
+            while (!atLineEnd(p) && !atSeparator(p)) out += text_[p++];
             pos_ = p;
             line_ += lines;
             return;
         }
+        out.clear();
         // No quote after this one closes a value either: later quotes are
         // taken as written, which also keeps the reading linear.
         quotesUnclosed_ = true;
         pos_ = start;
     }
     const size_t found = [&] {
-        for (size_t p = pos_; p < text_.size(); ++p) {
-            const char c = text_[p];
-            if (c == '\r' || c == '\n') return p;
-            if (c == sep_[0] && text_.compare(p, sep_.size(), sep_) == 0) return p;
+        const char *data = text_.data();
+        const size_t size = text_.size();
+        size_t p = pos_;
+        for (;;) {
+            // Eight bytes at a time up to the first that may end the value.
+            while (p + 8 <= size) {
+                uint64_t word;
+                std::memcpy(&word, data + p, 8);
+                const uint64_t hit = ZeroBytes(word ^ kCr) | ZeroBytes(word ^ kLf) | ZeroBytes(word ^ sepWord_);
+                if (hit) {
+                    p += static_cast<size_t>(std::countr_zero(hit)) / 8;
+                    break;
+                }
+                p += 8;
+            }
+            while (p < size && !stops_[static_cast<unsigned char>(data[p])]) ++p;
+            if (p >= size) return size;
+            const char c = data[p];
+            if (c == '\r' || c == '\n' || atSeparator(p)) return p;
+            ++p;
         }
-        return text_.size();
     }();
     out.assign(text_.substr(pos_, found - pos_));
     pos_ = found;
@@ -114,7 +152,7 @@ bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBla
     for (;;) {
         if (values.size() <= count) values.emplace_back();
         readField(values[count++]);
-        if (pos_ < text_.size() && text_.compare(pos_, sep_.size(), sep_) == 0) {
+        if (pos_ < text_.size() && atSeparator(pos_)) {
             pos_ += sep_.size();
             continue;
         }

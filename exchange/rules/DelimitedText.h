@@ -7,6 +7,8 @@
 // so do the values of every later quote.
 #include <QByteArray>
 #include <QString>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +43,10 @@ public:
 
 private:
     bool atLineEnd(size_t p) const;
+    bool atSeparator(size_t p) const {
+        if (sep_.size() == 1) return p < text_.size() && text_[p] == sep_[0];
+        return text_.compare(p, sep_.size(), sep_) == 0;
+    }
     size_t skipLineEnd(size_t p);
     void readField(std::string &out);
 
@@ -50,6 +56,8 @@ private:
     int line_ = 1;
     int startLine_ = 0;
     bool quotesUnclosed_ = false;
+    std::array<bool, 256> stops_{};  // bytes that may end an unquoted value
+    uint64_t sepWord_ = 0;           // the separator's first byte in each byte
 };
 
 // The column names of a header line as the wizard lists them: the first as it

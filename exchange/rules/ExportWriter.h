@@ -19,13 +19,10 @@ QByteArray ExportValue(const QByteArray &value, const QByteArray &separator);
 // 23 and 24.
 QByteArray ExportHeader(const QString &separator, const QString &custom1, const QString &custom2);
 
-// The lines of one book (each ending in CR LF): every live entry once, in key
-// order (upper-cased keys; entries of equal keys in file order). False with
-// `error` when the book cannot be read.
-bool ExportBookLines(const QString &bookPath, const QString &separator, QByteArray &out, QString *error);
-
 // Writes the whole file: to a temporary file beside `target`, renamed over it only
-// once complete. False with `error` (and `target` as it was) on any failure.
+// once complete. Each book's lines: every live entry once, in key order (upper-
+// cased keys; entries of equal keys in file order). False with `error` (and
+// `target` as it was) on any failure, a book that cannot be read through included.
 bool WriteExportFile(const QString &target, const QString &separator, const QString &custom1, const QString &custom2,
                      const QStringList &bookPaths, QString *error);
 

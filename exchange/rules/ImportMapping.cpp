@@ -62,7 +62,7 @@ constexpr std::array<Target, 21> kTargets = {{
     {Question::Custom2, Field::CustomField2},
 }};
 
-std::string_view trimBlanks(std::string_view s) {
+inline std::string_view trimBlanks(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
@@ -74,7 +74,10 @@ void put(ContactRecord &r, Field f, std::string_view value) {
     value = trimBlanks(value);
     const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
     char *out = r.data() + s.offset;
-    for (size_t i = 0; i < n; ++i) out[i] = value[i] == '\0' ? ' ' : value[i];
+    std::memcpy(out, value.data(), n);
+    for (char *zero = static_cast<char *>(std::memchr(out, '\0', n)); zero;
+         zero = static_cast<char *>(std::memchr(zero + 1, '\0', static_cast<size_t>(out + n - zero - 1))))
+        *zero = ' ';
 }
 
 }  // namespace
@@ -94,13 +97,21 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
     if (!splitAddress) {
         put(r, Field::Address2, value(Question::CityStateZip).text);
     } else {
-        std::string line(value(Question::City).text);
+        // One buffer for every row's line.
+        thread_local std::string line;
+        const auto trim = [] {
+            const std::string_view t = trimBlanks(line);
+            line.assign(t.data(), t.size());
+        };
+        line.assign(value(Question::City).text);
         if (value(Question::State).named) {
-            line = std::string(trimBlanks(line)) + ", ";
+            trim();
+            line += ", ";
             line += value(Question::State).text;
         }
         if (value(Question::Zip).named) {
-            line = std::string(trimBlanks(line)) + " ";
+            trim();
+            line += ' ';
             line += value(Question::Zip).text;
         }
         put(r, Field::Address2, line);
@@ -131,9 +142,16 @@ ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColum
 }
 
 bool IsStorableEntry(Vesk::RecordView entry) {
-    const QString last = entry.trimmed(Field::LastName);
-    if (!last.isEmpty() && !entry.isAllZero(Field::LastName)) return last.toUpper() != QLatin1String("DELETED");
-    return !entry.trimmed(Field::Company).isEmpty() && !entry.isAllZero(Field::Company);
+    const std::string_view last = trimBlanks(entry.raw(Field::LastName));
+    if (!last.empty() && !entry.isAllZero(Field::LastName)) {
+        // Only these seven letters, in any case, are the deleted mark.
+        constexpr std::string_view kDeleted = "DELETED";
+        if (last.size() != kDeleted.size()) return true;
+        for (size_t i = 0; i < last.size(); ++i)
+            if ((last[i] & ~0x20) != kDeleted[i]) return true;
+        return false;
+    }
+    return !trimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
 }
 
 }  // namespace DATAIMP

@@ -8,9 +8,12 @@
 //
 // Entries are stored in batches: a batch holds the book's exclusive lock, and the
 // next batch reads the index again when anyone else wrote the file meanwhile.
-// Records a batch appends are written together when the batch ends; a run that
-// cannot be written whole leaves the file as it was. Records replaced in place are
-// written at once and put on the disk together when the batch ends.
+// A batch keeps its records in memory and writes them when it ends: the records
+// replaced in place, in runs of neighbours, then the appended records as one run
+// that is written whole or not at all; all of it is on the disk before the
+// batch's entries count as stored. A replaced record that the file already holds
+// byte for byte is not written again. A book that cannot be read through is
+// never written.
 #include <QHash>
 #include <QString>
 #include <QVarLengthArray>
@@ -41,8 +44,8 @@ struct ImportCounts {
 class ImportTarget {
 public:
     // Opens the book file (created empty when missing); empty with `error` set
-    // when it cannot be opened.
-    static std::unique_ptr<ImportTarget> Open(const QString &path, QString *error);
+    // when it cannot be opened. `rows`: about how many entries will come.
+    static std::unique_ptr<ImportTarget> Open(const QString &path, QString *error, int rows = 0);
     ~ImportTarget();
 
     // Takes the lock; reads the index when it is new or the file changed.
@@ -67,10 +70,12 @@ private:
         bool free = false;
     };
     static Keys keysOf(Vesk::RecordView r);
-    void readIndex();
+    bool readIndex();
     void addKeys(int n, const Keys &k);
     void removeKeys(int n, const Keys &k);
-    bool writeAt(int n, const Vesk::ContactRecord &entry);
+    char *slotFor(int n);
+    bool writeReplaced();
+    void failed();
 
     Vesk::BookFile book_;
     std::optional<Vesk::BookFile::ExclusiveLock> lock_;
@@ -80,8 +85,15 @@ private:
     std::set<int> free_;
     std::vector<Keys> keys_;  // by record number - 1
     int fileRecords_ = 0;
-    QByteArray pending_;     // appended records not yet written, from fileRecords_ + 1
-    bool unsynced_ = false;  // records written in place since the last sync
+    int expectedRows_ = 0;
+    // The batch's records: those appended after the file's records, in order, and
+    // those replacing records of the file, each in a slot of its own.
+    std::vector<char> appended_, replaced_;
+    std::vector<int> slotOf_;           // by record number - 1: slot in replaced_ + 1, or 0
+    std::vector<int> replacedRecords_;  // records of the file with a slot, in the order taken
+    std::vector<char> run_, onDisk_;    // a run of replaced records being written, and the file's
+    bool unreadable_ = false;           // the book could not be read through: nothing is written
+    bool unsynced_ = false;             // records written in place since the last sync
     ImportCounts counts_, appendedCounts_, inPlaceCounts_;
     int recordLocation_ = 0;
     QString error_;

@@ -1,6 +1,7 @@
 #include "exchange/rules/TextImport.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "exchange/rules/DelimitedText.h"
 #include "platform/text/Windows1252.h"
@@ -24,7 +25,12 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
                               const QString &bookPath, const ImportProgress &progress) {
     ImportResult result;
     QString error;
-    auto target = ImportTarget::Open(bookPath, &error);
+    // Each line is at most one entry: lines end at LF, or at CR alone.
+    const auto lines = [&] {
+        const qsizetype lf = source.text.count('\n');
+        return static_cast<int>(std::min<qsizetype>(lf ? lf : source.text.count('\r'), 1 << 24));
+    }();
+    auto target = ImportTarget::Open(bookPath, &error, lines);
     if (!target) {
         result.error = error;
         return result;

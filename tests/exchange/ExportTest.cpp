@@ -2,6 +2,7 @@
 // never written, the questions and the file kept until the new one is complete,
 // and the round trip through the import.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,30 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     EXPECT_TRUE(boxes.shown().back().text.contains("could not be written")) << boxes.shown().back().text.toStdString();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(files.pending(), 0);
+}
+
+// A book that cannot be read to its end is not exported in part: the export
+// fails and the old file stays.
+TEST_F(Export, ABookReadOnlyInPartIsNotExported) {
+    testsupport::WriteBook(white, {Person("Lee", "Ann"), Person("Ng", "Bo")});
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    boxes.answer(dialogs::vbOK);  // the book's own report of the failed read
+    BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+        if (at > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::pread(fd, buf, std::min<size_t>(count, RecordLength), at);
+    };
+    QString error;
+    const bool written = WriteExportFile(target, "\t", "", "", {white}, &error);
+    ResetBookFileCalls();
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(white)) << error.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
 }
 
 // A generated book of `count` entries (names with commas and quotes, memos with

@@ -3,6 +3,7 @@
 // between batches, and a write that fails.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -10,6 +11,9 @@
 
 #include "books/rules/BookFile.h"
 #include "exchange/rules/ImportStore.h"
+#include "exchange/rules/UpperText.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/Windows1252.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
@@ -41,6 +45,7 @@ protected:
         return target->StoreImportedEntry(r);
     }
     void finish() { ASSERT_TRUE(target->endBatch(nullptr)); }
+    void TearDown() override { ResetBookFileCalls(); }
 
     testsupport::TempHome home;
     QString path;
@@ -96,7 +101,7 @@ TEST_F(ImportStore, EntriesNoBookCouldShowAreSkippedAndCounted) {
 // listings, deleted and never-written slots with names that often collide.
 TEST_F(ImportStore, AgreesWithTheSaveSlotOverRandomBooks) {
     QRandomGenerator rng(7);
-    const QStringList names{"Lee", "LEE", "lee ", " Lee", "Ng", "Acme", ""};
+    const QStringList names{"Lee", "LEE", "lee ", " Lee", "Ng", "Acme", "", "Straße", "STRASSE", "ÿ", "Ÿ", "µ"};
     auto pick = [&] { return names[static_cast<int>(rng.bounded(names.size()))]; };
     auto randomRecord = [&] {
         switch (rng.bounded(6)) {
@@ -177,6 +182,63 @@ TEST_F(ImportStore, ABookThatCannotBeOpenedIsReported) {
     QString error;
     EXPECT_EQ(ImportTarget::Open(home.root() + "/no/such/folder/DATAY.RUQ", &error), nullptr);
     EXPECT_TRUE(error.contains(QStringLiteral("no/such/folder"))) << error.toStdString();
+}
+
+// The index's keys upper-case the books' bytes as the upper-cased text does,
+// letters that become two ("ß") included.
+TEST_F(ImportStore, KeysUpperCaseAsTheText) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (const QByteArray &bytes : {all, QByteArray("Straße µ ÿ"), QByteArray("\xDF\xB5\xFF\x9A")}) {
+        QString key = QStringLiteral("x");
+        exchange::AppendUpper(key, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        EXPECT_EQ(key, "x" + cp1252::decode(bytes).toUpper()) << bytes.toHex().toStdString();
+    }
+}
+
+// A replacement the book already holds byte for byte writes nothing; a changed
+// one is written, and only its record.
+TEST_F(ImportStore, ReplacingWithTheSameBytesWritesNothing) {
+    const std::vector<ContactRecord> book{Person("Lee", "Ann"), Company("Acme"), Person("Ng", "Bo")};
+    testsupport::WriteBook(path, book);
+    std::vector<off_t> writes;
+    BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
+        writes.push_back(at);
+        return ::pwrite(fd, buf, count, at);
+    };
+    for (const ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
+    finish();
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(target->counts().replaced, 3);
+    const ContactRecord changed = With(Company("Acme"), Field::HomePhone, "555-0100");
+    EXPECT_EQ(store(Person("Lee", "Ann")), StoreOutcome::Replaced);
+    EXPECT_EQ(store(changed), StoreOutcome::Replaced);
+    finish();
+    ResetBookFileCalls();
+    EXPECT_EQ(writes, std::vector<off_t>{RecordLength});
+    EXPECT_EQ(records(), (std::vector<ContactRecord>{book[0], changed, book[2]}));
+}
+
+// A book whose records cannot all be read is never written: where it ends is
+// unknown, and an entry appended after what was read would overwrite one.
+TEST_F(ImportStore, ABookReadOnlyInPartIsNotWritten) {
+    testsupport::WriteBook(path, {Person("Lee", "Ann"), Person("Ng", "Bo")});
+    const QByteArray before = testsupport::ReadFileBytes(path);
+    testsupport::ScriptedDialogs boxes;
+    boxes.answer(dialogs::vbOK);
+    BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+        if (at > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::pread(fd, buf, std::min<size_t>(count, RecordLength), at);
+    };
+    EXPECT_EQ(store(Person("Kim", "Cy")), StoreOutcome::Failed);
+    ResetBookFileCalls();
+    EXPECT_TRUE(target->lastError().contains(path)) << target->lastError().toStdString();
+    finish();
+    EXPECT_EQ(testsupport::ReadFileBytes(path), before);
+    EXPECT_EQ(target->counts().added, 0);
 }
 
 }  // namespace
