@@ -133,6 +133,15 @@ QByteArray ReadFileBytes(const QString &path) {
     return f.readAll();
 }
 
+void WriteFileBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return;
+    }
+    f.write(bytes);
+}
+
 QStringList LiveKeys(const QString &path) {
     QStringList keys;
     auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);

@@ -75,6 +75,8 @@ Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QS
 void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
                const QByteArray &trailing = QByteArray());
 QByteArray ReadFileBytes(const QString &path);
+// Writes `bytes` as the whole file; a file that cannot be written fails the test.
+void WriteFileBytes(const QString &path, const QByteArray &bytes);
 
 // Keys of the live records of a book file, in file order.
 QStringList LiveKeys(const QString &path);
