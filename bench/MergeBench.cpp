@@ -25,13 +25,13 @@ public:
     QSizeF printableSize(const QString &, const QPageSize &paper, printer::PageOrientation o) override {
         return printer::DefaultPrintableSize(paper, o);
     }
-    printer::JobResult send(const printer::Document &) override {
+    printer::JobResult jobEnded(const printer::Job &) override {
         ++jobs;
         printer::JobResult result;
         result.sent = true;
         return result;
     }
-    void textPrinted(int, const printer::TextItem &) override { ++texts; }
+    void textPrinted(int, const printer::TextRef &) override { ++texts; }
 };
 
 CountingBackend &recorder() {

@@ -3,6 +3,8 @@
 // Normal listing of 30,000 entries, of 300,000 against 30,000, and the Normal
 // complete report.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,9 +21,8 @@
 
 namespace {
 
-// A printer that is told every text and line and counts them, and is sent the
-// finished document. A second copy of every item of 300,000 entries would
-// measure the copy, not the report: the printer object keeps the document anyway.
+// A printer that is told every text, line and finished page and counts them: a
+// copy of every item of 300,000 entries would measure the copy, not the report.
 class Recorder : public printer::Backend {
 public:
     long long texts = 0, lines = 0, sentItems = 0;
@@ -30,15 +31,16 @@ public:
     QSizeF printableSize(const QString &, const QPageSize &paper, printer::PageOrientation o) override {
         return printer::DefaultPrintableSize(paper, o);
     }
-    printer::JobResult send(const printer::Document &document) override {
-        for (const printer::Page &page : document.pages) sentItems += static_cast<long long>(page.items.size());
-        return {true, {}, {}};
+    void pageFinished(int, const printer::PrintedPage &page, const std::vector<printer::PrintFont> &) override {
+        sentItems += static_cast<long long>(page.marks.size());
     }
-    void jobStarted() override {
+    printer::JobResult jobEnded(const printer::Job &) override { return {true, {}, {}}; }
+    void jobStarted(const printer::Job &) override {
         texts = 0;
         lines = 0;
+        sentItems = 0;
     }
-    void textPrinted(int, const printer::TextItem &) override { ++texts; }
+    void textPrinted(int, const printer::TextRef &) override { ++texts; }
     void linePrinted(int, const printer::LineItem &) override { ++lines; }
 };
 
@@ -57,8 +59,18 @@ public:
     explicit Home(int entries) {
         use();
         paths::EnsureDataFolder();
-        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 4321, benchbooks::Fill::EveryField,
-                              benchbooks::Smoke() ? entries / 100 : entries);
+        const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
+        benchbooks::WriteBook(path, 4321, benchbooks::Fill::EveryField, benchbooks::Smoke() ? entries / 100 : entries);
+        // On the disk and read once before it is measured, as the program's
+        // contact list reads it at start: a report reads a book written long
+        // before, not one whose pages are still being written out.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        std::vector<char> buffer = benchbooks::PassBuffer();
+        benchbooks::ReadThroughBuffer(path, buffer);
     }
     void use() const {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/data")));

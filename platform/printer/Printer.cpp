@@ -81,6 +81,41 @@ QFont MakePrintFont(const QString &name, double size, bool bold, bool italic) {
     return font;
 }
 
+TextItem TextRef::item() const {
+    TextItem t;
+    t.x = x;
+    t.y = y;
+    t.text = text.toString();
+    if (font) {
+        t.fontName = font->name;
+        t.fontSize = font->size;
+        t.bold = font->bold;
+        t.italic = font->italic;
+    }
+    t.color = color;
+    return t;
+}
+
+Page Expand(const PrintedPage &page, const std::vector<PrintFont> &fonts) {
+    Page out;
+    out.orientation = page.orientation;
+    out.items.reserve(page.marks.size());
+    for (const Mark &m : page.marks) {
+        if (m.kind == Mark::Line) {
+            out.items.emplace_back(m.line);
+            continue;
+        }
+        TextRef ref;
+        ref.x = m.x;
+        ref.y = m.y;
+        ref.text = page.textOf(m);
+        ref.font = m.font < fonts.size() ? &fonts[m.font] : nullptr;
+        ref.color = m.line.color;
+        out.items.emplace_back(ref.item());
+    }
+    return out;
+}
+
 bool FontExists(const QString &name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) return false;
@@ -169,7 +204,7 @@ void PrinterObject::setCurrentY(double y) {
 }
 
 QSizeF PrinterObject::printable() const {
-    const PageOrientation o = jobOpen_ ? document_.pages.back().orientation : orientation_;
+    const PageOrientation o = jobOpen_ ? page_.orientation : orientation_;
     return backend()->printableSize(device_, paper_, o);
 }
 
@@ -197,75 +232,134 @@ void PrinterObject::beginOutput() {
     jobOpen_ = true;
     killed_ = false;
     hasOutput_ = false;
-    document_ = Document();
-    document_.deviceName = device_;
-    document_.outputFile = outputFile_;
-    document_.paper = paper_;
-    backend()->jobStarted();
+    job_.deviceName = device_;
+    job_.outputFile = outputFile_;
+    job_.paper = paper_;
+    job_.fonts.clear();
+    font_ = -1;
+    pageNumber_ = 0;
+    page_.clear();
+    backend()->jobStarted(job_);
     startPage();
 }
 
 void PrinterObject::startPage() {
-    // A page holds about as many items as the one before it: room for them is
-    // made once instead of growing item by item.
-    const size_t before = document_.pages.empty() ? 0 : document_.pages.back().items.size();
-    document_.pages.push_back(printer::Page{orientation_, {}});
-    document_.pages.back().items.reserve(before);
+    // The finished page goes to the backend; its storage is kept for the next.
+    if (pageNumber_ > 0 && !killed_) backend()->pageFinished(pageNumber_, page_, job_.fonts);
+    page_.clear();
+    page_.orientation = orientation_;
+    ++pageNumber_;
     pageHeight_ = printable().height();
-    if (!killed_) backend()->pageStarted(static_cast<int>(document_.pages.size()), orientation_);
+    if (!killed_) backend()->pageStarted(pageNumber_, orientation_);
 }
 
-void PrinterObject::printLine(const QString &line, double height) {
+unsigned short PrinterObject::currentFont() {
+    auto same = [&](const PrintFont &f) {
+        return f.size == fontSize_ && f.bold == bold_ && f.italic == italic_ && f.name == fontName_;
+    };
+    if (font_ >= 0 && same(job_.fonts[static_cast<size_t>(font_)])) return static_cast<unsigned short>(font_);
+    for (size_t i = 0; i < job_.fonts.size(); ++i) {
+        if (same(job_.fonts[i])) {
+            font_ = static_cast<int>(i);
+            return static_cast<unsigned short>(font_);
+        }
+    }
+    job_.fonts.push_back({fontName_, fontSize_, bold_, italic_});
+    font_ = static_cast<int>(job_.fonts.size()) - 1;
+    return static_cast<unsigned short>(font_);
+}
+
+bool PrinterObject::beginLine(double height) {
     // The printer's own paging: a line that no longer fits goes to the top of a
     // new page. A line that does not fit even there is printed anyway.
     if (y_ > 0 && y_ + height > pageHeight_ + 1e-9) {
         startPage();
         y_ = 0;
     }
-    if (killed_) return;
-    TextItem item;
-    item.x = x_;
-    item.y = y_;
-    item.text = line;
-    item.fontName = fontName_;
-    item.fontSize = fontSize_;
-    item.bold = bold_;
-    item.italic = italic_;
-    item.color = foreColor_;
+    return !killed_;
+}
+
+// The characters of page_.text from `start` on are a printed line at the current
+// position.
+void PrinterObject::endText(size_t start) {
+    Mark m;
+    m.kind = Mark::Text;
+    m.font = currentFont();
+    m.start = static_cast<unsigned>(start);
+    m.length = static_cast<unsigned>(page_.text.size() - start);
+    m.x = x_;
+    m.y = y_;
+    m.line.color = foreColor_;
+    page_.marks.push_back(m);
     hasOutput_ = true;
-    backend()->textPrinted(static_cast<int>(document_.pages.size()), item);
-    document_.pages.back().items.push_back(std::move(item));
+    TextRef ref;
+    ref.x = x_;
+    ref.y = y_;
+    ref.text = page_.textOf(m);
+    ref.font = &job_.fonts[m.font];
+    ref.color = foreColor_;
+    backend()->textPrinted(pageNumber_, ref);
 }
 
 void PrinterObject::Print(const QString &text, bool endLine) {
+    Print({QStringView(text)}, endLine);
+}
+
+void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLine) {
     beginOutput();
     const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
     const double height = fm.height() / kFontDotsPerInch;
-    const bool oneLine = !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
-    const QStringList lines = oneLine ? QStringList() : splitLines(text);
-    if (oneLine) {
-        printLine(text, height);
-    } else {
-        for (int i = 0; i < lines.size(); ++i) {
-            if (i > 0) {
-                x_ = 0;
-                y_ += height;
+    // Every line goes straight into the page's text; CR LF, a lone LF and a lone
+    // CR each end a line, a CR LF even when split between two pieces.
+    bool open = beginLine(height);
+    size_t start = page_.text.size();
+    bool afterCr = false;
+    auto endLineHere = [&] {
+        if (open) endText(start);
+        x_ = 0;
+        y_ += height;
+        open = beginLine(height);
+        start = page_.text.size();
+    };
+    for (QStringView piece : pieces) {
+        const char16_t *c = piece.utf16();
+        const qsizetype n = piece.size();
+        qsizetype runFrom = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t ch = c[i];
+            if (ch != u'\r' && ch != u'\n') {
+                afterCr = false;
+                continue;
             }
-            printLine(lines[i], height);
+            if (open) page_.text.append(c + runFrom, static_cast<size_t>(i - runFrom));
+            runFrom = i + 1;
+            if (ch == u'\n' && afterCr) {
+                afterCr = false;
+                continue;
+            }
+            afterCr = ch == u'\r';
+            endLineHere();
         }
+        if (open) page_.text.append(c + runFrom, static_cast<size_t>(n - runFrom));
+    }
+    // The last line: printed, its width measured when the position stays after it.
+    double width = 0;
+    if (open) {
+        if (!endLine) width = fm.horizontalAdvance(QStringView(page_.text).mid(qsizetype(start)).toString());
+        endText(start);
+    } else if (!endLine) {
+        // An abandoned job prints nothing but still moves the position.
+        QString last;
+        for (QStringView piece : pieces) last += piece;
+        const qsizetype cut = std::max(last.lastIndexOf(QLatin1Char('\r')), last.lastIndexOf(QLatin1Char('\n')));
+        width = fm.horizontalAdvance(last.mid(cut + 1));
     }
     if (endLine) {
         x_ = 0;
         y_ += height;
     } else {
-        x_ += fm.horizontalAdvance(oneLine ? text : lines.back()) / kFontDotsPerInch;
+        x_ += width / kFontDotsPerInch;
     }
-}
-
-void PrinterObject::Print(std::initializer_list<QString> pieces, bool endLine) {
-    QString joined;
-    for (const QString &piece : pieces) joined += piece;
-    Print(joined, endLine);
 }
 
 void PrinterObject::Line(double x1, double y1, double x2, double y2, int color) {
@@ -281,8 +375,11 @@ void PrinterObject::Line(double x1, double y1, double x2, double y2, int color) 
     y_ = item.y2;
     if (killed_) return;
     hasOutput_ = true;
-    document_.pages.back().items.push_back(item);
-    backend()->linePrinted(static_cast<int>(document_.pages.size()), item);
+    Mark m;
+    m.kind = Mark::Line;
+    m.line = item;
+    page_.marks.push_back(m);
+    backend()->linePrinted(pageNumber_, item);
 }
 
 void PrinterObject::NewPage() {
@@ -296,19 +393,24 @@ void PrinterObject::NewPage() {
 
 JobResult PrinterObject::EndDoc() {
     JobResult result;
-    const bool send = jobOpen_ && !killed_ && hasOutput_;
-    Document finished = std::move(document_);
+    if (!jobOpen_) return result;
+    const bool send = !killed_ && hasOutput_;
+    if (send) {
+        // A page begun by NewPage and left empty is not ejected: routines that end
+        // every page with NewPage would otherwise waste a blank sheet at the end.
+        if (pageNumber_ == 1 || !page_.marks.empty()) backend()->pageFinished(pageNumber_, page_, job_.fonts);
+        result = backend()->jobEnded(job_);
+    } else if (!killed_) {
+        backend()->jobDropped();
+    }
     jobOpen_ = false;
     killed_ = false;
     hasOutput_ = false;
-    document_ = Document();
+    page_.clear();
+    pageNumber_ = 0;
     x_ = 0;
     y_ = 0;
     if (!send) return result;
-    // A page begun by NewPage and left empty is not ejected: routines that end
-    // every page with NewPage would otherwise waste a blank sheet at the end.
-    if (finished.pages.size() > 1 && finished.pages.back().items.empty()) finished.pages.pop_back();
-    result = backend()->send(finished);
     if (!result.error.isEmpty())
         notice(result.error);
     else if (!result.outputFile.isEmpty())
@@ -319,8 +421,9 @@ JobResult PrinterObject::EndDoc() {
 void PrinterObject::KillDoc() {
     if (!jobOpen_ || killed_) return;
     killed_ = true;
-    document_.pages.clear();
-    document_.pages.push_back(printer::Page{orientation_, {}});
+    page_.clear();
+    page_.orientation = orientation_;
+    pageNumber_ = 1;
     backend()->jobCancelled();
 }
 

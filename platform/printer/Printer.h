@@ -4,17 +4,21 @@
 // colour that stay set from one job to the next, Print / Line / NewPage / EndDoc /
 // KillDoc, and the Printers collection.
 //
-// Output is kept in memory until EndDoc and only then handed to a backend, so an
-// abandoned job (KillDoc) never reaches a device, and a job that printed nothing
-// is never sent. Positions are kept in inches from the top-left corner of the
-// printable area, whatever the scale unit.
+// A job's pages are handed to a backend one by one as the printer finishes them;
+// the printer keeps only the page it is printing. A backend that delivers whole
+// documents keeps the pages until the job ends, so an abandoned job (KillDoc)
+// never reaches a device, and a job that printed nothing is never sent.
+// Positions are kept in inches from the top-left corner of the printable area,
+// whatever the scale unit.
 #include <QFont>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -31,6 +35,53 @@ enum ScaleUnit : int {
     vbCentimeters = 7,
 };
 
+// A font of a job: the printed texts name it by its place in the job's font table.
+struct PrintFont {
+    QString name;
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct LineItem {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inches
+    int color = 0;
+    double width = 1.0 / 600;  // inches
+};
+
+// One text or line of a printed page.
+struct Mark {
+    enum Kind : unsigned char { Text, Line };
+    Kind kind = Text;
+    unsigned short font = 0;  // a text's font in the job's table
+    unsigned start = 0;       // a text's characters in the page's text
+    unsigned length = 0;
+    double x = 0, y = 0;  // a text's top-left corner, inches
+    LineItem line;        // a line
+};
+
+// A finished page as the printer hands it over: its marks in the order they were
+// printed, every text's characters in one buffer.
+struct PrintedPage {
+    PageOrientation orientation = vbPRORPortrait;
+    std::vector<Mark> marks;
+    std::u16string text;
+    QStringView textOf(const Mark &m) const { return QStringView(text.data() + m.start, qsizetype(m.length)); }
+    void clear() {
+        marks.clear();
+        text.clear();
+    }
+};
+
+// A job as it starts, and its font table as it ends.
+struct Job {
+    QString deviceName;  // the program's printer when the job began ("" = the default)
+    QString outputFile;  // printing to a file: the PDF to write
+    QPageSize paper;
+    std::vector<PrintFont> fonts;
+};
+
+// One printed text spelled out: what a recorder keeps.
 struct TextItem {
     double x = 0, y = 0;  // inches; y is the top of the line
     QString text;         // one line, no line breaks
@@ -41,10 +92,13 @@ struct TextItem {
     int color = 0;  // r + 256 g + 65536 b
 };
 
-struct LineItem {
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // inches
+// A text as it is printed, its characters and font borrowed from the printer.
+struct TextRef {
+    double x = 0, y = 0;
+    QStringView text;
+    const PrintFont *font = nullptr;
     int color = 0;
-    double width = 1.0 / 600;  // inches
+    TextItem item() const;
 };
 
 using PageItem = std::variant<TextItem, LineItem>;
@@ -54,12 +108,15 @@ struct Page {
     std::vector<PageItem> items;
 };
 
+// A job spelled out page by page: what a recorder keeps of the jobs it was sent.
 struct Document {
-    QString deviceName;  // the program's printer when the job began ("" = the default)
-    QString outputFile;  // printing to a file: the PDF to write
+    QString deviceName;
+    QString outputFile;
     QPageSize paper;
     std::vector<Page> pages;
 };
+// A finished page spelled out.
+Page Expand(const PrintedPage &page, const std::vector<PrintFont> &fonts);
 
 // What became of a job handed over at EndDoc.
 struct JobResult {
@@ -69,8 +126,9 @@ struct JobResult {
 };
 
 // Where jobs go. The printer object does the layout; a backend lists the devices,
-// tells the printable area and delivers finished documents. The page and item
-// notices let a recorder see the job as it is built.
+// tells the printable area and delivers finished jobs. It is told of a job as it
+// is printed: its start, each page's start and each text and line, each page when
+// it is finished, and the job's end, its dropping or its cancelling.
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -80,13 +138,20 @@ public:
     virtual QString defaultPrinterName() = 0;
     // Size in inches of the printable area of a page.
     virtual QSizeF printableSize(const QString &deviceName, const QPageSize &paper, PageOrientation orientation) = 0;
-    // Delivers a finished, non-empty document.
-    virtual JobResult send(const Document &document) = 0;
 
-    virtual void jobStarted() {}
+    virtual void jobStarted(const Job & /*job*/) {}
     virtual void pageStarted(int /*page*/, PageOrientation) {}
-    virtual void textPrinted(int /*page*/, const TextItem &) {}
+    virtual void textPrinted(int /*page*/, const TextRef &) {}
     virtual void linePrinted(int /*page*/, const LineItem &) {}
+    // A page is finished (a page left empty at the end of a job is not), its
+    // texts' fonts in `fonts`, the job's table so far. The page is the printer's,
+    // and is reused once this returns.
+    virtual void pageFinished(int /*page*/, const PrintedPage &, const std::vector<PrintFont> & /*fonts*/) {}
+    // The job ended with output on the pages finished: deliver them.
+    virtual JobResult jobEnded(const Job &job) = 0;
+    // The job ended with nothing printed: nothing is delivered.
+    virtual void jobDropped() {}
+    // The job was abandoned (KillDoc): nothing is delivered.
     virtual void jobCancelled() {}
 };
 
@@ -147,7 +212,7 @@ public:
     // text instead). A line that would run past the bottom of the page goes to a
     // new page.
     void Print(const QString &text = QString(), bool endLine = true);
-    void Print(std::initializer_list<QString> pieces, bool endLine = true);
+    void Print(std::initializer_list<QStringView> pieces, bool endLine = true);
 
     // Height of the text's lines together (one line for ""), and the width of its
     // widest line, in the current font and scale unit.
@@ -167,7 +232,7 @@ public:
     void KillDoc();
 
     // 0 when no job is open, else the page being printed.
-    int Page() const { return jobOpen_ ? static_cast<int>(document_.pages.size()) : 0; }
+    int Page() const { return jobOpen_ ? pageNumber_ : 0; }
     bool JobOpen() const { return jobOpen_; }
     bool JobCancelled() const { return killed_; }
 
@@ -195,7 +260,11 @@ private:
     QSizeF printable() const;
     void beginOutput();
     void startPage();
-    void printLine(const QString &line, double height);
+    // Starts a printed line at the current position, on a new page when it does
+    // not fit; false when the job was abandoned.
+    bool beginLine(double height);
+    void endText(size_t start);
+    unsigned short currentFont();
 
     PageOrientation orientation_ = vbPRORPortrait;
     int scaleMode_ = vbTwips;
@@ -214,7 +283,10 @@ private:
     bool jobOpen_ = false;
     bool killed_ = false;
     bool hasOutput_ = false;
-    Document document_;
+    Job job_;
+    PrintedPage page_;  // the page being printed
+    int pageNumber_ = 0;
+    int font_ = -1;  // the last font used in the job's table
 };
 
 // The program's printer.

@@ -1,5 +1,4 @@
 #include "platform/printer/QtPrintBackend.h"
-#include "platform/fonts/Colors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +9,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+
+#include "platform/fonts/Colors.h"
 
 namespace printer {
 namespace {
@@ -24,24 +25,35 @@ QPageLayout::Orientation toQt(PageOrientation o) {
     return o == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-void setUpPdf(QPrinter &target, const Document &document, const QString &path) {
+void setUpPdf(QPrinter &target, const KeptJob &document, const QString &path) {
     target.setOutputFormat(QPrinter::PdfFormat);
     target.setOutputFileName(path);
-    target.setPageSize(document.paper);
+    target.setPageSize(document.job.paper);
     target.setPageMargins(QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin), QPageLayout::Inch);
     target.setCreator(QStringLiteral("Dorvane"));
 }
 
 }  // namespace
 
-QString RenderDocument(QPrinter &target, const Document &document) {
+JobResult KeepingBackend::jobEnded(const Job &job) {
+    kept_.job = job;
+    const JobResult result = send(kept_);
+    kept_ = KeptJob();
+    return result;
+}
+
+QString RenderDocument(QPrinter &target, const KeptJob &document) {
     if (document.pages.empty()) return {};
     target.setFullPage(false);
     target.setPageOrientation(toQt(document.pages.front().orientation));
     QPainter painter;
     if (!painter.begin(&target)) return QStringLiteral("The printer could not start the job.");
+    // Each font of the job is made once.
+    std::vector<QFont> fonts;
+    fonts.reserve(document.job.fonts.size());
+    for (const PrintFont &f : document.job.fonts) fonts.push_back(MakePrintFont(f.name, f.size, f.bold, f.italic));
     bool first = true;
-    for (const Page &page : document.pages) {
+    for (const PrintedPage &page : document.pages) {
         if (!first) {
             target.setPageOrientation(toQt(page.orientation));
             if (!target.newPage()) {
@@ -53,23 +65,24 @@ QString RenderDocument(QPrinter &target, const Document &document) {
         painter.resetTransform();
         const double scale = target.resolution() / kFontDotsPerInch;
         painter.scale(scale, scale);
-        for (const PageItem &entry : page.items) {
-            if (const auto *text = std::get_if<TextItem>(&entry)) {
-                if (text->text.isEmpty()) continue;
-                const QFont font = MakePrintFont(text->fontName, text->fontSize, text->bold, text->italic);
-                painter.setFont(font);
-                painter.setPen(toColor(text->color));
+        for (const Mark &mark : page.marks) {
+            if (mark.kind == Mark::Text) {
+                if (mark.length == 0 || mark.font >= fonts.size()) continue;
+                painter.setFont(fonts[mark.font]);
+                painter.setPen(toColor(mark.line.color));
                 // The top of the line at y; a tab in the text (the search list has one
                 // between key and match) moves on to the next tab stop.
-                const QRectF box(text->x * kFontDotsPerInch, text->y * kFontDotsPerInch, 1e6, 1e6);
-                painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs |
-                                          Qt::TextDontClip, text->text);
-            } else if (const auto *line = std::get_if<LineItem>(&entry)) {
-                QPen pen(toColor(line->color));
-                pen.setWidthF(line->width * kFontDotsPerInch);
+                const QRectF box(mark.x * kFontDotsPerInch, mark.y * kFontDotsPerInch, 1e6, 1e6);
+                painter.drawText(
+                    box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextDontClip,
+                    page.textOf(mark).toString());
+            } else {
+                const LineItem &line = mark.line;
+                QPen pen(toColor(line.color));
+                pen.setWidthF(line.width * kFontDotsPerInch);
                 painter.setPen(pen);
-                painter.drawLine(QPointF(line->x1, line->y1) * kFontDotsPerInch,
-                                 QPointF(line->x2, line->y2) * kFontDotsPerInch);
+                painter.drawLine(QPointF(line.x1, line.y1) * kFontDotsPerInch,
+                                 QPointF(line.x2, line.y2) * kFontDotsPerInch);
             }
         }
     }
@@ -77,7 +90,7 @@ QString RenderDocument(QPrinter &target, const Document &document) {
     return {};
 }
 
-JobResult WritePdf(const Document &document, const QString &path) {
+JobResult WritePdf(const KeptJob &document, const QString &path) {
     JobResult result;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
@@ -107,9 +120,13 @@ QString FreePdfName(const QString &folder) {
 
 // ---------------------------------------------------------------------------
 
-QStringList SystemBackend::printerNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList SystemBackend::printerNames() {
+    return QPrinterInfo::availablePrinterNames();
+}
 
-QString SystemBackend::defaultPrinterName() { return QPrinterInfo::defaultPrinterName(); }
+QString SystemBackend::defaultPrinterName() {
+    return QPrinterInfo::defaultPrinterName();
+}
 
 QSizeF SystemBackend::printableSize(const QString &deviceName, const QPageSize &paper, PageOrientation orientation) {
     const QString name = deviceName.isEmpty() ? defaultPrinterName() : deviceName;
@@ -126,9 +143,9 @@ QSizeF SystemBackend::printableSize(const QString &deviceName, const QPageSize &
     return size;
 }
 
-JobResult SystemBackend::send(const Document &document) {
-    const QString name = document.deviceName.isEmpty() ? defaultPrinterName() : document.deviceName;
-    if (!document.outputFile.isEmpty()) return WritePdf(document, document.outputFile);
+JobResult SystemBackend::send(const KeptJob &document) {
+    const QString name = document.job.deviceName.isEmpty() ? defaultPrinterName() : document.job.deviceName;
+    if (!document.job.outputFile.isEmpty()) return WritePdf(document, document.job.outputFile);
     if (name.isEmpty() || !printerNames().contains(name)) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty()) folder = QDir::homePath();
@@ -136,7 +153,7 @@ JobResult SystemBackend::send(const Document &document) {
     }
     JobResult result;
     QPrinter target(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    target.setPageSize(document.paper);
+    target.setPageSize(document.job.paper);
     target.setDocName(QStringLiteral("Dorvane"));
     const QString error = RenderDocument(target, document);
     if (!error.isEmpty()) {
@@ -147,7 +164,7 @@ JobResult SystemBackend::send(const Document &document) {
     return result;
 }
 
-JobResult PdfBackend::send(const Document &document) {
+JobResult PdfBackend::send(const KeptJob &document) {
     return WritePdf(document, mode_ == FixedFile ? path_ : FreePdfName(path_));
 }
 

@@ -10,7 +10,11 @@ namespace cp1252 {
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the
 // same code, so reading and writing a file gives back the same bytes.
 QString decode(std::string_view bytes);
-inline QString decode(const QByteArray &bytes) { return decode(std::string_view(bytes.constData(), bytes.size())); }
+inline QString decode(const QByteArray &bytes) {
+    return decode(std::string_view(bytes.constData(), bytes.size()));
+}
+// Bytes to text written at `out`, which has room for one character a byte.
+void decodeTo(std::string_view bytes, char16_t *out);
 
 // Text to bytes. A character with no Windows-1252 byte becomes '?'.
 QByteArray encode(const QString &text);

@@ -1,14 +1,16 @@
 #include "printing/rules/ReportRun.h"
 
-#include <QHash>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
-#include "common/Sorts.h"
 #include "common/Vesk.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/Sheet.h"
 
@@ -21,64 +23,167 @@ CollectedBook::CollectedBook(std::vector<Vesk::Field> fields) : fields_(std::mov
     for (size_t i = 0; i < fields_.size(); ++i) slot_[static_cast<size_t>(fields_[i])] = static_cast<int>(i);
 }
 
-const QString &CollectedBook::value(const BookEntry &e, Field f) const {
-    static const QString empty;
-    const int i = slot_[static_cast<size_t>(f)];
-    return i < 0 ? empty : e.values[static_cast<size_t>(i)];
+void CollectedBook::clear() {
+    entries.clear();
+    bytes_.clear();
+}
+
+void CollectedBook::decode(const Entry &e, Text &text) const {
+    const size_t pieces = fields_.size() + 1;
+    const char *at = bytes_.data() + e.at;
+    text.bounds.resize(pieces + 1);
+    unsigned total = 0;
+    for (size_t i = 0; i < pieces; ++i) {
+        quint16 length;
+        std::memcpy(&length, at + 2 * i, 2);
+        text.bounds[i] = total;
+        total += length;
+    }
+    text.bounds[pieces] = total;
+    text.chars.resize(total);
+    cp1252::decodeTo(std::string_view(at + 2 * pieces, total), text.chars.data());
+}
+
+namespace {
+
+std::string_view trimBlanks(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && s[b] == ' ') ++b;
+    while (e > b && s[e - 1] == ' ') --e;
+    return s.substr(b, e - b);
+}
+
+bool hasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// Keys compare upper-cased, as QString::toUpper makes them, by character code.
+// Each byte of a key upper-cases to one or two characters; the table holds them,
+// the second 0 when there is one.
+struct UpperTable {
+    char16_t first[256], second[256];
+    UpperTable() {
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const QString upper = cp1252::decode(std::string_view(&c, 1)).toUpper();
+            first[b] = upper.size() > 0 ? char16_t(upper.at(0).unicode()) : 0;
+            second[b] = upper.size() > 1 ? char16_t(upper.at(1).unicode()) : 0;
+        }
+    }
+};
+
+const UpperTable &Upper() {
+    static const UpperTable table;
+    return table;
+}
+
+// The characters of a stored key upper-cased, one at a time; 0 past the end.
+class UpperKey {
+public:
+    explicit UpperKey(std::string_view key) : key_(key) {}
+    char32_t next() {
+        if (pending_) return std::exchange(pending_, 0);
+        if (at_ >= key_.size()) return 0;
+        const auto b = static_cast<unsigned char>(key_[at_++]);
+        pending_ = Upper().second[b] ? char32_t(Upper().second[b]) + 1 : 0;
+        // A zero byte upper-cases to a character that still orders before every
+        // other: past the end is below it.
+        return char32_t(Upper().first[b]) + 1;
+    }
+
+private:
+    std::string_view key_;
+    size_t at_ = 0;
+    char32_t pending_ = 0;
+};
+
+// -1, 0 or 1 as the upper-cased stored keys order.
+int CompareUpper(std::string_view a, std::string_view b) {
+    UpperKey x(a), y(b);
+    for (;;) {
+        const char32_t cx = x.next(), cy = y.next();
+        if (cx != cy) return cx < cy ? -1 : 1;
+        if (cx == 0) return 0;
+    }
+}
+
+// The first four upper-cased characters of a stored key as one number that
+// orders as they do.
+quint64 Prefix(std::string_view key) {
+    UpperKey k(key);
+    quint64 p = 0;
+    for (int i = 0; i < 4; ++i) p = (p << 16) | quint64(k.next() & 0xFFFF);
+    return p;
+}
+
+}  // namespace
+
+std::string_view CollectedBook::storedKey(const Entry &e) const {
+    quint16 length;
+    std::memcpy(&length, bytes_.data() + e.at, 2);
+    return std::string_view(bytes_).substr(e.at + 2 * (fields_.size() + 1), length);
 }
 
 bool CollectBook(const QString &path, CollectedBook &book) {
-    book.entries.clear();
+    book.clear();
     auto file = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
     if (!file) return false;
-    std::vector<BookEntry> found;
+    std::vector<CollectedBook::Entry> &found = book.entries;
+    const size_t kept = book.fields().size();
+    // Room for what a usual book holds, made once: growing the buffers during
+    // the pass would copy them again and again.
+    const size_t records = static_cast<size_t>(std::max(0, file->recordCount()));
+    found.reserve(records);
+    book.bytes_.reserve(records * (2 * (kept + 1) + 24 + kept * 12));
+    std::vector<std::string_view> values(kept);
     file->forEach([&](int n, Vesk::RecordView r) {
-        const QString last = r.trimmed(Field::LastName);
+        const std::string_view last = trimBlanks(r.raw(Field::LastName));
         bool company = false;
-        if (!last.isEmpty()) {
-            if (r.isAllZero(Field::LastName) || last == QLatin1String("DELETED")) return true;
+        std::string_view first;
+        if (!last.empty()) {
+            if (r.isAllZero(Field::LastName) || last == "DELETED") return true;
+            first = trimBlanks(r.raw(Field::FirstName));
         } else {
-            if (r.trimmed(Field::Company).isEmpty()) return true;
+            first = trimBlanks(r.raw(Field::Company));
+            if (first.empty()) return true;
             company = true;
         }
-        BookEntry e;
-        e.key = Vesk::ContactKey(r);
+        CollectedBook::Entry e;
         e.record = n;
         e.company = company;
-        e.values.reserve(book.fields().size());
-        for (Field f : book.fields()) {
-            e.values.push_back(r.trimmed(f));
-            const QString &v = e.values.back();
-            e.lineBreaks = e.lineBreaks || v.contains(QLatin1Char('\n')) || v.contains(QLatin1Char('\r'));
+        e.at = static_cast<unsigned>(book.bytes_.size());
+        // The key as ContactKey makes it: "Last, First" or the company name.
+        const quint16 keyLength = static_cast<quint16>(company ? first.size() : last.size() + 2 + first.size());
+        e.lineBreaks = hasLineBreak(last) || hasLineBreak(first);
+        std::string &bytes = book.bytes_;
+        bytes.append(reinterpret_cast<const char *>(&keyLength), 2);
+        for (size_t i = 0; i < kept; ++i) {
+            values[i] = trimBlanks(r.raw(book.fields()[i]));
+            e.lineBreaks = e.lineBreaks || hasLineBreak(values[i]);
+            const quint16 length = static_cast<quint16>(values[i].size());
+            bytes.append(reinterpret_cast<const char *>(&length), 2);
         }
-        found.push_back(std::move(e));
+        const size_t keyAt = bytes.size();
+        if (company) {
+            bytes.append(first);
+        } else {
+            bytes.append(last);
+            bytes.append(", ");
+            bytes.append(first);
+        }
+        e.order = Prefix(std::string_view(bytes).substr(keyAt, keyLength));
+        for (const std::string_view v : values) bytes.append(v);
+        found.push_back(e);
         return true;
     });
 
-    // The keys are sorted in the shared key list; each sorted key then takes the
-    // next entry of that exact key in file order, so equal keys print each of
-    // their entries once.
-    const int count = static_cast<int>(found.size());
-    // Entries of one exact key, chained in file order: per key the first not yet
-    // placed (plus one, 0 for none), per entry the next of its key (-1 for none).
-    QHash<QString, int> firstOf;
-    firstOf.reserve(count);
-    std::vector<int> next(static_cast<size_t>(count), -1);
-    for (int i = count - 1; i >= 0; --i) {
-        const QString &key = found[static_cast<size_t>(i)].key;
-        Vesk::ContactKeys[i] = key;
-        int &first = firstOf[key];
-        next[static_cast<size_t>(i)] = first - 1;
-        first = i + 1;
-    }
-    if (count > 1) SORTS::SortKeys(0, count - 1, 5);
-    book.entries.reserve(found.size());
-    for (int i = 0; i < count; ++i) {
-        int &first = firstOf[Vesk::ContactKeys[i]];
-        const int at = first - 1;
-        book.entries.push_back(std::move(found[static_cast<size_t>(at)]));
-        first = next[static_cast<size_t>(at)] + 1;
-    }
+    // Key order; equal keys keep their file order. The sort compares the start
+    // of the keys it carries, and reads the whole keys only on a tie.
+    std::sort(found.begin(), found.end(), [&](const CollectedBook::Entry &a, const CollectedBook::Entry &b) {
+        if (a.order != b.order) return a.order < b.order;
+        const int c = CompareUpper(book.storedKey(a), book.storedKey(b));
+        return c < 0 || (c == 0 && a.record < b.record);
+    });
     return true;
 }
 
@@ -95,45 +200,44 @@ std::vector<Field> ReportFields(ReportKind kind) {
 
 namespace {
 
+// One entry as its block prints it.
 struct Block {
     const CollectedBook &book;
-    const BookEntry &e;
-    QString custom1, custom2;  // the captions of the custom fields
-    QString v(Field f) const { return book.value(e, f); }
+    const CollectedBook::Entry &e;
+    const QString &custom1, &custom2;  // the captions of the custom fields
+    const CollectedBook::Text &text;   // the entry decoded
+    QStringView key() const { return text.key(); }
+    QStringView v(Field f) const { return book.value(text, f); }
 };
 
 // ---- the entry blocks, one per report and style --------------------------------
 
 void ListingNormal(Sheet &s, const Block &b) {
-    s.row({{0.01, b.e.key},
-           {2.01, QStringLiteral("Home: ") + b.v(Field::HomePhone)},
-           {3.8, QStringLiteral("Work: ") + b.v(Field::WorkPhone)},
-           {5.6, QStringLiteral("Fax: ") + b.v(Field::FaxNumber)}});
-    s.row({{2.01, QStringLiteral("Pager: ") + b.v(Field::PagerNumber)},
-           {3.8, QStringLiteral("Other: ") + b.v(Field::OtherPhone)},
-           {5.6, QStringLiteral("E-Mail: ") + b.v(Field::EMailAddress)}});
+    s.row({{0.01, b.key()},
+           {2.01, u"Home: ", b.v(Field::HomePhone)},
+           {3.8, u"Work: ", b.v(Field::WorkPhone)},
+           {5.6, u"Fax: ", b.v(Field::FaxNumber)}});
+    s.row({{2.01, u"Pager: ", b.v(Field::PagerNumber)},
+           {3.8, u"Other: ", b.v(Field::OtherPhone)},
+           {5.6, u"E-Mail: ", b.v(Field::EMailAddress)}});
     s.gap(0.15);
 }
 
 void ListingPocket(Sheet &s, const Block &b) {
-    s.row({{0.01, b.e.key},
-           {1.3, QStringLiteral("Home: ") + b.v(Field::HomePhone)},
-           {2.7, QStringLiteral("Work: ") + b.v(Field::WorkPhone)}});
-    s.row({{1.3, QStringLiteral("Fax: ") + b.v(Field::FaxNumber)},
-           {2.7, QStringLiteral("Pager: ") + b.v(Field::PagerNumber)}});
-    s.row({{1.3, QStringLiteral("Other: ") + b.v(Field::OtherPhone)},
-           {2.7, QStringLiteral("E-Mail: ") + b.v(Field::EMailAddress)}});
+    s.row({{0.01, b.key()}, {1.3, u"Home: ", b.v(Field::HomePhone)}, {2.7, u"Work: ", b.v(Field::WorkPhone)}});
+    s.row({{1.3, u"Fax: ", b.v(Field::FaxNumber)}, {2.7, u"Pager: ", b.v(Field::PagerNumber)}});
+    s.row({{1.3, u"Other: ", b.v(Field::OtherPhone)}, {2.7, u"E-Mail: ", b.v(Field::EMailAddress)}});
     s.gap(0.15);
 }
 
 void ListingMini(Sheet &s, const Block &b) {
-    s.text(0.01, b.e.key);
-    s.text(0.8, QStringLiteral("Home: ") + b.v(Field::HomePhone));
-    s.text(0.8, QStringLiteral("Work: ") + b.v(Field::WorkPhone));
-    s.text(0.8, QStringLiteral("Fax: ") + b.v(Field::FaxNumber));
-    s.text(0.8, QStringLiteral("Pager: ") + b.v(Field::PagerNumber));
-    s.text(0.8, QStringLiteral("Other: ") + b.v(Field::OtherPhone));
-    s.text(0.8, QStringLiteral("E-Mail: ") + b.v(Field::EMailAddress));
+    s.text(0.01, b.key());
+    s.text(0.8, u"Home: ", b.v(Field::HomePhone));
+    s.text(0.8, u"Work: ", b.v(Field::WorkPhone));
+    s.text(0.8, u"Fax: ", b.v(Field::FaxNumber));
+    s.text(0.8, u"Pager: ", b.v(Field::PagerNumber));
+    s.text(0.8, u"Other: ", b.v(Field::OtherPhone));
+    s.text(0.8, u"E-Mail: ", b.v(Field::EMailAddress));
     s.gap(0.15);
 }
 
@@ -145,74 +249,67 @@ void Addresses(Sheet &s, const Block &b) {
 }
 
 void CustomAndMemo(Sheet &s, const Block &b, double ruleEnd) {
-    s.text(0, b.custom1 + QStringLiteral(": ") + b.v(Field::CustomField1));
-    s.text(0, b.custom2 + QStringLiteral(": ") + b.v(Field::CustomField2));
-    s.text(0, QStringLiteral("Memo: ") + b.v(Field::Memo));
+    s.text(0, b.custom1, u": ", b.v(Field::CustomField1));
+    s.text(0, b.custom2, u": ", b.v(Field::CustomField2));
+    s.text(0, u"Memo: ", b.v(Field::Memo));
     s.rule(ruleEnd);
     s.gap(0.1);
 }
 
 void CompleteNormal(Sheet &s, const Block &b) {
-    const QString cls = QStringLiteral("Class: ") + b.v(Field::Class);
-    const QString ref = QStringLiteral("Date Reference: ") + b.v(Field::DateReference);
+    const Cell cls{4.01, u"Class: ", b.v(Field::Class)};
+    const Cell ref{6, u"Date Reference: ", b.v(Field::DateReference)};
     if (b.e.company)
-        s.row({{0, b.e.key}, {4.01, cls}, {6, ref}});
+        s.row({{0, b.key()}, cls, ref});
     else
-        s.row({{0, b.e.key}, {2.01, b.v(Field::JobTitle)}, {4.01, cls}, {6, ref}});
+        s.row({{0, b.key()}, {2.01, b.v(Field::JobTitle)}, cls, ref});
     s.gap(0.05);
     if (!b.e.company) s.text(0, b.v(Field::Company));
     Addresses(s, b);
-    s.row({{0, b.v(Field::PostalCode)}, {4.01, QStringLiteral("Country: ") + b.v(Field::Country)}});
+    s.row({{0, b.v(Field::PostalCode)}, {4.01, u"Country: ", b.v(Field::Country)}});
     s.gap(0.1);
-    s.row({{0, QStringLiteral("Home: ") + b.v(Field::HomePhone)},
-           {2.01, QStringLiteral("Work: ") + b.v(Field::WorkPhone)},
-           {4.01, QStringLiteral("Fax: ") + b.v(Field::FaxNumber)},
-           {6.01, QStringLiteral("Pager: ") + b.v(Field::PagerNumber)}});
-    s.row({{0, QStringLiteral("Other: ") + b.v(Field::OtherPhone)},
-           {2.01, QStringLiteral("E-Mail: ") + b.v(Field::EMailAddress)}});
-    s.text(0, QStringLiteral("Web Page: ") + b.v(Field::WebPage));
+    s.row({{0, u"Home: ", b.v(Field::HomePhone)},
+           {2.01, u"Work: ", b.v(Field::WorkPhone)},
+           {4.01, u"Fax: ", b.v(Field::FaxNumber)},
+           {6.01, u"Pager: ", b.v(Field::PagerNumber)}});
+    s.row({{0, u"Other: ", b.v(Field::OtherPhone)}, {2.01, u"E-Mail: ", b.v(Field::EMailAddress)}});
+    s.text(0, u"Web Page: ", b.v(Field::WebPage));
     CustomAndMemo(s, b, 7.9);
 }
 
 void CompletePocket(Sheet &s, const Block &b) {
-    s.row({{0, b.e.key},
-           {2, QStringLiteral("Class: ") + b.v(Field::Class)},
-           {3.3, QStringLiteral("Date Reference: ") + b.v(Field::DateReference)}});
+    s.row({{0, b.key()}, {2, u"Class: ", b.v(Field::Class)}, {3.3, u"Date Reference: ", b.v(Field::DateReference)}});
     if (!b.e.company) s.text(0, b.v(Field::JobTitle));
     s.gap(0.05);
     if (!b.e.company) s.text(0, b.v(Field::Company));
     Addresses(s, b);
-    s.row({{0, b.v(Field::PostalCode)}, {b.e.company ? 2.71 : 2, QStringLiteral("Country: ") + b.v(Field::Country)}});
+    s.row({{0, b.v(Field::PostalCode)}, {b.e.company ? 2.71 : 2, u"Country: ", b.v(Field::Country)}});
     s.gap(0.1);
-    s.row({{0, QStringLiteral("Home: ") + b.v(Field::HomePhone)},
-           {2, QStringLiteral("Work: ") + b.v(Field::WorkPhone)},
-           {3.3, QStringLiteral("Fax: ") + b.v(Field::FaxNumber)}});
-    s.row({{0, QStringLiteral("Pager: ") + b.v(Field::PagerNumber)},
-           {2, QStringLiteral("Other: ") + b.v(Field::OtherPhone)},
-           {3.3, QStringLiteral("E-Mail: ") + b.v(Field::EMailAddress)}});
-    s.text(0, QStringLiteral("Web Page: ") + b.v(Field::WebPage));
+    s.row({{0, u"Home: ", b.v(Field::HomePhone)},
+           {2, u"Work: ", b.v(Field::WorkPhone)},
+           {3.3, u"Fax: ", b.v(Field::FaxNumber)}});
+    s.row({{0, u"Pager: ", b.v(Field::PagerNumber)},
+           {2, u"Other: ", b.v(Field::OtherPhone)},
+           {3.3, u"E-Mail: ", b.v(Field::EMailAddress)}});
+    s.text(0, u"Web Page: ", b.v(Field::WebPage));
     CustomAndMemo(s, b, 5.2);
 }
 
 void CompleteMini(Sheet &s, const Block &b) {
     if (b.e.company)
-        s.text(0, b.e.key);
+        s.text(0, b.key());
     else
-        s.row({{0, b.e.key}, {1.41, b.v(Field::JobTitle)}});
-    s.row({{0, QStringLiteral("Class: ") + b.v(Field::Class)},
-           {1.41, QStringLiteral("Date Reference: ") + b.v(Field::DateReference)}});
+        s.row({{0, b.key()}, {1.41, b.v(Field::JobTitle)}});
+    s.row({{0, u"Class: ", b.v(Field::Class)}, {1.41, u"Date Reference: ", b.v(Field::DateReference)}});
     s.gap(0.05);
     if (!b.e.company) s.text(0, b.v(Field::Company));
     Addresses(s, b);
-    s.row({{0, b.v(Field::PostalCode)}, {1.41, QStringLiteral("Country: ") + b.v(Field::Country)}});
+    s.row({{0, b.v(Field::PostalCode)}, {1.41, u"Country: ", b.v(Field::Country)}});
     s.gap(0.1);
-    s.row({{0, QStringLiteral("Home: ") + b.v(Field::HomePhone)},
-           {1.41, QStringLiteral("Work: ") + b.v(Field::WorkPhone)}});
-    s.row({{0, QStringLiteral("Fax: ") + b.v(Field::FaxNumber)},
-           {1.41, QStringLiteral("Pager: ") + b.v(Field::PagerNumber)}});
-    s.row({{0, QStringLiteral("Other: ") + b.v(Field::OtherPhone)},
-           {1.41, QStringLiteral("E-Mail: ") + b.v(Field::EMailAddress)}});
-    s.text(0, QStringLiteral("Web Page: ") + b.v(Field::WebPage));
+    s.row({{0, u"Home: ", b.v(Field::HomePhone)}, {1.41, u"Work: ", b.v(Field::WorkPhone)}});
+    s.row({{0, u"Fax: ", b.v(Field::FaxNumber)}, {1.41, u"Pager: ", b.v(Field::PagerNumber)}});
+    s.row({{0, u"Other: ", b.v(Field::OtherPhone)}, {1.41, u"E-Mail: ", b.v(Field::EMailAddress)}});
+    s.text(0, u"Web Page: ", b.v(Field::WebPage));
     CustomAndMemo(s, b, 2.9);
 }
 
@@ -254,12 +351,11 @@ const Style &StyleOf(ReportKind kind, PageStyle style) {
     return styles[kind == ReportKind::Complete][static_cast<int>(style)];
 }
 
-QString Heading(const Style &s, bool first) {
+QString Heading(const Style &s, bool first, const QString &date) {
     return QLatin1String(s.headPrefix) + QString::number(Vesk::TotalEntries) +
            QLatin1String(first ? s.firstMiddle : s.laterMiddle) + Vesk::BookTitle +
-           QString(first ? s.firstBlanks : s.laterBlanks, QLatin1Char(' ')) + HeadingDate() +
-           QStringLiteral("     Page # ") + QString::number(Vesk::PageNumber) + QStringLiteral(" of ") +
-           QString::number(Vesk::PageCount);
+           QString(first ? s.firstBlanks : s.laterBlanks, QLatin1Char(' ')) + date + QStringLiteral("     Page # ") +
+           QString::number(Vesk::PageNumber) + QStringLiteral(" of ") + QString::number(Vesk::PageCount);
 }
 
 QString PageStatus(const Style &s) {
@@ -340,15 +436,17 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
         // a company listing.
         const bool plainCaptions = printing::PrintedLineCount(custom1) == 1 && printing::PrintedLineCount(custom2) == 1;
         double plainHeight[2] = {-1, -1};
+        CollectedBook::Text text;
         for (size_t i = 0; i < count; ++i) {
-            const BookEntry &e = entries.entries[i];
-            const Block b{entries, e, custom1, custom2};
+            const CollectedBook::Entry &e = entries.entries[i];
             Sheet trial = measure;
-            const bool plain = plainCaptions && !e.lineBreaks && PrintedLineCount(e.key) == 1;
+            const bool plain = plainCaptions && !e.lineBreaks;
             double &known = plainHeight[e.company ? 1 : 0];
+            const Block b{entries, e, custom1, custom2, text};
             if (plain && known >= 0) {
                 trial.y += known;
             } else {
+                entries.decode(e, text);
                 st.block(trial, b);
                 if (plain) known = trial.y - measure.y;
             }
@@ -356,6 +454,7 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
                 ++page;
                 measure.y = st.entryTop;
                 trial = measure;
+                entries.decode(e, text);
                 st.block(trial, b);
             }
             pageOf[i] = page;
@@ -369,17 +468,20 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     }
     Vesk::TotalEntries = static_cast<int>(count);
 
+    // Every page's heading carries the date the run began.
+    const QString date = HeadingDate();
     // Page 1.
     p.setFontSize(st.firstHeadSize);
     p.setCurrentX(st.firstHeadX);
     p.setCurrentY(st.firstHeadY);
-    p.Print(Heading(st, true));
+    p.Print(Heading(st, true, date));
     host.showPrinterIcon(true);
     host.setStatus(PageStatus(st));
 
     Sheet sheet(&p, lineHeight);
     sheet.y = st.entryTop;
     const bool eventsEachEntry = kind == ReportKind::Listing && style == PageStyle::Mini;
+    CollectedBook::Text text;
     for (size_t i = 0; i < count; ++i) {
         if (pageOf[i] != Vesk::PageNumber || eventsEachEntry) {
             host.processEvents();
@@ -394,11 +496,13 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
             host.setStatus(PageStatus(st));
             p.setCurrentX(st.laterHeadX);
             p.setCurrentY(st.laterHeadY);
-            p.Print(Heading(st, false));
+            p.Print(Heading(st, false, date));
             sheet.y = st.entryTop;
         }
         p.setFontSize(entrySize);
-        st.block(sheet, Block{entries, entries.entries[i], custom1, custom2});
+        const CollectedBook::Entry &e = entries.entries[i];
+        entries.decode(e, text);
+        st.block(sheet, Block{entries, e, custom1, custom2, text});
     }
 
     const printer::JobResult sent = p.EndDoc();

@@ -7,7 +7,11 @@
 // program's sort, lays the pages out with the printer's own metrics and then
 // prints them, so the heading's "Page # n of N" is always true.
 #include <QString>
+#include <QStringView>
 #include <array>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "books/rules/ContactRecord.h"
@@ -39,35 +43,60 @@ public:
     virtual void processEvents() = 0;
 };
 
-// One live entry of a book.
-struct BookEntry {
-    QString key;     // its ContactKey
-    int record = 0;  // its record number in the file
-    bool company = false;
-    bool lineBreaks = false;      // a kept field holds a line break
-    std::vector<QString> values;  // the trimmed fields the run keeps, in the run's field order
-};
-
-// The live entries of a book in key order.
+// The live entries of a book in key order. Each entry's key and kept fields
+// stay as the file holds them (Windows-1252 bytes, blanks trimmed), one entry
+// after another in one buffer, so a large book takes few allocations and an
+// entry is read from one place.
 class CollectedBook {
 public:
+    struct Entry {
+        quint64 order = 0;  // the first characters of its key upper-cased, as a number
+        unsigned at = 0;    // where its key and fields start in the buffer
+        int record = 0;     // its record number in the file
+        bool company = false;
+        bool lineBreaks = false;  // its key or a kept field holds a line break
+    };
+    // An entry's key and kept fields as text.
+    struct Text {
+        std::u16string chars;
+        std::vector<unsigned> bounds;  // the key, then each kept field: start and end in chars
+        QStringView key() const { return piece(0); }
+        QStringView piece(size_t i) const {
+            return QStringView(chars.data() + bounds[i], qsizetype(bounds[i + 1] - bounds[i]));
+        }
+    };
+
     explicit CollectedBook(std::vector<Vesk::Field> fields);
     const std::vector<Vesk::Field> &fields() const { return fields_; }
-    // A kept field of an entry ("" for a field the run does not keep).
-    const QString &value(const BookEntry &e, Vesk::Field f) const;
+    void clear();
 
-    std::vector<BookEntry> entries;
+    // In key order.
+    std::vector<Entry> entries;
+
+    // Decodes an entry into `text`, whose room is kept from one entry to the next.
+    void decode(const Entry &e, Text &text) const;
+    // The key of an entry as the file holds it.
+    std::string_view storedKey(const Entry &e) const;
+    // A kept field of a decoded entry ("" for a field the run does not keep).
+    QStringView value(const Text &text, Vesk::Field f) const {
+        const int i = slot_[static_cast<size_t>(f)];
+        return i < 0 ? QStringView() : text.piece(static_cast<size_t>(i) + 1);
+    }
 
 private:
+    friend bool CollectBook(const QString &path, CollectedBook &book);
     std::vector<Vesk::Field> fields_;
     std::array<int, Vesk::FieldCount> slot_{};
+    // Per entry: the key's and each kept field's length (two bytes each), then
+    // their bytes.
+    std::string bytes_;
 };
 
 // Reads the book file at `path` once (creating it empty when it is missing) and
 // collects its live entries: a person when the trimmed last name is neither
 // empty, nor never written, nor "DELETED"; a company listing when the last name
-// is blank and the company is not. The keys go through the shared key list and
-// its sort (ascending, without regard to case); entries with equal keys keep
+// is blank and the company is not. The entries are sorted by their keys,
+// upper-cased and compared by character code; entries with equal keys keep
 // their file order, and every entry stands exactly once. False, with nothing
 // collected, when the file cannot be opened.
 bool CollectBook(const QString &path, CollectedBook &book);

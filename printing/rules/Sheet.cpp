@@ -2,15 +2,18 @@
 
 namespace printing {
 
-int PrintedLineCount(const QString &text) {
+int PrintedLineCount(std::initializer_list<QStringView> pieces) {
     int lines = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            ++lines;
-            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-        } else if (c == QLatin1Char('\n')) {
-            ++lines;
+    bool afterCr = false;
+    for (QStringView piece : pieces) {
+        for (const QChar c : piece) {
+            if (c == QLatin1Char('\r')) {
+                ++lines;
+                afterCr = true;
+            } else {
+                if (c == QLatin1Char('\n') && !afterCr) ++lines;
+                afterCr = false;
+            }
         }
     }
     return lines;

@@ -5,16 +5,25 @@
 // same steps only move y, by exactly what printing would, so pages can be laid
 // out before anything is printed.
 #include <QString>
+#include <QStringView>
 #include <initializer_list>
-#include <utility>
 
 #include "platform/printer/Printer.h"
 
 namespace printing {
 
-// The number of printed lines of a text: CR LF, a lone LF and a lone CR each
-// end a line, as on the printer.
-int PrintedLineCount(const QString &text);
+// The number of printed lines of a text given in pieces: CR LF (even split
+// between two pieces), a lone LF and a lone CR each end a line, as on the printer.
+int PrintedLineCount(std::initializer_list<QStringView> pieces);
+inline int PrintedLineCount(QStringView text) {
+    return PrintedLineCount({text});
+}
+
+// One text of a row: its x and the pieces it is joined from.
+struct Cell {
+    double x = 0;
+    QStringView a, b, c;
+};
 
 class Sheet {
 public:
@@ -22,23 +31,24 @@ public:
     Sheet(printer::PrinterObject *p, double lineHeight) : p_(p), lineHeight_(lineHeight) {}
     double y = 0;
 
-    // One text at x on the current y; y moves below it.
-    void text(double x, const QString &s) {
+    // One text, joined from up to three pieces, at x on the current y; y moves
+    // below it.
+    void text(double x, QStringView a, QStringView b = {}, QStringView c = {}) {
         if (!p_) {
-            y += lineHeight_ * PrintedLineCount(s);
+            y += lineHeight_ * PrintedLineCount({a, b, c});
             return;
         }
         p_->setCurrentX(x);
         p_->setCurrentY(y);
-        p_->Print(s);
+        p_->Print({a, b, c});
         y = p_->CurrentY();
     }
     // Items side by side at one y; y ends below the last item.
-    void row(std::initializer_list<std::pair<double, QString>> items) {
+    void row(std::initializer_list<Cell> cells) {
         const double top = y;
-        for (const auto &[x, s] : items) {
+        for (const Cell &cell : cells) {
             y = top;
-            text(x, s);
+            text(cell.x, cell.a, cell.b, cell.c);
         }
     }
     void gap(double d) { y += d; }

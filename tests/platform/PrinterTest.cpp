@@ -141,6 +141,28 @@ TEST(PrinterRecording, PrintMovesToTheLeftEdgeOneLineDown) {
     p.KillDoc();
 }
 
+TEST(PrinterRecording, PiecesPrintAsTheTextTheyJoinInto) {
+    RecordingPrinter recorder;
+    auto &p = Printer();
+    p.setScaleMode(printer::vbInches);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    const double h = p.TextHeight(QStringLiteral("x"));
+    p.setCurrentX(1.5);
+    p.setCurrentY(2);
+    // A CR LF split between two pieces is one line break.
+    p.Print({u"Home: ", u"1\r", u"\nb", u"\rc", u""});
+    const auto texts = recorder.texts();
+    ASSERT_EQ(texts.size(), 3u);
+    const std::pair<QString, double> expected[] = {{QStringLiteral("Home: 1"), 2}, {"b", 2 + h}, {"c", 2 + 2 * h}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(texts[i].text.text, expected[i].first);
+        EXPECT_NEAR(texts[i].text.y, expected[i].second, 1e-6);
+    }
+    EXPECT_NEAR(p.CurrentY(), 2 + 3 * h, 1e-6);
+    p.KillDoc();
+}
+
 TEST(PrinterRecording, LineEndsAtItsEndPointInTheForeColourByDefault) {
     RecordingPrinter recorder;
     auto &p = Printer();

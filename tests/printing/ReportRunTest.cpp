@@ -243,6 +243,22 @@ TEST(ReportRun, PrintsEveryLiveRecordOnceInKeyOrder) {
     EXPECT_TRUE(f.texts()[0].text.startsWith(QStringLiteral("Telecommunications Listing: 6 Total Entries")));
 }
 
+TEST(ReportRun, KeysOrderUpperCasedByCharacterCodeAndTiesKeepTheFileOrder) {
+    printtest::Fixture f;
+    auto person = [](const char *last, const char *first, const char *home) {
+        return With(Person(QString::fromUtf8(last), QString::fromUtf8(first)), Field::HomePhone,
+                    QString::fromLatin1(home));
+    };
+    // "ß" upper-cases to "SS"; "É" comes after every ASCII letter.
+    f.writeBook(1, {person("Zeta", "A", "1"), person("Straße", "X", "2"), person("éclair", "B", "3"),
+                    person("STRASSE", "X", "4"), person("Stras", "Y", "5"), person("strasse", "W", "6")});
+    f.run(ReportKind::Listing, PageStyle::Normal);
+    QStringList homes;
+    for (const auto &t : f.texts())
+        if (t.text.startsWith(QStringLiteral("Home: "))) homes << t.text.mid(6);
+    EXPECT_EQ(homes, QStringList({"5", "6", "2", "4", "1", "3"}));
+}
+
 TEST(ReportRun, EmptyAndMissingBooks) {
     const QString date = QStringLiteral("    12-14-2026     Page # 1 of 1");
     {

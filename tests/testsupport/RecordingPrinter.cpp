@@ -6,6 +6,7 @@ struct RecordingPrinter::State {
     QStringList printers;
     std::vector<PrintEvent> events;
     std::vector<printer::Document> sent;
+    printer::Document job;  // the pages of the job being printed
 };
 
 namespace {
@@ -19,11 +20,21 @@ public:
     QSizeF printableSize(const QString &, const QPageSize &paper, printer::PageOrientation orientation) override {
         return printer::DefaultPrintableSize(paper, orientation);
     }
-    printer::JobResult send(const printer::Document &document) override {
-        s_->sent.push_back(document);
+    void jobStarted(const printer::Job &job) override {
+        s_->job = printer::Document();
+        s_->job.deviceName = job.deviceName;
+        s_->job.outputFile = job.outputFile;
+        s_->job.paper = job.paper;
+    }
+    void pageFinished(int, const printer::PrintedPage &page, const std::vector<printer::PrintFont> &fonts) override {
+        s_->job.pages.push_back(printer::Expand(page, fonts));
+    }
+    printer::JobResult jobEnded(const printer::Job &) override {
+        s_->sent.push_back(std::move(s_->job));
+        s_->job = printer::Document();
         PrintEvent e;
         e.kind = PrintEvent::End;
-        e.page = static_cast<int>(document.pages.size());
+        e.page = static_cast<int>(s_->sent.back().pages.size());
         s_->events.push_back(e);
         printer::JobResult result;
         result.sent = true;
@@ -36,11 +47,11 @@ public:
         e.orientation = orientation;
         s_->events.push_back(e);
     }
-    void textPrinted(int page, const printer::TextItem &item) override {
+    void textPrinted(int page, const printer::TextRef &item) override {
         PrintEvent e;
         e.kind = PrintEvent::Text;
         e.page = page;
-        e.text = item;
+        e.text = item.item();
         s_->events.push_back(e);
     }
     void linePrinted(int page, const printer::LineItem &item) override {
@@ -60,34 +71,40 @@ private:
     std::shared_ptr<RecordingPrinter::State> s_;
 };
 
-QString inches(double v) { return QString::number(v, 'f', 3); }
+QString inches(double v) {
+    return QString::number(v, 'f', 3);
+}
 
 }  // namespace
 
 std::string PrintEvent::describe() const {
     QString s;
     switch (kind) {
-    case PageStart:
-        s = QStringLiteral("page %1 %2")
-                .arg(page)
-                .arg(orientation == printer::vbPRORLandscape ? "landscape" : "portrait");
-        break;
-    case Text:
-        s = QStringLiteral("text p%1 (%2, %3) %4 %5%6%7 #%8 \"%9\"")
-                .arg(page)
-                .arg(inches(text.x), inches(text.y), text.fontName, QString::number(text.fontSize))
-                .arg(text.bold ? " bold" : "", text.italic ? " italic" : "")
-                .arg(text.color)
-                .arg(text.text);
-        break;
-    case Line:
-        s = QStringLiteral("line p%1 (%2, %3)-(%4, %5) #%6")
-                .arg(page)
-                .arg(inches(line.x1), inches(line.y1), inches(line.x2), inches(line.y2))
-                .arg(line.color);
-        break;
-    case End: s = QStringLiteral("end"); break;
-    case Cancel: s = QStringLiteral("cancel"); break;
+        case PageStart:
+            s = QStringLiteral("page %1 %2")
+                    .arg(page)
+                    .arg(orientation == printer::vbPRORLandscape ? "landscape" : "portrait");
+            break;
+        case Text:
+            s = QStringLiteral("text p%1 (%2, %3) %4 %5%6%7 #%8 \"%9\"")
+                    .arg(page)
+                    .arg(inches(text.x), inches(text.y), text.fontName, QString::number(text.fontSize))
+                    .arg(text.bold ? " bold" : "", text.italic ? " italic" : "")
+                    .arg(text.color)
+                    .arg(text.text);
+            break;
+        case Line:
+            s = QStringLiteral("line p%1 (%2, %3)-(%4, %5) #%6")
+                    .arg(page)
+                    .arg(inches(line.x1), inches(line.y1), inches(line.x2), inches(line.y2))
+                    .arg(line.color);
+            break;
+        case End:
+            s = QStringLiteral("end");
+            break;
+        case Cancel:
+            s = QStringLiteral("cancel");
+            break;
     }
     return s.toStdString();
 }
@@ -104,7 +121,9 @@ RecordingPrinter::~RecordingPrinter() {
     printer::SetBackend(std::move(previous_));
 }
 
-const std::vector<PrintEvent> &RecordingPrinter::events() const { return state_->events; }
+const std::vector<PrintEvent> &RecordingPrinter::events() const {
+    return state_->events;
+}
 
 std::vector<std::string> RecordingPrinter::describe() const {
     std::vector<std::string> lines;
@@ -119,7 +138,9 @@ std::vector<PrintEvent> RecordingPrinter::texts() const {
     return list;
 }
 
-const std::vector<printer::Document> &RecordingPrinter::sent() const { return state_->sent; }
+const std::vector<printer::Document> &RecordingPrinter::sent() const {
+    return state_->sent;
+}
 
 void RecordingPrinter::clear() {
     state_->events.clear();

@@ -64,8 +64,8 @@ QString MergeAddressBlock(RecordView r, bool company, bool tabBeforeSalutation, 
 int PrintMergeLetters(const std::vector<MergeEntry> &entries, const MergeLetterStyle &style,
                       const std::function<void()> &beforeLetter) {
     printer::PrinterObject &p = printer::Printer();
-    // Each Print ends its line, so the prints after the date are one text joined
-    // by line breaks: the empty lines, the address block, the text and the closing.
+    // Each Print ends its line, so the prints after the date are one text of
+    // lines: the empty lines, the address block, the text and the closing.
     const QString before = CrLf + CrLf + CrLf;
     const QString after = CrLf + style.text + CrLf + CrLf + style.signature;
     int printed = 0;
@@ -80,7 +80,7 @@ int PrintMergeLetters(const std::vector<MergeEntry> &entries, const MergeLetterS
         p.setFontSize(10);
         p.Print(style.date);
         p.setFontSize(style.fontSize);
-        p.Print(before + entry.address + after);
+        p.Print({before, entry.address, after});
         p.EndDoc();
         ++printed;
     }
