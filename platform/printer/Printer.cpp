@@ -324,23 +324,27 @@ void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLin
     for (QStringView piece : pieces) {
         const char16_t *c = piece.utf16();
         const qsizetype n = piece.size();
-        qsizetype runFrom = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t ch = c[i];
-            if (ch != u'\r' && ch != u'\n') {
-                afterCr = false;
-                continue;
+        if (n == 0) continue;
+        qsizetype from = afterCr && c[0] == u'\n' ? 1 : 0;
+        afterCr = false;
+        // The next CR and the next LF, each looked for again only once passed.
+        qsizetype cr = piece.indexOf(u'\r', from), lf = piece.indexOf(u'\n', from);
+        for (;;) {
+            const qsizetype at = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+            if (at < 0) break;
+            if (open) page_.text.append(c + from, static_cast<size_t>(at - from));
+            from = at + 1;
+            if (c[at] == u'\r') {
+                if (from < n && c[from] == u'\n')
+                    ++from;
+                else
+                    afterCr = from == n;
             }
-            if (open) page_.text.append(c + runFrom, static_cast<size_t>(i - runFrom));
-            runFrom = i + 1;
-            if (ch == u'\n' && afterCr) {
-                afterCr = false;
-                continue;
-            }
-            afterCr = ch == u'\r';
             endLineHere();
+            if (cr >= 0 && cr < from) cr = piece.indexOf(u'\r', from);
+            if (lf >= 0 && lf < from) lf = piece.indexOf(u'\n', from);
         }
-        if (open) page_.text.append(c + runFrom, static_cast<size_t>(n - runFrom));
+        if (open) page_.text.append(c + from, static_cast<size_t>(n - from));
     }
     // The last line: printed, its width measured when the position stays after it.
     double width = 0;
