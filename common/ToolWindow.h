@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace Vesk {
 
 // The font the tool windows are laid out for: MS Sans Serif, 8 points.
@@ -16,6 +18,10 @@ void ShowInFront(QWidget *window);
 
 // Places a window in the middle of the screen's available area.
 void CentreOnScreen(QWidget *window);
+
+// Esc anywhere in the window presses `button` (when it is enabled), whichever
+// control has the focus and whether or not the window is the active one.
+void SetCancelButton(QWidget *window, QAbstractButton *button);
 
 // Runs a window's load handler and hands the window on.
 template <class W>

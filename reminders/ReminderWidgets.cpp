@@ -1,9 +1,7 @@
 #include "reminders/ReminderWidgets.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -73,31 +71,6 @@ QListWidget *MakeList(QWidget *parent, const char *name) {
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return list;
-}
-
-namespace {
-// Catches Esc on its way up from whichever control has the focus; no control of
-// these windows takes Esc for itself.
-class CancelKey : public QObject {
-public:
-    CancelKey(QWidget *window, QAbstractButton *button) : QObject(window), button_(button) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress) return false;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
-        if (button_ && button_->isEnabled()) button_->click();
-        return true;
-    }
-
-private:
-    QPointer<QAbstractButton> button_;
-};
-}  // namespace
-
-void SetCancelButton(QWidget *window, QAbstractButton *button) {
-    window->installEventFilter(new CancelKey(window, button));
 }
 
 void SetTabChain(std::initializer_list<QWidget *> controls) {

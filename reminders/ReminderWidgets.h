@@ -29,8 +29,6 @@ QLabel *MakeBigLabel(QWidget *parent, const char *name, const QString &text, con
                      const QColor &color = QColor());
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QColor &background = QColor());
 QListWidget *MakeList(QWidget *parent, const char *name);
-// Esc anywhere in the window presses `button`.
-void SetCancelButton(QWidget *window, QAbstractButton *button);
 
 // Tab moves through `controls` in the order given.
 void SetTabChain(std::initializer_list<QWidget *> controls);

@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 
 #include "books/rules/BookFile.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "telephony/rules/CallerId.h"
 
@@ -61,7 +61,7 @@ CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {
     Command1->setGeometry(TwipsRect(5760, 3300, 975, 255));
 
     connect(Command1, &QPushButton::clicked, this, &CallID::Command1_Click);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &CallID::Command1_Click);
+    SetCancelButton(this, Command1);
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (List1->currentItem() && List1->currentItem()->isSelected()) List1_Click();
     });
