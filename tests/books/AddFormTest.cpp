@@ -322,6 +322,7 @@ TEST_F(AddFormTest, TheMemoHoldsAtMost250Characters) {
 // Undo, paste and typing past the limit, as a person's keys send them: the box
 // keeps working, keeps its undo history, and never holds more than the limit.
 TEST_F(AddFormTest, UndoAndPastePastTheMemoLimitKeepTheBoxWhole) {
+    testsupport::ClipboardLock clipboardLock;
     AddEntry();
     AddForm *f = AddForm::Existing();
     QPlainTextEdit *memo = f->Text11;

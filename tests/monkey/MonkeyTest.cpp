@@ -578,6 +578,8 @@ TEST(Monkey, RandomInputLeavesEveryWindowAliveAndTheDataWhole) {
     SCOPED_TRACE(replay.toStdString());
     Rng rng(settings.seed);
 
+    // Random keys copy, cut and paste: the clipboard stays this run's own.
+    testsupport::ClipboardLock clipboardLock;
     Sandbox box;
     ASSERT_TRUE(QDir::currentPath().startsWith(box.root()));
     ASSERT_TRUE(QDir::homePath().startsWith(box.root()));

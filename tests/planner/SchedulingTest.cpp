@@ -72,7 +72,9 @@ protected:
                     ++paneSwitches;
                     pickerOpenAtSwitch = Schedule::Existing() != nullptr;
                 },
-                [this] { return line; }, &h.window};
+                [this] { return line; },
+                &h.window,
+                {}};
     }
 
     // What the user does in the picker once the command waits for it.
@@ -455,7 +457,7 @@ namespace {
 
 Vesk::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
     return Vesk::RunScheduleCommand(
-        command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.List1->text(); }, &w});
+        command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.List1->text(); }, &w, {}});
 }
 
 TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {

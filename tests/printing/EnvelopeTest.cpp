@@ -317,6 +317,7 @@ TEST(ZipBarcode, TheButtonAsksUntilItHasACodeAndShowsTheBarcode) {
 // Undo, paste and typing past the return address's limit, as a person's keys
 // send them: the box keeps working and never holds more than the limit.
 TEST(EnvelopeWindow, UndoAndPastePastTheReturnAddressLimitKeepTheBoxWhole) {
+    testsupport::ClipboardLock clipboardLock;
     EnvelopeFixture f;
     Envelope *w = Envelope::CreateEnvelope(f.envelopeHost);
     QPlainTextEdit *box = w->Text1;

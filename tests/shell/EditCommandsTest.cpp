@@ -28,6 +28,7 @@ void select(QPlainTextEdit &box, int start, int length) {
 }  // namespace
 
 TEST(EditMenu, CopyTakesTheSelectionOrNothing) {
+    testsupport::ClipboardLock clipboardLock;
     QLineEdit line(QStringLiteral("Hello world"));
     line.setSelection(6, 5);
     clipboard()->setText(QStringLiteral("old"));
@@ -46,6 +47,7 @@ TEST(EditMenu, CopyTakesTheSelectionOrNothing) {
 }
 
 TEST(EditMenu, ControlsWithoutSelectableTextLeaveTheClipboard) {
+    testsupport::ClipboardLock clipboardLock;
     QListWidget list;
     list.addItem(QStringLiteral("Smith, Anna"));
     list.setCurrentRow(0);
@@ -62,6 +64,7 @@ TEST(EditMenu, ControlsWithoutSelectableTextLeaveTheClipboard) {
 }
 
 TEST(EditMenu, CutMovesTheSelectionAndMarksTheDocumentChanged) {
+    testsupport::ClipboardLock clipboardLock;
     QPlainTextEdit box(QStringLiteral("Dear Anna, thanks"));
     QSignalSpy changed(&box, &QPlainTextEdit::textChanged);
     select(box, 4, 6);
@@ -72,6 +75,7 @@ TEST(EditMenu, CutMovesTheSelectionAndMarksTheDocumentChanged) {
 }
 
 TEST(EditMenu, PasteReplacesTheSelection) {
+    testsupport::ClipboardLock clipboardLock;
     struct Case {
         const char *name;
         QString clip;  // null: the clipboard holds no text
@@ -103,6 +107,7 @@ TEST(EditMenu, PasteReplacesTheSelection) {
 }
 
 TEST(EditMenu, ReadOnlyBoxesAreCopiedButNotChanged) {
+    testsupport::ClipboardLock clipboardLock;
     QLineEdit line(QStringLiteral("/usr/bin/web"));
     line.setReadOnly(true);
     line.selectAll();
@@ -115,6 +120,7 @@ TEST(EditMenu, ReadOnlyBoxesAreCopiedButNotChanged) {
 }
 
 TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
+    testsupport::ClipboardLock clipboardLock;
     harness::CalendarHarness h;
     Calendar &w = h.start();
     w.Text4->setPlainText(QStringLiteral("Dear Anna"));
@@ -131,3 +137,4 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     Vesk::EditCopy(w.List1);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
 }
+

@@ -1,14 +1,26 @@
 #include "tests/testsupport/TestSupport.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+#include <cerrno>
+
 #include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
 #include "platform/settings/SettingsStore.h"
 
-#include <QFile>
-#include <sqlite3.h>
-#include <gtest/gtest.h>
-
-void PrintTo(const QString &text, std::ostream *os) { *os << ::testing::PrintToString(text.toStdString()); }
+void PrintTo(const QString &text, std::ostream *os) {
+    *os << ::testing::PrintToString(text.toStdString());
+}
 
 void PrintTo(const QStringList &list, std::ostream *os) {
     if (list.isEmpty()) {
@@ -35,14 +47,22 @@ TempHome::TempHome() {
 }
 
 TempHome::~TempHome() {
-    if (hadData_) qputenv("XDG_DATA_HOME", oldData_);
-    else qunsetenv("XDG_DATA_HOME");
-    if (hadConfig_) qputenv("XDG_CONFIG_HOME", oldConfig_);
-    else qunsetenv("XDG_CONFIG_HOME");
+    if (hadData_)
+        qputenv("XDG_DATA_HOME", oldData_);
+    else
+        qunsetenv("XDG_DATA_HOME");
+    if (hadConfig_)
+        qputenv("XDG_CONFIG_HOME", oldConfig_);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
 }
 
-QString TempHome::dataFolder() const { return dir_.path() + QStringLiteral("/data/Dorvane"); }
-QString TempHome::configFolder() const { return dir_.path() + QStringLiteral("/config/Dorvane"); }
+QString TempHome::dataFolder() const {
+    return dir_.path() + QStringLiteral("/data/Dorvane");
+}
+QString TempHome::configFolder() const {
+    return dir_.path() + QStringLiteral("/config/Dorvane");
+}
 
 struct ScriptedDialogs::State {
     std::deque<int> answers;
@@ -65,8 +85,8 @@ private:
 int ScriptBackend::messageBox(const dialogs::BoxRequest &r) {
     s_->shown.push_back(r);
     if (s_->answers.empty()) {
-        ADD_FAILURE() << "Unexpected message box: \"" << r.text.toStdString() << "\" titled \""
-                      << r.title.toStdString() << "\"";
+        ADD_FAILURE() << "Unexpected message box: \"" << r.text.toStdString() << "\" titled \"" << r.title.toStdString()
+                      << "\"";
         return r.buttons() == dialogs::vbYesNo ? dialogs::vbNo : dialogs::vbOK;
     }
     const int a = s_->answers.front();
@@ -94,13 +114,25 @@ ScriptedDialogs::~ScriptedDialogs() {
     EXPECT_TRUE(state_->answers.empty() && state_->inputs.empty()) << "Scripted answers were not used";
 }
 
-void ScriptedDialogs::answer(int result) { state_->answers.push_back(result); }
-void ScriptedDialogs::answerInput(const QString &text) { state_->inputs.push_back(text); }
-const std::vector<dialogs::BoxRequest> &ScriptedDialogs::shown() const { return state_->shown; }
-int ScriptedDialogs::pending() const { return static_cast<int>(state_->answers.size() + state_->inputs.size()); }
+void ScriptedDialogs::answer(int result) {
+    state_->answers.push_back(result);
+}
+void ScriptedDialogs::answerInput(const QString &text) {
+    state_->inputs.push_back(text);
+}
+const std::vector<dialogs::BoxRequest> &ScriptedDialogs::shown() const {
+    return state_->shown;
+}
+int ScriptedDialogs::pending() const {
+    return static_cast<int>(state_->answers.size() + state_->inputs.size());
+}
 
-FixedClock::FixedClock(const QDateTime &at) { clk::SetFixed(at); }
-FixedClock::~FixedClock() { clk::UseSystem(); }
+FixedClock::FixedClock(const QDateTime &at) {
+    clk::SetFixed(at);
+}
+FixedClock::~FixedClock() {
+    clk::UseSystem();
+}
 
 Vesk::ContactRecord Person(const QString &last, const QString &first) {
     auto r = Vesk::ContactRecord::Blank();
@@ -173,6 +205,40 @@ QMap<QString, QString> StoredSettings(const QString &prefix) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     return found;
+}
+
+ClipboardLock::ClipboardLock() {
+    // Only an X display's clipboard is shared; the offscreen platform's is the
+    // process's own. The lock is named after the display, so runs on other
+    // displays go on side by side.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        QString display = qEnvironmentVariable("DISPLAY");
+        display.replace(QLatin1Char('/'), QLatin1Char('_'));
+        const QByteArray path =
+            QDir::temp().filePath(QStringLiteral("dorvane-tests-clipboard-%1.lock").arg(display)).toLocal8Bit();
+        fd_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        // The X server refuses a new owner whose time stamp is older than the
+        // last owner's, and a test's keys never reach the server to bring this
+        // process's clock forward: a title set on a window of its own does. The
+        // window's first exposure comes after that change, so once it is shown the
+        // clock has moved.
+        QWindow stamp;
+        stamp.setFlags(Qt::ToolTip | Qt::X11BypassWindowManagerHint);
+        stamp.setGeometry(0, 0, 1, 1);
+        stamp.setTitle(QStringLiteral("clipboard %1").arg(QCoreApplication::applicationPid()));
+        stamp.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&stamp));
+    }
+    QGuiApplication::clipboard()->clear();
+}
+
+ClipboardLock::~ClipboardLock() {
+    // Owning the clipboard while waiting for the lock of a later test would keep
+    // the next holder waiting for an answer to its requests.
+    QGuiApplication::clipboard()->clear();
+    if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace testsupport

@@ -1,9 +1,6 @@
 #pragma once
 // Shared helpers of the tests: scripted message boxes, a fixed clock, temporary
 // data and config folders, and a writer of small book files.
-#include "books/rules/ContactRecord.h"
-#include "platform/dialogs/MessageBox.h"
-
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
@@ -12,6 +9,9 @@
 #include <iosfwd>
 #include <memory>
 #include <vector>
+
+#include "books/rules/ContactRecord.h"
+#include "platform/dialogs/MessageBox.h"
 
 // GoogleTest prints a QString (and a list of them) as quoted text, as it does a
 // std::string, instead of a dump of its bytes. Declared for every test file,
@@ -84,5 +84,20 @@ QStringList LiveKeys(const QString &path);
 // Every key of the program's settings that begins with `prefix` (compared
 // without regard to case), with its value: tells a missing key from an empty one.
 QMap<QString, QString> StoredSettings(const QString &prefix);
+
+// The clipboard of an X display is one for every program on it: tests that run
+// side by side on one display would overwrite each other's. A test that sets or
+// reads the clipboard holds this lock (one per display, across processes) for
+// its whole run, and starts with the clipboard its own.
+class ClipboardLock {
+public:
+    ClipboardLock();
+    ~ClipboardLock();
+    ClipboardLock(const ClipboardLock &) = delete;
+    ClipboardLock &operator=(const ClipboardLock &) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace testsupport
