@@ -39,6 +39,7 @@
 #include "common/PrinterIcon.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
+#include "common/TextBoxes.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
@@ -606,6 +607,7 @@ void Calendar::buildDialer(QWidget *central) {
     connect(Command25, &QPushButton::clicked, this, &Calendar::Command25_Click);
     connect(Command2, &QPushButton::clicked, this, &Calendar::Command2_Click);
     qApp->installEventFilter(new DialerKeyPreview(this, [this] { return dialerControls(); }));
+    GuardPasteIntoTextBoxes();
 }
 
 DialerControls Calendar::dialerControls() const {

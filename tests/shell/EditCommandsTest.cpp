@@ -4,12 +4,15 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "shell/EditCommands.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/HumanKeys.h"
 
 namespace {
 
@@ -138,3 +141,18 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
 }
 
+// A clipboard that holds nothing (the program that copied has ended) pastes
+// nothing into a text box, by Ctrl+V or Shift+Insert, and the program stays up.
+TEST(EditMenuOnTheMainWindow, PasteFromAnEmptyClipboardLeavesTheText) {
+    testsupport::ClipboardLock clipboardLock;
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    testsupport::TypeAsPerson(w.Text4, QStringLiteral("Dear Anna"));
+    clipboard()->setMimeData(new QMimeData);
+    testsupport::CtrlKey(w.Text4, Qt::Key_V);
+    QTest::keyClick(w.Text4, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Anna"));
+    clipboard()->setText(QStringLiteral(","));
+    testsupport::CtrlKey(w.Text4, Qt::Key_V);
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Anna,"));
+}
