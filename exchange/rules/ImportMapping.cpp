@@ -74,6 +74,7 @@ void put(ContactRecord &r, Field f, std::string_view value) {
     value = trimBlanks(value);
     const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
     char *out = r.data() + s.offset;
+    if (n == 0) return;
     std::memcpy(out, value.data(), n);
     for (char *zero = static_cast<char *>(std::memchr(out, '\0', n)); zero;
          zero = static_cast<char *>(std::memchr(zero + 1, '\0', static_cast<size_t>(out + n - zero - 1))))
