@@ -100,7 +100,7 @@ void BM_MergePrint(benchmark::State &state) {
     printer::Printer().setScaleMode(printer::vbInches);
     int letters = 0;
     for (auto _ : state) {
-        std::vector<Vesk::MergeEntry> entries;
+        Vesk::MergeList entries;
         Vesk::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
         letters = Vesk::PrintMergeLetters(entries, letter());
     }

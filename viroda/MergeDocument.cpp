@@ -60,7 +60,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
     ShowHint(QStringLiteral("Please Wait While Printing..."));
     ShowPrinterBusy(true);
     const QString bookPath = BookFilePath(CurrentBook == 2 ? WhiteBookFile : YellowBookFile);
-    std::vector<MergeEntry> entries;
+    MergeList entries;
     QString error;
     int counted = 0;
     // Events run while the book is read, every few records: enough for the

@@ -33,9 +33,9 @@ using testsupport::With;
 using Vesk::ContactRecord;
 using Vesk::Field;
 
-QStringList Keys(const std::vector<Vesk::MergeEntry> &entries) {
+QStringList Keys(const Vesk::MergeList &entries) {
     QStringList keys;
-    for (const auto &e : entries) keys << e.key;
+    for (size_t i = 0; i < entries.size(); ++i) keys << entries.key(i).toString();
     return keys;
 }
 
@@ -49,7 +49,7 @@ TEST(MergeEntries, EveryLiveEntryOnceInKeyOrder) {
          With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::Memo, QStringLiteral("2")),
          With(Company(QStringLiteral("Abbey")), Field::FirstName, QStringLiteral("Jo")),
          Person(QStringLiteral("Baker"), QStringLiteral("Bo")), ContactRecord::Blank()});
-    std::vector<Vesk::MergeEntry> entries;
+    Vesk::MergeList entries;
     int records = 0;
     ASSERT_TRUE(Vesk::CollectMergeEntries(book, false, QString(), entries, [&records] { ++records; }));
     EXPECT_EQ(records, 9);
@@ -58,8 +58,8 @@ TEST(MergeEntries, EveryLiveEntryOnceInKeyOrder) {
     EXPECT_EQ(Keys(entries),
               (QStringList{QStringLiteral("Abbey"), QStringLiteral("Baker, Bo"), QStringLiteral("Deleted, Al"),
                            QStringLiteral("lee, Ann"), QStringLiteral("Lee, Ann"), QStringLiteral("Mill, Inc")}));
-    EXPECT_TRUE(entries[0].address.startsWith(QStringLiteral("Abbey\r\n")));
-    EXPECT_TRUE(entries[5].address.startsWith(QStringLiteral("Mill, Inc\r\n")));
+    EXPECT_TRUE(entries.address(0).startsWith(QStringLiteral("Abbey\r\n")));
+    EXPECT_TRUE(entries.address(5).startsWith(QStringLiteral("Mill, Inc\r\n")));
 }
 
 TEST(MergeEntries, AddressBlocks) {
@@ -84,8 +84,9 @@ TEST(MergeEntries, AddressBlocks) {
 TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     RecordingPrinter r;
     Vesk::PrintCancel = 0;
-    std::vector<Vesk::MergeEntry> entries = {{QStringLiteral("A"), QStringLiteral("A\r\n\r\n\r\nHi\r\n\r\n")},
-                                             {QStringLiteral("B"), QStringLiteral("B\r\n\r\n\r\nHi\r\n\r\n")}};
+    Vesk::MergeList entries;
+    entries.add(u"A", u"A\r\n\r\n\r\nHi\r\n\r\n");
+    entries.add(u"B", u"B\r\n\r\n\r\nHi\r\n\r\n");
     Vesk::MergeLetterStyle style;
     style.text = QStringLiteral("Body");
     style.fontName = QStringLiteral("Arial");

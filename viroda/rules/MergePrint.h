@@ -4,16 +4,37 @@
 // made of the date, the address block, the salutation, the text and the
 // signature. The book is read once.
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "books/rules/ContactRecord.h"
 
 namespace Vesk {
 
-struct MergeEntry {
-    QString key;      // "Last, First" or the company name
-    QString address;  // the letter's address block (MergeAddressBlock)
+// The entries of a merge in letter order: each entry's key ("Last, First" or
+// the company name) and the address block of its letter (MergeAddressBlock),
+// all in one buffer, so a large book fits in memory in few allocations.
+class MergeList {
+public:
+    size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    QStringView key(size_t i) const { return view(items_[i].at, items_[i].keyLength); }
+    QStringView address(size_t i) const { return view(items_[i].at + items_[i].keyLength, items_[i].addressLength); }
+    void add(QStringView key, QStringView address);
+    void clear();
+
+private:
+    friend bool CollectMergeEntries(const QString &, bool, const QString &, MergeList &, const std::function<void()> &,
+                                    QString *);
+    struct Item {
+        unsigned at = 0;  // the key, then the address block
+        unsigned keyLength = 0, addressLength = 0;
+    };
+    QStringView view(unsigned at, unsigned length) const { return QStringView(text_.data() + at, qsizetype(length)); }
+    std::u16string text_;
+    std::vector<Item> items_;
 };
 
 // The live entries of the book at `bookPath` in one pass, `eachRecord` run
@@ -21,11 +42,9 @@ struct MergeEntry {
 // zero bytes, nor exactly "DELETED" makes a person; otherwise a company name with
 // an empty last name makes a company listing. Sorted by key, upper-cased and
 // compared by character code; entries that share a key keep their book order.
-// Each entry keeps only its key and address block, so a large book fits in
-// memory. False when the book cannot be read.
+// False when the book cannot be read.
 bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, const QString &defaultSalutation,
-                         std::vector<MergeEntry> &entries, const std::function<void()> &eachRecord = {},
-                         QString *error = nullptr);
+                         MergeList &entries, const std::function<void()> &eachRecord = {}, QString *error = nullptr);
 
 // The address lines and salutation of one letter: a person's name line and job
 // title, then company, address lines, postal code and country that are not
@@ -45,7 +64,7 @@ struct MergeLetterStyle {
 // Prints one letter per entry, in order, each ended as a job of its own. Before
 // each letter `beforeLetter` runs and PrintCancel is tested: once it is 1 no
 // further letter is printed. Returns the letters printed.
-int PrintMergeLetters(const std::vector<MergeEntry> &entries, const MergeLetterStyle &style,
+int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
                       const std::function<void()> &beforeLetter = {});
 
 }  // namespace Vesk
