@@ -122,7 +122,10 @@ void RunReport(benchmark::State &state, printing::ReportKind kind) {
 void BM_Report_NormalListing(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Listing);
 }
-BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+// Both sizes run the same two passes: a single pass over 300,000 entries would
+// be measured with memory the process has never touched, which costs far more
+// than the pass itself on a virtual machine, against 30,000 measured warm.
+BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Report_NormalComplete(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Complete);
@@ -130,10 +133,10 @@ void BM_Report_NormalComplete(benchmark::State &state) {
 BENCHMARK(BM_Report_NormalComplete)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 const int ratios[] = {
-    benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass", "BM_Report_NormalListing/30000",
+    benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass", "BM_Report_NormalListing/30000/iterations:2",
                          "BM_Report_BookPass/30000", 5),
-    benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000", "BM_Report_NormalListing/300000",
-                         "BM_Report_NormalListing/30000", 12),
+    benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000", "BM_Report_NormalListing/300000/iterations:2",
+                         "BM_Report_NormalListing/30000/iterations:2", 12),
     benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
                          "BM_Report_BookPass/30000", 8),
 };

@@ -44,19 +44,24 @@ QStringList splitLines(const QString &text) {
 // The metrics of the last few fonts asked for: print routines measure and print
 // line after line in one or two fonts, and making a font anew for each line is
 // most of a line's cost.
-QFontMetricsF metricsFor(const QString &name, double size, bool bold, bool italic) {
-    struct Entry {
-        QString name;
-        double size;
-        bool bold, italic;
-        QFontMetricsF metrics;
-    };
-    static std::vector<Entry> recent;
-    for (const Entry &e : recent)
-        if (e.size == size && e.bold == bold && e.italic == italic && e.name == name) return e.metrics;
+// The height of a line is kept with them. What is returned holds until the next
+// call.
+struct FontMetrics {
+    QString name;
+    double size;
+    bool bold, italic;
+    QFontMetricsF metrics;
+    double height;  // of a line, in the font's dots
+};
+
+const FontMetrics &metricsFor(const QString &name, double size, bool bold, bool italic) {
+    static std::vector<FontMetrics> recent;
+    for (const FontMetrics &e : recent)
+        if (e.size == size && e.bold == bold && e.italic == italic && e.name == name) return e;
     if (recent.size() >= 32) recent.erase(recent.begin());
-    recent.push_back({name, size, bold, italic, QFontMetricsF(MakePrintFont(name, size, bold, italic))});
-    return recent.back().metrics;
+    const QFontMetricsF metrics(MakePrintFont(name, size, bold, italic));
+    recent.push_back({name, size, bold, italic, metrics, metrics.height()});
+    return recent.back();
 }
 
 }  // namespace
@@ -216,12 +221,12 @@ double PrinterObject::ScaleHeight() const {
 }
 
 double PrinterObject::TextHeight(const QString &text) const {
-    const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
-    return splitLines(text).size() * fm.height() / kFontDotsPerInch / unit();
+    return splitLines(text).size() * metricsFor(fontName_, fontSize_, bold_, italic_).height / kFontDotsPerInch /
+           unit();
 }
 
 double PrinterObject::TextWidth(const QString &text) const {
-    const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
+    const QFontMetricsF &fm = metricsFor(fontName_, fontSize_, bold_, italic_).metrics;
     double widest = 0;
     for (const QString &line : splitLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
     return widest / kFontDotsPerInch / unit();
@@ -307,8 +312,9 @@ void PrinterObject::Print(const QString &text, bool endLine) {
 
 void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLine) {
     beginOutput();
-    const QFontMetricsF fm = metricsFor(fontName_, fontSize_, bold_, italic_);
-    const double height = fm.height() / kFontDotsPerInch;
+    const FontMetrics &font = metricsFor(fontName_, fontSize_, bold_, italic_);
+    const QFontMetricsF &fm = font.metrics;
+    const double height = font.height / kFontDotsPerInch;
     // Every line goes straight into the page's text; CR LF, a lone LF and a lone
     // CR each end a line, a CR LF even when split between two pieces.
     bool open = beginLine(height);
