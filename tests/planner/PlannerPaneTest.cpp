@@ -1,10 +1,6 @@
 // The planner pane: the day load, storing and removing blocks, the day marks and
 // style sets, and the month and year views, on the real widgets offscreen.
-#include "tests/planner/PlannerHarness.h"
-
-#include "common/StatusHint.h"
-#include "common/Vesk.h"
-#include "platform/clock/Clock.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +8,11 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
+
+#include "common/StatusHint.h"
+#include "common/Vesk.h"
+#include "platform/clock/Clock.h"
+#include "tests/planner/PlannerHarness.h"
 
 using plannertest::Harness;
 using plannertest::InsertRows;
@@ -474,18 +474,26 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
 }
 
+// Each step is judged by the hint it writes itself: the real pointer and the
+// window manager's focus changes may write theirs beside it on a shared display.
 TEST_F(PlannerTest, HintsFollowFocusAndThePointer) {
-    QApplication::setActiveWindow(&h.window);
-    h.month->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(Vesk::CurrentHint(), "Press CTRL+T to go to today.");
-    h.day->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(Vesk::CurrentHint(), "");
-    QMouseEvent move(QEvent::MouseMove, QPointF(90, 90), h.day->viewport()->mapToGlobal(QPointF(90, 90)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QStringList hints;
+    Vesk::SetHintSink([&hints](const QString &text) { hints << text; });
+    const auto focus = [](QWidget *w, QEvent::Type type) {
+        QFocusEvent event(type, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &event);
+    };
+    focus(h.month, QEvent::FocusIn);
+    EXPECT_EQ(hints, QStringList{QStringLiteral("Press CTRL+T to go to today.")});
+    hints.clear();
+    focus(h.month, QEvent::FocusOut);
+    EXPECT_EQ(hints, QStringList{QString()});
+    hints.clear();
+    QMouseEvent move(QEvent::MouseMove, QPointF(90, 90), h.day->viewport()->mapToGlobal(QPointF(90, 90)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(h.day->viewport(), &move);
-    EXPECT_EQ(Vesk::CurrentHint(), "Drag horizontal divider bars to adjust times.");
+    EXPECT_EQ(hints, QStringList{QStringLiteral("Drag horizontal divider bars to adjust times.")});
+    Vesk::SetHintSink(nullptr);
 }
 
 TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
