@@ -37,29 +37,45 @@ const Home &homeWith(int appointments) {
     return *home;
 }
 
+// The window made and started, shown, and one turn of its event loop run.
+std::unique_ptr<Calendar> startToReady() {
+    auto window = std::make_unique<Calendar>();
+    window->setProgramEnd([] {});
+    window->Form_Load();
+    benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    return window;
+}
+
 void BM_StartToReady(benchmark::State &state) {
     const Home &home = homeWith(int(state.range(0)));
+    // One start before the timing: what the first window of the process sets
+    // up once (fonts, styles, icons) belongs to no kind of data.
+    home.use();
+    startToReady().reset();
     for (auto _ : state) {
         home.use();
-        auto window = std::make_unique<Calendar>();
-        window->setProgramEnd([] {});
-        window->Form_Load();
-        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-        loop.exec();
+        auto window = startToReady();
         state.PauseTiming();
         window.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartToReady)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartToReady)
+    ->Arg(-1)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3);
 
-[[maybe_unused]] const int kStartRatio =
-    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
-                         "BM_StartToReady/100000/iterations:5", "BM_StartToReady/-1/iterations:5", 1.2);
-[[maybe_unused]] const int kStartMillionRatio =
-    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
-                         "BM_StartToReady/1000000/iterations:5", "BM_StartToReady/-1/iterations:5", 1.5);
+[[maybe_unused]] const int kStartRatio = benchbooks::AddRatio(
+    "start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
+    "BM_StartToReady/100000/iterations:20/repeats:3", "BM_StartToReady/-1/iterations:20/repeats:3", 1.2);
+[[maybe_unused]] const int kStartMillionRatio = benchbooks::AddRatio(
+    "start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
+    "BM_StartToReady/1000000/iterations:20/repeats:3", "BM_StartToReady/-1/iterations:20/repeats:3", 1.5);
 
 }  // namespace

@@ -94,6 +94,23 @@ bool ContactLineLess(const QString &a, const QString &b) {
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
+void SortContactLines(std::vector<ContactLine> &entries) {
+    std::vector<QString> keys;
+    keys.reserve(entries.size());
+    for (const ContactLine &e : entries) keys.push_back(e.line.toUpper());
+    std::vector<size_t> order(entries.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = QString::compare(keys[a], keys[b], Qt::CaseSensitive);
+        if (c != 0) return c < 0;
+        return QString::compare(entries[a].line, entries[b].line, Qt::CaseSensitive) < 0;
+    });
+    std::vector<ContactLine> sorted;
+    sorted.reserve(entries.size());
+    for (size_t i : order) sorted.push_back(std::move(entries[i]));
+    entries = std::move(sorted);
+}
+
 void SetContactListView(ContactListView *view) {
     g_view = view;
 }

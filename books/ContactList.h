@@ -58,6 +58,9 @@ QStringList CollectTabLines(const QString &path, int tab);
 // Orders lines as the contact list does: upper-cased character codes first,
 // then the lines as they are, so equal-looking names keep a fixed order.
 bool ContactLineLess(const QString &a, const QString &b);
+// Puts entries in the contact list's order (ContactLineLess), entries of equal
+// lines in the order they came; each line is upper-cased once.
+void SortContactLines(std::vector<ContactLine> &entries);
 
 // The widgets the pane's routines act on; the main window implements it.
 class ContactListView {

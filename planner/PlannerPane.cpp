@@ -36,8 +36,7 @@ const QString kEvent = QStringLiteral("Event");
 
 QString dayQuery(const QDate &d) {
     // Four-digit years: a two-digit year would be read in the wrong century.
-    return QStringLiteral("select * from appoint where date = #") + d.toString(QStringLiteral("MM/dd/yyyy")) +
-           u'#';
+    return QStringLiteral("select * from appoint where date = #") + d.toString(QStringLiteral("MM/dd/yyyy")) + u'#';
 }
 
 // The day that stores and deletes address: the one shown, else the month view's.
@@ -49,10 +48,10 @@ QDate shownDay(const PlannerControls &c) {
 // The connection whose day marks outside the month view's start-up days are
 // still to be made, and the last row marked so far. They are made a part at a
 // time, one part in each turn of the event loop, so that the window answers
-// meanwhile.
+// meanwhile: a part takes about a millisecond.
 QPointer<DataControl> marksPending;
 qint64 marksAfterRow = 0;
-constexpr int kMarkedRowsPerTurn = 16384;
+constexpr int kMarkedRowsPerTurn = 4096;
 
 // A date text of the stored form yyyy-MM-dd as a number (yyyyMMdd + 1), for
 // a quick lookup; 0 for any other text.
@@ -203,7 +202,9 @@ void repaintCalendars(const PlannerControls &c) {
 
 }  // namespace
 
-QString DateCaption(const QDate &d) { return clk::Format(d, QStringLiteral("dddd, mmmm dd, yyyy")); }
+QString DateCaption(const QDate &d) {
+    return clk::Format(d, QStringLiteral("dddd, mmmm dd, yyyy"));
+}
 
 QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bool(const QString &)> &fileExists,
                           const QString &programFolder) {
@@ -297,9 +298,8 @@ void InitStyleSets(const PlannerControls &c) {
         quint32 colour;
     };
     static const Row rows[] = {
-        {"Event", true, false, 255},           {"Meeting", false, false, 65535},
-        {"Vacation", false, false, 65280},     {"Other", false, false, 16776960},
-        {"None", true, true, 0},
+        {"Event", true, false, 255},       {"Meeting", false, false, 65535}, {"Vacation", false, false, 65280},
+        {"Other", false, false, 16776960}, {"None", true, true, 0},
     };
     if (c.SSMonth1)
         for (const Row &r : rows) {
@@ -324,7 +324,9 @@ void ClearDayMarks(const PlannerControls &c) {
     if (c.SSMonth1) c.SSMonth1->clearDayStyles();
 }
 
-void SSDay1_MarkNewTask(const PlannerControls &, int, bool existing) { NewTaskFlag = existing ? 0 : 1; }
+void SSDay1_MarkNewTask(const PlannerControls &, int, bool existing) {
+    NewTaskFlag = existing ? 0 : 1;
+}
 
 namespace {
 
@@ -357,8 +359,8 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
             // The block's row, named by its tag on the day shown.
             if (NewTaskFlag != 1 && !tag.isEmpty()) {
                 data.setRecordSource(dayQuery(day));
-                editing = data.Refresh() &&
-                          data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && data.Edit();
+                editing =
+                    data.Refresh() && data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && data.Edit();
             }
             // A block without a row (new, its first store failed, or another copy
             // removed the row) is added, so the text typed is not lost.
@@ -453,8 +455,12 @@ bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPo
     return value == contactListSelection || (value.isEmpty() && contactListVisible);
 }
 
-void SSMonth1_GotFocus(const PlannerControls &) { ShowHint(QStringLiteral("Press CTRL+T to go to today.")); }
-void SSMonth1_LostFocus(const PlannerControls &) { ShowHint(QString()); }
+void SSMonth1_GotFocus(const PlannerControls &) {
+    ShowHint(QStringLiteral("Press CTRL+T to go to today."));
+}
+void SSMonth1_LostFocus(const PlannerControls &) {
+    ShowHint(QString());
+}
 
 void SSYear1_SelChange(const PlannerControls &c, const QString &newDateText) {
     FinishDayMarks(c);

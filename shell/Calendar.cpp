@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -137,20 +138,47 @@ QString ContactListWidget::text() const {
 
 void ContactListWidget::appendSorted(const QStringList &lines) {
     if (lines.isEmpty()) return;
-    // Sorting once after the lines are in is far cheaper than a sorted insert of
-    // each; the order is the same.
-    setSortingEnabled(false);
-    for (const QString &line : lines) addItem(new ContactItem(line));
-    setSortingEnabled(true);
-    sortItems(Qt::AscendingOrder);
+    std::vector<Vesk::ContactLine> entries;
+    entries.reserve(size_t(lines.size()));
+    for (const QString &line : lines) entries.push_back({line, 0});
+    appendSorted(entries);
 }
 
 void ContactListWidget::appendSorted(const std::vector<Vesk::ContactLine> &entries) {
     if (entries.empty()) return;
+    pendingLoad_ = nullptr;
     setSortingEnabled(false);
+    if (count() == 0) {
+        // An empty list takes the lines in its order, each line's key made once.
+        std::vector<Vesk::ContactLine> sorted = entries;
+        Vesk::SortContactLines(sorted);
+        for (const Vesk::ContactLine &e : sorted) addItem(new ContactItem(e.line, e.record));
+        setSortingEnabled(true);
+        return;
+    }
+    // Sorting once after the lines are in is far cheaper than a sorted insert of
+    // each; the order is the same.
     for (const Vesk::ContactLine &e : entries) addItem(new ContactItem(e.line, e.record));
     setSortingEnabled(true);
     sortItems(Qt::AscendingOrder);
+}
+
+void ContactListWidget::loadWhenShown(std::function<void()> load) {
+    pendingLoad_ = nullptr;
+    if (isVisible()) {
+        load();
+        return;
+    }
+    pendingLoad_ = std::move(load);
+}
+
+void ContactListWidget::showEvent(QShowEvent *event) {
+    if (pendingLoad_) {
+        const std::function<void()> load = std::move(pendingLoad_);
+        pendingLoad_ = nullptr;
+        load();
+    }
+    QListWidget::showEvent(event);
 }
 
 int ContactListWidget::selectedRecord() const {
@@ -700,7 +728,14 @@ void Calendar::Form_Load() {
 
     CurrentBook = 1;
     CurrentBookFile = YellowBookFile;
-    Command23_Click(0);
+    // The contact list starts hidden behind the planner: its first tab is read
+    // from the book when the list is first shown, so a large book holds up
+    // nothing the window shows at start.
+    clearSummary();
+    clearContactList();
+    CurrentTab = TabName(0);
+    markCurrentTab();
+    List1->loadWhenShown([] { LoadContactList(); });
 
     HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
 
@@ -959,6 +994,7 @@ void Calendar::Check1_Click() {
 }
 
 void Calendar::clearContactList() {
+    List1->dropPendingLoad();
     List1->clear();
 }
 void Calendar::appendContactLines(const QStringList &lines) {

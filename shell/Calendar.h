@@ -64,6 +64,11 @@ public:
     // The number of the record the selected line was made from, 0 when none.
     int selectedRecord() const;
     QStringList lines() const;
+    // Runs `load` when the list is next shown, or at once while it is visible.
+    // Lines appended or a clear before then make it needless: it is dropped.
+    void loadWhenShown(std::function<void()> load);
+    void dropPendingLoad() { pendingLoad_ = nullptr; }
+    bool loadPending() const { return bool(pendingLoad_); }
     // Drags the whole list: what it carries is the list's value, not the line
     // under the pointer. The drag takes the rest of the press, release included.
     void Drag();
@@ -82,10 +87,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // A drag took the current press: the view sees none of its moves.
     bool pressTaken_ = false;
+    std::function<void()> pendingLoad_;
 };
 
 inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";

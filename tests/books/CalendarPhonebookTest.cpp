@@ -24,6 +24,7 @@ TEST(PhonebookWindow, SelectingALineShowsItsSummaryAndClearingEmptiesIt) {
     r.set(Vesk::Field::HomePhone, QStringLiteral("555-0101"));
     testsupport::WriteBook(h.yellowPath(), {r});
     Calendar &w = h.start();
+    w.Picture1_Click(1);  // the phonebook pane
     w.List1->setCurrentRow(0);
     EXPECT_TRUE(w.Label17->text().contains(QStringLiteral("555-0101")));
     w.List1->clearSelection();

@@ -134,6 +134,36 @@ TEST(ContactListPane, EachTabListsItsEntriesSortedWithoutRegardToCase) {
     EXPECT_TRUE(w.List1->lines().isEmpty());
 }
 
+// The list is hidden behind the planner at start: its book is read when the
+// phonebook pane first shows it, whole and sorted at once; a tab chosen before
+// that reads its own lines instead.
+TEST(ContactListPane, HiddenAtStartTheListIsReadWhenThePhonebookIsFirstShown) {
+    CalendarHarness h;
+    testsupport::WriteBook(
+        h.yellowPath(),
+        {Person(QStringLiteral("azure"), QStringLiteral("Al")), Person(QStringLiteral("Baker"), QStringLiteral("Bo")),
+         Person(QStringLiteral("Adams"), QStringLiteral("Cy")), Person(QStringLiteral("adams"), QStringLiteral("Al"))});
+    {
+        Calendar &w = h.start();
+        EXPECT_TRUE(w.List1->isHidden());
+        EXPECT_EQ(w.List1->count(), 0);
+        EXPECT_TRUE(w.Command23[0]->isChecked());
+        QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
+        EXPECT_TRUE(w.List1->isVisible());
+        const char *tabA[] = {"adams, Al", "Adams, Cy", "azure, Al", nullptr};
+        EXPECT_EQ(w.List1->lines(), Lines(tabA));
+        // Back and forth between the panes reads nothing twice.
+        QTest::mouseClick(w.Picture1[0], Qt::LeftButton);
+        QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
+        EXPECT_EQ(w.List1->lines(), Lines(tabA));
+    }
+    Calendar &w = h.start();
+    w.Command23_Click(1);
+    QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
+    const char *tabB[] = {"Baker, Bo", nullptr};
+    EXPECT_EQ(w.List1->lines(), Lines(tabB));
+}
+
 TEST(ContactListPane, EveryEntryIsOnExactlyOneTab) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), SmallBook());
@@ -265,6 +295,7 @@ TEST(ContactListPane, DraggedLineCarriesTheSelectedEntry) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
+    w.Picture1_Click(1);  // the phonebook pane
     ASSERT_EQ(w.List1->count(), 1);
     EXPECT_EQ(w.List1->text(), QString());
     w.List1->setCurrentRow(0);

@@ -155,6 +155,7 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
+    w.Picture1_Click(1);  // the phonebook pane
     w.List1->setCurrentRow(0);
     struct Case {
         const char *name;
@@ -225,6 +226,7 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
+    w.Picture1_Click(1);  // the phonebook pane
     w.List1->setCurrentRow(0);
     w.Text4->setPlainText(QStringLiteral("Dear"));
     DropContact(w.Text4->viewport(), QStringLiteral("Adams, Al"));
