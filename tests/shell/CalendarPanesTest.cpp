@@ -8,8 +8,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "CalendarHarness.h"
 #include "planner/Schedule.h"
@@ -234,18 +236,41 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
 }
 
-// The drags the main window's contact list has begun. On the offscreen platform a
-// drag ends at once; its object lives until the event loop next runs, and the
-// tests below never run it.
-QList<QDrag *> Drags(const Calendar &w) {
-    return w.List1->findChildren<QDrag *>(Qt::FindDirectChildrenOnly);
-}
+// The drags the main window's contact list begins, and what the last one carries.
+// On the offscreen platform a drag ends at once and its object lives until the
+// event loop next runs; on an X server it runs its own event loop until the real
+// button comes up, and the first turn of that loop notes it and cancels it. Either
+// way a move returns at once and each drag is seen while it lives.
+class DragWatch : public QObject {
+public:
+    explicit DragWatch(QWidget *list) : list_(list) {}
+    int count = 0;
+    QByteArray lastData;
 
-void MoveOver(QWidget *viewport, QPoint to, Qt::MouseButtons held) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton, held,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(viewport, &e);
-}
+    void moveOver(QWidget *viewport, QPoint to, Qt::MouseButtons held) {
+        QTimer::singleShot(0, this, [this] {
+            note();
+            QDrag::cancel();
+        });
+        QMouseEvent e(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton, held,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &e);
+        note();
+    }
+
+private:
+    void note() {
+        for (QDrag *drag : list_->findChildren<QDrag *>(Qt::FindDirectChildrenOnly)) {
+            if (std::any_of(seen_.cbegin(), seen_.cend(), [drag](const QPointer<QDrag> &d) { return d == drag; }))
+                continue;
+            seen_ << drag;
+            ++count;
+            if (drag->mimeData()) lastData = drag->mimeData()->data(QString::fromLatin1(ContactMimeType));
+        }
+    }
+    QWidget *list_;
+    QList<QPointer<QDrag>> seen_;
+};
 
 TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
     CalendarHarness h;
@@ -256,20 +281,21 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
     ASSERT_EQ(w.List1->count(), 1);
     const QPoint empty(viewport->width() / 2, viewport->height() - 10);
     ASSERT_EQ(w.List1->itemAt(empty), nullptr);
+    DragWatch watch(w.List1);
 
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, empty);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
-    EXPECT_EQ(Drags(w).size(), 0);
+    EXPECT_EQ(watch.count, 0);
 
-    qsizetype expected = 0;
+    int expected = 0;
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         SCOPED_TRACE(button);
         QTest::mousePress(viewport, button, Qt::NoModifier, empty);
-        MoveOver(viewport, empty + QPoint(0, -30), button);
-        EXPECT_EQ(Drags(w).size(), ++expected);
+        watch.moveOver(viewport, empty + QPoint(0, -30), button);
+        EXPECT_EQ(watch.count, ++expected);
         // The drag took the release; hovering afterwards starts nothing more.
-        MoveOver(viewport, empty + QPoint(0, -60), Qt::NoButton);
-        EXPECT_EQ(Drags(w).size(), expected);
+        watch.moveOver(viewport, empty + QPoint(0, -60), Qt::NoButton);
+        EXPECT_EQ(watch.count, expected);
     }
 
     // Pressed on a line: a short jiggle is no drag, a real move is one, and only one;
@@ -277,12 +303,11 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
     const QPoint line = w.List1->visualItemRect(w.List1->item(0)).center();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, line);
     for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)})
-        MoveOver(viewport, to, Qt::LeftButton);
-    MoveOver(viewport, line, Qt::NoButton);
-    const QList<QDrag *> drags = Drags(w);
-    ASSERT_EQ(drags.size(), expected + 1);
+        watch.moveOver(viewport, to, Qt::LeftButton);
+    watch.moveOver(viewport, line, Qt::NoButton);
+    EXPECT_EQ(watch.count, expected + 1);
     EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
-    EXPECT_EQ(drags.last()->mimeData()->data(QString::fromLatin1(ContactMimeType)), QByteArray("Adams, Al"));
+    EXPECT_EQ(watch.lastData, QByteArray("Adams, Al"));
 }
 
 }  // namespace
