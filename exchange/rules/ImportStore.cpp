@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "exchange/rules/ImportMapping.h"
-#include "exchange/rules/UpperText.h"
 
 namespace DATAIMP {
 
@@ -14,18 +13,6 @@ using Vesk::ContactRecord;
 using Vesk::Field;
 using Vesk::RecordLength;
 using Vesk::RecordView;
-
-namespace {
-
-// A book never written at that moment has this key for no record.
-const QChar kJoin(0xFFFF);
-
-void insertSorted(QVarLengthArray<int, 1> &list, int n) {
-    auto at = std::lower_bound(list.begin(), list.end(), n);
-    if (at == list.end() || *at != n) list.insert(at, n);
-}
-
-}  // namespace
 
 std::unique_ptr<ImportTarget> ImportTarget::Open(const QString &path, QString *error, int rows) {
     auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, error, true);
@@ -41,68 +28,30 @@ ImportTarget::~ImportTarget() {
     if (lock_) endBatch(nullptr);
 }
 
-namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
-
-// The same rules as the save's tests (IsSameEntry, IsFreeSlot), as keys: a person
-// by both name fields upper-cased over their whole width, a company listing by its
-// trimmed, upper-cased name.
-ImportTarget::Keys ImportTarget::keysOf(RecordView r) {
-    Keys k;
-    const bool lastZero = r.isAllZero(Field::LastName), lastBlank = r.isBlank(Field::LastName);
-    if (!lastZero && !lastBlank) {
-        exchange::AppendUpper(k.person, r.raw(Field::LastName));
-        k.person += kJoin;
-        exchange::AppendUpper(k.person, r.raw(Field::FirstName));
-    }
-    if ((lastBlank || lastZero) && !r.isAllZero(Field::Company))
-        exchange::AppendUpper(k.company, TrimBlanks(r.raw(Field::Company)));
-    k.free = Vesk::IsFreeSlot(r);
-    return k;
-}
-
-void ImportTarget::addKeys(int n, const Keys &k) {
-    if (!k.person.isEmpty()) insertSorted(persons_[k.person], n);
-    if (!k.company.isEmpty()) insertSorted(companies_[k.company], n);
-    if (k.free) free_.insert(n);
-}
-
-void ImportTarget::removeKeys(int n, const Keys &k) {
-    auto drop = [n](QHash<QString, QVarLengthArray<int, 1>> &index, const QString &key) {
-        if (key.isEmpty()) return;
-        auto it = index.find(key);
-        if (it == index.end()) return;
-        auto &list = it.value();
-        auto at = std::lower_bound(list.begin(), list.end(), n);
-        if (at != list.end() && *at == n) list.erase(at);
-        if (list.isEmpty()) index.erase(it);
-    };
-    drop(persons_, k.person);
-    drop(companies_, k.company);
-    free_.erase(n);
+void ImportTarget::index(int n, RecordView r) {
+    entries_.set(n, r);
+    const bool free = Vesk::IsFreeSlot(r);
+    if (n > static_cast<int>(isFree_.size())) isFree_.push_back(false);
+    char &was = isFree_[static_cast<size_t>(n - 1)];
+    if (static_cast<bool>(was) == free) return;
+    was = free;
+    if (free)
+        free_.insert(n);
+    else
+        free_.erase(n);
 }
 
 bool ImportTarget::readIndex() {
-    persons_.clear();
-    companies_.clear();
     free_.clear();
-    keys_.clear();
+    isFree_.clear();
     const int count = book_.recordCount();
-    keys_.reserve(static_cast<size_t>(count) + static_cast<size_t>(expectedRows_));
-    persons_.reserve(count + expectedRows_);
+    entries_.clear(count, expectedRows_);
+    isFree_.reserve(static_cast<size_t>(count) + static_cast<size_t>(expectedRows_));
     book_.forEach([&](int n, RecordView r) {
-        keys_.push_back(keysOf(r));
-        addKeys(n, keys_.back());
+        index(n, r);
         return true;
     });
-    fileRecords_ = static_cast<int>(keys_.size());
+    fileRecords_ = entries_.size();
     slotOf_.assign(static_cast<size_t>(fileRecords_), 0);
     // A book read only in part is not written: where its records end is unknown.
     unreadable_ = book_.readFailed();
@@ -125,11 +74,15 @@ void ImportTarget::failed() {
 char *ImportTarget::slotFor(int n) {
     if (n > fileRecords_) {
         const size_t at = static_cast<size_t>(n - fileRecords_ - 1) * RecordLength;
-        if (at == appended_.size()) appended_.resize(at + RecordLength);
+        if (at == appended_.size()) {
+            if (!at) appended_.reserve(static_cast<size_t>(ImportBatchRows) * RecordLength);
+            appended_.resize(at + RecordLength);
+        }
         return appended_.data() + at;
     }
     int &slot = slotOf_[static_cast<size_t>(n - 1)];
     if (!slot) {
+        if (replacedRecords_.empty()) replaced_.reserve(static_cast<size_t>(ImportBatchRows) * RecordLength);
         replacedRecords_.push_back(n);
         slot = static_cast<int>(replacedRecords_.size());
         replaced_.resize(replacedRecords_.size() * RecordLength);
@@ -227,26 +180,11 @@ StoreOutcome ImportTarget::StoreImportedEntry(const ContactRecord &entry) {
                      .arg(book_.path());
         return StoreOutcome::Failed;
     }
-    const Keys incoming = keysOf(entry.view());
-    int same = 0;
-    if (!incoming.person.isEmpty()) {
-        auto it = persons_.constFind(incoming.person);
-        if (it != persons_.constEnd()) same = it->front();
-    } else if (!incoming.company.isEmpty()) {
-        auto it = companies_.constFind(incoming.company);
-        if (it != companies_.constEnd()) same = it->front();
-    }
+    const int same = entries_.find(entry.view());
     const int total = fileRecords_ + static_cast<int>(appended_.size() / RecordLength);
     const int n = same ? same : !free_.empty() ? *free_.begin() : total + 1;
     std::memcpy(slotFor(n), entry.data(), RecordLength);
-    if (n > static_cast<int>(keys_.size())) keys_.resize(static_cast<size_t>(n));
-    Keys &held = keys_[static_cast<size_t>(n - 1)];
-    // An entry over one of the same keys leaves the index as it is.
-    if (n > total || held.person != incoming.person || held.company != incoming.company || held.free != incoming.free) {
-        if (n <= total) removeKeys(n, held);
-        held = incoming;
-        addKeys(n, incoming);
-    }
+    index(n, entry.view());
     recordLocation_ = n;
     // Entries count once they are on the disk, when their batch ends.
     ImportCounts &counts = n > fileRecords_ ? appendedCounts_ : inPlaceCounts_;

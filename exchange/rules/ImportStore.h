@@ -14,18 +14,39 @@
 // batch's entries count as stored. A replaced record that the file already holds
 // byte for byte is not written again. A book that cannot be read through is
 // never written.
-#include <QHash>
 #include <QString>
-#include <QVarLengthArray>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
+#include "exchange/rules/EntryIndex.h"
 
 namespace DATAIMP {
+
+// Bytes left as they are when a buffer grows: each record is copied in whole.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    template <class U>
+    void construct(U *p) noexcept {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args) {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using RecordBytes = std::vector<char, UninitializedAllocator<char>>;
+
+// Rows stored per batch: the book stays locked for one batch at a time.
+inline constexpr int ImportBatchRows = 2000;
 
 enum class StoreOutcome { Added, Replaced, Skipped, Failed };
 
@@ -64,15 +85,9 @@ public:
 
 private:
     explicit ImportTarget(Vesk::BookFile book);
-    struct Keys {
-        QString person;   // empty: no person key
-        QString company;  // empty: no company key
-        bool free = false;
-    };
-    static Keys keysOf(Vesk::RecordView r);
     bool readIndex();
-    void addKeys(int n, const Keys &k);
-    void removeKeys(int n, const Keys &k);
+    // Record n (at most one after the last) holds `r` from now on.
+    void index(int n, Vesk::RecordView r);
     char *slotFor(int n);
     bool writeReplaced();
     void failed();
@@ -81,14 +96,14 @@ private:
     std::optional<Vesk::BookFile::ExclusiveLock> lock_;
     Vesk::BookFile::Stamp stamp_;
     bool indexed_ = false;
-    QHash<QString, QVarLengthArray<int, 1>> persons_, companies_;
+    EntryIndex entries_;
     std::set<int> free_;
-    std::vector<Keys> keys_;  // by record number - 1
+    std::vector<char> isFree_;  // by record number - 1
     int fileRecords_ = 0;
     int expectedRows_ = 0;
     // The batch's records: those appended after the file's records, in order, and
     // those replacing records of the file, each in a slot of its own.
-    std::vector<char> appended_, replaced_;
+    RecordBytes appended_, replaced_;
     std::vector<int> slotOf_;           // by record number - 1: slot in replaced_ + 1, or 0
     std::vector<int> replacedRecords_;  // records of the file with a slot, in the order taken
     std::vector<char> run_, onDisk_;    // a run of replaced records being written, and the file's

@@ -42,9 +42,6 @@ inline ImportResult NotImportableResult() {
     return r;
 }
 
-// Rows stored per batch: the book stays locked for one batch at a time.
-inline constexpr int ImportBatchRows = 2000;
-
 ImportResult ImportTextSource(const TextSource &source, const QString &separator, const TextColumns &columns,
                               const QString &bookPath, const ImportProgress &progress = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "platform/text/Windows1252.h"
 
@@ -29,6 +30,30 @@ const UpperTable &Upper() {
     return table;
 }
 
+// The upper-cased characters of some bytes, one at a time.
+class UpperChars {
+public:
+    UpperChars(const UpperTable &t, std::string_view bytes) : t_(t), at_(bytes.data()), end_(at_ + bytes.size()) {}
+    // False at the end.
+    bool next(char16_t &c) {
+        if (second_) {
+            c = second_;
+            second_ = 0;
+            return true;
+        }
+        if (at_ == end_) return false;
+        const auto b = static_cast<unsigned char>(*at_++);
+        c = t_.chars[b][0];
+        if (t_.lengths[b] == 2) second_ = t_.chars[b][1];
+        return true;
+    }
+
+private:
+    const UpperTable &t_;
+    const char *at_, *end_;
+    char16_t second_ = 0;
+};
+
 }  // namespace
 
 void AppendUpper(QString &text, std::string_view bytes) {
@@ -44,6 +69,42 @@ void AppendUpper(QString &text, std::string_view bytes) {
         out += t.lengths[b];
     }
     text.truncate(at + (out - begin));
+}
+
+std::uint64_t HashUpper(std::string_view bytes, std::uint64_t seed) {
+    const UpperTable &t = Upper();
+    constexpr std::uint64_t kMultiply = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = seed, word = 0;
+    int held = 0;
+    const auto add = [&](char16_t c) {
+        word = word << 16 | c;
+        if (++held < 4) return;
+        h = (h ^ word) * kMultiply;
+        h ^= h >> 29;
+        word = 0;
+        held = 0;
+    };
+    for (const char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        add(t.chars[b][0]);
+        if (t.lengths[b] == 2) add(t.chars[b][1]);
+    }
+    // The characters left over, and how many there were.
+    h = (h ^ word ^ (static_cast<std::uint64_t>(held) << 62)) * kMultiply;
+    return h ^ (h >> 32);
+}
+
+bool EqualUpper(std::string_view a, std::string_view b) {
+    if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
+    const UpperTable &t = Upper();
+    UpperChars x(t, a), y(t, b);
+    for (;;) {
+        char16_t cx = 0, cy = 0;
+        const bool more = x.next(cx);
+        if (more != y.next(cy)) return false;
+        if (!more) return true;
+        if (cx != cy) return false;
+    }
 }
 
 }  // namespace exchange

@@ -196,6 +196,51 @@ TEST_F(ImportStore, KeysUpperCaseAsTheText) {
     }
 }
 
+// Bytes compare and hash as their upper-cased texts do, for every pair of bytes
+// and for letters that become two.
+TEST_F(ImportStore, NamesCompareAndHashAsTheUpperCasedText) {
+    auto upper = [](const QByteArray &b) { return cp1252::decode(b).toUpper(); };
+    auto view = [](const QByteArray &b) { return std::string_view(b.constData(), static_cast<size_t>(b.size())); };
+    auto check = [&](const QByteArray &a, const QByteArray &b) {
+        const bool same = upper(a) == upper(b);
+        EXPECT_EQ(exchange::EqualUpper(view(a), view(b)), same)
+            << a.toHex().toStdString() << " " << b.toHex().toStdString();
+        if (same) EXPECT_EQ(exchange::HashUpper(view(a), 5), exchange::HashUpper(view(b), 5));
+    };
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) check(QByteArray(1, static_cast<char>(x)), QByteArray(1, static_cast<char>(y)));
+    // In octal: \337 is "ß", \377 "ÿ", \237 "Ÿ".
+    const QByteArray pairs[][2] = {{"stra\337e", "STRASSE"}, {"\337", "SS"}, {"\337", "S"}, {"\337a", "SSA"},
+                                   {"\337\337", "SsSs"},     {"ab", "AB "},  {"", ""},      {"", " "},
+                                   {"\377", "\237"}};
+    for (const auto &p : pairs) {
+        check(p[0], p[1]);
+        check(p[1], p[0]);
+    }
+    EXPECT_NE(exchange::HashUpper("Lee", 1), exchange::HashUpper("Lee", 2)) << "the seed carries into the hash";
+}
+
+// An import far larger than the book: every entry found again afterwards, in
+// whatever case it comes.
+TEST_F(ImportStore, EntriesAddedDuringTheImportAreFoundAgain) {
+    testsupport::WriteBook(path, {Company("Acme")});
+    constexpr int kCount = 300;
+    for (int i = 0; i < kCount; ++i)
+        ASSERT_EQ(
+            store(i % 3 ? Person(QStringLiteral("Name%1").arg(i), "Ann") : Company(QStringLiteral("Firm %1").arg(i))),
+            StoreOutcome::Added);
+    for (int i = kCount - 1; i >= 0; --i) {
+        const ContactRecord again =
+            i % 3 ? Person(QStringLiteral("NAME%1").arg(i), "ann") : Company(QStringLiteral("  firm %1 ").arg(i));
+        ASSERT_EQ(store(again), StoreOutcome::Replaced) << i;
+        EXPECT_EQ(target->recordLocation(), i + 2);
+    }
+    finish();
+    EXPECT_EQ(target->counts().added, kCount);
+    EXPECT_EQ(target->counts().replaced, kCount);
+    EXPECT_EQ(records().size(), static_cast<size_t>(kCount + 1));
+}
+
 // A replacement the book already holds byte for byte writes nothing; a changed
 // one is written, and only its record.
 TEST_F(ImportStore, ReplacingWithTheSameBytesWritesNothing) {

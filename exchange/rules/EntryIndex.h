@@ -1,0 +1,58 @@
+#pragma once
+// The names of a book's records, kept to find the record holding the same person
+// or company listing as an entry (the save's test, IsSameEntry): a person by both
+// name fields upper-cased over their whole width, a company listing by its
+// trimmed, upper-cased name. Each record keeps the bytes of its name fields and a
+// hash of its key; a table leads from each hash to its records in ascending
+// order, and a record found by its hash is confirmed by comparing the names
+// themselves. Nothing is allocated per record.
+#include <cstdint>
+#include <vector>
+
+#include "books/rules/ContactRecord.h"
+
+namespace DATAIMP {
+
+class EntryIndex {
+public:
+    // Forgets every record, to index a book of `records` records to which about
+    // `more` may be added.
+    void clear(int records, int more);
+    // Records 1..size() are known.
+    int size() const { return static_cast<int>(records_.size()); }
+    // Record n (1 <= n <= size() + 1) holds `r` from now on.
+    void set(int n, Vesk::RecordView r);
+    // The first record holding the same person or company listing as `r`, or 0.
+    int find(Vesk::RecordView r) const;
+
+private:
+    enum class Kind : std::uint8_t { None, Person, Company };
+    struct Key {
+        Kind kind = Kind::None;
+        std::uint64_t hash = 0;
+    };
+    struct Record {
+        std::uint64_t hash = 0;
+        int next = 0, previous = 0;  // neighbours of the same hash
+        Kind kind = Kind::None;
+    };
+    struct Bucket {
+        std::uint64_t hash = 0;  // 0: empty
+        int first = 0, last = 0;
+    };
+    static Key keyOf(Vesk::RecordView r);
+    static bool sameKey(Kind kind, Vesk::RecordView a, Vesk::RecordView b);
+    Vesk::RecordView names(int n) const;
+    Bucket *bucket(std::uint64_t hash, bool add);
+    const Bucket *bucket(std::uint64_t hash) const;
+    void link(int n);
+    void unlink(int n);
+    void grow();
+
+    std::vector<Record> records_;  // by record number - 1
+    std::vector<char> names_;      // each record's bytes up to its last name field
+    std::vector<Bucket> buckets_;  // a power of two long
+    int used_ = 0;
+};
+
+}  // namespace DATAIMP
