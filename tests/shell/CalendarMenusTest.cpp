@@ -350,7 +350,8 @@ TEST(MenuHints, ItemIdentifiersFollowTheMenuStructure) {
 // Highlights `action` in its menu as the mouse or the keyboard would.
 void Highlight(QMenu *menu, QAction *action, bool withMouse) {
     if (withMouse) {
-        QTest::mouseMove(menu, menu->actionGeometry(action).center());
+        // The move is sent, not made: on an X server a real pointer warp comes back
+        // later as the server's own motion and would highlight whatever lies there.
         QMouseEvent move(QEvent::MouseMove, menu->actionGeometry(action).center(),
                          menu->mapToGlobal(menu->actionGeometry(action).center()), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
