@@ -37,22 +37,27 @@ const std::array<FieldSpec, FieldCount> RecordLayout = {{
     {Field::SpouseName, "SpouseName", 1570, 25},
 }};
 
-namespace {
-
-std::string_view trimBlanks(std::string_view s) {
+// Most of a stored field is the blank padding after its text, so the end is
+// trimmed eight bytes at a time.
+std::string_view TrimBlanks(std::string_view s) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ull;
     size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
+    while (e - b >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + e - 8, 8);
+        if (word != kBlanks) break;
+        e -= 8;
+    }
     while (e > b && s[e - 1] == ' ') --e;
+    while (b < e && s[b] == ' ') ++b;
     return s.substr(b, e - b);
 }
-
-}  // namespace
 
 QString RecordView::get(Field f) const {
     return cp1252::decode(raw(f));
 }
 QString RecordView::trimmed(Field f) const {
-    return cp1252::decode(trimBlanks(raw(f)));
+    return cp1252::decode(TrimBlanks(raw(f)));
 }
 
 bool RecordView::isBlank(Field f) const {
@@ -66,7 +71,7 @@ bool RecordView::isAllZero(Field f) const {
 }
 
 RecordState RecordView::state() const {
-    const auto last = trimBlanks(raw(Field::LastName));
+    const auto last = TrimBlanks(raw(Field::LastName));
     if (last.size() == 7) {
         char up[7];
         for (int i = 0; i < 7; ++i)
@@ -105,14 +110,14 @@ void ContactRecord::set(Field f, const QString &value) {
 }
 
 QString ContactKey(RecordView r) {
-    const auto last = trimBlanks(r.raw(Field::LastName));
+    const auto last = TrimBlanks(r.raw(Field::LastName));
     if (!last.empty()) {
         QString key = cp1252::decode(last);
         key += QLatin1String(", ");
-        key += cp1252::decode(trimBlanks(r.raw(Field::FirstName)));
+        key += cp1252::decode(TrimBlanks(r.raw(Field::FirstName)));
         return key;
     }
-    return cp1252::decode(trimBlanks(r.raw(Field::Company)));
+    return cp1252::decode(TrimBlanks(r.raw(Field::Company)));
 }
 
 SplitKey SplitContactKey(const QString &key) {

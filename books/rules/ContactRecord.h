@@ -9,9 +9,32 @@
 namespace Vesk {
 
 enum class Field : int {
-    FirstName, LastName, Title, Company, JobTitle, Address1, Address2, Address3, Address4, Country,
-    PostalCode, HomePhone, WorkPhone, FaxNumber, PagerNumber, OtherPhone, EMailAddress, WebPage,
-    Salutation, Class, Memo, DateReference, CustomField1, CustomField2, FileAttachment, SpouseName,
+    FirstName,
+    LastName,
+    Title,
+    Company,
+    JobTitle,
+    Address1,
+    Address2,
+    Address3,
+    Address4,
+    Country,
+    PostalCode,
+    HomePhone,
+    WorkPhone,
+    FaxNumber,
+    PagerNumber,
+    OtherPhone,
+    EMailAddress,
+    WebPage,
+    Salutation,
+    Class,
+    Memo,
+    DateReference,
+    CustomField1,
+    CustomField2,
+    FileAttachment,
+    SpouseName,
 };
 
 inline constexpr int FieldCount = 26;
@@ -26,7 +49,9 @@ struct FieldSpec {
 
 // In file order.
 extern const std::array<FieldSpec, FieldCount> RecordLayout;
-inline const FieldSpec &Spec(Field f) { return RecordLayout[static_cast<int>(f)]; }
+inline const FieldSpec &Spec(Field f) {
+    return RecordLayout[static_cast<int>(f)];
+}
 
 enum class RecordState { Deleted, NeverWritten, Live };
 
@@ -43,8 +68,8 @@ public:
     QString get(Field f) const;
     // Blanks removed at both ends (zero bytes stay).
     QString trimmed(Field f) const;
-    bool isBlank(Field f) const;      // only blanks
-    bool isAllZero(Field f) const;    // never written
+    bool isBlank(Field f) const;    // only blanks
+    bool isAllZero(Field f) const;  // never written
 
     RecordState state() const;
     bool isLive() const { return state() == RecordState::Live; }
@@ -83,7 +108,9 @@ private:
 // The text that names an entry: "Last, First" for a person, the company name for
 // a company listing, "" for a company listing without one.
 QString ContactKey(RecordView r);
-inline QString ContactKey(const ContactRecord &r) { return ContactKey(r.view()); }
+inline QString ContactKey(const ContactRecord &r) {
+    return ContactKey(r.view());
+}
 
 struct SplitKey {
     bool isCompany = false;
@@ -91,6 +118,9 @@ struct SplitKey {
     QString firstName;  // person
     QString company;    // company listing
 };
+
+// A field's bytes without the blanks that pad them on either side.
+std::string_view TrimBlanks(std::string_view s);
 
 // Turns a key back into names at its first comma.
 SplitKey SplitContactKey(const QString &key);

@@ -84,22 +84,6 @@ void FoldUpper(const char *in, size_t n, char *out) {
     }
 }
 
-// Most of a stored field is the blank padding after its text, so the end is
-// trimmed eight bytes at a time.
-std::string_view TrimBlanks(std::string_view s) {
-    constexpr uint64_t kBlanks = 0x2020202020202020ull;
-    size_t b = 0, e = s.size();
-    while (e - b >= 8) {
-        uint64_t word;
-        std::memcpy(&word, s.data() + e - 8, 8);
-        if (word != kBlanks) break;
-        e -= 8;
-    }
-    while (e > b && s[e - 1] == ' ') --e;
-    while (b < e && s[b] == ' ') ++b;
-    return s.substr(b, e - b);
-}
-
 bool AllZero(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == '\0'; });
 }

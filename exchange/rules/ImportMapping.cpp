@@ -62,16 +62,9 @@ constexpr std::array<Target, 21> kTargets = {{
     {Question::Custom2, Field::CustomField2},
 }};
 
-inline std::string_view trimBlanks(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
-void put(ContactRecord &r, Field f, std::string_view value) {
+inline void put(ContactRecord &r, Field f, std::string_view value) {
     const Vesk::FieldSpec &s = Vesk::Spec(f);
-    value = trimBlanks(value);
+    value = Vesk::TrimBlanks(value);
     const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
     char *out = r.data() + s.offset;
     if (n == 0) return;
@@ -101,7 +94,7 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
         // One buffer for every row's line.
         thread_local std::string line;
         const auto trim = [] {
-            const std::string_view t = trimBlanks(line);
+            const std::string_view t = Vesk::TrimBlanks(line);
             line.assign(t.data(), t.size());
         };
         line.assign(value(Question::City).text);
@@ -143,7 +136,7 @@ ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColum
 }
 
 bool IsStorableEntry(Vesk::RecordView entry) {
-    const std::string_view last = trimBlanks(entry.raw(Field::LastName));
+    const std::string_view last = Vesk::TrimBlanks(entry.raw(Field::LastName));
     if (!last.empty() && !entry.isAllZero(Field::LastName)) {
         // Only these seven letters, in any case, are the deleted mark.
         constexpr std::string_view kDeleted = "DELETED";
@@ -152,7 +145,7 @@ bool IsStorableEntry(Vesk::RecordView entry) {
             if ((last[i] & ~0x20) != kDeleted[i]) return true;
         return false;
     }
-    return !trimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
+    return !Vesk::TrimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
 }
 
 }  // namespace DATAIMP

@@ -46,13 +46,6 @@ void CollectedBook::decode(const Entry &e, Text &text) const {
 
 namespace {
 
-std::string_view trimBlanks(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
 bool hasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
@@ -137,14 +130,14 @@ bool CollectBook(const QString &path, CollectedBook &book) {
     book.bytes_.reserve(records * (2 * (kept + 1) + 24 + kept * 12));
     std::vector<std::string_view> values(kept);
     file->forEach([&](int n, Vesk::RecordView r) {
-        const std::string_view last = trimBlanks(r.raw(Field::LastName));
+        const std::string_view last = Vesk::TrimBlanks(r.raw(Field::LastName));
         bool company = false;
         std::string_view first;
         if (!last.empty()) {
             if (r.isAllZero(Field::LastName) || last == "DELETED") return true;
-            first = trimBlanks(r.raw(Field::FirstName));
+            first = Vesk::TrimBlanks(r.raw(Field::FirstName));
         } else {
-            first = trimBlanks(r.raw(Field::Company));
+            first = Vesk::TrimBlanks(r.raw(Field::Company));
             if (first.empty()) return true;
             company = true;
         }
@@ -158,7 +151,7 @@ bool CollectBook(const QString &path, CollectedBook &book) {
         std::string &bytes = book.bytes_;
         bytes.append(reinterpret_cast<const char *>(&keyLength), 2);
         for (size_t i = 0; i < kept; ++i) {
-            values[i] = trimBlanks(r.raw(book.fields()[i]));
+            values[i] = Vesk::TrimBlanks(r.raw(book.fields()[i]));
             e.lineBreaks = e.lineBreaks || hasLineBreak(values[i]);
             const quint16 length = static_cast<quint16>(values[i].size());
             bytes.append(reinterpret_cast<const char *>(&length), 2);

@@ -11,17 +11,6 @@
 
 namespace Vesk {
 
-namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ') ++b;
-    while (e > b && s[e - 1] == ' ') --e;
-    return s.substr(b, e - b);
-}
-
-}  // namespace
-
 void MergeList::add(QStringView key, QStringView address) {
     Item item;
     item.at = static_cast<unsigned>(text_.size());
@@ -41,7 +30,7 @@ namespace {
 
 // A field's bytes, blanks trimmed, appended to `to` as text.
 void appendField(std::u16string &to, RecordView r, Field f) {
-    const std::string_view bytes = trimBlanks(r.raw(f));
+    const std::string_view bytes = TrimBlanks(r.raw(f));
     const size_t at = to.size();
     to.resize(at + bytes.size());
     cp1252::decodeTo(bytes, to.data() + at);
@@ -55,7 +44,7 @@ void append(std::u16string &to, QStringView text) {
 void appendAddressBlock(std::u16string &t, RecordView r, bool company, bool tabBeforeSalutation,
                         const QString &defaultSalutation) {
     auto line = [&](Field f) {
-        if (trimBlanks(r.raw(f)).empty()) return;
+        if (TrimBlanks(r.raw(f)).empty()) return;
         appendField(t, r, f);
         t += u"\r\n";
     };
@@ -81,7 +70,7 @@ void appendAddressBlock(std::u16string &t, RecordView r, bool company, bool tabB
         line(f);
     t += u"\r\n\r\n";
     if (tabBeforeSalutation) t += u'\t';
-    if (trimBlanks(r.raw(Field::Salutation)).empty())
+    if (TrimBlanks(r.raw(Field::Salutation)).empty())
         append(t, defaultSalutation);
     else
         appendField(t, r, Field::Salutation);
@@ -119,9 +108,9 @@ bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, cons
     upperAt.reserve(records + 1);
     book->forEach([&](int, RecordView r) {
         if (eachRecord) eachRecord();
-        const std::string_view last = trimBlanks(r.raw(Field::LastName));
+        const std::string_view last = TrimBlanks(r.raw(Field::LastName));
         const bool person = !last.empty() && !r.isAllZero(Field::LastName) && last != "DELETED";
-        if (!person && (!last.empty() || trimBlanks(r.raw(Field::Company)).empty())) return true;
+        if (!person && (!last.empty() || TrimBlanks(r.raw(Field::Company)).empty())) return true;
         std::u16string &t = found.text_;
         MergeList::Item item;
         item.at = static_cast<unsigned>(t.size());
