@@ -21,6 +21,8 @@ inline int PrintedLineCount(QStringView text) {
 
 // One text of a row: its x and the pieces it is joined from.
 struct Cell {
+    Cell(double at, QStringView first = {}, QStringView second = {}, QStringView third = {})
+        : x(at), a(first), b(second), c(third) {}
     double x = 0;
     QStringView a, b, c;
 };

@@ -205,7 +205,9 @@ TEST_F(ImportStore, NamesCompareAndHashAsTheUpperCasedText) {
         const bool same = upper(a) == upper(b);
         EXPECT_EQ(exchange::EqualUpper(view(a), view(b)), same)
             << a.toHex().toStdString() << " " << b.toHex().toStdString();
-        if (same) EXPECT_EQ(exchange::HashUpper(view(a), 5), exchange::HashUpper(view(b), 5));
+        if (same) {
+            EXPECT_EQ(exchange::HashUpper(view(a), 5), exchange::HashUpper(view(b), 5));
+        }
     };
     for (int x = 0; x < 256; ++x)
         for (int y = 0; y < 256; ++y) check(QByteArray(1, static_cast<char>(x)), QByteArray(1, static_cast<char>(y)));
