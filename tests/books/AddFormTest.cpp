@@ -18,6 +18,7 @@
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "tests/books/EntryFakes.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
 

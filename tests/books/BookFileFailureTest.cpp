@@ -6,6 +6,7 @@
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QFileInfo>

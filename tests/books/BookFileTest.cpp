@@ -1,5 +1,6 @@
 #include "books/rules/BookFile.h"
 #include "common/Vesk.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QCoreApplication>

@@ -12,6 +12,7 @@
 #include "books/rules/EntrySave.h"
 #include "books/rules/EntrySummary.h"
 #include "tests/books/EntryFakes.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

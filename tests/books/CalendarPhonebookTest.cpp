@@ -13,6 +13,7 @@
 
 #include "../shell/CalendarHarness.h"
 #include "books/rules/EntryDelete.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using harness::CalendarHarness;
 

@@ -11,6 +11,7 @@
 
 #include "../shell/CalendarHarness.h"
 #include "books/ContactList.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using harness::CalendarHarness;
 using testsupport::Company;

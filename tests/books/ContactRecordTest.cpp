@@ -1,4 +1,5 @@
 #include "books/rules/ContactRecord.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "common/Vesk.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -10,6 +10,7 @@
 #include "books/rules/BookFile.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/TestSupport.h"
 

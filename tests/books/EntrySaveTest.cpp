@@ -4,6 +4,7 @@
 #include "books/rules/Entries.h"
 #include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -20,6 +20,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "platform/clock/Clock.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
 using harness::CalendarHarness;

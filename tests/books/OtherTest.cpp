@@ -12,6 +12,7 @@
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Vesk.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

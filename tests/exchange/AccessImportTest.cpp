@@ -17,6 +17,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/AccessImport.h"
 #include "exchange/rules/AccessSource.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 

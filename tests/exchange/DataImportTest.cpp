@@ -17,6 +17,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/ImportAnswers.h"
 #include "common/ShellState.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -17,6 +17,7 @@
 #include "exchange/rules/ExportWriter.h"
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -9,6 +9,7 @@
 #include "common/Vesk.h"
 #include "exchange/ImportOldPhonebooks.h"
 #include "exchange/rules/ProfileFile.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -14,6 +14,7 @@
 #include "exchange/rules/UpperText.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/Windows1252.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -8,6 +8,7 @@
 #include "books/rules/BookFile.h"
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;

@@ -52,6 +52,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/system/Volumes.h"
 #include "shell/Calendar.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/RecordingLauncher.h"

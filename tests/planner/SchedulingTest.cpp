@@ -18,6 +18,7 @@
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using plannertest::Harness;
 using plannertest::ReadRows;

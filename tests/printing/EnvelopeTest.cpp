@@ -14,6 +14,7 @@
 #include "printing/Envelope.h"
 #include "printing/rules/EnvelopeRules.h"
 #include "tests/printing/PrintFixture.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 

@@ -12,6 +12,7 @@
 #include "common/Twips.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using printing::PageStyle;
 using testsupport::Person;

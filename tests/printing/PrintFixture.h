@@ -16,6 +16,7 @@
 #include "printing/rules/ReportRun.h"
 #include "common/PrinterIcon.h"
 #include "common/Vesk.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 

@@ -4,6 +4,7 @@
 
 #include "printing/rules/EntryPage.h"
 #include "tests/printing/PrintFixture.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using printing::PageStyle;
 using printing::ReportKind;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/printing/PrintFixture.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfText.h"
 
 using printing::PageStyle;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using harness::CalendarHarness;
 

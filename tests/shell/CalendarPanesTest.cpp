@@ -16,6 +16,7 @@
 #include "CalendarHarness.h"
 #include "planner/Schedule.h"
 #include "shell/rules/PaneTable.h"
+#include "tests/testsupport/BookFixtures.h"
 
 using harness::CalendarHarness;
 using harness::hidden;

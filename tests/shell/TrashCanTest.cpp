@@ -5,6 +5,7 @@
 #include "common/StatusHint.h"
 #include "platform/clock/Clock.h"
 #include "tests/books/EntryFakes.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 #include <QFile>

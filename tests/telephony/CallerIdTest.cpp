@@ -18,6 +18,7 @@
 #include "telephony/rules/CallerId.h"
 #include "telephony/rules/PhoneLog.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PtyModem.h"
 #include "tests/testsupport/RecordingPrinter.h"
 

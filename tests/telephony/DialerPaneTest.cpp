@@ -14,6 +14,7 @@
 #include "telephony/DialerPane.h"
 #include "telephony/rules/PhoneLog.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PtyModem.h"
 
 using harness::CalendarHarness;

@@ -14,7 +14,6 @@
 #include <QWindow>
 #include <cerrno>
 
-#include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -134,31 +133,6 @@ FixedClock::~FixedClock() {
     clk::UseSystem();
 }
 
-Vesk::ContactRecord Person(const QString &last, const QString &first) {
-    auto r = Vesk::ContactRecord::Blank();
-    r.set(Vesk::Field::LastName, last);
-    r.set(Vesk::Field::FirstName, first);
-    return r;
-}
-
-Vesk::ContactRecord Company(const QString &company) {
-    auto r = Vesk::ContactRecord::Blank();
-    r.set(Vesk::Field::Company, company);
-    return r;
-}
-
-Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value) {
-    record.set(field, value);
-    return record;
-}
-
-void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records, const QByteArray &trailing) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    for (const auto &r : records) f.write(r.data(), Vesk::RecordLength);
-    f.write(trailing);
-}
-
 QByteArray ReadFileBytes(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
@@ -172,17 +146,6 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes) {
         return;
     }
     f.write(bytes);
-}
-
-QStringList LiveKeys(const QString &path) {
-    QStringList keys;
-    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
-    if (!book) return keys;
-    book->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) keys << Vesk::ContactKey(r);
-        return true;
-    });
-    return keys;
 }
 
 QMap<QString, QString> StoredSettings(const QString &prefix) {

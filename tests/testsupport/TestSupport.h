@@ -1,6 +1,7 @@
 #pragma once
 // Shared helpers of the tests: scripted message boxes, a fixed clock, temporary
-// data and config folders, and a writer of small book files.
+// data and config folders, files' bytes, the settings store and the clipboard.
+// The book fixtures are in BookFixtures.h.
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "books/rules/ContactRecord.h"
 #include "platform/dialogs/MessageBox.h"
 
 // GoogleTest prints a QString (and a list of them) as quoted text, as it does a
@@ -66,20 +66,9 @@ public:
     ~FixedClock();
 };
 
-// Book fixtures: a person or company entry with every field written blank, and a
-// writer of whole files (records as given, then optional trailing bytes).
-Vesk::ContactRecord Person(const QString &last, const QString &first);
-Vesk::ContactRecord Company(const QString &company);
-// The record with one more field set: With(Person("Lee", "Ann"), Field::Memo, "met in Oslo").
-Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value);
-void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
-               const QByteArray &trailing = QByteArray());
 QByteArray ReadFileBytes(const QString &path);
 // Writes `bytes` as the whole file; a file that cannot be written fails the test.
 void WriteFileBytes(const QString &path, const QByteArray &bytes);
-
-// Keys of the live records of a book file, in file order.
-QStringList LiveKeys(const QString &path);
 
 // Every key of the program's settings that begins with `prefix` (compared
 // without regard to case), with its value: tells a missing key from an empty one.

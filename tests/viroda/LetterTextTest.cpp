@@ -3,6 +3,7 @@
 
 #include <QTemporaryDir>
 
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/LetterText.h"
 

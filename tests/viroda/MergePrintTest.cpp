@@ -17,6 +17,7 @@
 #include "printing/Form6.h"
 #include "printing/rules/PrintState.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "viroda/Form9.h"
 #include "viroda/MergeDocument.h"

@@ -18,6 +18,7 @@
 #include "reminders/Form3.h"
 #include "tests/shell/CalendarHarness.h"
 #include "viroda/ViroDaPane.h"
+#include "tests/testsupport/BookFixtures.h"
 
 namespace {
 

@@ -1,0 +1,23 @@
+#pragma once
+// Book fixtures of the tests, for the layers from the address books up.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "books/rules/ContactRecord.h"
+
+namespace testsupport {
+
+// Book fixtures: a person or company entry with every field written blank, and a
+// writer of whole files (records as given, then optional trailing bytes).
+Vesk::ContactRecord Person(const QString &last, const QString &first);
+Vesk::ContactRecord Company(const QString &company);
+// The record with one more field set: With(Person("Lee", "Ann"), Field::Memo, "met in Oslo").
+Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value);
+void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
+               const QByteArray &trailing = QByteArray());
+// Keys of the live records of a book file, in file order.
+QStringList LiveKeys(const QString &path);
+
+}  // namespace testsupport
