@@ -141,8 +141,7 @@ void EntryIndex::unlink(int n) {
     r.next = r.previous = 0;
 }
 
-void EntryIndex::set(int n, RecordView r) {
-    const Key key = keyOf(r);
+void EntryIndex::set(int n, RecordView r, const Key &key) {
     if (n > size()) {
         records_.emplace_back();
         names_.resize(names_.size() + NameBytes());
@@ -162,8 +161,28 @@ void EntryIndex::set(int n, RecordView r) {
     link(n);
 }
 
-int EntryIndex::find(RecordView r) const {
+void EntryIndex::add(RecordView r) {
     const Key key = keyOf(r);
+    const size_t at = names_.size();
+    names_.resize(at + NameBytes());
+    std::memcpy(names_.data() + at, r.bytes(), NameBytes());
+    Record &rec = records_.emplace_back();
+    rec.kind = key.kind;
+    rec.hash = key.hash;
+}
+
+void EntryIndex::linkAll() {
+    // Each record's place in the table is fetched a few records ahead: the
+    // records come in file order, their hashes anywhere in the table.
+    constexpr size_t kAhead = 8;
+    const size_t count = records_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetch({records_[i + kAhead].kind, records_[i + kAhead].hash});
+        if (records_[i].kind != Kind::None) link(static_cast<int>(i) + 1);
+    }
+}
+
+int EntryIndex::find(RecordView r, const Key &key) const {
     if (key.kind == Kind::None) return 0;
     const Bucket *b = bucket(key.hash);
     if (!b) return 0;

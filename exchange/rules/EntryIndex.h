@@ -20,17 +20,32 @@ public:
     void clear(int records, int more);
     // Records 1..size() are known.
     int size() const { return static_cast<int>(records_.size()); }
-    // Record n (1 <= n <= size() + 1) holds `r` from now on.
-    void set(int n, Vesk::RecordView r);
-    // The first record holding the same person or company listing as `r`, or 0.
-    int find(Vesk::RecordView r) const;
-
-private:
     enum class Kind : std::uint8_t { None, Person, Company };
+    // What a record is found by: the kind of listing and a hash of its names.
     struct Key {
         Kind kind = Kind::None;
         std::uint64_t hash = 0;
     };
+    static Key keyOf(Vesk::RecordView r);
+
+    // Record n (1 <= n <= size() + 1) holds `r`, whose key is `key`, from now on.
+    void set(int n, Vesk::RecordView r) { set(n, r, keyOf(r)); }
+    void set(int n, Vesk::RecordView r, const Key &key);
+    // The first record holding the same person or company listing as `r`, whose
+    // key is `key`, or 0.
+    int find(Vesk::RecordView r) const { return find(r, keyOf(r)); }
+    int find(Vesk::RecordView r, const Key &key) const;
+
+    // Reading a whole book: each record added after the last in turn, then all
+    // of them linked to their keys at once, before anything is found.
+    void add(Vesk::RecordView r);
+    void linkAll();
+
+    // Asks for the memory that finding `key` reads, a few entries ahead of time
+    // (the table is never empty).
+    void prefetch(const Key &key) const { __builtin_prefetch(&buckets_[key.hash & (buckets_.size() - 1)]); }
+
+private:
     struct Record {
         std::uint64_t hash = 0;
         int next = 0, previous = 0;  // neighbours of the same hash
@@ -40,7 +55,6 @@ private:
         std::uint64_t hash = 0;  // 0: empty
         int first = 0, last = 0;
     };
-    static Key keyOf(Vesk::RecordView r);
     static bool sameKey(Kind kind, Vesk::RecordView a, Vesk::RecordView b);
     Vesk::RecordView names(int n) const;
     Bucket *bucket(std::uint64_t hash, bool add);
@@ -49,9 +63,9 @@ private:
     void unlink(int n);
     void grow();
 
-    std::vector<Record> records_;  // by record number - 1
-    std::vector<char> names_;      // each record's bytes up to its last name field
-    std::vector<Bucket> buckets_;  // a power of two long
+    std::vector<Record> records_;                            // by record number - 1
+    std::vector<char> names_;                                // each record's bytes up to its last name field
+    std::vector<Bucket> buckets_ = std::vector<Bucket>(64);  // a power of two long
     int used_ = 0;
 };
 

@@ -1,10 +1,17 @@
 #include "exchange/rules/ExportWriter.h"
 
+#include <fcntl.h>
+#include <sys/uio.h>
+
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -48,11 +55,12 @@ std::string_view FieldText(RecordView r, Field f, std::string &scratch) {
 
 // Appends one value as it stands in a line: quoted (quotes doubled) when it holds
 // a quote, a line break or the separator.
-void AppendValue(QByteArray &out, std::string_view value, std::string_view separator) {
+template <class Text>
+void AppendValue(Text &out, std::string_view value, std::string_view separator) {
     const bool quote = value.find_first_of("\"\r\n") != std::string_view::npos ||
                        (!separator.empty() && value.find(separator) != std::string_view::npos);
     if (!quote) {
-        out.append(value.data(), static_cast<qsizetype>(value.size()));
+        out.append(value.data(), static_cast<decltype(out.size())>(value.size()));
         return;
     }
     out += '"';
@@ -63,116 +71,160 @@ void AppendValue(QByteArray &out, std::string_view value, std::string_view separ
     out += '"';
 }
 
-// One value as it stands in a line, from the field's bytes: zero bytes dropped,
-// blanks removed at both ends, quoted when needed. Most fields hold none of the
-// bytes that need care and are copied as they are.
-class FieldWriter {
+// Which bytes of one record are not blanks, and which may need care (control
+// bytes such as zero bytes and line breaks, quotes, the separator's first byte),
+// one bit a byte, so that a field is trimmed and tested by a few words whatever
+// its width. A field with a byte that may need care takes the exact way.
+class RecordBits {
 public:
-    explicit FieldWriter(std::string_view separator) : sep_(separator) {
-        for (const char c : {'\0', '"', '\r', '\n'}) special_[static_cast<unsigned char>(c)] = true;
-        if (!sep_.empty()) {
-            special_[static_cast<unsigned char>(sep_[0])] = true;
-            sepWord_ = kOnes * static_cast<unsigned char>(sep_[0]);
+    explicit RecordBits(std::string_view separator) {
+        for (int c = 0; c < 32; ++c) care_[static_cast<size_t>(c)] = true;
+        care_['"'] = true;
+        if (!separator.empty()) {
+            care_[static_cast<unsigned char>(separator[0])] = true;
+            sep_ = separator[0];
         }
     }
 
-    // The field's text (zero bytes dropped, blanks removed at both ends).
-    std::string_view text(RecordView r, Field f) {
-        const std::string_view raw = r.raw(f);
-        if (plain(raw)) return trim(raw);
-        return FieldText(r, f, scratch_);
-    }
-
-    void append(std::string &out, RecordView r, Field f) {
-        const std::string_view raw = r.raw(f);
-        if (plain(raw)) {
-            const std::string_view v = trim(raw);
-            out.append(v.data(), v.size());
-            return;
-        }
-        QByteArray quoted;
-        AppendValue(quoted, FieldText(r, f, scratch_), sep_);
-        out.append(quoted.constData(), static_cast<size_t>(quoted.size()));
-    }
-
-private:
-public:
-    static constexpr uint64_t kOnes = 0x0101010101010101ULL;
-    // Nonzero when a byte of `v` is zero (the lowest flagged byte is exact).
-    static constexpr uint64_t ZeroBytes(uint64_t v) { return (v - kOnes) & ~v & (kOnes << 7); }
-
-public:
-    // No byte of `raw` needs care.
-    bool plain(std::string_view raw) const {
-        const char *p = raw.data();
-        const char *const end = p + raw.size();
+    void read(const char *bytes) {
+        size_t i = 0;
+        uint64_t any = 0;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time.
-        const __m128i zero = _mm_setzero_si128(), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
-                      lf = _mm_set1_epi8('\n'), sep = _mm_set1_epi8(static_cast<char>(sepWord_ & 0xFF));
-        for (; p + 16 <= end; p += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const __m128i hit = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, zero), _mm_cmpeq_epi8(v, quote)),
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, sep)));
-            if (_mm_movemask_epi8(hit)) return false;
+        const __m128i blank = _mm_set1_epi8(' '), control = _mm_set1_epi8(31), quote = _mm_set1_epi8('"'),
+                      sep = _mm_set1_epi8(sep_);
+        for (; i + 64 <= static_cast<size_t>(Vesk::RecordLength); i += 64) {
+            uint64_t filled = 0, care = 0;
+            for (size_t k = 0; k < 64; k += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + k));
+                const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, control), v),
+                                                 _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, sep)));
+                filled |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))))
+                          << k;
+                care |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hit))) << k;
+            }
+            filled_[i / 64] = filled;
+            care_bits_[i / 64] = care;
+            any |= care;
         }
 #endif
-        // Eight bytes at a time.
-        for (; p + 8 <= end; p += 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (ZeroBytes(w) | ZeroBytes(w ^ (kOnes * '"')) | ZeroBytes(w ^ (kOnes * '\r')) |
-                ZeroBytes(w ^ (kOnes * '\n')) | ZeroBytes(w ^ sepWord_))
-                return false;
+        for (; i < static_cast<size_t>(Vesk::RecordLength); i += 64) {
+            uint64_t filled = 0, care = 0;
+            for (size_t k = 0; k < 64 && i + k < static_cast<size_t>(Vesk::RecordLength); ++k) {
+                const auto b = static_cast<unsigned char>(bytes[i + k]);
+                filled |= static_cast<uint64_t>(b != ' ') << k;
+                care |= static_cast<uint64_t>(care_[b]) << k;
+            }
+            filled_[i / 64] = filled;
+            care_bits_[i / 64] = care;
+            any |= care;
         }
-        for (; p < end; ++p)
-            if (special_[static_cast<unsigned char>(*p)]) return false;
+        allPlain_ = !any;
+    }
+
+    // No byte of the field needs care.
+    bool plain(Field f) const {
+        if (allPlain_) return true;
+        const Vesk::FieldSpec &s = Vesk::Spec(f);
+        const size_t from = static_cast<size_t>(s.offset), to = from + static_cast<size_t>(s.width);
+        for (size_t at = from; at < to;) {
+            const size_t word = at / 64, bit = at % 64;
+            uint64_t v = care_bits_[word] >> bit;
+            if (to - at < 64 - bit) v &= (uint64_t{1} << (to - at)) - 1;
+            if (v) return false;
+            at = (word + 1) * 64;
+        }
         return true;
     }
 
-    // The field's text when the whole record is known to be plain.
-    static std::string_view plainText(RecordView r, Field f) {
-        return trim(r.raw(f));
+    // The field's bytes from its first to its last that is not a blank.
+    std::string_view trimmed(const char *bytes, Field f) const {
+        const Vesk::FieldSpec &s = Vesk::Spec(f);
+        const size_t from = static_cast<size_t>(s.offset), to = from + static_cast<size_t>(s.width);
+        size_t first = to;
+        for (size_t at = from; at < to;) {
+            const size_t word = at / 64;
+            const uint64_t v = filled_[word] >> (at % 64);
+            if (v) {
+                first = std::min(to, at + static_cast<size_t>(std::countr_zero(v)));
+                break;
+            }
+            at = (word + 1) * 64;
+        }
+        if (first == to) return {};
+        size_t end = first + 1;
+        for (size_t at = to; at > first;) {
+            const size_t word = (at - 1) / 64, bit = (at - 1) % 64;
+            const uint64_t v = filled_[word] & (bit == 63 ? ~uint64_t{0} : (uint64_t{2} << bit) - 1);
+            if (v) {
+                end = std::max(end, word * 64 + 64 - static_cast<size_t>(std::countl_zero(v)));
+                break;
+            }
+            at = word * 64;
+        }
+        return {bytes + first, end - first};
     }
 
 private:
-    // Blanks removed at both ends; the padding at the end is passed over eight
-    // bytes at a time.
-    static std::string_view trim(std::string_view v) {
-        size_t e = v.size();
-        while (e >= 8) {
-            uint64_t w;
-            std::memcpy(&w, v.data() + e - 8, 8);
-            if (w != kOnes * ' ') break;
-            e -= 8;
+    static constexpr size_t kWords = (Vesk::RecordLength + 63) / 64;
+    std::array<uint64_t, kWords> filled_{}, care_bits_{};
+    std::array<bool, 256> care_{};
+    char sep_ = '\0';
+    bool allPlain_ = false;
+};
+
+// A line of the export: where its entry's upper-cased key lies among the book's
+// keys, and its text (lines are made in file order, so their places in the
+// blocks also order entries of equal keys).
+struct Line {
+    quint64 prefix;  // the key's first four characters, for a quick first comparison
+    size_t keyAt, keyLength;
+    const char *text;
+    size_t length;
+    size_t order;
+};
+
+// The text of a book's lines, in blocks that never move: a line is made in place
+// at the end of the last block.
+class LineBlocks {
+public:
+    // `longest`: the most bytes a line can take.
+    explicit LineBlocks(size_t longest) : longest_(longest), size_(std::max<size_t>(1 << 20, longest)) {}
+
+    // Where the next line is made.
+    char *room() {
+        if (!block_ || used_ + longest_ > size_) {
+            if (next_ == blocks_.size()) blocks_.emplace_back(new char[size_]);
+            block_ = blocks_[next_++].get();
+            used_ = 0;
         }
-        while (e > 0 && v[e - 1] == ' ') --e;
-        size_t b = 0;
-        while (b < e && v[b] == ' ') ++b;
-        return v.substr(b, e - b);
+        return block_ + used_;
+    }
+    void used(size_t n) { used_ += n; }
+    // Forgets every line; the blocks stay for the next book.
+    void clear() {
+        next_ = used_ = 0;
+        block_ = nullptr;
     }
 
-    std::string_view sep_;
-    uint64_t sepWord_ = 0;
-    std::array<bool, 256> special_{};
-    std::string scratch_;
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t longest_, size_, next_ = 0, used_ = 0;
+    char *block_ = nullptr;
 };
 
-// A line of the export: its entry's upper-cased key, its record, and where its
-// text lies in the book's run of lines.
-struct Line {
-    QString key;
-    quint64 prefix;  // the key's first four characters, for a quick first comparison
-    int record;
-    size_t at, length;
-};
+// The most bytes a line can take: every byte of every column a doubled quote,
+// in quotes.
+size_t LongestLine(std::string_view separator) {
+    size_t longest = 2;
+    for (const Field f : kColumns) longest += 2 * static_cast<size_t>(Vesk::Spec(f).width) + 2 + separator.size();
+    return longest;
+}
 
 // Keys hold no zero character, so a short key's missing characters as zeros
 // order it before its longer ones, as the comparison of the whole keys does.
-quint64 KeyPrefix(const QString &key) {
+quint64 KeyPrefix(std::u16string_view key) {
     quint64 prefix = 0;
-    for (qsizetype i = 0; i < 4; ++i) prefix = prefix << 16 | (i < key.size() ? key[i].unicode() : 0u);
+    for (size_t i = 0; i < 4; ++i) prefix = prefix << 16 | (i < key.size() ? key[i] : 0u);
     return prefix;
 }
 
@@ -207,56 +259,90 @@ namespace {
 // Every live entry's line of one book in `text`, and the lines in key order
 // (entries of equal keys in file order). False with `error` when the book cannot
 // be read through.
-bool BookLines(const QString &bookPath, const QString &separator, std::string &text, std::vector<Line> &lines,
+bool BookLines(const QString &bookPath, const QString &separator, LineBlocks &text, std::vector<Line> &lines,
                QString *error) {
     auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, error, true);
     if (!book) return false;
     const QByteArray sepBytes = cp1252::encode(separator);
     const std::string_view sep(sepBytes.constData(), static_cast<size_t>(sepBytes.size()));
-    FieldWriter fields(sep);
+    RecordBits bits(sep);
+    std::string scratch, quoted;
     lines.clear();
     lines.reserve(static_cast<size_t>(book->recordCount()));
     text.clear();
-    book->forEach([&](int n, RecordView r) {
-        // A record with no byte that needs care anywhere has every field plain.
-        const bool plain = fields.plain(std::string_view(r.bytes(), Vesk::RecordLength));
-        auto text_of = [&](Field f) { return plain ? FieldWriter::plainText(r, f) : fields.text(r, f); };
+    std::u16string keys;
+    book->forEach([&](int, RecordView r) {
+        bits.read(r.bytes());
+        auto text_of = [&](Field f) { return bits.plain(f) ? bits.trimmed(r.bytes(), f) : FieldText(r, f, scratch); };
         const std::string_view last = text_of(Field::LastName);
-        QString key;
+        const size_t keyAt = keys.size();
         if (!last.empty()) {
             // The deleted mark in exactly these letters; other spellings are names.
             if (last == "DELETED") return true;
-            exchange::AppendUpper(key, last);
-            key += QLatin1String(", ");
-            exchange::AppendUpper(key, text_of(Field::FirstName));
+            exchange::AppendUpper(keys, last);
+            keys += u", ";
+            exchange::AppendUpper(keys, text_of(Field::FirstName));
         } else {
             const std::string_view company = text_of(Field::Company);
             if (company.empty()) return true;
-            exchange::AppendUpper(key, company);
+            exchange::AppendUpper(keys, company);
         }
-        const size_t at = text.size();
+        char *const start = text.room();
+        char *out = start;
+        const auto put = [&](std::string_view v) {
+            if (v.empty()) return;
+            std::memcpy(out, v.data(), v.size());
+            out += v.size();
+        };
         for (int i = 0; i < ExportColumnCount; ++i) {
-            if (i) text.append(sep);
-            if (plain) {
-                const std::string_view v = FieldWriter::plainText(r, kColumns[i]);
-                text.append(v.data(), v.size());
+            if (i) put(sep);
+            if (bits.plain(kColumns[i])) {
+                put(bits.trimmed(r.bytes(), kColumns[i]));
             } else {
-                fields.append(text, r, kColumns[i]);
+                quoted.clear();
+                AppendValue(quoted, FieldText(r, kColumns[i], scratch), sep);
+                put(quoted);
             }
         }
-        text += "\r\n";
-        const quint64 prefix = KeyPrefix(key);
-        lines.push_back({std::move(key), prefix, n, at, text.size() - at});
+        put("\r\n");
+        const auto length = static_cast<size_t>(out - start);
+        text.used(length);
+        const size_t keyLength = keys.size() - keyAt;
+        lines.push_back({KeyPrefix(std::u16string_view(keys).substr(keyAt, keyLength)), keyAt, keyLength, start, length,
+                         lines.size()});
         return true;
     });
     if (book->readFailed()) {
         if (error) *error = QStringLiteral("The address book \"%1\" could not be read to its end.").arg(bookPath);
         return false;
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line &a, const Line &b) {
+    const std::u16string_view all(keys);
+    std::sort(lines.begin(), lines.end(), [&](const Line &a, const Line &b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return QString::compare(a.key, b.key, Qt::CaseSensitive) < 0;
+        const int c = all.substr(a.keyAt, a.keyLength).compare(all.substr(b.keyAt, b.keyLength));
+        return c ? c < 0 : a.order < b.order;
     });
+    return true;
+}
+
+// Writes every piece whole: false with errno set when the file could not take them.
+bool WriteAll(int fd, std::vector<iovec> &pieces) {
+    for (size_t first = 0; first < pieces.size();) {
+        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
+        const ssize_t n = ::writev(fd, pieces.data() + first, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        // Past the pieces written whole, into the one written in part.
+        auto left = static_cast<size_t>(n);
+        while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
+        if (left) {
+            pieces[first].iov_base = static_cast<char *>(pieces[first].iov_base) + left;
+            pieces[first].iov_len -= left;
+        }
+    }
     return true;
 }
 
@@ -270,29 +356,48 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         return false;
     };
     if (!file.open(QIODevice::WriteOnly)) return failed();
-    // The lines go out in pieces of about a megabyte, each written at once.
+    // The lines go out from where they were made, about a megabyte at a time,
+    // each megabyte sent on to the disk while the next is written, so that
+    // little is left for the sync that completes the file.
+    const int fd = file.handle();
     constexpr size_t kPiece = 1 << 20;
-    std::string piece;
-    piece.reserve(kPiece);
+    std::vector<iovec> pieces;
+    size_t pending = 0;
+    off_t written = 0;
     const auto flush = [&] {
-        const bool ok =
-            file.write(piece.data(), static_cast<qint64>(piece.size())) == static_cast<qint64>(piece.size());
-        piece.clear();
-        return ok;
+        if (!pending) return true;
+        if (!WriteAll(fd, pieces)) return false;
+        ::sync_file_range(fd, written, static_cast<off_t>(pending), SYNC_FILE_RANGE_WRITE);
+        written += static_cast<off_t>(pending);
+        pieces.clear();
+        pending = 0;
+        return true;
+    };
+    const auto add = [&](const char *bytes, size_t length) {
+        pieces.push_back({const_cast<char *>(bytes), length});
+        pending += length;
+        return pending < kPiece || flush();
     };
     const QByteArray header = ExportHeader(separator, custom1, custom2);
-    piece.append(header.constData(), static_cast<size_t>(header.size()));
-    std::string text;
+    const QByteArray sep = cp1252::encode(separator);
+    LineBlocks text(LongestLine(std::string_view(sep.constData(), static_cast<size_t>(sep.size()))));
     std::vector<Line> lines;
+    const auto writeFailed = [&] {
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be written: %2.")
+                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    };
+    if (!add(header.constData(), static_cast<size_t>(header.size()))) return writeFailed();
     for (const QString &path : bookPaths) {
         // Nothing is written where a book cannot be read: the old file stays.
         if (!BookLines(path, separator, text, lines, error)) return false;
-        for (const Line &l : lines) {
-            if (piece.size() + l.length > kPiece && !flush()) return failed();
-            piece.append(text, l.at, l.length);
-        }
+        for (const Line &l : lines)
+            if (!add(l.text, l.length)) return writeFailed();
+        // The next book's lines take the blocks of these.
+        if (!flush()) return writeFailed();
     }
-    if (!flush() || !file.commit()) return failed();
+    if (!file.commit()) return failed();
     return true;
 }
 

@@ -62,11 +62,11 @@ constexpr std::array<Target, 21> kTargets = {{
     {Question::Custom2, Field::CustomField2},
 }};
 
-inline void put(ContactRecord &r, Field f, std::string_view value) {
+inline void put(char *record, Field f, std::string_view value) {
     const Vesk::FieldSpec &s = Vesk::Spec(f);
     value = Vesk::TrimBlanks(value);
     const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
-    char *out = r.data() + s.offset;
+    char *out = record + s.offset;
     if (n == 0) return;
     std::memcpy(out, value.data(), n);
     for (char *zero = static_cast<char *>(std::memchr(out, '\0', n)); zero;
@@ -84,7 +84,13 @@ const QString &ImportAnswers::choice(Question q) const {
 }
 
 ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
-    ContactRecord r = ContactRecord::Blank();
+    ContactRecord r;
+    BuildImportedEntry(values, splitAddress, r.data());
+    return r;
+}
+
+void BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
+    std::memset(r, ' ', Vesk::RecordLength);
     auto value = [&](Question q) { return values[static_cast<int>(q)]; };
     for (const Target &t : kTargets) put(r, t.field, value(t.question).text);
     put(r, Field::SpouseName, value(Question::SpouseName).text);
@@ -110,7 +116,6 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
         }
         put(r, Field::Address2, line);
     }
-    return r;
 }
 
 TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCount) {
@@ -125,6 +130,12 @@ TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCou
 }
 
 ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns) {
+    ContactRecord r;
+    MapTextRow(values, columns, r.data());
+    return r;
+}
+
+void MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out) {
     RowValues row;
     for (int q = 0; q < QuestionCount; ++q) {
         const int c = columns.column[q];
@@ -132,7 +143,7 @@ ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColum
         // An empty state or zip column adds nothing to the city line.
         row[q].named = row[q].text.find_first_not_of(' ') != std::string_view::npos;
     }
-    return BuildImportedEntry(row, columns.splitAddress);
+    BuildImportedEntry(row, columns.splitAddress, out);
 }
 
 bool IsStorableEntry(Vesk::RecordView entry) {

@@ -23,6 +23,8 @@ using RowValues = std::array<QuestionValue, QuestionCount>;
 // ends, cut to the width), the others blank. Zero bytes in a value become blanks,
 // so no written field can look never written.
 Vesk::ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress);
+// The same, made in the RecordLength bytes at `out`.
+void BuildImportedEntry(const RowValues &values, bool splitAddress, char *out);
 
 // The text source's answers read once: each question's column, -1 for "None".
 struct TextColumns {
@@ -33,6 +35,7 @@ TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCou
 
 // One line's values by column (a column the line does not reach reads as "").
 Vesk::ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns);
+void MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out);
 
 // An entry the books can show: a last name (not the deleted mark) or a company.
 bool IsStorableEntry(Vesk::RecordView entry);

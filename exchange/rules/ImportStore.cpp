@@ -28,8 +28,8 @@ ImportTarget::~ImportTarget() {
     if (lock_) endBatch(nullptr);
 }
 
-void ImportTarget::index(int n, RecordView r) {
-    entries_.set(n, r);
+void ImportTarget::index(int n, RecordView r, const EntryIndex::Key &key) {
+    entries_.set(n, r, key);
     const bool free = Vesk::IsFreeSlot(r);
     if (n > static_cast<int>(isFree_.size())) isFree_.push_back(false);
     char &was = isFree_[static_cast<size_t>(n - 1)];
@@ -48,9 +48,13 @@ bool ImportTarget::readIndex() {
     entries_.clear(count, expectedRows_);
     isFree_.reserve(static_cast<size_t>(count) + static_cast<size_t>(expectedRows_));
     book_.forEach([&](int n, RecordView r) {
-        index(n, r);
+        entries_.add(r);
+        const bool free = Vesk::IsFreeSlot(r);
+        isFree_.push_back(free);
+        if (free) free_.insert(free_.end(), n);
         return true;
     });
+    entries_.linkAll();
     fileRecords_ = entries_.size();
     slotOf_.assign(static_cast<size_t>(fileRecords_), 0);
     // A book read only in part is not written: where its records end is unknown.
@@ -109,22 +113,21 @@ bool ImportTarget::writeReplaced() {
             ++j;
         const int first = replacedRecords_[i];
         const int count = static_cast<int>(j - i);
-        for (int k = 0; k < count; ++k)
-            std::memcpy(run_.data() + static_cast<size_t>(k) * RecordLength, slot(first + k), RecordLength);
         const bool known = book_.readRecords(first, onDisk_.data(), count);
+        auto same = [&](int k) {
+            return known && std::memcmp(slot(first + k), onDisk_.data() + static_cast<size_t>(k) * RecordLength,
+                                        RecordLength) == 0;
+        };
         for (int k = 0; k < count && ok;) {
-            auto same = [&](int r) {
-                const size_t at = static_cast<size_t>(r) * RecordLength;
-                return known && std::memcmp(run_.data() + at, onDisk_.data() + at, RecordLength) == 0;
-            };
             if (same(k)) {
                 ++k;
                 continue;
             }
-            int end = k + 1;
-            while (end < count && !same(end)) ++end;
-            ok = book_.writeRecords(first + k, run_.data() + static_cast<size_t>(k) * RecordLength, end - k,
-                                    BookFile::Sync::Later);
+            // A changed stretch is gathered from its slots and written at once.
+            int end = k;
+            for (; end < count && (end == k || !same(end)); ++end)
+                std::memcpy(run_.data() + static_cast<size_t>(end - k) * RecordLength, slot(first + end), RecordLength);
+            ok = book_.writeRecords(first + k, run_.data(), end - k, BookFile::Sync::Later);
             unsynced_ = unsynced_ || ok;
             k = end;
         }
@@ -169,8 +172,8 @@ bool ImportTarget::endBatch(QString *error) {
     return ok;
 }
 
-StoreOutcome ImportTarget::StoreImportedEntry(const ContactRecord &entry) {
-    if (!IsStorableEntry(entry.view())) {
+StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex::Key &key) {
+    if (!IsStorableEntry(entry)) {
         ++counts_.skipped;
         return StoreOutcome::Skipped;
     }
@@ -180,11 +183,11 @@ StoreOutcome ImportTarget::StoreImportedEntry(const ContactRecord &entry) {
                      .arg(book_.path());
         return StoreOutcome::Failed;
     }
-    const int same = entries_.find(entry.view());
+    const int same = entries_.find(entry, key);
     const int total = fileRecords_ + static_cast<int>(appended_.size() / RecordLength);
     const int n = same ? same : !free_.empty() ? *free_.begin() : total + 1;
-    std::memcpy(slotFor(n), entry.data(), RecordLength);
-    index(n, entry.view());
+    std::memcpy(slotFor(n), entry.bytes(), RecordLength);
+    index(n, entry, key);
     recordLocation_ = n;
     // Entries count once they are on the disk, when their batch ends.
     ImportCounts &counts = n > fileRecords_ ? appendedCounts_ : inPlaceCounts_;

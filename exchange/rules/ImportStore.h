@@ -75,7 +75,14 @@ public:
     // when the writing failed: the batch's appended entries are then not stored.
     bool endBatch(QString *error);
 
-    StoreOutcome StoreImportedEntry(const Vesk::ContactRecord &entry);
+    StoreOutcome StoreImportedEntry(const Vesk::ContactRecord &entry) { return StoreImportedEntry(entry.view()); }
+    StoreOutcome StoreImportedEntry(Vesk::RecordView entry) {
+        return StoreImportedEntry(entry, EntryIndex::keyOf(entry));
+    }
+    // The same, with the entry's key already made.
+    StoreOutcome StoreImportedEntry(Vesk::RecordView entry, const EntryIndex::Key &key);
+    // Asks for what storing an entry of `key` reads, a few entries ahead of time.
+    void prefetch(const EntryIndex::Key &key) const { entries_.prefetch(key); }
 
     const ImportCounts &counts() const { return counts_; }
     // The record written last (0 before any).
@@ -87,7 +94,8 @@ private:
     explicit ImportTarget(Vesk::BookFile book);
     bool readIndex();
     // Record n (at most one after the last) holds `r` from now on.
-    void index(int n, Vesk::RecordView r);
+    void index(int n, Vesk::RecordView r) { index(n, r, EntryIndex::keyOf(r)); }
+    void index(int n, Vesk::RecordView r, const EntryIndex::Key &key);
     char *slotFor(int n);
     bool writeReplaced();
     void failed();

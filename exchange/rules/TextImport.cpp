@@ -2,6 +2,12 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "exchange/rules/DelimitedText.h"
 #include "platform/text/Windows1252.h"
@@ -21,14 +27,140 @@ std::optional<TextSource> ReadTextSource(const QString &path, const QString &sep
     return source;
 }
 
+namespace {
+
+// How many times `byte` occurs in `text`.
+qsizetype CountByte(const QByteArray &text, char byte) {
+    qsizetype n = 0;
+    const char *p = text.constData();
+    const char *const end = p + text.size();
+    while ((p = static_cast<const char *>(std::memchr(p, byte, static_cast<size_t>(end - p))))) {
+        ++n;
+        ++p;
+    }
+    return n;
+}
+
+// The source's lines after the header made into entries, a batch of
+// ImportBatchRows lines at a time (the last batch may hold fewer). Where there is
+// more than one batch, the next batches are made on a thread of their own while
+// the last is stored and put on the disk; the entries and their order are the
+// same either way.
+class EntryBatches {
+public:
+    EntryBatches(const TextSource &source, std::string_view separator, const TextColumns &columns, bool ahead)
+        : reader_(std::string_view(source.text.constData(), static_cast<size_t>(source.text.size())), separator),
+          columns_(columns) {
+        reader_.next(values_, true);  // the header line
+        if (!ahead) return;
+        try {
+            worker_ = std::thread([this] { makeAhead(); });
+        } catch (const std::system_error &) {
+            // No thread to be had: the batches are made in turn.
+        }
+    }
+    ~EntryBatches() {
+        if (!worker_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+    EntryBatches(const EntryBatches &) = delete;
+    EntryBatches &operator=(const EntryBatches &) = delete;
+
+    // Entries of RecordLength bytes each, and their keys.
+    struct Batch {
+        RecordBytes entries;
+        std::vector<EntryIndex::Key> keys;
+    };
+
+    // The next batch; null after the last. The batch stays as it is until the
+    // next call.
+    const Batch *next() {
+        if (!worker_.joinable()) {
+            Batch &batch = batches_[0];
+            return make(batch) || !batch.keys.empty() ? &batch : nullptr;
+        }
+        std::unique_lock lock(mutex_);
+        if (holding_) {
+            holding_ = false;
+            ++taken_;
+            changed_.notify_all();
+        }
+        changed_.wait(lock, [&] { return made_ > taken_ || ended_; });
+        if (made_ == taken_) return nullptr;
+        holding_ = true;
+        return &batches_[taken_ % kBatches];
+    }
+
+private:
+    static constexpr size_t kBatches = 3;
+
+    // Fills `batch` with up to ImportBatchRows entries; false when the text ended.
+    bool make(Batch &batch) {
+        RecordBytes &entries = batch.entries;
+        entries.clear();
+        entries.reserve(static_cast<size_t>(ImportBatchRows) * Vesk::RecordLength);
+        batch.keys.clear();
+        batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
+        for (int row = 0; row < ImportBatchRows; ++row) {
+            if (!reader_.next(values_)) return false;
+            entries.resize(entries.size() + Vesk::RecordLength);
+            char *entry = entries.data() + entries.size() - Vesk::RecordLength;
+            MapTextRow(values_, columns_, entry);
+            batch.keys.push_back(EntryIndex::keyOf(Vesk::RecordView(entry)));
+        }
+        return true;
+    }
+
+    // The thread that makes batches ahead: at most kBatches made and not yet
+    // passed over, the one being stored among them.
+    void makeAhead() {
+        for (;;) {
+            size_t slot = 0;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || made_ - taken_ < kBatches; });
+                if (stop_) return;
+                slot = made_ % kBatches;
+            }
+            Batch &batch = batches_[slot];
+            const bool more = make(batch);
+            {
+                std::lock_guard lock(mutex_);
+                if (!batch.keys.empty()) ++made_;
+                ended_ = !more;
+            }
+            changed_.notify_all();
+            if (!more) return;
+        }
+    }
+
+    exchange::DelimitedReader reader_;
+    std::vector<std::string> values_;
+    const TextColumns &columns_;
+    std::array<Batch, kBatches> batches_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    size_t made_ = 0, taken_ = 0;  // batches made, and passed over by the caller
+    bool holding_ = false;         // the caller holds batch `taken_`
+    bool ended_ = false, stop_ = false;
+    std::thread worker_;
+};
+
+}  // namespace
+
 ImportResult ImportTextSource(const TextSource &source, const QString &separator, const TextColumns &columns,
                               const QString &bookPath, const ImportProgress &progress) {
     ImportResult result;
     QString error;
     // Each line is at most one entry: lines end at LF, or at CR alone.
     const auto lines = [&] {
-        const qsizetype lf = source.text.count('\n');
-        return static_cast<int>(std::min<qsizetype>(lf ? lf : source.text.count('\r'), 1 << 24));
+        const qsizetype lf = CountByte(source.text, '\n');
+        return static_cast<int>(std::min<qsizetype>(lf ? lf : CountByte(source.text, '\r'), 1 << 24));
     }();
     auto target = ImportTarget::Open(bookPath, &error, lines);
     if (!target) {
@@ -36,18 +168,25 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
         return result;
     }
     const QByteArray sep = cp1252::encode(separator);
-    exchange::DelimitedReader reader(std::string_view(source.text.constData(), source.text.size()),
-                                     std::string_view(sep.constData(), sep.size()));
-    std::vector<std::string> values;
-    reader.next(values, true);  // the header line
-    int inBatch = 0;
-    while (reader.next(values)) {
-        if (target->StoreImportedEntry(MapTextRow(values, columns)) == StoreOutcome::Failed) {
-            result.error = target->lastError();
-            break;
+    EntryBatches batches(source, std::string_view(sep.constData(), static_cast<size_t>(sep.size())), columns,
+                         lines > ImportBatchRows);
+    // The book's index is read while the first entries are made.
+    target->beginBatch();
+    while (const EntryBatches::Batch *batch = batches.next()) {
+        const size_t rows = batch->keys.size();
+        bool failed = false;
+        // Where each entry goes is looked up a few entries ahead of its storing.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < std::min(rows, kAhead); ++i) target->prefetch(batch->keys[i]);
+        for (size_t i = 0; i < rows && !failed; ++i) {
+            if (i + kAhead < rows) target->prefetch(batch->keys[i + kAhead]);
+            const Vesk::RecordView entry(batch->entries.data() + i * Vesk::RecordLength);
+            if (target->StoreImportedEntry(entry, batch->keys[i]) == StoreOutcome::Failed) {
+                result.error = target->lastError();
+                failed = true;
+            }
         }
-        if (++inBatch < ImportBatchRows) continue;
-        inBatch = 0;
+        if (failed || rows < static_cast<size_t>(ImportBatchRows)) break;
         if (!target->endBatch(&error)) {
             result.error = error;
             break;

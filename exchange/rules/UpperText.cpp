@@ -54,13 +54,10 @@ private:
     char16_t second_ = 0;
 };
 
-}  // namespace
-
-void AppendUpper(QString &text, std::string_view bytes) {
+// Writes the upper-cased characters of `bytes` from `out` (room for two a byte);
+// returns how many were written.
+size_t WriteUpper(char16_t *out, std::string_view bytes) {
     const UpperTable &t = Upper();
-    const qsizetype at = text.size();
-    text.resize(at + 2 * static_cast<qsizetype>(bytes.size()));
-    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + at;
     char16_t *const begin = out;
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -68,7 +65,21 @@ void AppendUpper(QString &text, std::string_view bytes) {
         out[1] = t.chars[b][1];
         out += t.lengths[b];
     }
-    text.truncate(at + (out - begin));
+    return static_cast<size_t>(out - begin);
+}
+
+}  // namespace
+
+void AppendUpper(QString &text, std::string_view bytes) {
+    const qsizetype at = text.size();
+    text.resize(at + 2 * static_cast<qsizetype>(bytes.size()));
+    text.truncate(at + static_cast<qsizetype>(WriteUpper(reinterpret_cast<char16_t *>(text.data()) + at, bytes)));
+}
+
+void AppendUpper(std::u16string &text, std::string_view bytes) {
+    const size_t at = text.size();
+    text.resize(at + 2 * bytes.size());
+    text.resize(at + WriteUpper(text.data() + at, bytes));
 }
 
 std::uint64_t HashUpper(std::string_view bytes, std::uint64_t seed) {

@@ -5,12 +5,14 @@
 // upper-casing also hashes and compares bytes without building the text.
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace exchange {
 
 // Appends `bytes` (Windows-1252) to `text`, upper-cased.
 void AppendUpper(QString &text, std::string_view bytes);
+void AppendUpper(std::u16string &text, std::string_view bytes);
 
 // A hash of the upper-cased text of `bytes`, carried on from `seed`: bytes whose
 // upper-cased texts are equal hash alike ("straße" and "STRASSE").

@@ -2,11 +2,14 @@
 // never written, the questions and the file kept until the new one is complete,
 // and the round trip through the import.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <csignal>
+#include <cstring>
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
@@ -168,6 +171,34 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     EXPECT_TRUE(boxes.shown().back().text.contains("could not be written")) << boxes.shown().back().text.toStdString();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(files.pending(), 0);
+}
+
+// The disk refusing part of the file: reported with its reason, and the old file
+// as it was.
+TEST_F(Export, AWriteRefusedMidwayLeavesTheOldFile) {
+    std::vector<ContactRecord> book;
+    for (int i = 0; i < 200; ++i) book.push_back(Person(QStringLiteral("Name%1").arg(i), "Ann"));
+    testsupport::WriteBook(white, book);
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const struct rlimit before = limit;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 3000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    QString error;
+    const bool written = WriteExportFile(target, "\t", "", "", {white}, &error);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(target) && error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << error.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
+    EXPECT_EQ(QDir(home.root()).entryList({"out.txt*"}, QDir::Files | QDir::Hidden), QStringList{"out.txt"})
+        << "no temporary file left";
 }
 
 // A book that cannot be read to its end is not exported in part: the export

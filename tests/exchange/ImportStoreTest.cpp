@@ -267,6 +267,27 @@ TEST_F(ImportStore, ReplacingWithTheSameBytesWritesNothing) {
     EXPECT_EQ(records(), (std::vector<ContactRecord>{book[0], changed, book[2]}));
 }
 
+// Among neighbours replaced together, each run of changed records is written
+// once and whole, and the unchanged ones between them not at all.
+TEST_F(ImportStore, ChangedRunsAmongNeighboursAreWrittenWhole) {
+    std::vector<ContactRecord> book;
+    for (int i = 0; i < 7; ++i) book.push_back(Person(QStringLiteral("P%1").arg(i), "A"));
+    testsupport::WriteBook(path, book);
+    std::vector<std::pair<off_t, size_t>> writes;
+    BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
+        writes.emplace_back(at, count);
+        return ::pwrite(fd, buf, count, at);
+    };
+    for (const int i : {1, 2, 4, 6}) book[static_cast<size_t>(i)].set(Field::Memo, QStringLiteral("new %1").arg(i));
+    for (const ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
+    finish();
+    ResetBookFileCalls();
+    const std::vector<std::pair<off_t, size_t>> expected{
+        {RecordLength, 2 * RecordLength}, {4 * RecordLength, RecordLength}, {6 * RecordLength, RecordLength}};
+    EXPECT_EQ(writes, expected);
+    EXPECT_EQ(records(), book);
+}
+
 // A book whose records cannot all be read is never written: where it ends is
 // unknown, and an entry appended after what was read would overwrite one.
 TEST_F(ImportStore, ABookReadOnlyInPartIsNotWritten) {

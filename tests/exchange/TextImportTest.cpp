@@ -141,4 +141,64 @@ TEST_F(TextImport, AFileThatCannotBeImportedChangesNothing) {
     EXPECT_EQ(testsupport::ReadFileBytes(book), before);
 }
 
+// A file of several batches: the same person found again in a later batch is
+// replaced where the first batch put it, nameless lines are skipped in every
+// batch, the caption and the pause come between batches, and a stop after the
+// first batch leaves exactly that batch's entries.
+TEST_F(TextImport, ManyBatchesStoreEveryLineOnceInOrder) {
+    constexpr int kPeople = 3000, kLines = 2 * ImportBatchRows + 500;
+    QByteArray text = "Last,First,Memo\n";
+    for (int i = 0; i < kLines; ++i)
+        text += (i % 7 == 3 ? QByteArray() : "Name" + QByteArray::number(i % kPeople)) + ",Ann,line " +
+                QByteArray::number(i) + "\n";
+    write(text);
+    ImportAnswers a = none(3);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldMemo = " 2";
+    auto s = ReadTextSource(source, ",");
+    ASSERT_TRUE(s.has_value());
+    const TextColumns columns = ResolveTextAnswers(a, 2);
+
+    // What storing line after line gives: each person where first seen, the last line's memo.
+    std::vector<QString> memoOf(kPeople);
+    std::vector<int> order;
+    int skipped = 0;
+    for (int i = 0; i < kLines; ++i) {
+        if (i % 7 == 3) {
+            ++skipped;
+            continue;
+        }
+        if (memoOf[static_cast<size_t>(i % kPeople)].isEmpty()) order.push_back(i % kPeople);
+        memoOf[static_cast<size_t>(i % kPeople)] = QStringLiteral("line %1").arg(i);
+    }
+
+    std::vector<int> captions;
+    ImportProgress progress;
+    progress.caption = [&](int record) { captions.push_back(record); };
+    progress.pause = [] { return true; };
+    const ImportResult r = ImportTextSource(*s, ",", columns, book, progress);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, static_cast<int>(order.size()));
+    EXPECT_EQ(r.counts.replaced, kLines - skipped - static_cast<int>(order.size()));
+    EXPECT_EQ(r.counts.skipped, skipped);
+    EXPECT_EQ(captions.size(), 2u) << "one caption after each full batch";
+    const auto rec = records();
+    ASSERT_EQ(rec.size(), order.size());
+    for (size_t n = 0; n < rec.size(); ++n) {
+        ASSERT_EQ(rec[n].trimmed(Field::LastName), QStringLiteral("Name%1").arg(order[n])) << n;
+        ASSERT_EQ(rec[n].trimmed(Field::Memo), memoOf[static_cast<size_t>(order[n])]) << n;
+    }
+
+    // Stopped after the first batch: its lines alone, every later batch unread.
+    QFile::remove(book);
+    progress.pause = [] { return false; };
+    const ImportResult stopped = ImportTextSource(*s, ",", columns, book, progress);
+    EXPECT_TRUE(stopped.stopped);
+    const int firstSkipped = (ImportBatchRows + 3) / 7;
+    EXPECT_EQ(stopped.counts.added, ImportBatchRows - firstSkipped);
+    EXPECT_EQ(stopped.counts.skipped, firstSkipped);
+    EXPECT_EQ(records().size(), static_cast<size_t>(ImportBatchRows - firstSkipped));
+}
+
 }  // namespace
