@@ -6,12 +6,15 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <system_error>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -256,38 +259,39 @@ QByteArray ExportHeader(const QString &separator, const QString &custom1, const 
 
 namespace {
 
-// Every live entry's line of one book in `text`, and the lines in key order
-// (entries of equal keys in file order). False with `error` when the book cannot
-// be read through.
-bool BookLines(const QString &bookPath, const QString &separator, LineBlocks &text, std::vector<Line> &lines,
-               QString *error) {
-    auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, error, true);
-    if (!book) return false;
-    const QByteArray sepBytes = cp1252::encode(separator);
-    const std::string_view sep(sepBytes.constData(), static_cast<size_t>(sepBytes.size()));
-    RecordBits bits(sep);
-    std::string scratch, quoted;
-    lines.clear();
-    lines.reserve(static_cast<size_t>(book->recordCount()));
-    text.clear();
-    std::u16string keys;
-    book->forEach([&](int, RecordView r) {
-        bits.read(r.bytes());
-        auto text_of = [&](Field f) { return bits.plain(f) ? bits.trimmed(r.bytes(), f) : FieldText(r, f, scratch); };
+// One book's lines: every live entry's line, and the lines in key order
+// (upper-cased keys; entries of equal keys in file order).
+class BookLines {
+public:
+    explicit BookLines(std::string_view separator) : sep_(separator), bits_(separator), text_(LongestLine(separator)) {}
+
+    void clear(int records) {
+        lines_.clear();
+        lines_.reserve(static_cast<size_t>(std::max(records, 0)));
+        keys_.clear();
+        text_.clear();
+    }
+
+    // Adds the line of `r` when it is a live entry.
+    void add(RecordView r) {
+        bits_.read(r.bytes());
+        auto text_of = [&](Field f) {
+            return bits_.plain(f) ? bits_.trimmed(r.bytes(), f) : FieldText(r, f, scratch_);
+        };
         const std::string_view last = text_of(Field::LastName);
-        const size_t keyAt = keys.size();
+        const size_t keyAt = keys_.size();
         if (!last.empty()) {
             // The deleted mark in exactly these letters; other spellings are names.
-            if (last == "DELETED") return true;
-            exchange::AppendUpper(keys, last);
-            keys += u", ";
-            exchange::AppendUpper(keys, text_of(Field::FirstName));
+            if (last == "DELETED") return;
+            exchange::AppendUpper(keys_, last);
+            keys_ += u", ";
+            exchange::AppendUpper(keys_, text_of(Field::FirstName));
         } else {
             const std::string_view company = text_of(Field::Company);
-            if (company.empty()) return true;
-            exchange::AppendUpper(keys, company);
+            if (company.empty()) return;
+            exchange::AppendUpper(keys_, company);
         }
-        char *const start = text.room();
+        char *const start = text_.room();
         char *out = start;
         const auto put = [&](std::string_view v) {
             if (v.empty()) return;
@@ -295,33 +299,77 @@ bool BookLines(const QString &bookPath, const QString &separator, LineBlocks &te
             out += v.size();
         };
         for (int i = 0; i < ExportColumnCount; ++i) {
-            if (i) put(sep);
-            if (bits.plain(kColumns[i])) {
-                put(bits.trimmed(r.bytes(), kColumns[i]));
+            if (i) put(sep_);
+            if (bits_.plain(kColumns[i])) {
+                put(bits_.trimmed(r.bytes(), kColumns[i]));
             } else {
-                quoted.clear();
-                AppendValue(quoted, FieldText(r, kColumns[i], scratch), sep);
-                put(quoted);
+                quoted_.clear();
+                AppendValue(quoted_, FieldText(r, kColumns[i], scratch_), sep_);
+                put(quoted_);
             }
         }
         put("\r\n");
         const auto length = static_cast<size_t>(out - start);
-        text.used(length);
-        const size_t keyLength = keys.size() - keyAt;
-        lines.push_back({KeyPrefix(std::u16string_view(keys).substr(keyAt, keyLength)), keyAt, keyLength, start, length,
-                         lines.size()});
+        text_.used(length);
+        const size_t keyLength = keys_.size() - keyAt;
+        lines_.push_back({KeyPrefix(std::u16string_view(keys_).substr(keyAt, keyLength)), keyAt, keyLength, start,
+                          length, lines_.size()});
+    }
+
+    void sort() {
+        const std::u16string_view all(keys_);
+        std::sort(lines_.begin(), lines_.end(), [&](const Line &a, const Line &b) {
+            if (a.prefix != b.prefix) return a.prefix < b.prefix;
+            const int c = all.substr(a.keyAt, a.keyLength).compare(all.substr(b.keyAt, b.keyLength));
+            return c ? c < 0 : a.order < b.order;
+        });
+    }
+
+    const std::vector<Line> &lines() const { return lines_; }
+
+private:
+    std::string_view sep_;
+    RecordBits bits_;
+    LineBlocks text_;
+    std::vector<Line> lines_;
+    std::u16string keys_;
+    std::string scratch_, quoted_;
+};
+
+// Reads a book's lines through its pass; a read error is told to the user. False
+// with `error` when the book cannot be read through.
+bool ReadBookLines(const QString &bookPath, BookLines &out, QString *error) {
+    auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, error, true);
+    if (!book) return false;
+    out.clear(book->recordCount());
+    book->forEach([&](int, RecordView r) {
+        out.add(r);
         return true;
     });
     if (book->readFailed()) {
         if (error) *error = QStringLiteral("The address book \"%1\" could not be read to its end.").arg(bookPath);
         return false;
     }
-    const std::u16string_view all(keys);
-    std::sort(lines.begin(), lines.end(), [&](const Line &a, const Line &b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        const int c = all.substr(a.keyAt, a.keyLength).compare(all.substr(b.keyAt, b.keyLength));
-        return c ? c < 0 : a.order < b.order;
-    });
+    out.sort();
+    return true;
+}
+
+// The same on a thread of its own, telling no one anything: false on any failure
+// (or when `stop` is set), and the book is then read again the usual way.
+bool ReadBookLinesQuietly(const QString &bookPath, BookLines &out, const std::atomic<bool> &stop) {
+    auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, nullptr, true);
+    if (!book) return false;
+    const int count = book->recordCount();
+    out.clear(count);
+    const int batch = std::clamp(count, 1, Vesk::BookFile::kPassBatch);
+    std::vector<char> buffer(static_cast<size_t>(batch) * Vesk::RecordLength);
+    for (int n = 1; n <= count; n += batch) {
+        const int records = std::min(batch, count - n + 1);
+        if (stop || !book->readRecords(n, buffer.data(), records)) return false;
+        for (int i = 0; i < records; ++i)
+            out.add(RecordView(buffer.data() + static_cast<size_t>(i) * Vesk::RecordLength));
+    }
+    out.sort();
     return true;
 }
 
@@ -379,9 +427,8 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         return pending < kPiece || flush();
     };
     const QByteArray header = ExportHeader(separator, custom1, custom2);
-    const QByteArray sep = cp1252::encode(separator);
-    LineBlocks text(LongestLine(std::string_view(sep.constData(), static_cast<size_t>(sep.size()))));
-    std::vector<Line> lines;
+    const QByteArray sepBytes = cp1252::encode(separator);
+    const std::string_view sep(sepBytes.constData(), static_cast<size_t>(sepBytes.size()));
     const auto writeFailed = [&] {
         if (error)
             *error = QStringLiteral("The file \"%1\" could not be written: %2.")
@@ -389,12 +436,35 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         return false;
     };
     if (!add(header.constData(), static_cast<size_t>(header.size()))) return writeFailed();
-    for (const QString &path : bookPaths) {
+    // The books after the first are read on threads of their own while the first
+    // is read and written; one that fails there is read again here, where its
+    // reading tells the user what went wrong.
+    std::atomic<bool> stop = false;
+    std::vector<std::unique_ptr<BookLines>> books;
+    std::vector<std::future<bool>> ahead;
+    struct StopAhead {
+        std::atomic<bool> &stop;
+        ~StopAhead() { stop = true; }
+    };
+    for (qsizetype i = 0; i < bookPaths.size(); ++i) {
+        books.push_back(std::make_unique<BookLines>(sep));
+        if (i == 0) continue;
+        try {
+            ahead.push_back(std::async(std::launch::async, ReadBookLinesQuietly, bookPaths[i], std::ref(*books.back()),
+                                       std::cref(stop)));
+        } catch (const std::system_error &) {
+            break;  // no thread to be had: the rest are read here
+        }
+    }
+    const StopAhead stopAhead{stop};  // a failure here ends the others' reading
+    for (qsizetype i = 0; i < bookPaths.size(); ++i) {
+        BookLines &book = *books[static_cast<size_t>(i)];
+        const bool readAhead =
+            i > 0 && static_cast<size_t>(i) <= ahead.size() && ahead[static_cast<size_t>(i - 1)].get();
         // Nothing is written where a book cannot be read: the old file stays.
-        if (!BookLines(path, separator, text, lines, error)) return false;
-        for (const Line &l : lines)
+        if (!readAhead && !ReadBookLines(bookPaths[i], book, error)) return false;
+        for (const Line &l : book.lines())
             if (!add(l.text, l.length)) return writeFailed();
-        // The next book's lines take the blocks of these.
         if (!flush()) return writeFailed();
     }
     if (!file.commit()) return failed();

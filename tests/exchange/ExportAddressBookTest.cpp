@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <csignal>
 #include <cstring>
@@ -222,6 +223,36 @@ TEST_F(Export, ABookReadOnlyInPartIsNotExported) {
     ResetBookFileCalls();
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(white)) << error.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
+}
+
+// The second book is read while the first is written; when it cannot be read
+// through, it is told once, as when read alone, and nothing is written.
+TEST_F(Export, ASecondBookReadOnlyInPartIsNotExported) {
+    testsupport::WriteBook(yellow, {Person("Young", "Al")});
+    testsupport::WriteBook(white, {Person("Lee", "Ann"), Person("Ng", "Bo")});
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    boxes.answer(dialogs::vbOK);  // the book's own report of the failed read
+    const QString whitePath = QFileInfo(white).canonicalFilePath();
+    BookFileCallsInUse().pread = [whitePath](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+        if (QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget() != whitePath)
+            return ::pread(fd, buf, count, at);
+        if (at > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::pread(fd, buf, std::min<size_t>(count, RecordLength), at);
+    };
+    QString error;
+    const bool written = WriteExportFile(target, "\t", "", "", {yellow, white}, &error);
+    ResetBookFileCalls();
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.contains(white)) << error.toStdString();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
 }
 
