@@ -24,7 +24,19 @@ BookText ToBookText(const QByteArray &raw) {
     if (raw.startsWith("\xEF\xBB\xBF") && convert(QStringConverter::Utf8, 3, TextEncoding::Utf8WithBom)) return out;
     if (raw.startsWith("\xFF\xFE") && convert(QStringConverter::Utf16LE, 2, TextEncoding::Utf16WithBom)) return out;
     if (raw.startsWith("\xFE\xFF") && convert(QStringConverter::Utf16BE, 2, TextEncoding::Utf16WithBom)) return out;
-    const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = [&] {
+        // Eight bytes at a time.
+        const char *p = raw.constData();
+        const char *const end = p + raw.size();
+        uint64_t high = 0;
+        for (; end - p >= 8; p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            high |= w;
+        }
+        for (; p < end; ++p) high |= static_cast<unsigned char>(*p);
+        return !(high & 0x8080808080808080ULL);
+    }();
     if (!ascii && convert(QStringConverter::Utf8, 0, TextEncoding::Utf8)) return out;
     out.bytes = raw;
     out.encoding = TextEncoding::Windows1252;

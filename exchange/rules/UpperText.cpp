@@ -87,16 +87,34 @@ std::uint64_t HashUpper(std::string_view bytes, std::uint64_t seed) {
     constexpr std::uint64_t kMultiply = 0x9E3779B97F4A7C15ull;
     std::uint64_t h = seed, word = 0;
     int held = 0;
+    const auto mix = [&](std::uint64_t w) {
+        h = (h ^ w) * kMultiply;
+        h ^= h >> 29;
+    };
     const auto add = [&](char16_t c) {
         word = word << 16 | c;
         if (++held < 4) return;
-        h = (h ^ word) * kMultiply;
-        h ^= h >> 29;
+        mix(word);
         word = 0;
         held = 0;
     };
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = kOnes * 0x80;
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        std::uint64_t x = 0;
+        if (held == 0 && end - p >= 8 && (std::memcpy(&x, p, 8), !(x & kHigh))) {
+            // Eight ASCII bytes: "a" to "z" become capitals, nothing else
+            // changes, and they make two whole words of four characters.
+            const std::uint64_t lower = (x + kOnes * (0x80 - 'a')) & ~(x + kOnes * (0x80 - 'z' - 1)) & kHigh;
+            x -= lower >> 2;
+            const auto c = [&](int i) { return (x >> (8 * i)) & 0xFF; };
+            mix(c(0) << 48 | c(1) << 32 | c(2) << 16 | c(3));
+            mix(c(4) << 48 | c(5) << 32 | c(6) << 16 | c(7));
+            p += 8;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(*p++);
         add(t.chars[b][0]);
         if (t.lengths[b] == 2) add(t.chars[b][1]);
     }

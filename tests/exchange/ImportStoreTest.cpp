@@ -213,9 +213,20 @@ TEST_F(ImportStore, NamesCompareAndHashAsTheUpperCasedText) {
     for (int x = 0; x < 256; ++x)
         for (int y = 0; y < 256; ++y) check(QByteArray(1, static_cast<char>(x)), QByteArray(1, static_cast<char>(y)));
     // In octal: \337 is "ß", \377 "ÿ", \237 "Ÿ".
-    const QByteArray pairs[][2] = {{"stra\337e", "STRASSE"}, {"\337", "SS"}, {"\337", "S"}, {"\337a", "SSA"},
-                                   {"\337\337", "SsSs"},     {"ab", "AB "},  {"", ""},      {"", " "},
-                                   {"\377", "\237"}};
+    const QByteArray pairs[][2] = {{"stra\337e", "STRASSE"},
+                                   {"\337", "SS"},
+                                   {"\337", "S"},
+                                   {"\337a", "SSA"},
+                                   {"\337\337", "SsSs"},
+                                   {"ab", "AB "},
+                                   {"", ""},
+                                   {"", " "},
+                                   {"\377", "\237"},
+                                   // long enough to be taken eight bytes at a time, ß shifting the rest
+                                   {"lee-ann mcdonald-smith 12", "LEE-ANN MCDONALD-SMITH 12"},
+                                   {"stra\337e und stra\337e, gasse", "STRASSE UND STRASSE, GASSE"},
+                                   {"\337abcdefgh\337ijklmnop", "SSABCDEFGHSSIJKLMNOP"},
+                                   {"`{@[azAZ09", "`{@[AZAZ09"}};
     for (const auto &p : pairs) {
         check(p[0], p[1]);
         check(p[1], p[0]);
