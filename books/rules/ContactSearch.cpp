@@ -149,6 +149,17 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     const bool company = lastTrimmed.empty() || AllZero(last);
 
     QString personPrefix, companyPrefix;
+    // A line made in one piece: the prefix, the field text and the stored value.
+    const auto line = [&](const QString &prefix, const QString &fieldText, std::string_view stored) {
+        QString l;
+        l.reserve(prefix.size() + fieldText.size() + static_cast<qsizetype>(stored.size()));
+        l.append(prefix);
+        l.append(fieldText);
+        const qsizetype at = l.size();
+        l.resize(at + static_cast<qsizetype>(stored.size()));
+        cp1252::decodeTo(stored, reinterpret_cast<char16_t *>(l.data()) + at);
+        lines.append(CutAtZero(std::move(l)));
+    };
     for (int i = 0; i < SearchFieldCount; ++i) {
         if (!ticks[static_cast<size_t>(i)]) continue;
         const Field f = SearchFields[static_cast<size_t>(i)].field;
@@ -156,17 +167,17 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
         // in the trimmed value too.
         const bool hit = needle_.empty() ? !TrimBlanks(r.raw(f)).empty() : hits[static_cast<size_t>(f)];
         if (!hit) continue;
-        const QString tail = lineTexts_[static_cast<size_t>(i)] + r.get(f);
+        const QString &fieldText = lineTexts_[static_cast<size_t>(i)];
         if (person) {
             if (personPrefix.isEmpty())
                 personPrefix = QString(bookLetter) + QStringLiteral(": ") + r.trimmed(Field::LastName) +
                                QStringLiteral(", ") + r.trimmed(Field::FirstName) + u'\t';
-            lines.append(CutAtZero(personPrefix + tail));
+            line(personPrefix, fieldText, r.raw(f));
         }
         if (company) {
             if (companyPrefix.isEmpty())
                 companyPrefix = QString(bookLetter) + QStringLiteral(": ") + r.trimmed(Field::Company) + u'\t';
-            lines.append(CutAtZero(companyPrefix + tail));
+            line(companyPrefix, fieldText, r.raw(f));
         }
     }
 }
@@ -195,6 +206,13 @@ RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r) const {
             const size_t at = static_cast<size_t>(p - bytes);
             const FieldSpec &spec = RecordLayout[fieldAt[at]];
             if (at + len > static_cast<size_t>(spec.offset + spec.width) || hits[fieldAt[at]]) continue;
+            // Most places where the first character stands are told apart by the
+            // second one.
+            if (len > 1) {
+                char second;
+                FoldUpper(p + 1, 1, &second);
+                if (second != needle_[1]) continue;
+            }
             FoldUpper(p, len, folded);
             if (std::memcmp(folded, needle_.data(), len) == 0) hits.set(fieldAt[at]);
         }
@@ -247,8 +265,11 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
         bool stopped = false;
         QElapsedTimer sincePause;
         sincePause.start();
+        // The clock is read every few records: reading it costs about as much as
+        // testing a record that holds nothing.
+        int untilClock = 0;
         file->forEach([&](int, RecordView r) {
-            if (sincePause.elapsed() >= SearchPauseEveryMs) {
+            if (--untilClock <= 0 && sincePause.elapsed() >= SearchPauseEveryMs) {
                 deliver(pending);
                 if (!host.pause()) {
                     stopped = true;
@@ -257,6 +278,7 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
                 ticks = host.ticks();
                 sincePause.restart();
             }
+            if (untilClock <= 0) untilClock = SearchPauseEveryMs > 0 ? 32 : 1;
             if (listed + pending.size() < MaxMatchLines) matcher.match(r, letter, ticks, pending);
             return true;
         });

@@ -44,6 +44,14 @@ void CollectedBook::decode(const Entry &e, Text &text) const {
     cp1252::decodeTo(std::string_view(at + 2 * pieces, total), text.chars.data());
 }
 
+void CollectedBook::prefetch(const Entry &e) const {
+    // The lengths, the key and the first fields: what a block reads first.
+    const char *at = bytes_.data() + e.at;
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 128);
+}
+
 namespace {
 
 bool hasLineBreak(std::string_view s) {
@@ -121,7 +129,7 @@ bool CollectBook(const QString &path, CollectedBook &book) {
     book.clear();
     auto file = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
     if (!file) return false;
-    std::vector<CollectedBook::Entry> &found = book.entries;
+    auto &found = book.entries;
     const size_t kept = book.fields().size();
     // Room for what a usual book holds, made once: growing the buffers during
     // the pass would copy them again and again.
@@ -148,7 +156,7 @@ bool CollectBook(const QString &path, CollectedBook &book) {
         // The key as ContactKey makes it: "Last, First" or the company name.
         const quint16 keyLength = static_cast<quint16>(company ? first.size() : last.size() + 2 + first.size());
         e.lineBreaks = hasLineBreak(last) || hasLineBreak(first);
-        std::string &bytes = book.bytes_;
+        auto &bytes = book.bytes_;
         bytes.append(reinterpret_cast<const char *>(&keyLength), 2);
         for (size_t i = 0; i < kept; ++i) {
             values[i] = Vesk::TrimBlanks(r.raw(book.fields()[i]));
@@ -493,6 +501,7 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
             sheet.y = st.entryTop;
         }
         p.setFontSize(entrySize);
+        if (i + 1 < count) entries.prefetch(entries.entries[i + 1]);
         const CollectedBook::Entry &e = entries.entries[i];
         entries.decode(e, text);
         st.block(sheet, Block{entries, e, custom1, custom2, text});

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "books/rules/ContactRecord.h"
+#include "common/LargeBuffer.h"
 
 namespace printer {
 class PrinterObject;
@@ -71,10 +72,13 @@ public:
     void clear();
 
     // In key order.
-    std::vector<Entry> entries;
+    Vesk::LargeVector<Entry> entries;
 
     // Decodes an entry into `text`, whose room is kept from one entry to the next.
     void decode(const Entry &e, Text &text) const;
+    // Asks for an entry's bytes to be brought into the cache: the entries lie in
+    // file order and are read in key order.
+    void prefetch(const Entry &e) const;
     // The key of an entry as the file holds it.
     std::string_view storedKey(const Entry &e) const;
     // A kept field of a decoded entry ("" for a field the run does not keep).
@@ -89,7 +93,7 @@ private:
     std::array<int, Vesk::FieldCount> slot_{};
     // Per entry: the key's and each kept field's length (two bytes each), then
     // their bytes.
-    std::string bytes_;
+    Vesk::LargeString<char> bytes_;
 };
 
 // Reads the book file at `path` once (creating it empty when it is missing) and

@@ -63,6 +63,27 @@ TEST(MergeEntries, EveryLiveEntryOnceInKeyOrder) {
     EXPECT_TRUE(entries.address(5).startsWith(QStringLiteral("Mill, Inc\r\n")));
 }
 
+// Keys order as their upper-cased characters do, past the first few of them:
+// "ß" counts as "SS", "É" after every ASCII letter, equal keys in book order.
+TEST(MergeEntries, KeysOrderUpperCasedToTheirEnd) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("DATAY.RUQ"));
+    testsupport::WriteBook(
+        book,
+        {Person(QStringLiteral("Anderson"), QStringLiteral("Al")),
+         Person(QStringLiteral("Andersen"), QStringLiteral("Bo")), Person(QStringLiteral("Maßen"), QStringLiteral("A")),
+         Person(QStringLiteral("Masse"), QStringLiteral("B")), Person(QStringLiteral("éclair"), QStringLiteral("C")),
+         Person(QStringLiteral("Zeta"), QStringLiteral("D")), Company(QStringLiteral("ANDERSEN, Bo")),
+         Person(QStringLiteral("Ander"), QStringLiteral("Z"))});
+    Vesk::MergeList entries;
+    ASSERT_TRUE(Vesk::CollectMergeEntries(book, false, QString(), entries));
+    EXPECT_EQ(Keys(entries),
+              (QStringList{QStringLiteral("Ander, Z"), QStringLiteral("Andersen, Bo"), QStringLiteral("ANDERSEN, Bo"),
+                           QStringLiteral("Anderson, Al"), QStringLiteral("Masse, B"), QStringLiteral("Maßen, A"),
+                           QStringLiteral("Zeta, D"), QStringLiteral("éclair, C")}));
+    EXPECT_TRUE(entries.address(5).startsWith(QStringLiteral("A Maßen\r\n")));
+}
+
 TEST(MergeEntries, AddressBlocks) {
     const ContactRecord person = With(With(With(With(With(With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
                                                                Field::Title, QStringLiteral("Dr.")),

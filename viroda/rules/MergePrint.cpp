@@ -5,7 +5,6 @@
 #include "books/rules/BookFile.h"
 #include "common/PrinterIcon.h"
 #include "platform/printer/Printer.h"
-#include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 #include "viroda/rules/LetterText.h"
 
@@ -28,20 +27,25 @@ void MergeList::clear() {
 
 namespace {
 
+using Text = LargeString<char16_t>;
+
 // A field's bytes, blanks trimmed, appended to `to` as text.
-void appendField(std::u16string &to, RecordView r, Field f) {
+template <class String>
+void appendField(String &to, RecordView r, Field f) {
     const std::string_view bytes = TrimBlanks(r.raw(f));
     const size_t at = to.size();
     to.resize(at + bytes.size());
     cp1252::decodeTo(bytes, to.data() + at);
 }
 
-void append(std::u16string &to, QStringView text) {
+template <class String>
+void append(String &to, QStringView text) {
     to.append(reinterpret_cast<const char16_t *>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
 // The address block of MergeAddressBlock appended to `t`.
-void appendAddressBlock(std::u16string &t, RecordView r, bool company, bool tabBeforeSalutation,
+template <class String>
+void appendAddressBlock(String &t, RecordView r, bool company, bool tabBeforeSalutation,
                         const QString &defaultSalutation) {
     auto line = [&](Field f) {
         if (TrimBlanks(r.raw(f)).empty()) return;
@@ -77,16 +81,44 @@ void appendAddressBlock(std::u16string &t, RecordView r, bool company, bool tabB
     t += u"\r\n\r\n";
 }
 
-// The key's characters upper-cased as vb::UCase makes them, appended to `to`:
-// ASCII directly, anything else through it.
-void appendUpper(std::u16string &to, std::u16string_view key) {
-    bool ascii = true;
-    for (const char16_t c : key) ascii = ascii && c < 0x80;
-    if (!ascii) {
-        append(to, vb::UCase(QStringView(key.data(), qsizetype(key.size())).toString()));
-        return;
+// The characters of a key upper-cased as vb::UCase makes them (a character may
+// become more than one: "ß" becomes "SS"), one at a time, each as one more than
+// its code so that the end of the key, 0, orders before every character.
+class UpperChars {
+public:
+    explicit UpperChars(QStringView key) : key_(key) {}
+    char32_t next() {
+        if (pendingAt_ < pending_.size()) return char32_t(pending_[pendingAt_++].unicode()) + 1;
+        if (at_ >= key_.size()) return 0;
+        const char16_t c = key_[at_++].unicode();
+        if (c < 0x80) return char32_t(c >= u'a' && c <= u'z' ? c - 32 : c) + 1;
+        pending_ = QString(QChar(c)).toUpper();
+        pendingAt_ = 1;
+        return char32_t(pending_[0].unicode()) + 1;
     }
-    for (const char16_t c : key) to.push_back(c >= u'a' && c <= u'z' ? char16_t(c - 32) : c);
+
+private:
+    QStringView key_;
+    qsizetype at_ = 0;
+    QString pending_;
+    qsizetype pendingAt_ = 0;
+};
+
+// Three upper-cased characters as a number that orders as they do.
+quint64 ThreeChars(UpperChars &chars) {
+    quint64 p = 0;
+    for (int j = 0; j < 3; ++j) p = (p << 17) | chars.next();
+    return p;
+}
+
+// -1, 0 or 1 as two keys order upper-cased, by character code.
+int CompareUpper(QStringView a, QStringView b) {
+    UpperChars x(a), y(b);
+    for (;;) {
+        const char32_t cx = x.next(), cy = y.next();
+        if (cx != cy) return cx < cy ? -1 : 1;
+        if (cx == 0) return 0;
+    }
 }
 
 }  // namespace
@@ -101,17 +133,12 @@ bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, cons
     MergeList found;
     found.items_.reserve(records);
     found.text_.reserve(records * 160);
-    // The keys upper-cased, one after another: they give the order.
-    std::u16string upper;
-    upper.reserve(records * 24);
-    std::vector<unsigned> upperAt;
-    upperAt.reserve(records + 1);
     book->forEach([&](int, RecordView r) {
         if (eachRecord) eachRecord();
         const std::string_view last = TrimBlanks(r.raw(Field::LastName));
         const bool person = !last.empty() && !r.isAllZero(Field::LastName) && last != "DELETED";
         if (!person && (!last.empty() || TrimBlanks(r.raw(Field::Company)).empty())) return true;
-        std::u16string &t = found.text_;
+        Text &t = found.text_;
         MergeList::Item item;
         item.at = static_cast<unsigned>(t.size());
         if (person) {
@@ -124,38 +151,25 @@ bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, cons
         item.keyLength = static_cast<unsigned>(t.size()) - item.at;
         appendAddressBlock(t, r, !person, tabBeforeSalutation, defaultSalutation);
         item.addressLength = static_cast<unsigned>(t.size()) - item.at - item.keyLength;
-        upperAt.push_back(static_cast<unsigned>(upper.size()));
-        appendUpper(upper, std::u16string_view(t).substr(item.at, item.keyLength));
+        // The start of the key, upper-cased, orders the entries.
+        UpperChars upper(found.view(item.at, item.keyLength));
+        item.first = ThreeChars(upper);
+        item.next = ThreeChars(upper);
         found.items_.push_back(item);
         return true;
     });
-    upperAt.push_back(static_cast<unsigned>(upper.size()));
     // Ordered by the upper-cased keys, compared by character code; equal keys
-    // keep their book order. The sort moves small records holding the start of
-    // each key and reads whole keys only on a tie.
-    auto upperOf = [&](unsigned i) {
-        return std::u16string_view(upper).substr(upperAt[i], upperAt[i + 1] - upperAt[i]);
-    };
-    struct Sortable {
-        quint64 prefix;
-        unsigned index;
-    };
-    std::vector<Sortable> order(found.items_.size());
-    for (unsigned i = 0; i < order.size(); ++i) {
-        const std::u16string_view k = upperOf(i);
-        quint64 prefix = 0;
-        // One more than each character, so that a shorter key orders first.
-        for (size_t j = 0; j < 3; ++j) prefix = (prefix << 17) | (j < k.size() ? quint64(k[j]) + 1 : 0);
-        order[i] = {prefix, i};
-    }
-    std::sort(order.begin(), order.end(), [&](const Sortable &a, const Sortable &b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        const int c = upperOf(a.index).compare(upperOf(b.index));
-        return c < 0 || (c == 0 && a.index < b.index);
+    // keep their book order. The sort compares the first six characters each
+    // entry carries and reads whole keys only on a tie, rare enough that a large
+    // book is not read all over memory.
+    std::sort(found.items_.begin(), found.items_.end(), [&](const MergeList::Item &a, const MergeList::Item &b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.next != b.next) return a.next < b.next;
+        const int c = CompareUpper(found.view(a.at, a.keyLength), found.view(b.at, b.keyLength));
+        return c < 0 || (c == 0 && a.at < b.at);
     });
     entries.text_ = std::move(found.text_);
-    entries.items_.reserve(order.size());
-    for (const Sortable &o : order) entries.items_.push_back(found.items_[o.index]);
+    entries.items_ = std::move(found.items_);
     return true;
 }
 
@@ -174,6 +188,13 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
     const QString after = CrLf + style.text + CrLf + CrLf + style.signature;
     int printed = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
+        // The letters go in key order and the address blocks lie in book order:
+        // the next one is fetched into the cache while this letter prints.
+        if (i + 1 < entries.size()) {
+            const QStringView next = entries.address(i + 1);
+            const char *from = reinterpret_cast<const char *>(next.utf16());
+            for (qsizetype at = 0; at < next.size() * 2; at += 64) __builtin_prefetch(from + at);
+        }
         if (beforeLetter) beforeLetter();
         if (PrintCancel == 1) break;
         p.setFontName(style.fontName);

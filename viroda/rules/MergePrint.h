@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "books/rules/ContactRecord.h"
+#include "common/LargeBuffer.h"
 
 namespace Vesk {
 
@@ -29,12 +30,13 @@ private:
     friend bool CollectMergeEntries(const QString &, bool, const QString &, MergeList &, const std::function<void()> &,
                                     QString *);
     struct Item {
-        unsigned at = 0;  // the key, then the address block
+        quint64 first = 0, next = 0;  // the key's first six characters upper-cased, as numbers that order as they do
+        unsigned at = 0;              // the key, then the address block
         unsigned keyLength = 0, addressLength = 0;
     };
     QStringView view(unsigned at, unsigned length) const { return QStringView(text_.data() + at, qsizetype(length)); }
-    std::u16string text_;
-    std::vector<Item> items_;
+    LargeString<char16_t> text_;
+    LargeVector<Item> items_;
 };
 
 // The live entries of the book at `bookPath` in one pass, `eachRecord` run
