@@ -26,7 +26,6 @@ using namespace Vesk;
 namespace {
 QPointer<Form3> g_form3;
 std::function<void(QMimeData *)> g_dragRunner;
-const QColor kLightYellow(255, 255, 192);
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -116,9 +115,9 @@ Form3::Form3() : QWidget(nullptr, Qt::Window) {
     PlaceTwips(Command3, 8040, 480, 1455, 255);
     Command4 = MakeButton(this, "Command4", QStringLiteral("&Close"));
     PlaceTwips(Command4, 8040, 840, 1455, 255);
-    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), kLightYellow);
+    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), LightYellow);
     PlaceTwips(Command6, 8040, 1320, 1455, 255);
-    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), kLightYellow);
+    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), LightYellow);
     PlaceTwips(Command5, 8040, 1560, 1455, 255);
     Label1 = MakeLabel(this, "Label1", QStringLiteral("Enter new task below:"));
     PlaceTwips(Label1, 120, 2040, 2415, 255);

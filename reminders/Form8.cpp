@@ -23,7 +23,6 @@ using namespace Vesk;
 namespace {
 QPointer<Form8> g_form8;
 QPointer<QWidget> g_anchor;
-const QColor kLightYellow(255, 255, 192);
 const QColor kLightRed(255, 192, 192);
 }  // namespace
 
@@ -62,9 +61,9 @@ Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStays
     PlaceTwips(List1, 120, 360, 6015, 1020);
     Command2 = MakeButton(this, "Command2", QStringLiteral("&Marivex"), kLightRed);
     PlaceTwips(Command2, 120, 1560, 1455, 255);
-    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), kLightYellow);
+    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), LightYellow);
     PlaceTwips(Command5, 1560, 1560, 1215, 255);
-    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), kLightYellow);
+    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), LightYellow);
     PlaceTwips(Command6, 2760, 1560, 1215, 255);
     Command3 = MakeButton(this, "Command3", QStringLiteral("&Print"));
     PlaceTwips(Command3, 3960, 1560, 1095, 255);

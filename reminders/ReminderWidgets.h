@@ -27,6 +27,9 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text);
 // A label in a bold font of the given size and, when valid, colour.
 QLabel *MakeBigLabel(QWidget *parent, const char *name, const QString &text, const QString &family, double points,
                      const QColor &color = QColor());
+// The light yellow of the buttons that open the weekly and monthly tasks.
+inline const QColor LightYellow{255, 255, 192};
+
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QColor &background = QColor());
 QListWidget *MakeList(QWidget *parent, const char *name);
 

@@ -70,14 +70,6 @@ namespace {
 
 QPointer<Calendar> g_instance;
 
-// Toolbar and pane pictures come from the desktop's icon theme by their standard
-// names; the Adwaita theme ships most of them in symbolic form only.
-QIcon ThemeIcon(const QString &name) {
-    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    if (icon.isNull()) icon = QIcon::fromTheme(name);
-    return icon;
-}
-
 // Some platforms (a bare X server, the offscreen one) name no theme and search no
 // system folder; the program still wants the desktop's standard pictures.
 void EnsureIconTheme() {
@@ -119,6 +111,12 @@ public:
 };
 
 }  // namespace
+
+QIcon ThemeIcon(const QString &name) {
+    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull()) icon = QIcon::fromTheme(name);
+    return icon;
+}
 
 // ---------------------------------------------------------------------------
 // Contact list widget

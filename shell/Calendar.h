@@ -48,6 +48,13 @@ struct ViroDaControls;
 class MenuHintFilter;
 }  // namespace Vesk
 
+class QIcon;
+class QString;
+
+// A picture of the desktop's icon theme by its standard name, in its symbolic
+// form when the theme has one (the Adwaita theme ships most only so).
+QIcon ThemeIcon(const QString &name);
+
 // The contact list: sorted without regard to case whatever order lines come in;
 // dragging a line carries the line's text. The list passes its mouse events on
 // as MouseDown, MouseMove and MouseUp; the main window's handlers decide when a

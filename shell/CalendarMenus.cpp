@@ -19,12 +19,6 @@ using namespace Vesk;
 
 namespace {
 
-QIcon ThemeIcon(const QString &name) {
-    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    if (icon.isNull()) icon = QIcon::fromTheme(name);
-    return icon;
-}
-
 QKeySequence Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     return QKeySequence(QKeyCombination(mods, Qt::Key(key)));
 }
