@@ -3,9 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <algorithm>
-#include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,12 +45,10 @@ QDate shownDay(const PlannerControls &c) {
 }
 
 // The connection whose day marks outside the month view's start-up days are
-// still to be made, and the last row marked so far. They are made a part at a
-// time, one part in each turn of the event loop, so that the window answers
-// meanwhile: a part takes about a millisecond.
+// still to be made. They are read beside the program on a connection of its
+// own and set when read; until then a calendar about to show other days makes
+// them at once.
 QPointer<DataControl> marksPending;
-qint64 marksAfterRow = 0;
-constexpr int kMarkedRowsPerTurn = 4096;
 
 // A date text of the stored form yyyy-MM-dd as a number (yyyyMMdd + 1), for
 // a quick lookup; 0 for any other text.
@@ -180,19 +177,25 @@ bool markDays(const PlannerControls &c, DataControl::ScanRange *range) {
     return read;
 }
 
-// The next part of the marks start-up left for later.
-void markNextRows(const PlannerControls &c) {
-    if (!c.Data1 || marksPending != c.Data1) return;
-    DataControl::ScanRange range;
-    range.afterRow = marksAfterRow;
-    range.maxRows = kMarkedRowsPerTurn;
-    const bool read = markDays(c, &range);
-    marksAfterRow = range.afterRow;
-    if (!read || range.rowsRead < range.maxRows) {
-        marksPending = nullptr;
-        return;
-    }
-    QTimer::singleShot(0, c.SSMonth1, [c] { markNextRows(c); });
+// Reads every day's mark beside the program and sets them when read. A read
+// that cannot start, or fails, leaves the marks to UpdateDays.
+void markDaysBeside(const PlannerControls &c) {
+    auto marks = std::make_shared<DayMarks>();
+    c.Data1->setRecordSource(QStringLiteral("Appoint"));
+    marksPending = c.Data1;
+    const bool started = c.Data1->ScanBeside(
+        {QStringLiteral("Date"), QStringLiteral("StyleSet")},
+        [marks](qint64 row, const QByteArrayView *v) { marks->add(row, v[0], v[1]); },
+        [c, marks](bool read) {
+            if (!c.Data1 || marksPending != c.Data1) return;
+            if (!read) {
+                UpdateDays(c);
+                return;
+            }
+            marksPending = nullptr;
+            marks->apply(c);
+        });
+    if (!started) UpdateDays(c);
 }
 
 void repaintCalendars(const PlannerControls &c) {
@@ -223,8 +226,8 @@ QString PlannerDatabasePath() {
 void FinishPlannerStartup(const PlannerControls &c) {
     InitStyleSets(c);
     // The days the month view shows are marked before the window is ready; the
-    // rest follow in the first turn of the event loop, or at once when a
-    // calendar is about to show other days before that.
+    // rest are read beside the program and set when read, or made at once when
+    // a calendar is about to show other days before that.
     if (c.Data1 && c.SSMonth1) {
         const QDate first = c.SSMonth1->firstShown();
         DataControl::ScanRange shown;
@@ -232,9 +235,7 @@ void FinishPlannerStartup(const PlannerControls &c) {
         shown.from = first.toString(QStringLiteral("yyyy-MM-dd"));
         shown.to = first.addDays(SSMonth::kDaysShown - 1).toString(QStringLiteral("yyyy-MM-dd"));
         markDays(c, &shown);
-        marksPending = c.Data1;
-        marksAfterRow = std::numeric_limits<qint64>::min();
-        QTimer::singleShot(0, c.SSMonth1, [c] { markNextRows(c); });
+        markDaysBeside(c);
     } else {
         UpdateDays(c);
     }
@@ -315,8 +316,16 @@ void InitStyleSets(const PlannerControls &c) {
 
 void UpdateDays(const PlannerControls &c) {
     if (!c.Data1) return;
-    if (marksPending == c.Data1) marksPending = nullptr;
+    if (marksPending == c.Data1) {
+        // What the read beside found may be older than what is read now.
+        marksPending = nullptr;
+        c.Data1->CancelScanBeside();
+    }
     markDays(c, nullptr);
+}
+
+bool DayMarksPending(const PlannerControls &c) {
+    return c.Data1 && marksPending == c.Data1;
 }
 
 void ClearDayMarks(const PlannerControls &c) {

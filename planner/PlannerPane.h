@@ -19,8 +19,8 @@ struct PlannerControls {
     SSDay *SSDay1 = nullptr;
     SSMonth *SSMonth1 = nullptr;
     SSYear *SSYear1 = nullptr;
-    QLabel *Label1 = nullptr;      // the date caption
-    QWidget *Picture6 = nullptr;   // the year panel holding SSYear1
+    QLabel *Label1 = nullptr;     // the date caption
+    QWidget *Picture6 = nullptr;  // the year panel holding SSYear1
 };
 
 namespace Vesk {
@@ -47,12 +47,14 @@ QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bo
                           const QString &programFolder);
 
 // Start-up's last steps: the style sets, the marks of the days the month view
-// shows, then the selected day's blocks in the day view. Every other day is
-// marked in the turns of the event loop that follow, a part at a time.
+// shows, then the selected day's blocks in the day view. Every other day's mark
+// is read beside the program and set in a later turn of the event loop.
 void FinishPlannerStartup(const PlannerControls &c);
 // Makes the day marks start-up left for later, if they are still to be made;
 // done before a calendar shows other days.
 void FinishDayMarks(const PlannerControls &c);
+// Start-up's marks of the days the month view does not show are still to come.
+bool DayMarksPending(const PlannerControls &c);
 // Loads the month view's selected day into the day view, for the paths on which
 // the date does not change (start-up, going to today while it is shown, another
 // database).

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <future>
 #include <limits>
@@ -179,6 +182,73 @@ constexpr int kAttempts = 3;
 
 bool isBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Work beside the program runs at the lowest priority, so that it never takes
+// a processor from the window's own threads (drawing, the event loop) while it
+// starts.
+void yieldToTheWindow() {
+    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+}
+
+// The wait for a lock of a read beside the program, which ends at once when
+// the read is cancelled.
+struct BesideWait {
+    const std::atomic<bool> *stop;
+    QElapsedTimer timer;
+};
+
+int waitBeside(void *wait, int count) {
+    auto *w = static_cast<BesideWait *>(wait);
+    if (w->stop->load()) return 0;
+    return waitForLock(&w->timer, count);
+}
+
+// Reads `sql` (the row id, then `count` columns, of the rows after row id ?1,
+// at most ?2 of them) in parts of `rowsPerPart` rows on a read-only connection
+// of its own, handing every row to `visit`, until a part comes short. False when
+// a part cannot be read or `stop` is set.
+bool readBeside(const QByteArray &path, const QByteArray &sql, int count, int rowsPerPart,
+                const DataControl::RowVisitor &visit, const std::atomic<bool> &stop) {
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *st = nullptr;
+    bool read = false;
+    BesideWait wait{&stop, {}};
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_busy_handler(db, waitBeside, &wait) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
+        std::vector<QByteArrayView> values(static_cast<size_t>(count));
+        qint64 after = std::numeric_limits<qint64>::min();
+        int attempts = 0;
+        while (!stop.load()) {
+            sqlite3_bind_int64(st, 1, after);
+            sqlite3_bind_int(st, 2, rowsPerPart);
+            int rows = 0;
+            int rc = SQLITE_DONE;
+            while (!stop.load() && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                for (int i = 0; i < count; ++i) {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i + 1));
+                    values[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i + 1) : 0);
+                }
+                after = sqlite3_column_int64(st, 0);
+                visit(after, values.data());
+                ++rows;
+            }
+            sqlite3_reset(st);
+            if (stop.load()) break;
+            // A part that found the file locked goes on after its last row handed over.
+            if (isBusy(rc) && ++attempts < kAttempts) continue;
+            if (rc != SQLITE_DONE) break;
+            attempts = 0;
+            if (rows < rowsPerPart) {
+                read = true;
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return read && !stop.load();
 }
 
 // One stored value, kept as SQLite handed it over so that it can be bound back
@@ -398,6 +468,12 @@ struct DataControl::Impl {
     std::vector<std::pair<QString, sqlite3_stmt *>> prepared;
     static constexpr size_t kPreparedKept = 8;
 
+    // The read beside the program (ScanBeside), the flag that stops it, and the
+    // number of the latest one: a finished read whose number is older is not told.
+    std::future<void> besideScan;
+    std::shared_ptr<std::atomic<bool>> besideStop;
+    int besideGeneration = 0;
+
     // The deep check of the open file, running beside the program.
     std::future<DeepCheck> deepCheck;
     int checkGeneration = 0;
@@ -452,7 +528,15 @@ struct DataControl::Impl {
         mode = Mode::None;
         pending.clear();
     }
+    void cancelBeside() {
+        ++besideGeneration;
+        if (besideStop) besideStop->store(true);
+        if (besideScan.valid()) besideScan.wait();
+        besideScan = {};
+        besideStop.reset();
+    }
     void close() {
+        cancelBeside();
         clearResult();
         ++checkGeneration;
         checkWanted = false;
@@ -690,6 +774,7 @@ void DataControl::startDeepCheck() {
     const int generation = ++d_->checkGeneration;
     const QByteArray path = QFile::encodeName(databaseName_);
     d_->deepCheck = std::async(std::launch::async, [this, path, writable, generation] {
+        yieldToTheWindow();
         DeepCheck r;
         sqlite3 *db = nullptr;
         r.rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -934,6 +1019,57 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
         return false;
     }
     return true;
+}
+
+bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::function<void(bool read)> done,
+                             int rowsPerPart) {
+    d_->cancelBeside();
+    // The file open and checked, its columns known.
+    if (!Refresh()) return false;
+    QStringList columns;
+    for (const QString &name : names) {
+        const int i = d_->columnIndex(name);
+        if (i < 0) {
+            fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(name));
+            return false;
+        }
+        columns << quoteIdent(d_->columns[i]);
+    }
+    const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT ?2")
+                               .arg(columns.join(u','), quoteIdent(d_->table))
+                               .toUtf8();
+    const QByteArray path = QFile::encodeName(databaseName_);
+    const int count = int(columns.size());
+    const int generation = ++d_->besideGeneration;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    d_->besideStop = stop;
+    rowsPerPart = std::max(rowsPerPart, 1);
+    d_->besideScan = std::async(std::launch::async, [this, path, sql, count, rowsPerPart, stop, generation,
+                                                     visit = std::move(visit), done = std::move(done)]() mutable {
+        yieldToTheWindow();
+        const bool read = readBeside(path, sql, count, rowsPerPart, visit, *stop);
+        if (stop->load()) return;
+        // Told in the owner's thread; a cancel waits for this task, so the owner
+        // is still there.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, read, done = std::move(done)] {
+                if (generation != d_->besideGeneration) return;
+                d_->besideScan = {};
+                d_->besideStop.reset();
+                done(read);
+            },
+            Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void DataControl::CancelScanBeside() {
+    d_->cancelBeside();
+}
+
+bool DataControl::scanBesideRunning() const {
+    return d_->besideScan.valid() && d_->besideScan.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 bool DataControl::Eof() const {

@@ -104,6 +104,23 @@ public:
     // be opened, the source or a column is refused, or the read fails.
     bool ScanToEnd(const QStringList &columns, const RowVisitor &visit, ScanRange *range = nullptr);
 
+    // Reads the named columns of every row of the record source's table, as
+    // ScanToEnd does in parts of `rowsPerPart` rows in row order, in another
+    // thread on a connection of its own: each part is a statement of its own,
+    // so no lock is held between parts and the program's writes wait at most
+    // for one part. `visit` runs in that thread; then `done` runs in this
+    // object's thread, with whether every part was read. Starting another,
+    // CancelScanBeside, pointing at another file and the end of this object
+    // cancel the read: its `done` then never runs. False (with lastError())
+    // when the file cannot be opened or a column is refused; nothing is read.
+    bool ScanBeside(const QStringList &columns, RowVisitor visit, std::function<void(bool read)> done,
+                    int rowsPerPart = 4096);
+    void CancelScanBeside();
+    // The thread of the read beside the program is still at work. When it is
+    // done, the read's `done` comes in a later turn of the event loop, unless
+    // the read is cancelled first.
+    bool scanBesideRunning() const;
+
     // "EOF": no current row.
     bool Eof() const;
     bool MoveFirst();

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -298,9 +299,9 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
     EXPECT_TRUE(h.data.Eof());
 }
 
-// Start-up marks the days the month view shows; every other day is marked in
-// the event loop's first turn, or at once when a calendar turns to other days
-// before that.
+// Start-up marks the days the month view shows; every other day's mark is read
+// beside the program and set in a later turn of the event loop, or made at once
+// when a calendar turns to other days before that.
 TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown) {
     InsertRows(h.dbPath(), {
                                {"t1", "2026-12-20", "09:00 AM", "10:00 AM", "a", "Meeting"},
@@ -332,9 +333,31 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
         const bool waits = QByteArrayView(turn.name) == "event loop";
         turn.beforeLoop();
         EXPECT_EQ(marks(QDate(2020, 1, 1)), waits ? QStringList({"", ""}) : QStringList({"Vacation", "Vacation"}));
-        QCoreApplication::processEvents();
+        EXPECT_EQ(Vesk::DayMarksPending(h.c), waits);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Vesk::DayMarksPending(h.c); }, 60000));
         EXPECT_EQ(marks(QDate(2020, 1, 1)), QStringList({"Vacation", "Vacation"}));
+        EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
     }
+}
+
+// The marks read beside the program at start-up may be older than a block the
+// user stores before they arrive: they are dropped, and the marks made after
+// the store stand.
+TEST_F(PlannerTest, MarksReadBesideBeforeAStoreNeverOverwriteTheMarksMadeAfterIt) {
+    InsertRows(h.dbPath(), {{"t1", "2020-01-01", "09:00 AM", "10:00 AM", "a", "Vacation"}});
+    Vesk::FinishPlannerStartup(h.c);
+    ASSERT_TRUE(Vesk::DayMarksPending(h.c));
+    // The read is done; what it found waits for the event loop.
+    while (h.data.scanBesideRunning()) std::this_thread::yield();
+    // Another copy adds a row to that day; this one stores a block on the shown day.
+    InsertRows(h.dbPath(), {{"t2", "2020-01-01", "11:00 AM", "12:00 PM", "b", "Meeting"}});
+    typeNewBlock(h.day, 10 * 60, "Dentist");
+    EXPECT_FALSE(Vesk::DayMarksPending(h.c));
+    EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
+    EXPECT_EQ(h.year->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
+    EXPECT_EQ(h.month->Day(kNow.date()).StyleSet(), "Event");
 }
 
 TEST(PlannerWithoutDatabase, IsReportedOnceAndShowsNothing) {

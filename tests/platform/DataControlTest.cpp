@@ -3,9 +3,13 @@
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -202,6 +206,85 @@ TEST_F(DataControlTest, AScanHandsOverTheRowsOfTheSourceWithTheirRowIdsAndEndsAt
     EXPECT_FALSE(data.ScanToEnd({QStringLiteral("Desc; drop table Appoint")}, [](qint64, const QByteArrayView *) {}));
     EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
     EXPECT_EQ(ReadAppointRows(path).size(), 4u);
+}
+
+// A read beside the program hands every row over in its own thread, in parts
+// in row order, and tells its end in this thread. A read cancelled, replaced by
+// another or left by a switch to another file is never told, even when its
+// thread had finished.
+TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("2026-12-13T08:00:0%1.000").arg(i), QDate(2026, 12, 14 - i), QStringLiteral("d%1").arg(i));
+    QStringList rows;
+    std::atomic<bool> inOtherThread{true};
+    QStringList told;
+    const std::thread::id here = std::this_thread::get_id();
+    const auto start = [&](const QString &name, int rowsPerPart) {
+        rows.clear();
+        data.setRecordSource(QStringLiteral("select * from appoint where date = #12/13/2026#"));
+        return data.ScanBeside(
+            {QStringLiteral("date"), QStringLiteral("Desc")},
+            [&](qint64 row, const QByteArrayView *v) {
+                if (std::this_thread::get_id() == here) inOtherThread = false;
+                rows << QString::number(row) + u' ' + QString::fromUtf8(v[0]) + u' ' + QString::fromUtf8(v[1]);
+            },
+            [&, name](bool read) { told << name + (read ? QStringLiteral(" read") : QStringLiteral(" failed")); },
+            rowsPerPart);
+    };
+    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000); };
+    const QStringList all{"1 2026-12-14 d0", "2 2026-12-13 d1", "3 2026-12-12 d2", "4 2026-12-11 d3",
+                          "5 2026-12-10 d4"};
+
+    // Parts of two, the last one short; parts of five, then an empty one. The
+    // whole table whatever the record source.
+    for (const int rowsPerPart : {2, 5}) {
+        SCOPED_TRACE(rowsPerPart);
+        told.clear();
+        ASSERT_TRUE(start(QStringLiteral("whole"), rowsPerPart));
+        ASSERT_TRUE(waitUntilTold());
+        EXPECT_EQ(told, QStringList({"whole read"}));
+        EXPECT_EQ(rows, all);
+        EXPECT_TRUE(inOtherThread);
+        EXPECT_FALSE(data.scanBesideRunning());
+    }
+
+    const QString other = dir.path() + QStringLiteral("/other.mdb");
+    ASSERT_TRUE(CopyTemplateDatabase(other));
+    struct Case {
+        const char *name;
+        std::function<void()> after;
+    } cases[] = {
+        {"cancelled", [&] { data.CancelScanBeside(); }},
+        {"replaced", [&] { ASSERT_TRUE(start(QStringLiteral("second"), 4096)); }},
+        {"another file", [&] { data.setDatabaseName(other); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        data.setDatabaseName(path);
+        told.clear();
+        ASSERT_TRUE(start(QStringLiteral("first"), 4096));
+        // The first read's thread is done: its end waits for the event loop.
+        while (data.scanBesideRunning()) std::this_thread::yield();
+        c.after();
+        if (QByteArrayView(c.name) == "replaced") {
+            ASSERT_TRUE(waitUntilTold());
+            EXPECT_EQ(told, QStringList({"second read"}));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(told, QStringList());
+            EXPECT_FALSE(data.scanBesideRunning());
+        }
+    }
+
+    data.setDatabaseName(path);
+    told.clear();
+    EXPECT_FALSE(data.ScanBeside(
+        {QStringLiteral("Desc; drop table Appoint")}, [](qint64, const QByteArrayView *) {},
+        [&](bool) { told << QStringLiteral("told"); }));
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, QStringList());
+    EXPECT_EQ(ReadAppointRows(path).size(), 5u);
 }
 
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <thread>
 
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
@@ -316,6 +317,32 @@ TEST_F(ApplyPreferences, DatabaseAlreadyInTheFolderIsUsedAndNeverReplaced) {
     applyThroughWindow([](::Setup *s) { s->Command15->click(); });
     EXPECT_EQ(data.databaseName(), programDatabase());
     EXPECT_EQ(month.Day(budgetDay).StyleSet(), QString());
+}
+
+// The marks start-up reads beside the program belong to the file they were read
+// from: a switch to another folder's planner before they arrive leaves none of them.
+TEST_F(ApplyPreferences, MarksStillComingFromTheOldDatabaseAreDropped) {
+    const QDate oldDay(2020, 1, 1);
+    const QDate budgetDay(2026, 12, 14);
+    AddAppointment(programDatabase(), oldDay, QStringLiteral("old file's"));
+    QTemporaryDir folder;
+    const QString theirs = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
+    ASSERT_TRUE(testsupport::CopyTemplateDatabase(theirs));
+    AddAppointment(theirs, budgetDay, QStringLiteral("Budget meeting"));
+
+    const PlannerControls planner = targets().planner;
+    month.setDate(QDate(2026, 12, 13));
+    Vesk::FinishPlannerStartup(planner);
+    ASSERT_TRUE(Vesk::DayMarksPending(planner));
+    // The read is done; what it found waits for the event loop.
+    while (data.scanBesideRunning()) std::this_thread::yield();
+    boxes.answer(dialogs::vbOK);
+    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    ASSERT_EQ(data.databaseName(), theirs);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Vesk::DayMarksPending(planner));
+    EXPECT_EQ(month.Day(oldDay).StyleSet(), QString());
+    EXPECT_EQ(month.Day(budgetDay).StyleSet(), QStringLiteral("Event"));
 }
 
 TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
