@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "books/rules/BookFile.h"
@@ -108,13 +109,14 @@ int CompareUpper(std::string_view a, std::string_view b) {
     }
 }
 
-// The first four upper-cased characters of a stored key as one number that
-// orders as they do.
-quint64 Prefix(std::string_view key) {
+// The first eight upper-cased characters of a stored key as two numbers that
+// order as they do.
+std::pair<quint64, quint64> Prefix(std::string_view key) {
     UpperKey k(key);
-    quint64 p = 0;
-    for (int i = 0; i < 4; ++i) p = (p << 16) | quint64(k.next() & 0xFFFF);
-    return p;
+    quint64 p[2] = {0, 0};
+    for (quint64 &half : p)
+        for (int i = 0; i < 4; ++i) half = (half << 16) | quint64(k.next() & 0xFFFF);
+    return {p[0], p[1]};
 }
 
 }  // namespace
@@ -172,7 +174,7 @@ bool CollectBook(const QString &path, CollectedBook &book) {
             bytes.append(", ");
             bytes.append(first);
         }
-        e.order = Prefix(std::string_view(bytes).substr(keyAt, keyLength));
+        std::tie(e.order, e.orderNext) = Prefix(std::string_view(bytes).substr(keyAt, keyLength));
         for (const std::string_view v : values) bytes.append(v);
         found.push_back(e);
         return true;
@@ -182,6 +184,7 @@ bool CollectBook(const QString &path, CollectedBook &book) {
     // of the keys it carries, and reads the whole keys only on a tie.
     std::sort(found.begin(), found.end(), [&](const CollectedBook::Entry &a, const CollectedBook::Entry &b) {
         if (a.order != b.order) return a.order < b.order;
+        if (a.orderNext != b.orderNext) return a.orderNext < b.orderNext;
         const int c = CompareUpper(book.storedKey(a), book.storedKey(b));
         return c < 0 || (c == 0 && a.record < b.record);
     });

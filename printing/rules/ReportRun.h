@@ -51,9 +51,11 @@ public:
 class CollectedBook {
 public:
     struct Entry {
-        quint64 order = 0;  // the first characters of its key upper-cased, as a number
-        unsigned at = 0;    // where its key and fields start in the buffer
-        int record = 0;     // its record number in the file
+        // The first eight characters of its key upper-cased, as two numbers that
+        // order as they do.
+        quint64 order = 0, orderNext = 0;
+        unsigned at = 0;  // where its key and fields start in the buffer
+        int record = 0;   // its record number in the file
         bool company = false;
         bool lineBreaks = false;  // its key or a kept field holds a line break
     };
