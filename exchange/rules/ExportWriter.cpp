@@ -260,8 +260,9 @@ QByteArray ExportHeader(const QString &separator, const QString &custom1, const 
 namespace {
 
 // One book's lines: every live entry's line, and the lines in key order
-// (upper-cased keys; entries of equal keys in file order).
-class BookLines {
+// (upper-cased keys; entries of equal keys in file order). Books made on
+// different threads share no line of memory.
+class alignas(128) BookLines {
 public:
     explicit BookLines(std::string_view separator) : sep_(separator), bits_(separator), text_(LongestLine(separator)) {}
 

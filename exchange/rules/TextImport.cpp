@@ -139,11 +139,13 @@ private:
         }
     }
 
-    exchange::DelimitedReader reader_;
+    // What the thread making the batches changes all the time lies apart from
+    // what the storing side reads, in lines of memory of its own.
+    alignas(128) exchange::DelimitedReader reader_;
     std::vector<std::string> values_;
     const TextColumns &columns_;
-    std::array<Batch, kBatches> batches_;
-    std::mutex mutex_;
+    alignas(128) std::array<Batch, kBatches> batches_;
+    alignas(128) std::mutex mutex_;
     std::condition_variable changed_;
     size_t made_ = 0, taken_ = 0;  // batches made, and passed over by the caller
     bool holding_ = false;         // the caller holds batch `taken_`
@@ -174,14 +176,16 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
     target->beginBatch();
     while (const EntryBatches::Batch *batch = batches.next()) {
         const size_t rows = batch->keys.size();
+        const char *const entries = batch->entries.data();
+        const EntryIndex::Key *const keys = batch->keys.data();
         bool failed = false;
         // Where each entry goes is looked up a few entries ahead of its storing.
         constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < std::min(rows, kAhead); ++i) target->prefetch(batch->keys[i]);
+        for (size_t i = 0; i < std::min(rows, kAhead); ++i) target->prefetch(keys[i]);
         for (size_t i = 0; i < rows && !failed; ++i) {
-            if (i + kAhead < rows) target->prefetch(batch->keys[i + kAhead]);
-            const Vesk::RecordView entry(batch->entries.data() + i * Vesk::RecordLength);
-            if (target->StoreImportedEntry(entry, batch->keys[i]) == StoreOutcome::Failed) {
+            if (i + kAhead < rows) target->prefetch(keys[i + kAhead]);
+            const Vesk::RecordView entry(entries + i * Vesk::RecordLength);
+            if (target->StoreImportedEntry(entry, keys[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;
             }
