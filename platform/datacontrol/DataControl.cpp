@@ -443,11 +443,11 @@ struct DataControl::Impl {
     // The result is read in pages by row id, each page one short statement that
     // is finished at once: no lock is held between calls, and a large table costs
     // only the rows a caller walks.
-    bool open = false;            // a result exists (Refresh succeeded)
-    QString source;               // the record source pageSql was made from
-    bool sourceReady = false;     // pageSql, params and table hold that source's
-    QString where;                // the source's condition ("" for a whole table)
-    QString pageSql;              // the source's SELECT, continued after a row id
+    bool open = false;               // a result exists (Refresh succeeded)
+    QString source;                  // the record source pageSql was made from
+    bool sourceReady = false;        // pageSql, params and table hold that source's
+    QString where;                   // the source's condition ("" for a whole table)
+    QString pageSql;                 // the source's SELECT, continued after a row id
     std::vector<QByteArray> params;  // its bound values, then the row id and the page size
     std::vector<Row> page;
     size_t inPage = 0;
@@ -458,8 +458,8 @@ struct DataControl::Impl {
     QStringList columns;  // as the table spells them, without the rowid
 
     enum class Mode { None, Adding, Editing } mode = Mode::None;
-    Row editRow;                      // the row being edited, as it was read
-    std::map<int, QVariant> pending;  // column index -> value
+    Row editRow;                         // the row being edited, as it was read
+    std::map<int, QVariant> pending;     // column index -> value
     std::map<QString, QVariant> stored;  // column name (upper case) -> value of the last row stored
 
     // The reads' statements stay prepared from one call to the next, so a day's
@@ -935,19 +935,24 @@ bool DataControl::OpenDatabase() {
     return ensureOpen();
 }
 
-bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, ScanRange *range) {
-    if (range) range->rowsRead = 0;
-    // A fresh result of the source: the file open, its columns known.
-    if (!Refresh()) return false;
-    QStringList columns;
+bool DataControl::quotedColumns(const QStringList &names, QStringList *columns) {
     for (const QString &name : names) {
         const int i = d_->columnIndex(name);
         if (i < 0) {
             fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(name));
             return false;
         }
-        columns << quoteIdent(d_->columns[i]);
+        *columns << quoteIdent(d_->columns[i]);
     }
+    return true;
+}
+
+bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, ScanRange *range) {
+    if (range) range->rowsRead = 0;
+    // A fresh result of the source: the file open, its columns known.
+    if (!Refresh()) return false;
+    QStringList columns;
+    if (!quotedColumns(names, &columns)) return false;
     QStringList where;
     if (!d_->where.isEmpty()) where << d_->where;
     std::vector<QByteArray> params = d_->params;
@@ -1027,14 +1032,7 @@ bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::fu
     // The file open and checked, its columns known.
     if (!Refresh()) return false;
     QStringList columns;
-    for (const QString &name : names) {
-        const int i = d_->columnIndex(name);
-        if (i < 0) {
-            fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(name));
-            return false;
-        }
-        columns << quoteIdent(d_->columns[i]);
-    }
+    if (!quotedColumns(names, &columns)) return false;
     const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT ?2")
                                .arg(columns.join(u','), quoteIdent(d_->table))
                                .toUtf8();

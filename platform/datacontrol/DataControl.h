@@ -178,6 +178,9 @@ private:
     struct Impl;
     bool ensureOpen();
     void fail(int number, const QString &text);
+    // The source's columns of `names`, quoted for SQL; false (and the error
+    // set) when one is not there.
+    bool quotedColumns(const QStringList &names, QStringList *columns);
     void readFailed();
     void reportOwnError(int number, const QString &text);
     bool openFile();

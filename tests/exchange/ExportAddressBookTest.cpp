@@ -129,10 +129,7 @@ TEST_F(Export, KeysWithCommasAndSharedKeysAreWrittenOnceEach) {
 
 TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     testsupport::WriteBook(white, {Person("Lee", "Ann")});
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    testsupport::WriteFileBytes(target, "old contents");
 
     // No to "File Exists" shows the dialog again; a cancel there ends the export.
     files.answerFile(target);
@@ -180,10 +177,7 @@ TEST_F(Export, AWriteRefusedMidwayLeavesTheOldFile) {
     std::vector<ContactRecord> book;
     for (int i = 0; i < 200; ++i) book.push_back(Person(QStringLiteral("Name%1").arg(i), "Ann"));
     testsupport::WriteBook(white, book);
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    testsupport::WriteFileBytes(target, "old contents");
     struct rlimit limit {};
     getrlimit(RLIMIT_FSIZE, &limit);
     const struct rlimit before = limit;
@@ -206,10 +200,7 @@ TEST_F(Export, AWriteRefusedMidwayLeavesTheOldFile) {
 // fails and the old file stays.
 TEST_F(Export, ABookReadOnlyInPartIsNotExported) {
     testsupport::WriteBook(white, {Person("Lee", "Ann"), Person("Ng", "Bo")});
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    testsupport::WriteFileBytes(target, "old contents");
     boxes.answer(dialogs::vbOK);  // the book's own report of the failed read
     BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
         if (at > 0) {
@@ -231,10 +222,7 @@ TEST_F(Export, ABookReadOnlyInPartIsNotExported) {
 TEST_F(Export, ASecondBookReadOnlyInPartIsNotExported) {
     testsupport::WriteBook(yellow, {Person("Young", "Al")});
     testsupport::WriteBook(white, {Person("Lee", "Ann"), Person("Ng", "Bo")});
-    QFile old(target);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("old contents");
-    old.close();
+    testsupport::WriteFileBytes(target, "old contents");
     boxes.answer(dialogs::vbOK);  // the book's own report of the failed read
     const QString whitePath = QFileInfo(white).canonicalFilePath();
     BookFileCallsInUse().pread = [whitePath](int fd, void *buf, size_t count, off_t at) -> ssize_t {
