@@ -7,6 +7,11 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define DORVANE_SCAN_X86 1
+#endif
+
 #include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
@@ -109,15 +114,7 @@ RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, 
         }
         needle_.push_back(e.at(0));
     }
-    // Every byte that folds to the needle's first one: where the search starts.
-    if (!needle_.empty()) {
-        for (int b = 0; b < 256; ++b) {
-            const char byte = static_cast<char>(b);
-            char folded;
-            FoldUpper(&byte, 1, &folded);
-            if (folded == needle_.front()) firstBytes_.push_back(byte);
-        }
-    }
+    if (!needle_.empty() && !impossible_) chooseScan();
     for (int i = 0; i < SearchFieldCount; ++i) {
         const SearchFieldSpec &s = SearchFields[static_cast<size_t>(i)];
         if (s.lineText) {
@@ -182,6 +179,128 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     }
 }
 
+namespace {
+
+// Where in a record a text may start: a byte that folds to its first character,
+// followed (for a text of two or more) by one that folds to its second. For each
+// of the two the keys hold a mask and a target: a byte is taken where the byte
+// with the mask's bits set equals the target. The mask is every bit in which the
+// bytes folding to the character differ (0x20 between most capitals and their
+// small letters), so every such byte is taken, and a few others may be.
+using StartKeys = std::array<unsigned char, 4>;
+
+// Each scan writes the places of a record that match the keys to `out`, in
+// order, and returns how many. A place whose text would run past the record's
+// end may be among them; the check against the field's end drops it.
+
+// One byte at a time, for any processor.
+template <bool Pair>
+int ScanPlain(const char *record, const StartKeys &k, std::uint16_t *out) {
+    const auto *r = reinterpret_cast<const unsigned char *>(record);
+    const int last = RecordLength - (Pair ? 2 : 1);
+    int n = 0;
+    for (int p = 0; p <= last; ++p)
+        if ((r[p] | k[0]) == k[1] && (!Pair || (r[p + 1] | k[2]) == k[3])) out[n++] = static_cast<std::uint16_t>(p);
+    return n;
+}
+
+#ifdef DORVANE_SCAN_X86
+// Appends the places of a chunk's match bits, leaving out those below `from`.
+template <typename Bits>
+inline int TakeBits(Bits bits, int at, int from, std::uint16_t *out, int n) {
+    if (at < from) bits &= ~Bits{0} << (from - at);
+    while (bits) {
+        out[n++] = static_cast<std::uint16_t>(at + __builtin_ctzll(bits));
+        bits &= bits - 1;
+    }
+    return n;
+}
+
+// Runs `bitsAt` over a record `Width` places at a time. The last chunk overlaps
+// the one before it so that no load reads past the record: a text of two or
+// more has one place fewer, as its second byte is loaded one further on.
+template <int Width, bool Pair, typename BitsAt>
+inline int ScanChunks(std::uint16_t *out, BitsAt bitsAt) {
+    const int places = RecordLength - (Pair ? 1 : 0);
+    int n = 0, p = 0;
+    for (; p + Width <= places; p += Width)
+        if (const auto bits = bitsAt(p)) n = TakeBits(bits, p, p, out, n);
+    if (p < places) n = TakeBits(bitsAt(places - Width), places - Width, p, out, n);
+    return n;
+}
+
+// Sixteen places at a time: the baseline of every x86-64 processor.
+template <bool Pair>
+__attribute__((flatten)) int ScanSse2(const char *record, const StartKeys &k, std::uint16_t *out) {
+    const __m128i mask0 = _mm_set1_epi8(static_cast<char>(k[0])), target0 = _mm_set1_epi8(static_cast<char>(k[1]));
+    const __m128i mask1 = _mm_set1_epi8(static_cast<char>(k[2])), target1 = _mm_set1_epi8(static_cast<char>(k[3]));
+    return ScanChunks<16, Pair>(out, [&](int p) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(record + p));
+        __m128i m = _mm_cmpeq_epi8(_mm_or_si128(a, mask0), target0);
+        if constexpr (Pair) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(record + p + 1));
+            m = _mm_and_si128(m, _mm_cmpeq_epi8(_mm_or_si128(b, mask1), target1));
+        }
+        return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
+    });
+}
+
+// Sixty-four places at a time, as two halves of thirty-two, on processors that
+// have the wider registers: one test a step for the common case of no match.
+template <bool Pair>
+__attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, const StartKeys &k, std::uint16_t *out) {
+    const __m256i mask0 = _mm256_set1_epi8(static_cast<char>(k[0]));
+    const __m256i target0 = _mm256_set1_epi8(static_cast<char>(k[1]));
+    const __m256i mask1 = _mm256_set1_epi8(static_cast<char>(k[2]));
+    const __m256i target1 = _mm256_set1_epi8(static_cast<char>(k[3]));
+    const auto half = [&](int p) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(record + p));
+        __m256i m = _mm256_cmpeq_epi8(_mm256_or_si256(a, mask0), target0);
+        if constexpr (Pair) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(record + p + 1));
+            m = _mm256_and_si256(m, _mm256_cmpeq_epi8(_mm256_or_si256(b, mask1), target1));
+        }
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+    };
+    return ScanChunks<64, Pair>(
+        out, [&](int p) __attribute__((target("avx2"))) {
+            return std::uint64_t{half(p)} | std::uint64_t{half(p + 32)} << 32;
+        });
+}
+#endif
+
+}  // namespace
+
+int SearchScanWidest = 64;
+
+void RecordMatcher::chooseScan() {
+    const bool pair = needle_.size() > 1;
+    // For each of the first two characters: the bits in which the bytes that fold
+    // to it differ from the character's own byte.
+    unsigned char differ[2] = {0, 0};
+    for (int b = 0; b < 256; ++b) {
+        const char byte = static_cast<char>(b);
+        char folded;
+        FoldUpper(&byte, 1, &folded);
+        for (size_t i = 0; i < (pair ? 2u : 1u); ++i)
+            if (folded == needle_[i])
+                differ[i] |= static_cast<unsigned char>(b ^ static_cast<unsigned char>(needle_[i]));
+    }
+    const auto key = [&](size_t i) {
+        return std::pair{differ[i], static_cast<unsigned char>(static_cast<unsigned char>(needle_[i]) | differ[i])};
+    };
+    const auto [mask0, target0] = key(0);
+    const auto [mask1, target1] = pair ? key(1) : key(0);
+    keys_ = {mask0, target0, mask1, target1};
+    scan_ = pair ? ScanPlain<true> : ScanPlain<false>;
+#ifdef DORVANE_SCAN_X86
+    if (SearchScanWidest >= 64 && __builtin_cpu_supports("avx2"))
+        scan_ = pair ? ScanAvx2<true> : ScanAvx2<false>;
+    else if (SearchScanWidest >= 16)
+        scan_ = pair ? ScanSse2<true> : ScanSse2<false>;
+#endif
+}
+
 RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r) const {
     // The field each byte of a record belongs to.
     static const auto fieldAt = [] {
@@ -198,24 +317,15 @@ RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r) const {
     // No field is wider than 255 bytes, so a longer text is in none of them.
     if (len > sizeof folded - 1) return hits;
     const char *bytes = r.bytes();
-    const char *end = bytes + (RecordLength - len + 1);
-    for (const char first : firstBytes_) {
-        for (const char *p = bytes; p < end; ++p) {
-            p = static_cast<const char *>(std::memchr(p, first, static_cast<size_t>(end - p)));
-            if (!p) break;
-            const size_t at = static_cast<size_t>(p - bytes);
-            const FieldSpec &spec = RecordLayout[fieldAt[at]];
-            if (at + len > static_cast<size_t>(spec.offset + spec.width) || hits[fieldAt[at]]) continue;
-            // Most places where the first character stands are told apart by the
-            // second one.
-            if (len > 1) {
-                char second;
-                FoldUpper(p + 1, 1, &second);
-                if (second != needle_[1]) continue;
-            }
-            FoldUpper(p, len, folded);
-            if (std::memcmp(folded, needle_.data(), len) == 0) hits.set(fieldAt[at]);
-        }
+    std::uint16_t starts[RecordLength];
+    const int found = scan_(bytes, keys_, starts);
+    for (int i = 0; i < found; ++i) {
+        const size_t at = starts[i];
+        const unsigned char f = fieldAt[at];
+        const FieldSpec &spec = RecordLayout[f];
+        if (hits[f] || at + len > static_cast<size_t>(spec.offset + spec.width)) continue;
+        FoldUpper(bytes + at, len, folded);
+        if (std::memcmp(folded, needle_.data(), len) == 0) hits.set(f);
     }
     return hits;
 }

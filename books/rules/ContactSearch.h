@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <bitset>
+#include <cstdint>
 #include <string>
 
 #include "books/rules/ContactRecord.h"
@@ -56,12 +57,23 @@ private:
     // Indexed by Field: the fields whose stored text holds the needle.
     using FieldHits = std::bitset<FieldCount>;
     FieldHits fieldsHolding(RecordView r) const;
+    void chooseScan();
 
     std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
-    std::string firstBytes_;   // every byte that folds to the needle's first one
     bool impossible_ = false;  // the text holds a character no book can store
+    // Where the needle may start: a mask and a target byte for each of its first
+    // two characters, and the scan that finds those places, chosen once for the
+    // processor.
+    using StartKeys = std::array<unsigned char, 4>;
+    StartKeys keys_{};
+    int (*scan_)(const char *record, const StartKeys &keys, std::uint16_t *out) = nullptr;
     std::array<QString, SearchFieldCount> lineTexts_;
 };
+
+// The widest step, in bytes, that a matcher made from now on scans a record
+// with: 32 or 16 where the processor has such registers, else one byte at a
+// time. Lowering it picks a narrower scan; every scan finds the same places.
+extern int SearchScanWidest;
 
 // True for a line that is only a book prefix: trimmed two or three characters
 // long, or "Y: ", "W: ", "Y:  ", "W:  " followed by a TAB.

@@ -181,6 +181,67 @@ TEST(RecordMatcher, ATextNoBookCanHoldMatchesNothing) {
     EXPECT_EQ(Match(r, QStringLiteral("?"), Only({Field::Memo})).size(), 1);
 }
 
+// The record is scanned in steps of 64 or 16 bytes, or one at a time; every
+// scan must find the same fields, at the record's ends, at a field's ends and
+// across the steps' seams.
+TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
+    // "abcdefghijklmno" fills the first name (bytes 0-14); the last name starts at
+    // byte 15, so its 17th and 18th characters lie at bytes 31 and 32; the
+    // company's 19th and 20th lie at bytes 63 and 64.
+    const ContactRecord edges =
+        With(With(With(Person(QStringLiteral("pqrstuvwrstuvwrsXY"), QStringLiteral("abcdefghijklmno")),
+                       Field::SpouseName, QString(23, u' ') + QStringLiteral("zq")),
+                  Field::Company, QString(18, u'-') + QStringLiteral("78")),
+             Field::Memo, "ab ab abd");
+    const ContactRecord accented = With(With(With(Person(QString::fromUtf8("Šárka"), QStringLiteral("Bo")),
+                                                  Field::Address1, QString::fromUtf8("Große Straße 1")),
+                                             Field::Class, QString::fromUtf8("ÿœ")),
+                                        Field::Memo, QString::fromUtf8("ÉTÉ"));
+    struct Case {
+        const char *name;
+        const ContactRecord &record;
+        std::string text;
+        QStringList fields;
+    } cases[] = {
+        {"the record's first byte", edges, "ABC", {QStringLiteral("First Name")}},
+        {"a field's last byte", edges, "no", {QStringLiteral("First Name")}},
+        {"a field's first byte, across the 16-byte seam", edges, "PQ", {QStringLiteral("Last Name")}},
+        {"across the 32-byte seam", edges, "xy", {QStringLiteral("Last Name")}},
+        {"across the 64-byte seam", edges, "78", {QStringLiteral("Company")}},
+        {"the record's last two bytes", edges, "ZQ", {QStringLiteral("Spouse Name")}},
+        {"one character, at the record's last byte and elsewhere",
+         edges,
+         "q",
+         {QStringLiteral("Last Name"), QStringLiteral("Spouse Name")}},
+        {"one character, at the record's first byte",
+         edges,
+         "A",
+         {QStringLiteral("First Name"), QStringLiteral("Note")}},
+        {"never across two fields", edges, "op", {}},
+        {"never across two fields, longer", edges, "mnopq", {}},
+        {"longer than the field that holds its start", edges, "abcdefghijklmnop", {}},
+        {"longer than any field", edges, std::string(300, 'a'), {}},
+        {"a later place in the field after near misses", edges, "abd", {QStringLiteral("Note")}},
+        {"capital and small S with caron", accented, "šÁR", {QStringLiteral("Last Name")}},
+        {"small y with diaeresis and small oe, capitals asked", accented, "ŸŒ", {QStringLiteral("Class")}},
+        {"small letters asked of capitals", accented, "été", {QStringLiteral("Note")}},
+        {"sharp s folds to itself only", accented, "STRAßE", {QStringLiteral("Address 1")}},
+        {"sharp s is not a double s", accented, "strasse", {}},
+    };
+    const int widest = SearchScanWidest;
+    for (const int width : {64, 16, 1}) {
+        SearchScanWidest = width;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(width));
+            QStringList fields;
+            for (const QString &line : Match(c.record, QString::fromStdString(c.text), All()))
+                fields.append(line.section(QStringLiteral("\tMatch: "), 1).section(u'=', 0, 0));
+            EXPECT_EQ(fields, c.fields);
+        }
+    }
+    SearchScanWidest = widest;
+}
+
 TEST(Filterit, RemovesBarePrefixesAndKeepsTheRestInOrder) {
     struct Case {
         const char *line;
