@@ -6,6 +6,7 @@
 // hash of its key; a table leads from each hash to its records in ascending
 // order, and a record found by its hash is confirmed by comparing the names
 // themselves. Nothing is allocated per record.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,11 @@ public:
     // of them linked to their keys at once, before anything is found.
     void add(Vesk::RecordView r);
     void linkAll();
+
+    // The memory the index holds, used or not.
+    std::size_t bytes() const {
+        return records_.capacity() * sizeof(Record) + names_.capacity() + buckets_.capacity() * sizeof(Bucket);
+    }
 
     // Asks for the memory that finding `key` reads, a few entries ahead of time
     // (the table is never empty).

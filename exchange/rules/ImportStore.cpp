@@ -1,5 +1,10 @@
 #include "exchange/rules/ImportStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -19,13 +24,27 @@ std::unique_ptr<ImportTarget> ImportTarget::Open(const QString &path, QString *e
     if (!book) return nullptr;
     std::unique_ptr<ImportTarget> target(new ImportTarget(std::move(*book)));
     target->expectedRows_ = std::max(rows, 0);
+    // A second, read-only descriptor of the same file, through which the writing
+    // of a batch to the disk is started early (the book keeps its own to itself).
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<long long>(st.st_ino) == target->book_.stamp().inode)
+        target->hintFd_ = fd;
+    else if (fd >= 0)
+        ::close(fd);
     return target;
 }
 
-ImportTarget::ImportTarget(BookFile book) : book_(std::move(book)) {}
+ImportTarget::ImportTarget(BookFile book) : book_(std::move(book)) {
+    // Kept buffers hold what the last import left in them.
+    appended_.clear();
+    replaced_.clear();
+    replacedRecords_.clear();
+}
 
 ImportTarget::~ImportTarget() {
-    if (lock_) endBatch(nullptr);
+    if (lock_ || unsynced_) endBatch(nullptr);
+    if (hintFd_ >= 0) ::close(hintFd_);
 }
 
 void ImportTarget::index(int n, RecordView r, const EntryIndex::Key &key) {
@@ -133,39 +152,60 @@ bool ImportTarget::writeReplaced() {
         }
         i = j;
     }
-    for (const int n : replacedRecords_) slotOf_[static_cast<size_t>(n - 1)] = 0;
-    replacedRecords_.clear();
-    replaced_.clear();
     return ok;
 }
 
-bool ImportTarget::endBatch(QString *error) {
-    if (!lock_) return true;
+// Forgets the records the batch holds back, unwritten.
+void ImportTarget::dropBatch() {
+    for (const int n : replacedRecords_) slotOf_[static_cast<size_t>(n - 1)] = 0;
+    replacedRecords_.clear();
+    replaced_.clear();
+    appended_.clear();
+    batchCounts_ = {};
+}
+
+// Puts the records written and not yet synced on the disk; the entries of the
+// batch written last count from then on.
+bool ImportTarget::syncWritten() {
+    const bool ok = !unsynced_ || book_.sync();
+    if (!ok) failed();
     unsynced_ = false;
-    bool inPlace = writeReplaced();
-    if (!inPlace) failed();
-    bool appended = true, synced = true;
-    const int count = static_cast<int>(appended_.size() / RecordLength);
-    if (count > 0) {
-        // Writing the run puts the records replaced in place on the disk too.
-        appended = inPlace && book_.writeRecords(fileRecords_ + 1, appended_.data(), count);
-        if (appended) {
-            fileRecords_ += count;
-            slotOf_.resize(static_cast<size_t>(fileRecords_), 0);
-        } else if (inPlace) {
-            failed();
+    if (ok) counts_ += writtenCounts_;
+    writtenCounts_ = {};
+    return ok;
+}
+
+bool ImportTarget::endBatch(QString *error, OnDisk when) {
+    if (!lock_ && !unsynced_) return true;
+    // The batch before, left on its way to the disk, is put on it first.
+    bool ok = syncWritten();
+    if (ok && lock_) {
+        ok = writeReplaced();
+        if (!ok) failed();
+        const int count = static_cast<int>(appended_.size() / RecordLength);
+        if (ok && count > 0) {
+            ok = book_.writeRecords(fileRecords_ + 1, appended_.data(), count, BookFile::Sync::Later);
+            if (ok) {
+                fileRecords_ += count;
+                slotOf_.resize(static_cast<size_t>(fileRecords_), 0);
+                unsynced_ = true;
+            } else {
+                failed();
+            }
         }
-        appended_.clear();
-    } else if (unsynced_) {
-        synced = book_.sync();
-        if (!synced) failed();
+        writtenCounts_ = ok ? batchCounts_ : ImportCounts{};
+        if (ok && (when == OnDisk::Now || !unsynced_)) {
+            ok = syncWritten();
+        } else if (ok && hintFd_ >= 0) {
+            // Only a request to start: the entries count once syncWritten has
+            // put the records on the disk.
+            ::sync_file_range(hintFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        if (!ok) unsynced_ = false;
     }
-    const bool ok = inPlace && appended && synced;
-    // What the index says of the records that were not written is wrong now.
+    dropBatch();
+    // What the index says of records that were not written is wrong now.
     if (!ok) indexed_ = false;
-    if (appended) counts_ += appendedCounts_;
-    if (ok) counts_ += inPlaceCounts_;
-    appendedCounts_ = inPlaceCounts_ = {};
     stamp_ = book_.stamp();
     lock_.reset();
     if (!ok && error) *error = error_;
@@ -190,7 +230,7 @@ StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex
     index(n, entry, key);
     recordLocation_ = n;
     // Entries count once they are on the disk, when their batch ends.
-    ImportCounts &counts = n > fileRecords_ ? appendedCounts_ : inPlaceCounts_;
+    ImportCounts &counts = batchCounts_;
     if (same) {
         ++counts.replaced;
         return StoreOutcome::Replaced;

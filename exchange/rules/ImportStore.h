@@ -11,9 +11,11 @@
 // A batch keeps its records in memory and writes them when it ends: the records
 // replaced in place, in runs of neighbours, then the appended records as one run
 // that is written whole or not at all; all of it is on the disk before the
-// batch's entries count as stored. A replaced record that the file already holds
-// byte for byte is not written again. A book that cannot be read through is
-// never written.
+// batch's entries count as stored. A batch may leave its records on their way to
+// the disk while the next is made: they are put on it, and counted, before the
+// next batch writes anything. A replaced record that the file already holds byte
+// for byte is not written again. A book that cannot be read through is never
+// written.
 #include <QString>
 #include <memory>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 #include "exchange/rules/EntryIndex.h"
+#include "exchange/rules/KeptBuffers.h"
 
 namespace DATAIMP {
 
@@ -62,6 +65,26 @@ struct ImportCounts {
     }
 };
 
+// The memory of an import target that grows with the book: the index of its
+// keys and slots, and the records a batch holds back. Kept for the next import
+// while it holds no more than a book of some 100,000 entries needs.
+struct StoreBuffers {
+    EntryIndex entries;
+    std::vector<char> isFree;  // by record number - 1
+    // The batch's records: those appended after the file's records, in order, and
+    // those replacing records of the file, each in a slot of its own.
+    RecordBytes appended, replaced;
+    std::vector<int> slotOf;           // by record number - 1: slot in replaced + 1, or 0
+    std::vector<int> replacedRecords;  // records of the file with a slot, in the order taken
+    std::vector<char> run, onDisk;     // a run of replaced records being written, and the file's
+
+    static constexpr std::size_t KeptBytes = std::size_t(48) << 20;
+    std::size_t bytes() const {
+        return entries.bytes() + isFree.capacity() + appended.capacity() + replaced.capacity() +
+               (slotOf.capacity() + replacedRecords.capacity()) * sizeof(int) + run.capacity() + onDisk.capacity();
+    }
+};
+
 class ImportTarget {
 public:
     // Opens the book file (created empty when missing); empty with `error` set
@@ -71,9 +94,15 @@ public:
 
     // Takes the lock; reads the index when it is new or the file changed.
     void beginBatch();
-    // Writes what the batch holds back and releases the lock. False with `error`
-    // when the writing failed: the batch's appended entries are then not stored.
-    bool endBatch(QString *error);
+    // Writes what the batch holds back and releases the lock. The records of a
+    // batch left on their way to the disk are put on it first. With OnDisk::Now
+    // the batch's own records are put on the disk too; with OnDisk::Later their
+    // writing to the disk only starts, and they count as stored once the next
+    // endBatch has put them there. False with `error` when the writing failed:
+    // the entries not yet on the disk are then not stored, and nothing more is
+    // written.
+    enum class OnDisk { Now, Later };
+    bool endBatch(QString *error, OnDisk when = OnDisk::Now);
 
     StoreOutcome StoreImportedEntry(const Vesk::ContactRecord &entry) { return StoreImportedEntry(entry.view()); }
     StoreOutcome StoreImportedEntry(Vesk::RecordView entry) {
@@ -98,26 +127,29 @@ private:
     void index(int n, Vesk::RecordView r, const EntryIndex::Key &key);
     char *slotFor(int n);
     bool writeReplaced();
+    void dropBatch();
+    bool syncWritten();
     void failed();
 
     Vesk::BookFile book_;
     std::optional<Vesk::BookFile::ExclusiveLock> lock_;
     Vesk::BookFile::Stamp stamp_;
     bool indexed_ = false;
-    EntryIndex entries_;
+    Kept<StoreBuffers> kept_;
+    EntryIndex &entries_ = kept_->entries;
     std::set<int> free_;
-    std::vector<char> isFree_;  // by record number - 1
+    std::vector<char> &isFree_ = kept_->isFree;
     int fileRecords_ = 0;
     int expectedRows_ = 0;
-    // The batch's records: those appended after the file's records, in order, and
-    // those replacing records of the file, each in a slot of its own.
-    RecordBytes appended_, replaced_;
-    std::vector<int> slotOf_;           // by record number - 1: slot in replaced_ + 1, or 0
-    std::vector<int> replacedRecords_;  // records of the file with a slot, in the order taken
-    std::vector<char> run_, onDisk_;    // a run of replaced records being written, and the file's
-    bool unreadable_ = false;           // the book could not be read through: nothing is written
-    bool unsynced_ = false;             // records written in place since the last sync
-    ImportCounts counts_, appendedCounts_, inPlaceCounts_;
+    RecordBytes &appended_ = kept_->appended, &replaced_ = kept_->replaced;
+    std::vector<int> &slotOf_ = kept_->slotOf, &replacedRecords_ = kept_->replacedRecords;
+    std::vector<char> &run_ = kept_->run, &onDisk_ = kept_->onDisk;
+    bool unreadable_ = false;  // the book could not be read through: nothing is written
+    bool unsynced_ = false;    // records written since the last sync
+    // The entries of the batch being stored, and of a batch written and on its
+    // way to the disk.
+    ImportCounts counts_, batchCounts_, writtenCounts_;
+    int hintFd_ = -1;  // the book's file, read-only: asks for writing to the disk to start
     int recordLocation_ = 0;
     QString error_;
 };

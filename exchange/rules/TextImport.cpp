@@ -14,13 +14,42 @@
 
 namespace DATAIMP {
 
+namespace {
+
+// The bytes of the file last read. A source read in Windows-1252 shares them, and
+// they are read into again once that source has ended.
+struct FileBytes {
+    QByteArray data;
+    static constexpr std::size_t KeptBytes = std::size_t(16) << 20;
+    std::size_t bytes() const { return static_cast<std::size_t>(data.capacity()); }
+};
+
+// Reads the whole file into `out`, reusing its memory where no one else shares it.
+bool ReadWhole(QFile &file, QByteArray &out) {
+    if (!out.isDetached()) out = QByteArray();
+    // One byte more than the file holds, to see its end in one pass.
+    qint64 got = 0;
+    out.resize(std::max<qint64>(file.size(), 0) + 1);
+    for (;;) {
+        if (got == out.size()) out.resize(got + std::max<qint64>(got, 1 << 16));
+        const qint64 n = file.read(out.data() + got, out.size() - got);
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += n;
+    }
+    out.resize(got);
+    return true;
+}
+
+}  // namespace
+
 std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator) {
     QFile file(path);
-    if (separator.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray raw = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    if (separator.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+    Kept<FileBytes> raw;
+    if (!ReadWhole(file, raw->data)) return std::nullopt;
     TextSource source;
-    source.text = exchange::ToBookText(raw).bytes;
+    source.text = exchange::ToBookText(raw->data).bytes;
     const QByteArray sep = cp1252::encode(separator);
     source.columns = exchange::HeaderColumns(source.text, std::string_view(sep.constData(), sep.size()));
     if (source.columns.size() < 2) return std::nullopt;
@@ -40,6 +69,24 @@ qsizetype CountByte(const QByteArray &text, char byte) {
     }
     return n;
 }
+
+// Entries of RecordLength bytes each, and their keys.
+struct EntryBatch {
+    RecordBytes entries;
+    std::vector<EntryIndex::Key> keys;
+};
+
+// The batches being made and stored: a few, of ImportBatchRows entries each.
+struct BatchBuffers {
+    static constexpr size_t kBatches = 3;
+    std::array<EntryBatch, kBatches> batches;
+    static constexpr std::size_t KeptBytes = std::size_t(16) << 20;
+    std::size_t bytes() const {
+        std::size_t n = 0;
+        for (const EntryBatch &b : batches) n += b.entries.capacity() + b.keys.capacity() * sizeof(EntryIndex::Key);
+        return n;
+    }
+};
 
 // The source's lines after the header made into entries, a batch of
 // ImportBatchRows lines at a time (the last batch may hold fewer). Where there is
@@ -71,11 +118,7 @@ public:
     EntryBatches(const EntryBatches &) = delete;
     EntryBatches &operator=(const EntryBatches &) = delete;
 
-    // Entries of RecordLength bytes each, and their keys.
-    struct Batch {
-        RecordBytes entries;
-        std::vector<EntryIndex::Key> keys;
-    };
+    using Batch = EntryBatch;
 
     // The next batch; null after the last. The batch stays as it is until the
     // next call.
@@ -97,7 +140,7 @@ public:
     }
 
 private:
-    static constexpr size_t kBatches = 3;
+    static constexpr size_t kBatches = BatchBuffers::kBatches;
 
     // Fills `batch` with up to ImportBatchRows entries; false when the text ended.
     bool make(Batch &batch) {
@@ -144,7 +187,9 @@ private:
     alignas(128) exchange::DelimitedReader reader_;
     std::vector<std::string> values_;
     const TextColumns &columns_;
-    alignas(128) std::array<Batch, kBatches> batches_;
+    // The batches live in kept memory of their own, apart from both.
+    Kept<BatchBuffers> kept_;
+    std::array<Batch, kBatches> &batches_ = kept_->batches;
     alignas(128) std::mutex mutex_;
     std::condition_variable changed_;
     size_t made_ = 0, taken_ = 0;  // batches made, and passed over by the caller
@@ -191,7 +236,9 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
             }
         }
         if (failed || rows < static_cast<size_t>(ImportBatchRows)) break;
-        if (!target->endBatch(&error)) {
+        // The batch goes to the disk while the next is stored, and counts once
+        // the next batch's end has put it there (or the last end, below).
+        if (!target->endBatch(&error, ImportTarget::OnDisk::Later)) {
             result.error = error;
             break;
         }

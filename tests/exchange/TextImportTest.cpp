@@ -1,9 +1,11 @@
 // The delimited-text import: answers mapped to fields, the city line, lines
 // skipped, and files that cannot be imported.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 
 #include "books/rules/BookFile.h"
 #include "exchange/rules/TextImport.h"
@@ -199,6 +201,81 @@ TEST_F(TextImport, ManyBatchesStoreEveryLineOnceInOrder) {
     EXPECT_EQ(stopped.counts.added, ImportBatchRows - firstSkipped);
     EXPECT_EQ(stopped.counts.skipped, firstSkipped);
     EXPECT_EQ(records().size(), static_cast<size_t>(ImportBatchRows - firstSkipped));
+}
+
+// Imports one after another reuse the memory of the last: nothing of an earlier
+// file or book carries into a later one. A shorter file after a longer one gives
+// its own lines alone, a source still held keeps its text, and a book is matched
+// against its own entries only.
+TEST_F(TextImport, AnImportCarriesNothingOfTheOneBefore) {
+    const auto lines = [](int count, const char *memo) {
+        QByteArray text = "Last,First,Memo\n";
+        for (int i = 0; i < count; ++i) text += "Name" + QByteArray::number(i) + ",Ann," + memo + "\n";
+        return text;
+    };
+    ImportAnswers a = none(3);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldMemo = " 2";
+    const TextColumns columns = ResolveTextAnswers(a, 2);
+    const QByteArray longer = lines(ImportBatchRows + 50, "first");
+    write(longer);
+    const auto held = ReadTextSource(source, ",");
+    ASSERT_TRUE(held.has_value());
+    const QString firstBook = home.dataFolder() + QStringLiteral("/DATAY.RUQ");
+    ASSERT_EQ(ImportTextSource(*held, ",", columns, firstBook).counts.added, ImportBatchRows + 50);
+
+    for (const int count : {30, 10}) {
+        write(lines(count, "second"));
+        QFile::remove(book);
+        const ImportResult r = run(a);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        EXPECT_EQ(r.counts.added, count);
+        EXPECT_EQ(r.counts.replaced, 0);
+        const auto rec = records();
+        ASSERT_EQ(rec.size(), static_cast<size_t>(count));
+        EXPECT_EQ(rec.back().trimmed(Field::LastName), QStringLiteral("Name%1").arg(count - 1));
+        EXPECT_EQ(rec.back().trimmed(Field::Memo), QStringLiteral("second"));
+    }
+    EXPECT_EQ(held->text, longer);
+}
+
+// A batch goes to the disk while the next is stored, and counts only once it is
+// there: when putting a batch on the disk fails, the import ends at once with
+// the batches before it counted and nothing after it written.
+TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
+    constexpr int kLines = 2 * ImportBatchRows + 500;
+    QByteArray text = "Last,First\n";
+    for (int i = 0; i < kLines; ++i) text += "Name" + QByteArray::number(i) + ",Ann\n";
+    write(text);
+    ImportAnswers a = none(2);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    struct Case {
+        int failingSync;  // 0: none fails
+        int counted, inFile;
+    } cases[] = {{1, 0, ImportBatchRows},
+                 {2, ImportBatchRows, 2 * ImportBatchRows},
+                 {3, 2 * ImportBatchRows, kLines},
+                 {0, kLines, kLines}};
+    for (const Case &c : cases) {
+        QFile::remove(book);
+        int syncs = 0;
+        BookFileCallsInUse().fdatasync = [&](int fd) {
+            if (++syncs != c.failingSync) return ::fdatasync(fd);
+            errno = EIO;
+            return -1;
+        };
+        const ImportResult r = run(a);
+        ResetBookFileCalls();
+        EXPECT_EQ(r.ok(), c.failingSync == 0) << c.failingSync;
+        if (c.failingSync) {
+            EXPECT_TRUE(r.error.contains(book)) << r.error.toStdString();
+        }
+        EXPECT_EQ(r.counts.added, c.counted) << c.failingSync;
+        EXPECT_EQ(records().size(), static_cast<size_t>(c.inFile)) << c.failingSync;
+        EXPECT_EQ(syncs, c.failingSync ? c.failingSync : 3) << "one sync for each batch, none after a failure";
+    }
 }
 
 }  // namespace
