@@ -145,16 +145,31 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     // a record gives both lines, and the person line is cut down to its prefix.
     const bool company = lastTrimmed.empty() || AllZero(last);
 
-    QString personPrefix, companyPrefix;
-    // A line made in one piece: the prefix, the field text and the stored value.
-    const auto line = [&](const QString &prefix, const QString &fieldText, std::string_view stored) {
-        QString l;
-        l.reserve(prefix.size() + fieldText.size() + static_cast<qsizetype>(stored.size()));
-        l.append(prefix);
-        l.append(fieldText);
+    const std::string_view firstTrimmed = person ? TrimBlanks(r.raw(Field::FirstName)) : std::string_view();
+    const std::string_view companyTrimmed = company ? TrimBlanks(r.raw(Field::Company)) : std::string_view();
+    const auto appendDecoded = [](QString &l, std::string_view bytes) {
         const qsizetype at = l.size();
-        l.resize(at + static_cast<qsizetype>(stored.size()));
-        cp1252::decodeTo(stored, reinterpret_cast<char16_t *>(l.data()) + at);
+        l.resize(at + static_cast<qsizetype>(bytes.size()));
+        cp1252::decodeTo(bytes, reinterpret_cast<char16_t *>(l.data()) + at);
+    };
+    // A line made in one piece, each part decoded straight into place: the book
+    // letter, the key ("Last, First" or the company), a TAB, the field text and
+    // the stored value.
+    const auto line = [&](bool personLine, const QString &fieldText, std::string_view stored) {
+        const std::string_view key = personLine ? lastTrimmed : companyTrimmed;
+        QString l;
+        l.reserve(static_cast<qsizetype>(3 + key.size() + (personLine ? 2 + firstTrimmed.size() : 0) + 1 +
+                                         static_cast<size_t>(fieldText.size()) + stored.size()));
+        l.append(bookLetter);
+        l.append(QLatin1String(": "));
+        appendDecoded(l, key);
+        if (personLine) {
+            l.append(QLatin1String(", "));
+            appendDecoded(l, firstTrimmed);
+        }
+        l.append(u'\t');
+        l.append(fieldText);
+        appendDecoded(l, stored);
         lines.append(CutAtZero(std::move(l)));
     };
     for (int i = 0; i < SearchFieldCount; ++i) {
@@ -165,17 +180,8 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
         const bool hit = needle_.empty() ? !TrimBlanks(r.raw(f)).empty() : hits[static_cast<size_t>(f)];
         if (!hit) continue;
         const QString &fieldText = lineTexts_[static_cast<size_t>(i)];
-        if (person) {
-            if (personPrefix.isEmpty())
-                personPrefix = QString(bookLetter) + QStringLiteral(": ") + r.trimmed(Field::LastName) +
-                               QStringLiteral(", ") + r.trimmed(Field::FirstName) + u'\t';
-            line(personPrefix, fieldText, r.raw(f));
-        }
-        if (company) {
-            if (companyPrefix.isEmpty())
-                companyPrefix = QString(bookLetter) + QStringLiteral(": ") + r.trimmed(Field::Company) + u'\t';
-            line(companyPrefix, fieldText, r.raw(f));
-        }
+        if (person) line(true, fieldText, r.raw(f));
+        if (company) line(false, fieldText, r.raw(f));
     }
 }
 
