@@ -131,7 +131,7 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     // The fields that hold the text, found in one pass over the record: the
     // text's first character is looked up, and each place is compared folded
     // within its own field. A record holding it nowhere ends here.
-    const FieldHits hits = needle_.empty() ? FieldHits{} : fieldsHolding(r);
+    const FieldHits hits = needle_.empty() ? FieldHits{} : fieldsHolding(r, ticks);
     if (!needle_.empty() && hits.none()) return;
     const std::string_view last = r.raw(Field::LastName);
     const std::string_view lastTrimmed = TrimBlanks(last);
@@ -195,17 +195,18 @@ namespace {
 // small letters), so every such byte is taken, and a few others may be.
 using StartKeys = std::array<unsigned char, 4>;
 
-// Each scan writes the places of a record that match the keys to `out`, in
-// order, and returns how many. A place whose text would run past the record's
-// end may be among them; the check against the field's end drops it.
+// Each scan looks at the places from byte `from` up to byte `to` of a record
+// (a text of two or more cannot start at the last of them), writes those that
+// match the keys to `out`, in order, and returns how many. A place whose text
+// would run past its field's end may be among them; the check against the
+// field's end drops it.
 
 // One byte at a time, for any processor.
 template <bool Pair>
-int ScanPlain(const char *record, const StartKeys &k, std::uint16_t *out) {
+int ScanPlain(const char *record, int from, int to, const StartKeys &k, std::uint16_t *out) {
     const auto *r = reinterpret_cast<const unsigned char *>(record);
-    const int last = RecordLength - (Pair ? 2 : 1);
     int n = 0;
-    for (int p = 0; p <= last; ++p)
+    for (int p = from; p < to - (Pair ? 1 : 0); ++p)
         if ((r[p] | k[0]) == k[1] && (!Pair || (r[p + 1] | k[2]) == k[3])) out[n++] = static_cast<std::uint16_t>(p);
     return n;
 }
@@ -222,25 +223,26 @@ inline int TakeBits(Bits bits, int at, int from, std::uint16_t *out, int n) {
     return n;
 }
 
-// Runs `bitsAt` over a record `Width` places at a time. The last chunk overlaps
-// the one before it so that no load reads past the record: a text of two or
-// more has one place fewer, as its second byte is loaded one further on.
+// Runs `bitsAt` over the places `Width` at a time. The last chunk overlaps the
+// one before it so that no load reads past `to` (a text of two or more loads its
+// second byte one further on); fewer places than a chunk go one at a time.
 template <int Width, bool Pair, typename BitsAt>
-inline int ScanChunks(std::uint16_t *out, BitsAt bitsAt) {
-    const int places = RecordLength - (Pair ? 1 : 0);
-    int n = 0, p = 0;
-    for (; p + Width <= places; p += Width)
+inline int ScanChunks(const char *record, int from, int to, const StartKeys &k, std::uint16_t *out, BitsAt bitsAt) {
+    const int end = to - (Pair ? 1 : 0);
+    if (end - from < Width) return ScanPlain<Pair>(record, from, to, k, out);
+    int n = 0, p = from;
+    for (; p + Width <= end; p += Width)
         if (const auto bits = bitsAt(p)) n = TakeBits(bits, p, p, out, n);
-    if (p < places) n = TakeBits(bitsAt(places - Width), places - Width, p, out, n);
+    if (p < end) n = TakeBits(bitsAt(end - Width), end - Width, p, out, n);
     return n;
 }
 
 // Sixteen places at a time: the baseline of every x86-64 processor.
 template <bool Pair>
-__attribute__((flatten)) int ScanSse2(const char *record, const StartKeys &k, std::uint16_t *out) {
+__attribute__((flatten)) int ScanSse2(const char *record, int from, int to, const StartKeys &k, std::uint16_t *out) {
     const __m128i mask0 = _mm_set1_epi8(static_cast<char>(k[0])), target0 = _mm_set1_epi8(static_cast<char>(k[1]));
     const __m128i mask1 = _mm_set1_epi8(static_cast<char>(k[2])), target1 = _mm_set1_epi8(static_cast<char>(k[3]));
-    return ScanChunks<16, Pair>(out, [&](int p) {
+    return ScanChunks<16, Pair>(record, from, to, k, out, [&](int p) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(record + p));
         __m128i m = _mm_cmpeq_epi8(_mm_or_si128(a, mask0), target0);
         if constexpr (Pair) {
@@ -254,7 +256,8 @@ __attribute__((flatten)) int ScanSse2(const char *record, const StartKeys &k, st
 // Sixty-four places at a time, as two halves of thirty-two, on processors that
 // have the wider registers: one test a step for the common case of no match.
 template <bool Pair>
-__attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, const StartKeys &k, std::uint16_t *out) {
+__attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, int from, int to, const StartKeys &k,
+                                                      std::uint16_t *out) {
     const __m256i mask0 = _mm256_set1_epi8(static_cast<char>(k[0]));
     const __m256i target0 = _mm256_set1_epi8(static_cast<char>(k[1]));
     const __m256i mask1 = _mm256_set1_epi8(static_cast<char>(k[2]));
@@ -269,7 +272,7 @@ __attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, const 
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
     };
     return ScanChunks<64, Pair>(
-        out, [&](int p) __attribute__((target("avx2"))) {
+        record, from, to, k, out, [&](int p) __attribute__((target("avx2"))) {
             return std::uint64_t{half(p)} | std::uint64_t{half(p + 32)} << 32;
         });
 }
@@ -307,7 +310,7 @@ void RecordMatcher::chooseScan() {
 #endif
 }
 
-RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r) const {
+RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r, const FieldTicks &ticks) const {
     // The field each byte of a record belongs to.
     static const auto fieldAt = [] {
         std::array<unsigned char, RecordLength> at{};
@@ -322,9 +325,22 @@ RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r) const {
     char folded[256];
     // No field is wider than 255 bytes, so a longer text is in none of them.
     if (len > sizeof folded - 1) return hits;
+    // Only the bytes from the first ticked field to the last are looked at.
+    if (ticks != windowTicks_) {
+        windowTicks_ = ticks;
+        windowFrom_ = RecordLength;
+        windowTo_ = 0;
+        for (int i = 0; i < SearchFieldCount; ++i) {
+            if (!ticks[static_cast<size_t>(i)]) continue;
+            const FieldSpec &spec = Spec(SearchFields[static_cast<size_t>(i)].field);
+            windowFrom_ = std::min(windowFrom_, spec.offset);
+            windowTo_ = std::max(windowTo_, spec.offset + spec.width);
+        }
+    }
+    if (windowFrom_ >= windowTo_) return hits;
     const char *bytes = r.bytes();
     std::uint16_t starts[RecordLength];
-    const int found = scan_(bytes, keys_, starts);
+    const int found = scan_(bytes, windowFrom_, windowTo_, keys_, starts);
     for (int i = 0; i < found; ++i) {
         const size_t at = starts[i];
         const unsigned char f = fieldAt[at];

@@ -56,7 +56,7 @@ public:
 private:
     // Indexed by Field: the fields whose stored text holds the needle.
     using FieldHits = std::bitset<FieldCount>;
-    FieldHits fieldsHolding(RecordView r) const;
+    FieldHits fieldsHolding(RecordView r, const FieldTicks &ticks) const;
     void chooseScan();
 
     std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
@@ -66,7 +66,10 @@ private:
     // processor.
     using StartKeys = std::array<unsigned char, 4>;
     StartKeys keys_{};
-    int (*scan_)(const char *record, const StartKeys &keys, std::uint16_t *out) = nullptr;
+    int (*scan_)(const char *record, int from, int to, const StartKeys &keys, std::uint16_t *out) = nullptr;
+    // The bytes from the first ticked field to the last, for the ticks last seen.
+    mutable FieldTicks windowTicks_{};
+    mutable int windowFrom_ = 0, windowTo_ = 0;
     std::array<QString, SearchFieldCount> lineTexts_;
 };
 

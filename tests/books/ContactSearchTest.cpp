@@ -181,9 +181,9 @@ TEST(RecordMatcher, ATextNoBookCanHoldMatchesNothing) {
     EXPECT_EQ(Match(r, QStringLiteral("?"), Only({Field::Memo})).size(), 1);
 }
 
-// The record is scanned in steps of 64 or 16 bytes, or one at a time; every
-// scan must find the same fields, at the record's ends, at a field's ends and
-// across the steps' seams.
+// The record is scanned in steps of 64 or 16 bytes, or one at a time, from the
+// first ticked field to the last; every scan must find the same fields, at the
+// record's ends, at a field's ends and across the steps' seams.
 TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
     // "abcdefghijklmno" fills the first name (bytes 0-14); the last name starts at
     // byte 15, so its 17th and 18th characters lie at bytes 31 and 32; the
@@ -202,6 +202,7 @@ TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
         const ContactRecord &record;
         std::string text;
         QStringList fields;
+        FieldTicks ticks = All();
     } cases[] = {
         {"the record's first byte", edges, "ABC", {QStringLiteral("First Name")}},
         {"a field's last byte", edges, "no", {QStringLiteral("First Name")}},
@@ -227,6 +228,30 @@ TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
         {"small letters asked of capitals", accented, "été", {QStringLiteral("Note")}},
         {"sharp s folds to itself only", accented, "STRAßE", {QStringLiteral("Address 1")}},
         {"sharp s is not a double s", accented, "strasse", {}},
+        {"one ticked field at the record's end",
+         edges,
+         "zq",
+         {QStringLiteral("Spouse Name")},
+         Only({Field::SpouseName})},
+        {"one character in one ticked field at the record's end",
+         edges,
+         "Q",
+         {QStringLiteral("Spouse Name")},
+         Only({Field::SpouseName})},
+        {"one ticked field at the record's start, at its last byte",
+         edges,
+         "no",
+         {QStringLiteral("First Name")},
+         Only({Field::FirstName})},
+        {"never from a ticked field into the next", edges, "op", {}, Only({Field::FirstName})},
+        {"one ticked field narrower than a step", edges, "xy", {QStringLiteral("Last Name")}, Only({Field::LastName})},
+        {"one ticked field across the 64-byte seam", edges, "78", {QStringLiteral("Company")}, Only({Field::Company})},
+        {"an unticked field between ticked ones gives no line",
+         edges,
+         "xy",
+         {},
+         Only({Field::FirstName, Field::SpouseName})},
+        {"no field ticked", edges, "abc", {}, FieldTicks{}},
     };
     const int widest = SearchScanWidest;
     for (const int width : {64, 16, 1}) {
@@ -234,9 +259,17 @@ TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(width));
             QStringList fields;
-            for (const QString &line : Match(c.record, QString::fromStdString(c.text), All()))
+            for (const QString &line : Match(c.record, QString::fromStdString(c.text), c.ticks))
                 fields.append(line.section(QStringLiteral("\tMatch: "), 1).section(u'=', 0, 0));
             EXPECT_EQ(fields, c.fields);
+        }
+        // One matcher follows the ticks as they change from record to record.
+        const RecordMatcher matcher(QStringLiteral("78"), QString(), QString());
+        for (const auto &[ticks, count] : {std::pair{Only({Field::FirstName}), 0}, std::pair{Only({Field::Company}), 1},
+                                           std::pair{FieldTicks{}, 0}, std::pair{All(), 1}}) {
+            QStringList lines;
+            matcher.match(edges.view(), u'Y', ticks, lines);
+            EXPECT_EQ(lines.size(), count) << "step " << width;
         }
     }
     SearchScanWidest = widest;
