@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <algorithm>
 
 #include "books/EntryActions.h"
@@ -738,6 +739,9 @@ void Calendar::Form_Load() {
     HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
 
     const StartupOptions o = ReadStartupOptions();
+    // Work beside the program (the deep check of the planner file, the day marks
+    // outside the month view) waits until the window has first been drawn.
+    Data1->holdBesideWork(true);
     Data1->setDatabaseName(o.plannerDatabase);
     if (QAction *clock = menuItem(QStringLiteral("twentyfourhr"))) clock->setChecked(o.twentyFourHour);
     applyStartupFonts(o);
@@ -754,6 +758,10 @@ void Calendar::Form_Load() {
 
     show();
     placeCentred();
+    if (QWindow *window = windowHandle(); window && !window->isExposed())
+        window->installEventFilter(this);
+    else
+        releaseBesideWork();
     // The digest places itself beside the main window where that now stands.
     ShowEventsForToday(o.showEventsWindow);
     FinishPlannerStartup(plannerControls());
@@ -1280,7 +1288,16 @@ void Calendar::Image8_MouseMove() {
     PrinterIconMouseMove();
 }
 
+void Calendar::releaseBesideWork() {
+    QTimer::singleShot(0, this, [this] { Data1->holdBesideWork(false); });
+}
+
 bool Calendar::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        // The window is drawn as this event is handled; the work starts after.
+        watched->removeEventFilter(this);
+        releaseBesideWork();
+    }
     switch (event->type()) {
         case QEvent::Enter:
         case QEvent::MouseMove:

@@ -479,6 +479,9 @@ private:
     void applyStartupFonts(const Vesk::StartupOptions &o);
     void loadKeptDocument(const QString &path);
     void placeCentred();
+    // Lets the planner's work beside the program start in the next turn of the
+    // event loop, once the window has first been drawn.
+    void releaseBesideWork();
     void highlightPane(int index);
     // Runs `handler` whenever the pointer enters or moves over `w`.
     void onMouseMove(QWidget *w, std::function<void()> handler);

@@ -1,6 +1,7 @@
 #include "platform/datacontrol/DataControl.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -23,6 +24,9 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/clock/Clock.h"
@@ -184,11 +188,45 @@ bool isBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Work beside the program runs at the lowest priority, so that it never takes
-// a processor from the window's own threads (drawing, the event loop) while it
-// starts.
-void yieldToTheWindow() {
-    setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+// Runs `work` beside the program, on a thread of its own at the lowest
+// priority, so that the window's own threads (the event loop, the drawing
+// threads) get a processor first; having lowered itself, the thread gives its
+// processor back at once: started at the usual priority, it may have taken that
+// of the thread that started it, and would keep it for the rest of its time
+// slice. Where no thread can be started, `work` runs at once. The callable is
+// destroyed in that thread before the result is handed over, so nothing it
+// holds outlives the wait for it.
+template <class Work>
+auto startBeside(Work work) -> std::future<decltype(work())> {
+    using Result = decltype(work());
+    struct Job {
+        std::optional<Work> work;
+        std::promise<Result> result;
+        void run() {
+            if constexpr (std::is_void_v<Result>) {
+                (*work)();
+                work.reset();
+                result.set_value();
+            } else {
+                Result r = (*work)();
+                work.reset();
+                result.set_value(std::move(r));
+            }
+        }
+    };
+    auto job = std::make_shared<Job>();
+    job->work.emplace(std::move(work));
+    std::future<Result> future = job->result.get_future();
+    try {
+        std::thread([job] {
+            setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+            sched_yield();
+            job->run();
+        }).detach();
+    } catch (const std::system_error &) {
+        job->run();
+    }
+    return future;
 }
 
 // The wait for a lock of a read beside the program, which ends at once when
@@ -473,9 +511,14 @@ struct DataControl::Impl {
     std::future<void> besideScan;
     std::shared_ptr<std::atomic<bool>> besideStop;
     int besideGeneration = 0;
+    // Work beside the program waits while held: the read's start, and whether
+    // the deep check is to start on release.
+    bool besideHeld = false;
+    std::function<void()> heldScan;
 
     // The deep check of the open file, running beside the program.
     std::future<DeepCheck> deepCheck;
+    std::shared_ptr<std::atomic<bool>> checkStop;  // ends a check no longer wanted
     int checkGeneration = 0;
     bool checkWanted = false;    // to be started
     bool checkWritable = false;  // the file may take the index it lacks
@@ -530,6 +573,7 @@ struct DataControl::Impl {
     }
     void cancelBeside() {
         ++besideGeneration;
+        heldScan = nullptr;
         if (besideStop) besideStop->store(true);
         if (besideScan.valid()) besideScan.wait();
         besideScan = {};
@@ -540,8 +584,10 @@ struct DataControl::Impl {
         clearResult();
         ++checkGeneration;
         checkWanted = false;
+        if (checkStop) checkStop->store(true);
         if (deepCheck.valid()) deepCheck.wait();
         deepCheck = {};
+        checkStop.reset();
         dropStatements();
         sourceReady = false;
         if (db) sqlite3_close(db);
@@ -734,7 +780,7 @@ bool DataControl::openFile() {
                 d_->checkWritable = reason.isEmpty();
                 const int generation = d_->checkGeneration;
                 QTimer::singleShot(0, this, [this, generation] {
-                    if (generation == d_->checkGeneration && d_->checkWanted) startDeepCheck();
+                    if (generation == d_->checkGeneration && d_->checkWanted && !d_->besideHeld) startDeepCheck();
                 });
             }
             if (!reason.isEmpty() && !openReported_) {
@@ -773,13 +819,18 @@ void DataControl::startDeepCheck() {
     const bool writable = d_->checkWritable;
     const int generation = ++d_->checkGeneration;
     const QByteArray path = QFile::encodeName(databaseName_);
-    d_->deepCheck = std::async(std::launch::async, [this, path, writable, generation] {
-        yieldToTheWindow();
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    d_->checkStop = stop;
+    d_->deepCheck = startBeside([this, path, writable, generation, stop] {
         DeepCheck r;
         sqlite3 *db = nullptr;
         r.rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (r.rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyWaitMs);
+            // A check no longer wanted (the file closed) ends within a moment.
+            sqlite3_progress_handler(
+                db, 1000, [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load() ? 1 : 0; },
+                stop.get());
             sqlite3_stmt *st = nullptr;
             r.rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr);
             if (r.rc == SQLITE_OK) r.rc = sqlite3_step(st);
@@ -809,8 +860,9 @@ void DataControl::settleDeepCheck() {
     if (d_->checkWanted) startDeepCheck();
     if (!d_->deepCheck.valid()) return;
     const DeepCheck r = d_->deepCheck.get();
-    // A file another copy kept locked throughout is not known to be damaged.
-    if (isBusy(r.rc) || (r.rc == SQLITE_ROW && r.result == u"ok")) return;
+    // A file another copy kept locked throughout, or a check ended early, does
+    // not tell that the file is damaged.
+    if (isBusy(r.rc) || (r.rc & 0xff) == SQLITE_INTERRUPT || (r.rc == SQLITE_ROW && r.result == u"ok")) return;
     const QString reason = damagedReason(r.result);
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
@@ -1042,9 +1094,8 @@ bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::fu
     auto stop = std::make_shared<std::atomic<bool>>(false);
     d_->besideStop = stop;
     rowsPerPart = std::max(rowsPerPart, 1);
-    d_->besideScan = std::async(std::launch::async, [this, path, sql, count, rowsPerPart, stop, generation,
-                                                     visit = std::move(visit), done = std::move(done)]() mutable {
-        yieldToTheWindow();
+    auto work = [this, path, sql, count, rowsPerPart, stop, generation, visit = std::move(visit),
+                 done = std::move(done)]() mutable {
         const bool read = readBeside(path, sql, count, rowsPerPart, visit, *stop);
         if (stop->load()) return;
         // Told in the owner's thread; a cancel waits for this task, so the owner
@@ -1058,8 +1109,28 @@ bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::fu
                 done(read);
             },
             Qt::QueuedConnection);
-    });
+    };
+    if (d_->besideHeld) {
+        d_->heldScan = [this, work = std::move(work)]() mutable { d_->besideScan = startBeside(std::move(work)); };
+        return true;
+    }
+    d_->besideScan = startBeside(std::move(work));
     return true;
+}
+
+bool DataControl::besideWorkHeld() const {
+    return d_->besideHeld;
+}
+
+void DataControl::holdBesideWork(bool held) {
+    d_->besideHeld = held;
+    if (held) return;
+    if (d_->heldScan) {
+        const std::function<void()> start = std::move(d_->heldScan);
+        d_->heldScan = nullptr;
+        start();
+    }
+    if (d_->checkWanted) startDeepCheck();
 }
 
 void DataControl::CancelScanBeside() {
@@ -1067,7 +1138,8 @@ void DataControl::CancelScanBeside() {
 }
 
 bool DataControl::scanBesideRunning() const {
-    return d_->besideScan.valid() && d_->besideScan.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+    return d_->heldScan ||
+           (d_->besideScan.valid() && d_->besideScan.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
 }
 
 bool DataControl::Eof() const {

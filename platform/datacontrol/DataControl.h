@@ -116,10 +116,17 @@ public:
     bool ScanBeside(const QStringList &columns, RowVisitor visit, std::function<void(bool read)> done,
                     int rowsPerPart = 4096);
     void CancelScanBeside();
-    // The thread of the read beside the program is still at work. When it is
-    // done, the read's `done` comes in a later turn of the event loop, unless
-    // the read is cancelled first.
+    // The read beside the program is held or its thread is still at work. When
+    // it is done, the read's `done` comes in a later turn of the event loop,
+    // unless the read is cancelled first.
     bool scanBesideRunning() const;
+    // While held, work beside the program waits: a read beside (ScanBeside)
+    // and the deep check of a file opened start only when released, so that
+    // nothing takes a processor or the memory caches from a window that is
+    // still to appear. What needs the check's finding before then (a write, a
+    // read that fails) starts it at once; a cancel drops a held read.
+    void holdBesideWork(bool held);
+    bool besideWorkHeld() const;
 
     // "EOF": no current row.
     bool Eof() const;

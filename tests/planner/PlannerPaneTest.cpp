@@ -340,11 +340,47 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
     }
 }
 
+// The window's start-up draws the month view before any work beside the
+// program starts (the read of the other days' marks, the deep check of the
+// file): that work waits for the first drawing and starts in the turn after it.
+TEST(PlannerStartUp, WorkBesideTheProgramStartsAfterTheWindowIsFirstDrawn) {
+    testsupport::FixedClock clock{kNow};
+    testsupport::ScriptedDialogs boxes;
+    Harness h;
+    InsertRows(h.dbPath(), {
+                               {"t1", "2020-01-01", "09:00 AM", "10:00 AM", "a", "Vacation"},
+                               {"t2", "2026-12-13", "09:00 AM", "10:00 AM", "b", "Meeting"},
+                           });
+    struct PaintWatch : QObject {
+        std::function<void()> painted;
+        bool eventFilter(QObject *, QEvent *e) override {
+            if (e->type() == QEvent::Paint) painted();
+            return false;
+        }
+    } watch;
+    std::vector<bool> heldWhileDrawn;
+    watch.painted = [&] { heldWhileDrawn.push_back(h.data.besideWorkHeld()); };
+    h.month->installEventFilter(&watch);
+
+    h.start();
+    EXPECT_TRUE(h.data.besideWorkHeld());
+    EXPECT_TRUE(Vesk::DayMarksPending(h.c));
+    EXPECT_EQ(h.month->Day(kNow.date()).StyleSet(), "Meeting");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Vesk::DayMarksPending(h.c); }, 60000));
+    ASSERT_FALSE(heldWhileDrawn.empty());
+    EXPECT_TRUE(heldWhileDrawn.front());
+    EXPECT_FALSE(h.data.besideWorkHeld());
+    EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Vacation");
+    EXPECT_EQ(h.year->Day(QDate(2020, 1, 1)).StyleSet(), "Vacation");
+}
+
 // The marks read beside the program at start-up may be older than a block the
 // user stores before they arrive: they are dropped, and the marks made after
 // the store stand.
 TEST_F(PlannerTest, MarksReadBesideBeforeAStoreNeverOverwriteTheMarksMadeAfterIt) {
     InsertRows(h.dbPath(), {{"t1", "2020-01-01", "09:00 AM", "10:00 AM", "a", "Vacation"}});
+    // The window drawn, work beside the program starts as soon as it is asked for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.data.besideWorkHeld(); }, 60000));
     Vesk::FinishPlannerStartup(h.c);
     ASSERT_TRUE(Vesk::DayMarksPending(h.c));
     // The read is done; what it found waits for the event loop.

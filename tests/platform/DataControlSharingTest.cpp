@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <thread>
 
 #include "platform/datacontrol/DataControl.h"
@@ -250,6 +251,57 @@ TEST_F(DataControlSharingTest, AFileThatCannotTakeAppointmentsIsReportedOnceAndL
         EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String(c.words))) << told.shown()[0].text.toStdString();
         EXPECT_TRUE(told.shown()[0].text.contains(c.file));
         EXPECT_EQ(ReadFileBytes(c.file), before);
+    }
+}
+
+// A damaged file whose schema reads well, so that only the deep check of
+// every page finds the damage.
+void damage(const QString &path) {
+    {
+        DataControl data;
+        data.setDatabaseName(path);
+        for (int i = 0; i < 60; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString(300, u'x')));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 4096;
+    ASSERT_GT(pages, 4);
+    f.seek((pages - 2) * 4096 + 8);
+    f.write(QByteArray(2000, '\x5a'));
+}
+
+// While work beside the program is held, the deep check of a file opened waits
+// however many turns the event loop runs, and starts when released; a store
+// meanwhile needs its finding, so it runs the check at once and a damaged file
+// takes nothing.
+TEST_F(DataControlSharingTest, AHeldDeepCheckStartsOnReleaseOrWhenAStoreNeedsIt) {
+    ASSERT_NO_FATAL_FAILURE(damage(path));
+    const QByteArray before = ReadFileBytes(path);
+    for (const bool store : {false, true}) {
+        SCOPED_TRACE(store ? "a store while held" : "released");
+        testsupport::ScriptedDialogs told;
+        told.answer(dialogs::vbOK);
+        DataControl data;
+        std::vector<int> reported;
+        QObject::connect(&data, &DataControl::Error, [&](int number, int &) { reported.push_back(number); });
+        data.holdBesideWork(true);
+        data.setDatabaseName(path);
+        data.setRecordSource(kDay);
+        ASSERT_TRUE(data.Refresh()) << data.lastError().toStdString();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(reported.empty());
+        if (store) {
+            EXPECT_FALSE(storeBlock(data, tagAt(100), QStringLiteral("typed")));
+            EXPECT_EQ(reported, std::vector<int>{DataControl::errDamaged});
+        } else {
+            data.holdBesideWork(false);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, 60000));
+            EXPECT_EQ(reported, std::vector<int>{DataControl::errDamaged});
+            EXPECT_FALSE(storeBlock(data, tagAt(100), QStringLiteral("typed")));
+        }
+        ASSERT_EQ(told.shown().size(), 1u);
+        EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String("is damaged")));
+        EXPECT_EQ(ReadFileBytes(path), before);
     }
 }
 

@@ -1,15 +1,18 @@
 // The planner's database connection on a temporary copy of the delivered template.
-#include "platform/datacontrol/DataControl.h"
-#include "tests/testsupport/PlannerDatabase.h"
-#include "tests/testsupport/TestSupport.h"
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
-#include <gtest/gtest.h>
 #include <thread>
+
+#include "platform/datacontrol/DataControl.h"
+#include "tests/testsupport/PlannerDatabase.h"
+#include "tests/testsupport/TestSupport.h"
 
 namespace {
 
@@ -130,7 +133,8 @@ TEST_F(DataControlTest, TagCriteriaTellRowsOfNeighbouringSecondsAndMillisecondsA
         {"general date form, to the second", "[TagVariant] = #12/13/2026 7:08:15 PM#", {"at 15"}},
         {"ISO to the millisecond", "[TagVariant] = #2026-12-13T19:08:16.001#", {"at 16 and a bit"}},
         {"ISO to the millisecond, exact", "[TagVariant] = #2026-12-13T19:08:16.000#", {"at 16"}},
-        {"ISO to the second takes the whole second", "[TagVariant] = #2026-12-13T19:08:16#",
+        {"ISO to the second takes the whole second",
+         "[TagVariant] = #2026-12-13T19:08:16#",
          {"at 16", "at 16 and a bit"}},
     };
     for (const Case &c : cases) {
@@ -287,6 +291,43 @@ TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
     EXPECT_EQ(ReadAppointRows(path).size(), 5u);
 }
 
+// Held, a read beside the program starts only when released, however many
+// turns the event loop runs; a held read cancelled never starts. Its thread
+// runs at the lowest priority.
+TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriority) {
+    for (int i = 0; i < 3; ++i)
+        add(QStringLiteral("2026-12-13T08:00:0%1.000").arg(i), QDate(2026, 12, 14), QStringLiteral("d%1").arg(i));
+    std::atomic<int> visited{0};
+    std::atomic<bool> lowest{false};
+    QStringList told;
+    const auto start = [&] {
+        data.setRecordSource(QStringLiteral("Appoint"));
+        return data.ScanBeside(
+            {QStringLiteral("Desc")},
+            [&](qint64, const QByteArrayView *) {
+                ++visited;
+                lowest = getpriority(PRIO_PROCESS, id_t(gettid())) == 19;
+            },
+            [&](bool read) { told << (read ? QStringLiteral("read") : QStringLiteral("failed")); });
+    };
+
+    data.holdBesideWork(true);
+    ASSERT_TRUE(start());
+    data.CancelScanBeside();
+    EXPECT_FALSE(data.scanBesideRunning());
+    ASSERT_TRUE(start());
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(visited, 0);
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(data.scanBesideRunning());
+
+    data.holdBesideWork(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000));
+    EXPECT_EQ(told, QStringList({"read"}));
+    EXPECT_EQ(visited, 3);
+    EXPECT_TRUE(lowest);
+}
+
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "O'Brien; drop table Appoint");
     EXPECT_EQ(descsOf("select * from appoint where [Desc] = 'O''Brien; drop table Appoint'"),
@@ -357,9 +398,15 @@ TEST(DataControlLiterals, DateLiteralsReadMonthDayYear) {
         const char *text;
         QDate date;
     } cases[] = {
-        {"12/13/26", {2026, 12, 13}},   {"01/05/27", {2027, 1, 5}},   {"1/5/2027", {2027, 1, 5}},
-        {"03/04/31", {2031, 3, 4}},     {"12/31/49", {2049, 12, 31}}, {"01/01/50", {1950, 1, 1}},
-        {"2026-12-13", {2026, 12, 13}}, {"13/12/26", {}},             {"yesterday", {}},
+        {"12/13/26", {2026, 12, 13}},
+        {"01/05/27", {2027, 1, 5}},
+        {"1/5/2027", {2027, 1, 5}},
+        {"03/04/31", {2031, 3, 4}},
+        {"12/31/49", {2049, 12, 31}},
+        {"01/01/50", {1950, 1, 1}},
+        {"2026-12-13", {2026, 12, 13}},
+        {"13/12/26", {}},
+        {"yesterday", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
