@@ -165,16 +165,14 @@ private:
     size_t lastAt_ = 0;
 };
 
-// Marks the days of the rows `range` takes (every row without one). Clears
-// nothing; a failing read marks what it read. False when the read failed.
-bool markDays(const PlannerControls &c, DataControl::ScanRange *range) {
+// Marks the days of every row. Clears nothing; a failing read marks what it
+// read.
+void markDays(const PlannerControls &c) {
     DayMarks marks;
     c.Data1->setRecordSource(QStringLiteral("Appoint"));
-    const bool read = c.Data1->ScanToEnd(
-        {QStringLiteral("Date"), QStringLiteral("StyleSet")},
-        [&marks](qint64 row, const QByteArrayView *v) { marks.add(row, v[0], v[1]); }, range);
+    c.Data1->ScanToEnd({QStringLiteral("Date"), QStringLiteral("StyleSet")},
+                       [&marks](qint64 row, const QByteArrayView *v) { marks.add(row, v[0], v[1]); });
     marks.apply(c);
-    return read;
 }
 
 // Reads every day's mark beside the program and sets them when read. A read
@@ -229,12 +227,16 @@ void FinishPlannerStartup(const PlannerControls &c) {
     // rest are read beside the program and set when read, or made at once when
     // a calendar is about to show other days before that.
     if (c.Data1 && c.SSMonth1) {
+        // A day's mark is its last row with a style set: one look-up a day,
+        // however many rows the day holds.
         const QDate first = c.SSMonth1->firstShown();
-        DataControl::ScanRange shown;
-        shown.column = QStringLiteral("Date");
-        shown.from = first.toString(QStringLiteral("yyyy-MM-dd"));
-        shown.to = first.addDays(SSMonth::kDaysShown - 1).toString(QStringLiteral("yyyy-MM-dd"));
-        markDays(c, &shown);
+        DayMarks shown;
+        c.Data1->setRecordSource(QStringLiteral("Appoint"));
+        c.Data1->LastRowOfEach(QStringLiteral("Date"), first.toString(QStringLiteral("yyyy-MM-dd")),
+                               first.addDays(SSMonth::kDaysShown - 1).toString(QStringLiteral("yyyy-MM-dd")),
+                               QStringLiteral("StyleSet"),
+                               [&shown](qint64 row, const QByteArrayView *v) { shown.add(row, v[0], v[1]); });
+        shown.apply(c);
         markDaysBeside(c);
     } else {
         UpdateDays(c);
@@ -321,7 +323,7 @@ void UpdateDays(const PlannerControls &c) {
         marksPending = nullptr;
         c.Data1->CancelScanBeside();
     }
-    markDays(c, nullptr);
+    markDays(c);
 }
 
 bool DayMarksPending(const PlannerControls &c) {

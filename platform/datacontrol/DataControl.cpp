@@ -552,6 +552,20 @@ struct DataControl::Impl {
         return st;
     }
     // Drops a statement that failed, so the next use prepares it afresh.
+    // The table has an index whose first column is `column` and that holds
+    // every row.
+    bool indexLedBy(const QString &column) const {
+        Statement list(db, QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(table)));
+        while (list.ok() && sqlite3_step(list.get()) == SQLITE_ROW) {
+            if (sqlite3_column_int(list.get(), 4) != 0) continue;  // partial
+            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 1));
+            Statement info(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(QString::fromUtf8(name))));
+            if (!info.ok() || sqlite3_step(info.get()) != SQLITE_ROW) continue;
+            const auto *first = reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2));
+            if (first && column.compare(QString::fromUtf8(first), Qt::CaseInsensitive) == 0) return true;
+        }
+        return false;
+    }
     void forget(sqlite3_stmt *st) {
         for (auto it = prepared.begin(); it != prepared.end(); ++it)
             if (it->second == st) {
@@ -1067,6 +1081,78 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
         if (!isBusy(rc) || visited) break;
     }
     // The walk ends as the last MoveNext leaves it.
+    d_->page.clear();
+    d_->inPage = 0;
+    d_->more = false;
+    if (rc != SQLITE_DONE) {
+        fail(isBusy(rc) ? errLocked : errEngine,
+             QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
+        return false;
+    }
+    return true;
+}
+
+bool DataControl::LastRowOfEach(const QString &key, const QString &from, const QString &to, const QString &value,
+                                const RowVisitor &visit) {
+    if (!Refresh()) return false;
+    QStringList columns;
+    if (!quotedColumns({key, value}, &columns)) return false;
+    const QString table = quoteIdent(d_->table);
+    if (!d_->indexLedBy(d_->columns[d_->columnIndex(key)])) {
+        // Every row of the span, each text's last one kept.
+        std::map<QByteArray, std::pair<qint64, QByteArray>> last;
+        ScanRange span{key, from, to};
+        const bool read = ScanToEnd(
+            {key, value},
+            [&last](qint64 row, const QByteArrayView *v) {
+                if (v[1].isEmpty()) return;
+                auto &l = last[v[0].toByteArray()];
+                if (l.second.isEmpty() || row > l.first) l = {row, v[1].toByteArray()};
+            },
+            &span);
+        if (!read) return false;
+        for (const auto &[text, l] : last) {
+            const QByteArrayView values[] = {text, l.second};
+            visit(l.first, values);
+        }
+        return true;
+    }
+    // The texts of the span one after another, each found by a look-up in the
+    // index; then each one's last row with a value.
+    const QString sql =
+        QStringLiteral(
+            "WITH RECURSIVE k(t) AS ("
+            "SELECT (SELECT %1 FROM %3 WHERE %1 >= ?1 ORDER BY %1 LIMIT 1) "
+            "UNION ALL SELECT (SELECT %1 FROM %3 WHERE %1 > k.t ORDER BY %1 LIMIT 1) FROM k WHERE k.t <= ?2) "
+            "SELECT r.rowid, r.%1, r.%2 FROM k JOIN %3 r ON r.rowid = "
+            "(SELECT rowid FROM %3 WHERE %1 = k.t AND length(%2) > 0 ORDER BY rowid DESC LIMIT 1) WHERE k.t <= ?2")
+            .arg(columns[0], columns[1], table);
+    const QByteArray bounds[] = {from.toUtf8(), to.toUtf8()};
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        sqlite3_stmt *st = d_->statement(sql, &rc);
+        if (!st) {
+            if (isBusy(rc)) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i)
+            sqlite3_bind_text(st, i + 1, bounds[i].constData(), int(bounds[i].size()), SQLITE_TRANSIENT);
+        bool visited = false;
+        QByteArrayView values[2];
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            visited = true;
+            for (int i = 0; i < 2; ++i) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i + 1));
+                values[i] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i + 1) : 0);
+            }
+            visit(sqlite3_column_int64(st, 0), values);
+        }
+        sqlite3_reset(st);
+        if (rc == SQLITE_DONE) break;
+        d_->forget(st);
+        // Rows handed over are not handed over twice.
+        if (!isBusy(rc) || visited) break;
+    }
     d_->page.clear();
     d_->inPage = 0;
     d_->more = false;

@@ -104,6 +104,17 @@ public:
     // be opened, the source or a column is refused, or the read fails.
     bool ScanToEnd(const QStringList &columns, const RowVisitor &visit, ScanRange *range = nullptr);
 
+    // For each text of the column `key` from `from` to `to` (both included, in
+    // text order), the last row by row id whose column `value` holds a text
+    // other than "": its row id and the two values, key first, go to `visit`,
+    // in text order; a text without such a row is skipped. With an index led
+    // by `key` this is one statement of two short look-ups a text, however
+    // many rows share it; else the rows of the span are read. False (with
+    // lastError()) when the file cannot be opened, a column is refused or the
+    // read fails.
+    bool LastRowOfEach(const QString &key, const QString &from, const QString &to, const QString &value,
+                       const RowVisitor &visit);
+
     // Reads the named columns of every row of the record source's table, as
     // ScanToEnd does in parts of `rowsPerPart` rows in row order, in another
     // thread on a connection of its own: each part is a statement of its own,

@@ -1,5 +1,6 @@
 // The planner's database connection on a temporary copy of the delivered template.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -326,6 +327,56 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
     EXPECT_EQ(told, QStringList({"read"}));
     EXPECT_EQ(visited, 3);
     EXPECT_TRUE(lowest);
+}
+
+// Each text's last row with a style set, in text order, whether an index
+// leads with the texts or not: a later row without a style is passed over, a
+// text whose rows have none is skipped, texts outside the span are left out,
+// and the bounds are values, never SQL.
+TEST_F(DataControlTest, TheLastRowOfEachTextIsFoundWithOrWithoutAnIndex) {
+    testsupport::InsertAppointRows(path, {
+                                             {"t1", "2026-12-13", "09:00 AM", "10:00 AM", "a", "Meeting"},
+                                             {"t2", "2026-12-14", "09:00 AM", "10:00 AM", "b", "Event"},
+                                             {"t3", "2026-12-13", "09:00 AM", "10:00 AM", "c", "Vacation"},
+                                             {"t4", "2026-12-13", "09:00 AM", "10:00 AM", "d", ""},
+                                             {"t5", "2026-12-15", "09:00 AM", "10:00 AM", "e", ""},
+                                             {"t6", "2026-12-16", "09:00 AM", "10:00 AM", "f", "Other"},
+                                             {"t7", "2026-12-12", "09:00 AM", "10:00 AM", "g", "Other"},
+                                             {"t8", "2026-12-14 ", "09:00 AM", "10:00 AM", "h", "Meeting"},
+                                         });
+    const QString unindexed = dir.path() + QStringLiteral("/unindexed.mdb");
+    ASSERT_TRUE(QFile::copy(path, unindexed));
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(unindexed).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "DROP INDEX AppointByDate; DROP INDEX AppointMarks", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto last = [&](const QString &from, const QString &to) {
+        QStringList out;
+        data.setRecordSource(QStringLiteral("Appoint"));
+        const bool ok = data.LastRowOfEach(
+            QStringLiteral("date"), from, to, QStringLiteral("styleset"), [&](qint64 row, const QByteArrayView *v) {
+                out << QString::number(row) + u' ' + QString::fromUtf8(v[0]) + u'|' + QString::fromUtf8(v[1]);
+            });
+        return ok ? out : QStringList{QStringLiteral("<failed>")};
+    };
+    for (const QString &file : {path, unindexed}) {
+        SCOPED_TRACE(file.toStdString());
+        data.setDatabaseName(file);
+        EXPECT_EQ(last(QStringLiteral("2026-12-13"), QStringLiteral("2026-12-15")),
+                  QStringList({"3 2026-12-13|Vacation", "2 2026-12-14|Event", "8 2026-12-14 |Meeting"}));
+        EXPECT_EQ(last(QStringLiteral("2026-12-12"), QStringLiteral("2026-12-13' or '1'='1")),
+                  QStringList({"7 2026-12-12|Other", "3 2026-12-13|Vacation"}));
+        EXPECT_EQ(last(QStringLiteral("2027-01-01"), QStringLiteral("2027-01-31")), QStringList());
+        EXPECT_EQ(last(QStringLiteral("2026-12-13"), QStringLiteral("2026-12-12")), QStringList());
+    }
+    EXPECT_FALSE(data.LastRowOfEach(QStringLiteral("Date"), QStringLiteral("a"), QStringLiteral("b"),
+                                    QStringLiteral("StyleSet; drop table Appoint"),
+                                    [](qint64, const QByteArrayView *) {}));
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
+    EXPECT_EQ(ReadAppointRows(path).size(), 8u);
 }
 
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {
