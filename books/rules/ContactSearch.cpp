@@ -255,6 +255,7 @@ __attribute__((flatten)) int ScanSse2(const char *record, int from, int to, cons
 
 // Sixty-four places at a time, as two halves of thirty-two, on processors that
 // have the wider registers: one test a step for the common case of no match.
+// The second character is looked at only in steps where the first one stands.
 template <bool Pair>
 __attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, int from, int to, const StartKeys &k,
                                                       std::uint16_t *out) {
@@ -262,18 +263,21 @@ __attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, int fr
     const __m256i target0 = _mm256_set1_epi8(static_cast<char>(k[1]));
     const __m256i mask1 = _mm256_set1_epi8(static_cast<char>(k[2]));
     const __m256i target1 = _mm256_set1_epi8(static_cast<char>(k[3]));
-    const auto half = [&](int p) __attribute__((target("avx2"))) {
+    // The places of a half, from `p` on, whose byte with the mask's bits set is the target.
+    const auto half = [record](const __m256i &mask, const __m256i &target, int p) __attribute__((target("avx2"))) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(record + p));
-        __m256i m = _mm256_cmpeq_epi8(_mm256_or_si256(a, mask0), target0);
-        if constexpr (Pair) {
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(record + p + 1));
-            m = _mm256_and_si256(m, _mm256_cmpeq_epi8(_mm256_or_si256(b, mask1), target1));
-        }
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(a, mask), target)));
+    };
+    const auto both = [&](const __m256i &mask, const __m256i &target, int p) __attribute__((target("avx2"))) {
+        return std::uint64_t{half(mask, target, p)} | std::uint64_t{half(mask, target, p + 32)} << 32;
     };
     return ScanChunks<64, Pair>(
         record, from, to, k, out, [&](int p) __attribute__((target("avx2"))) {
-            return std::uint64_t{half(p)} | std::uint64_t{half(p + 32)} << 32;
+            std::uint64_t bits = both(mask0, target0, p);
+            if constexpr (Pair) {
+                if (bits) bits &= both(mask1, target1, p + 1);
+            }
+            return bits;
         });
 }
 #endif
