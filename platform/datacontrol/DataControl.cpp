@@ -1048,7 +1048,19 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
             .arg(columns.join(u','), quoteIdent(d_->table),
                  where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")),
                  pages ? QStringLiteral(" ORDER BY rowid LIMIT %1").arg(range->maxRows) : QString());
-    const int count = int(columns.size());
+    const RowVisitor counted = [&](qint64 row, const QByteArrayView *values) {
+        visit(row, values);
+        if (range) {
+            range->afterRow = row;
+            ++range->rowsRead;
+        }
+    };
+    // The row id is bound as a number: a text never compares below one.
+    return visitRows(sql, params, pages ? int(params.size()) : 0, int(columns.size()), range ? counted : visit);
+}
+
+bool DataControl::visitRows(const QString &sql, const std::vector<QByteArray> &params, int numberParam, int count,
+                            const RowVisitor &visit) {
     std::vector<QByteArrayView> values(static_cast<size_t>(count));
     int rc = SQLITE_OK;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -1057,10 +1069,13 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
             if (isBusy(rc)) continue;
             break;
         }
-        int k = 1;
-        for (const QByteArray &p : params) sqlite3_bind_text(st, k++, p.constData(), int(p.size()), SQLITE_TRANSIENT);
-        // The row id is bound as a number: a text never compares below one.
-        if (pages) sqlite3_bind_int64(st, k - 1, range->afterRow);
+        for (int k = 1; k <= int(params.size()); ++k) {
+            const QByteArray &p = params[size_t(k - 1)];
+            if (k == numberParam)
+                sqlite3_bind_int64(st, k, p.toLongLong());
+            else
+                sqlite3_bind_text(st, k, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        }
         bool visited = false;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             visited = true;
@@ -1069,10 +1084,6 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
                 values[size_t(i)] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i + 1) : 0);
             }
             visit(sqlite3_column_int64(st, 0), values.data());
-            if (range) {
-                range->afterRow = sqlite3_column_int64(st, 0);
-                ++range->rowsRead;
-            }
         }
         sqlite3_reset(st);
         if (rc == SQLITE_DONE) break;
@@ -1127,41 +1138,7 @@ bool DataControl::LastRowOfEach(const QString &key, const QString &from, const Q
             "SELECT r.rowid, r.%1, r.%2 FROM k JOIN %3 r ON r.rowid = "
             "(SELECT rowid FROM %3 WHERE %1 = k.t AND length(%2) > 0 ORDER BY rowid DESC LIMIT 1) WHERE k.t <= ?2")
             .arg(columns[0], columns[1], table);
-    const QByteArray bounds[] = {from.toUtf8(), to.toUtf8()};
-    int rc = SQLITE_OK;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        sqlite3_stmt *st = d_->statement(sql, &rc);
-        if (!st) {
-            if (isBusy(rc)) continue;
-            break;
-        }
-        for (int i = 0; i < 2; ++i)
-            sqlite3_bind_text(st, i + 1, bounds[i].constData(), int(bounds[i].size()), SQLITE_TRANSIENT);
-        bool visited = false;
-        QByteArrayView values[2];
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            visited = true;
-            for (int i = 0; i < 2; ++i) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, i + 1));
-                values[i] = QByteArrayView(text, text ? sqlite3_column_bytes(st, i + 1) : 0);
-            }
-            visit(sqlite3_column_int64(st, 0), values);
-        }
-        sqlite3_reset(st);
-        if (rc == SQLITE_DONE) break;
-        d_->forget(st);
-        // Rows handed over are not handed over twice.
-        if (!isBusy(rc) || visited) break;
-    }
-    d_->page.clear();
-    d_->inPage = 0;
-    d_->more = false;
-    if (rc != SQLITE_DONE) {
-        fail(isBusy(rc) ? errLocked : errEngine,
-             QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
-        return false;
-    }
-    return true;
+    return visitRows(sql, {from.toUtf8(), to.toUtf8()}, 0, 2, visit);
 }
 
 bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::function<void(bool read)> done,

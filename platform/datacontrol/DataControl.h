@@ -199,6 +199,12 @@ private:
     // The source's columns of `names`, quoted for SQL; false (and the error
     // set) when one is not there.
     bool quotedColumns(const QStringList &names, QStringList *columns);
+    // Runs `sql` (its first column the row id, then `count` values) with
+    // `params` bound in order, as texts but for the one at position
+    // `numberParam` (from 1; 0 for none), bound as a number; hands each row to
+    // `visit`, trying again while the file is busy and no row was handed over.
+    bool visitRows(const QString &sql, const std::vector<QByteArray> &params, int numberParam, int count,
+                   const RowVisitor &visit);
     void readFailed();
     void reportOwnError(int number, const QString &text);
     bool openFile();
