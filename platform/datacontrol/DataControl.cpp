@@ -184,6 +184,15 @@ void setBusyWait(sqlite3 *db, QElapsedTimer *timer) {
 }
 constexpr int kAttempts = 3;
 
+// Asks work on another thread to end and waits until it has; both are empty after.
+template <class T>
+void StopAndWait(std::future<T> &work, std::shared_ptr<std::atomic<bool>> &stop) {
+    if (stop) stop->store(true);
+    if (work.valid()) work.wait();
+    work = {};
+    stop.reset();
+}
+
 bool isBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
@@ -588,20 +597,14 @@ struct DataControl::Impl {
     void cancelBeside() {
         ++besideGeneration;
         heldScan = nullptr;
-        if (besideStop) besideStop->store(true);
-        if (besideScan.valid()) besideScan.wait();
-        besideScan = {};
-        besideStop.reset();
+        StopAndWait(besideScan, besideStop);
     }
     void close() {
         cancelBeside();
         clearResult();
         ++checkGeneration;
         checkWanted = false;
-        if (checkStop) checkStop->store(true);
-        if (deepCheck.valid()) deepCheck.wait();
-        deepCheck = {};
-        checkStop.reset();
+        StopAndWait(deepCheck, checkStop);
         dropStatements();
         sourceReady = false;
         if (db) sqlite3_close(db);

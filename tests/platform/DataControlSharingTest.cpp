@@ -195,24 +195,28 @@ void makeDatabase(const QString &path, const char *sql) {
     sqlite3_close(db);
 }
 
+// A damaged file whose schema reads well, so that only the deep check of
+// every page finds the damage.
+void damage(const QString &path) {
+    {
+        DataControl data;
+        data.setDatabaseName(path);
+        for (int i = 0; i < 60; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString(300, u'x')));
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 4096;
+    ASSERT_GT(pages, 4);
+    f.seek((pages - 2) * 4096 + 8);
+    f.write(QByteArray(2000, '\x5a'));
+}
+
 TEST_F(DataControlSharingTest, AFileThatCannotTakeAppointmentsIsReportedOnceAndLeftAsItIs) {
     // A damaged file: a copy of the template holding rows, with a page of its
     // table overwritten.
     const QString damaged = dir.path() + QStringLiteral("/damaged.mdb");
-    {
-        ASSERT_TRUE(CopyTemplateDatabase(damaged));
-        DataControl data;
-        data.setDatabaseName(damaged);
-        for (int i = 0; i < 60; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString(300, u'x')));
-    }
-    {
-        QFile f(damaged);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        const qint64 pages = f.size() / 4096;
-        ASSERT_GT(pages, 4);
-        f.seek((pages - 2) * 4096 + 8);
-        f.write(QByteArray(2000, '\x5a'));
-    }
+    ASSERT_TRUE(CopyTemplateDatabase(damaged));
+    ASSERT_NO_FATAL_FAILURE(damage(damaged));
     const QString noTable = dir.path() + QStringLiteral("/notable.mdb");
     makeDatabase(noTable, "CREATE TABLE Other (x TEXT)");
     const QString noColumn = dir.path() + QStringLiteral("/nocolumn.mdb");
@@ -252,22 +256,6 @@ TEST_F(DataControlSharingTest, AFileThatCannotTakeAppointmentsIsReportedOnceAndL
         EXPECT_TRUE(told.shown()[0].text.contains(c.file));
         EXPECT_EQ(ReadFileBytes(c.file), before);
     }
-}
-
-// A damaged file whose schema reads well, so that only the deep check of
-// every page finds the damage.
-void damage(const QString &path) {
-    {
-        DataControl data;
-        data.setDatabaseName(path);
-        for (int i = 0; i < 60; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString(300, u'x')));
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 pages = f.size() / 4096;
-    ASSERT_GT(pages, 4);
-    f.seek((pages - 2) * 4096 + 8);
-    f.write(QByteArray(2000, '\x5a'));
 }
 
 // While work beside the program is held, the deep check of a file opened waits
