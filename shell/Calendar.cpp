@@ -1289,7 +1289,7 @@ void Calendar::Image8_MouseMove() {
 }
 
 void Calendar::releaseBesideWork() {
-    QTimer::singleShot(0, this, [this] { Data1->holdBesideWork(false); });
+    QTimer::singleShot(BesideWorkDelayMs, this, [this] { Data1->holdBesideWork(false); });
 }
 
 bool Calendar::eventFilter(QObject *watched, QEvent *event) {

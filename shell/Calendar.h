@@ -479,9 +479,13 @@ private:
     void applyStartupFonts(const Vesk::StartupOptions &o);
     void loadKeptDocument(const QString &path);
     void placeCentred();
-    // Lets the planner's work beside the program start in the next turn of the
-    // event loop, once the window has first been drawn.
+    // Lets the planner's work beside the program start BesideWorkDelayMs after
+    // the window has first been drawn: the start's own turns (the digest, the
+    // first input) go first. Nothing waits for that work meanwhile: a store
+    // starts the deep check at once, and a calendar about to show unmarked days
+    // marks them at once.
     void releaseBesideWork();
+    static constexpr int BesideWorkDelayMs = 500;
     void highlightPane(int index);
     // Runs `handler` whenever the pointer enters or moves over `w`.
     void onMouseMove(QWidget *w, std::function<void()> handler);

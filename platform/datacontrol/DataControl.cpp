@@ -560,21 +560,26 @@ struct DataControl::Impl {
         prepared.emplace_back(sql, st);
         return st;
     }
-    // Drops a statement that failed, so the next use prepares it afresh.
-    // The table has an index whose first column is `column` and that holds
-    // every row.
-    bool indexLedBy(const QString &column) const {
+    // How far the table's indexes that hold every row lead with `columns`:
+    // the most of them, in order, that one index starts with.
+    int indexedLead(const QStringList &columns) const {
+        int most = 0;
         Statement list(db, QStringLiteral("PRAGMA index_list(%1)").arg(quoteIdent(table)));
         while (list.ok() && sqlite3_step(list.get()) == SQLITE_ROW) {
             if (sqlite3_column_int(list.get(), 4) != 0) continue;  // partial
             const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(list.get(), 1));
             Statement info(db, QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdent(QString::fromUtf8(name))));
-            if (!info.ok() || sqlite3_step(info.get()) != SQLITE_ROW) continue;
-            const auto *first = reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2));
-            if (first && column.compare(QString::fromUtf8(first), Qt::CaseInsensitive) == 0) return true;
+            int lead = 0;
+            while (info.ok() && lead < int(columns.size()) && sqlite3_step(info.get()) == SQLITE_ROW) {
+                const auto *column = reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2));
+                if (!column || columns[lead].compare(QString::fromUtf8(column), Qt::CaseInsensitive) != 0) break;
+                ++lead;
+            }
+            most = std::max(most, lead);
         }
-        return false;
+        return most;
     }
+    // Drops a statement that failed, so the next use prepares it afresh.
     void forget(sqlite3_stmt *st) {
         for (auto it = prepared.begin(); it != prepared.end(); ++it)
             if (it->second == st) {
@@ -1112,7 +1117,8 @@ bool DataControl::LastRowOfEach(const QString &key, const QString &from, const Q
     QStringList columns;
     if (!quotedColumns({key, value}, &columns)) return false;
     const QString table = quoteIdent(d_->table);
-    if (!d_->indexLedBy(d_->columns[d_->columnIndex(key)])) {
+    const int lead = d_->indexedLead({d_->columns[d_->columnIndex(key)], d_->columns[d_->columnIndex(value)]});
+    if (lead == 0) {
         // Every row of the span, each text's last one kept.
         std::map<QByteArray, std::pair<qint64, QByteArray>> last;
         ScanRange span{key, from, to};
@@ -1131,16 +1137,26 @@ bool DataControl::LastRowOfEach(const QString &key, const QString &from, const Q
         }
         return true;
     }
-    // The texts of the span one after another, each found by a look-up in the
-    // index; then each one's last row with a value.
+    // An index of both columns holds all that is asked: the span's entries in
+    // it are walked in text order, and no row is read from the table. (Of the
+    // values of a group, those of the row with the greatest row id are given.)
+    // With an index of the texts alone, the texts of the span one after
+    // another, each found by a look-up in it; then each one's last row with a
+    // value.
     const QString sql =
-        QStringLiteral(
-            "WITH RECURSIVE k(t) AS ("
-            "SELECT (SELECT %1 FROM %3 WHERE %1 >= ?1 ORDER BY %1 LIMIT 1) "
-            "UNION ALL SELECT (SELECT %1 FROM %3 WHERE %1 > k.t ORDER BY %1 LIMIT 1) FROM k WHERE k.t <= ?2) "
-            "SELECT r.rowid, r.%1, r.%2 FROM k JOIN %3 r ON r.rowid = "
-            "(SELECT rowid FROM %3 WHERE %1 = k.t AND length(%2) > 0 ORDER BY rowid DESC LIMIT 1) WHERE k.t <= ?2")
-            .arg(columns[0], columns[1], table);
+        lead == 2
+            ? QStringLiteral(
+                  "SELECT max(rowid), %1, %2 FROM %3 WHERE %1 >= ?1 AND %1 <= ?2 AND %2 > '' "
+                  "AND length(%2) > 0 GROUP BY %1 ORDER BY %1")
+                  .arg(columns[0], columns[1], table)
+            : QStringLiteral(
+                  "WITH RECURSIVE k(t) AS ("
+                  "SELECT (SELECT %1 FROM %3 WHERE %1 >= ?1 ORDER BY %1 LIMIT 1) "
+                  "UNION ALL SELECT (SELECT %1 FROM %3 WHERE %1 > k.t ORDER BY %1 LIMIT 1) FROM k WHERE k.t <= ?2) "
+                  "SELECT r.rowid, r.%1, r.%2 FROM k JOIN %3 r ON r.rowid = "
+                  "(SELECT rowid FROM %3 WHERE %1 = k.t AND length(%2) > 0 ORDER BY rowid DESC LIMIT 1) "
+                  "WHERE k.t <= ?2")
+                  .arg(columns[0], columns[1], table);
     return visitRows(sql, {from.toUtf8(), to.toUtf8()}, 0, 2, visit);
 }
 

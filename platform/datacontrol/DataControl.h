@@ -108,8 +108,10 @@ public:
     // text order), the last row by row id whose column `value` holds a text
     // other than "": its row id and the two values, key first, go to `visit`,
     // in text order; a text without such a row is skipped. With an index led
-    // by `key` this is one statement of two short look-ups a text, however
-    // many rows share it; else the rows of the span are read. False (with
+    // by `key` and `value` this is one walk over the span's entries in that
+    // index; with one led by `key` alone, one statement of two short look-ups
+    // a text, however many rows share it; else the rows of the span are read.
+    // False (with
     // lastError()) when the file cannot be opened, a column is refused or the
     // read fails.
     bool LastRowOfEach(const QString &key, const QString &from, const QString &to, const QString &value,

@@ -342,7 +342,7 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
 
 // The window's start-up draws the month view before any work beside the
 // program starts (the read of the other days' marks, the deep check of the
-// file): that work waits for the first drawing and starts in the turn after it.
+// file): that work waits for the first drawing and starts a moment after it.
 TEST(PlannerStartUp, WorkBesideTheProgramStartsAfterTheWindowIsFirstDrawn) {
     testsupport::FixedClock clock{kNow};
     testsupport::ScriptedDialogs boxes;

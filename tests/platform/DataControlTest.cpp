@@ -344,15 +344,19 @@ TEST_F(DataControlTest, TheLastRowOfEachTextIsFoundWithOrWithoutAnIndex) {
                                              {"t7", "2026-12-12", "09:00 AM", "10:00 AM", "g", "Other"},
                                              {"t8", "2026-12-14 ", "09:00 AM", "10:00 AM", "h", "Meeting"},
                                          });
-    const QString unindexed = dir.path() + QStringLiteral("/unindexed.mdb");
-    ASSERT_TRUE(QFile::copy(path, unindexed));
-    {
+    // The delivered file has an index of the dates and style sets; the others
+    // have one of the dates alone, or none.
+    const auto copyWithout = [&](const char *name, const char *drop) {
+        const QString copy = dir.path() + u'/' + QLatin1String(name);
+        EXPECT_TRUE(QFile::copy(path, copy));
         sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(unindexed).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, "DROP INDEX AppointByDate; DROP INDEX AppointMarks", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_open(QFile::encodeName(copy).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, drop, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
-    }
+        return copy;
+    };
+    const QString datesOnly = copyWithout("dates.mdb", "DROP INDEX AppointMarks");
+    const QString unindexed = copyWithout("unindexed.mdb", "DROP INDEX AppointByDate; DROP INDEX AppointMarks");
     const auto last = [&](const QString &from, const QString &to) {
         QStringList out;
         data.setRecordSource(QStringLiteral("Appoint"));
@@ -362,7 +366,7 @@ TEST_F(DataControlTest, TheLastRowOfEachTextIsFoundWithOrWithoutAnIndex) {
             });
         return ok ? out : QStringList{QStringLiteral("<failed>")};
     };
-    for (const QString &file : {path, unindexed}) {
+    for (const QString &file : {path, datesOnly, unindexed}) {
         SCOPED_TRACE(file.toStdString());
         data.setDatabaseName(file);
         EXPECT_EQ(last(QStringLiteral("2026-12-13"), QStringLiteral("2026-12-15")),
