@@ -47,7 +47,9 @@ std::vector<char> PassBuffer();
 std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer);
 
 // A figure that is judged as the ratio of two benchmarks of the same run, each
-// named as the benchmark library names it ("BM_LoadOneDay/100000").
+// named as the benchmark library names it ("BM_LoadOneDay/100000"); a side
+// named "<benchmark>#<counter>" is that benchmark's counter, in seconds, from
+// the repetition whose time is kept.
 struct Ratio {
     std::string title, measure, floor;
     double goal;

@@ -17,10 +17,15 @@
 
 namespace {
 
-// The console table as usual, and the real time of every run kept by name.
+// The console table as usual, and the real time of every run kept by name,
+// with the counters of the same repetition.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> nanoseconds;
+    struct Kept {
+        double nanoseconds = 0;
+        std::map<std::string, double> counters;
+    };
+    std::map<std::string, Kept> runsByName;
 
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -30,9 +35,23 @@ public:
                 run.iterations ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.0;
             // Repetitions keep their fastest: on a busy machine the least disturbed.
             const std::string name = run.run_name.str();
-            const auto [it, added] = nanoseconds.emplace(name, perIteration * 1e9);
-            if (!added) it->second = std::min(it->second, perIteration * 1e9);
+            const auto [it, added] = runsByName.try_emplace(name);
+            if (!added && it->second.nanoseconds <= perIteration * 1e9) continue;
+            it->second.nanoseconds = perIteration * 1e9;
+            it->second.counters.clear();
+            for (const auto &[counter, value] : run.counters) it->second.counters[counter] = value.value;
         }
+    }
+
+    // A side of a ratio: a run's time, or with "#counter" after its name that
+    // counter of the run's kept repetition, in seconds; 0 when it did not run.
+    double nanosecondsOf(const std::string &side) const {
+        const auto mark = side.find('#');
+        const auto run = runsByName.find(side.substr(0, mark));
+        if (run == runsByName.end()) return 0;
+        if (mark == std::string::npos) return run->second.nanoseconds;
+        const auto counter = run->second.counters.find(side.substr(mark + 1));
+        return counter == run->second.counters.end() ? 0 : counter->second * 1e9;
     }
 
     // Prints each ratio whose both sides ran; true when every such ratio meets its goal.
@@ -40,14 +59,14 @@ public:
         bool allMet = true;
         bool header = false;
         for (const benchbooks::Ratio &r : benchbooks::Ratios()) {
-            const auto top = nanoseconds.find(r.measure);
-            const auto bottom = nanoseconds.find(r.floor);
-            if (top == nanoseconds.end() || bottom == nanoseconds.end() || bottom->second <= 0) continue;
+            const double top = nanosecondsOf(r.measure);
+            const double bottom = nanosecondsOf(r.floor);
+            if (top <= 0 || bottom <= 0) continue;
             if (!header) {
                 std::printf("\n%-74s %9s %7s\n", "ratio (same run)", "value", "goal");
                 header = true;
             }
-            const double value = top->second / bottom->second;
+            const double value = top / bottom;
             if (r.goal <= 0) {
                 // A figure shown beside the others, not judged.
                 std::printf("%-74s %8.2fx %7s\n", r.title.c_str(), value, "-");

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -49,33 +50,53 @@ std::unique_ptr<Calendar> startToReady() {
     return window;
 }
 
+// Seconds from the window's making to ready, the window then taken down.
+double secondsToReady(const Home &home) {
+    home.use();
+    const auto start = std::chrono::steady_clock::now();
+    auto window = startToReady();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    window.reset();
+    return took.count();
+}
+
+// With data, each turn starts once with the data and once with none, in
+// alternating order: the data's start is the time, the empty one's the counter
+// "empty" (seconds). Both sides of the ratio are then measured in the same
+// moments, and a machine whose speed drifts during the run moves them alike.
 void BM_StartToReady(benchmark::State &state) {
     const Home &home = homeWith(int(state.range(0)));
+    const Home &none = homeWith(-1);
+    const bool paired = &home != &none;
     // One start before the timing: what the first window of the process sets
     // up once (fonts, styles, icons) belongs to no kind of data.
-    home.use();
-    startToReady().reset();
+    secondsToReady(home);
+    double empty = 0;
+    bool emptyFirst = false;
     for (auto _ : state) {
-        home.use();
-        auto window = startToReady();
-        state.PauseTiming();
-        window.reset();
-        state.ResumeTiming();
+        if (paired && emptyFirst) empty += secondsToReady(none);
+        state.SetIterationTime(secondsToReady(home));
+        if (paired && !emptyFirst) empty += secondsToReady(none);
+        emptyFirst = !emptyFirst;
     }
+    if (paired) state.counters["empty"] = benchmark::Counter(empty, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartToReady)
     ->Arg(-1)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(20)
     ->Repetitions(3);
 
-[[maybe_unused]] const int kStartRatio = benchbooks::AddRatio(
-    "start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
-    "BM_StartToReady/100000/iterations:20/repeats:3", "BM_StartToReady/-1/iterations:20/repeats:3", 1.2);
-[[maybe_unused]] const int kStartMillionRatio = benchbooks::AddRatio(
-    "start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
-    "BM_StartToReady/1000000/iterations:20/repeats:3", "BM_StartToReady/-1/iterations:20/repeats:3", 1.5);
+[[maybe_unused]] const int kStartRatio =
+    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
+                         "BM_StartToReady/100000/iterations:20/repeats:3/manual_time",
+                         "BM_StartToReady/100000/iterations:20/repeats:3/manual_time#empty", 1.2);
+[[maybe_unused]] const int kStartMillionRatio =
+    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
+                         "BM_StartToReady/1000000/iterations:20/repeats:3/manual_time",
+                         "BM_StartToReady/1000000/iterations:20/repeats:3/manual_time#empty", 1.5);
 
 }  // namespace
