@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QRandomGenerator>
+#include <chrono>
 
 #include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
@@ -154,6 +155,25 @@ std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer) {
     }
     ::close(fd);
     return total;
+}
+
+double Seconds(const std::function<void()> &work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::function<double()> &beside,
+                const char *counter) {
+    double besideSeconds = 0;
+    bool besideFirst = false;
+    for (auto _ : state) {
+        if (besideFirst) besideSeconds += beside();
+        state.SetIterationTime(measured());
+        if (!besideFirst) besideSeconds += beside();
+        besideFirst = !besideFirst;
+    }
+    state.counters[counter] = benchmark::Counter(besideSeconds, benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace benchbooks

@@ -1,6 +1,8 @@
 #pragma once
 // The generated address books the benchmarks run on, and a plain read of a
 // file's bytes to measure them against.
+#include <benchmark/benchmark.h>
+
 #include <QDate>
 #include <QString>
 #include <QTemporaryDir>
@@ -62,5 +64,16 @@ int AddRatio(std::string title, std::string measure, std::string floor, double g
 // application does: each is released in reverse order when the run ends.
 void AtRelease(std::function<void()> release);
 void ReleaseFixtures();
+
+// The seconds `work` takes.
+double Seconds(const std::function<void()> &work);
+
+// Times `measured` as the benchmark's time (the benchmark registered with
+// UseManualTime) and, in each turn beside it and in alternating order,
+// `beside`, whose mean goes to the counter `counter` (seconds). Each returns
+// the seconds it measured. The two sides of a ratio measured in the same
+// moments move alike when the machine's speed drifts during the run.
+void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::function<double()> &beside,
+                const char *counter);
 
 }  // namespace benchbooks

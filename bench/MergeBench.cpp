@@ -93,26 +93,43 @@ void BM_MergeBookPass(benchmark::State &state) {
 BENCHMARK(BM_MergeBookPass)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // What the merge runs once its signature is confirmed: one pass collecting and
-// sorting the entries, then a letter each.
+// sorting the entries, then a letter each. The number of letters.
+int merge(const QString &path) {
+    Vesk::MergeList entries;
+    Vesk::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
+    return Vesk::PrintMergeLetters(entries, letter());
+}
+
 void BM_MergePrint(benchmark::State &state) {
     const QString path = bookWith(int(state.range(0)));
     CountingBackend &r = recorder();
     printer::Printer().setScaleMode(printer::vbInches);
     int letters = 0;
-    for (auto _ : state) {
-        Vesk::MergeList entries;
-        Vesk::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
-        letters = Vesk::PrintMergeLetters(entries, letter());
-    }
+    for (auto _ : state) letters = merge(path);
     state.counters["letters"] = letters;
     state.counters["lines_per_letter"] = r.jobs ? double(r.texts) / double(r.jobs) : 0;
 }
-BENCHMARK(BM_MergePrint)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MergePrint)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The merge to 300,000 entries timed beside the merge to 30,000, the counter
+// "at30000".
+void BM_MergePrintTenfold(benchmark::State &state) {
+    const QString &large = bookWith(300000);
+    const QString &small = bookWith(30000);
+    recorder();
+    printer::Printer().setScaleMode(printer::vbInches);
+    int letters = 0;
+    benchbooks::TimeBeside(
+        state, [&] { return benchbooks::Seconds([&] { letters = merge(large); }); },
+        [&] { return benchbooks::Seconds([&] { merge(small); }); }, "at30000");
+    state.counters["letters"] = letters;
+}
+BENCHMARK(BM_MergePrintTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 [[maybe_unused]] const int kMergeRatio =
     benchbooks::AddRatio("merge print, one-page letter to 30,000 entries / one book pass",
                          "BM_MergePrint/30000/iterations:2", "BM_MergeBookPass/30000", 10.0);
-[[maybe_unused]] const int kMergeGrowth =
-    benchbooks::AddRatio("merge print, 300,000 entries / 30,000 entries", "BM_MergePrint/300000/iterations:2",
-                         "BM_MergePrint/30000/iterations:2", 12.0);
+[[maybe_unused]] const int kMergeGrowth = benchbooks::AddRatio(
+    "merge print, 300,000 entries / 30,000 entries", "BM_MergePrintTenfold/iterations:2/manual_time",
+    "BM_MergePrintTenfold/iterations:2/manual_time#at30000", 12.0);
 
 }  // namespace

@@ -125,7 +125,22 @@ void BM_Report_NormalListing(benchmark::State &state) {
 // Both sizes run the same two passes: a single pass over 300,000 entries would
 // be measured with memory the process has never touched, which costs far more
 // than the pass itself on a virtual machine, against 30,000 measured warm.
-BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The listing of 300,000 entries timed beside that of 30,000, the counter
+// "at30000".
+void BM_Report_NormalListingTenfold(benchmark::State &state) {
+    Recording recording;
+    Host host;
+    const auto listing = [&](int entries) {
+        UseHomeWith(entries);
+        return benchbooks::Seconds(
+            [&] { printing::RunReport(printing::ReportKind::Listing, printing::PageStyle::Normal, 1, host); });
+    };
+    benchbooks::TimeBeside(
+        state, [&] { return listing(300000); }, [&] { return listing(30000); }, "at30000");
+}
+BENCHMARK(BM_Report_NormalListingTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 void BM_Report_NormalComplete(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Complete);
@@ -135,8 +150,9 @@ BENCHMARK(BM_Report_NormalComplete)->Arg(30000)->Unit(benchmark::kMillisecond);
 const int ratios[] = {
     benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass", "BM_Report_NormalListing/30000/iterations:2",
                          "BM_Report_BookPass/30000", 5),
-    benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000", "BM_Report_NormalListing/300000/iterations:2",
-                         "BM_Report_NormalListing/30000/iterations:2", 12),
+    benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000",
+                         "BM_Report_NormalListingTenfold/iterations:2/manual_time",
+                         "BM_Report_NormalListingTenfold/iterations:2/manual_time#at30000", 12),
     benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
                          "BM_Report_BookPass/30000", 8),
 };

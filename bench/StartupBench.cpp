@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
-#include <chrono>
 #include <map>
 #include <memory>
 
@@ -53,33 +52,26 @@ std::unique_ptr<Calendar> startToReady() {
 // Seconds from the window's making to ready, the window then taken down.
 double secondsToReady(const Home &home) {
     home.use();
-    const auto start = std::chrono::steady_clock::now();
-    auto window = startToReady();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::unique_ptr<Calendar> window;
+    const double took = benchbooks::Seconds([&] { window = startToReady(); });
     window.reset();
-    return took.count();
+    return took;
 }
 
-// With data, each turn starts once with the data and once with none, in
-// alternating order: the data's start is the time, the empty one's the counter
-// "empty" (seconds). Both sides of the ratio are then measured in the same
-// moments, and a machine whose speed drifts during the run moves them alike.
+// With data, each start with the data is timed beside a start with none, the
+// counter "empty".
 void BM_StartToReady(benchmark::State &state) {
     const Home &home = homeWith(int(state.range(0)));
     const Home &none = homeWith(-1);
-    const bool paired = &home != &none;
     // One start before the timing: what the first window of the process sets
     // up once (fonts, styles, icons) belongs to no kind of data.
     secondsToReady(home);
-    double empty = 0;
-    bool emptyFirst = false;
-    for (auto _ : state) {
-        if (paired && emptyFirst) empty += secondsToReady(none);
-        state.SetIterationTime(secondsToReady(home));
-        if (paired && !emptyFirst) empty += secondsToReady(none);
-        emptyFirst = !emptyFirst;
+    if (&home == &none) {
+        for (auto _ : state) state.SetIterationTime(secondsToReady(none));
+        return;
     }
-    if (paired) state.counters["empty"] = benchmark::Counter(empty, benchmark::Counter::kAvgIterations);
+    benchbooks::TimeBeside(
+        state, [&] { return secondsToReady(home); }, [&] { return secondsToReady(none); }, "empty");
 }
 BENCHMARK(BM_StartToReady)
     ->Arg(-1)
