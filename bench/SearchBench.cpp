@@ -52,38 +52,49 @@ struct BenchHost : Vesk::SearchHost {
     }
 };
 
-void BM_ReadBothBooksReusedBuffer(benchmark::State &state) {
+// Both books' bytes read through one reused buffer.
+void readBoth(std::vector<char> &buffer) {
     Books &b = books();
+    size_t total = 0;
+    for (const QString &path : {b.yellow, b.white}) total += benchbooks::ReadThroughBuffer(path, buffer);
+    benchmark::DoNotOptimize(total);
+}
+
+void BM_ReadBothBooksReusedBuffer(benchmark::State &state) {
     std::vector<char> buffer = benchbooks::PassBuffer();
-    for (auto _ : state) {
-        size_t total = 0;
-        for (const QString &path : {b.yellow, b.white}) total += benchbooks::ReadThroughBuffer(path, buffer);
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) readBoth(buffer);
 }
 BENCHMARK(BM_ReadBothBooksReusedBuffer)->Unit(benchmark::kMillisecond);
 
 // Arg 0: a text that few entries hold; arg 1: one in every entry's address, so
-// the pass also builds lines until the list is full.
+// the pass also builds lines until the list is full. Each search is timed
+// beside the read of both books, the counter "read".
 void BM_SearchBothBooksEveryField(benchmark::State &state) {
     books();
     BenchHost host;
     host.text = state.range(0) == 0 ? QStringLiteral("qux") : QStringLiteral(" street ");
-    for (auto _ : state) {
-        host.lines = 0;
-        Vesk::RunContactSearch(host, QStringLiteral("Custom 1"), QStringLiteral("Custom 2"));
-        benchmark::DoNotOptimize(host.lines);
-    }
-    state.counters["lines"] = host.lines;
+    std::vector<char> buffer = benchbooks::PassBuffer();
+    int lines = 0;
+    benchbooks::TimeBeside(
+        state,
+        [&] {
+            return benchbooks::Seconds([&] {
+                host.lines = 0;
+                Vesk::RunContactSearch(host, QStringLiteral("Custom 1"), QStringLiteral("Custom 2"));
+                lines = host.lines;
+            });
+        },
+        [&] { return benchbooks::Seconds([&] { readBoth(buffer); }); }, "read");
+    state.counters["lines"] = lines;
 }
-BENCHMARK(BM_SearchBothBooksEveryField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-[[maybe_unused]] const int kSearchRatio =
-    benchbooks::AddRatio("search of both books / reused-buffer read of both", "BM_SearchBothBooksEveryField/0",
-                         "BM_ReadBothBooksReusedBuffer", 2.0);
+BENCHMARK(BM_SearchBothBooksEveryField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+[[maybe_unused]] const int kSearchRatio = benchbooks::AddRatio("search of both books / reused-buffer read of both",
+                                                               "BM_SearchBothBooksEveryField/0/manual_time",
+                                                               "BM_SearchBothBooksEveryField/0/manual_time#read", 2.0);
 // Shown beside the others, not judged: a match in every entry makes its result
 // lines, as text, until the list is full, and costs what making them costs.
-[[maybe_unused]] const int kSearchAllRatio =
-    benchbooks::AddRatio("search of both books, every entry matching / reused-buffer read of both",
-                         "BM_SearchBothBooksEveryField/1", "BM_ReadBothBooksReusedBuffer", 0.0);
+[[maybe_unused]] const int kSearchAllRatio = benchbooks::AddRatio(
+    "search of both books, every entry matching / reused-buffer read of both",
+    "BM_SearchBothBooksEveryField/1/manual_time", "BM_SearchBothBooksEveryField/1/manual_time#read", 0.0);
 
 }  // namespace
