@@ -227,8 +227,8 @@ void FinishPlannerStartup(const PlannerControls &c) {
     // rest are read beside the program and set when read, or made at once when
     // a calendar is about to show other days before that.
     if (c.Data1 && c.SSMonth1) {
-        // A day's mark is its last row with a style set: one look-up a day,
-        // however many rows the day holds.
+        // A day's mark is its last row with a style set, read for the shown
+        // days alone.
         const QDate first = c.SSMonth1->firstShown();
         DayMarks shown;
         c.Data1->setRecordSource(QStringLiteral("Appoint"));

@@ -111,9 +111,8 @@ public:
     // by `key` and `value` this is one walk over the span's entries in that
     // index; with one led by `key` alone, one statement of two short look-ups
     // a text, however many rows share it; else the rows of the span are read.
-    // False (with
-    // lastError()) when the file cannot be opened, a column is refused or the
-    // read fails.
+    // False (with lastError()) when the file cannot be opened, a column is
+    // refused or the read fails.
     bool LastRowOfEach(const QString &key, const QString &from, const QString &to, const QString &value,
                        const RowVisitor &visit);
 
