@@ -58,7 +58,9 @@ TEST(Sorts, KeysEqualIgnoringCaseKeepTheirText) {
                                     QStringLiteral("Baker, Joan")},
                                    5);
     EXPECT_EQ(out[0], QStringLiteral("Adams, Al"));
-    EXPECT_EQ(QStringList({out[1], out[2]}).size(), 2);
+    ASSERT_EQ(out.size(), 3);
+    EXPECT_EQ(out[1].toUpper(), QStringLiteral("BAKER, JOAN"));
+    EXPECT_EQ(out[2].toUpper(), QStringLiteral("BAKER, JOAN"));
     EXPECT_TRUE(out.contains(QStringLiteral("baker, joan")));
     EXPECT_TRUE(out.contains(QStringLiteral("Baker, Joan")));
 }

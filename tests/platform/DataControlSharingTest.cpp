@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <thread>
 
 #include "platform/datacontrol/DataControl.h"
@@ -122,15 +123,22 @@ TEST_F(DataControlSharingTest, OpeningWhileAnotherCopyWritesWaitsForIt) {
     ASSERT_EQ(other.exec("BEGIN EXCLUSIVE; INSERT INTO Appoint (TagVariant, \"Date\", \"Desc\") "
                          "VALUES ('2026-12-14T08:00:00.000', '2026-12-14', 'theirs')"),
               SQLITE_OK);
-    // The other copy finishes its write while this one opens and stores.
+    // The other copy finishes its write once this one is storing; the store may
+    // not come back before that commit, and then it must have gone through.
+    std::atomic<bool> storing{false}, returned{false}, returnedBeforeCommit{false};
     std::thread finish([&] {
+        while (!storing.load()) std::this_thread::yield();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        returnedBeforeCommit = returned.load();
         other.exec("COMMIT");
     });
+    storing = true;
     DataControl data;
     data.setDatabaseName(path);
     const bool stored = storeBlock(data, tagAt(0), QStringLiteral("mine"));
+    returned = true;
     finish.join();
+    EXPECT_FALSE(returnedBeforeCommit) << "the store did not wait for the other copy's write";
     EXPECT_TRUE(stored) << data.lastError().toStdString();
     EXPECT_EQ(descs(), QStringList({"theirs", "mine"}));
     EXPECT_TRUE(boxes.shown().empty());
