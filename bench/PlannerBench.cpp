@@ -11,6 +11,7 @@
 
 #include "bench/BenchBooks.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
@@ -35,7 +36,7 @@ QString databaseOf(int rows) {
 }
 
 struct Pane {
-    DataControl data;
+    DataControl data{Vesk::appoint::Shape()};
     SSDay day;
     SSMonth month;
     SSYear year;
@@ -51,7 +52,7 @@ void BM_LoadOneDay(benchmark::State &state) {
     Vesk::UpdateDays(pane.c);  // the record source a load finds after a store
     for (auto _ : state) {
         Vesk::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
-        pane.data.setRecordSource(QStringLiteral("Appoint"));
+        pane.data.setSelection({});
         Vesk::LoadDayTasks(pane.c);
         if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
     }

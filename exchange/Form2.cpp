@@ -9,6 +9,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/OldPlanner.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
@@ -99,15 +100,15 @@ void Form2::Command1_Click() {
         bool stored = false;
         if (c.Data1) {
             DataControl &data = *c.Data1;
-            data.setRecordSource(QStringLiteral("Appoint"));
+            data.setSelection(Vesk::appoint::All());
             if (data.Refresh() && data.AddNew()) {
                 // Every value is bound; the date is stored as the planner stores its days.
-                stored = data.setField(QStringLiteral("TagVariant"), Vesk::NewTagVariant()) &&
-                         data.setField(QStringLiteral("Date"), date) &&
-                         data.setField(QStringLiteral("BeginTime"), QStringLiteral("11:00 AM")) &&
-                         data.setField(QStringLiteral("EndTime"), QStringLiteral("1:00 PM")) &&
-                         data.setField(QStringLiteral("Desc"), vb::Trim(ReplaceLineMarks(text))) &&
-                         data.setField(QStringLiteral("StyleSet"), QStringLiteral("Event")) && data.Update();
+                stored = data.setField(Vesk::appoint::kTagVariant, Vesk::NewTagVariant()) &&
+                         data.setField(Vesk::appoint::kDate, date) &&
+                         data.setField(Vesk::appoint::kBeginTime, QStringLiteral("11:00 AM")) &&
+                         data.setField(Vesk::appoint::kEndTime, QStringLiteral("1:00 PM")) &&
+                         data.setField(Vesk::appoint::kDesc, vb::Trim(ReplaceLineMarks(text))) &&
+                         data.setField(Vesk::appoint::kStyleSet, QStringLiteral("Event")) && data.Update();
                 if (!stored) data.CancelUpdate();
                 data.Refresh();
             }

@@ -13,6 +13,7 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/CalendarText.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -32,11 +33,6 @@ QDate DayViewDate;
 namespace {
 
 const QString kEvent = QStringLiteral("Event");
-
-QString dayQuery(const QDate &d) {
-    // Four-digit years: a two-digit year would be read in the wrong century.
-    return QStringLiteral("select * from appoint where date = #") + d.toString(QStringLiteral("MM/dd/yyyy")) + u'#';
-}
 
 // The day that stores and deletes address: the one shown, else the month view's.
 QDate shownDay(const PlannerControls &c) {
@@ -169,8 +165,8 @@ private:
 // read.
 void markDays(const PlannerControls &c) {
     DayMarks marks;
-    c.Data1->setRecordSource(QStringLiteral("Appoint"));
-    c.Data1->ScanToEnd({QStringLiteral("Date"), QStringLiteral("StyleSet")},
+    c.Data1->setSelection(appoint::All());
+    c.Data1->ScanToEnd({appoint::kDate, appoint::kStyleSet},
                        [&marks](qint64 row, const QByteArrayView *v) { marks.add(row, v[0], v[1]); });
     marks.apply(c);
 }
@@ -179,10 +175,10 @@ void markDays(const PlannerControls &c) {
 // that cannot start, or fails, leaves the marks to UpdateDays.
 void markDaysBeside(const PlannerControls &c) {
     auto marks = std::make_shared<DayMarks>();
-    c.Data1->setRecordSource(QStringLiteral("Appoint"));
+    c.Data1->setSelection(appoint::All());
     marksPending = c.Data1;
     const bool started = c.Data1->ScanBeside(
-        {QStringLiteral("Date"), QStringLiteral("StyleSet")},
+        {appoint::kDate, appoint::kStyleSet},
         [marks](qint64 row, const QByteArrayView *v) { marks->add(row, v[0], v[1]); },
         [c, marks](bool read) {
             if (!c.Data1 || marksPending != c.Data1) return;
@@ -231,10 +227,9 @@ void FinishPlannerStartup(const PlannerControls &c) {
         // days alone.
         const QDate first = c.SSMonth1->firstShown();
         DayMarks shown;
-        c.Data1->setRecordSource(QStringLiteral("Appoint"));
-        c.Data1->LastRowOfEach(QStringLiteral("Date"), first.toString(QStringLiteral("yyyy-MM-dd")),
-                               first.addDays(SSMonth::kDaysShown - 1).toString(QStringLiteral("yyyy-MM-dd")),
-                               QStringLiteral("StyleSet"),
+        c.Data1->setSelection(appoint::All());
+        c.Data1->LastRowOfEach(appoint::kDate, appoint::DayText(first),
+                               appoint::DayText(first.addDays(SSMonth::kDaysShown - 1)), appoint::kStyleSet,
                                [&shown](qint64 row, const QByteArrayView *v) { shown.add(row, v[0], v[1]); });
         shown.apply(c);
         markDaysBeside(c);
@@ -276,19 +271,19 @@ void LoadDayTasks(const PlannerControls &c) {
                           : sscal::ParseDate(SelectedDateText);
     if (!day.isValid()) return;
     SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
-    c.Data1->setRecordSource(dayQuery(day));
+    c.Data1->setSelection(appoint::OnDay(day));
     if (!c.Data1->Refresh()) return;
     SSTasks &tasks = c.SSDay1->Tasks();
     tasks.RemoveAll();
     DayViewDate = day;
     while (!c.Data1->Eof()) {
-        const QVariant begin = c.Data1->field(QStringLiteral("BeginTime"));
-        const QVariant end = c.Data1->field(QStringLiteral("EndTime"));
-        const QVariant desc = c.Data1->field(QStringLiteral("Desc"));
+        const QVariant begin = c.Data1->field(appoint::kBeginTime);
+        const QVariant end = c.Data1->field(appoint::kEndTime);
+        const QVariant desc = c.Data1->field(appoint::kDesc);
         if (begin.isNull() || end.isNull() || desc.isNull()) return;
         const int index = tasks.Add(begin.toString(), end.toString(), desc.toString());
         if (index < 0) return;
-        tasks.Item(index).setTagVariant(c.Data1->field(QStringLiteral("TagVariant")));
+        tasks.Item(index).setTagVariant(c.Data1->field(appoint::kTagVariant));
         c.Data1->MoveNext();
     }
 }
@@ -360,7 +355,7 @@ void tellWriteFailed(const QString &what, const QString &reason) {
 void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bool store) {
     if (index != -1 && c.Data1 && c.SSDay1) {
         DataControl &data = *c.Data1;
-        data.setRecordSource(QStringLiteral("Appoint"));
+        data.setSelection(appoint::All());
         if (data.Refresh() && !data.Eof()) data.MoveFirst();
         if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) {
             SSTask &task = c.SSDay1->Tasks().Item(index);
@@ -369,41 +364,40 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
             bool editing = false;
             // The block's row, named by its tag on the day shown.
             if (NewTaskFlag != 1 && !tag.isEmpty()) {
-                data.setRecordSource(dayQuery(day));
-                editing =
-                    data.Refresh() && data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && data.Edit();
+                data.setSelection(appoint::OnDay(day));
+                editing = data.Refresh() && data.FindFirst(appoint::WithTag(tag)) && data.Edit();
             }
             // A block without a row (new, its first store failed, or another copy
             // removed the row) is added, so the text typed is not lost.
             bool adding = false;
             if (!editing) {
-                data.setRecordSource(QStringLiteral("Appoint"));
+                data.setSelection(appoint::All());
                 adding = editing = data.Refresh() && data.AddNew();
                 if (adding) {
-                    data.setField(QStringLiteral("TagVariant"), NewTagVariant());
-                    data.setField(QStringLiteral("Date"), day);
+                    data.setField(appoint::kTagVariant, NewTagVariant());
+                    data.setField(appoint::kDate, day);
                 }
             }
             bool stored = false;
             if (editing) {
-                data.setField(QStringLiteral("BeginTime"), task.BeginTimeText());
-                data.setField(QStringLiteral("EndTime"), task.EndTimeText());
-                data.setField(QStringLiteral("Desc"), task.Text());
-                data.setField(QStringLiteral("StyleSet"), kEvent);
+                data.setField(appoint::kBeginTime, task.BeginTimeText());
+                data.setField(appoint::kEndTime, task.EndTimeText());
+                data.setField(appoint::kDesc, task.Text());
+                data.setField(appoint::kStyleSet, kEvent);
                 stored = data.Update();
                 if (!stored) data.CancelUpdate();
             }
             const QString reason = data.lastError();
             if (stored) {
                 // The tag is the block's only once its row exists.
-                if (adding) task.setTagVariant(data.storedField(QStringLiteral("TagVariant")));
+                if (adding) task.setTagVariant(data.storedField(appoint::kTagVariant));
             } else {
                 tellWriteFailed(QStringLiteral("The appointment \"%1\" was not saved. It stays in the day view "
                                                "until another day is shown.")
                                     .arg(task.Text()),
                                 reason);
             }
-            data.setRecordSource(QStringLiteral("Appoint"));
+            data.setSelection(appoint::All());
             data.Refresh();
         }
         if (!noRedraw) c.SSDay1->Refresh();
@@ -422,8 +416,8 @@ void SSDay1_DeleteTask(const PlannerControls &c, int, int) {
             // on another day is not touched.
             if (!tag.isEmpty()) {
                 DataControl &data = *c.Data1;
-                data.setRecordSource(dayQuery(day));
-                if (data.Refresh() && data.FindFirst(QStringLiteral("[TagVariant] = #") + tag + u'#') && !data.Delete())
+                data.setSelection(appoint::OnDay(day));
+                if (data.Refresh() && data.FindFirst(appoint::WithTag(tag)) && !data.Delete())
                     tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.")
                                         .arg(c.SSDay1->Tasks().Item(index).Text()),
                                     data.lastError());

@@ -3,12 +3,12 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "planner/Schedule.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
@@ -62,76 +62,6 @@ void waitForPicker(QWidget *owner) {
 }
 
 }  // namespace
-
-QString SchedulePrefix(ScheduleCommand command, const QString &otherAnswer) {
-    switch (command) {
-        case ScheduleCommand::ScheduleMeeting:
-            return QStringLiteral("Schedule meeting with ");
-        case ScheduleCommand::Meeting:
-            return QStringLiteral("Meeting with ");
-        case ScheduleCommand::Call:
-            return QStringLiteral("Call ");
-        case ScheduleCommand::Lunch:
-            return QStringLiteral("Lunch with ");
-        case ScheduleCommand::Dinner:
-            return QStringLiteral("Dinner with ");
-        case ScheduleCommand::Appointment:
-            return QStringLiteral("Appointment with ");
-        case ScheduleCommand::Visit:
-            return QStringLiteral("Visit with ");
-        case ScheduleCommand::Go:
-            return QStringLiteral("Go with ");
-        case ScheduleCommand::Other:
-            return vb::Trim(otherAnswer) + QStringLiteral(" with ");
-    }
-    return QString();
-}
-
-QString TwelveHourTime(const QString &hhmm) {
-    static const QRegularExpression re(QStringLiteral("^(\\d{1,2}):(\\d{2})$"));
-    const auto m = re.match(vb::Trim(hhmm));
-    if (!m.hasMatch()) return QString();
-    const int h = m.captured(1).toInt();
-    const int mi = m.captured(2).toInt();
-    if (h > 23 || mi > 59) return QString();
-    const int h12 = h % 12 == 0 ? 12 : h % 12;
-    return vb::TwoDigits(h12) + u':' + vb::TwoDigits(mi) + (h < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
-}
-
-QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime) {
-    const int width = Spec(Field::DateReference).width;
-    return (selectedDateText + QStringLiteral(", ") + beginTime).left(width).leftJustified(width, u' ');
-}
-
-bool ScheduledContactMatches(RecordView r, const QString &line) {
-    const SplitKey key = SplitContactKey(line);
-    if (key.isCompany) {
-        const QString company = vb::Trim(key.company).toUpper();
-        if (company.isEmpty()) return false;
-        return r.isBlank(Field::LastName) && r.trimmed(Field::Company).toUpper() == company;
-    }
-    const QString last = vb::Trim(key.lastName).toUpper();
-    if (last.isEmpty()) return false;
-    return r.trimmed(Field::LastName).toUpper() == last &&
-           r.trimmed(Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
-}
-
-int FindScheduledContact(const BookFile &book, const QString &line, int listed) {
-    const auto found = FindListed(book, line, listed, [&](RecordView r) { return ScheduledContactMatches(r, line); });
-    return found ? found->number : 0;
-}
-
-QString AppointmentNamePart(RecordView r) {
-    const QString last = FieldText(r, Field::LastName);
-    QString name = last.isEmpty() ? FieldText(r, Field::Company) : FieldText(r, Field::FirstName) + u' ' + last;
-    const qsizetype amp = name.indexOf(u'&');
-    if (amp >= 0) name[amp] = u'+';
-    return name;
-}
-
-QString AppointmentText(const QString &prefix, RecordView r) {
-    return prefix + AppointmentNamePart(r) + u' ' + FieldText(r, Field::HomePhone);
-}
 
 void FillFieldScratch(RecordView r) {
     FieldCountry = FieldText(r, Field::Country);
@@ -210,14 +140,14 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
 
     // The row first: an entry is never stamped for an appointment that does not exist.
     DataControl &db = *planner.Data1;
-    db.setRecordSource(QStringLiteral("Appoint"));
+    db.setSelection(appoint::All());
     bool added = db.Refresh() && db.AddNew();
     if (added) {
-        added = db.setField(QStringLiteral("TagVariant"), NewTagVariant()) &&
-                db.setField(QStringLiteral("Date"), planner.SSMonth1->date()) &&
-                db.setField(QStringLiteral("BeginTime"), ScheduleBegin) &&
-                db.setField(QStringLiteral("EndTime"), ScheduleEnd) && db.setField(QStringLiteral("Desc"), text) &&
-                db.setField(QStringLiteral("StyleSet"), QStringLiteral("Event")) && db.Update();
+        added = db.setField(appoint::kTagVariant, NewTagVariant()) &&
+                db.setField(appoint::kDate, planner.SSMonth1->date()) &&
+                db.setField(appoint::kBeginTime, ScheduleBegin) && db.setField(appoint::kEndTime, ScheduleEnd) &&
+                db.setField(appoint::kDesc, text) && db.setField(appoint::kStyleSet, QStringLiteral("Event")) &&
+                db.Update();
         if (!added) db.CancelUpdate();
     }
     if (!added) {

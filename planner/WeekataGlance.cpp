@@ -7,6 +7,7 @@
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/clock/Clock.h"
 #include "platform/datacontrol/DataControl.h"
@@ -23,12 +24,6 @@ QString WeekWindowCaption(const QDate &selected) {
 
 QString WeekViewCaption(const QDate &day) {
     return clk::Format(day, QStringLiteral("dddd, mmmm d, yyyy"));
-}
-
-QString WeekDayQuery(const QDate &day) {
-    // Four-digit years, as the day view's own load writes them: a two-digit year
-    // would leave the century to the reader.
-    return QStringLiteral("select * from appoint where date = #") + day.toString(QStringLiteral("MM/dd/yyyy")) + u'#';
 }
 
 }  // namespace Vesk
@@ -68,7 +63,7 @@ WeekataGlance::WeekataGlance(SSMonth *month, QWidget *parent) : QWidget(parent, 
         PlaceTwips(view, lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345);
         *members[i] = view;
     }
-    Data1 = new DataControl(this);
+    Data1 = new DataControl(Vesk::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
     // A fill passes over what fails without a message; elsewhere the connection
     // keeps its own course.
@@ -132,15 +127,15 @@ void WeekataGlance::Form_Load() {
 }
 
 void WeekataGlance::fillDay(SSDay *view, const QDate &day) {
-    Data1->setRecordSource(Vesk::WeekDayQuery(day));
+    Data1->setSelection(Vesk::appoint::OnDay(day));
     if (Data1->Refresh()) {
         SSTasks &tasks = view->Tasks();
         while (!Data1->Eof()) {
             const int index =
-                tasks.Add(Data1->fieldText(QStringLiteral("BeginTime")), Data1->fieldText(QStringLiteral("EndTime")),
-                          Data1->fieldText(QStringLiteral("Desc")));
+                tasks.Add(Data1->fieldText(Vesk::appoint::kBeginTime), Data1->fieldText(Vesk::appoint::kEndTime),
+                          Data1->fieldText(Vesk::appoint::kDesc));
             // A row whose times are no times of day is passed over, not shown wrongly.
-            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(QStringLiteral("TagVariant")));
+            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(Vesk::appoint::kTagVariant));
             if (!Data1->MoveNext()) break;
         }
     }

@@ -22,7 +22,6 @@ QString WeekWindowCaption(const QDate &selected);
 // A view's caption: "dddd, mmmm d, yyyy".
 QString WeekViewCaption(const QDate &day);
 // The record source of one day's rows.
-QString WeekDayQuery(const QDate &day);
 }  // namespace Vesk
 
 class WeekataGlance : public QWidget {

@@ -44,6 +44,7 @@
 #include "common/TextBoxes.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
@@ -267,7 +268,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     etLine1 = new TelephonyLine(this);
     etLine1->setObjectName(QStringLiteral("etLine1"));
     connect(etLine1, &TelephonyLine::OnCallerID, this, &Calendar::etLine1_OnCallerID);
-    Data1 = new DataControl(this);
+    Data1 = new DataControl(Vesk::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
 
     buildPanes(central);

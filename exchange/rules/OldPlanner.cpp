@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "exchange/rules/ProfileFile.h"
-#include "platform/datacontrol/DataControl.h"
+#include "platform/clock/Clock.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
@@ -29,7 +29,7 @@ std::vector<OldPlannerDay> ReadOldPlannerIndex(const QString &indexPath, bool *o
 QDate OldPlannerDate(const QString &dayName) {
     const qsizetype comma = dayName.indexOf(u',');
     if (comma < 0) return {};
-    return DataControl::ParseDateLiteral(vb::Trim(dayName.mid(comma + 1)));
+    return clk::ParseNumericDate(vb::Trim(dayName.mid(comma + 1)));
 }
 
 QString FindOldPlannerDayFile(const QString &fileValue, const QString &indexPath) {

@@ -12,10 +12,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -29,133 +29,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 
 namespace {
 
-// A condition on one column: equality with a text, or a half-open text range
-// (used for date-times given only to the second, which match every stored tag
-// of that second).
-struct Condition {
-    QString column;
-    QString equals;
-    QString from, below;
-    bool isRange = false;
-
-    bool matches(const QString &value) const { return isRange ? (value >= from && value < below) : value == equals; }
-};
-
-struct Source {
-    QString table;
-    std::optional<Condition> where;
-};
-
 QString quoteIdent(const QString &name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
-
-const QRegularExpression &identRe() {
-    static const QRegularExpression re(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
-    return re;
-}
-
-std::optional<QDateTime> parseDateTimeLiteral(const QString &text, bool *toTheSecond) {
-    const QString t = text.trimmed();
-    *toTheSecond = false;
-    // Every date-time form holds a time with a colon; a plain date is none.
-    if (!t.contains(u':')) return std::nullopt;
-    for (const char *f : {"yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss.zzz"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
-    }
-    *toTheSecond = true;
-    for (const char *f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss"}) {
-        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
-        if (dt.isValid()) return dt;
-    }
-    // The general date form: a short date, a blank and a time with seconds.
-    static const QRegularExpression general(
-        QStringLiteral("^(\\d{1,2}/\\d{1,2}/\\d{2,4})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
-    const auto m = general.match(t);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate d = DataControl::ParseDateLiteral(m.captured(1));
-    int h = m.captured(2).toInt();
-    const int mi = m.captured(3).toInt();
-    const int s = m.captured(4).isEmpty() ? 0 : m.captured(4).toInt();
-    const QString ap = m.captured(5).toUpper();
-    if (!ap.isEmpty()) {
-        if (h < 1 || h > 12) return std::nullopt;
-        h = h % 12 + (ap == u"PM" ? 12 : 0);
-    }
-    const QTime tm(h, mi, s);
-    if (!d.isValid() || !tm.isValid()) return std::nullopt;
-    return QDateTime(d, tm);
-}
-
-// "[Column] = #literal#" or "[Column] = 'text'". The literal becomes the stored
-// text form: a date as yyyy-MM-dd, a date-time as the canonical form.
-std::optional<Condition> parseCondition(const QString &text, QString *why) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?\\s*=\\s*(?:#([^#]*)#|'((?:[^']|'')*)')$"));
-    const auto m = re.match(text.trimmed());
-    if (!m.hasMatch()) {
-        *why = QStringLiteral("Only a comparison of one column with one value is accepted: %1").arg(text);
-        return std::nullopt;
-    }
-    Condition c;
-    c.column = m.captured(1);
-    if (m.capturedStart(2) >= 0) {
-        const QString lit = m.captured(2);
-        bool toTheSecond = false;
-        if (const auto dt = parseDateTimeLiteral(lit, &toTheSecond)) {
-            if (toTheSecond) {
-                c.isRange = true;
-                c.from = DataControl::CanonicalDateTime(*dt);
-                c.below = DataControl::CanonicalDateTime(dt->addSecs(1));
-            } else {
-                c.equals = DataControl::CanonicalDateTime(*dt);
-            }
-            return c;
-        }
-        const QDate d = DataControl::ParseDateLiteral(lit);
-        if (!d.isValid()) {
-            *why = QStringLiteral("Not a date: #%1#").arg(lit);
-            return std::nullopt;
-        }
-        c.equals = d.toString(QStringLiteral("yyyy-MM-dd"));
-        return c;
-    }
-    c.equals = m.captured(3).replace(QStringLiteral("''"), QStringLiteral("'"));
-    return c;
-}
-
-std::optional<Source> parseSource(const QString &text, QString *why) {
-    const QString t = text.trimmed();
-    if (const auto m = identRe().match(t); m.hasMatch()) return Source{m.captured(1), std::nullopt};
-    static const QRegularExpression sel(
-        QStringLiteral("^select\\s+\\*\\s+from\\s+(\\[?[A-Za-z_][A-Za-z0-9_]*\\]?)(?:\\s+where\\s+(.+))?$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = sel.match(t);
-    if (!m.hasMatch()) {
-        *why = QStringLiteral("This record source is not accepted: %1").arg(text);
-        return std::nullopt;
-    }
-    Source s{identRe().match(m.captured(1)).captured(1), std::nullopt};
-    if (m.capturedStart(2) >= 0) {
-        s.where = parseCondition(m.captured(2), why);
-        if (!s.where) return std::nullopt;
-    }
-    return s;
-}
-
-// The appointment table as the planner reads and writes it.
-const char *const kTable = "Appoint";
-const char *const kColumns[] = {"TagVariant", "Date", "BeginTime", "EndTime", "Desc", "StyleSet"};
-
-// The row's identity: the date-time it was added, unique in the table.
-const char *const kUniqueColumn = "TagVariant";
 
 // The tag a millisecond after `tag`; a tag that is no date-time gets a suffix.
 QVariant nextTag(const QVariant &tag) {
@@ -418,7 +299,7 @@ private:
 // Fills a file of zero bytes with the delivered empty database, under a lock so
 // that two copies starting together fill it once. True when the file now holds
 // the template (or already held data).
-bool fillEmptyFile(const QString &path, QString *why) {
+bool fillEmptyFile(const QString &path, const QString &templateFile, QString *why) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         *why = QString::fromLocal8Bit(std::strerror(errno));
@@ -429,7 +310,7 @@ bool fillEmptyFile(const QString &path, QString *why) {
     bool ok = true;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size == 0) {
-        QFile source(paths::ShareFolder() + QStringLiteral("/ruq.mdb"));
+        QFile source(paths::ShareFolder() + u'/' + templateFile);
         const QByteArray data = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
         ok = !data.isEmpty();
         if (!ok) *why = QStringLiteral("the delivered empty database %1 cannot be read").arg(source.fileName());
@@ -466,16 +347,12 @@ struct DeepCheck {
     QString result;
 };
 
-// The index the day marks read, over dates and style sets; made in a file that
-// lacks it once the file is found sound.
-const char *const kMarksIndex = "CREATE INDEX IF NOT EXISTS AppointMarks ON Appoint(\"Date\", StyleSet)";
-
-bool hasIndex(sqlite3 *db, const char *name) {
+bool hasIndex(sqlite3 *db, const QByteArray &name) {
     sqlite3_stmt *st = nullptr;
     bool found = false;
     if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1", -1, &st, nullptr) ==
         SQLITE_OK) {
-        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_STATIC);
         found = sqlite3_step(st) == SQLITE_ROW;
     }
     sqlite3_finalize(st);
@@ -485,16 +362,16 @@ bool hasIndex(sqlite3 *db, const char *name) {
 struct DataControl::Impl {
     sqlite3 *db = nullptr;
     QElapsedTimer lockWait;     // the busy handler's clock
-    bool refuseWrites = false;  // damaged, or without the appointment table
+    bool refuseWrites = false;  // damaged, or without the table
 
     // The result is read in pages by row id, each page one short statement that
     // is finished at once: no lock is held between calls, and a large table costs
     // only the rows a caller walks.
     bool open = false;               // a result exists (Refresh succeeded)
-    QString source;                  // the record source pageSql was made from
-    bool sourceReady = false;        // pageSql, params and table hold that source's
-    QString where;                   // the source's condition ("" for a whole table)
-    QString pageSql;                 // the source's SELECT, continued after a row id
+    DataControl::Condition source;   // the selection pageSql was made from
+    bool sourceReady = false;        // pageSql, params and table hold that selection's
+    QString where;                   // the selection's condition ("" for a whole table)
+    QString pageSql;                 // the selection's SELECT, continued after a row id
     std::vector<QByteArray> params;  // its bound values, then the row id and the page size
     std::vector<Row> page;
     size_t inPage = 0;
@@ -502,7 +379,8 @@ struct DataControl::Impl {
     bool more = false;
     int pageSize = 0;
     QString table;
-    QStringList columns;  // as the table spells them, without the rowid
+    QStringList columns;       // as the table spells them, without the rowid
+    QStringList tableColumns;  // the table's columns, read at the open
 
     enum class Mode { None, Adding, Editing } mode = Mode::None;
     Row editRow;                         // the row being edited, as it was read
@@ -680,7 +558,8 @@ struct DataControl::Impl {
     }
 };
 
-DataControl::DataControl(QObject *parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
+DataControl::DataControl(TableShape shape, QObject *parent)
+    : QObject(parent), shape_(std::move(shape)), d_(std::make_unique<Impl>()) {}
 DataControl::~DataControl() = default;
 
 void DataControl::setDatabaseName(const QString &path) {
@@ -690,8 +569,8 @@ void DataControl::setDatabaseName(const QString &path) {
     databaseName_ = path;
 }
 
-void DataControl::setRecordSource(const QString &source) {
-    recordSource_ = source;
+void DataControl::setSelection(const Condition &where) {
+    selection_ = where;
 }
 
 QVariant DataControl::storedField(const QString &name) const {
@@ -703,16 +582,13 @@ QString DataControl::CanonicalDateTime(const QDateTime &at) {
     return at.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-QDate DataControl::ParseDateLiteral(const QString &text) {
-    return clk::ParseNumericDate(text);
-}
-
 void DataControl::readFailed() {
     settleDeepCheck();
     // The rows read so far stay; the walk ends here.
     d_->more = false;
     d_->page.clear();
-    fail(errEngine, QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
+    fail(errEngine,
+         QStringLiteral("The %1 '%2' cannot be read: %3").arg(shape_.fileNoun, databaseName_, d_->dbError()));
 }
 
 void DataControl::fail(int number, const QString &text) {
@@ -752,9 +628,9 @@ bool DataControl::openFile() {
     }
     if (info.size() == 0) {
         QString why;
-        if (!fillEmptyFile(databaseName_, &why)) {
-            fail(errNotADatabase, QStringLiteral("The planner database '%1' is empty and cannot be prepared: %2")
-                                      .arg(databaseName_, why));
+        if (!fillEmptyFile(databaseName_, shape_.templateFile, &why)) {
+            fail(errNotADatabase, QStringLiteral("The %1 '%2' is empty and cannot be prepared: %3")
+                                      .arg(shape_.fileNoun, databaseName_, why));
             return false;
         }
     }
@@ -822,28 +698,42 @@ bool DataControl::openFile() {
         fail(number, QStringLiteral("Cannot open the database '%1': %2").arg(databaseName_, why));
         return false;
     }
-    fail(errLocked, QStringLiteral("The planner database '%1' is kept locked by another program.").arg(databaseName_));
+    fail(errLocked,
+         QStringLiteral("The %1 '%2' is kept locked by another program.").arg(shape_.fileNoun, databaseName_));
     return false;
+}
+
+QString DataControl::rowChanged(const QString &notDone) const {
+    return QStringLiteral("The %1 was changed or removed by another copy of the program meanwhile, so it was not %2.")
+        .arg(shape_.rowNoun, notDone);
 }
 
 QString DataControl::damagedReason(const QString &why) const {
     return QStringLiteral(
-               "Appointments cannot be saved: the planner database \"%1\" is damaged (%2). It is left as it is; "
-               "restore it from a copy.")
-        .arg(databaseName_, why);
+               "%1 cannot be saved: the %2 \"%3\" is damaged (%4). It is left as it is; restore it from a copy.")
+        .arg(shape_.rowsNoun, shape_.fileNoun, databaseName_, why);
 }
 
 // Checks every page of the file on a connection of its own, beside the
 // program, so that a large file does not hold up the start. A file found sound
-// and writable also gets the index the day marks read, when it lacks it.
+// and writable also gets the shape's indexes it lacks.
 void DataControl::startDeepCheck() {
     d_->checkWanted = false;
     const bool writable = d_->checkWritable;
     const int generation = ++d_->checkGeneration;
     const QByteArray path = QFile::encodeName(databaseName_);
+    std::vector<std::pair<QByteArray, QByteArray>> indexes;  // name, statement
+    for (const Index &index : shape_.indexes) {
+        QStringList columns;
+        for (const QString &c : index.columns) columns << quoteIdent(c);
+        indexes.emplace_back(index.name.toUtf8(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
+                                                      .arg(quoteIdent(index.name), quoteIdent(shape_.table),
+                                                           columns.join(QStringLiteral(", ")))
+                                                      .toUtf8());
+    }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     d_->checkStop = stop;
-    d_->deepCheck = startBeside([this, path, writable, generation, stop] {
+    d_->deepCheck = startBeside([this, path, writable, generation, stop, indexes] {
         DeepCheck r;
         sqlite3 *db = nullptr;
         r.rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -861,8 +751,9 @@ void DataControl::startDeepCheck() {
             else
                 r.result = QString::fromUtf8(sqlite3_errmsg(db));
             sqlite3_finalize(st);
-            if (r.rc == SQLITE_ROW && r.result == u"ok" && writable && !hasIndex(db, "AppointMarks"))
-                sqlite3_exec(db, kMarksIndex, nullptr, nullptr, nullptr);
+            if (r.rc == SQLITE_ROW && r.result == u"ok" && writable)
+                for (const auto &[name, sql] : indexes)
+                    if (!hasIndex(db, name)) sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         }
         sqlite3_close(db);
         // Told in the owner's thread; the owner waits for this task before it goes.
@@ -904,20 +795,20 @@ void DataControl::settleDeepCheck() {
     }
 }
 
-// Why appointments cannot be stored in the open file, or "". Sets lastError to
+// Why rows cannot be stored in the open file, or "". Sets lastError to
 // errLocked when the check itself found the file locked, and to errNotADatabase
 // when the file is no database at all.
 QString DataControl::checkFile(bool *damaged) {
     fail(0, QString());
     *damaged = false;
     const QString prefix =
-        QStringLiteral("Appointments cannot be saved: the planner database \"%1\" ").arg(databaseName_);
+        QStringLiteral("%1 cannot be saved: the %2 \"%3\" ").arg(shape_.rowsNoun, shape_.fileNoun, databaseName_);
     // The deep check of every page runs beside the program (startDeepCheck);
     // here only the table's shape is read, which also tells a file that is no
     // database, or whose schema is damaged, at once.
     QStringList present;
     {
-        Statement info(d_->db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(QLatin1String(kTable)));
+        Statement info(d_->db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteIdent(shape_.table)));
         int rc = info.ok() ? SQLITE_ROW : info.prepareCode();
         while (info.ok() && (rc = sqlite3_step(info.get())) == SQLITE_ROW)
             present << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1)));
@@ -926,8 +817,8 @@ QString DataControl::checkFile(bool *damaged) {
             return {};
         }
         if ((rc & 0xff) == SQLITE_NOTADB) {
-            fail(errNotADatabase, QStringLiteral("The file '%1' is not a planner database, or it is damaged: %2")
-                                      .arg(databaseName_, d_->dbError()));
+            fail(errNotADatabase, QStringLiteral("The file '%1' is not a %2, or it is damaged: %3")
+                                      .arg(databaseName_, shape_.fileNoun, d_->dbError()));
             return {};
         }
         if (rc != SQLITE_DONE) {
@@ -935,15 +826,15 @@ QString DataControl::checkFile(bool *damaged) {
             return damagedReason(d_->dbError());
         }
     }
+    d_->tableColumns = present;
     if (present.isEmpty()) {
         d_->refuseWrites = true;
-        return prefix + QStringLiteral("has no table \"%1\".").arg(QLatin1String(kTable));
+        return prefix + QStringLiteral("has no table \"%1\".").arg(shape_.table);
     }
-    for (const char *column : kColumns)
-        if (!present.contains(QLatin1String(column), Qt::CaseInsensitive)) {
+    for (const QString &column : shape_.columns)
+        if (!present.contains(column, Qt::CaseInsensitive)) {
             d_->refuseWrites = true;
-            return prefix + QStringLiteral("has no column \"%1\" in its table \"%2\".")
-                                .arg(QLatin1String(column), QLatin1String(kTable));
+            return prefix + QStringLiteral("has no column \"%1\" in its table \"%2\".").arg(column, shape_.table);
         }
     const QByteArray folder = QFile::encodeName(QFileInfo(databaseName_).absolutePath());
     if (sqlite3_db_readonly(d_->db, "main") == 1 || ::access(folder.constData(), W_OK) != 0)
@@ -959,8 +850,8 @@ bool DataControl::Refresh() {
     d_->columns.clear();
     noMatch_ = false;
     if (!ensureOpen()) return false;
-    if (!d_->sourceReady || d_->source != recordSource_) {
-        if (!prepareSource()) return false;
+    if (!d_->sourceReady || d_->source != selection_) {
+        if (!prepareSelection()) return false;
     }
     if (const int rc = d_->restart(); rc != SQLITE_DONE) {
         d_->clearResult();
@@ -969,38 +860,39 @@ bool DataControl::Refresh() {
         fail(err.contains(QStringLiteral("no such table")) ? errNoSuchTable
              : isBusy(rc)                                  ? errLocked
                                                            : errEngine,
-             QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, err));
+             QStringLiteral("The %1 '%2' cannot be read: %3").arg(shape_.fileNoun, databaseName_, err));
         return false;
     }
     return true;
 }
 
-// Turns the record source into the SELECT its pages are read with.
-bool DataControl::prepareSource() {
+// Turns the selection into the SELECT its pages are read with; its value is
+// bound, never part of the text.
+bool DataControl::prepareSelection() {
     d_->sourceReady = false;
-    QString why;
-    const auto src = parseSource(recordSource_, &why);
-    if (!src) {
-        fail(errRefusedSource, why);
-        return false;
-    }
     d_->where.clear();
     d_->params.clear();
-    if (src->where) {
-        const Condition &c = *src->where;
-        const QString col = quoteIdent(c.column);
-        d_->where = c.isRange ? QStringLiteral("%1 >= ?1 AND %1 < ?2").arg(col) : QStringLiteral("%1 = ?1").arg(col);
-        d_->params.push_back((c.isRange ? c.from : c.equals).toUtf8());
-        if (c.isRange) d_->params.push_back(c.below.toUtf8());
+    if (!selection_.column.isEmpty()) {
+        // Only a column of the table: SQLite would take an unknown quoted name
+        // for a text.
+        const auto column = std::find_if(d_->tableColumns.begin(), d_->tableColumns.end(), [&](const QString &c) {
+            return c.compare(selection_.column, Qt::CaseInsensitive) == 0;
+        });
+        if (column == d_->tableColumns.end()) {
+            fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(selection_.column));
+            return false;
+        }
+        d_->where = QStringLiteral("%1 = ?1").arg(quoteIdent(*column));
+        d_->params.push_back(selection_.value.toUtf8());
     }
     const int next = int(d_->params.size()) + 1;
     d_->pageSql =
         QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 ORDER BY rowid LIMIT ?%4")
-            .arg(quoteIdent(src->table), d_->where.isEmpty() ? QString() : d_->where + QStringLiteral(" AND "))
+            .arg(quoteIdent(shape_.table), d_->where.isEmpty() ? QString() : d_->where + QStringLiteral(" AND "))
             .arg(next)
             .arg(next + 1);
-    d_->table = src->table;
-    d_->source = recordSource_;
+    d_->table = shape_.table;
+    d_->source = selection_;
     d_->sourceReady = true;
     return true;
 }
@@ -1105,7 +997,7 @@ bool DataControl::visitRows(const QString &sql, const std::vector<QByteArray> &p
     d_->more = false;
     if (rc != SQLITE_DONE) {
         fail(isBusy(rc) ? errLocked : errEngine,
-             QStringLiteral("The planner database '%1' cannot be read: %2").arg(databaseName_, d_->dbError()));
+             QStringLiteral("The %1 '%2' cannot be read: %3").arg(shape_.fileNoun, databaseName_, d_->dbError()));
         return false;
     }
     return true;
@@ -1248,21 +1140,19 @@ bool DataControl::MoveNext() {
     return true;
 }
 
-bool DataControl::FindFirst(const QString &criteria) {
-    QString why;
-    const auto cond = parseCondition(criteria, &why);
-    if (!cond || !d_->open) {
-        fail(errRefusedSource, cond ? QStringLiteral("No result to search.") : why);
+bool DataControl::FindFirst(const Condition &criterion) {
+    if (!d_->open) {
+        fail(errRefusedSource, QStringLiteral("No result to search."));
         return false;
     }
-    const int col = d_->columnIndex(cond->column);
+    const int col = d_->columnIndex(criterion.column);
     if (col < 0) {
-        fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(cond->column));
+        fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(criterion.column));
         return false;
     }
     d_->mode = Impl::Mode::None;
     int rc = d_->restart();
-    while (rc == SQLITE_DONE && d_->hasRow() && !cond->matches(d_->current().cells[size_t(col)].text()))
+    while (rc == SQLITE_DONE && d_->hasRow() && d_->current().cells[size_t(col)].text() != criterion.value)
         rc = d_->advance();
     if (rc != SQLITE_DONE) readFailed();
     noMatch_ = !d_->hasRow();
@@ -1319,7 +1209,7 @@ bool DataControl::write(const std::function<int()> &body) {
         }
         if (!isBusy(rc)) break;
     }
-    const QString where = QStringLiteral("The planner database '%1' cannot be written: ").arg(databaseName_);
+    const QString where = QStringLiteral("The %1 '%2' cannot be written: ").arg(shape_.fileNoun, databaseName_);
     switch (rc & 0xff) {
         case SQLITE_FULL:
             fail(errDiskFull, where + QStringLiteral("the disk is full."));
@@ -1339,9 +1229,8 @@ bool DataControl::write(const std::function<int()> &body) {
             d_->refuseWrites = true;
             unwritableReason_ =
                 QStringLiteral(
-                    "Appointments cannot be saved: the planner database \"%1\" is damaged. It is left as it "
-                    "is; restore it from a copy.")
-                    .arg(databaseName_);
+                    "%1 cannot be saved: the %2 \"%3\" is damaged. It is left as it is; restore it from a copy.")
+                    .arg(shape_.rowsNoun, shape_.fileNoun, databaseName_);
             fail(errDamaged, where + QStringLiteral("it is damaged."));
             break;
         case SQLITE_IOERR:
@@ -1365,7 +1254,7 @@ bool DataControl::Update() {
     }
     std::map<int, QVariant> values = d_->pending;
     const QString table = quoteIdent(d_->table);
-    const int unique = adding ? d_->columnIndex(QLatin1String(kUniqueColumn)) : -1;
+    const int unique = adding && !shape_.uniqueColumn.isEmpty() ? d_->columnIndex(shape_.uniqueColumn) : -1;
 
     const bool ok = write([&]() -> int {
         values = d_->pending;
@@ -1421,8 +1310,7 @@ bool DataControl::Update() {
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) return rc;
         if (!adding && sqlite3_changes(d_->db) == 0) {
-            fail(errDataChanged, QStringLiteral("The appointment was changed or removed by another copy of the "
-                                                "program meanwhile, so it was not overwritten."));
+            fail(errDataChanged, rowChanged(QStringLiteral("overwritten")));
             return -1;
         }
         return SQLITE_DONE;
@@ -1461,8 +1349,7 @@ bool DataControl::Delete() {
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE) return rc;
         if (sqlite3_changes(d_->db) == 0) {
-            fail(errDataChanged, QStringLiteral("The appointment was changed or removed by another copy of the "
-                                                "program meanwhile, so it was not deleted."));
+            fail(errDataChanged, rowChanged(QStringLiteral("deleted")));
             return -1;
         }
         return SQLITE_DONE;

@@ -1,7 +1,10 @@
 #pragma once
-// The planner's database connection, shaped after the data control the planner
-// drives: a database name, one record source at a time, a forward cursor over its
-// result with a current row, and single-row writes on the row under the cursor.
+// A connection to one table of an SQLite file, shaped after a form's data
+// control: a database name, one selection of the table's rows at a time, a
+// forward cursor over its result with a current row, and single-row writes on
+// the row under the cursor. Which table, which columns every file must hold,
+// which column stays unique, the indexes a sound file gets and the words of
+// the messages come from the table's owner (`TableShape`).
 //
 // The file is SQLite. It is opened read-write and never created: a missing or
 // unreadable file is an error reported once through `Error`, and every later
@@ -16,16 +19,15 @@
 // value it was read with; a row another copy changed meanwhile is left alone.
 //
 // At the first open the file is checked: a file that is read-only, on a full
-// disk, damaged, or missing the appointment table or one of its columns is
+// disk, damaged, or missing the table or one of its columns is
 // reported once through `Error` with the reason, and writes are refused from
 // then on (a damaged file is opened read-only and never written). Every page
 // is checked beside the program, so that a large file does not hold up the
 // start; its finding is reported when it arrives, and the first write, or a
 // read that fails, waits for it.
 //
-// Record sources and find criteria are accepted only in the few forms the
-// planner writes; their values always travel as bound parameters. Anything else
-// is refused with an error.
+// A selection and a find name a column and a value; the value always travels
+// as a bound parameter, and a column the table does not have is refused.
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -36,6 +38,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 class DataControl : public QObject {
     Q_OBJECT
@@ -60,7 +63,30 @@ public:
     // Responses of the error event: go on silently, or show the error's text.
     enum Response : int { dataErrContinue = 0, dataErrDisplay = 1 };
 
-    explicit DataControl(QObject *parent = nullptr);
+    // The table a connection serves, as its owner defines it.
+    struct Index {
+        QString name;
+        QStringList columns;
+    };
+    struct TableShape {
+        QString table;
+        QStringList columns;         // every file must hold them
+        QString uniqueColumn;        // a value another copy stored already moves on past the highest ("": none)
+        std::vector<Index> indexes;  // made in a file found sound and writable that lacks them
+        QString templateFile;        // the delivered empty file that fills a file of zero bytes
+        // The words of the messages: what the file is ("The <fileNoun> '<path>'
+        // cannot be read"), the rows ("<rowsNoun> cannot be saved: ...") and one
+        // row ("The <rowNoun> was changed ...").
+        QString fileNoun, rowsNoun, rowNoun;
+    };
+    // Rows whose `column` holds the text `value`; every row when `column` is "".
+    struct Condition {
+        QString column;
+        QString value;
+        bool operator==(const Condition &) const = default;
+    };
+
+    explicit DataControl(TableShape shape, QObject *parent = nullptr);
     ~DataControl() override;
 
     // Pointing at another file closes the current one; the new file is opened on
@@ -68,8 +94,10 @@ public:
     void setDatabaseName(const QString &path);
     QString databaseName() const { return databaseName_; }
 
-    void setRecordSource(const QString &source);
-    QString recordSource() const { return recordSource_; }
+    // The rows the next Refresh reads (the whole table until set).
+    void setSelection(const Condition &where);
+    Condition selection() const { return selection_; }
+    const TableShape &shape() const { return shape_; }
 
     // Runs the record source again; its first row, if any, becomes current.
     // False (with lastError()) when the file cannot be opened or the source is
@@ -153,9 +181,10 @@ public:
     void CancelUpdate();
     bool Delete();
 
-    // TagVariant, a row's identity, is unique in the table: before a new row is
-    // stored, inside the same transaction, a tag another copy stored already is
-    // replaced by the one a millisecond after the table's last tag.
+    // The shape's unique column keeps its values unique: before a new row is
+    // stored, inside the same transaction, a value another copy stored already
+    // is replaced by the one a millisecond after the table's highest (a value
+    // that is no date-time gets a "+").
     // A column's value in the row the last successful Update stored.
     QVariant storedField(const QString &name) const;
 
@@ -163,10 +192,10 @@ public:
     // not been opened yet). Set at the open and by a write that fails for good.
     QString unwritableReason() const { return unwritableReason_; }
 
-    // Moves to the first row of the current result that meets the criterion,
-    // "[Column] = #value#" or "[Column] = 'value'". False with no current row
-    // when none does, or when the criterion is refused.
-    bool FindFirst(const QString &criteria);
+    // Moves to the first row of the current result whose column holds the
+    // criterion's text. False with no current row when none does, or when the
+    // column is not there.
+    bool FindFirst(const Condition &criterion);
     bool NoMatch() const { return noMatch_; }
 
     // The current row's (or the pending row's) value of a column, by name without
@@ -183,9 +212,6 @@ public:
 
     // The text form of a date-time value in this store: ISO with milliseconds.
     static QString CanonicalDateTime(const QDateTime &at);
-    // Reads a date literal: yyyy-MM-dd, M/d/yyyy or M/d/yy (two-digit years
-    // 50..99 are 1900s, 00..49 2000s). Invalid QDate when it is none of them.
-    static QDate ParseDateLiteral(const QString &text);
 
 signals:
     // Errors the connection meets on its own (the file failing to open). The
@@ -209,15 +235,17 @@ private:
     void readFailed();
     void reportOwnError(int number, const QString &text);
     bool openFile();
-    bool prepareSource();
+    bool prepareSelection();
     QString damagedReason(const QString &why) const;
+    QString rowChanged(const QString &notDone) const;
     void startDeepCheck();
     void settleDeepCheck();
     QString checkFile(bool *damaged);
     bool write(const std::function<int()> &body);
 
     QString databaseName_;
-    QString recordSource_ = QStringLiteral("Appoint");
+    TableShape shape_;
+    Condition selection_;
     QString lastError_;
     int lastErrorNumber_ = 0;
     bool noMatch_ = false;

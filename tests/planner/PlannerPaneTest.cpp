@@ -12,6 +12,7 @@
 
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
 
@@ -175,7 +176,7 @@ TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
         Vesk::SSDay1_SaveTask(h.c, c.index, 0, false, c.store);
         EXPECT_EQ(ReadRows(h.dbPath()).size(), 1u);
         EXPECT_EQ(h.month->Day(QDate(2026, 12, 20)).StyleSet(), "Event");
-        EXPECT_EQ(h.data.recordSource(), "Appoint");
+        EXPECT_EQ(h.data.selection(), Vesk::appoint::All());
     }
 }
 
@@ -295,7 +296,7 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
     EXPECT_EQ(h.year->Day(QDate(2026, 12, 5)).StyleSet(), "Vacation");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
-    EXPECT_EQ(h.data.recordSource(), "Appoint");
+    EXPECT_EQ(h.data.selection(), Vesk::appoint::All());
     EXPECT_TRUE(h.data.Eof());
 }
 

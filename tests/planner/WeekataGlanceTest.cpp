@@ -12,6 +12,7 @@
 #include "common/Vesk.h"
 #include "planner/Schedule.h"
 #include "planner/WeekataGlance.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
 
@@ -101,13 +102,14 @@ TEST_F(WeekataGlanceTest, SixDaysAfterTheSelectedDateWithTheirCaptions) {
     }
 }
 
-TEST(WeekataGlanceRules, DayQueriesRunOnAcrossTheYear) {
+TEST(WeekataGlanceRules, DaySelectionsRunOnAcrossTheYear) {
     const QDate selected(2026, 12, 28);
-    const char *expected[] = {"12/29/2026", "12/30/2026", "12/31/2026", "01/01/2027", "01/02/2027", "01/03/2027"};
+    const char *expected[] = {"2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02", "2027-01-03"};
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(Vesk::WeekDayQuery(Vesk::WeekViewDate(selected, k)),
-                  QStringLiteral("select * from appoint where date = #%1#").arg(QString::fromLatin1(expected[k - 1])));
+        const DataControl::Condition day = Vesk::appoint::OnDay(Vesk::WeekViewDate(selected, k));
+        EXPECT_EQ(day.column, "Date");
+        EXPECT_EQ(day.value, QString::fromLatin1(expected[k - 1]));
     }
 }
 

@@ -24,11 +24,11 @@ using testsupport::CopyTemplateDatabase;
 using testsupport::ReadAppointRows;
 using testsupport::ReadFileBytes;
 
-const QString kDay = QStringLiteral("select * from appoint where date = #12/14/2026#");
+const DataControl::Condition kDay{QStringLiteral("Date"), QStringLiteral("2026-12-14")};
 
 // Stores one block as the planner does: a fresh result, AddNew, the fields, Update.
 bool storeBlock(DataControl &data, const QString &tag, const QString &desc) {
-    data.setRecordSource(QStringLiteral("Appoint"));
+    data.setSelection({});
     if (!data.Refresh() || !data.AddNew()) return false;
     data.setField(QStringLiteral("TagVariant"), tag);
     data.setField(QStringLiteral("Date"), QDate(2026, 12, 14));
@@ -78,7 +78,7 @@ TEST(DataControlChild, StoresBlocks) {
     testsupport::ScriptedDialogs boxes;
     const int count = qEnvironmentVariableIntValue("DORVANE_CHILD_COUNT");
     const QString name = qEnvironmentVariable("DORVANE_CHILD_NAME");
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
     data.setDatabaseName(db);
     // Every copy makes the same tags, so each store meets the other copy's.
     for (int i = 0; i < count; ++i)
@@ -133,7 +133,7 @@ TEST_F(DataControlSharingTest, OpeningWhileAnotherCopyWritesWaitsForIt) {
         other.exec("COMMIT");
     });
     storing = true;
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
     data.setDatabaseName(path);
     const bool stored = storeBlock(data, tagAt(0), QStringLiteral("mine"));
     returned = true;
@@ -145,11 +145,11 @@ TEST_F(DataControlSharingTest, OpeningWhileAnotherCopyWritesWaitsForIt) {
 }
 
 TEST_F(DataControlSharingTest, AReadLeavesNoLockBehind) {
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
     data.setDatabaseName(path);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString::number(i)));
     // Stopped in the middle of a result, as a day load that met a bad row stops.
-    data.setRecordSource(kDay);
+    data.setSelection(kDay);
     ASSERT_TRUE(data.Refresh());
     data.MoveNext();
     OtherCopy other(path);
@@ -157,16 +157,16 @@ TEST_F(DataControlSharingTest, AReadLeavesNoLockBehind) {
     EXPECT_EQ(other.exec("BEGIN EXCLUSIVE; DELETE FROM Appoint WHERE \"Desc\" = '0'; COMMIT"), SQLITE_OK);
     EXPECT_EQ(data.fieldText(QStringLiteral("Desc")), "1");
     // A scan to the end, stopped or not, leaves none either.
-    data.setRecordSource(QStringLiteral("Appoint"));
+    data.setSelection({});
     ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Desc")}, [](qint64, const QByteArrayView *) {}));
     EXPECT_EQ(other.exec("BEGIN EXCLUSIVE; DELETE FROM Appoint WHERE \"Desc\" = '1'; COMMIT"), SQLITE_OK);
 }
 
 TEST_F(DataControlSharingTest, ARowAnotherCopyChangedIsNeitherOverwrittenNorDeleted) {
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
     data.setDatabaseName(path);
     ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("mine")));
-    data.setRecordSource(kDay);
+    data.setSelection(kDay);
     ASSERT_TRUE(data.Refresh());
     ASSERT_TRUE(data.Edit());
     data.setField(QStringLiteral("Desc"), QStringLiteral("edited here"));
@@ -186,7 +186,7 @@ TEST_F(DataControlSharingTest, ARowAnotherCopyChangedIsNeitherOverwrittenNorDele
 }
 
 TEST_F(DataControlSharingTest, ANewTagAlreadyStoredMovesPastTheLastTag) {
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
     data.setDatabaseName(path);
     ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("first")));
     ASSERT_TRUE(storeBlock(data, tagAt(1), QStringLiteral("second")));
@@ -207,7 +207,7 @@ void makeDatabase(const QString &path, const char *sql) {
 // every page finds the damage.
 void damage(const QString &path) {
     {
-        DataControl data;
+        DataControl data{testsupport::AppointShape()};
         data.setDatabaseName(path);
         for (int i = 0; i < 60; ++i) ASSERT_TRUE(storeBlock(data, tagAt(i), QString(300, u'x')));
     }
@@ -252,7 +252,7 @@ TEST_F(DataControlSharingTest, AFileThatCannotTakeAppointmentsIsReportedOnceAndL
         const QByteArray before = ReadFileBytes(c.file);
         testsupport::ScriptedDialogs told;
         told.answer(dialogs::vbOK);
-        DataControl data;
+        DataControl data{testsupport::AppointShape()};
         std::vector<int> reported;
         QObject::connect(&data, &DataControl::Error, [&](int number, int &) { reported.push_back(number); });
         data.setDatabaseName(c.file);
@@ -277,12 +277,12 @@ TEST_F(DataControlSharingTest, AHeldDeepCheckStartsOnReleaseOrWhenAStoreNeedsIt)
         SCOPED_TRACE(store ? "a store while held" : "released");
         testsupport::ScriptedDialogs told;
         told.answer(dialogs::vbOK);
-        DataControl data;
+        DataControl data{testsupport::AppointShape()};
         std::vector<int> reported;
         QObject::connect(&data, &DataControl::Error, [&](int number, int &) { reported.push_back(number); });
         data.holdBesideWork(true);
         data.setDatabaseName(path);
-        data.setRecordSource(kDay);
+        data.setSelection(kDay);
         ASSERT_TRUE(data.Refresh()) << data.lastError().toStdString();
         for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
         EXPECT_TRUE(reported.empty());
@@ -307,7 +307,7 @@ TEST_F(DataControlSharingTest, AFileOfZeroBytesBecomesTheEmptyDatabase) {
         QFile f(empty);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
     data.setDatabaseName(empty);
     EXPECT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("kept"))) << data.lastError().toStdString();
     ASSERT_EQ(ReadAppointRows(empty).size(), 1u);
@@ -322,7 +322,7 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
     const QString db = mount + QStringLiteral("/ruq.mdb");
     ASSERT_TRUE(CopyTemplateDatabase(db));
     {
-        DataControl data;
+        DataControl data{testsupport::AppointShape()};
         data.setDatabaseName(db);
         ASSERT_TRUE(storeBlock(data, tagAt(0), QStringLiteral("before")));
     }
@@ -330,7 +330,7 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
     {
         testsupport::ScriptedDialogs told;
         told.answer(dialogs::vbOK);
-        DataControl data;
+        DataControl data{testsupport::AppointShape()};
         data.setDatabaseName(db);
         bool stored = true;
         for (int i = 1; i <= 40 && stored; ++i) stored = storeBlock(data, tagAt(i), QString(2000, u'y'));
@@ -347,7 +347,7 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
     {
         testsupport::ScriptedDialogs told;
         told.answer(dialogs::vbOK);
-        DataControl data;
+        DataControl data{testsupport::AppointShape()};
         data.setDatabaseName(db);
         EXPECT_FALSE(storeBlock(data, tagAt(50), QStringLiteral("typed")));
         EXPECT_EQ(data.lastErrorNumber(), DataControl::errReadOnly) << data.lastError().toStdString();

@@ -30,7 +30,7 @@ protected:
 
     void add(const QString &tag, const QDate &date, const QString &desc, const QString &begin = "09:00 AM",
              const QString &end = "10:00 AM") {
-        data.setRecordSource(QStringLiteral("Appoint"));
+        data.setSelection({});
         ASSERT_TRUE(data.Refresh()) << data.lastError().toStdString();
         ASSERT_TRUE(data.AddNew());
         data.setField(QStringLiteral("TagVariant"), tag);
@@ -42,9 +42,9 @@ protected:
         ASSERT_TRUE(data.Update()) << data.lastError().toStdString();
     }
 
-    QStringList descsOf(const QString &source) {
+    QStringList descsOf(const DataControl::Condition &where) {
         QStringList out;
-        data.setRecordSource(source);
+        data.setSelection(where);
         if (!data.Refresh()) return {QStringLiteral("<refused>")};
         while (!data.Eof()) {
             out << data.fieldText(QStringLiteral("Desc"));
@@ -56,8 +56,15 @@ protected:
     testsupport::ScriptedDialogs boxes;
     QTemporaryDir dir;
     QString path;
-    DataControl data;
+    DataControl data{testsupport::AppointShape()};
 };
+
+DataControl::Condition onDay(const char *day) {
+    return {QStringLiteral("Date"), QString::fromLatin1(day)};
+}
+DataControl::Condition withTag(const char *tag) {
+    return {QStringLiteral("TagVariant"), QString::fromLatin1(tag)};
+}
 
 TEST_F(DataControlTest, RowsOfOneDateComeInInsertionOrderWithIsoDates) {
     add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), "first");
@@ -65,28 +72,21 @@ TEST_F(DataControlTest, RowsOfOneDateComeInInsertionOrderWithIsoDates) {
     add("2026-12-13T08:00:02.000", QDate(2026, 12, 13), "second");
     add("2026-12-13T08:00:03.000", QDate(2026, 12, 13), "third");
 
-    EXPECT_EQ(descsOf("select * from appoint where date = #12/13/26#"), QStringList({"first", "second", "third"}));
-    EXPECT_EQ(descsOf("select * from appoint where date = #12/14/2026#"), QStringList({"other day"}));
+    EXPECT_EQ(descsOf(onDay("2026-12-13")), QStringList({"first", "second", "third"}));
+    EXPECT_EQ(descsOf(onDay("2026-12-14")), QStringList({"other day"}));
     const auto rows = ReadAppointRows(path);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].date, "2026-12-13");
     EXPECT_EQ(rows[0].style, "Event");
 }
 
-TEST_F(DataControlTest, YearsAfter2029AreFoundByTheirTwoDigitForm) {
-    add("2026-12-13T08:00:00.000", QDate(2031, 3, 4), "in 2031");
-    add("2026-12-13T08:00:01.000", QDate(1931, 3, 4), "in 1931");
-    EXPECT_EQ(descsOf("select * from appoint where date = #03/04/31#"), QStringList({"in 2031"}));
-    EXPECT_EQ(descsOf("select * from appoint where date = #3/4/1931#"), QStringList({"in 1931"}));
-}
-
 TEST_F(DataControlTest, EditByTagChangesThatRowOnly) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "one");
     add("2026-12-13T19:08:15.001", QDate(2026, 12, 13), "two");
 
-    data.setRecordSource("select * from appoint where date = #12/13/26#");
+    data.setSelection(onDay("2026-12-13"));
     ASSERT_TRUE(data.Refresh());
-    ASSERT_TRUE(data.FindFirst("[TagVariant] = #2026-12-13T19:08:15.001#"));
+    ASSERT_TRUE(data.FindFirst(withTag("2026-12-13T19:08:15.001")));
     EXPECT_EQ(data.fieldText("Desc"), "two");
     ASSERT_TRUE(data.Edit());
     data.setField("Desc", "two, moved");
@@ -103,9 +103,9 @@ TEST_F(DataControlTest, EditByTagChangesThatRowOnly) {
 
 TEST_F(DataControlTest, FindFirstWithoutMatchLeavesNoRowToEdit) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "one");
-    data.setRecordSource("select * from appoint where date = #12/13/26#");
+    data.setSelection(onDay("2026-12-13"));
     ASSERT_TRUE(data.Refresh());
-    EXPECT_FALSE(data.FindFirst("[TagVariant] = #2026-12-13T19:08:16.000#"));
+    EXPECT_FALSE(data.FindFirst(withTag("2026-12-13T19:08:16.000")));
     EXPECT_TRUE(data.NoMatch());
     EXPECT_TRUE(data.Eof());
     EXPECT_FALSE(data.Edit());
@@ -114,7 +114,7 @@ TEST_F(DataControlTest, FindFirstWithoutMatchLeavesNoRowToEdit) {
 TEST_F(DataControlTest, DeleteByTagRemovesThatRowOnly) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "keep");
     add("2026-12-13T19:08:16.000", QDate(2026, 12, 13), "remove");
-    data.setRecordSource("select * from appoint where [TagVariant] = #2026-12-13T19:08:16.000#");
+    data.setSelection(withTag("2026-12-13T19:08:16.000"));
     ASSERT_TRUE(data.Refresh());
     ASSERT_FALSE(data.Eof());
     ASSERT_TRUE(data.Delete());
@@ -123,46 +123,49 @@ TEST_F(DataControlTest, DeleteByTagRemovesThatRowOnly) {
     EXPECT_EQ(rows[0].desc, "keep");
 }
 
-TEST_F(DataControlTest, TagCriteriaTellRowsOfNeighbouringSecondsAndMillisecondsApart) {
+TEST_F(DataControlTest, ATagFindsTheRowOfThatExactText) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "at 15");
     add("2026-12-13T19:08:16.000", QDate(2026, 12, 13), "at 16");
     add("2026-12-13T19:08:16.001", QDate(2026, 12, 13), "at 16 and a bit");
     struct Case {
-        const char *name, *criterion;
+        const char *name, *tag;
         QStringList found;
     } cases[] = {
-        {"general date form, to the second", "[TagVariant] = #12/13/2026 7:08:15 PM#", {"at 15"}},
-        {"ISO to the millisecond", "[TagVariant] = #2026-12-13T19:08:16.001#", {"at 16 and a bit"}},
-        {"ISO to the millisecond, exact", "[TagVariant] = #2026-12-13T19:08:16.000#", {"at 16"}},
-        {"ISO to the second takes the whole second",
-         "[TagVariant] = #2026-12-13T19:08:16#",
-         {"at 16", "at 16 and a bit"}},
+        {"to the millisecond", "2026-12-13T19:08:16.001", {"at 16 and a bit"}},
+        {"a millisecond before", "2026-12-13T19:08:16.000", {"at 16"}},
+        {"another form of the same moment", "2026-12-13T19:08:16", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(descsOf(QStringLiteral("select * from appoint where ") + c.criterion), c.found);
+        EXPECT_EQ(descsOf(withTag(c.tag)), c.found);
+        data.setSelection(onDay("2026-12-13"));
+        ASSERT_TRUE(data.Refresh());
+        EXPECT_EQ(data.FindFirst(withTag(c.tag)), !c.found.isEmpty());
+        if (!c.found.isEmpty()) {
+            EXPECT_EQ(data.fieldText("Desc"), c.found.front());
+        }
     }
 }
 
-TEST_F(DataControlTest, RecordSourcesOutsideThePlannersFormsAreRefused) {
+TEST_F(DataControlTest, ASelectionsValueIsBoundAndAnUnknownColumnIsRefused) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "safe");
-    const char *refused[] = {
-        "select * from appoint where date = #12/13/26# or 1=1",
-        "delete from appoint",
-        "select * from appoint; drop table appoint",
-        "Appoint; --",
-        "select * from appoint where [Desc] = 'x' or '1'='1'",
-        "select * from appoint where date = #not a date#",
-        "select Desc from appoint",
-        "select * from appoint where date > #12/13/26#",
+    const DataControl::Condition values[] = {
+        onDay("2026-12-13' or '1'='1"),
+        onDay("2026-12-13\" or 1=1 --"),
+        {QStringLiteral("Desc"), QStringLiteral("x'; drop table Appoint; --")},
     };
-    for (const char *source : refused) {
-        SCOPED_TRACE(source);
-        data.setRecordSource(QString::fromUtf8(source));
-        EXPECT_FALSE(data.Refresh());
-        EXPECT_EQ(data.lastErrorNumber(), DataControl::errRefusedSource);
-        EXPECT_TRUE(data.Eof());
+    for (const DataControl::Condition &where : values) {
+        SCOPED_TRACE(where.value.toStdString());
+        EXPECT_EQ(descsOf(where), QStringList());
     }
+    data.setSelection({QStringLiteral("Desc; drop table Appoint"), QStringLiteral("x")});
+    EXPECT_FALSE(data.Refresh());
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
+    EXPECT_TRUE(data.Eof());
+    data.setSelection(onDay("2026-12-13"));
+    ASSERT_TRUE(data.Refresh());
+    EXPECT_FALSE(data.FindFirst({QStringLiteral("Nothing"), QStringLiteral("x")}));
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
     EXPECT_EQ(ReadAppointRows(path).size(), 1u);
 }
 
@@ -172,9 +175,9 @@ TEST_F(DataControlTest, AScanHandsOverTheRowsOfTheSourceWithTheirRowIdsAndEndsAt
     add("2026-12-13T08:00:02.000", QDate(2026, 12, 15), "c");
     add("2026-12-13T08:00:03.000", QDate(2026, 12, 13), "a2");
     // Each row as "row id date text"; a scan in one piece in the order found.
-    const auto scan = [&](const QString &source, DataControl::ScanRange *range) {
+    const auto scan = [&](const DataControl::Condition &where, DataControl::ScanRange *range) {
         QStringList out;
-        data.setRecordSource(source);
+        data.setSelection(where);
         const bool ok = data.ScanToEnd(
             {QStringLiteral("date"), QStringLiteral("Desc")},
             [&](qint64 row, const QByteArrayView *v) {
@@ -186,28 +189,26 @@ TEST_F(DataControlTest, AScanHandsOverTheRowsOfTheSourceWithTheirRowIdsAndEndsAt
         return ok ? out : QStringList{QStringLiteral("<failed>")};
     };
     DataControl::ScanRange twoDays{QStringLiteral("Date"), QStringLiteral("2026-12-13"), QStringLiteral("2026-12-14")};
-    EXPECT_EQ(scan(QStringLiteral("Appoint"), &twoDays),
-              QStringList({"1 2026-12-14 b", "2 2026-12-13 a", "4 2026-12-13 a2"}));
+    EXPECT_EQ(scan({}, &twoDays), QStringList({"1 2026-12-14 b", "2 2026-12-13 a", "4 2026-12-13 a2"}));
     DataControl::ScanRange openEnd{QStringLiteral("Date"), QStringLiteral("2026-12-14"), QString()};
-    EXPECT_EQ(scan(QStringLiteral("Appoint"), &openEnd), QStringList({"1 2026-12-14 b", "3 2026-12-15 c"}));
-    EXPECT_EQ(scan(QStringLiteral("select * from appoint where date = #12/13/2026#"), nullptr),
-              QStringList({"2 2026-12-13 a", "4 2026-12-13 a2"}));
+    EXPECT_EQ(scan({}, &openEnd), QStringList({"1 2026-12-14 b", "3 2026-12-15 c"}));
+    EXPECT_EQ(scan(onDay("2026-12-13"), nullptr), QStringList({"2 2026-12-13 a", "4 2026-12-13 a2"}));
     // A bound text, never SQL.
     DataControl::ScanRange quoted{QStringLiteral("Date"), QString(), QStringLiteral("2026-12-13' or '1'='1")};
-    EXPECT_EQ(scan(QStringLiteral("Appoint"), &quoted), QStringList({"2 2026-12-13 a", "4 2026-12-13 a2"}));
+    EXPECT_EQ(scan({}, &quoted), QStringList({"2 2026-12-13 a", "4 2026-12-13 a2"}));
 
     // In parts of two rows in row order, each going on after the last row read.
     DataControl::ScanRange part;
     part.maxRows = 2;
     QStringList parts;
     for (int turn = 0; turn < 3; ++turn) {
-        parts += scan(QStringLiteral("Appoint"), &part);
+        parts += scan({}, &part);
         parts << QString::number(part.rowsRead);
     }
     EXPECT_EQ(parts,
               QStringList({"1 2026-12-14 b", "2 2026-12-13 a", "2", "3 2026-12-15 c", "4 2026-12-13 a2", "2", "0"}));
 
-    data.setRecordSource(QStringLiteral("Appoint"));
+    data.setSelection({});
     EXPECT_FALSE(data.ScanToEnd({QStringLiteral("Desc; drop table Appoint")}, [](qint64, const QByteArrayView *) {}));
     EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
     EXPECT_EQ(ReadAppointRows(path).size(), 4u);
@@ -226,7 +227,7 @@ TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
     const std::thread::id here = std::this_thread::get_id();
     const auto start = [&](const QString &name, int rowsPerPart) {
         rows.clear();
-        data.setRecordSource(QStringLiteral("select * from appoint where date = #12/13/2026#"));
+        data.setSelection(onDay("2026-12-13"));
         return data.ScanBeside(
             {QStringLiteral("date"), QStringLiteral("Desc")},
             [&](qint64 row, const QByteArrayView *v) {
@@ -302,7 +303,7 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
     std::atomic<bool> lowest{false};
     QStringList told;
     const auto start = [&] {
-        data.setRecordSource(QStringLiteral("Appoint"));
+        data.setSelection({});
         return data.ScanBeside(
             {QStringLiteral("Desc")},
             [&](qint64, const QByteArrayView *) {
@@ -359,7 +360,7 @@ TEST_F(DataControlTest, TheLastRowOfEachTextIsFoundWithOrWithoutAnIndex) {
     const QString unindexed = copyWithout("unindexed.mdb", "DROP INDEX AppointByDate; DROP INDEX AppointMarks");
     const auto last = [&](const QString &from, const QString &to) {
         QStringList out;
-        data.setRecordSource(QStringLiteral("Appoint"));
+        data.setSelection({});
         const bool ok = data.LastRowOfEach(
             QStringLiteral("date"), from, to, QStringLiteral("styleset"), [&](qint64 row, const QByteArrayView *v) {
                 out << QString::number(row) + u' ' + QString::fromUtf8(v[0]) + u'|' + QString::fromUtf8(v[1]);
@@ -385,7 +386,7 @@ TEST_F(DataControlTest, TheLastRowOfEachTextIsFoundWithOrWithoutAnIndex) {
 
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {
     add("2026-12-13T19:08:15.000", QDate(2026, 12, 13), "O'Brien; drop table Appoint");
-    EXPECT_EQ(descsOf("select * from appoint where [Desc] = 'O''Brien; drop table Appoint'"),
+    EXPECT_EQ(descsOf({QStringLiteral("Desc"), QStringLiteral("O'Brien; drop table Appoint")}),
               QStringList({"O'Brien; drop table Appoint"}));
     EXPECT_EQ(ReadAppointRows(path).size(), 1u);
 }
@@ -396,7 +397,7 @@ TEST_F(DataControlTest, MissingFileIsReportedOnceAndNeverCreated) {
     std::vector<int> reported;
     QObject::connect(&data, &DataControl::Error, [&](int number, int &) { reported.push_back(number); });
     boxes.answer(dialogs::vbOK);
-    data.setRecordSource("Appoint");
+    data.setSelection({});
     EXPECT_FALSE(data.Refresh());
     EXPECT_TRUE(data.Eof());
     EXPECT_FALSE(data.Refresh());
@@ -408,8 +409,8 @@ TEST_F(DataControlTest, MissingFileIsReportedOnceAndNeverCreated) {
 }
 
 TEST_F(DataControlTest, WithoutADatabaseNameNothingIsReported) {
-    DataControl unnamed;
-    unnamed.setRecordSource("Appoint");
+    DataControl unnamed{testsupport::AppointShape()};
+    unnamed.setSelection({});
     EXPECT_FALSE(unnamed.Refresh());
     EXPECT_TRUE(unnamed.Eof());
     EXPECT_EQ(unnamed.lastErrorNumber(), DataControl::errNotOpen);
@@ -448,25 +449,7 @@ TEST_F(DataControlTest, PointingAtAnotherFileReportsAgainForIt) {
     EXPECT_TRUE(data.Refresh());
 }
 
-TEST(DataControlLiterals, DateLiteralsReadMonthDayYear) {
-    struct Case {
-        const char *text;
-        QDate date;
-    } cases[] = {
-        {"12/13/26", {2026, 12, 13}},
-        {"01/05/27", {2027, 1, 5}},
-        {"1/5/2027", {2027, 1, 5}},
-        {"03/04/31", {2031, 3, 4}},
-        {"12/31/49", {2049, 12, 31}},
-        {"01/01/50", {1950, 1, 1}},
-        {"2026-12-13", {2026, 12, 13}},
-        {"13/12/26", {}},
-        {"yesterday", {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(DataControl::ParseDateLiteral(c.text), c.date);
-    }
+TEST(DataControlLiterals, DateTimesAreStoredToTheMillisecond) {
     EXPECT_EQ(DataControl::CanonicalDateTime(QDateTime(QDate(2026, 12, 13), QTime(19, 8, 15, 7))),
               "2026-12-13T19:08:15.007");
 }

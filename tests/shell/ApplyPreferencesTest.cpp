@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/Vesk.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/datacontrol/DataControl.h"
@@ -67,7 +68,7 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
-    DataControl data;
+    DataControl data{Vesk::appoint::Shape()};
     SSDay day;
     SSMonth month;
     std::vector<bool> deviceCalls;
@@ -76,9 +77,9 @@ protected:
 
 // Adds one appointment to a planner database through the data control.
 void AddAppointment(const QString &database, const QDate &day, const QString &text) {
-    DataControl d;
+    DataControl d{Vesk::appoint::Shape()};
     d.setDatabaseName(database);
-    d.setRecordSource(QStringLiteral("Appoint"));
+    d.setSelection({});
     ASSERT_TRUE(d.Refresh()) << d.lastError().toStdString();
     ASSERT_TRUE(d.AddNew());
     d.setField(QStringLiteral("TagVariant"), QStringLiteral("2026-12-14T09:00:00.000"));
@@ -91,9 +92,9 @@ void AddAppointment(const QString &database, const QDate &day, const QString &te
 }
 
 int CountAppointments(const QString &database) {
-    DataControl d;
+    DataControl d{Vesk::appoint::Shape()};
     d.setDatabaseName(database);
-    d.setRecordSource(QStringLiteral("Appoint"));
+    d.setSelection({});
     int n = 0;
     if (!d.Refresh()) return -1;
     while (!d.Eof()) {

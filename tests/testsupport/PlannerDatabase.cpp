@@ -98,4 +98,19 @@ bool CopyTemplateDatabase(const QString &path) {
     return true;
 }
 
+const DataControl::TableShape &AppointShape() {
+    static const DataControl::TableShape shape{
+        QStringLiteral("Appoint"),
+        {QStringLiteral("TagVariant"), QStringLiteral("Date"), QStringLiteral("BeginTime"), QStringLiteral("EndTime"),
+         QStringLiteral("Desc"), QStringLiteral("StyleSet")},
+        QStringLiteral("TagVariant"),
+        {{QStringLiteral("AppointMarks"), {QStringLiteral("Date"), QStringLiteral("StyleSet")}}},
+        QStringLiteral("ruq.mdb"),
+        QStringLiteral("planner database"),
+        QStringLiteral("Appointments"),
+        QStringLiteral("appointment"),
+    };
+    return shape;
+}
+
 }  // namespace testsupport

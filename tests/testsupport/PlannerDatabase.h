@@ -5,6 +5,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/datacontrol/DataControl.h"
+
 namespace testsupport {
 
 // One row of the Appoint table, every column as text (a null QString for NULL).
@@ -22,6 +24,11 @@ void InsertAppointRows(const QString &path, const std::vector<AppointRow> &rows)
 // file whole and every row of the appointment table reads with all its columns,
 // else a description.
 QString PlannerDatabaseFault(const QString &path);
+
+// The appointment table for the data control's own tests, which stand below
+// the planner: the same table, columns, unique tag, index and words as the
+// planner's store gives it.
+const DataControl::TableShape &AppointShape();
 
 // Copies the delivered template "ruq.mdb" to `path`, writable by its owner.
 // False when the copy fails.

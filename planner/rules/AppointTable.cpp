@@ -1,0 +1,37 @@
+#include "planner/rules/AppointTable.h"
+
+namespace Vesk::appoint {
+
+const DataControl::TableShape &Shape() {
+    static const DataControl::TableShape shape{
+        QStringLiteral("Appoint"),
+        {kTagVariant, kDate, kBeginTime, kEndTime, kDesc, kStyleSet},
+        kTagVariant,
+        // The day marks read the last styled row of each date from this index
+        // alone.
+        {{QStringLiteral("AppointMarks"), {kDate, kStyleSet}}},
+        QStringLiteral("ruq.mdb"),
+        QStringLiteral("planner database"),
+        QStringLiteral("Appointments"),
+        QStringLiteral("appointment"),
+    };
+    return shape;
+}
+
+DataControl::Condition All() {
+    return {};
+}
+
+DataControl::Condition OnDay(const QDate &day) {
+    return {kDate, DayText(day)};
+}
+
+DataControl::Condition WithTag(const QString &tag) {
+    return {kTagVariant, tag};
+}
+
+QString DayText(const QDate &day) {
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+}  // namespace Vesk::appoint

@@ -1,0 +1,41 @@
+#pragma once
+// The plain rules of the scheduling commands: the text an appointment begins
+// with, the contact a list line names, and the stamp the contact's entry gets.
+#include <QString>
+
+#include "books/rules/ContactRecord.h"
+
+namespace Vesk {
+
+class BookFile;
+
+// In menu order.
+enum class ScheduleCommand { ScheduleMeeting, Meeting, Call, Lunch, Dinner, Appointment, Visit, Go, Other };
+
+// The text that begins the appointment. For Other it is the user's answer,
+// trimmed, and " with ".
+QString SchedulePrefix(ScheduleCommand command, const QString &otherAnswer = QString());
+
+// "HH:MM" on the 24-hour clock as "hh:mm AM"/"hh:mm PM"; "" when it is no time.
+QString TwelveHourTime(const QString &hhmm);
+
+// The DateReference stamp: the day, ", " and the begin time, cut or padded with
+// blanks to the field's 20 characters.
+QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime);
+
+// Whether a record is the contact of a list line. A person line matches on last
+// and first name, a company line on the company of an entry without last name;
+// both trimmed and without regard to case. An empty name matches nothing.
+bool ScheduledContactMatches(RecordView r, const QString &line);
+// The record of the book that the line names: record `listed` (the one the line
+// was made from) while it still holds that entry, else the first that matches; 0
+// for none.
+int FindScheduledContact(const BookFile &book, const QString &line, int listed = 0);
+
+// The contact as the appointment names it: the company for an entry without
+// last name, else first and last name; its first "&" reads "+".
+QString AppointmentNamePart(RecordView r);
+// The prefix, the name part, a blank and the home phone.
+QString AppointmentText(const QString &prefix, RecordView r);
+
+}  // namespace Vesk
