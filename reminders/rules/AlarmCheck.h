@@ -34,6 +34,10 @@ private:
     // fall in every minute: the minute last announced and what it announced.
     QString weeklyMinute_;
     QSet<QString> announced_;
+    // Today's alarms that rang but that the store would not let go (it cannot
+    // be written): each rings once, not at every tick of its minute.
+    QString unremovableDay_;
+    QSet<QString> unremovable_;
 };
 
 }  // namespace Vesk
