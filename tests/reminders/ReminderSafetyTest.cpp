@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <functional>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -12,8 +13,12 @@
 #include <iostream>
 
 #include "platform/clock/Clock.h"
+#include "reminders/Alarm.h"
 #include "reminders/AlarmAlert.h"
+#include "reminders/Form10.h"
 #include "reminders/Form3.h"
+#include "reminders/Form7.h"
+#include "reminders/Monthly.h"
 #include "reminders/rules/AlarmCheck.h"
 #include "reminders/rules/Alarms.h"
 #include "reminders/rules/ReminderLists.h"
@@ -77,11 +82,24 @@ void fillList(const QString &kind) {
     for (int i = 1; i <= 12; ++i) addItem(kind, QStringLiteral("item %1").arg(i), 8 * 60 + i);
 }
 
-// A change named "<kind> <remove|add>": the removal takes item 4 out of the
-// middle, the add appends one at 23:59.
+// A change named "<kind> <what>": a removal takes item 4 out of the middle, an
+// add appends one at 23:59, a change gives item 4 a new text, and the alarm
+// check fires alarm 4 in its minute and takes it out.
 bool runChange(const QString &change) {
     const QString kind = change.section(u' ', 0, 0);
-    if (change.endsWith(QLatin1String("remove"))) return removeItem(kind, QStringLiteral("item 4"), 8 * 60 + 4);
+    const QString what = change.section(u' ', 1, 1);
+    if (what == QLatin1String("remove")) return removeItem(kind, QStringLiteral("item 4"), 8 * 60 + 4);
+    if (what == QLatin1String("change") && kind == QLatin1String("weekly"))
+        return SetWeeklyTask(kWeekday, timeAt(8 * 60 + 4), QStringLiteral("changed")) == 4;
+    if (what == QLatin1String("change"))
+        return SetAlarm(kAlarmDay, timeAt(8 * 60 + 4), QStringLiteral("changed")) == ListChange::Done;
+    if (what == QLatin1String("fire")) {
+        reminders_test::RecordedSounds sounds;
+        testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(8, 4, 30)));
+        QStringList rang;
+        AlarmCheck([&](const QString &m) { rang << m; }).Tick();
+        return rang == QStringList{QStringLiteral("item 4")};
+    }
     return addItem(kind, QStringLiteral("new item"), 23 * 60 + 59);
 }
 
@@ -166,13 +184,16 @@ KillTally killAtEveryWrite(const QString &change) {
 }
 
 TEST(ReminderKills, AListIsAsBeforeOrAsAfterAChangeKilledAtAnyWrite) {
+    QStringList changes;
     for (const ListKind &kind : kKinds)
-        for (const char *what : {"remove", "add"}) {
-            const QString change = QString::fromLatin1(kind.name) + u' ' + QString::fromLatin1(what);
-            const KillTally tally = killAtEveryWrite(change);
-            EXPECT_GT(tally.tried, 0) << change.toStdString();
-            EXPECT_EQ(tally.intact, tally.tried) << change.toStdString();
-        }
+        for (const char *what : {"remove", "add"})
+            changes << QString::fromLatin1(kind.name) + u' ' + QString::fromLatin1(what);
+    changes << QStringLiteral("weekly change") << QStringLiteral("alarm change") << QStringLiteral("alarm fire");
+    for (const QString &change : changes) {
+        const KillTally tally = killAtEveryWrite(change);
+        EXPECT_GT(tally.tried, 0) << change.toStdString();
+        EXPECT_EQ(tally.intact, tally.tried) << change.toStdString();
+    }
 }
 
 // ---- Two running copies ---------------------------------------------------
@@ -320,11 +341,31 @@ void expectReadButNotChanged(ReminderHome &h, const QString &reason) {
     }
     EXPECT_EQ(reminders_test::lines(w->List1), QStringList{"Buy stamps"});
 
+    // Every reminder window tells its own change refused.
+    struct Refused {
+        std::function<QPushButton *()> addButton;
+        const char *told;
+    };
+    const Refused refused[] = {
+        {[] { return Form7::Open()->Command1; }, "The event cannot be added."},
+        {[] { return Monthly::Open()->Command1; }, "The monthly task cannot be added."},
+        {[] { return Form10::Open()->Command1; }, "The weekly task cannot be set."},
+        {[] { return Alarm::Open([] { return QDate(2026, 12, 15); })->Command2; }, "The alarm cannot be set."},
+    };
+    for (const Refused &r : refused) {
+        h.boxes.answer(dialogs::vbOK);
+        const size_t before = h.boxes.shown().size();
+        clickButton(r.addButton());
+        ASSERT_EQ(h.boxes.shown().size(), before + 1) << r.told;
+        EXPECT_TRUE(h.boxes.shown().back().text.startsWith(QLatin1String(r.told)))
+            << h.boxes.shown().back().text.toStdString();
+    }
+    EXPECT_EQ(storedTexts(QStringLiteral("alarm")), (QStringList{"Ring", "Later"}));
+
     // The snoozed alarm cannot be stored: the pop-up keeps its message.
     AlarmAlert::ShowAlarmMessage(QStringLiteral("Ring"));
     h.boxes.answer(dialogs::vbOK);
     clickButton(AlarmAlert::Existing()->Command2);
-    ASSERT_EQ(h.boxes.shown().size(), 4u);
     EXPECT_TRUE(h.boxes.shown().back().text.startsWith(QLatin1String("The alarm cannot be snoozed.")));
     ASSERT_NE(AlarmAlert::Existing(), nullptr);
 }
@@ -352,8 +393,9 @@ TEST(ReminderDiskChild, Full) {
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
     Form3 *w = Form3::Existing();
     ASSERT_NE(w, nullptr);
+    const size_t told = h.boxes.shown().size();
     clickButton(w->Command1);
-    EXPECT_EQ(h.boxes.shown().size(), 4u);
+    EXPECT_EQ(h.boxes.shown().size(), told);
     EXPECT_EQ(reminders_test::lines(w->List1), (QStringList{"Buy stamps", "Call Bob"}));
 }
 
