@@ -73,8 +73,8 @@ void AlarmCheck::fireDatedAlarms() {
         if (taken == ListChange::NotKept) {
             // A store that cannot be written keeps the alarm: it rings once, and
             // later ticks of its minute pass it over.
+            const QString id = QString::number(i) + QLatin1Char('\n') + alarm.time + QLatin1Char('\n') + alarm.message;
             ++i;
-            const QString id = QString::number(i - 1) + QLatin1Char('\n') + alarm.time + QLatin1Char('\n') + alarm.message;
             if (unremovable_.contains(id)) continue;
             unremovable_.insert(id);
         }

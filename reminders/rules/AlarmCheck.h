@@ -1,7 +1,8 @@
 #pragma once
 // The alarm check the main window runs every 25 seconds: today's dated alarms
-// whose time is the current minute fire (sound, pop-up, removal), then today's
-// weekly tasks of the current minute are announced in a message box.
+// whose time is the current minute are taken out of the store and fire (sound,
+// pop-up), then today's weekly tasks of the current minute are announced in a
+// message box.
 #include <QSet>
 #include <QString>
 #include <functional>
