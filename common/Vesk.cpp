@@ -1,4 +1,5 @@
 #include "common/Vesk.h"
+#include "common/VeskChanges.h"
 
 #include "platform/files/Paths.h"
 #include "platform/settings/SettingsStore.h"
@@ -32,6 +33,10 @@ void SetSettingValue(const QString &key, const QString &valueName, const char *v
 }
 
 void DeleteSettingValue(int32_t, const QString &key) { settings::Remove(app(), section(), key); }
+
+SettingsOutcome ChangeSettingsTogether(const std::function<bool()> &work) { return settings::Transact(work); }
+
+QString SettingsFailure() { return settings::LastError(); }
 
 bool FileExists(const QString &path) { return paths::IsOrdinaryFile(path); }
 

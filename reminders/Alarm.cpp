@@ -123,14 +123,8 @@ void Alarm::Command2_Click() {
     if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Alarm Set For This Time."));
     const QString time = vb::Trim(Label1->text()) + QLatin1Char(':') + vb::Trim(Label2->text());
     const QString message = Text1->text();
-    const int n = FindAlarm(d, time);
-    if (n == 0) {
-        AppendAlarm(d, time, message);
-    } else {
-        const SlotFamily f = AlarmFamily(d);
-        WriteReminderSetting(f.timeKey(n), time);
-        WriteReminderSetting(f.textKey(n), message);
-    }
+    if (SetAlarm(d, time, message) == ListChange::NotKept)
+        TellReminderNotKept(QStringLiteral("The alarm cannot be set."));
     refill();
 }
 
@@ -141,7 +135,7 @@ void Alarm::Command1_Click() {
     Text1->clear();
     // A time the planner's day no longer holds (fired meanwhile, or another day
     // shown) removes nothing.
-    if (const int n = FindAlarm(d, s)) RemoveAlarm(d, n);
+    if (RemoveAlarmAt(d, s) == ListChange::NotKept) TellReminderNotKept(QStringLiteral("The alarm cannot be removed."));
     refill();
 }
 

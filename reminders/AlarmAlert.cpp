@@ -105,7 +105,13 @@ void AlarmAlert::Command1_Click() {
 
 void AlarmAlert::snooze(int minutes) {
     const SnoozeTarget at = SnoozeFrom(clk::Now(), minutes);
-    AppendAlarm(at.day, at.time, vb::Trim(text_));
+    // The pop-up holds the only copy of its messages: it stays open when the
+    // snoozed alarm cannot be stored.
+    if (AppendAlarm(at.day, at.time, vb::Trim(text_)) == 0) {
+        TellReminderNotKept(QStringLiteral("The alarm cannot be snoozed."),
+                            QStringLiteral("The alarms are as they were before; the pop-up stays open with its messages."));
+        return;
+    }
     close();
 }
 

@@ -137,7 +137,8 @@ void Form10::Command1_Click() {
     const QString day = vb::Trim(Label4->text());
     if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Weekly Task Set At This Time."));
     const QString time = vb::Trim(vb::Trim(Label1->text()) + QLatin1Char(':') + vb::Trim(Label3->text()));
-    SetWeeklyTask(day, time, Text1->text());
+    if (SetWeeklyTask(day, time, Text1->text()) == 0)
+        TellReminderNotKept(QStringLiteral("The weekly task cannot be set."));
     refill();
 }
 
@@ -146,7 +147,8 @@ void Form10::Command2_Click() {
     if (s.isEmpty()) return;
     const WeeklyLine line = SplitWeeklyLine(s);
     // A line no slot matches any longer (another copy changed the store) removes nothing.
-    if (const int n = FindWeeklyTask(line.day, line.time)) RemoveWeeklyTask(line.day, n);
+    if (RemoveWeeklyTaskAt(line.day, line.time) == ListChange::NotKept)
+        TellReminderNotKept(QStringLiteral("The weekly task cannot be removed."));
     refill();
 }
 

@@ -174,7 +174,7 @@ void Form3::Command1_Click() {
         dialogs::MsgBox(QStringLiteral("No task specified."), dialogs::vbOKOnly | dialogs::vbExclamation);
         return;
     }
-    AppendSlot(TodoFamily(), t);
+    if (AppendSlot(TodoFamily(), t) == 0) TellReminderNotKept(QStringLiteral("The task cannot be added."));
     refill();
 }
 
@@ -184,7 +184,8 @@ void Form3::Command2_Click() {
     Text1->clear();
     const SlotFamily f = TodoFamily();
     // A line no slot holds any longer (another copy changed the store) removes nothing.
-    if (const int n = FindListText(f, s)) RemoveSlot(f, n);
+    if (RemoveFoundSlot(f, [&] { return FindListText(f, s); }) == ListChange::NotKept)
+        TellReminderNotKept(QStringLiteral("The task cannot be removed."));
     refill();
 }
 

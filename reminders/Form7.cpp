@@ -114,7 +114,8 @@ void Form7::Command1_Click() {
     const QString month = vb::Trim(Label1->text());
     const QString dd = vb::Trim(Label2->text());
     if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Event Set For This Date."));
-    AppendSlot(YearlyFamily(month, dd), Text1->text());
+    if (AppendSlot(YearlyFamily(month, dd), Text1->text()) == 0)
+        TellReminderNotKept(QStringLiteral("The event cannot be added."));
     refill();
 }
 
@@ -127,7 +128,8 @@ void Form7::Command2_Click() {
     const YearlyLine line = SplitYearlyLine(s);
     const SlotFamily f = YearlyFamily(line.monthName, line.dd);
     // A line no slot holds any longer (another copy changed the store) removes nothing.
-    if (const int n = FindListText(f, line.text)) RemoveSlot(f, n);
+    if (RemoveFoundSlot(f, [&] { return FindListText(f, line.text); }) == ListChange::NotKept)
+        TellReminderNotKept(QStringLiteral("The event cannot be removed."));
     refill();
 }
 

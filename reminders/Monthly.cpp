@@ -97,7 +97,8 @@ void Monthly::List1_Click() {
 void Monthly::Command1_Click() {
     const QString d = vb::Trim(Label1->text());
     if (Text1->text().isEmpty()) Text1->setText(QStringLiteral("Monthly Task."));
-    AppendSlot(MonthlyFamily(d), Text1->text());
+    if (AppendSlot(MonthlyFamily(d), Text1->text()) == 0)
+        TellReminderNotKept(QStringLiteral("The monthly task cannot be added."));
     refill();
 }
 
@@ -107,7 +108,8 @@ void Monthly::Command2_Click() {
     const MonthlyLine line = SplitMonthlyLine(s);
     const SlotFamily f = MonthlyFamily(line.day);
     // A line no slot holds any longer (another copy changed the store) removes nothing.
-    if (const int n = FindListText(f, line.text)) RemoveSlot(f, n);
+    if (RemoveFoundSlot(f, [&] { return FindListText(f, line.text); }) == ListChange::NotKept)
+        TellReminderNotKept(QStringLiteral("The monthly task cannot be removed."));
     refill();
 }
 

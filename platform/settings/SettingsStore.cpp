@@ -6,22 +6,128 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
+#include <utility>
+#include <vector>
+#include <cerrno>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace settings {
 namespace {
 
 QString g_lastError;
 
-// The store whose failure the user has been told of: once per store file, so a
-// failing store neither goes unnoticed nor stops every read with a message.
+// Whether the user has been told of the store's failure. Told once, so a failing
+// store neither goes unnoticed nor stops every read with a message; a write that
+// goes through again, or another store file, makes the next failure told anew.
+bool g_told = false;
 QString g_toldPath;
 
 void tellOnce(const QString &text) {
     const QString path = StorePath();
-    if (g_toldPath == path) return;
+    if (g_told && g_toldPath == path) return;
+    g_told = true;
     g_toldPath = path;
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
+}
+
+void writeWentThrough() { g_told = false; }
+
+// The transaction under way: how deep Transact calls are nested, and whether a
+// step inside has failed (the whole transaction is then rolled back).
+int g_depth = 0;
+bool g_stepFailed = false;
+
+QString errorOf(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// Another running copy may hold the write lock for a moment: the lock is tried
+// again every millisecond for up to 15 seconds, so a copy waiting for it gets it
+// between two changes of the other however quickly they follow each other.
+int waitForOtherCopy(void *, int tries) {
+    if (tries >= 15000) return 0;
+    ::usleep(1000);
+    return 1;
+}
+
+void waitForLocks(sqlite3 *db) { sqlite3_busy_handler(db, waitForOtherCopy, nullptr); }
+
+const char *const kSetup =
+    "PRAGMA journal_mode=WAL;"
+    "PRAGMA synchronous=NORMAL;"
+    "CREATE TABLE IF NOT EXISTS settings("
+    " app TEXT NOT NULL COLLATE NOCASE,"
+    " section TEXT NOT NULL COLLATE NOCASE,"
+    " key TEXT NOT NULL COLLATE NOCASE,"
+    " value TEXT NOT NULL,"
+    " PRIMARY KEY(app, section, key));";
+
+// Opens the store for reading and writing, creating it when missing. Null, with
+// the reason in `why`, when that cannot be done; a store that could be opened but
+// only for reading counts as not done.
+sqlite3 *openWritable(const QString &path, QString *why) {
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        *why = errorOf(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    waitForLocks(db);
+    // A file that is not a settings store (damaged, or something else) fails
+    // here before anything is written to it, and is left as it is.
+    if (sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        *why = errorOf(db);
+        sqlite3_close(db);
+        return nullptr;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        *why = QStringLiteral("the file is read-only");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// Why a store that opens for reading cannot be written, in the user's words
+// where the system tells it; else the words of the failed step.
+QString whyNotWritable(const QString &path, const QString &failedStep) {
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray folderName = QFile::encodeName(folder);
+    if (::access(folderName.constData(), W_OK) != 0)
+        return errno == EROFS ? QStringLiteral("the disk holding the folder %1 is read-only").arg(folder)
+                              : QStringLiteral("the folder %1 is read-only").arg(folder);
+    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return QStringLiteral("the file is read-only");
+    struct statvfs disk {};
+    if (::statvfs(folderName.constData(), &disk) == 0 && disk.f_bavail == 0) return QStringLiteral("the disk is full");
+    return failedStep;
+}
+
+bool readsTable(sqlite3 *db) {
+    return sqlite3_exec(db, "SELECT 1 FROM settings LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Opens an existing store for reading only: as it stands, or, where the files
+// beside it that reading needs cannot be made (a read-only folder, a full disk),
+// as a file nothing changes while it is read. Null when it cannot be read.
+sqlite3 *openReadOnly(const QString &path) {
+    sqlite3 *db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        waitForLocks(db);
+        if (readsTable(db)) return db;
+    }
+    sqlite3_close(db);
+    db = nullptr;
+    const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        readsTable(db))
+        return db;
+    sqlite3_close(db);
+    return nullptr;
 }
 
 // One open connection, reopened when the store's path changes. Keeping the
@@ -30,61 +136,91 @@ class Connection {
 public:
     ~Connection() { close(); }
 
-    sqlite3 *get() {
+    // The connection for a read, or for a write (which first tries once more to
+    // open a store that was only readable).
+    sqlite3 *get(bool forWrite) {
         const QString path = StorePath();
-        if (db_ && path == path_) return db_;
+        // A transaction keeps its connection to its end.
+        if (db_ && (path == path_ || g_depth > 0)) {
+            if (!readOnly_ || !forWrite || g_depth > 0) return db_;
+            QString why;
+            if (sqlite3 *db = openWritable(path, &why)) {
+                close();
+                db_ = db;
+                path_ = path;
+                return db_;
+            }
+            return db_;
+        }
         close();
         if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
             g_lastError = QStringLiteral("The settings folder for %1 cannot be created.").arg(path);
-            tellOnce(g_lastError + QStringLiteral("\r\n\r\nThe program runs on its default settings; changes to "
-                                                  "the options are not kept."));
+            tellOnce(g_lastError + QStringLiteral("\r\n\r\nThe program runs on its default settings and shows no "
+                                                  "reminders or alarms; changes to the options, reminders and "
+                                                  "alarms are not kept."));
             return nullptr;
         }
-        sqlite3 *db = nullptr;
-        const QByteArray file = QFile::encodeName(path);
-        if (sqlite3_open_v2(file.constData(), &db,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            g_lastError = QStringLiteral("The settings store %1 cannot be opened: %2")
-                              .arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
-            sqlite3_close(db);
-            tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings; changes to "
-                                                  "the options are not kept."));
+        QString why;
+        if (sqlite3 *db = openWritable(path, &why)) {
+            db_ = db;
+            path_ = path;
+            return db_;
+        }
+        if (QFileInfo::exists(path)) {
+            if (sqlite3 *db = openReadOnly(path)) {
+                db_ = db;
+                path_ = path;
+                readOnly_ = true;
+                readOnlyWhy_ = QStringLiteral("The settings store %1 can be read but not changed: %2")
+                                   .arg(path, whyNotWritable(path, why));
+                g_lastError = readOnlyWhy_;
+                tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program uses the options, reminders and alarms "
+                                                      "it holds, but changes to the options, reminders and alarms "
+                                                      "are not kept."));
+                return db_;
+            }
+            g_lastError = QStringLiteral("The settings store %1 cannot be read: %2").arg(path, why);
+            tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings, shows no "
+                                                  "reminders or alarms and leaves the file as it is; changes to "
+                                                  "the options, reminders and alarms are not kept."));
             return nullptr;
         }
-        // Another running copy may hold the write lock for a moment.
-        sqlite3_busy_timeout(db, 15000);
-        const char *setup =
-            "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
-            "CREATE TABLE IF NOT EXISTS settings("
-            " app TEXT NOT NULL COLLATE NOCASE,"
-            " section TEXT NOT NULL COLLATE NOCASE,"
-            " key TEXT NOT NULL COLLATE NOCASE,"
-            " value TEXT NOT NULL,"
-            " PRIMARY KEY(app, section, key));";
-        // A file that is not a settings store (damaged, or something else) fails
-        // here before anything is written to it, and is left as it is.
-        if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            g_lastError = QStringLiteral("The settings store %1 cannot be read: %2")
-                              .arg(path, QString::fromUtf8(sqlite3_errmsg(db)));
-            sqlite3_close(db);
-            tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings and leaves "
-                                                  "the file as it is; changes to the options are not kept."));
-            return nullptr;
-        }
-        db_ = db;
-        path_ = path;
-        return db_;
+        g_lastError = QStringLiteral("The settings store %1 cannot be opened: %2").arg(path, why);
+        tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings; changes to the "
+                                              "options, reminders and alarms are not kept."));
+        return nullptr;
     }
 
-private:
+    // The connection's prepared statement for `sql`, one of the few the store
+    // runs, kept while the connection is open.
+    sqlite3_stmt *statement(const char *sql) {
+        for (auto &[text, st] : statements_)
+            if (text == sql) return st;
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) return nullptr;
+        statements_.push_back({sql, st});
+        return st;
+    }
+
+    bool readOnly() const { return db_ && readOnly_; }
+    const QString &readOnlyWhy() const { return readOnlyWhy_; }
+
     void close() {
+        for (auto &[text, st] : statements_) sqlite3_finalize(st);
+        statements_.clear();
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
         path_.clear();
+        readOnly_ = false;
+        readOnlyWhy_.clear();
     }
+
+private:
     sqlite3 *db_ = nullptr;
     QString path_;
+    std::vector<std::pair<const char *, sqlite3_stmt *>> statements_;
+    bool readOnly_ = false;
+    QString readOnlyWhy_;
 };
 
 Connection &connection() {
@@ -97,15 +233,29 @@ void bindText(sqlite3_stmt *st, int i, const QString &s) {
     sqlite3_bind_text(st, i, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
 }
 
+// The words of a failed write: a store that is only readable says why.
+QString writeError(sqlite3 *db) {
+    if (connection().readOnly()) return connection().readOnlyWhy();
+    return QStringLiteral("The settings store %1 cannot be written: %2").arg(StorePath(), errorOf(db));
+}
+
 bool run(const char *sql, const QString &a, const QString &b, const QString &c, const QString *d,
          QString *result) {
-    sqlite3 *db = connection().get();
-    if (!db) return false;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        g_lastError = QStringLiteral("The settings store %1 cannot be used: %2")
-                          .arg(StorePath(), QString::fromUtf8(sqlite3_errmsg(db)));
-        tellOnce(g_lastError + u'.');
+    const bool write = result == nullptr;
+    // A transaction whose step failed does nothing more until it is rolled back.
+    if (g_depth > 0 && g_stepFailed) return false;
+    sqlite3 *db = connection().get(write);
+    if (!db) {
+        if (g_depth > 0) g_stepFailed = true;
+        return false;
+    }
+    sqlite3_stmt *st = connection().statement(sql);
+    if (!st) {
+        g_lastError = QStringLiteral("The settings store %1 cannot be used: %2").arg(StorePath(), errorOf(db));
+        if (g_depth > 0)
+            g_stepFailed = true;
+        else
+            tellOnce(g_lastError + u'.');
         return false;
     }
     bindText(st, 1, a);
@@ -117,14 +267,28 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
         *result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
     if (!ok) {
-        g_lastError = QStringLiteral("The settings store %1 cannot be %2: %3")
-                          .arg(StorePath(), result ? QStringLiteral("read") : QStringLiteral("written"),
-                               QString::fromUtf8(sqlite3_errmsg(db)));
-        tellOnce(g_lastError + (result ? QStringLiteral(".") : QStringLiteral(".\r\n\r\nThe change of the options "
-                                                                              "is not kept.")));
+        g_lastError = write ? writeError(db)
+                            : QStringLiteral("The settings store %1 cannot be read: %2").arg(StorePath(), errorOf(db));
+        if (g_depth > 0)
+            g_stepFailed = true;
+        else
+            tellOnce(g_lastError + (write ? QStringLiteral(".\r\n\r\nThe change of the options is not kept.")
+                                          : QStringLiteral(".")));
+    } else if (write && g_depth == 0) {
+        writeWentThrough();
     }
-    sqlite3_finalize(st);
+    // Reset at once, so the statement holds no read of the store open.
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     return ok;
+}
+
+// Ends the transaction without keeping it. A connection that cannot roll back
+// is closed, which does.
+void rollBack(sqlite3 *db) {
+    if (sqlite3_get_autocommit(db)) return;
+    if (sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK && !sqlite3_get_autocommit(db))
+        connection().close();
 }
 
 }  // namespace
@@ -147,6 +311,47 @@ bool Set(const QString &app, const QString &section, const QString &key, const Q
 
 bool Remove(const QString &app, const QString &section, const QString &key) {
     return run("DELETE FROM settings WHERE app=?1 AND section=?2 AND key=?3", app, section, key, nullptr, nullptr);
+}
+
+Outcome Transact(const std::function<bool()> &work) {
+    if (g_depth > 0) {
+        ++g_depth;
+        const bool wanted = work();
+        --g_depth;
+        if (g_stepFailed) return Outcome::NotKept;
+        return wanted ? Outcome::Kept : Outcome::GivenUp;
+    }
+    sqlite3 *db = connection().get(true);
+    if (!db) return Outcome::NotKept;
+    // The write lock is taken at the start, so nothing read inside can be changed
+    // by another copy before the writes that depend on it are kept.
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        g_lastError = writeError(db);
+        rollBack(db);
+        return Outcome::NotKept;
+    }
+    g_depth = 1;
+    g_stepFailed = false;
+    const bool wanted = work();
+    g_depth = 0;
+    const bool failed = g_stepFailed;
+    g_stepFailed = false;
+    if (failed || !wanted) {
+        rollBack(db);
+        return failed ? Outcome::NotKept : Outcome::GivenUp;
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        g_lastError = writeError(db);
+        rollBack(db);
+        return Outcome::NotKept;
+    }
+    writeWentThrough();
+    return Outcome::Kept;
+}
+
+bool IsReadOnly() {
+    connection().get(false);
+    return connection().readOnly();
 }
 
 QString LastError() { return g_lastError; }

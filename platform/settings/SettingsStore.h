@@ -5,9 +5,12 @@
 // copy is seen at once, and two copies never lose each other's writes.
 //
 // A store that cannot be read or written (a file that is not a settings store, a
-// full disk) is reported to the user once per store file, with the reason; a file
-// that is not a settings store is never written.
+// full disk) is reported to the user with the reason, once until a write goes
+// through again; a file that is not a settings store is never written. A store
+// that can be read but not written (a read-only file or folder, a full disk) is
+// read: the options, reminders and alarms it holds are used, and only changes fail.
 #include <QString>
+#include <functional>
 
 namespace settings {
 
@@ -24,6 +27,26 @@ bool Set(const QString &app, const QString &section, const QString &key, const Q
 
 // Removes exactly this key (never others that begin with the same text).
 bool Remove(const QString &app, const QString &section, const QString &key);
+
+// How a transaction ended.
+enum class Outcome {
+    Kept,      // every write of it is in the store
+    GivenUp,   // its work asked to keep nothing; the store is as before
+    NotKept,   // the store refused a step or the commit; the store is as before
+};
+
+// Runs `work` as one transaction of the store, begun holding the write lock (a
+// second running copy that holds it is waited for, up to 15 seconds), so what
+// `work` reads stays true until its writes are kept. Every Get, Set and Remove
+// inside `work` belongs to the transaction. `work` returns false to keep
+// nothing. Either all its writes are kept or none: a failing step, a failing
+// commit or the program killed anywhere leaves the store as it was before.
+// A failure inside is not shown to the user: the caller tells it, with LastError().
+// A transaction begun inside another joins it.
+Outcome Transact(const std::function<bool()> &work);
+
+// True when the store is being read but cannot be written.
+bool IsReadOnly();
 
 // The last failure's words, for a caller that wants to show them.
 QString LastError();

@@ -52,6 +52,10 @@ void AlarmCheck::Tick() {
 
 void AlarmCheck::fireDatedAlarms() {
     const QString day = AlarmDayText(clk::Today());
+    if (day != unremovableDay_) {
+        unremovableDay_ = day;
+        unremovable_.clear();
+    }
     int i = 1;
     while (i <= ReadAlarmCount(day)) {
         const DayAlarm alarm = ReadAlarm(day, i);
@@ -59,13 +63,23 @@ void AlarmCheck::fireDatedAlarms() {
             ++i;
             continue;
         }
+        // The alarm is taken out of the store before it rings, so that of two
+        // running copies only the one that took it rings it, and the alarm
+        // removed is the one read, whatever another copy has moved into its
+        // number meanwhile. The next alarm moves into number i and is examined
+        // next.
+        const ListChange taken = TakeAlarm(day, i, alarm);
+        if (taken == ListChange::NotFound) continue;
+        if (taken == ListChange::NotKept) {
+            // A store that cannot be written keeps the alarm: it rings once, and
+            // later ticks of its minute pass it over.
+            const QString id = QString::number(i) + QLatin1Char('\n') + alarm.time + QLatin1Char('\n') + alarm.message;
+            ++i;
+            if (unremovable_.contains(id)) continue;
+            unremovable_.insert(id);
+        }
         PlayAlarmSound();
         if (showAlarmMessage_) showAlarmMessage_(alarm.message);
-        // The next alarm moves into number i and is examined next. Should the
-        // store refuse the removal, the alarm is passed over rather than fired
-        // again and again.
-        const int before = ReadAlarmCount(day);
-        if (!RemoveAlarm(day, i) || ReadAlarmCount(day) >= before) ++i;
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The alarm check the main window runs every 25 seconds: today's dated alarms
-// whose time is the current minute fire (sound, pop-up, removal), then today's
-// weekly tasks of the current minute are announced in a message box.
+// whose time is the current minute are taken out of the store and fire (sound,
+// pop-up), then today's weekly tasks of the current minute are announced in a
+// message box.
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -34,6 +35,10 @@ private:
     // fall in every minute: the minute last announced and what it announced.
     QString weeklyMinute_;
     QSet<QString> announced_;
+    // Today's alarms that rang but that the store would not let go (it cannot
+    // be written): each rings once, not at every tick of its minute.
+    QString unremovableDay_;
+    QSet<QString> unremovable_;
 };
 
 }  // namespace Vesk

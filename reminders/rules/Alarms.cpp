@@ -55,6 +55,35 @@ bool RemoveAlarm(const QString &day, int n) {
     return RemoveSlot(AlarmFamily(day), n);
 }
 
+ListChange SetAlarm(const QString &day, const QString &time, const QString &message) {
+    return ChangeReminders([&] {
+        const int n = FindAlarm(day, time);
+        if (n == 0) return AppendAlarm(day, time, message) != 0;
+        const SlotFamily f = AlarmFamily(day);
+        WriteReminderSetting(f.timeKey(n), time);
+        WriteReminderSetting(f.textKey(n), message);
+        return true;
+    });
+}
+
+ListChange RemoveAlarmAt(const QString &day, const QString &time) {
+    return RemoveFoundSlot(AlarmFamily(day), [&] { return FindAlarm(day, time); });
+}
+
+ListChange TakeAlarm(const QString &day, int n, const DayAlarm &fired) {
+    const auto same = [&](int k) {
+        const DayAlarm a = ReadAlarm(day, k);
+        return a.time == fired.time && a.message == fired.message;
+    };
+    return RemoveFoundSlot(AlarmFamily(day), [&] {
+        if (same(n)) return n;
+        const int count = ReadAlarmCount(day);
+        for (int k = 1; k <= count; ++k)
+            if (same(k)) return k;
+        return 0;
+    });
+}
+
 QStringList ListAlarmTimes(const QString &day) {
     QStringList times;
     const SlotFamily f = AlarmFamily(day);

@@ -29,9 +29,19 @@ int ReadAlarmCount(const QString &day);
 DayAlarm ReadAlarm(const QString &day, int n);
 // The first alarm whose normalised, trimmed time equals the trimmed `time`; 0 for none.
 int FindAlarm(const QString &day, const QString &time);
+// Appends an alarm; 0 when the store refused it.
 int AppendAlarm(const QString &day, const QString &time, const QString &message);
 // A number that is no alarm of the day changes nothing.
 bool RemoveAlarm(const QString &day, int n);
+// The Alarm window's Add/Change, as one change: the message of the day's alarm
+// at `time` is replaced, or a new alarm is appended when the day has none then.
+ListChange SetAlarm(const QString &day, const QString &time, const QString &message);
+// Removes the day's first alarm at `time`, found and removed in one change.
+ListChange RemoveAlarmAt(const QString &day, const QString &time);
+// Removes the alarm `fired` as it was read from number n: the alarm at n when it
+// still holds that time and message, else the first that does. NotFound when
+// none does any longer (another running copy has fired it).
+ListChange TakeAlarm(const QString &day, int n, const DayAlarm &fired);
 // The normalised times of the day's alarms, in number order, blank slots skipped.
 QStringList ListAlarmTimes(const QString &day);
 

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 #include "common/Vesk.h"
+#include "common/VeskChanges.h"
 
 namespace Vesk {
 
@@ -57,15 +59,38 @@ QString NormaliseTime(const QString &text) {
     return vb::TwoDigits(hour) + QLatin1Char(':') + vb::TwoDigits(minute);
 }
 
-int AppendSlot(const SlotFamily &family, const QString &text, const QString &time) {
-    const int n = ReadCount(family.countKey) + 1;
-    WriteCount(family.countKey, n);
-    if (family.timeKey) WriteReminderSetting(family.timeKey(n), time);
-    WriteReminderSetting(family.textKey(n), text);
-    return n;
+ListChange ChangeReminders(const std::function<bool()> &change) {
+    switch (ChangeSettingsTogether(change)) {
+        case SettingsOutcome::Kept:
+            return ListChange::Done;
+        case SettingsOutcome::GivenUp:
+            return ListChange::NotFound;
+        case SettingsOutcome::NotKept:
+            break;
+    }
+    return ListChange::NotKept;
 }
 
-bool RemoveSlot(const SlotFamily &family, int n) {
+void TellReminderNotKept(const QString &what, const QString &after) {
+    dialogs::MsgBox(what + QStringLiteral("\r\n\r\n") + SettingsFailure() + QStringLiteral(".\r\n\r\n") + after,
+                    dialogs::vbOKOnly | dialogs::vbExclamation);
+}
+
+int AppendSlot(const SlotFamily &family, const QString &text, const QString &time) {
+    int n = 0;
+    const ListChange done = ChangeReminders([&] {
+        n = ReadCount(family.countKey) + 1;
+        WriteCount(family.countKey, n);
+        if (family.timeKey) WriteReminderSetting(family.timeKey(n), time);
+        WriteReminderSetting(family.textKey(n), text);
+        return true;
+    });
+    return done == ListChange::Done ? n : 0;
+}
+
+namespace {
+// The removal itself, inside a change.
+bool removeSlotNow(const SlotFamily &family, int n) {
     const int count = ReadCount(family.countKey);
     if (n < 1 || n > count) return false;
     DeleteReminderSetting(family.textKey(n));
@@ -87,6 +112,18 @@ bool RemoveSlot(const SlotFamily &family, int n) {
     }
     WriteCount(family.countKey, std::max(count - 1, 0));
     return true;
+}
+}  // namespace
+
+bool RemoveSlot(const SlotFamily &family, int n) {
+    return ChangeReminders([&] { return removeSlotNow(family, n); }) == ListChange::Done;
+}
+
+ListChange RemoveFoundSlot(const SlotFamily &family, const std::function<int()> &find) {
+    return ChangeReminders([&] {
+        const int n = find();
+        return n != 0 && removeSlotNow(family, n);
+    });
 }
 
 }  // namespace Vesk

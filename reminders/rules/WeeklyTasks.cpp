@@ -59,16 +59,24 @@ int FindWeeklyTask(const QString &day, const QString &time) {
 }
 
 int SetWeeklyTask(const QString &day, const QString &time, const QString &text) {
-    const int n = FindWeeklyTask(day, time);
-    if (n == 0) return AppendSlot(WeeklyFamily(day), text, time);
-    const SlotFamily f = WeeklyFamily(day);
-    WriteReminderSetting(f.timeKey(n), time);
-    WriteReminderSetting(f.textKey(n), text);
-    return n;
+    int n = 0;
+    const ListChange done = ChangeReminders([&] {
+        n = FindWeeklyTask(day, time);
+        if (n == 0) return (n = AppendSlot(WeeklyFamily(day), text, time)) != 0;
+        const SlotFamily f = WeeklyFamily(day);
+        WriteReminderSetting(f.timeKey(n), time);
+        WriteReminderSetting(f.textKey(n), text);
+        return true;
+    });
+    return done == ListChange::Done ? n : 0;
 }
 
 bool RemoveWeeklyTask(const QString &day, int n) {
     return RemoveSlot(WeeklyFamily(day), n);
+}
+
+ListChange RemoveWeeklyTaskAt(const QString &day, const QString &time) {
+    return RemoveFoundSlot(WeeklyFamily(day), [&] { return FindWeeklyTask(day, time); });
 }
 
 QStringList WeeklyLines() {

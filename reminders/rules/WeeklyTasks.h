@@ -30,10 +30,13 @@ WeeklyTask ReadWeeklyTask(const QString &day, int n);
 // The first slot of the day whose normalised time equals the trimmed `time`; 0 for none.
 int FindWeeklyTask(const QString &day, const QString &time);
 // Sets the text of the day's task at `time`, appending a task when the day has
-// none at that time. Returns the slot written.
+// none at that time, in one change. Returns the slot written, 0 when the store
+// refused it.
 int SetWeeklyTask(const QString &day, const QString &time, const QString &text);
 // A slot that is no task of the day changes nothing.
 bool RemoveWeeklyTask(const QString &day, int n);
+// Removes the day's first task at `time`, found and removed in one change.
+ListChange RemoveWeeklyTaskAt(const QString &day, const QString &time);
 
 // Every task of the week, Sunday first: day + " - " + normalised time + " - " + text.
 QStringList WeeklyLines();
