@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <algorithm>
 #include <memory>
@@ -31,6 +32,8 @@ int NewTaskFlag = 0;
 QDate DayViewDate;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPlannerPane, "dorvane.planner", QtCriticalMsg)
 
 const QString kEvent = QStringLiteral("Event");
 
@@ -342,6 +345,7 @@ namespace {
 void tellWriteFailed(const QString &what, const QString &reason) {
     static QString lastTold;
     const QString text = what + QStringLiteral("\r\n\r\n") + reason;
+    qCWarning(lcPlannerPane).noquote() << what << reason;
     if (reason == lastTold) {
         ShowHint(what);
         return;

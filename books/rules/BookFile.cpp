@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,8 @@
 #include "platform/text/VbText.h"
 
 namespace Vesk {
+
+Q_LOGGING_CATEGORY(lcBookFile, "dorvane.books", QtCriticalMsg)
 
 namespace {
 
@@ -87,6 +90,7 @@ QString BookFilePath(const QString &bookFileName) {
 }
 
 void ReportBookError(const QString &message) {
+    qCWarning(lcBookFile).noquote() << message;
     dialogs::MsgBox(message, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Address Book"));
 }
 
@@ -109,6 +113,7 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
             QStringLiteral("The address book \"%1\" cannot be opened: %2.")
                 .arg(path, errno == EISDIR ? QStringLiteral("it is a folder, not a file") : reason(errno));
         if (error) *error = msg;
+        if (quiet) qCInfo(lcBookFile).noquote() << msg << "(not told: the caller tells it)";
         if (!quiet) ReportBookError(msg);
         return std::nullopt;
     }

@@ -1,23 +1,33 @@
 #include "platform/settings/SettingsStore.h"
 
-#include "platform/dialogs/MessageBox.h"
-#include "platform/files/Paths.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
-#include <utility>
-#include <vector>
-#include <cerrno>
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "platform/dialogs/MessageBox.h"
+#include "platform/files/Paths.h"
+
 namespace settings {
 namespace {
 
+Q_LOGGING_CATEGORY(lcSettings, "dorvane.settings", QtCriticalMsg)
+
 QString g_lastError;
+
+// Every failure of the store goes through here, so that it also reaches the log.
+void noteError(const QString &text) {
+    g_lastError = text;
+    qCWarning(lcSettings).noquote() << text;
+}
 
 // Whether the user has been told of the store's failure. Told once, so a failing
 // store neither goes unnoticed nor stops every read with a message; a write that
@@ -33,14 +43,18 @@ void tellOnce(const QString &text) {
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
-void writeWentThrough() { g_told = false; }
+void writeWentThrough() {
+    g_told = false;
+}
 
 // The transaction under way: how deep Transact calls are nested, and whether a
 // step inside has failed (the whole transaction is then rolled back).
 int g_depth = 0;
 bool g_stepFailed = false;
 
-QString errorOf(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString errorOf(sqlite3 *db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 // Another running copy may hold the write lock for a moment: the lock is tried
 // again every millisecond for up to 15 seconds, so a copy waiting for it gets it
@@ -51,7 +65,9 @@ int waitForOtherCopy(void *, int tries) {
     return 1;
 }
 
-void waitForLocks(sqlite3 *db) { sqlite3_busy_handler(db, waitForOtherCopy, nullptr); }
+void waitForLocks(sqlite3 *db) {
+    sqlite3_busy_handler(db, waitForOtherCopy, nullptr);
+}
 
 const char *const kSetup =
     "PRAGMA journal_mode=WAL;"
@@ -122,8 +138,8 @@ sqlite3 *openReadOnly(const QString &path) {
     sqlite3_close(db);
     db = nullptr;
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK &&
         readsTable(db))
         return db;
     sqlite3_close(db);
@@ -154,7 +170,7 @@ public:
         }
         close();
         if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            g_lastError = QStringLiteral("The settings folder for %1 cannot be created.").arg(path);
+            noteError(QStringLiteral("The settings folder for %1 cannot be created.").arg(path));
             tellOnce(g_lastError + QStringLiteral("\r\n\r\nThe program runs on its default settings and shows no "
                                                   "reminders or alarms; changes to the options, reminders and "
                                                   "alarms are not kept."));
@@ -173,19 +189,19 @@ public:
                 readOnly_ = true;
                 readOnlyWhy_ = QStringLiteral("The settings store %1 can be read but not changed: %2")
                                    .arg(path, whyNotWritable(path, why));
-                g_lastError = readOnlyWhy_;
+                noteError(readOnlyWhy_);
                 tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program uses the options, reminders and alarms "
                                                       "it holds, but changes to the options, reminders and alarms "
                                                       "are not kept."));
                 return db_;
             }
-            g_lastError = QStringLiteral("The settings store %1 cannot be read: %2").arg(path, why);
+            noteError(QStringLiteral("The settings store %1 cannot be read: %2").arg(path, why));
             tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings, shows no "
                                                   "reminders or alarms and leaves the file as it is; changes to "
                                                   "the options, reminders and alarms are not kept."));
             return nullptr;
         }
-        g_lastError = QStringLiteral("The settings store %1 cannot be opened: %2").arg(path, why);
+        noteError(QStringLiteral("The settings store %1 cannot be opened: %2").arg(path, why));
         tellOnce(g_lastError + QStringLiteral(".\r\n\r\nThe program runs on its default settings; changes to the "
                                               "options, reminders and alarms are not kept."));
         return nullptr;
@@ -239,8 +255,7 @@ QString writeError(sqlite3 *db) {
     return QStringLiteral("The settings store %1 cannot be written: %2").arg(StorePath(), errorOf(db));
 }
 
-bool run(const char *sql, const QString &a, const QString &b, const QString &c, const QString *d,
-         QString *result) {
+bool run(const char *sql, const QString &a, const QString &b, const QString &c, const QString *d, QString *result) {
     const bool write = result == nullptr;
     // A transaction whose step failed does nothing more until it is rolled back.
     if (g_depth > 0 && g_stepFailed) return false;
@@ -251,7 +266,7 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
     }
     sqlite3_stmt *st = connection().statement(sql);
     if (!st) {
-        g_lastError = QStringLiteral("The settings store %1 cannot be used: %2").arg(StorePath(), errorOf(db));
+        noteError(QStringLiteral("The settings store %1 cannot be used: %2").arg(StorePath(), errorOf(db)));
         if (g_depth > 0)
             g_stepFailed = true;
         else
@@ -267,13 +282,13 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
         *result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
     const bool ok = rc == SQLITE_ROW || rc == SQLITE_DONE;
     if (!ok) {
-        g_lastError = write ? writeError(db)
-                            : QStringLiteral("The settings store %1 cannot be read: %2").arg(StorePath(), errorOf(db));
+        noteError(write ? writeError(db)
+                        : QStringLiteral("The settings store %1 cannot be read: %2").arg(StorePath(), errorOf(db)));
         if (g_depth > 0)
             g_stepFailed = true;
         else
-            tellOnce(g_lastError + (write ? QStringLiteral(".\r\n\r\nThe change of the options is not kept.")
-                                          : QStringLiteral(".")));
+            tellOnce(g_lastError +
+                     (write ? QStringLiteral(".\r\n\r\nThe change of the options is not kept.") : QStringLiteral(".")));
     } else if (write && g_depth == 0) {
         writeWentThrough();
     }
@@ -293,7 +308,9 @@ void rollBack(sqlite3 *db) {
 
 }  // namespace
 
-QString StorePath() { return paths::ConfigFolder() + QStringLiteral("/settings.sqlite"); }
+QString StorePath() {
+    return paths::ConfigFolder() + QStringLiteral("/settings.sqlite");
+}
 
 QString Get(const QString &app, const QString &section, const QString &key, bool *ok) {
     QString value;
@@ -304,9 +321,10 @@ QString Get(const QString &app, const QString &section, const QString &key, bool
 }
 
 bool Set(const QString &app, const QString &section, const QString &key, const QString &value) {
-    return run("INSERT INTO settings(app, section, key, value) VALUES(?1, ?2, ?3, ?4) "
-               "ON CONFLICT(app, section, key) DO UPDATE SET value=excluded.value",
-               app, section, key, &value, nullptr);
+    return run(
+        "INSERT INTO settings(app, section, key, value) VALUES(?1, ?2, ?3, ?4) "
+        "ON CONFLICT(app, section, key) DO UPDATE SET value=excluded.value",
+        app, section, key, &value, nullptr);
 }
 
 bool Remove(const QString &app, const QString &section, const QString &key) {
@@ -326,7 +344,7 @@ Outcome Transact(const std::function<bool()> &work) {
     // The write lock is taken at the start, so nothing read inside can be changed
     // by another copy before the writes that depend on it are kept.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        g_lastError = writeError(db);
+        noteError(writeError(db));
         rollBack(db);
         return Outcome::NotKept;
     }
@@ -341,7 +359,7 @@ Outcome Transact(const std::function<bool()> &work) {
         return failed ? Outcome::NotKept : Outcome::GivenUp;
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        g_lastError = writeError(db);
+        noteError(writeError(db));
         rollBack(db);
         return Outcome::NotKept;
     }
@@ -354,6 +372,8 @@ bool IsReadOnly() {
     return connection().readOnly();
 }
 
-QString LastError() { return g_lastError; }
+QString LastError() {
+    return g_lastError;
+}
 
 }  // namespace settings

@@ -1,17 +1,20 @@
 #include "reminders/rules/ReminderStore.h"
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "platform/dialogs/MessageBox.h"
-#include "platform/text/VbText.h"
 #include "common/Vesk.h"
 #include "common/VeskChanges.h"
+#include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
 
 namespace Vesk {
+
+Q_LOGGING_CATEGORY(lcReminderStore, "dorvane.reminders", QtCriticalMsg)
 
 QString ReadReminderSetting(const QString &key) {
     return QuerySettingValue(HKEY_LOCAL_MACHINE, key, QString());
@@ -64,10 +67,12 @@ ListChange ChangeReminders(const std::function<bool()> &change) {
         case SettingsOutcome::Kept:
             return ListChange::Done;
         case SettingsOutcome::GivenUp:
+            qCInfo(lcReminderStore) << "a reminder change found its item gone and changed nothing";
             return ListChange::NotFound;
         case SettingsOutcome::NotKept:
             break;
     }
+    qCWarning(lcReminderStore).noquote() << "a reminder change was not kept:" << SettingsFailure();
     return ListChange::NotKept;
 }
 
