@@ -1304,8 +1304,9 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
             if (watched == Image8) Image8_MouseMove();
             if (watched == Image7) {
                 Image7_MouseMove();
-                const auto *me = static_cast<QMouseEvent *>(event);
-                if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton) &&
+                // Only a move carries buttons; entering is an event of another kind.
+                const auto *me = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event) : nullptr;
+                if (me && (me->buttons() & Qt::LeftButton) &&
                     (me->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
                     // The whole document is dragged by its handle; its value is a picture,
                     // never a contact line.
