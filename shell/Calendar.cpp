@@ -8,7 +8,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +54,6 @@
 #include "platform/help/Help.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
-#include "platform/text/Windows1252.h"
 #include "reminders/Form3.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/StartupRules.h"
@@ -797,15 +795,7 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
 }
 
 void Calendar::loadKeptDocument(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    if (f.size() > MaxKeptDocumentBytes) return;
-    const QByteArray bytes = f.readAll();
-    f.close();
-    Text4->clear();
-    Text4->setPlainText(Vesk::EditorText(cp1252::decode(bytes)));
-    CMDialog1.FileName = path;
-    Label4->setText(QStringLiteral("VirOda"));
+    Vesk::LoadKeptVirOda(viroDaControls(), path);
 }
 
 void Calendar::placeCentred() {
