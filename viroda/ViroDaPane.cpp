@@ -139,10 +139,10 @@ bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encodi
     if (outside.isEmpty()) return true;
     QStringList shown;
     for (const char32_t ch : outside.toUcs4()) shown << QString::fromUcs4(&ch, 1);
+    const QString becomes = shown.size() == 1 ? QStringLiteral("it becomes") : QStringLiteral("each of them becomes");
     const int answer = dialogs::MsgBox(
-        QStringLiteral("%1 is saved as %2 text, which cannot hold %3. Saved, each of them becomes \"?\".\n\n"
-                       "Save anyway?")
-            .arg(QDir::toNativeSeparators(path), EncodingName(encoding), shown.join(QStringLiteral(" "))),
+        QStringLiteral("%1 is saved as %2 text, which cannot hold %3. Saved, %4 \"?\".\n\nSave anyway?")
+            .arg(QDir::toNativeSeparators(path), EncodingName(encoding), shown.join(QStringLiteral(" ")), becomes),
         dialogs::vbYesNo | dialogs::vbExclamation, QStringLiteral("Save"));
     return answer == dialogs::vbYes;
 }

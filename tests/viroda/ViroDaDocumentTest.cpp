@@ -1,5 +1,8 @@
 // The document's byte rules and the find rules, without a window.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -196,6 +199,28 @@ bool Mount(const QStringList &arguments) {
     return QProcess::execute(QStringLiteral("mount"), arguments) == 0;
 }
 
+// For its life this thread is bound by file permissions as any user is: the
+// rights to pass over them leave its effective set (and come back after).
+class BoundByPermissions {
+public:
+    BoundByPermissions() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        active_ = syscall(SYS_capset, &header_, bound) == 0;
+    }
+    ~BoundByPermissions() {
+        if (active_) syscall(SYS_capset, &header_, saved_);
+    }
+    BoundByPermissions(const BoundByPermissions &) = delete;
+    BoundByPermissions &operator=(const BoundByPermissions &) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
 // Run on a small file system of its own by the test below.
 TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     const QString mount = testsupport::SmallDiskMount();
@@ -209,7 +234,16 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     const QString letter = open + QStringLiteral("/letter.txt");
     testsupport::WriteFileBytes(letter, old);
 
-    // A folder no file can be added to, holding a file that can be written: the
+    // A folder whose permissions let no file be added, holding a file that can
+    // be written.
+    const QString closed = mount + QStringLiteral("/closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    const QString owned = closed + QStringLiteral("/letter.txt");
+    testsupport::WriteFileBytes(owned, old);
+    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+
+    // A folder on a read-only mount holding a file that can be written: the
     // folder bound over itself read-only, the file bound over itself as it is.
     const QString locked = mount + QStringLiteral("/locked");
     ASSERT_TRUE(QDir().mkpath(locked));
@@ -224,13 +258,16 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     }
 
     testsupport::FillDisk(mount);
+    const BoundByPermissions asAnyUser;
     struct Case {
         const char *name;
         QString path;
         QString reason;
     } cases[] = {
         {"a full disk", letter, QStringLiteral("No space left on device")},
-        {"a read-only folder on a full disk", kept, QStringLiteral("the folder %1 is read-only").arg(locked)},
+        {"a folder closed by its permissions on a full disk", owned,
+         QStringLiteral("the folder %1 is read-only").arg(closed)},
+        {"a folder on a read-only mount on a full disk", kept, QStringLiteral("the folder %1 is read-only").arg(locked)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,13 +280,15 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
         EXPECT_EQ(QDir(QFileInfo(c.path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"letter.txt"});
     }
 
-    // With room again, the save in the open folder goes through; the locked
-    // folder still refuses.
+    // With room again, the save in the open folder goes through; the others
+    // still refuse.
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
     EXPECT_TRUE(Vesk::SaveDocument(letter, larger));
     EXPECT_EQ(testsupport::ReadFileBytes(letter), larger.toLatin1() + "\r\n");
-    EXPECT_FALSE(Vesk::SaveDocument(kept, larger));
-    EXPECT_EQ(testsupport::ReadFileBytes(kept), old);
+    for (const QString &refused : {owned, kept}) {
+        EXPECT_FALSE(Vesk::SaveDocument(refused, larger));
+        EXPECT_EQ(testsupport::ReadFileBytes(refused), old);
+    }
 }
 
 TEST(ViroDaDocumentDisks, AFailedSaveLeavesTheFileAsItWas) {

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/text/Windows1252.h"
@@ -73,11 +74,12 @@ QString whyNotOpened(const QString &path, const QString &systemReason) {
     const QFileInfo info(path);
     if (info.isDir()) return QStringLiteral("it is a folder, not a file");
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
-    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0) {
+    // Asked with the rights the save itself has (not those of the real user).
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return QStringLiteral("the folder %1 does not exist").arg(folder);
         return QStringLiteral("the folder %1 is read-only").arg(folder);
     }
-    if (info.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+    if (info.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
         return QStringLiteral("the file is read-only");
     return systemReason;
 }
