@@ -8,7 +8,6 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +55,6 @@
 #include "platform/help/Help.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
-#include "platform/text/Windows1252.h"
 #include "reminders/Form3.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/StartupRules.h"
@@ -798,15 +796,7 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
 }
 
 void Calendar::loadKeptDocument(const QString &path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    if (f.size() > MaxKeptDocumentBytes) return;
-    const QByteArray bytes = f.readAll();
-    f.close();
-    Text4->clear();
-    Text4->setPlainText(Vesk::EditorText(cp1252::decode(bytes)));
-    CMDialog1.FileName = path;
-    Label4->setText(QStringLiteral("VirOda"));
+    Vesk::LoadKeptVirOda(viroDaControls(), path);
 }
 
 void Calendar::placeCentred() {
@@ -1305,8 +1295,9 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
             if (watched == Image8) Image8_MouseMove();
             if (watched == Image7) {
                 Image7_MouseMove();
-                const auto *me = static_cast<QMouseEvent *>(event);
-                if (event->type() == QEvent::MouseMove && (me->buttons() & Qt::LeftButton) &&
+                // Only a move carries buttons; entering is an event of another kind.
+                const auto *me = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event) : nullptr;
+                if (me && (me->buttons() & Qt::LeftButton) &&
                     (me->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
                     // The whole document is dragged by its handle; its value is a picture,
                     // never a contact line.

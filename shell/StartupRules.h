@@ -53,7 +53,4 @@ StartupOptions ReadStartupOptions();
 // A colour stored as a 32-bit integer 0x00BBGGRR; nothing when the text is no number.
 std::optional<unsigned int> StoredColour(const QString &text);
 
-// The largest document the editor box takes at start-up.
-inline constexpr qint64 MaxKeptDocumentBytes = 40000;
-
 }  // namespace Vesk

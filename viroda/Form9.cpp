@@ -15,6 +15,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
+#include "viroda/ViroDaPane.h"
 #include "viroda/rules/ViroDaDocument.h"
 
 using Vesk::PlaceTwips;
@@ -90,15 +91,18 @@ void Form9::Form_Load() {
         dialogs::MsgBox(load.error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
     else
         Text1->setPlainText(load.text);
+    encoding_ = load.encoding;
 }
 
 void Form9::Command1_Click() {
     QString text = Text1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    // Declined: the window stays open with the text as typed.
+    if (!Vesk::AgreeToCharactersOutside(text, encoding_, Vesk::SignatureFilePath())) return;
     Vesk::SignatureText = Vesk::DocumentText(text);
     Vesk::SignatureResult = 1;
     QString error;
-    if (!Vesk::SaveDocument(Vesk::SignatureFilePath(), text, &error))
+    if (!Vesk::SaveDocument(Vesk::SignatureFilePath(), text, encoding_, &error))
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
     hide();
     deleteLater();

@@ -4,6 +4,8 @@
 // SignatureResult (1 OK, 2 Cancel) and SignatureText.
 #include <QDialog>
 
+#include "viroda/rules/ViroDaDocument.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,4 +44,6 @@ protected:
 
 private:
     Form9();
+    // The encoding of "sig.txt" as it was read, which OK writes back.
+    Vesk::DocumentEncoding encoding_ = Vesk::DocumentEncoding::Windows1252;
 };

@@ -100,7 +100,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
 
     p.EndDoc();
     ShowPrinterBusy(false);
-    ShowHint(QStringLiteral("Ruq Tavrel and K.I.V."));
+    ShowHint(WorkEndedHint);
     PrintCancel = 0;
     p.setOrientation(orientation);
     SignatureText.clear();

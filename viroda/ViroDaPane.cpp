@@ -1,6 +1,7 @@
 #include "viroda/ViroDaPane.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -54,6 +55,13 @@ void setBoxText(const ViroDaControls &c, const QString &editorText) {
     c.Text4->setPlainText(editorText);
 }
 
+// The box's document carries the encoding of its file.
+constexpr char EncodingProperty[] = "documentEncoding";
+
+void setEncoding(const ViroDaControls &c, DocumentEncoding encoding) {
+    c.Text4->document()->setProperty(EncodingProperty, static_cast<int>(encoding));
+}
+
 bool maximised(const ViroDaControls &c) {
     return PixelsToTwips(c.Text4->width()) > ViroDaTitleWidthTwips;
 }
@@ -90,6 +98,7 @@ Loaded loadIntoBox(const ViroDaControls &c, const QString &path, const QString &
     }
     setBoxText(c, QString());
     setBoxText(c, load.text);
+    setEncoding(c, load.encoding);
     SetViroDaCaption(c, QStringLiteral("VirOda: Loading"));
     return Loaded::Yes;
 }
@@ -120,6 +129,45 @@ void AppendViroDaText(const ViroDaControls &c, const QString &text) {
     end.insertText(EditorText(text));
 }
 
+DocumentEncoding ViroDaEncoding(const ViroDaControls &c) {
+    const QVariant stored = c.Text4->document()->property(EncodingProperty);
+    return stored.isValid() ? static_cast<DocumentEncoding>(stored.toInt()) : DocumentEncoding::Windows1252;
+}
+
+bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encoding, const QString &path) {
+    const QString outside = CharactersOutside(editorText, encoding);
+    if (outside.isEmpty()) return true;
+    QStringList shown;
+    for (const char32_t ch : outside.toUcs4()) shown << QString::fromUcs4(&ch, 1);
+    const QString becomes = shown.size() == 1 ? QStringLiteral("it becomes") : QStringLiteral("each of them becomes");
+    const int answer = dialogs::MsgBox(
+        QStringLiteral("%1 is saved as %2 text, which cannot hold %3. Saved, %4 \"?\".\n\nSave anyway?")
+            .arg(QDir::toNativeSeparators(path), EncodingName(encoding), shown.join(QStringLiteral(" ")), becomes),
+        dialogs::vbYesNo | dialogs::vbExclamation, QStringLiteral("Save"));
+    return answer == dialogs::vbYes;
+}
+
+void LoadKeptVirOda(const ViroDaControls &c, const QString &path) {
+    const DocumentLoad load = LoadDocument(path);
+    if (load.status == DocumentLoad::TooLarge) {
+        dialogs::MsgBox(QStringLiteral("The kept document %1 is larger than %2 bytes, so VirOda starts empty.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .arg(MaxDocumentBytes),
+                        dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("File Exceeded Maximum Length."));
+        return;
+    }
+    if (load.status == DocumentLoad::Failed) {
+        dialogs::MsgBox(load.error + QStringLiteral(" VirOda starts empty."),
+                        dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("VirOda"));
+        return;
+    }
+    setBoxText(c, QString());
+    setBoxText(c, load.text);
+    setEncoding(c, load.encoding);
+    c.CMDialog1->FileName = path;
+    c.Label4->setText(QStringLiteral("VirOda"));
+}
+
 void NewVirOda(const ViroDaControls &c) {
     if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
@@ -129,6 +177,7 @@ void NewVirOda(const ViroDaControls &c) {
         VirOdaChanged = 0;
     }
     setBoxText(c, QString());
+    setEncoding(c, DocumentEncoding::Windows1252);
     SetViroDaCaption(c, UntitledCaption);
     StoreOption(DocOption, QString());
 }
@@ -159,22 +208,23 @@ bool SaveVirOda(const ViroDaControls &c) {
         forgetDocument(d);
         return false;
     }
+    const QString text = boxText(c);
+    const DocumentEncoding encoding = ViroDaEncoding(c);
+    // Declined: nothing is written and the text stays marked as changed.
+    if (!AgreeToCharactersOutside(text, encoding, d.FileName)) return false;
     const QString before = c.Label4->text();
     SetViroDaCaption(c, QStringLiteral("VirOda: Saving"));
+    ShowHint(QStringLiteral("Saving ..."));
     QString error;
-    bool lossy = false;
-    if (!SaveDocument(d.FileName, boxText(c), &error, &lossy)) {
+    const bool saved = SaveDocument(d.FileName, text, encoding, &error);
+    ShowHint(WorkEndedHint);
+    if (!saved) {
         SetViroDaCaption(c, before);
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
         return false;
     }
-    ShowHint(QStringLiteral("Saving ..."));
     VirOdaChanged = 0;
     SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
-    if (lossy)
-        dialogs::MsgBox(QStringLiteral("Characters that a Windows text file cannot hold were saved as \"?\" in ") +
-                            d.FileName + QLatin1Char('.'),
-                        dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Save"));
     return true;
 }
 

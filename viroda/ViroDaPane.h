@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "viroda/rules/ViroDaDocument.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
@@ -49,6 +51,20 @@ inline constexpr int ViroDaTitleWidthTwips = 8000;
 QString ViroDaDocumentText(const ViroDaControls &c);
 // Sets the caption; while the box is maximised the main window's title follows it.
 void SetViroDaCaption(const ViroDaControls &c, const QString &caption);
+
+// The encoding of the file the box's text came from, which Save writes; a new
+// text, and one whose file could not be read, is Windows-1252.
+DocumentEncoding ViroDaEncoding(const ViroDaControls &c);
+
+// Before a save: when the encoding cannot hold some characters of the text,
+// asks whether to save them as "?" (naming them and the file); true to go on.
+bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encoding, const QString &path);
+
+// Start-up with "KeepDoc" on: the kept document, read by the document rule,
+// fills the box; the caption reads "VirOda" and the path becomes the document's.
+// A file refused for its size or unreadable leaves the box empty, and the
+// message says which file and why.
+void LoadKeptVirOda(const ViroDaControls &c, const QString &path);
 
 void NewVirOda(const ViroDaControls &c);
 void OpenTextFile(const ViroDaControls &c);

@@ -623,7 +623,14 @@ bool DataControl::ensureOpen() {
 bool DataControl::openFile() {
     const QFileInfo info(databaseName_);
     if (!info.isFile()) {
-        fail(errFileNotFound, QStringLiteral("Could not find file '%1'.").arg(databaseName_));
+        // The system's reason: missing, a folder, or a device or pipe.
+        QString why = QStringLiteral("It is not an ordinary file.");
+        struct stat st {};
+        if (::stat(QFile::encodeName(databaseName_).constData(), &st) != 0)
+            why = QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
+        else if (S_ISDIR(st.st_mode))
+            why = QStringLiteral("It is a folder, not a file.");
+        fail(errFileNotFound, QStringLiteral("Could not find file '%1'. %2").arg(databaseName_, why));
         return false;
     }
     if (info.size() == 0) {

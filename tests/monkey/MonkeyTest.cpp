@@ -1,6 +1,7 @@
 // Random input for every window of the program: keys with and without
-// modifiers, typed text, clicks, double clicks, drags, the wheel, focus changes,
-// the menu commands, closing and reopening, on small fixture books and a planner
+// modifiers, typed text, clicks, double clicks, drags, the wheel, the pointer
+// entering, hovering over and leaving controls, focus changes, the menu
+// commands, closing and reopening, on small fixture books and a planner
 // database. It passes when nothing crashes, no sanitizer reports, no event ever
 // reaches a file dialog, and the books and the planner database read back whole.
 //
@@ -20,9 +21,11 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHoverEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -474,6 +477,31 @@ private:
         }
     }
 
+    // The pointer entering, hovering over and leaving a control, each step with
+    // some chance, as the window system sends them: none is a mouse event.
+    void passOver(const QPointer<QWidget> &w, const QString &name) {
+        const QPointF at(somewhere(w));
+        const QPointF global(w->mapToGlobal(at));
+        note(QStringLiteral("enter, hover and leave at %1,%2 on %3").arg(at.x()).arg(at.y()).arg(name));
+        if (chance(rng_, 80)) {
+            QEnterEvent enter(at, w->mapTo(w->window(), at), global);
+            QApplication::sendEvent(w, &enter);
+        }
+        QPointF last = at;
+        for (const QEvent::Type type : {QEvent::HoverEnter, QEvent::HoverMove, QEvent::HoverMove, QEvent::HoverLeave}) {
+            if (!w) return;
+            if (!chance(rng_, 80)) continue;
+            const QPointF next(somewhere(w));
+            QHoverEvent hover(type, next, QPointF(w->mapToGlobal(next)), last, randomModifiers());
+            QApplication::sendEvent(w, &hover);
+            last = next;
+        }
+        if (w && chance(rng_, 80)) {
+            QEvent leave(QEvent::Leave);
+            QApplication::sendEvent(w, &leave);
+        }
+    }
+
     void randomEvent() {
         // A closed main window is opened again, as starting the program would.
         if (main_ && main_->isHidden() && chance(rng_, 50)) {
@@ -536,13 +564,15 @@ private:
                 QTest::mouseMove(w, at);
             }
             if (w) QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
-        } else if (kind < 82) {
+        } else if (kind < 80) {
             const QPoint at = somewhere(w);
             const int delta = chance(rng_, 50) ? 120 : -120;
             note(QStringLiteral("wheel %1 on %2").arg(delta).arg(name));
             QWheelEvent wheel(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
                               randomModifiers(), Qt::NoScrollPhase, false);
             QApplication::sendEvent(w, &wheel);
+        } else if (kind < 84) {
+            passOver(w, name);
         } else if (kind < 87) {
             note(QStringLiteral("focus to ") + name);
             window->activateWindow();

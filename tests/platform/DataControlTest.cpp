@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -406,6 +407,30 @@ TEST_F(DataControlTest, MissingFileIsReportedOnceAndNeverCreated) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.contains(missing));
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(DataControlTest, APlannerFileThatIsNoFileIsReportedWithTheReason) {
+    QDir(dir.path()).mkpath(QStringLiteral("folder.mdb"));
+    struct Case {
+        const char *name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"missing", dir.path() + QStringLiteral("/gone.mdb"), QStringLiteral("No such file or directory.")},
+        {"a folder", dir.path() + QStringLiteral("/folder.mdb"), QStringLiteral("It is a folder, not a file.")},
+        {"a device", QStringLiteral("/dev/null"), QStringLiteral("It is not an ordinary file.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataControl named;
+        named.setDatabaseName(c.path);
+        named.setRecordSource("Appoint");
+        boxes.answer(dialogs::vbOK);
+        EXPECT_FALSE(named.Refresh());
+        EXPECT_EQ(named.lastErrorNumber(), DataControl::errFileNotFound);
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().text, QStringLiteral("Could not find file '%1'. %2").arg(c.path, c.reason));
+    }
 }
 
 TEST_F(DataControlTest, WithoutADatabaseNameNothingIsReported) {

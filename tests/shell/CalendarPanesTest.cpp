@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDrag>
+#include <QEnterEvent>
+#include <QHoverEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -141,6 +143,37 @@ TEST(Panes, HoverHintsOfButtonsAndCaptions) {
         QCoreApplication::sendEvent(c.target, &move);
         EXPECT_EQ(w.StatusPanel2->text(), QString::fromLatin1(c.hint));
     }
+}
+
+// The pointer passing over a control: the window system's enter, hover and leave
+// events, each of its own kind; none is a mouse event.
+void PassOver(QWidget *target) {
+    const QPointF at(2, 2);
+    const QPointF global = target->mapToGlobal(at);
+    QEnterEvent enter(at, target->mapTo(target->window(), at), global);
+    QCoreApplication::sendEvent(target, &enter);
+    for (const QEvent::Type type : {QEvent::HoverEnter, QEvent::HoverMove, QEvent::HoverLeave}) {
+        QHoverEvent hover(type, at, global, at);
+        QCoreApplication::sendEvent(target, &hover);
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(target, &leave);
+}
+
+TEST(Panes, EnterHoverAndLeaveReachEveryControlSafely) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.show();
+    // Entering the VirOda handle shows its hint, as a move over it does.
+    Vesk::ShowHint(QString());
+    PassOver(w.Image7);
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Use this as a handle for the entire document."));
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    for (QWidget *control : w.findChildren<QWidget *>()) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        PassOver(control);
+    }
+    EXPECT_TRUE(w.isVisible());
 }
 
 // Drops `value` as a dragged contact list would on `target`.

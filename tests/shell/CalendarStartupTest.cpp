@@ -156,10 +156,11 @@ TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
         int size;
         bool keep;
         bool loaded;
+        bool told;  // a refused document is named in a message
     } cases[] = {
-        {"exactly 40000 bytes", 40000, true, true},
-        {"40001 bytes is refused", 40001, true, false},
-        {"KeepDoc off", 100, false, false},
+        {"exactly 40000 bytes", 40000, true, true, false},
+        {"40001 bytes is refused", 40001, true, false, true},
+        {"KeepDoc off", 100, false, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +171,7 @@ TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
         writeBytes(doc, bytes);
         h.set(QStringLiteral("KeepDoc"), c.keep ? QStringLiteral("1") : QStringLiteral("0"));
         h.set(QStringLiteral("Doc"), doc);
+        if (c.told) h.boxes.answer(dialogs::vbOK);
         Calendar &w = h.start();
         if (c.loaded) {
             EXPECT_EQ(w.Text4->toPlainText().size(), c.size);
@@ -181,9 +183,30 @@ TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
             EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
             EXPECT_EQ(Vesk::VirOdaChanged, 0);
         }
+        ASSERT_EQ(h.boxes.shown().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            const dialogs::BoxRequest &box = h.boxes.shown().front();
+            EXPECT_EQ(box.text,
+                      QStringLiteral("The kept document %1 is larger than 40000 bytes, so VirOda starts empty.").arg(doc));
+            EXPECT_EQ(box.title, QStringLiteral("File Exceeded Maximum Length."));
+        }
         // Placing and day marking still happen.
         EXPECT_TRUE(w.isVisible());
     }
+}
+
+TEST(CalendarStartup, KeptUtf8DocumentIsReadAsUtf8AndSavedBackTheSame) {
+    CalendarHarness h;
+    const QString doc = h.home.root() + QStringLiteral("/gruss.txt");
+    const QByteArray bytes("\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n");
+    writeBytes(doc, bytes);
+    h.set(QStringLiteral("KeepDoc"), QStringLiteral("1"));
+    h.set(QStringLiteral("Doc"), doc);
+    Calendar &w = h.start();
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
+    h.commonDialogs.answerFile(doc);
+    w.SaveVirOda();
+    EXPECT_EQ(testsupport::ReadFileBytes(doc), bytes);
 }
 
 TEST(CalendarStartup, MissingKeptDocumentLeavesVirOdaEmpty) {

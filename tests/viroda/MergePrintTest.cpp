@@ -336,6 +336,43 @@ TEST(Signature, FileRulesAndKeys) {
     Vesk::SignatureResult = 0;
 }
 
+TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
+    CalendarHarness h;
+    paths::EnsureDataFolder();
+    const QString path = Vesk::SignatureFilePath();
+
+    // A UTF-8 signature is read as UTF-8 and written back so.
+    testsupport::WriteFileBytes(path, "Gr\xC3\xBC\xC3\x9F" "e\r\n");
+    Form9 *w = Form9::Open();
+    EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe\n"));
+    QTest::keyClicks(w->Text1, QStringLiteral("Ann"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("AnnGr\xC3\xBC\xC3\x9F" "e\r\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Vesk::SignatureResult = 0;
+
+    // In a Windows-1252 signature a character it cannot hold is asked about: No
+    // keeps the window open and the file as it was.
+    testsupport::WriteFileBytes(path, "Yours\r\n");
+    w = Form9::Open();
+    w->Text1->setPlainText(QStringLiteral("Yours, \u7530\u4E2D"));
+    h.boxes.answer(dialogs::vbNo);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown().back().text.contains(QStringLiteral("cannot hold \u7530 \u4E2D")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Vesk::SignatureResult, 0);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours\r\n"));
+
+    h.boxes.answer(dialogs::vbYes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(Vesk::SignatureResult, 1);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours, ??\r\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Vesk::SignatureResult = 0;
+    Vesk::SignatureText.clear();
+}
+
 TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {
     CalendarHarness h;
     RecordingPrinter printer;

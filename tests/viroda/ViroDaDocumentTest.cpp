@@ -1,9 +1,15 @@
 // The document's byte rules and the find rules, without a window.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/TextFind.h"
 #include "viroda/rules/ViroDaDocument.h"
@@ -70,8 +76,104 @@ TEST(ViroDaDocument, StoredBytesEndWithOneLineBreak) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool lossy = !c.lossy;
-        EXPECT_EQ(Vesk::DocumentBytes(c.text, &lossy), c.bytes);
+        EXPECT_EQ(Vesk::DocumentBytes(c.text, Vesk::DocumentEncoding::Windows1252, &lossy), c.bytes);
         EXPECT_EQ(lossy, c.lossy);
+    }
+}
+
+TEST(ViroDaDocument, Utf8StoredBytesHoldEveryCharacter) {
+    using E = Vesk::DocumentEncoding;
+    struct Case {
+        const char *name;
+        E encoding;
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {"no mark", E::Utf8, QStringLiteral("\u4E2D\u00E9\n"), "\xE4\xB8\xAD\xC3\xA9\r\n"},
+        {"with its mark", E::Utf8WithMark, QStringLiteral("a"), "\xEF\xBB\xBF" "a\r\n"},
+        {"empty with its mark", E::Utf8WithMark, QString(), "\xEF\xBB\xBF\r\n"},
+        {"beyond the first plane", E::Utf8, QString::fromUtf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool lossy = true;
+        EXPECT_EQ(Vesk::DocumentBytes(c.text, c.encoding, &lossy), c.bytes);
+        EXPECT_FALSE(lossy);
+    }
+}
+
+TEST(ViroDaDocument, EncodingIsUtf8OnlyForValidUtf8BeyondAscii) {
+    using E = Vesk::DocumentEncoding;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        E encoding;
+        QString text;
+    } cases[] = {
+        {"plain ASCII", "Dear Ann\r\n", E::Windows1252, QStringLiteral("Dear Ann\n")},
+        {"empty", "", E::Windows1252, QString()},
+        {"UTF-8 letters", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93", E::Utf8,
+         QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013")},
+        {"four-byte character", "\xF0\x9F\x98\x80", E::Utf8, QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"mark and ASCII", "\xEF\xBB\xBFok", E::Utf8WithMark, QStringLiteral("ok")},
+        {"mark alone", "\xEF\xBB\xBF", E::Utf8WithMark, QString()},
+        {"Windows-1252 letters", "Caf\xE9 \x80", E::Windows1252, QStringLiteral("Caf\u00E9 \u20AC")},
+        {"Windows-1252 that starts like UTF-8", "\xC3 la", E::Windows1252, QStringLiteral("\u00C3 la")},
+        {"cut short at the end", "ok\xC3", E::Windows1252, QStringLiteral("ok\u00C3")},
+        {"overlong slash", "\xC0\xAF", E::Windows1252, QStringLiteral("\u00C0\u00AF")},
+        {"overlong three bytes", "\xE0\x80\xAF", E::Windows1252, QStringLiteral("\u00E0\u20AC\u00AF")},
+        {"surrogate", "\xED\xA0\x80", E::Windows1252, QStringLiteral("\u00ED\u00A0\u20AC")},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", E::Windows1252, QStringLiteral("\u00F4\u0090\u20AC\u20AC")},
+        {"mark then Windows-1252", "\xEF\xBB\xBF\xE9", E::Windows1252, QStringLiteral("\u00EF\u00BB\u00BF\u00E9")},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Vesk::EncodingOf(c.bytes), c.encoding);
+        const Vesk::DocumentLoad load = Vesk::LoadDocument(WriteFile(dir, "a.txt", c.bytes));
+        ASSERT_EQ(load.status, Vesk::DocumentLoad::Loaded);
+        EXPECT_EQ(load.encoding, c.encoding);
+        EXPECT_EQ(load.text, c.text);
+    }
+}
+
+TEST(ViroDaDocument, Utf8FileOpenedAndSavedAgainKeepsItsBytes) {
+    const QByteArray files[] = {
+        "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n",
+        "\xEF\xBB\xBF\xE7\x94\xB0\xE4\xB8\xAD\r\nSan\r\n",
+        "\xEF\xBB\xBF\r\n",
+    };
+    QTemporaryDir dir;
+    for (const QByteArray &bytes : files) {
+        SCOPED_TRACE(bytes.toStdString());
+        const QString path = WriteFile(dir, "note.txt", bytes);
+        const Vesk::DocumentLoad load = Vesk::LoadDocument(path);
+        QString error;
+        ASSERT_TRUE(Vesk::SaveDocument(path, load.text, load.encoding, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+    }
+}
+
+TEST(ViroDaDocument, CharactersOutsideTheEncodingAreNamedOnce) {
+    using E = Vesk::DocumentEncoding;
+    struct Case {
+        const char *name;
+        E encoding;
+        QString text;
+        QString outside;
+    } cases[] = {
+        {"Windows-1252 letters", E::Windows1252, QStringLiteral("Caf\u00E9 \u20AC \u0160\n"), QString()},
+        {"the undefined bytes' controls", E::Windows1252, QStringLiteral("\u0081\u009D"), QString()},
+        {"each once, in order", E::Windows1252, QStringLiteral("\u017B\u00F3\u0142\u0107 \u0142 \u7530"),
+         QStringLiteral("\u017B\u0142\u0107\u7530")},
+        {"a pair of surrogates is one character", E::Windows1252, QString::fromUtf8("a\xF0\x9F\x98\x80"),
+         QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"UTF-8 holds them all", E::Utf8, QStringLiteral("\u017B\u7530") + QString::fromUtf8("\xF0\x9F\x98\x80"),
+         QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Vesk::CharactersOutside(c.text, c.encoding), c.outside);
     }
 }
 
@@ -87,8 +189,112 @@ TEST(ViroDaDocument, OpenAndSaveAgainKeepsTheFile) {
 
 TEST(ViroDaDocument, UnwritablePlaceFailsAndSaysWhere) {
     QString error;
-    EXPECT_FALSE(Vesk::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"), &error));
+    EXPECT_FALSE(Vesk::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"),
+                                    Vesk::DocumentEncoding::Windows1252, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent-folder/a.txt")));
+    EXPECT_TRUE(error.contains(QStringLiteral("the folder /nonexistent-folder does not exist"))) << error.toStdString();
+}
+
+bool Mount(const QStringList &arguments) {
+    return QProcess::execute(QStringLiteral("mount"), arguments) == 0;
+}
+
+// For its life this thread is bound by file permissions as any user is: the
+// rights to pass over them leave its effective set (and come back after).
+class BoundByPermissions {
+public:
+    BoundByPermissions() {
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
+        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+        active_ = syscall(SYS_capset, &header_, bound) == 0;
+    }
+    ~BoundByPermissions() {
+        if (active_) syscall(SYS_capset, &header_, saved_);
+    }
+    BoundByPermissions(const BoundByPermissions &) = delete;
+    BoundByPermissions &operator=(const BoundByPermissions &) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool active_ = false;
+};
+
+// Run on a small file system of its own by the test below.
+TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AFailedSaveLeavesTheFileAsItWas";
+    const QByteArray old("Dear Ann,\r\nthe old text.\r\n");
+    const QString larger = QString(20000, QLatin1Char('n'));
+
+    // A folder the program may write in.
+    const QString open = mount + QStringLiteral("/open");
+    ASSERT_TRUE(QDir().mkpath(open));
+    const QString letter = open + QStringLiteral("/letter.txt");
+    testsupport::WriteFileBytes(letter, old);
+
+    // A folder whose permissions let no file be added, holding a file that can
+    // be written.
+    const QString closed = mount + QStringLiteral("/closed");
+    ASSERT_TRUE(QDir().mkpath(closed));
+    const QString owned = closed + QStringLiteral("/letter.txt");
+    testsupport::WriteFileBytes(owned, old);
+    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+
+    // A folder on a read-only mount holding a file that can be written: the
+    // folder bound over itself read-only, the file bound over itself as it is.
+    const QString locked = mount + QStringLiteral("/locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    const QString kept = locked + QStringLiteral("/letter.txt");
+    testsupport::WriteFileBytes(kept, old);
+    ASSERT_TRUE(Mount({QStringLiteral("--bind"), locked, locked}));
+    ASSERT_TRUE(Mount({QStringLiteral("--bind"), kept, kept}));
+    ASSERT_TRUE(Mount({QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), locked}));
+    {
+        QFile writable(kept);
+        ASSERT_TRUE(writable.open(QIODevice::ReadWrite)) << "the file itself stays writable";
+    }
+
+    testsupport::FillDisk(mount);
+    const BoundByPermissions asAnyUser;
+    struct Case {
+        const char *name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"a full disk", letter, QStringLiteral("No space left on device")},
+        {"a folder closed by its permissions on a full disk", owned,
+         QStringLiteral("the folder %1 is read-only").arg(closed)},
+        {"a folder on a read-only mount on a full disk", kept, QStringLiteral("the folder %1 is read-only").arg(locked)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(Vesk::SaveDocument(c.path, larger, Vesk::DocumentEncoding::Windows1252, &error));
+        EXPECT_TRUE(error.startsWith(c.path + QStringLiteral(" cannot be written: ") + c.reason))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("The file on the disk is unchanged."))) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadFileBytes(c.path), old);
+        EXPECT_EQ(QDir(QFileInfo(c.path).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"letter.txt"});
+    }
+
+    // With room again, the save in the open folder goes through; the others
+    // still refuse.
+    ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
+    EXPECT_TRUE(Vesk::SaveDocument(letter, larger));
+    EXPECT_EQ(testsupport::ReadFileBytes(letter), larger.toLatin1() + "\r\n");
+    for (const QString &refused : {owned, kept}) {
+        EXPECT_FALSE(Vesk::SaveDocument(refused, larger));
+        EXPECT_EQ(testsupport::ReadFileBytes(refused), old);
+    }
+}
+
+TEST(ViroDaDocumentDisks, AFailedSaveLeavesTheFileAsItWas) {
+    const auto run = testsupport::RunOnSmallDisk(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"), 64);
+    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"))) << run.output.toStdString();
 }
 
 TEST(ViroDaDocument, PositionsCountEachLineBreakAsTwo) {

@@ -170,6 +170,85 @@ TEST(ViroDaDocuments, OpenRefusesMoreThan40000Bytes) {
     EXPECT_EQ(h.commonDialogs.shown().size(), dialogs);
 }
 
+TEST(ViroDaDocuments, TheSavingStatusEndsWithTheSave) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    Type(w, QStringLiteral("Minutes"));
+    struct Case {
+        const char *name;
+        QString path;
+        bool saved;
+    } cases[] = {
+        {"saved", DocPath(h, "minutes.txt"), true},
+        {"not saved", DocPath(h, "no-such-folder/minutes.txt"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        h.commonDialogs.answerFile(c.path);
+        if (!c.saved) h.boxes.answer(dialogs::vbOK);
+        Trigger(w, "savmnu");
+        EXPECT_EQ(QFile::exists(c.path), c.saved);
+        EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Ruq Tavrel and K.I.V."));
+    }
+}
+
+TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString note = DocPath(h, "note.txt");
+    WriteBytes(note, "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n");
+    h.commonDialogs.answerFile(note);
+    Trigger(w, "openmnu");
+    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
+
+    QTest::keyClick(w.Text4, Qt::Key_End, Qt::ControlModifier);
+    Type(w, QStringLiteral("\u7530\u4E2D \u0142"));
+    h.commonDialogs.answerFile(note);
+    Trigger(w, "savmnu");
+    EXPECT_TRUE(h.boxes.shown().empty());
+    EXPECT_EQ(ReadFileBytes(note), QByteArray("Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n"
+                                              "\xE7\x94\xB0\xE4\xB8\xAD \xC5\x82\r\n"));
+
+    // New starts a Windows-1252 text again.
+    Trigger(w, "newmnu");
+    Type(w, QStringLiteral("Zo\u00EB"));
+    const QString other = DocPath(h, "other.txt");
+    h.commonDialogs.answerFile(other);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(other), QByteArray("Zo\xEB\r\n"));
+}
+
+TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString path = DocPath(h, "letter.txt");
+    WriteBytes(path, "the old text\r\n");
+    Type(w, QStringLiteral("Dear Zo\u00EB \u7530\u4E2D\u7530"));
+    const QString caption = w.Label4->text();
+
+    // No: nothing is written and the text stays to be saved.
+    h.commonDialogs.answerFile(path);
+    h.boxes.answer(dialogs::vbNo);
+    Trigger(w, "savmnu");
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    const dialogs::BoxRequest &box = h.boxes.shown().back();
+    EXPECT_EQ(box.text, path + QStringLiteral(" is saved as Windows-1252 text, which cannot hold \u7530 \u4E2D. Saved, "
+                                              "each of them becomes \"?\".\n\nSave anyway?"));
+    EXPECT_EQ(box.title, QStringLiteral("Save"));
+    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("the old text\r\n"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.Label4->text(), caption);
+
+    // Yes: saved with "?" in their place.
+    h.commonDialogs.answerFile(path);
+    h.boxes.answer(dialogs::vbYes);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Zo\xEB ???\r\n"));
+    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(h.boxes.shown().size(), 2u);
+}
+
 TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
     CalendarHarness h;
     Calendar &w = h.start();
