@@ -421,6 +421,9 @@ ImportProgress DataImport::beginImport() {
     Command3->setEnabled(false);
     List1->hide();
     Label3->hide();
+    // The status takes the room of the list it hides: the counts at the end run
+    // to several lines.
+    PlaceTwips(Label2, 120, 120, 3615, 2460);
     Label2->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
     ImportBook = selectedBook();
     Label2->setText(kImporting);
@@ -470,7 +473,9 @@ void DataImport::endImport(const ImportResult &result) {
                         QStringLiteral("Import Wizard"));
     else if (stopRequested_)
         // Asked to stop while the last entries were written: all was imported.
-        dialogs::MsgBox(Label2->text(), dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
+        dialogs::MsgBox(
+            QStringLiteral("The import was complete before it could stop: %1").arg(ImportCountsText(result.counts)),
+            dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
     if (stopRequested_) Command1_Click();
 }
 

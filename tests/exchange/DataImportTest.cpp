@@ -171,6 +171,27 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
     EXPECT_EQ(DataImport::Existing(), nullptr) << "Close (Esc) closes the wizard";
 }
 
+// The finish text with every part it can hold, letters changed and lines
+// skipped for both reasons, shows whole in the wizard.
+TEST_F(Wizard, TheFinishTextShowsWhole) {
+    write(QStringLiteral("Title,First,Last,Company,Street,City\r\n"
+                         "Ms.,Łucja,Żółć,田中 GmbH,1 Elm St,Łódź\r\n"
+                         "Mr.,Bo,Deleted,,2 Oak Ave,Paris\r\n"
+                         "Mr.,Cy,,,3 Ash Rd,Rome\r\n")
+              .toUtf8());
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->Label2->text(),
+              " F I N I S H E D !\n1 added, 0 replaced, 1 skipped (no last name or company), 1 skipped (the last "
+              "name \"DELETED\" marks removed entries). 4 fields held characters the address book cannot store: "
+              "they were changed to the closest letter, or to \"?\".");
+    EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
+    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Zólc, Lucja"});
+}
+
 // An import of several batches stopped by Cancel (its button or Esc) or by the
 // close box: Cancel stays usable while the import runs, the import stops after
 // the batch it is writing, a message says what was added and replaced and that
