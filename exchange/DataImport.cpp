@@ -450,14 +450,6 @@ QString EndText(const ImportResult &r) {
     return kFinished + u'\n' + counts;
 }
 
-// What a stop asked for by Cancel or the close box left in the book.
-QString StoppedText(const ImportCounts &c, bool table) {
-    return QStringLiteral("The import was stopped. %1 added and %2 replaced; the rest of the %3 was not imported.")
-        .arg(c.added == 1 ? QStringLiteral("1 entry was") : QStringLiteral("%1 entries were").arg(c.added))
-        .arg(c.replaced)
-        .arg(table ? QStringLiteral("table") : QStringLiteral("file"));
-}
-
 }  // namespace
 
 void DataImport::endImport(const ImportResult &result) {
@@ -469,8 +461,9 @@ void DataImport::endImport(const ImportResult &result) {
     if (!result.error.isEmpty())
         dialogs::MsgBox(result.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import Wizard"));
     else if (result.stopped)
-        dialogs::MsgBox(StoppedText(result.counts, ImportTextMode == 0), dialogs::vbOKOnly | dialogs::vbInformation,
-                        QStringLiteral("Import Wizard"));
+        dialogs::MsgBox(
+            ImportStoppedText(result.counts, ImportTextMode == 0 ? QStringLiteral("table") : QStringLiteral("file")),
+            dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
     else if (stopRequested_)
         // Asked to stop while the last entries were written: all was imported.
         dialogs::MsgBox(

@@ -260,22 +260,39 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
     return result;
 }
 
-QString ImportCountsText(const ImportCounts &c) {
-    QString text = QStringLiteral("%1 added, %2 replaced").arg(c.added).arg(c.replaced);
+namespace {
+
+// ", 3 skipped (no last name or company)" and the like, or nothing.
+QString SkippedText(const ImportCounts &c) {
+    QString text;
     if (c.skipped) text += QStringLiteral(", %1 skipped (no last name or company)").arg(c.skipped);
     if (c.skippedDeleted)
         text += QStringLiteral(", %1 skipped (the last name \"DELETED\" marks removed entries)").arg(c.skippedDeleted);
-    text += u'.';
-    if (c.changedFields == 1)
-        text += QStringLiteral(
-            " 1 field held characters the address book cannot store: they were changed to the "
-            "closest letter, or to \"?\".");
-    else if (c.changedFields > 1)
-        text += QStringLiteral(
-                    " %1 fields held characters the address book cannot store: they were changed to the "
-                    "closest letter, or to \"?\".")
-                    .arg(c.changedFields);
     return text;
+}
+
+// " 2 fields held characters ...", or nothing.
+QString ChangedFieldsText(const ImportCounts &c) {
+    if (!c.changedFields) return {};
+    return (c.changedFields == 1 ? QStringLiteral(" 1 field") : QStringLiteral(" %1 fields").arg(c.changedFields)) +
+           QStringLiteral(
+               " held characters the address book cannot store: they were changed to the closest "
+               "letter, or to \"?\".");
+}
+
+}  // namespace
+
+QString ImportCountsText(const ImportCounts &c) {
+    return QStringLiteral("%1 added, %2 replaced").arg(c.added).arg(c.replaced) + SkippedText(c) + u'.' +
+           ChangedFieldsText(c);
+}
+
+QString ImportStoppedText(const ImportCounts &c, const QString &source) {
+    return QStringLiteral("The import was stopped. %1 added and %2 replaced%3; the rest of the %4 was not imported.")
+               .arg(c.added == 1 ? QStringLiteral("1 entry was") : QStringLiteral("%1 entries were").arg(c.added))
+               .arg(c.replaced)
+               .arg(SkippedText(c), source) +
+           ChangedFieldsText(c);
 }
 
 }  // namespace DATAIMP

@@ -50,5 +50,8 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
 // The status text of an ended import: what was added, replaced and skipped, and
 // how many fields took characters the books cannot hold in another form.
 QString ImportCountsText(const ImportCounts &counts);
+// The same for an import stopped by the user before the end of its `source`
+// ("file", "table"): what was stored, and that the rest was not imported.
+QString ImportStoppedText(const ImportCounts &counts, const QString &source);
 
 }  // namespace DATAIMP

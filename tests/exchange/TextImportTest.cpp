@@ -195,6 +195,38 @@ TEST_F(TextImport, TheFreedSlotMarkIsSkippedAndTold) {
                              "\"DELETED\" marks removed entries)."));
 }
 
+// The texts at the end of an import name each count that is not zero, in words
+// that agree with it.
+TEST(ImportTexts, EachCountThatIsNotZero) {
+    struct Case {
+        const char *name;
+        ImportCounts counts;
+        const char *finished, *stopped;
+    } cases[] = {
+        {"nothing",
+         {},
+         "0 added, 0 replaced.",
+         "The import was stopped. 0 entries were added and 0 replaced; the rest of the file was not imported."},
+        {"one entry, one field",
+         {.added = 1, .changedFields = 1},
+         "1 added, 0 replaced. 1 field held characters the address book cannot store: they were changed to the "
+         "closest letter, or to \"?\".",
+         "The import was stopped. 1 entry was added and 0 replaced; the rest of the file was not imported. 1 field "
+         "held characters the address book cannot store: they were changed to the closest letter, or to \"?\"."},
+        {"skipped for both reasons",
+         {.added = 5, .replaced = 2, .skipped = 3, .skippedDeleted = 1},
+         "5 added, 2 replaced, 3 skipped (no last name or company), 1 skipped (the last name \"DELETED\" marks "
+         "removed entries).",
+         "The import was stopped. 5 entries were added and 2 replaced, 3 skipped (no last name or company), 1 "
+         "skipped (the last name \"DELETED\" marks removed entries); the rest of the file was not imported."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImportCountsText(c.counts), QString::fromUtf8(c.finished));
+        EXPECT_EQ(ImportStoppedText(c.counts, "file"), QString::fromUtf8(c.stopped));
+    }
+}
+
 TEST_F(TextImport, AFileThatCannotBeImportedChangesNothing) {
     testsupport::WriteBook(book, {testsupport::Person("Lee", "Ann")});
     const QByteArray before = testsupport::ReadFileBytes(book);
