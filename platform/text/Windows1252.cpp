@@ -28,8 +28,8 @@ char toByte(char16_t c) {
     return b < 0 ? '?' : static_cast<char>(b);
 }
 
-// Letters with a stroke or without a dot, which no decomposition takes to a
-// letter of the code page.
+// Letters with a stroke, a middle dot or no dot, and the long s: no
+// decomposition takes them to a letter of the code page.
 struct Near {
     char16_t letter;
     char byte;
