@@ -397,6 +397,12 @@ void DataImport::ShowTextColumns() {
 }
 
 void DataImport::Command1_Click() {
+    if (running_) {
+        // The import stops after the entries it is writing, and the wizard
+        // closes once it has said what was imported.
+        stopRequested_ = true;
+        return;
+    }
     ImportTextMode = 0;
     close();
 }
@@ -415,10 +421,12 @@ ImportProgress DataImport::beginImport() {
     Command3->setEnabled(false);
     List1->hide();
     Label3->hide();
+    // The status takes the room of the list it hides: the counts at the end run
+    // to several lines.
+    PlaceTwips(Label2, 120, 120, 3615, 2460);
     Label2->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
     ImportBook = selectedBook();
     Label2->setText(kImporting);
-    Command1->setEnabled(false);
     Command2->hide();
     Option1->setEnabled(false);
     Option2->setEnabled(false);
@@ -433,26 +441,36 @@ ImportProgress DataImport::beginImport() {
     return progress;
 }
 
-void DataImport::endImport(const QString &finishedText, const QString &error) {
-    running_ = false;
-    if (host_) host_->clearContactList();
-    Label2->setText(finishedText);
-    Command1->setText(QStringLiteral("Close"));
-    Command1->setEnabled(true);
-    if (!error.isEmpty())
-        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import Wizard"));
-    if (stopRequested_) close();
-}
-
 namespace {
 
 QString EndText(const ImportResult &r) {
     const QString counts = ImportCountsText(r.counts);
     if (!r.error.isEmpty()) return QStringLiteral("The import stopped: %1").arg(counts);
+    if (r.stopped) return QStringLiteral("The import was stopped: %1").arg(counts);
     return kFinished + u'\n' + counts;
 }
 
 }  // namespace
+
+void DataImport::endImport(const ImportResult &result) {
+    running_ = false;
+    if (host_) host_->clearContactList();
+    Label2->setText(EndText(result));
+    Command1->setText(QStringLiteral("Close"));
+    Command1->setEnabled(true);
+    if (!result.error.isEmpty())
+        dialogs::MsgBox(result.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import Wizard"));
+    else if (result.stopped)
+        dialogs::MsgBox(
+            ImportStoppedText(result.counts, ImportTextMode == 0 ? QStringLiteral("table") : QStringLiteral("file")),
+            dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
+    else if (stopRequested_)
+        // Asked to stop while the last entries were written: all was imported.
+        dialogs::MsgBox(
+            QStringLiteral("The import was complete before it could stop: %1").arg(ImportCountsText(result.counts)),
+            dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
+    if (stopRequested_) Command1_Click();
+}
 
 void DataImport::Command3_Click() {
     if (running_) return;
@@ -469,7 +487,7 @@ void DataImport::Command3_Click() {
     const ImportResult result =
         ImportTextSource(*source, FieldSeparator, ResolveTextAnswers(Answers, ImportColumnCount), bookPath, progress);
     if (!self) return;
-    endImport(EndText(result), result.error);
+    endImport(result);
 }
 
 void DataImport::Command2_Click() {
@@ -486,7 +504,7 @@ void DataImport::Command2_Click() {
         close();
         return;
     }
-    endImport(EndText(result), result.error);
+    endImport(result);
 }
 
 void DataImport::keyPressEvent(QKeyEvent *event) {

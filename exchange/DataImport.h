@@ -16,6 +16,7 @@ namespace DATAIMP {
 class ExchangeHost;
 class AccessSource;
 struct ImportProgress;
+struct ImportResult;
 struct TextSource;
 }  // namespace DATAIMP
 
@@ -63,9 +64,10 @@ private:
     void centre();
     void closeSelf();
     // Readies the window for an import and gives the progress it shows: the record
-    // in the caption, and a stop once the window closes or is asked to stop.
+    // in the caption, and a stop once Cancel or the close box asks for one.
     DATAIMP::ImportProgress beginImport();
-    void endImport(const QString &finishedText, const QString &error);
+    // Shows how the import ended; a wizard asked to stop closes then.
+    void endImport(const DATAIMP::ImportResult &result);
     int selectedBook() const;
     template <typename Read>
     auto whileWaiting(Read read);

@@ -19,6 +19,25 @@ namespace {
 
 const QString kProgramTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
 
+struct BookEntries {
+    QString book;
+    int entries;
+};
+
+// "12 entries of the Yellow Pages and 1 entry of the White Pages were exported
+// to "/home/ann/out.txt"."
+QString ExportedText(const QString &file, std::initializer_list<BookEntries> books) {
+    QStringList parts;
+    int total = 0;
+    for (const BookEntries &b : books) {
+        parts << (b.entries == 1 ? QStringLiteral("1 entry of the %1").arg(b.book)
+                                 : QStringLiteral("%1 entries of the %2").arg(b.entries).arg(b.book));
+        total += b.entries;
+    }
+    const QString verb = total == 1 && books.size() == 1 ? QStringLiteral("was") : QStringLiteral("were");
+    return QStringLiteral("%1 %2 exported to \"%3\".").arg(parts.join(QStringLiteral(" and ")), verb, file);
+}
+
 }  // namespace
 
 void ExportAddressBook(ExchangeHost &host) {
@@ -69,9 +88,17 @@ void ExportAddressBook(ExchangeHost &host) {
         books << Vesk::BookFilePath(Vesk::CurrentBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
     }
     QString error;
-    const bool ok = WriteExportFile(target, separator, custom1, custom2, books, &error);
+    std::vector<int> entries;
+    const bool ok = WriteExportFile(target, separator, custom1, custom2, books, &error, &entries);
     Vesk::ShowHint(kProgramTitle);
-    if (!ok) dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Export"));
+    if (!ok) {
+        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Export"));
+        return;
+    }
+    const QString yellow = QStringLiteral("Yellow Pages"), white = QStringLiteral("White Pages");
+    dialogs::MsgBox(both ? ExportedText(target, {{yellow, entries.at(0)}, {white, entries.at(1)}})
+                         : ExportedText(target, {{Vesk::CurrentBook == 2 ? white : yellow, entries.at(0)}}),
+                    dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Export"));
 }
 
 }  // namespace DATAIMP

@@ -1,6 +1,7 @@
 // Fuzz target: the delimited-text import from raw file bytes to stored records.
 // The first byte picks the separator and the answers; the rest is the file. Every
-// record the import writes must be whole and carry a name or a company.
+// record the import writes must be whole and carry a name or a company, and the
+// fields told as changed must be fields of stored entries.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QString separator = control & 1 ? QStringLiteral("\t") : QStringLiteral(",");
 
     DATAIMP::TextSource source;
-    source.text = exchange::ToBookText(raw).bytes;
+    exchange::BookText text = exchange::ToBookText(raw);
+    source.text = std::move(text.bytes);
+    source.replacedAt = std::move(text.replacedAt);
     source.columns = exchange::HeaderColumns(source.text, control & 1 ? "\t" : ",");
     if (source.columns.size() < 2) return 0;
 
@@ -57,5 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return true;
     });
     if (stored != result.counts.added) abort();
+    // A field is counted once at most, and only in entries stored.
+    const int stores = result.counts.added + result.counts.replaced;
+    if (result.counts.changedFields < 0 || result.counts.changedFields > stores * Vesk::FieldCount) abort();
+    if (source.replacedAt.empty() && result.counts.changedFields != 0) abort();
     return 0;
 }

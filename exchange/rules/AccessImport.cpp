@@ -31,20 +31,30 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
     }
     const bool split = answers.SplitAddressAnswer == 6;
     std::vector<QByteArray> bytes;
+    std::vector<char> replaced;
+    std::vector<qsizetype> replacedAt;
+    Vesk::ContactRecord entry;
     int rows = 0, inBatch = 0;
     bool go = true;
     const bool read = source.forEachRow(table, columns, [&](const std::vector<QString> &values) {
         ++rows;
         bytes.assign(values.size(), QByteArray());
-        for (size_t i = 0; i < values.size(); ++i) bytes[i] = cp1252::encode(values[i]);
+        replaced.assign(values.size(), 0);
+        for (size_t i = 0; i < values.size(); ++i) {
+            replacedAt.clear();
+            bytes[i] = cp1252::encodeClosest(values[i], &replacedAt);
+            replaced[i] = !replacedAt.empty();
+        }
         RowValues row;
         for (int q = 0; q < QuestionCount; ++q) {
             if (index[q] < 0 || static_cast<size_t>(index[q]) >= bytes.size()) continue;
             const QByteArray &b = bytes[static_cast<size_t>(index[q])];
             row[q].text = std::string_view(b.constData(), b.size());
             row[q].named = !b.isEmpty();
+            row[q].replaced = replaced[static_cast<size_t>(index[q])];
         }
-        if (target->StoreImportedEntry(BuildImportedEntry(row, split)) == StoreOutcome::Failed) {
+        const int changed = BuildImportedEntry(row, split, entry.data());
+        if (target->StoreImportedEntry(entry, changed) == StoreOutcome::Failed) {
             result.error = target->lastError();
             return go = false;
         }

@@ -17,7 +17,7 @@ BookText ToBookText(const QByteArray &raw) {
         QStringDecoder decoder(enc, QStringConverter::Flag::Stateless);
         const QString text = decoder.decode(QByteArrayView(raw).sliced(skip));
         if (decoder.hasError()) return false;
-        out.bytes = cp1252::encode(text);
+        out.bytes = cp1252::encodeClosest(text, &out.replacedAt);
         out.encoding = kind;
         return true;
     };
@@ -142,6 +142,12 @@ void DelimitedReader::readField(std::string &out) {
     pos_ = found;
 }
 
+bool DelimitedReader::replacedWithin(size_t from, size_t to) {
+    const std::vector<qsizetype> &at = *replaced_;
+    while (nextReplaced_ < at.size() && static_cast<size_t>(at[nextReplaced_]) < from) ++nextReplaced_;
+    return nextReplaced_ < at.size() && static_cast<size_t>(at[nextReplaced_]) < to;
+}
+
 bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBlanks) {
     if (sep_.empty()) return false;
     for (;;) {
@@ -161,9 +167,13 @@ bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBla
     }
     startLine_ = line_;
     size_t count = 0;
+    const bool marked = replaced_ && !replaced_->empty();
+    holds_.clear();
     for (;;) {
         if (values.size() <= count) values.emplace_back();
+        const size_t from = pos_;
         readField(values[count++]);
+        if (marked) holds_.push_back(replacedWithin(from, pos_));
         if (pos_ < text_.size() && atSeparator(pos_)) {
             pos_ += sep_.size();
             continue;

@@ -20,11 +20,14 @@ enum class TextEncoding { Windows1252, Utf8, Utf8WithBom, Utf16WithBom };
 struct BookText {
     QByteArray bytes;  // Windows-1252
     TextEncoding encoding = TextEncoding::Windows1252;
+    // Where a character the books cannot hold was replaced, in order.
+    std::vector<qsizetype> replacedAt;
 };
 
 // UTF-8 (with or without a byte-order mark) and UTF-16 with a byte-order mark are
-// converted; a character the books cannot hold becomes '?'. Anything else is taken
-// as Windows-1252 unchanged.
+// converted; a character the books cannot hold becomes the closest letter they
+// hold, else '?' (cp1252::encodeClosest). Anything else is taken as Windows-1252
+// unchanged.
 BookText ToBookText(const QByteArray &raw);
 
 class DelimitedReader {
@@ -36,6 +39,13 @@ public:
     // blanks of a line are skipped unless `keepLeadingBlanks`; a line that holds
     // nothing but blanks is passed over. False at the end of the text.
     bool next(std::vector<std::string> &values, bool keepLeadingBlanks = false);
+
+    // The offsets in the text of characters replaced on its way in, in order (they
+    // must outlive the reader): each value read then tells whether it holds one.
+    void markReplaced(const std::vector<qsizetype> *offsets) { replaced_ = offsets; }
+    // By value of the line read last: 1 where it holds a replaced character. Empty
+    // when no offsets were given.
+    const std::vector<char> &replacedValues() const { return holds_; }
 
     // The 1-based number of the physical line where the last value list began.
     int lineNumber() const { return startLine_; }
@@ -49,6 +59,7 @@ private:
     }
     size_t skipLineEnd(size_t p);
     void readField(std::string &out);
+    bool replacedWithin(size_t from, size_t to);
 
     std::string_view text_;
     std::string_view sep_;
@@ -58,6 +69,9 @@ private:
     bool quotesUnclosed_ = false;
     std::array<bool, 256> stops_{};  // bytes that may end an unquoted value
     uint64_t sepWord_ = 0;           // the separator's first byte in each byte
+    const std::vector<qsizetype> *replaced_ = nullptr;
+    size_t nextReplaced_ = 0;  // the first of them not before the value being read
+    std::vector<char> holds_;  // by value of the line read last
 };
 
 // The column names of a header line as the wizard lists them: the first as it

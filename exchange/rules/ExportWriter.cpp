@@ -57,11 +57,13 @@ std::string_view FieldText(RecordView r, Field f, std::string &scratch) {
 }
 
 // Appends one value as it stands in a line: quoted (quotes doubled) when it holds
-// a quote, a line break or the separator.
+// a quote, a line break or any character of the separator. A value that only
+// begins or ends with part of a separator of several characters would otherwise
+// run into the separator beside it ("ends;" before ";;").
 template <class Text>
 void AppendValue(Text &out, std::string_view value, std::string_view separator) {
     const bool quote = value.find_first_of("\"\r\n") != std::string_view::npos ||
-                       (!separator.empty() && value.find(separator) != std::string_view::npos);
+                       (!separator.empty() && value.find_first_of(separator) != std::string_view::npos);
     if (!quote) {
         out.append(value.data(), static_cast<decltype(out.size())>(value.size()));
         return;
@@ -75,18 +77,23 @@ void AppendValue(Text &out, std::string_view value, std::string_view separator) 
 }
 
 // Which bytes of one record are not blanks, and which may need care (control
-// bytes such as zero bytes and line breaks, quotes, the separator's first byte),
-// one bit a byte, so that a field is trimmed and tested by a few words whatever
-// its width. A field with a byte that may need care takes the exact way.
+// bytes such as zero bytes and line breaks, quotes, the separator's bytes), one
+// bit a byte, so that a field is trimmed and tested by a few words whatever its
+// width. A field with a byte that may need care takes the exact way.
 class RecordBits {
 public:
     explicit RecordBits(std::string_view separator) {
         for (int c = 0; c < 32; ++c) care_[static_cast<size_t>(c)] = true;
         care_['"'] = true;
-        if (!separator.empty()) {
-            care_[static_cast<unsigned char>(separator[0])] = true;
-            sep_ = separator[0];
-        }
+        for (const char c : separator) care_[static_cast<unsigned char>(c)] = true;
+        // Up to two distinct separator bytes are looked for many at a time; a
+        // separator of more is looked for byte by byte.
+        std::string distinct;
+        for (const char c : separator)
+            if (distinct.find(c) == std::string::npos) distinct += c;
+        wide_ = distinct.size() <= 2;
+        if (!distinct.empty()) sep_[0] = sep_[1] = distinct[0];
+        if (distinct.size() > 1) sep_[1] = distinct[1];
     }
 
     void read(const char *bytes) {
@@ -94,13 +101,14 @@ public:
         uint64_t any = 0;
 #if defined(__SSE2__)
         const __m128i blank = _mm_set1_epi8(' '), control = _mm_set1_epi8(31), quote = _mm_set1_epi8('"'),
-                      sep = _mm_set1_epi8(sep_);
-        for (; i + 64 <= static_cast<size_t>(Vesk::RecordLength); i += 64) {
+                      sep = _mm_set1_epi8(sep_[0]), sep2 = _mm_set1_epi8(sep_[1]);
+        for (; wide_ && i + 64 <= static_cast<size_t>(Vesk::RecordLength); i += 64) {
             uint64_t filled = 0, care = 0;
             for (size_t k = 0; k < 64; k += 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + k));
-                const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, control), v),
-                                                 _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, sep)));
+                const __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(v, control), v), _mm_cmpeq_epi8(v, quote)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, sep2)));
                 filled |= static_cast<uint64_t>(static_cast<uint16_t>(~_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))))
                           << k;
                 care |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hit))) << k;
@@ -171,7 +179,8 @@ private:
     static constexpr size_t kWords = (Vesk::RecordLength + 63) / 64;
     std::array<uint64_t, kWords> filled_{}, care_bits_{};
     std::array<bool, 256> care_{};
-    char sep_ = '\0';
+    char sep_[2] = {'\0', '\0'};  // the separator's bytes (one twice when alone)
+    bool wide_ = true;            // no more than two distinct separator bytes
     bool allPlain_ = false;
 };
 
@@ -279,11 +288,12 @@ public:
         auto text_of = [&](Field f) {
             return bits_.plain(f) ? bits_.trimmed(r.bytes(), f) : FieldText(r, f, scratch_);
         };
+        // A slot the book takes as free is no entry, by the book's own test: the
+        // import skips the same records, so what one writes the other reads.
+        if (Vesk::IsFreeSlot(r)) return;
         const std::string_view last = text_of(Field::LastName);
         const size_t keyAt = keys_.size();
         if (!last.empty()) {
-            // The deleted mark in exactly these letters; other spellings are names.
-            if (last == "DELETED") return;
             exchange::AppendUpper(keys_, last);
             keys_ += u", ";
             exchange::AppendUpper(keys_, text_of(Field::FirstName));
@@ -398,7 +408,7 @@ bool WriteAll(int fd, std::vector<iovec> &pieces) {
 }  // namespace
 
 bool WriteExportFile(const QString &target, const QString &separator, const QString &custom1, const QString &custom2,
-                     const QStringList &bookPaths, QString *error) {
+                     const QStringList &bookPaths, QString *error, std::vector<int> *entries) {
     QSaveFile file(target);
     const auto failed = [&] {
         if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, file.errorString());
@@ -469,6 +479,10 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         if (!flush()) return writeFailed();
     }
     if (!file.commit()) return failed();
+    if (entries) {
+        entries->clear();
+        for (const auto &book : books) entries->push_back(static_cast<int>(book->lines().size()));
+    }
     return true;
 }
 

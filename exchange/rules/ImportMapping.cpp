@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 
 namespace DATAIMP {
@@ -89,13 +90,19 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
     return r;
 }
 
-void BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
+int BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
     std::memset(r, ' ', Vesk::RecordLength);
     auto value = [&](Question q) { return values[static_cast<int>(q)]; };
-    for (const Target &t : kTargets) put(r, t.field, value(t.question).text);
+    int replaced = 0;
+    for (const Target &t : kTargets) {
+        put(r, t.field, value(t.question).text);
+        replaced += value(t.question).replaced;
+    }
     put(r, Field::SpouseName, value(Question::SpouseName).text);
+    replaced += value(Question::SpouseName).replaced;
     if (!splitAddress) {
         put(r, Field::Address2, value(Question::CityStateZip).text);
+        replaced += value(Question::CityStateZip).replaced;
     } else {
         // One buffer for every row's line.
         thread_local std::string line;
@@ -115,7 +122,11 @@ void BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
             line += value(Question::Zip).text;
         }
         put(r, Field::Address2, line);
+        replaced += value(Question::City).replaced ||
+                    (value(Question::State).named && value(Question::State).replaced) ||
+                    (value(Question::Zip).named && value(Question::Zip).replaced);
     }
+    return replaced;
 }
 
 TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCount) {
@@ -135,28 +146,31 @@ ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColum
     return r;
 }
 
-void MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out) {
+int MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out,
+               const std::vector<char> *replaced) {
     RowValues row;
+    const bool marked = replaced && !replaced->empty();
     for (int q = 0; q < QuestionCount; ++q) {
         const int c = columns.column[q];
-        if (c >= 0 && c < static_cast<int>(values.size())) row[q].text = values[static_cast<size_t>(c)];
+        if (c >= 0 && c < static_cast<int>(values.size())) {
+            row[q].text = values[static_cast<size_t>(c)];
+            row[q].replaced =
+                marked && static_cast<size_t>(c) < replaced->size() && (*replaced)[static_cast<size_t>(c)];
+        }
         // An empty state or zip column adds nothing to the city line.
         row[q].named = row[q].text.find_first_not_of(' ') != std::string_view::npos;
     }
-    BuildImportedEntry(row, columns.splitAddress, out);
+    return BuildImportedEntry(row, columns.splitAddress, out);
 }
 
-bool IsStorableEntry(Vesk::RecordView entry) {
+Storable CheckStorable(Vesk::RecordView entry) {
+    // The book's own test of a free slot decides, as it does for every reader.
+    if (Vesk::IsFreeSlot(entry))
+        return entry.state() == Vesk::RecordState::Deleted ? Storable::DeletedMark : Storable::Unnamed;
     const std::string_view last = Vesk::TrimBlanks(entry.raw(Field::LastName));
-    if (!last.empty() && !entry.isAllZero(Field::LastName)) {
-        // Only these seven letters, in any case, are the deleted mark.
-        constexpr std::string_view kDeleted = "DELETED";
-        if (last.size() != kDeleted.size()) return true;
-        for (size_t i = 0; i < last.size(); ++i)
-            if ((last[i] & ~0x20) != kDeleted[i]) return true;
-        return false;
-    }
-    return !Vesk::TrimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
+    if (!last.empty() && !entry.isAllZero(Field::LastName)) return Storable::Yes;
+    const bool company = !Vesk::TrimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
+    return company ? Storable::Yes : Storable::Unnamed;
 }
 
 }  // namespace DATAIMP

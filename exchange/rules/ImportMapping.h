@@ -11,11 +11,13 @@
 
 namespace DATAIMP {
 
-// A question's value for one row: Windows-1252 bytes, and whether the column gave
-// a value (for the city line: only a state that is there adds ", ").
+// A question's value for one row: Windows-1252 bytes, whether the column gave a
+// value (for the city line: only a state that is there adds ", "), and whether a
+// character the books cannot hold was replaced in it.
 struct QuestionValue {
     std::string_view text;
     bool named = false;
+    bool replaced = false;
 };
 using RowValues = std::array<QuestionValue, QuestionCount>;
 
@@ -23,8 +25,9 @@ using RowValues = std::array<QuestionValue, QuestionCount>;
 // ends, cut to the width), the others blank. Zero bytes in a value become blanks,
 // so no written field can look never written.
 Vesk::ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress);
-// The same, made in the RecordLength bytes at `out`.
-void BuildImportedEntry(const RowValues &values, bool splitAddress, char *out);
+// The same, made in the RecordLength bytes at `out`. Returns how many of the
+// entry's fields took a value with a replaced character.
+int BuildImportedEntry(const RowValues &values, bool splitAddress, char *out);
 
 // The text source's answers read once: each question's column, -1 for "None".
 struct TextColumns {
@@ -35,9 +38,19 @@ TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCou
 
 // One line's values by column (a column the line does not reach reads as "").
 Vesk::ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns);
-void MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out);
+// The same in the bytes at `out`; `replaced` marks (by column) the values that
+// hold a replaced character. Returns how many fields took such a value.
+int MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out,
+               const std::vector<char> *replaced = nullptr);
 
-// An entry the books can show: a last name (not the deleted mark) or a company.
-bool IsStorableEntry(Vesk::RecordView entry);
+// Whether an entry can be stored, and why not. The book takes a last name that
+// marks a freed slot ("DELETED" in any letter case) for a free slot, so such an
+// entry would vanish and its record be reused.
+enum class Storable { Yes, Unnamed, DeletedMark };
+Storable CheckStorable(Vesk::RecordView entry);
+// An entry the books can show: a last name or a company, and not the freed-slot mark.
+inline bool IsStorableEntry(Vesk::RecordView entry) {
+    return CheckStorable(entry) == Storable::Yes;
+}
 
 }  // namespace DATAIMP

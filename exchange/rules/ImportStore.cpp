@@ -212,9 +212,9 @@ bool ImportTarget::endBatch(QString *error, OnDisk when) {
     return ok;
 }
 
-StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex::Key &key) {
-    if (!IsStorableEntry(entry)) {
-        ++counts_.skipped;
+StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex::Key &key, int changedFields) {
+    if (const Storable storable = CheckStorable(entry); storable != Storable::Yes) {
+        ++(storable == Storable::DeletedMark ? counts_.skippedDeleted : counts_.skipped);
         return StoreOutcome::Skipped;
     }
     beginBatch();
@@ -231,6 +231,7 @@ StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex
     recordLocation_ = n;
     // Entries count once they are on the disk, when their batch ends.
     ImportCounts &counts = batchCounts_;
+    counts.changedFields += changedFields;
     if (same) {
         ++counts.replaced;
         return StoreOutcome::Replaced;

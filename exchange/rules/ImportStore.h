@@ -56,11 +56,15 @@ enum class StoreOutcome { Added, Replaced, Skipped, Failed };
 struct ImportCounts {
     int added = 0;
     int replaced = 0;
-    int skipped = 0;
+    int skipped = 0;         // neither a last name nor a company
+    int skippedDeleted = 0;  // the last name that marks a freed slot
+    int changedFields = 0;   // fields stored with characters replaced on the way in
     ImportCounts &operator+=(const ImportCounts &o) {
         added += o.added;
         replaced += o.replaced;
         skipped += o.skipped;
+        skippedDeleted += o.skippedDeleted;
+        changedFields += o.changedFields;
         return *this;
     }
 };
@@ -104,12 +108,16 @@ public:
     enum class OnDisk { Now, Later };
     bool endBatch(QString *error, OnDisk when = OnDisk::Now);
 
-    StoreOutcome StoreImportedEntry(const Vesk::ContactRecord &entry) { return StoreImportedEntry(entry.view()); }
-    StoreOutcome StoreImportedEntry(Vesk::RecordView entry) {
-        return StoreImportedEntry(entry, EntryIndex::keyOf(entry));
+    // `changedFields`: how many of the entry's fields hold characters replaced on
+    // the way in; they count once the entry is stored.
+    StoreOutcome StoreImportedEntry(const Vesk::ContactRecord &entry, int changedFields = 0) {
+        return StoreImportedEntry(entry.view(), changedFields);
+    }
+    StoreOutcome StoreImportedEntry(Vesk::RecordView entry, int changedFields = 0) {
+        return StoreImportedEntry(entry, EntryIndex::keyOf(entry), changedFields);
     }
     // The same, with the entry's key already made.
-    StoreOutcome StoreImportedEntry(Vesk::RecordView entry, const EntryIndex::Key &key);
+    StoreOutcome StoreImportedEntry(Vesk::RecordView entry, const EntryIndex::Key &key, int changedFields = 0);
     // Asks for what storing an entry of `key` reads, a few entries ahead of time.
     void prefetch(const EntryIndex::Key &key) const { entries_.prefetch(key); }
 

@@ -49,7 +49,9 @@ std::optional<TextSource> ReadTextSource(const QString &path, const QString &sep
     Kept<FileBytes> raw;
     if (!ReadWhole(file, raw->data)) return std::nullopt;
     TextSource source;
-    source.text = exchange::ToBookText(raw->data).bytes;
+    exchange::BookText text = exchange::ToBookText(raw->data);
+    source.text = std::move(text.bytes);
+    source.replacedAt = std::move(text.replacedAt);
     const QByteArray sep = cp1252::encode(separator);
     source.columns = exchange::HeaderColumns(source.text, std::string_view(sep.constData(), sep.size()));
     if (source.columns.size() < 2) return std::nullopt;
@@ -70,10 +72,12 @@ qsizetype CountByte(const QByteArray &text, char byte) {
     return n;
 }
 
-// Entries of RecordLength bytes each, and their keys.
+// Entries of RecordLength bytes each, their keys, and how many of each entry's
+// fields hold replaced characters.
 struct EntryBatch {
     RecordBytes entries;
     std::vector<EntryIndex::Key> keys;
+    std::vector<unsigned char> changedFields;
 };
 
 // The batches being made and stored: a few, of ImportBatchRows entries each.
@@ -98,6 +102,7 @@ public:
     EntryBatches(const TextSource &source, std::string_view separator, const TextColumns &columns, bool ahead)
         : reader_(std::string_view(source.text.constData(), static_cast<size_t>(source.text.size())), separator),
           columns_(columns) {
+        reader_.markReplaced(&source.replacedAt);
         reader_.next(values_, true);  // the header line
         if (!ahead) return;
         try {
@@ -149,11 +154,13 @@ private:
         entries.reserve(static_cast<size_t>(ImportBatchRows) * Vesk::RecordLength);
         batch.keys.clear();
         batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
+        batch.changedFields.clear();
         for (int row = 0; row < ImportBatchRows; ++row) {
             if (!reader_.next(values_)) return false;
             entries.resize(entries.size() + Vesk::RecordLength);
             char *entry = entries.data() + entries.size() - Vesk::RecordLength;
-            MapTextRow(values_, columns_, entry);
+            batch.changedFields.push_back(
+                static_cast<unsigned char>(MapTextRow(values_, columns_, entry, &reader_.replacedValues())));
             batch.keys.push_back(EntryIndex::keyOf(Vesk::RecordView(entry)));
         }
         return true;
@@ -230,7 +237,7 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
         for (size_t i = 0; i < rows && !failed; ++i) {
             if (i + kAhead < rows) target->prefetch(keys[i + kAhead]);
             const Vesk::RecordView entry(entries + i * Vesk::RecordLength);
-            if (target->StoreImportedEntry(entry, keys[i]) == StoreOutcome::Failed) {
+            if (target->StoreImportedEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;
             }
@@ -253,10 +260,39 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
     return result;
 }
 
-QString ImportCountsText(const ImportCounts &c) {
-    QString text = QStringLiteral("%1 added, %2 replaced").arg(c.added).arg(c.replaced);
+namespace {
+
+// ", 3 skipped (no last name or company)" and the like, or nothing.
+QString SkippedText(const ImportCounts &c) {
+    QString text;
     if (c.skipped) text += QStringLiteral(", %1 skipped (no last name or company)").arg(c.skipped);
-    return text + u'.';
+    if (c.skippedDeleted)
+        text += QStringLiteral(", %1 skipped (the last name \"DELETED\" marks removed entries)").arg(c.skippedDeleted);
+    return text;
+}
+
+// " 2 fields held characters ...", or nothing.
+QString ChangedFieldsText(const ImportCounts &c) {
+    if (!c.changedFields) return {};
+    return (c.changedFields == 1 ? QStringLiteral(" 1 field") : QStringLiteral(" %1 fields").arg(c.changedFields)) +
+           QStringLiteral(
+               " held characters the address book cannot store: they were changed to the closest "
+               "letter, or to \"?\".");
+}
+
+}  // namespace
+
+QString ImportCountsText(const ImportCounts &c) {
+    return QStringLiteral("%1 added, %2 replaced").arg(c.added).arg(c.replaced) + SkippedText(c) + u'.' +
+           ChangedFieldsText(c);
+}
+
+QString ImportStoppedText(const ImportCounts &c, const QString &source) {
+    return QStringLiteral("The import was stopped. %1 added and %2 replaced%3; the rest of the %4 was not imported.")
+               .arg(c.added == 1 ? QStringLiteral("1 entry was") : QStringLiteral("%1 entries were").arg(c.added))
+               .arg(c.replaced)
+               .arg(SkippedText(c), source) +
+           ChangedFieldsText(c);
 }
 
 }  // namespace DATAIMP

@@ -13,10 +13,12 @@
 
 namespace DATAIMP {
 
-// A text source read whole: its text in Windows-1252 and its header's columns.
+// A text source read whole: its text in Windows-1252, where characters the books
+// cannot hold were replaced in it (in order), and its header's columns.
 struct TextSource {
     QByteArray text;
     std::vector<QString> columns;
+    std::vector<qsizetype> replacedAt;
 };
 // Empty when the file cannot be read or its first line holds no separator.
 std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator);
@@ -45,7 +47,11 @@ inline ImportResult NotImportableResult() {
 ImportResult ImportTextSource(const TextSource &source, const QString &separator, const TextColumns &columns,
                               const QString &bookPath, const ImportProgress &progress = {});
 
-// The status text of an ended import: what was added, replaced and skipped.
+// The status text of an ended import: what was added, replaced and skipped, and
+// how many fields took characters the books cannot hold in another form.
 QString ImportCountsText(const ImportCounts &counts);
+// The same for an import stopped by the user before the end of its `source`
+// ("file", "table"): what was stored, and that the rest was not imported.
+QString ImportStoppedText(const ImportCounts &counts, const QString &source);
 
 }  // namespace DATAIMP

@@ -2,7 +2,9 @@
 // The one codec between single-byte Windows-1252 file text and QString.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <string_view>
+#include <vector>
 
 namespace cp1252 {
 
@@ -18,6 +20,15 @@ void decodeTo(std::string_view bytes, char16_t *out);
 
 // Text to bytes. A character with no Windows-1252 byte becomes '?'.
 QByteArray encode(const QString &text);
+
+// Text from outside the program to bytes: a character with no byte of its own
+// becomes the closest one that has (the letter without its accents, Ż -> Z; a
+// letter that has no accent to drop by a small table, ł -> l), else '?'.
+// Combining marks that follow a letter are joined with it first, and a mark
+// left over is dropped. One byte stands for each character kept or replaced; the
+// offset of each replaced one (of its letter, for a dropped mark) is added to
+// `replacedAt`, in order.
+QByteArray encodeClosest(QStringView text, std::vector<qsizetype> *replacedAt = nullptr);
 
 // Encodes into a fixed buffer of `width` bytes: cut to the width, padded with blanks.
 void encodeFixed(const QString &text, char *out, int width);

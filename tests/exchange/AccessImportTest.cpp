@@ -166,6 +166,65 @@ TEST_F(AccessImport, DamagedFilesAreRefused) {
     EXPECT_EQ(AccessSource::Open(junk.fileName()), nullptr);
 }
 
+// A table given row by row in the test.
+class GivenTable : public AccessSource {
+public:
+    GivenTable(QStringList fields, std::vector<std::vector<QString>> rows)
+        : fields_(std::move(fields)), rows_(std::move(rows)) {}
+    QStringList tables() const override { return {"People"}; }
+    std::optional<QStringList> fields(const QString &) override { return fields_; }
+    bool forEachRow(const QString &, const QStringList &columns,
+                    const std::function<bool(const std::vector<QString> &)> &visit) override {
+        for (const auto &row : rows_) {
+            std::vector<QString> values;
+            for (const QString &c : columns) {
+                const qsizetype at = fields_.indexOf(c);
+                values.push_back(at < 0 ? QString() : row[static_cast<size_t>(at)]);
+            }
+            if (!visit(values)) break;
+        }
+        return true;
+    }
+
+private:
+    QStringList fields_;
+    std::vector<std::vector<QString>> rows_;
+};
+
+// Values of an Access table are text of any script: a letter the books cannot
+// hold is stored as the closest one they hold, and each field that took one is
+// counted once, also when one column feeds two fields.
+TEST(AccessValues, LettersBeyondTheCodePageAreToldAndKeptClose) {
+    testsupport::TempHome home;
+    QDir().mkpath(home.dataFolder());
+    const QString book = home.dataFolder() + "/DATAY.RUQ";
+    GivenTable table({"Last", "First", "Town"}, {{"Dvořák", "Antonín", "Brno"},
+                                                 {"Lee", "Ann", "Zürich"},
+                                                 {"Nguyễn", "Thị", "Hà Nội"},
+                                                 {"Deleted", "Łucja", "Łódź"}});
+    ImportAnswers a;
+    for (int q = 0; q < QuestionCount; ++q) a.choice(static_cast<Question>(q)) = "None";
+    a.FieldLastName = "Last";
+    a.FieldFirstName = "First";
+    a.FieldCityStateZip = "Town";
+    a.FieldSpouseName = "Last";
+    a.SplitAddressAnswer = 7;
+    const ImportResult r = ImportAccessTable(table, "People", a, book);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, 3);
+    EXPECT_EQ(r.counts.skippedDeleted, 1);
+    EXPECT_EQ(r.counts.changedFields, 6) << "Dvořák twice; Nguyễn twice, Thị, Hà Nội; nothing of the line not stored";
+    auto f = BookFile::Open(book, BookFile::Mode::Read);
+    ContactRecord first, third;
+    ASSERT_TRUE(f->read(1, first));
+    ASSERT_TRUE(f->read(3, third));
+    EXPECT_EQ(first.trimmed(Field::LastName), QStringLiteral("Dvorák"));
+    EXPECT_EQ(first.trimmed(Field::FirstName), QStringLiteral("Antonín"));
+    EXPECT_EQ(third.trimmed(Field::LastName), QStringLiteral("Nguyên"));
+    EXPECT_EQ(third.trimmed(Field::FirstName), QStringLiteral("Thi"));
+    EXPECT_EQ(third.trimmed(Field::Address2), QStringLiteral("Hà Nôi"));
+}
+
 struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}

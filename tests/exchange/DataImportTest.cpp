@@ -6,17 +6,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 #include "books/rules/BookFile.h"
+#include "common/ShellState.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/ImportAnswers.h"
-#include "common/ShellState.h"
+#include "exchange/rules/ImportStore.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
@@ -59,6 +63,18 @@ protected:
         // A double-click as the mouse sends it: a click, then the second press.
         QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Every question answered: the names, the company, one combined city line,
+    // "None" for the rest; the import button is then enabled.
+    void answerAll(DataImport *w) {
+        for (const char *c : {"Title", "Title", "First", "Last", "None", "Company"}) pick(w, c);
+        boxes.answer(dialogs::vbNo);  // one column holds city, state and zip code
+        pick(w, "Street");
+        pick(w, "City");
+        for (int step = 11; step <= 26; ++step) {
+            if (step == 26) boxes.answer(dialogs::vbOK);
+            pick(w, "None");
+        }
     }
     QStringList rows(DataImport *w) {
         QStringList out;
@@ -153,6 +169,95 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
     QTest::keyClick(w->List1, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(DataImport::Existing(), nullptr) << "Close (Esc) closes the wizard";
+}
+
+// The finish text with every part it can hold, letters changed and lines
+// skipped for both reasons, shows whole in the wizard.
+TEST_F(Wizard, TheFinishTextShowsWhole) {
+    write(QStringLiteral("Title,First,Last,Company,Street,City\r\n"
+                         "Ms.,Łucja,Żółć,田中 GmbH,1 Elm St,Łódź\r\n"
+                         "Mr.,Bo,Deleted,,2 Oak Ave,Paris\r\n"
+                         "Mr.,Cy,,,3 Ash Rd,Rome\r\n")
+              .toUtf8());
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->Label2->text(),
+              " F I N I S H E D !\n1 added, 0 replaced, 1 skipped (no last name or company), 1 skipped (the last "
+              "name \"DELETED\" marks removed entries). 4 fields held characters the address book cannot store: "
+              "they were changed to the closest letter, or to \"?\".");
+    EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
+    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Zólc, Lucja"});
+}
+
+// An import of several batches stopped by Cancel (its button or Esc) or by the
+// close box: Cancel stays usable while the import runs, the import stops after
+// the batch it is writing, a message says what was added and replaced and that
+// the rest was not imported, and the wizard closes. The book holds that batch
+// whole. The stop comes at the first moment the import lets events run.
+TEST_F(Wizard, AnImportStoppedMidwaySaysWhatItDid) {
+    QByteArray text = "Title,First,Last,Company,Street,City,State,Zip,Phone\r\n";
+    for (int i = 0; i < 2 * ImportBatchRows + 500; ++i)
+        text += "Mr.,Al,Name" + QByteArray::number(i) + ",,1 Elm St,Boston,MA,02101,555\r\n";
+    write(text);
+    const QString yellow = home.dataFolder() + "/DATAY.RUQ";
+    struct Case {
+        const char *name;
+        std::function<void(DataImport *)> stop;
+    } cases[] = {
+        {"Cancel", [](DataImport *w) { QTest::mouseClick(w->Command1, Qt::LeftButton); }},
+        {"Esc", [](DataImport *w) { QTest::keyClick(w, Qt::Key_Escape); }},
+        {"close box", [](DataImport *w) { w->close(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(yellow);
+        // Entries already there: one of the first batch's names, which it
+        // replaces, and one of the second batch's, which stays as it was.
+        testsupport::WriteBook(yellow, {testsupport::Person("Name2100", "Al"), testsupport::Person("Name1", "Al")});
+        boxes.answer(dialogs::vbNo);  // comma-delimited
+        DataImport *w = open();
+        ASSERT_NE(w, nullptr);
+        answerAll(w);
+        ASSERT_TRUE(w->Command3->isEnabled());
+
+        bool cancelUsable = false;
+        QString cancelText;
+        std::function<void()> stopWhenRunning = [&] {
+            if (!w->importRunning()) {
+                QMetaObject::invokeMethod(qApp, stopWhenRunning, Qt::QueuedConnection);
+                return;
+            }
+            cancelUsable = w->Command1->isEnabled();
+            cancelText = w->Command1->text();
+            c.stop(w);
+        };
+        QMetaObject::invokeMethod(qApp, stopWhenRunning, Qt::QueuedConnection);
+        boxes.answer(dialogs::vbOK);  // the message at the stop
+        QPointer<DataImport> alive(w);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        EXPECT_TRUE(cancelUsable) << "Cancel is usable while the import runs";
+        EXPECT_EQ(cancelText, "&Cancel");
+
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().title, "Import Wizard");
+        EXPECT_EQ(boxes.shown().back().text,
+                  QStringLiteral("The import was stopped. %1 entries were added and 1 replaced; the rest of the file "
+                                 "was not imported.")
+                      .arg(ImportBatchRows - 1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull()) << "the wizard closes after the message";
+        EXPECT_EQ(DataImport::Existing(), nullptr);
+
+        // The first batch whole, nothing of the others.
+        EXPECT_EQ(QFileInfo(yellow).size(), static_cast<qint64>(ImportBatchRows + 1) * RecordLength);
+        const QStringList keys = testsupport::LiveKeys(yellow);
+        EXPECT_EQ(keys.size(), ImportBatchRows + 1);
+        EXPECT_EQ(keys.first(), "Name2100, Al");
+        EXPECT_EQ(keys.last(), QStringLiteral("Name%1, Al").arg(ImportBatchRows - 1));
+    }
 }
 
 TEST_F(Wizard, OneCombinedAddressColumnSkipsToTheCountry) {

@@ -37,6 +37,10 @@ TEST(DelimitedReader, SplitsValuesAndLines) {
         {"no separator", "Parker", ",", {{"Parker"}}},
         {"blanks after separators stay", "Parker, Ann, 12 Elm Road", ",", {{"Parker", " Ann", " 12 Elm Road"}}},
         {"several bytes", "a; b; c", "; ", {{"a", "b", "c"}}},
+        {"quoted parts of a separator of several bytes",
+         "\"ends;\";;\";starts\";;x",
+         ";;",
+         {{"ends;", ";starts", "x"}}},
         {"quoted separator", "\"Smith, J\",Ann", ",", {{"Smith, J", "Ann"}}},
         {"doubled quote", "\"say \"\"hi\"\"\",x", ",", {{"say \"hi\"", "x"}}},
         {"quoted line break", "\"a\r\nb\",c\nd,e", ",", {{"a\r\nb", "c"}, {"d", "e"}}},
@@ -87,13 +91,33 @@ TEST(BookText, ConvertsUtf8AndKeepsWindows1252) {
         {"UTF-8", utf8, exchange::TextEncoding::Utf8, "Émile,Zoë €\r\n"},
         {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, exchange::TextEncoding::Utf8WithBom, "Émile,Zoë €\r\n"},
         {"ASCII", "a,b", exchange::TextEncoding::Windows1252, "a,b"},
-        {"UTF-8 beyond the code page", QStringLiteral("Łódź,x").toUtf8(), exchange::TextEncoding::Utf8, "?ód?,x"},
+        {"UTF-8 beyond the code page: the closest letters", QStringLiteral("Łódź,田").toUtf8(),
+         exchange::TextEncoding::Utf8, "Lódz,?"},
+        {"UTF-16 beyond the code page", "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(u"Żak"), 6),
+         exchange::TextEncoding::Utf16WithBom, "Zak"},
     };
     for (const Case &c : cases) {
         const exchange::BookText t = exchange::ToBookText(c.raw);
         EXPECT_EQ(t.encoding, c.encoding) << c.name;
         EXPECT_EQ(cp1252::decode(t.bytes), c.text) << c.name;
     }
+}
+
+// Each value read tells whether a character was replaced in it on the way in,
+// also where quotes, line breaks and blank lines move the values about.
+TEST(DelimitedReader, ValuesTellWhereCharactersWereReplaced) {
+    const exchange::BookText t = exchange::ToBookText(
+        QStringLiteral("Last,First,Memo\r\nŁuk,Ann,\"a, \"\"田\"\"\r\nb\"\r\n\r\nLee,Żo,x\r\nNg,Bo,\r\n").toUtf8());
+    DelimitedReader reader(std::string_view(t.bytes.constData(), static_cast<size_t>(t.bytes.size())), ",");
+    reader.markReplaced(&t.replacedAt);
+    std::vector<std::string> values;
+    std::vector<std::vector<char>> marks;
+    while (reader.next(values)) marks.push_back(reader.replacedValues());
+    EXPECT_EQ(marks, (std::vector<std::vector<char>>{{0, 0, 0}, {1, 0, 1}, {0, 1, 0}, {0, 0, 0}}));
+
+    DelimitedReader unmarked("a,b", ",");
+    ASSERT_TRUE(unmarked.next(values));
+    EXPECT_TRUE(unmarked.replacedValues().empty()) << "no offsets given: nothing to tell";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "common/Vesk.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/ExportAddressBook.h"
+#include "exchange/rules/DelimitedText.h"
 #include "exchange/rules/ExportWriter.h"
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
@@ -85,16 +86,20 @@ TEST_F(Export, HeaderAndLinesByteForByte) {
     testsupport::WriteBook(white, {lee, ContactRecord::DeletedMarker(), partial, Company("acme"),
                                    Person("DELETED", "X"), Person("Deleted", "Y"), ContactRecord::Blank()});
     answer(target, false, "\t");
+    boxes.answer(dialogs::vbOK);
     ExportAddressBook(host);
     EXPECT_EQ(files.shown()[0].kind, testsupport::ScriptedCommonDialog::Save);
     EXPECT_EQ(files.shown()[0].file.flags, 6158);
-    EXPECT_EQ(testsupport::ReadFileBytes(target),
-              kTabHeader + "\t\t\t\tacme" + QByteArray(20, '\t') + "\r\n" +  // company: empty last name
-                  "\tY\tDeleted" + QByteArray(22, '\t') + "\r\n" +           // the mark is "DELETED" exactly
-                  "Ms.\tAnn\tLee\t\t\t\t\t\t\t60601" + QByteArray(13, '\t') + "May 1\t\t\r\n" + "\t\tZed" +
-                  QByteArray(22, '\t') + "\r\n");
+    // "DELETED" and "Deleted" alike mark a freed slot: the book lists neither.
+    EXPECT_EQ(testsupport::ReadFileBytes(target), kTabHeader + "\t\t\t\tacme" + QByteArray(20, '\t') +
+                                                      "\r\n" +  // company: empty last name
+                                                      "Ms.\tAnn\tLee\t\t\t\t\t\t\t60601" + QByteArray(13, '\t') +
+                                                      "May 1\t\t\r\n" + "\t\tZed" + QByteArray(22, '\t') + "\r\n");
     EXPECT_EQ(hints.first(), "Please Wait While Exporting... This can take a long time.");
     EXPECT_EQ(hints.last(), "Ruq Tavrel and K.I.V.");
+    EXPECT_EQ(boxes.shown().back().title, "Export");
+    EXPECT_EQ(boxes.shown().back().text, "3 entries of the White Pages were exported to \"" + target + "\".");
+    EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbInformation);
     EXPECT_EQ(CurrentBook, 2);
 }
 
@@ -102,7 +107,10 @@ TEST_F(Export, BothBooksTypedSeparatorAndQuoting) {
     testsupport::WriteBook(yellow, {Person("Young", "Al"), With(Company("Smith; Sons"), Field::Memo, "line\r\nbreak")});
     testsupport::WriteBook(white, {With(Person("Adams", "Wu"), Field::Memo, "say \"hi\"")});
     answer(target, true, " ; ");
+    boxes.answer(dialogs::vbOK);
     ExportAddressBook(host);
+    EXPECT_EQ(boxes.shown().back().text,
+              "2 entries of the Yellow Pages and 1 entry of the White Pages were exported to \"" + target + "\".");
     const QList<QByteArray> lines = testsupport::ReadFileBytes(target).split('\n');
     ASSERT_EQ(lines.size(), 6);  // header, 2 + 1 data lines (one holds a line break), and the end
     EXPECT_TRUE(lines[0].startsWith("Title;First Name;Last Name;Title;")) << "a typed separator, trimmed";
@@ -118,6 +126,7 @@ TEST_F(Export, KeysWithCommasAndSharedKeysAreWrittenOnceEach) {
     testsupport::WriteBook(white, {Person("Lee", "Bo"), Company("Smith, Jones & Co"), Person("LEE", "bo"),
                                    Person("O'Neil, Jr", "Al"), Person("Abe", "Cy")});
     answer(target, false, "\t");
+    boxes.answer(dialogs::vbOK);
     ExportAddressBook(host);
     QStringList keys;
     for (const QByteArray &line : testsupport::ReadFileBytes(target).split('\n').mid(1, 5)) {
@@ -244,6 +253,83 @@ TEST_F(Export, ASecondBookReadOnlyInPartIsNotExported) {
     EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
 }
 
+// A value is quoted when it holds any character of the separator, so a value
+// that begins or ends with part of a separator of several characters cannot run
+// into the separator beside it; one that holds none of them stands as it is.
+TEST_F(Export, ValuesWithPartsOfTheSeparatorAreQuoted) {
+    struct Case {
+        const char *name;
+        QByteArray separator, value, written;
+    } cases[] = {
+        {"ends with part", ";;", "ends;", "\"ends;\""},
+        {"starts with part", ";;", ";starts", "\";starts\""},
+        {"holds part", ";;", "a;b", "\"a;b\""},
+        {"holds the second character", "|;", "a;b", "\"a;b\""},
+        {"holds none", ";;", "plain, text", "plain, text"},
+        {"one character", ",", "a;b", "a;b"},
+        {"quote", "\t", "say \"hi\"", "\"say \"\"hi\"\"\""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(ExportValue(c.value, c.separator), c.written) << c.name;
+
+    // Read back by the import, each value whole, in each column. Separators of
+    // one, two and three distinct characters take different ways through a line.
+    const QStringList values{"ends;", ";starts", "mid;dle|x", "a:b", "plain", "|"};
+    std::vector<ContactRecord> book;
+    for (int i = 0; i < values.size(); ++i)
+        book.push_back(With(With(Person(QStringLiteral("N%1").arg(i), values[i]), Field::Memo, values[i]),
+                            Field::SpouseName, values[i]));
+    testsupport::WriteBook(white, book);
+    for (const char *separator : {";", ";;", "|;", "|;:"}) {
+        SCOPED_TRACE(separator);
+        ASSERT_TRUE(WriteExportFile(target, separator, "", "", {white}, nullptr));
+        const QByteArray file = testsupport::ReadFileBytes(target);
+        exchange::DelimitedReader reader(std::string_view(file.constData(), static_cast<size_t>(file.size())),
+                                         separator);
+        std::vector<std::string> line;
+        ASSERT_TRUE(reader.next(line, true));
+        for (int i = 0; i < values.size(); ++i) {
+            ASSERT_TRUE(reader.next(line));
+            ASSERT_EQ(line.size(), static_cast<size_t>(ExportColumnCount));
+            EXPECT_EQ(line[1], values[i].toStdString());
+            EXPECT_EQ(line[18], values[i].toStdString());
+            EXPECT_EQ(line[24], values[i].toStdString());
+        }
+    }
+}
+
+// What the export writes the import reads back whole, and the other way round:
+// both take the book's own test of a freed slot, so a last name of "Deleted" in
+// any letter case is neither written nor stored, while a name that only begins
+// with the word and a company of that name go through.
+TEST_F(Export, ExportAndImportAgreeOnTheFreedSlotMark) {
+    ContactRecord zeroPadded = ContactRecord();
+    zeroPadded.set(Field::LastName, "Deleted");
+    testsupport::WriteBook(
+        white, {Person("Lee", "Ann"), Person("Deleted", "Bo"), Person("deleted", "Cy"), ContactRecord::DeletedMarker(),
+                Person("Deletedson", "Di"), Company("Deleted"), zeroPadded});
+    answer(target, false, ",");
+    boxes.answer(dialogs::vbOK);
+    ExportAddressBook(host);
+    const int listed = EntryCount(white);
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(boxes.shown().back().text,
+              QStringLiteral("3 entries of the White Pages were exported to \"%1\".").arg(target));
+
+    ImportAnswers a;
+    for (int q = 0; q < QuestionCount; ++q) a.choice(static_cast<Question>(q)) = "25";
+    a.FieldFirstName = "1";
+    a.FieldLastName = "2";
+    a.FieldCompany = "4";
+    auto source = ReadTextSource(target, ",");
+    ASSERT_TRUE(source.has_value());
+    const QString back = home.root() + "/back.RUQ";
+    const ImportResult r = ImportTextSource(*source, ",", ResolveTextAnswers(a, 24), back);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, listed) << "every line written is stored";
+    EXPECT_EQ(r.counts.skipped + r.counts.skippedDeleted, 0);
+    EXPECT_EQ(testsupport::LiveKeys(back), (QStringList{"Deleted", "Deletedson, Di", "Lee, Ann"}));
+}
+
 // A generated book of `count` entries (names with commas and quotes, memos with
 // line breaks, accented letters, fields at their full width) exported and imported
 // into an empty book gives back every field the export writes and the import maps,
@@ -275,7 +361,10 @@ void RoundTrip(Export &t, int count) {
     }
     testsupport::WriteBook(t.white, book);
     t.answer(t.target, false, ",");
+    t.boxes.answer(dialogs::vbOK);
     ExportAddressBook(t.host);
+    EXPECT_EQ(t.boxes.shown().back().text,
+              QStringLiteral("%1 entries of the White Pages were exported to \"%2\".").arg(count).arg(t.target));
 
     // Columns of the export file by their place in the header.
     ImportAnswers a;

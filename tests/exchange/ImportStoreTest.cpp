@@ -94,7 +94,8 @@ TEST_F(ImportStore, EntriesNoBookCouldShowAreSkippedAndCounted) {
     for (const ContactRecord &r : {unnamed, ContactRecord::Blank(), Person("deleted", "Ann")})
         EXPECT_EQ(store(r), StoreOutcome::Skipped);
     finish();
-    EXPECT_EQ(target->counts().skipped, 3);
+    EXPECT_EQ(target->counts().skipped, 2);
+    EXPECT_EQ(target->counts().skippedDeleted, 1) << "the freed-slot mark is counted by its own reason";
     EXPECT_EQ(records(), std::vector<ContactRecord>{ContactRecord()}) << "the free slot stays free";
 }
 

@@ -130,6 +130,103 @@ TEST_F(TextImport, AUtf8FileIsStoredInTheBooksCodePage) {
     EXPECT_EQ(QByteArray(records()[0].data() + Spec(Field::LastName).offset, 7), cp1252::encode("Étienne"));
 }
 
+// Letters the books cannot hold are stored as the closest letter they hold, and
+// the count tells how many stored fields took such a value: each field once,
+// however many letters it lost, the city line once for its three columns, and
+// nothing for lines that were not stored.
+TEST_F(TextImport, LettersBeyondTheCodePageAreToldAndKeptClose) {
+    write(QStringLiteral("Last,First,Company,City,State,Memo\n"
+                         "Żółć,Łukasz,田中 GmbH,Kraków,Śląsk,plain\n"
+                         "Lee,Ann,Acme,Boston,MA,naïve café\n"
+                         ",Żaneta,,,,no name: not stored\n"
+                         "Deleted,Ann,,,,Ø\n"
+                         "Ng,Bo,,,Łódź,\n")
+              .toUtf8());
+    ImportAnswers a = none(6);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldCompany = " 2";
+    a.FieldCity = " 3";
+    a.FieldState = " 4";
+    a.FieldMemo = " 5";
+    a.SplitAddressAnswer = 6;
+    const ImportResult r = run(a);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, 3);
+    EXPECT_EQ(r.counts.changedFields, 5) << "Żółć, Łukasz, 田中 GmbH and the city line; Ng's state";
+    const auto rec = records();
+    ASSERT_EQ(rec.size(), 3u);
+    EXPECT_EQ(rec[0].trimmed(Field::LastName), QStringLiteral("Zólc"));
+    EXPECT_EQ(rec[0].trimmed(Field::FirstName), QStringLiteral("Lukasz"));
+    EXPECT_EQ(rec[0].trimmed(Field::Company), QStringLiteral("?? GmbH"));
+    EXPECT_EQ(rec[0].trimmed(Field::Address2), QStringLiteral("Kraków, Slask"));
+    EXPECT_EQ(rec[1].trimmed(Field::Memo), QStringLiteral("naïve café")) << "the code page's own letters stay";
+    EXPECT_EQ(rec[2].trimmed(Field::Address2), QStringLiteral(", Lódz"));
+    const QString text = ImportCountsText(r.counts);
+    EXPECT_TRUE(text.contains(QStringLiteral("5 fields held characters the address book cannot store")))
+        << text.toStdString();
+
+    // A file in the code page itself changes nothing and says nothing of it.
+    write(cp1252::encode(QStringLiteral("Last,First\nMüller,Zoë\n")));
+    QFile::remove(book);
+    const ImportResult plain = run(a);
+    EXPECT_EQ(plain.counts.changedFields, 0);
+    EXPECT_FALSE(ImportCountsText(plain.counts).contains(QStringLiteral("cannot store")));
+}
+
+// A last name the book takes for its freed-slot mark cannot be stored (the book
+// would list it nowhere and reuse its record); such lines are counted apart
+// from the nameless ones and told by their reason. Other names that only begin
+// with the word, and a company of that name, are stored.
+TEST_F(TextImport, TheFreedSlotMarkIsSkippedAndTold) {
+    write("Last,First,Company\nDeleted,Ann,\ndeleted,Bo,Acme\n DELETED ,Cy,\nDeletedson,Di,\n,,Deleted\n,Eve,\n");
+    ImportAnswers a = none(3);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldCompany = " 2";
+    const ImportResult r = run(a);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.counts.added, 2);
+    EXPECT_EQ(r.counts.skippedDeleted, 3);
+    EXPECT_EQ(r.counts.skipped, 1) << "the line with a first name only";
+    EXPECT_EQ(testsupport::LiveKeys(book), (QStringList{"Deletedson, Di", "Deleted"}));
+    EXPECT_EQ(ImportCountsText(r.counts),
+              QStringLiteral("2 added, 0 replaced, 1 skipped (no last name or company), 3 skipped (the last name "
+                             "\"DELETED\" marks removed entries)."));
+}
+
+// The texts at the end of an import name each count that is not zero, in words
+// that agree with it.
+TEST(ImportTexts, EachCountThatIsNotZero) {
+    struct Case {
+        const char *name;
+        ImportCounts counts;
+        const char *finished, *stopped;
+    } cases[] = {
+        {"nothing",
+         {},
+         "0 added, 0 replaced.",
+         "The import was stopped. 0 entries were added and 0 replaced; the rest of the file was not imported."},
+        {"one entry, one field",
+         {.added = 1, .changedFields = 1},
+         "1 added, 0 replaced. 1 field held characters the address book cannot store: they were changed to the "
+         "closest letter, or to \"?\".",
+         "The import was stopped. 1 entry was added and 0 replaced; the rest of the file was not imported. 1 field "
+         "held characters the address book cannot store: they were changed to the closest letter, or to \"?\"."},
+        {"skipped for both reasons",
+         {.added = 5, .replaced = 2, .skipped = 3, .skippedDeleted = 1},
+         "5 added, 2 replaced, 3 skipped (no last name or company), 1 skipped (the last name \"DELETED\" marks "
+         "removed entries).",
+         "The import was stopped. 5 entries were added and 2 replaced, 3 skipped (no last name or company), 1 "
+         "skipped (the last name \"DELETED\" marks removed entries); the rest of the file was not imported."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ImportCountsText(c.counts), QString::fromUtf8(c.finished));
+        EXPECT_EQ(ImportStoppedText(c.counts, "file"), QString::fromUtf8(c.stopped));
+    }
+}
+
 TEST_F(TextImport, AFileThatCannotBeImportedChangesNothing) {
     testsupport::WriteBook(book, {testsupport::Person("Lee", "Ann")});
     const QByteArray before = testsupport::ReadFileBytes(book);

@@ -57,3 +57,40 @@ TEST(Windows1252, FixedFieldsAreCutAndPadded) {
     cp1252::encodeFixed(QStringLiteral("abcdefgh"), buf, 5);
     EXPECT_EQ(QByteArray(buf, 5), QByteArray("abcde"));
 }
+
+// Text from outside the program: each character the code page lacks becomes the
+// closest one it holds, and its place is told; what the code page holds stays.
+TEST(Windows1252, ClosestLettersForTextFromOutside) {
+    struct Case {
+        const char *name;
+        QString text;
+        QByteArray bytes;  // Windows-1252
+        std::vector<qsizetype> replacedAt;
+    } cases[] = {
+        {"Polish letters: accents dropped, the stroke by the table", QStringLiteral("Żółć"), "Z\xF3lc", {0, 2, 3}},
+        {"no letter near: one '?' a character", QStringLiteral("田中 Ann"), "?? Ann", {0, 1}},
+        {"letters with a stroke or without a dot",
+         QStringLiteral("ŁłĐđĦħŦŧı"),
+         "LlDdHhTti",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+        {"ø, ß, € and Œ are the code page's own", QStringLiteral("øßØ€Œ"), "\xF8\xDF\xD8\x80\x8C", {}},
+        {"a letter written with a combining mark is one letter",
+         QStringLiteral("Zoe\u0308 Ren\u00E9e"),
+         "Zo\xEB Ren\xE9"
+         "e",
+         {}},
+        {"as few marks dropped as it takes", QStringLiteral("ǘ ệ Ș ț"), "\xFC \xEA S t", {0, 2, 4, 6}},
+        {"a mark no letter takes is dropped", QStringLiteral("q\u0301x"), "qx", {0}},
+        {"a character beyond 16 bits is one", QStringLiteral("a\U0001F600b"), "a?b", {1}},
+        {"Cyrillic has no near letter", QStringLiteral("Дж"), "??", {0, 1}},
+        {"plain text", QStringLiteral("Lee, Ann"), "Lee, Ann", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qsizetype> at;
+        EXPECT_EQ(cp1252::encodeClosest(c.text, &at), c.bytes);
+        EXPECT_EQ(at, c.replacedAt);
+    }
+    // The plain codec keeps its '?' for files the program writes itself.
+    EXPECT_EQ(cp1252::encode(QStringLiteral("Ż")), QByteArray("?"));
+}
