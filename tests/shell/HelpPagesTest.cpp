@@ -176,4 +176,14 @@ TEST(HelpPages, NoPageSpeaksOfUnfinishedWork) {
     }
 }
 
+// Captions are written as they are seen on the screen: without the "&" that marks
+// the access key in the program's own texts.
+TEST(HelpPages, CaptionsAreWrittenAsTheyAreSeen) {
+    const QRegularExpression accessMark(QStringLiteral("&[A-Za-z]"));
+    for (const QString &page : HelpFolder().entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        const QRegularExpressionMatch m = accessMark.match(Read(page).text);
+        EXPECT_FALSE(m.hasMatch()) << page.toStdString() << ": " << m.captured().toStdString();
+    }
+}
+
 }  // namespace
