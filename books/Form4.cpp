@@ -16,6 +16,7 @@
 #include "common/MainWindowHost.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
+#include "common/TabColumns.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
@@ -156,6 +157,7 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
     listFont.setBold(true);
     List1->setFont(listFont);
     List1->setSortingEnabled(false);
+    Vesk::ShowTabsAsColumns(List1);
     Line3 = Separator(this);
     PlaceTwips(Line3, 120, 7080, 7695, 30);
     Label5 = new QLabel(QStringLiteral("Double Click a match to go to that letter in the phone book."), this);

@@ -1,7 +1,8 @@
 #pragma once
 // The kit of the tool windows: each kind of window exists at most once and comes
-// to the front when asked for again; dialogs use the classic dialog font and
-// centre themselves on the screen. Placement in twips is in common/Twips.h.
+// to the front when asked for again; dialogs use the classic dialog font. A
+// window whose place is not given opens over the main window; every window
+// opens whole on the screen. Placement in twips is in common/Twips.h.
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
@@ -13,11 +14,24 @@ namespace Vesk {
 // The font the tool windows are laid out for: MS Sans Serif, 8 points.
 QFont DialogFont();
 
-// Shows a window modeless, brings it to the front and gives it the focus.
+// Shows a window modeless, brings it to the front and gives it the focus. A
+// window shown for the first time that has not been placed (moved) opens over
+// the main window; any window shown for the first time is kept whole on the
+// screen. A window shown again stays where the user left it.
 void ShowInFront(QWidget *window);
 
 // Places a window in the middle of the screen's available area.
 void CentreOnScreen(QWidget *window);
+
+// Places a window, keeping its size, so that its frame is centred on the main
+// window's frame, then keeps it whole on the screen. With no main window shown,
+// it is centred on the screen.
+void PlaceOverMainWindow(QWidget *window);
+
+// Moves a window, keeping its size, by the least distance that puts its whole
+// frame, title bar included, on its screen's available area. A window larger
+// than that area keeps its top-left corner on it.
+void KeepOnScreen(QWidget *window);
 
 // Esc anywhere in the window presses `button` (when it is enabled), whichever
 // control has the focus and whether or not the window is the active one.

@@ -90,7 +90,7 @@ void Form10::refill() {
 }
 
 void Form10::Form_Load() {
-    CentreOnScreen(this);
+    PlaceOverMainWindow(this);
     refill();
     const QDateTime now = clk::Now();
     VScroll3->setValue(WeeklyDayNumber(WeekdayOf(now.date())));

@@ -101,6 +101,7 @@ void Form8::Form_Load() {
     if (g_anchor) {
         const QPoint main = g_anchor->frameGeometry().topLeft();
         move(main + QPoint(TwipsToPixels(50), TwipsToPixels(620)));
+        KeepOnScreen(this);
     }
     buildList();
     if (List1->count() > 0)

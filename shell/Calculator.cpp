@@ -37,11 +37,7 @@ QIcon CloseIcon() {
 Calculator *Calculator::Existing() { return g_calculator.data(); }
 
 Calculator *Calculator::Open() {
-    if (!g_calculator) g_calculator = new Calculator;
-    g_calculator->show();
-    g_calculator->raise();
-    g_calculator->activateWindow();
-    return g_calculator;
+    return Vesk::OpenOnce(g_calculator, [] { return new Calculator; });
 }
 
 Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {

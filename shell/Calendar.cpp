@@ -36,6 +36,7 @@
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySummary.h"
 #include "common/HelpTopics.h"
+#include "common/ToolWindow.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ShellState.h"
@@ -302,6 +303,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
 
     menuFilter_ = new MenuHintFilter([this](uint32_t param) { Msghook1_Message(287, param, 0); }, this);
     menuFilter_->setHelpRequest([this](int topic) { ShowHelpTopic(topic); });
+    help::SetPlacement(PlaceOverMainWindow);
     buildMenus();
     buildToolbars();
 

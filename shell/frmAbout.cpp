@@ -97,7 +97,7 @@ QSize frmAbout::DesignSize() {
 frmAbout::frmAbout(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("About Dorvane"));
     // Sizes are measured for the classic 8-point dialog font.
     setFont(Vesk::DialogFont());
     setFixedSize(DesignSize());

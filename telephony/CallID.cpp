@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "books/rules/BookFile.h"
+#include "common/TabColumns.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "telephony/rules/CallerId.h"
@@ -51,6 +52,7 @@ CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
     List1->setGeometry(TwipsRect(120, 240, 6615, 705));
+    ShowTabsAsColumns(List1);
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(TwipsRect(120, 960, 6495, 2295));

@@ -55,7 +55,7 @@ Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text
 }
 
 void Faxer::Form_Load() {
-    Vesk::CentreOnScreen(this);
+    Vesk::PlaceOverMainWindow(this);
     List1->clear();
     for (const printer::PrinterDevice &p : printer::Printers()) List1->addItem(p.DeviceName);
     List1->setCurrentRow(-1);

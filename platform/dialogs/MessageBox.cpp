@@ -1,17 +1,36 @@
 #include "platform/dialogs/MessageBox.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <algorithm>
 
 namespace dialogs {
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcDialogs, "dorvane.dialogs", QtCriticalMsg)
 
 QString g_title = QStringLiteral("Dorvane");
+
+// The width a box needs for the window manager to show its whole title: the
+// title in the bar's bold font, beside the window's icon and its buttons, each
+// about as wide as the bar is high, with a margin at either end. The bar's font
+// is the desktop's title font, never smaller than the program's own.
+int TitleBarWidth(const QString &title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    const QFont own = QApplication::font();
+    if (font.pointSizeF() < own.pointSizeF()) font.setPointSizeF(own.pointSizeF());
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int button = fm.height() + 8;
+    return fm.horizontalAdvance(title) + 5 * button;
+}
 
 class QtBackend : public Backend {
 public:
@@ -20,53 +39,48 @@ public:
         box.setWindowTitle(r.title);
         box.setText(r.text);
         switch (r.icon()) {
-            case vbCritical:
-                box.setIcon(QMessageBox::Critical);
-                break;
-            case vbQuestion:
-                box.setIcon(QMessageBox::Question);
-                break;
-            case vbExclamation:
-                box.setIcon(QMessageBox::Warning);
-                break;
-            case vbInformation:
-                box.setIcon(QMessageBox::Information);
-                break;
-            default:
-                break;
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
         }
         if (r.style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
         switch (r.buttons()) {
-            case vbOKCancel:
-                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-                break;
-            case vbYesNoCancel:
-                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-                break;
-            case vbYesNo:
-                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-                break;
-            default:
-                box.setStandardButtons(QMessageBox::Ok);
-                break;
+        case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+        case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        default: box.setStandardButtons(QMessageBox::Ok); break;
         }
+        // The box sizes itself to its layout when shown: a row as wide as the
+        // title needs holds it open.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+            grid->addItem(new QSpacerItem(TitleBarWidth(r.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         switch (box.exec()) {
-            case QMessageBox::Yes:
-                return vbYes;
-            case QMessageBox::No:
-                return vbNo;
-            case QMessageBox::Cancel:
-                return vbCancel;
-            default:
-                return r.buttons() == vbYesNo ? vbNo : vbOK;
+        case QMessageBox::Yes: return vbYes;
+        case QMessageBox::No: return vbNo;
+        case QMessageBox::Cancel: return vbCancel;
+        default: return r.buttons() == vbYesNo ? vbNo : vbOK;
         }
     }
 
     QString inputBox(const BoxRequest &r) override {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(QApplication::activeWindow(), r.title, r.text, QLineEdit::Normal, r.defaultText, &ok);
-        return ok ? text : QString();
+        QInputDialog box(QApplication::activeWindow());
+        box.setWindowTitle(r.title);
+        box.setLabelText(r.text);
+        box.setInputMode(QInputDialog::TextInput);
+        box.setTextValue(r.defaultText);
+        // The dialog lays itself out when shown and fixes its size to that: its
+        // prompt, as wide as the title needs within the layout's margins, holds
+        // it open.
+        if (auto *prompt = box.findChild<QLabel *>()) {
+            const QStyle *style = box.style();
+            const int margins = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &box) +
+                                style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &box);
+            prompt->setMinimumWidth(std::max(0, TitleBarWidth(r.title) - margins));
+        }
+        return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
 };
 
@@ -83,12 +97,8 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
     return next;
 }
 
-void SetProgramTitle(const QString &title) {
-    g_title = title;
-}
-QString ProgramTitle() {
-    return g_title;
-}
+void SetProgramTitle(const QString &title) { g_title = title; }
+QString ProgramTitle() { return g_title; }
 
 int MsgBox(const QString &text, int style, const QString &title) {
     BoxRequest r;

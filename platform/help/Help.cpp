@@ -9,6 +9,11 @@ namespace help {
 
 namespace {
 
+std::function<void(QWidget *)> &placement() {
+    static std::function<void(QWidget *)> place;
+    return place;
+}
+
 // A plain browser window of its own, not owned by any window of the program, so
 // it opens even while the main window is minimised. One window serves every
 // request.
@@ -17,16 +22,21 @@ public:
     void showContents(const QString &file) override {
         if (!window_) {
             window_ = new QTextBrowser;
+            window_->setObjectName(QStringLiteral("HelpBrowser"));
             window_->setAttribute(Qt::WA_DeleteOnClose);
             window_->setOpenExternalLinks(true);
             window_->resize(640, 520);
+            if (placement()) placement()(window_);
         }
         window_->setWindowTitle(QStringLiteral("Dorvane Help"));
-        if (QFileInfo::exists(file)) {
-            window_->setSearchPaths({QFileInfo(file).absolutePath()});
-            window_->setSource(QUrl::fromLocalFile(file));
+        const Location at = SplitLocation(file);
+        if (QFileInfo::exists(at.page)) {
+            window_->setSearchPaths({QFileInfo(at.page).absolutePath()});
+            QUrl url = QUrl::fromLocalFile(at.page);
+            if (!at.anchor.isEmpty()) url.setFragment(at.anchor);
+            window_->setSource(url);
         } else {
-            window_->setHtml(QStringLiteral("<p>The help pages were not found at %1.</p>").arg(file.toHtmlEscaped()));
+            window_->setHtml(QStringLiteral("<p>The help pages were not found at %1.</p>").arg(at.page.toHtmlEscaped()));
         }
         window_->showNormal();
         window_->raise();
@@ -50,8 +60,19 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend) {
     return previous;
 }
 
+void SetPlacement(std::function<void(QWidget *)> place) {
+    placement() = std::move(place);
+}
+
 void ShowHelpContents(const QString &helpFile) {
     current()->showContents(helpFile);
+}
+
+Location SplitLocation(const QString &helpFile) {
+    const qsizetype hash = helpFile.lastIndexOf(QLatin1Char('#'));
+    // A "#" inside a folder name is part of the path, not an anchor.
+    if (hash < 0 || helpFile.indexOf(QLatin1Char('/'), hash) >= 0) return {helpFile, QString()};
+    return {helpFile.left(hash), helpFile.mid(hash + 1)};
 }
 
 }  // namespace help

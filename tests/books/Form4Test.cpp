@@ -19,6 +19,7 @@
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
+#include "common/TabColumns.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
@@ -494,5 +495,30 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
         EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
         EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
+    }
+}
+
+// The matches line up in a column after the names, long and short alike, as the
+// list lays the lines out.
+TEST_F(SearchWindow, MatchesLineUpInAColumnAfterNamesLongAndShort) {
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("M\u00fcller"), QStringLiteral("Ren\u00e9")),
+                                            Person(QStringLiteral("Mo"), QStringLiteral("Al")),
+                                            Company(QStringLiteral("Vandersteenhoven-Ballantyne M\u00f6bel"))});
+    testsupport::WriteBook(h.whitePath(),
+                           {Person(QStringLiteral("Vandersteenhoven-Ballantyne"), QStringLiteral("Maximiliane"))});
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("m"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_GE(f->List1->count(), 4);
+    const QFontMetricsF fm(f->List1->font());
+    qreal widestName = 0;
+    for (int i = 0; i < f->List1->count(); ++i)
+        widestName = std::max(widestName, fm.horizontalAdvance(f->List1->item(i)->text().section(u'\t', 0, 0)));
+    const QList<qreal> first = Vesk::TabColumnStarts(f->List1, f->List1->model()->index(0, 0));
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_GT(first[0], widestName);
+    for (int i = 1; i < f->List1->count(); ++i) {
+        SCOPED_TRACE(f->List1->item(i)->text().toStdString());
+        EXPECT_EQ(Vesk::TabColumnStarts(f->List1, f->List1->model()->index(i, 0)), first);
     }
 }

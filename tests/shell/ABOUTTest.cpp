@@ -66,6 +66,9 @@ TEST_F(AboutBox, TextsAreFixed) {
     EXPECT_EQ(box->Label2[1]->y(), box->Label2[0]->y());
     EXPECT_EQ(box->lblVersion->text(), QStringLiteral("Version 8.0"));
     EXPECT_EQ(box->cmdOkay->text(), QStringLiteral("&Ok"));
+    // The title bar names the box, so the window manager's task list and title
+    // bar do not show a blank.
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Dorvane"));
     // Without a home page of its own the link opens the help pages, and says so
     // in words: never a path of the installation.
     EXPECT_EQ(box->Label1->toolTip(),

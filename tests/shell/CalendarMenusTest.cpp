@@ -534,8 +534,8 @@ TEST(Help, F1OnAHighlightedItemOpensItsTopic) {
     book->setActiveAction(w.menuItem(QStringLiteral("addmnu")));
     QTest::keyClick(book, Qt::Key_F1);
     ASSERT_EQ(h.help->opened.size(), 1u);
-    EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/phonebook.html")));
-    EXPECT_TRUE(QFile::exists(h.help->opened.front()));
+    EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/phonebook.html#entries")));
+    EXPECT_TRUE(QFile::exists(help::SplitLocation(h.help->opened.front()).page));
     // An item without a topic asks for nothing.
     book->setActiveAction(w.menuItem(QStringLiteral("emailmnu")));
     QTest::keyClick(book, Qt::Key_F1);
