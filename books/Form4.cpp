@@ -13,6 +13,7 @@
 
 #include "books/ContactList.h"
 #include "books/rules/BookContext.h"
+#include "common/LineLists.h"
 #include "common/MainWindowHost.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
@@ -156,6 +157,8 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
     listFont.setBold(true);
     List1->setFont(listFont);
     List1->setSortingEnabled(false);
+    // A search may list thousands of matches, more with every pause.
+    Vesk::LayOutLinesByWidest(List1);
     Line3 = Separator(this);
     PlaceTwips(Line3, 120, 7080, 7695, 30);
     Label5 = new QLabel(QStringLiteral("Double Click a match to go to that letter in the phone book."), this);

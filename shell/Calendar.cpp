@@ -37,6 +37,7 @@
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySummary.h"
 #include "common/HelpTopics.h"
+#include "common/LineLists.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ShellState.h"
@@ -128,6 +129,8 @@ ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setSortingEnabled(true);
+    // A letter tab of a large book lists tens of thousands of lines.
+    Vesk::LayOutLinesByWidest(this);
 }
 
 QString ContactListWidget::text() const {
