@@ -101,22 +101,37 @@ public:
             lines.emplace_back(bound, std::move(text));
         }
         std::sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        if (line.font != measuredFont_) {
+            measuredFont_ = line.font;
+            measuredWidths_.clear();
+        }
         int widest = 0;
         for (const auto &[bound, text] : lines) {
             if (int(std::ceil(bound)) + margins <= widest) break;
-            widest = std::max(widest, measured(text).width());
+            auto known = measuredWidths_.constFind(text);
+            if (known == measuredWidths_.constEnd()) known = measuredWidths_.insert(text, measured(text).width());
+            widest = std::max(widest, *known);
         }
         return QSize(widest, size.height());
     }
 
+    // The lines measured are kept until the list is emptied: lines come in
+    // by the hundred while the same few stay the widest.
+    void forgetMeasuredLines() { measuredWidths_.clear(); }
+
 private:
     mutable WidthBounds bounds_;
+    mutable QFont measuredFont_;
+    mutable QHash<QString, int> measuredWidths_;
 };
 
 }  // namespace
 
 void LayOutLinesByWidest(QListView *list) {
-    list->setItemDelegate(new WidestLineDelegate(list));
+    auto *delegate = new WidestLineDelegate(list);
+    QObject::connect(list->model(), &QAbstractItemModel::modelReset, delegate,
+                     &WidestLineDelegate::forgetMeasuredLines);
+    list->setItemDelegate(delegate);
     list->setUniformItemSizes(true);
 }
 

@@ -13,7 +13,7 @@ class QListView;
 
 namespace Vesk {
 
-// Lays `list`'s lines out so from now on.
+// Lays `list`'s lines out so from now on; `list` has its model.
 void LayOutLinesByWidest(QListView *list);
 
 }  // namespace Vesk
