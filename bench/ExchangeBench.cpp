@@ -161,7 +161,7 @@ void BM_ImportCsvIntoEmptyBook(benchmark::State &state) {
         },
         {{"pass", [&] { return fullPassSeconds(f.full); }}, {"write", [&] { return write.seconds(); }}});
 }
-BENCHMARK(BM_ImportCsvIntoEmptyBook)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImportCsvIntoEmptyBook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 // Every entry already in the book as the file has it: nothing changes. Timed
 // beside a full pass over the book, the counter "pass".
@@ -196,21 +196,21 @@ void BM_ImportCsvChangingEveryEntry(benchmark::State &state) {
         [&] { return fullPassSeconds(f.changing); }, "pass");
     state.counters["entries"] = FullPass(f.changing);
 }
-BENCHMARK(BM_ImportCsvChangingEveryEntry)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ImportCsvChangingEveryEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 [[maybe_unused]] const int kImportEmpty =
     benchbooks::AddRatio("CSV import into an empty book / full pass over the book",
-                         "BM_ImportCsvIntoEmptyBook/manual_time", "pass", 4.0);
+                         "BM_ImportCsvIntoEmptyBook/iterations:8/manual_time", "pass", 4.0);
 // Not judged: how the import compares with writing its bytes alone.
 [[maybe_unused]] const int kImportEmptyFloor =
     benchbooks::AddRatio("CSV import into an empty book / writing a book of its size safely",
-                         "BM_ImportCsvIntoEmptyBook/manual_time", "write", 0.0);
+                         "BM_ImportCsvIntoEmptyBook/iterations:8/manual_time", "write", 0.0);
 [[maybe_unused]] const int kImportFull =
     benchbooks::AddRatio("CSV import into a book holding the same entries / full pass over the book",
                          "BM_ImportCsvIntoBookHoldingThem/manual_time", "pass", 6.0);
 [[maybe_unused]] const int kImportChanging =
     benchbooks::AddRatio("CSV import changing every entry's phone numbers / full pass over the book",
-                         "BM_ImportCsvChangingEveryEntry/manual_time", "pass", 6.0);
+                         "BM_ImportCsvChangingEveryEntry/iterations:10/manual_time", "pass", 6.0);
 
 // Both books exported, timed beside a full pass over each, the counter "pass".
 void BM_ExportBothBooks(benchmark::State &state) {

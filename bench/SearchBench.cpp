@@ -115,21 +115,22 @@ void BM_SearchWindowOneInTen(benchmark::State &state) {
     window->Check1->setChecked(true);
     window->Check11->setChecked(true);
     std::vector<char> buffer = benchbooks::PassBuffer();
-    benchbooks::TimeWorkBeside(
-        state,
-        [&] {
-            QTest::mouseClick(window->Command1, Qt::LeftButton);
-            QCoreApplication::processEvents();
-            window->List1->viewport()->repaint();
-        },
-        [&] { readBoth(buffer); }, "read");
+    const auto search = [&] {
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        window->List1->viewport()->repaint();
+    };
+    // One search before the timing: what the window's first search sets up
+    // once (the list's font) belongs to no search.
+    search();
+    benchbooks::TimeWorkBeside(state, search, [&] { readBoth(buffer); }, "read");
     state.counters["lines"] = window->List1->count();
     window->close();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_SearchWindowOneInTen)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SearchWindowOneInTen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 [[maybe_unused]] const int kSearchWindowRatio =
     benchbooks::AddRatio("search window, 1 entry in 10 matching, into its list / reused-buffer read of both",
-                         "BM_SearchWindowOneInTen/manual_time", "read", 3.0);
+                         "BM_SearchWindowOneInTen/iterations:20/manual_time", "read", 3.0);
 
 }  // namespace
