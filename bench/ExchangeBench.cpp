@@ -225,9 +225,9 @@ void BM_ExportBothBooks(benchmark::State &state) {
         },
         [&] { benchmark::DoNotOptimize(FullPass(f.yellow) + FullPass(f.white)); }, "pass");
 }
-BENCHMARK(BM_ExportBothBooks)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ExportBothBooks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 [[maybe_unused]] const int kExport = benchbooks::AddRatio("export of both books / full pass over each",
-                                                          "BM_ExportBothBooks/manual_time", "pass", 3.0);
+                                                          "BM_ExportBothBooks/iterations:8/manual_time", "pass", 3.0);
 
 }  // namespace
