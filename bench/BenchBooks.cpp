@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <chrono>
+#include <utility>
 
 #include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
@@ -27,6 +28,11 @@ bool smoke = false;
 std::vector<Ratio> &ratioTable() {
     static std::vector<Ratio> table;
     return table;
+}
+
+std::vector<std::vector<Turn>> &timedRuns() {
+    static std::vector<std::vector<Turn>> runs;
+    return runs;
 }
 
 std::vector<std::function<void()>> &releases() {
@@ -140,6 +146,13 @@ void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
     sqlite3_close(db);
 }
 
+void WriteStartData(int appointments) {
+    WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, Fill::NameAndFixedAddress);
+    WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, Fill::NameAndFixedAddress);
+    const int rows = Smoke() ? appointments / 1000 : appointments;
+    WritePlanner(paths::DataFolder() + QStringLiteral("/ruq.mdb"), rows, QDate::currentDate(), 10);
+}
+
 std::vector<char> PassBuffer() {
     return std::vector<char>(static_cast<size_t>(Vesk::BookFile::kPassBatch) * Vesk::RecordLength);
 }
@@ -163,17 +176,47 @@ double Seconds(const std::function<void()> &work) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double Turn::floor(const std::string &name) const {
+    for (const auto &[floorName, seconds] : floors)
+        if (floorName == name) return seconds;
+    return 0;
+}
+
+std::vector<std::vector<Turn>> TakeTimedRuns() {
+    return std::exchange(timedRuns(), {});
+}
+
+void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::vector<Floor> &floors) {
+    std::vector<Turn> turns;
+    bool floorsFirst = false;
+    const auto timeFloors = [&](Turn &turn) {
+        for (const Floor &f : floors) turn.floors.emplace_back(f.name, f.seconds());
+    };
+    for (auto _ : state) {
+        Turn turn;
+        if (floorsFirst) timeFloors(turn);
+        turn.measured = measured();
+        if (!floorsFirst) timeFloors(turn);
+        state.SetIterationTime(turn.measured);
+        turns.push_back(std::move(turn));
+        floorsFirst = !floorsFirst;
+    }
+    for (const Floor &f : floors) {
+        double total = 0;
+        for (const Turn &turn : turns) total += turn.floor(f.name);
+        state.counters[f.name] = benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    }
+    timedRuns().push_back(std::move(turns));
+}
+
 void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::function<double()> &beside,
                 const char *counter) {
-    double besideSeconds = 0;
-    bool besideFirst = false;
-    for (auto _ : state) {
-        if (besideFirst) besideSeconds += beside();
-        state.SetIterationTime(measured());
-        if (!besideFirst) besideSeconds += beside();
-        besideFirst = !besideFirst;
-    }
-    state.counters[counter] = benchmark::Counter(besideSeconds, benchmark::Counter::kAvgIterations);
+    TimeBeside(state, measured, {{counter, beside}});
+}
+
+void TimeWorkBeside(benchmark::State &state, const std::function<void()> &measured, const std::function<void()> &beside,
+                    const char *counter) {
+    TimeBeside(state, [&] { return Seconds(measured); }, [&] { return Seconds(beside); }, counter);
 }
 
 }  // namespace benchbooks

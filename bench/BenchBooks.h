@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace benchbooks {
@@ -42,16 +43,23 @@ private:
 // `onDay` of them on `day`, the rest spread over the ten years from 2020.
 void WritePlanner(const QString &path, int rows, QDate day, int onDay);
 
+// The data of a start with data in the data folder in use: both books of
+// 30,000 entries (a hundredth in a smoke run) and a planner of `appointments`
+// appointments (a thousandth in a smoke run), ten of them today.
+void WriteStartData(int appointments);
+
 // The floor of a book pass: the file read through one buffer of the size the
 // pass itself uses, the buffer allocated once by the caller and reused; the
 // bytes read.
 std::vector<char> PassBuffer();
 std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer);
 
-// A figure that is judged as the ratio of two benchmarks of the same run, each
-// named as the benchmark library names it ("BM_LoadOneDay/100000"); a side
-// named "<benchmark>#<counter>" is that benchmark's counter, in seconds, from
-// the repetition whose time is kept.
+// A figure judged as a ratio: the time benchmark `measure` (as the benchmark
+// library names it, "BM_LoadOneDay/100000/manual_time") took over the floor
+// `floor` timed beside it by TimeBeside. Each turn of TimeBeside gives one
+// ratio, its measured side over the floor timed in the same turn; the figure is
+// the median of those ratios over every turn of the benchmark's repetitions,
+// shown with the least and the greatest. A goal of 0 shows the figure unjudged.
 struct Ratio {
     std::string title, measure, floor;
     double goal;
@@ -59,6 +67,17 @@ struct Ratio {
 const std::vector<Ratio> &Ratios();
 // Registers a ratio at static initialisation; returns a value to bind it to.
 int AddRatio(std::string title, std::string measure, std::string floor, double goal);
+
+// The seconds each side took in one turn of TimeBeside: the measured work and
+// each floor, by the floor's name.
+struct Turn {
+    double measured = 0;
+    std::vector<std::pair<std::string, double>> floors;
+    double floor(const std::string &name) const;
+};
+// The turns of every run of TimeBeside since the last call, oldest first, each
+// run's turns in order; the calls are emptied.
+std::vector<std::vector<Turn>> TakeTimedRuns();
 
 // Objects a benchmark keeps between runs (windows, data) that must go before the
 // application does: each is released in reverse order when the run ends.
@@ -68,12 +87,24 @@ void ReleaseFixtures();
 // The seconds `work` takes.
 double Seconds(const std::function<void()> &work);
 
+// A floor of TimeBeside: its name, and the work, returning the seconds it took.
+struct Floor {
+    std::string name;
+    std::function<double()> seconds;
+};
+
 // Times `measured` as the benchmark's time (the benchmark registered with
-// UseManualTime) and, in each turn beside it and in alternating order,
-// `beside`, whose mean goes to the counter `counter` (seconds). Each returns
-// the seconds it measured. The two sides of a ratio measured in the same
-// moments move alike when the machine's speed drifts during the run.
+// UseManualTime) and, in each turn beside it, every floor: one turn runs the
+// measured side first, the next runs it last. Each floor's mean goes to the
+// counter of its name (seconds), and every turn is kept for the ratios
+// (TakeTimedRuns). The two sides of a ratio measured in the same moments move
+// alike when the machine's speed drifts during the run.
+void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::vector<Floor> &floors);
 void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::function<double()> &beside,
                 const char *counter);
+
+// TimeBeside with plain work on either side, each side timed by Seconds.
+void TimeWorkBeside(benchmark::State &state, const std::function<void()> &measured, const std::function<void()> &beside,
+                    const char *counter);
 
 }  // namespace benchbooks

@@ -1,84 +1,109 @@
 // The benchmark program: one application for every benchmark, a temporary
 // folder that holds every file they make, and the ratios each figure is judged
-// by, printed from the run that measured both sides.
+// by, each the median of the ratios of the turns that timed both its sides
+// together.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/BenchBooks.h"
+#include "platform/files/Paths.h"
 #include "platform/fonts/Fonts.h"
 
 namespace {
 
-// The console table as usual, and the real time of every run kept by name,
-// with the counters of the same repetition.
+// The console table as usual, and the turns of every benchmark timed beside
+// its floors, kept by the benchmark's name.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    struct Kept {
-        double nanoseconds = 0;
-        std::map<std::string, double> counters;
-    };
-    std::map<std::string, Kept> runsByName;
+    std::map<std::string, std::vector<benchbooks::Turn>> turnsByName;
 
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // TimeBeside ran since the last report for the library's trials that set
+        // the iteration count and once for each repetition: a repetition's turns
+        // are the run of as many turns as its iterations.
+        std::vector<std::vector<benchbooks::Turn>> timed = benchbooks::TakeTimedRuns();
         for (const Run &run : runs) {
             if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const double perIteration =
-                run.iterations ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0.0;
-            // Repetitions keep their fastest: on a busy machine the least disturbed.
-            const std::string name = run.run_name.str();
-            const auto [it, added] = runsByName.try_emplace(name);
-            if (!added && it->second.nanoseconds <= perIteration * 1e9) continue;
-            it->second.nanoseconds = perIteration * 1e9;
-            it->second.counters.clear();
-            for (const auto &[counter, value] : run.counters) it->second.counters[counter] = value.value;
+            const auto match = std::find_if(timed.begin(), timed.end(), [&](const auto &turns) {
+                return !turns.empty() && static_cast<std::int64_t>(turns.size()) == run.iterations;
+            });
+            if (match == timed.end()) continue;
+            auto &kept = turnsByName[run.run_name.str()];
+            kept.insert(kept.end(), match->begin(), match->end());
+            match->clear();
         }
     }
 
-    // A side of a ratio: a run's time, or with "#counter" after its name that
-    // counter of the run's kept repetition, in seconds; 0 when it did not run.
-    double nanosecondsOf(const std::string &side) const {
-        const auto mark = side.find('#');
-        const auto run = runsByName.find(side.substr(0, mark));
-        if (run == runsByName.end()) return 0;
-        if (mark == std::string::npos) return run->second.nanoseconds;
-        const auto counter = run->second.counters.find(side.substr(mark + 1));
-        return counter == run->second.counters.end() ? 0 : counter->second * 1e9;
-    }
-
-    // Prints each ratio whose both sides ran; true when every such ratio meets its goal.
+    // Prints each ratio whose benchmark ran; true when every one meets its goal.
     bool printRatios() const {
         bool allMet = true;
         bool header = false;
         for (const benchbooks::Ratio &r : benchbooks::Ratios()) {
-            const double top = nanosecondsOf(r.measure);
-            const double bottom = nanosecondsOf(r.floor);
-            if (top <= 0 || bottom <= 0) continue;
+            const auto run = turnsByName.find(r.measure);
+            if (run == turnsByName.end()) continue;
+            std::vector<double> ratios, measured, floors;
+            for (const benchbooks::Turn &turn : run->second) {
+                const double floor = turn.floor(r.floor);
+                if (turn.measured <= 0 || floor <= 0) continue;
+                ratios.push_back(turn.measured / floor);
+                measured.push_back(turn.measured);
+                floors.push_back(floor);
+            }
+            if (ratios.empty()) continue;
             if (!header) {
-                std::printf("\n%-74s %9s %7s\n", "ratio (same run)", "value", "goal");
+                std::printf("\n%-72s %8s %17s %7s %6s %21s\n", "ratio (each turn's sides timed together)", "median",
+                            "least - greatest", "goal", "turns", "median ms: side/floor");
                 header = true;
             }
-            const double value = top / bottom;
-            if (r.goal <= 0) {
-                // A figure shown beside the others, not judged.
-                std::printf("%-74s %8.2fx %7s\n", r.title.c_str(), value, "-");
-                continue;
-            }
-            const bool met = value <= r.goal;
+            const double value = median(ratios);
+            const auto [least, greatest] = std::minmax_element(ratios.begin(), ratios.end());
+            const bool judged = r.goal > 0;
+            const bool met = !judged || value <= r.goal;
             allMet = allMet && met;
-            std::printf("%-74s %8.2fx %6.1fx%s\n", r.title.c_str(), value, r.goal, met ? "" : "  NOT MET");
+            char goal[16] = "-";
+            if (judged) std::snprintf(goal, sizeof goal, "%.1fx", r.goal);
+            std::printf("%-72s %7.2fx %7.2fx - %6.2fx %7s %6zu %10.3f/%10.3f%s\n", r.title.c_str(), value, *least,
+                        *greatest, goal, ratios.size(), median(measured) * 1e3, median(floors) * 1e3,
+                        met ? "" : "  NOT MET");
         }
         return allMet;
     }
+
+private:
+    static double median(std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
 };
+
+// Both books of 30,000 entries and a planner of 100,000 appointments, ten of
+// them today, in `home`'s data folder.
+int writeStartHome(const char *home) {
+    const QString dir = QFile::decodeName(home);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir + QStringLiteral("/config")));
+    int argc = 1;
+    char name[] = "dorvane_bench";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Dorvane"));
+    if (!paths::EnsureDataFolder().ok) return 1;
+    benchbooks::WriteStartData(100000);
+    return 0;
+}
 
 }  // namespace
 
@@ -93,6 +118,10 @@ int main(int argc, char **argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // "--write-start-home DIR": the data of the whole-process start with data
+    // (scripts/bench-start.sh) written into DIR/data, nothing run.
+    if (argc == 3 && std::strcmp(argv[1], "--write-start-home") == 0) return writeStartHome(argv[2]);
 
     // "--smoke": every benchmark once on small data, to show the program runs.
     std::vector<char *> args(argv, argv + argc);

@@ -32,28 +32,30 @@ std::vector<QString> allKeys() {
     return keys;
 }
 
-void BM_ReadBookReusedBuffer(benchmark::State &state) {
-    std::vector<char> buffer = benchbooks::PassBuffer();
-    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(bookPath(), buffer));
-}
-BENCHMARK(BM_ReadBookReusedBuffer)->Unit(benchmark::kMillisecond);
 
+// Each pass is timed beside a read of the file through the pass's own buffer,
+// the counter "read".
 void BM_BuildAllContactKeys(benchmark::State &state) {
-    for (auto _ : state) {
-        int n = 0;
-        auto book = Vesk::BookFile::Open(bookPath(), Vesk::BookFile::Mode::Read);
-        book->forEach([&](int, Vesk::RecordView r) {
-            if (r.isLive()) {
-                Vesk::ContactKeys[n++] = Vesk::ContactKey(r);
-            }
-            return true;
-        });
-        benchmark::DoNotOptimize(n);
-    }
+    std::vector<char> buffer = benchbooks::PassBuffer();
+    benchbooks::TimeWorkBeside(
+        state,
+        [&] {
+            int n = 0;
+            auto book = Vesk::BookFile::Open(bookPath(), Vesk::BookFile::Mode::Read);
+            book->forEach([&](int, Vesk::RecordView r) {
+                if (r.isLive()) {
+                    Vesk::ContactKeys[n++] = Vesk::ContactKey(r);
+                }
+                return true;
+            });
+            benchmark::DoNotOptimize(n);
+        },
+        [&] { benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(bookPath(), buffer)); }, "read");
 }
-BENCHMARK(BM_BuildAllContactKeys)->Unit(benchmark::kMillisecond);
-[[maybe_unused]] const int kKeysRatio = benchbooks::AddRatio("book pass building every key / reused-buffer read",
-                                                             "BM_BuildAllContactKeys", "BM_ReadBookReusedBuffer", 2.0);
+BENCHMARK(BM_BuildAllContactKeys)->Unit(benchmark::kMillisecond)->UseManualTime();
+[[maybe_unused]] const int kKeysRatio =
+    benchbooks::AddRatio("book pass building every key / reused-buffer read", "BM_BuildAllContactKeys/manual_time",
+                         "read", 2.0);
 
 void BM_SortKeysCombMode5(benchmark::State &state) {
     const std::vector<QString> keys = allKeys();

@@ -1,7 +1,11 @@
 // The phonebook pane on a book of 30,000 and of 300,000 entries: filling the list for one
-// letter tab against reading the book through the pass's own buffer.
+// letter tab, and the list shown and painted, against reading the book through
+// the pass's own buffer.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QTest>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -9,6 +13,7 @@
 #include "books/ContactList.h"
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "shell/Calendar.h"
@@ -31,46 +36,87 @@ const Home &homeWith(int entries) {
     return *home;
 }
 
+// The real list in a window of its own at its size in the main window.
 class ListOnly : public Vesk::ContactListView {
 public:
     ContactListWidget list;
+    ListOnly() { list.resize(Vesk::TwipsRect(0, 0, 3510, 2430).size()); }
     void clearContactList() override { list.clear(); }
     void appendContactLines(const QStringList &lines) override { list.appendSorted(lines); }
+    void appendContactEntries(const std::vector<Vesk::ContactLine> &entries) override { list.appendSorted(entries); }
     void clearSummary() override {}
     void showBookLabel(int) override {}
 };
 
-void BM_ContactList_ReadBookReusedBuffer(benchmark::State &state) {
-    homeWith(int(state.range(0)));
-    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
-    std::vector<char> buffer = benchbooks::PassBuffer();
-    for (auto _ : state) benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer));
-}
-BENCHMARK(BM_ContactList_ReadBookReusedBuffer)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
-
-// Tab M of "Yellow Pages": the whole file is read, about a twenty-sixth listed.
-void BM_LoadContactList_OneTab(benchmark::State &state) {
-    homeWith(int(state.range(0)));
+// Tab M of "Yellow Pages" as the letter tab shows it, through ListOnly: the
+// whole file is read, about a twenty-sixth listed.
+struct TabM {
     ListOnly view;
     Vesk::ContactListView *previous = Vesk::CurrentContactListView();
-    Vesk::SetContactListView(&view);
-    Vesk::CurrentBook = 1;
-    Vesk::CurrentBookFile = Vesk::YellowBookFile;
-    Vesk::CurrentTab = QStringLiteral("MName");
-    for (auto _ : state) {
-        view.list.clear();
-        Vesk::LoadContactList();
-        benchmark::DoNotOptimize(view.list.count());
+    TabM() {
+        Vesk::SetContactListView(&view);
+        Vesk::CurrentBook = 1;
+        Vesk::CurrentBookFile = Vesk::YellowBookFile;
     }
-    state.counters["lines"] = view.list.count();
-    Vesk::SetContactListView(previous);
+    ~TabM() { Vesk::SetContactListView(previous); }
+    void show() { Vesk::ShowLetterTab(12); }
+};
+
+// Each fill is timed beside a read of the book through the pass's own buffer,
+// the counter "read".
+void TimeBesideRead(benchmark::State &state, const std::function<void()> &work) {
+    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
+    std::vector<char> buffer = benchbooks::PassBuffer();
+    benchbooks::TimeWorkBeside(state, work, [&] { benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer)); },
+                               "read");
 }
-BENCHMARK(BM_LoadContactList_OneTab)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
-[[maybe_unused]] const int kTabRatio =
+
+// The list filled and never shown.
+void BM_LoadContactList_OneTab(benchmark::State &state) {
+    homeWith(int(state.range(0)));
+    TabM tab;
+    TimeBesideRead(state, [&] {
+        tab.show();
+        benchmark::DoNotOptimize(tab.view.list.count());
+    });
+    state.counters["lines"] = tab.view.list.count();
+}
+BENCHMARK(BM_LoadContactList_OneTab)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+
+// The list as the user sees it: shown in a window, filled, its laying out and
+// repainting let run as the event loop runs them, and a paint of what shows
+// forced through to the window.
+void BM_ContactListShownAndPainted(benchmark::State &state) {
+    homeWith(int(state.range(0)));
+    TabM tab;
+    ContactListWidget &list = tab.view.list;
+    list.show();
+    if (!QTest::qWaitForWindowExposed(&list)) state.SkipWithError("the list was never shown");
+    TimeBesideRead(state, [&] {
+        tab.show();
+        QCoreApplication::processEvents();
+        list.viewport()->repaint();
+    });
+    state.counters["lines"] = list.count();
+    state.counters["shown"] = list.count() ? list.visualItemRect(list.item(0)).isValid() : 0;
+    list.hide();
+}
+BENCHMARK(BM_ContactListShownAndPainted)
+    ->Arg(30000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
+
+[[maybe_unused]] const int kTabRatios[] = {
     benchbooks::AddRatio("LoadContactList one tab / reused-buffer read, 30,000 entries",
-                         "BM_LoadContactList_OneTab/30000", "BM_ContactList_ReadBookReusedBuffer/30000", 2.0);
-[[maybe_unused]] const int kBigTabRatio =
+                         "BM_LoadContactList_OneTab/30000/min_time:2.000/manual_time", "read", 2.0),
     benchbooks::AddRatio("LoadContactList one tab / reused-buffer read, 300,000 entries",
-                         "BM_LoadContactList_OneTab/300000", "BM_ContactList_ReadBookReusedBuffer/300000", 2.0);
+                         "BM_LoadContactList_OneTab/300000/min_time:2.000/manual_time", "read", 2.0),
+    benchbooks::AddRatio("contact list shown and painted / reused-buffer read, 30,000 entries",
+                         "BM_ContactListShownAndPainted/30000/min_time:2.000/manual_time", "read", 2.0),
+    benchbooks::AddRatio("contact list shown and painted / reused-buffer read, 300,000 entries",
+                         "BM_ContactListShownAndPainted/300000/min_time:2.000/manual_time", "read", 2.0),
+};
 
 }  // namespace

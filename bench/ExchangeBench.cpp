@@ -1,5 +1,6 @@
 // Import and export against full passes over the books they make: a CSV of
-// 30,000 rows imported into an empty book and into a book already holding them,
+// 30,000 rows imported into an empty book, into a book already holding them and
+// into a book holding them with other phone numbers,
 // against one pass that reads every record of the resulting book and builds every
 // key; and both books exported, against a pass over each. The import into an
 // empty book is also set beside the bare writing of a book of its size, each
@@ -36,17 +37,22 @@ int FullPass(const QString &path) {
 
 struct Files {
     QTemporaryDir dir;
-    QString csv, empty, full, yellow, white, out;
+    // `csv` and `csvNewPhones` hold the same entries, each with other phone
+    // numbers in the second.
+    QString csv, csvNewPhones, empty, full, changing, yellow, white, out;
     DATAIMP::TextColumns columns;
 
     Files() {
         csv = dir.path() + QStringLiteral("/contacts.csv");
         empty = dir.path() + QStringLiteral("/EMPTY.RUQ");
+        csvNewPhones = dir.path() + QStringLiteral("/contacts-new-phones.csv");
         full = dir.path() + QStringLiteral("/FULL.RUQ");
+        changing = dir.path() + QStringLiteral("/CHANGING.RUQ");
         yellow = dir.path() + QStringLiteral("/DATAY.RUQ");
         white = dir.path() + QStringLiteral("/DATAW.RUQ");
         out = dir.path() + QStringLiteral("/export.txt");
-        writeCsv();
+        writeCsv(csv, "555-");
+        writeCsv(csvNewPhones, "556-");
         DATAIMP::ImportAnswers a;
         for (int q = 0; q < DATAIMP::QuestionCount; ++q) a.choice(static_cast<DATAIMP::Question>(q)) = "10";
         a.FieldLastName = "0";
@@ -62,11 +68,12 @@ struct Files {
         a.SplitAddressAnswer = 6;
         columns = DATAIMP::ResolveTextAnswers(a, 9);
         importInto(full);
+        importInto(changing);
         benchbooks::WriteBook(yellow, 31, benchbooks::Fill::EveryField);
         benchbooks::WriteBook(white, 32, benchbooks::Fill::EveryField);
     }
 
-    void writeCsv() {
+    void writeCsv(const QString &path, const QByteArray &phonePrefix) {
         QRandomGenerator rng(42);
         auto word = [&](int lo, int hi) {
             QByteArray w;
@@ -81,18 +88,19 @@ struct Files {
             const QByteArray first = company ? QByteArray() : word(3, 10);
             const QByteArray firm = company ? "\"" + word(5, 20) + QByteArray::number(i) + ", Inc.\"" : QByteArray();
             text += last + ',' + first + ',' + firm + ',' + QByteArray::number(i) + ' ' + word(4, 12) + " Street," +
-                    word(4, 12) + ",IL," + QByteArray::number(60000 + i % 999) + ",555-" +
+                    word(4, 12) + ",IL," + QByteArray::number(60000 + i % 999) + ',' + phonePrefix +
                     QByteArray::number(1000 + i % 9000) + ',' + word(4, 8).toLower() + "@example.com,\"" +
                     word(10, 40) + "\r\n" + word(5, 20) + "\"\r\n";
         }
-        QFile f(csv);
+        QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(text);
     }
 
     // The whole import: the file read and converted, every line stored.
-    bool importInto(const QString &book) const {
-        auto source = DATAIMP::ReadTextSource(csv, QStringLiteral(","));
+    bool importInto(const QString &book) const { return importFrom(csv, book); }
+    bool importFrom(const QString &from, const QString &book) const {
+        auto source = DATAIMP::ReadTextSource(from, QStringLiteral(","));
         return source && DATAIMP::ImportTextSource(*source, QStringLiteral(","), columns, book).ok();
     }
 };
@@ -106,84 +114,120 @@ Files &files() {
     return *f;
 }
 
-void BM_ImportCsvIntoEmptyBook(benchmark::State &state) {
-    Files &f = files();
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(f.empty);
-        state.ResumeTiming();
-        if (!f.importInto(f.empty)) state.SkipWithError("import failed");
-    }
-}
-BENCHMARK(BM_ImportCsvIntoEmptyBook)->Unit(benchmark::kMillisecond);
-
-void BM_ImportCsvIntoBookHoldingThem(benchmark::State &state) {
-    Files &f = files();
-    for (auto _ : state)
-        if (!f.importInto(f.full)) state.SkipWithError("import failed");
-}
-BENCHMARK(BM_ImportCsvIntoBookHoldingThem)->Unit(benchmark::kMillisecond);
-
-void BM_FullPassImportedBook(benchmark::State &state) {
-    Files &f = files();
-    for (auto _ : state) benchmark::DoNotOptimize(FullPass(f.full));
-}
-BENCHMARK(BM_FullPassImportedBook)->Unit(benchmark::kMillisecond);
-
 // The least any import into an empty book must do: the resulting book's bytes
 // written to a new file from one reused buffer, in the import's batches, each
 // batch put on the disk before the next.
-void BM_WriteBookSizeSafely(benchmark::State &state) {
-    Files &f = files();
-    const qint64 size = QFileInfo(f.full).size();
-    std::vector<char> batch(static_cast<size_t>(DATAIMP::ImportBatchRows) * Vesk::RecordLength, ' ');
-    const QString path = f.dir.path() + QStringLiteral("/FLOOR.RUQ");
-    for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(path);
-        state.ResumeTiming();
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        for (qint64 done = 0; done < size;) {
-            const auto n = static_cast<size_t>(std::min<qint64>(size - done, static_cast<qint64>(batch.size())));
-            if (::write(fd, batch.data(), n) != static_cast<ssize_t>(n) || ::fdatasync(fd) != 0) {
-                state.SkipWithError("write failed");
-                break;
+class WriteBookSizeSafely {
+public:
+    explicit WriteBookSizeSafely(const Files &f)
+        : size_(QFileInfo(f.full).size()),
+          batch_(static_cast<size_t>(DATAIMP::ImportBatchRows) * Vesk::RecordLength, ' '),
+          path_(f.dir.path() + QStringLiteral("/FLOOR.RUQ")) {}
+    double seconds() {
+        QFile::remove(path_);
+        return benchbooks::Seconds([&] {
+            const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            for (qint64 done = 0; done < size_;) {
+                const auto n = static_cast<size_t>(std::min<qint64>(size_ - done, static_cast<qint64>(batch_.size())));
+                if (::write(fd, batch_.data(), n) != static_cast<ssize_t>(n) || ::fdatasync(fd) != 0) break;
+                done += static_cast<qint64>(n);
             }
-            done += static_cast<qint64>(n);
-        }
-        ::close(fd);
+            ::close(fd);
+        });
     }
+
+private:
+    qint64 size_;
+    std::vector<char> batch_;
+    QString path_;
+};
+
+double fullPassSeconds(const QString &book) {
+    return benchbooks::Seconds([&] { benchmark::DoNotOptimize(FullPass(book)); });
 }
-BENCHMARK(BM_WriteBookSizeSafely)->Unit(benchmark::kMillisecond);
+
+// Each import is timed beside a full pass over the book it made, the counter
+// "pass", and beside the bare writing of a book of its size, the counter "write".
+void BM_ImportCsvIntoEmptyBook(benchmark::State &state) {
+    Files &f = files();
+    WriteBookSizeSafely write(f);
+    benchbooks::TimeBeside(
+        state,
+        [&] {
+            QFile::remove(f.empty);
+            return benchbooks::Seconds([&] {
+                if (!f.importInto(f.empty)) state.SkipWithError("import failed");
+            });
+        },
+        {{"pass", [&] { return fullPassSeconds(f.full); }}, {"write", [&] { return write.seconds(); }}});
+}
+BENCHMARK(BM_ImportCsvIntoEmptyBook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// Every entry already in the book as the file has it: nothing changes. Timed
+// beside a full pass over the book, the counter "pass".
+void BM_ImportCsvIntoBookHoldingThem(benchmark::State &state) {
+    Files &f = files();
+    benchbooks::TimeBeside(
+        state,
+        [&] {
+            return benchbooks::Seconds([&] {
+                if (!f.importInto(f.full)) state.SkipWithError("import failed");
+            });
+        },
+        [&] { return fullPassSeconds(f.full); }, "pass");
+}
+BENCHMARK(BM_ImportCsvIntoBookHoldingThem)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Every entry already in the book with other phone numbers: each import
+// replaces all of them, from the two files in turn. Timed beside a full pass
+// over the book, the counter "pass".
+void BM_ImportCsvChangingEveryEntry(benchmark::State &state) {
+    Files &f = files();
+    bool newPhones = true;
+    benchbooks::TimeBeside(
+        state,
+        [&] {
+            const QString &from = newPhones ? f.csvNewPhones : f.csv;
+            newPhones = !newPhones;
+            return benchbooks::Seconds([&] {
+                if (!f.importFrom(from, f.changing)) state.SkipWithError("import failed");
+            });
+        },
+        [&] { return fullPassSeconds(f.changing); }, "pass");
+    state.counters["entries"] = FullPass(f.changing);
+}
+BENCHMARK(BM_ImportCsvChangingEveryEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 [[maybe_unused]] const int kImportEmpty =
-    benchbooks::AddRatio("CSV import into an empty book / full pass over the book", "BM_ImportCsvIntoEmptyBook",
-                         "BM_FullPassImportedBook", 4.0);
+    benchbooks::AddRatio("CSV import into an empty book / full pass over the book",
+                         "BM_ImportCsvIntoEmptyBook/iterations:8/manual_time", "pass", 4.0);
 // Not judged: how the import compares with writing its bytes alone.
 [[maybe_unused]] const int kImportEmptyFloor =
     benchbooks::AddRatio("CSV import into an empty book / writing a book of its size safely",
-                         "BM_ImportCsvIntoEmptyBook", "BM_WriteBookSizeSafely", 0.0);
+                         "BM_ImportCsvIntoEmptyBook/iterations:8/manual_time", "write", 0.0);
 [[maybe_unused]] const int kImportFull =
     benchbooks::AddRatio("CSV import into a book holding the same entries / full pass over the book",
-                         "BM_ImportCsvIntoBookHoldingThem", "BM_FullPassImportedBook", 6.0);
+                         "BM_ImportCsvIntoBookHoldingThem/manual_time", "pass", 6.0);
+[[maybe_unused]] const int kImportChanging =
+    benchbooks::AddRatio("CSV import changing every entry's phone numbers / full pass over the book",
+                         "BM_ImportCsvChangingEveryEntry/iterations:10/manual_time", "pass", 6.0);
 
+// Both books exported, timed beside a full pass over each, the counter "pass".
 void BM_ExportBothBooks(benchmark::State &state) {
     Files &f = files();
     QString error;
-    for (auto _ : state)
-        if (!DATAIMP::WriteExportFile(f.out, QStringLiteral("\t"), QStringLiteral("Custom 1"),
-                                      QStringLiteral("Custom 2"), {f.yellow, f.white}, &error))
-            state.SkipWithError("export failed");
+    benchbooks::TimeWorkBeside(
+        state,
+        [&] {
+            if (!DATAIMP::WriteExportFile(f.out, QStringLiteral("\t"), QStringLiteral("Custom 1"),
+                                          QStringLiteral("Custom 2"), {f.yellow, f.white}, &error))
+                state.SkipWithError("export failed");
+        },
+        [&] { benchmark::DoNotOptimize(FullPass(f.yellow) + FullPass(f.white)); }, "pass");
 }
-BENCHMARK(BM_ExportBothBooks)->Unit(benchmark::kMillisecond);
-
-void BM_FullPassBothBooks(benchmark::State &state) {
-    Files &f = files();
-    for (auto _ : state) benchmark::DoNotOptimize(FullPass(f.yellow) + FullPass(f.white));
-}
-BENCHMARK(BM_FullPassBothBooks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportBothBooks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 [[maybe_unused]] const int kExport = benchbooks::AddRatio("export of both books / full pass over each",
-                                                          "BM_ExportBothBooks", "BM_FullPassBothBooks", 3.0);
+                                                          "BM_ExportBothBooks/iterations:8/manual_time", "pass", 3.0);
 
 }  // namespace

@@ -75,22 +75,19 @@ const Vesk::MergeLetterStyle &letter() {
     return style;
 }
 
-void BM_MergeBookPass(benchmark::State &state) {
-    const QString path = bookWith(int(state.range(0)));
-    for (auto _ : state) {
-        int n = 0;
-        auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
-        book->forEach([&](int, Vesk::RecordView r) {
-            if (r.isLive()) {
-                benchmark::DoNotOptimize(Vesk::ContactKey(r));
-                ++n;
-            }
-            return true;
-        });
-        benchmark::DoNotOptimize(n);
-    }
+// One full pass over the book that builds every entry's key.
+void bookPass(const QString &path) {
+    int n = 0;
+    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    book->forEach([&](int, Vesk::RecordView r) {
+        if (r.isLive()) {
+            benchmark::DoNotOptimize(Vesk::ContactKey(r));
+            ++n;
+        }
+        return true;
+    });
+    benchmark::DoNotOptimize(n);
 }
-BENCHMARK(BM_MergeBookPass)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // What the merge runs once its signature is confirmed: one pass collecting and
 // sorting the entries, then a letter each. The number of letters.
@@ -100,16 +97,17 @@ int merge(const QString &path) {
     return Vesk::PrintMergeLetters(entries, letter());
 }
 
+// Each merge is timed beside a book pass, the counter "pass".
 void BM_MergePrint(benchmark::State &state) {
     const QString path = bookWith(int(state.range(0)));
     CountingBackend &r = recorder();
     printer::Printer().setScaleMode(printer::vbInches);
     int letters = 0;
-    for (auto _ : state) letters = merge(path);
+    benchbooks::TimeWorkBeside(state, [&] { letters = merge(path); }, [&] { bookPass(path); }, "pass");
     state.counters["letters"] = letters;
     state.counters["lines_per_letter"] = r.jobs ? double(r.texts) / double(r.jobs) : 0;
 }
-BENCHMARK(BM_MergePrint)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MergePrint)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 // The merge to 300,000 entries timed beside the merge to 30,000, the counter
 // "at30000".
@@ -124,12 +122,12 @@ void BM_MergePrintTenfold(benchmark::State &state) {
         [&] { return benchbooks::Seconds([&] { merge(small); }); }, "at30000");
     state.counters["letters"] = letters;
 }
-BENCHMARK(BM_MergePrintTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_MergePrintTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 [[maybe_unused]] const int kMergeRatio =
     benchbooks::AddRatio("merge print, one-page letter to 30,000 entries / one book pass",
-                         "BM_MergePrint/30000/iterations:2", "BM_MergeBookPass/30000", 10.0);
+                         "BM_MergePrint/30000/iterations:10/manual_time", "pass", 10.0);
 [[maybe_unused]] const int kMergeGrowth = benchbooks::AddRatio(
-    "merge print, 300,000 entries / 30,000 entries", "BM_MergePrintTenfold/iterations:2/manual_time",
-    "BM_MergePrintTenfold/iterations:2/manual_time#at30000", 12.0);
+    "merge print, 300,000 entries / 30,000 entries", "BM_MergePrintTenfold/iterations:4/manual_time",
+    "at30000", 12.0);
 
 }  // namespace

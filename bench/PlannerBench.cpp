@@ -47,73 +47,88 @@ struct Pane {
     }
 };
 
-void BM_LoadOneDay(benchmark::State &state) {
-    Pane pane(databaseOf(int(state.range(0))));
-    Vesk::UpdateDays(pane.c);  // the record source a load finds after a store
-    for (auto _ : state) {
-        Vesk::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
-        pane.data.setSelection({});
-        Vesk::LoadDayTasks(pane.c);
-        if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
+// The floor of a day's load: the same SELECT, prepared once, stepped to its end
+// with every column read as text.
+class SelectOneDay {
+public:
+    explicit SelectOneDay(const QString &path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_prepare_v2(db_, "SELECT * FROM Appoint WHERE \"Date\" = ?1", -1, &st_, nullptr);
     }
-}
-BENCHMARK(BM_LoadOneDay)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
-
-// The floor of a day's load: the same SELECT, prepared once, stepped to its end.
-void BM_SelectOneDayPrepared(benchmark::State &state) {
-    const QString path = databaseOf(int(state.range(0)));
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Appoint WHERE \"Date\" = ?1", -1, &st, nullptr);
-    const QByteArray day = kLoadedDay.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    for (auto _ : state) {
-        sqlite3_bind_text(st, 1, day.constData(), day.size(), SQLITE_STATIC);
+    ~SelectOneDay() {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+    }
+    int rows() {
+        sqlite3_bind_text(st_, 1, day_.constData(), day_.size(), SQLITE_STATIC);
         int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(st); ++c)
-                benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))));
+        while (sqlite3_step(st_) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st_); ++c)
+                benchmark::DoNotOptimize(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st_, c))));
             ++rows;
         }
-        sqlite3_reset(st);
-        if (rows != kRowsOnLoadedDay) state.SkipWithError("wrong day selected");
+        sqlite3_reset(st_);
+        return rows;
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_SelectOneDayPrepared)->Arg(100000)->Unit(benchmark::kMicrosecond);
-[[maybe_unused]] const int kDayRatio = benchbooks::AddRatio(
-    "one day's load / the same prepared SELECT alone", "BM_LoadOneDay/100000", "BM_SelectOneDayPrepared/100000", 2.0);
 
-void BM_UpdateDays(benchmark::State &state) {
-    Pane pane(databaseOf(int(state.range(0))));
-    for (auto _ : state) Vesk::UpdateDays(pane.c);
+private:
+    sqlite3 *db_ = nullptr;
+    sqlite3_stmt *st_ = nullptr;
+    const QByteArray day_ = kLoadedDay.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+};
+
+// Each load is timed beside the prepared SELECT, the counter "select".
+void BM_LoadOneDay(benchmark::State &state) {
+    const QString path = databaseOf(int(state.range(0)));
+    Pane pane(path);
+    SelectOneDay select(path);
+    Vesk::UpdateDays(pane.c);  // the record source a load finds after a store
+    benchbooks::TimeWorkBeside(
+        state,
+        [&] {
+            Vesk::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
+            pane.data.setSelection({});
+            Vesk::LoadDayTasks(pane.c);
+            if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
+        },
+        [&] {
+            if (select.rows() != kRowsOnLoadedDay) state.SkipWithError("wrong day selected");
+        },
+        "select");
 }
-BENCHMARK(BM_UpdateDays)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOneDay)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+[[maybe_unused]] const int kDayRatio = benchbooks::AddRatio("one day's load / the same prepared SELECT alone",
+                                                            "BM_LoadOneDay/100000/manual_time", "select", 2.0);
 
 // The floor UpdateDays is measured against: one SELECT of every row's date and
 // style set, read as text.
-void BM_SelectAllDatesAndStyleSets(benchmark::State &state) {
+void selectAllDatesAndStyleSets(sqlite3 *db) {
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"Date\", StyleSet FROM Appoint", -1, &st, nullptr);
+    qsizetype total = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString date = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const QString style = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        total += date.size() + style.size();
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(total);
+}
+
+// Each marking of every day is timed beside that SELECT, the counter "select".
+void BM_UpdateDays(benchmark::State &state) {
     const QString path = databaseOf(int(state.range(0)));
+    Pane pane(path);
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT \"Date\", StyleSet FROM Appoint", -1, &st, nullptr);
-        qsizetype total = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const QString date = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-            const QString style = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-            total += date.size() + style.size();
-        }
-        sqlite3_finalize(st);
-        benchmark::DoNotOptimize(total);
-    }
+    benchbooks::TimeWorkBeside(
+        state, [&] { Vesk::UpdateDays(pane.c); }, [&] { selectAllDatesAndStyleSets(db); }, "select");
     sqlite3_close(db);
 }
-BENCHMARK(BM_SelectAllDatesAndStyleSets)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateDays)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 [[maybe_unused]] const int kMarksRatio =
-    benchbooks::AddRatio("UpdateDays over 100,000 rows / one SELECT of dates and style sets", "BM_UpdateDays/100000",
-                         "BM_SelectAllDatesAndStyleSets/100000", 1.5);
+    benchbooks::AddRatio("UpdateDays over 100,000 rows / one SELECT of dates and style sets",
+                         "BM_UpdateDays/100000/manual_time", "select", 1.5);
 
 }  // namespace

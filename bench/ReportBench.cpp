@@ -95,26 +95,26 @@ struct Recording {
     ~Recording() { printer::SetBackend(std::move(previous)); }
 };
 
-void BM_Report_BookPass(benchmark::State &state) {
-    UseHomeWith(int(state.range(0)));
-    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
-    for (auto _ : state) {
-        auto file = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
-        int n = 0;
-        file->forEach([&](int, Vesk::RecordView r) {
-            if (r.isLive()) Vesk::ContactKeys[n++] = Vesk::ContactKey(r);
-            return true;
-        });
-        benchmark::DoNotOptimize(n);
-    }
+// One full pass over the book: every record read and every live entry's key built.
+void bookPass(const QString &path) {
+    auto file = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    int n = 0;
+    file->forEach([&](int, Vesk::RecordView r) {
+        if (r.isLive()) Vesk::ContactKeys[n++] = Vesk::ContactKey(r);
+        return true;
+    });
+    benchmark::DoNotOptimize(n);
 }
-BENCHMARK(BM_Report_BookPass)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// Each report is timed beside a book pass, the counter "pass".
 void RunReport(benchmark::State &state, printing::ReportKind kind) {
     UseHomeWith(int(state.range(0)));
+    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
     Recording recording;
     Host host;
-    for (auto _ : state) printing::RunReport(kind, printing::PageStyle::Normal, 1, host);
+    benchbooks::TimeWorkBeside(
+        state, [&] { printing::RunReport(kind, printing::PageStyle::Normal, 1, host); }, [&] { bookPass(path); },
+        "pass");
     state.counters["pages"] = Vesk::PageCount;
     state.counters["texts"] = static_cast<double>(recording.recorder->texts);
 }
@@ -122,13 +122,8 @@ void RunReport(benchmark::State &state, printing::ReportKind kind) {
 void BM_Report_NormalListing(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Listing);
 }
-// Both sizes run the same two passes: a single pass over 300,000 entries would
-// be measured with memory the process has never touched, which costs far more
-// than the pass itself on a virtual machine, against 30,000 measured warm.
-BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
-// The listing of 300,000 entries timed beside that of 30,000, the counter
-// "at30000".
 void BM_Report_NormalListingTenfold(benchmark::State &state) {
     Recording recording;
     Host host;
@@ -140,21 +135,21 @@ void BM_Report_NormalListingTenfold(benchmark::State &state) {
     benchbooks::TimeBeside(
         state, [&] { return listing(300000); }, [&] { return listing(30000); }, "at30000");
 }
-BENCHMARK(BM_Report_NormalListingTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Report_NormalListingTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
 
 void BM_Report_NormalComplete(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Complete);
 }
-BENCHMARK(BM_Report_NormalComplete)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Report_NormalComplete)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 const int ratios[] = {
-    benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass", "BM_Report_NormalListing/30000/iterations:2",
-                         "BM_Report_BookPass/30000", 5),
+    benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass",
+                         "BM_Report_NormalListing/30000/iterations:10/manual_time", "pass", 5),
     benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000",
-                         "BM_Report_NormalListingTenfold/iterations:2/manual_time",
-                         "BM_Report_NormalListingTenfold/iterations:2/manual_time#at30000", 12),
-    benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
-                         "BM_Report_BookPass/30000", 8),
+                         "BM_Report_NormalListingTenfold/iterations:4/manual_time",
+                         "at30000", 12),
+    benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass",
+                         "BM_Report_NormalComplete/30000/manual_time", "pass", 8),
 };
 
 }  // namespace

@@ -1,12 +1,19 @@
 // The contact search over both books of 30,000 entries each with every field
-// ticked, against reading both files' bytes alone.
+// ticked, against reading both files' bytes alone: the pass alone, and the
+// search window filling its list.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "bench/BenchBooks.h"
+#include "books/Form4.h"
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
@@ -88,13 +95,42 @@ void BM_SearchBothBooksEveryField(benchmark::State &state) {
     state.counters["lines"] = lines;
 }
 BENCHMARK(BM_SearchBothBooksEveryField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-[[maybe_unused]] const int kSearchRatio = benchbooks::AddRatio("search of both books / reused-buffer read of both",
-                                                               "BM_SearchBothBooksEveryField/0/manual_time",
-                                                               "BM_SearchBothBooksEveryField/0/manual_time#read", 2.0);
+[[maybe_unused]] const int kSearchRatio = benchbooks::AddRatio(
+    "search of both books / reused-buffer read of both", "BM_SearchBothBooksEveryField/0/manual_time", "read", 2.0);
 // Shown beside the others, not judged: a match in every entry makes its result
 // lines, as text, until the list is full, and costs what making them costs.
 [[maybe_unused]] const int kSearchAllRatio = benchbooks::AddRatio(
     "search of both books, every entry matching / reused-buffer read of both",
-    "BM_SearchBothBooksEveryField/1/manual_time", "BM_SearchBothBooksEveryField/1/manual_time#read", 0.0);
+    "BM_SearchBothBooksEveryField/1/manual_time", "read", 0.0);
+
+// The search window as the user runs it: "Inc." typed, every field ticked, both
+// books, Search pressed; the matches (the companies, one entry in ten) fill the
+// window's list, which is then painted. Timed beside the read of both books, the
+// counter "read".
+void BM_SearchWindowOneInTen(benchmark::State &state) {
+    books();
+    Form4 *window = Form4::Open();
+    if (!QTest::qWaitForWindowExposed(window)) state.SkipWithError("the search window was never shown");
+    window->Text1->setText(QStringLiteral("Inc."));
+    window->Check1->setChecked(true);
+    window->Check11->setChecked(true);
+    std::vector<char> buffer = benchbooks::PassBuffer();
+    const auto search = [&] {
+        QTest::mouseClick(window->Command1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        window->List1->viewport()->repaint();
+    };
+    // One search before the timing: what the window's first search sets up
+    // once (the list's font) belongs to no search.
+    search();
+    benchbooks::TimeWorkBeside(state, search, [&] { readBoth(buffer); }, "read");
+    state.counters["lines"] = window->List1->count();
+    window->close();
+    QCoreApplication::processEvents();
+}
+BENCHMARK(BM_SearchWindowOneInTen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+[[maybe_unused]] const int kSearchWindowRatio =
+    benchbooks::AddRatio("search window, 1 entry in 10 matching, into its list / reused-buffer read of both",
+                         "BM_SearchWindowOneInTen/iterations:20/manual_time", "read", 3.0);
 
 }  // namespace

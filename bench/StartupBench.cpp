@@ -10,9 +10,6 @@
 #include <memory>
 
 #include "bench/BenchBooks.h"
-#include "books/rules/BookContext.h"
-#include "books/rules/BookFile.h"
-#include "platform/files/Paths.h"
 #include "shell/Calendar.h"
 
 namespace {
@@ -20,11 +17,7 @@ namespace {
 // A home of its own, made once per kind of data.
 struct Home : benchbooks::Home {
     explicit Home(int appointments) {
-        if (appointments < 0) return;
-        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress);
-        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, benchbooks::Fill::NameAndFixedAddress);
-        const int rows = benchbooks::Smoke() ? appointments / 1000 : appointments;
-        benchbooks::WritePlanner(paths::DataFolder() + QStringLiteral("/ruq.mdb"), rows, QDate::currentDate(), 10);
+        if (appointments >= 0) benchbooks::WriteStartData(appointments);
     }
 };
 
@@ -85,10 +78,10 @@ BENCHMARK(BM_StartToReady)
 [[maybe_unused]] const int kStartRatio =
     benchbooks::AddRatio("start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
                          "BM_StartToReady/100000/iterations:20/repeats:3/manual_time",
-                         "BM_StartToReady/100000/iterations:20/repeats:3/manual_time#empty", 1.2);
+                         "empty", 1.2);
 [[maybe_unused]] const int kStartMillionRatio =
     benchbooks::AddRatio("start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
                          "BM_StartToReady/1000000/iterations:20/repeats:3/manual_time",
-                         "BM_StartToReady/1000000/iterations:20/repeats:3/manual_time#empty", 1.5);
+                         "empty", 1.5);
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySummary.h"
 #include "common/HelpTopics.h"
+#include "common/LineLists.h"
 #include "common/ToolWindow.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
@@ -128,6 +129,8 @@ ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setSortingEnabled(true);
+    // A letter tab of a large book lists tens of thousands of lines.
+    Vesk::LayOutLinesByWidest(this);
 }
 
 QString ContactListWidget::text() const {
@@ -902,6 +905,14 @@ void Calendar::Msghook1_Message(int message, uint32_t wordParam, int32_t longPar
 void Calendar::Timer1_Timer() {
     const QAction *clock = menuItem(QStringLiteral("twentyfourhr"));
     const bool h24 = clock && clock->isChecked();
+    // Both texts change only when a minute turns (every time zone's offset is
+    // a whole number of minutes) or the mode changes: a tick between, with the
+    // clock not set back, has nothing to compare and reads no time zone.
+    const qint64 now = clk::NowMSecsSinceEpoch();
+    if (h24 == clockTextsOf24_ && now >= clockTextsRead_ && now < clockTextsUntil_) return;
+    clockTextsOf24_ = h24;
+    clockTextsRead_ = now;
+    clockTextsUntil_ = (now / 60000 + 1) * 60000;
     const QString text = clk::Format(clk::Now(), h24 ? QStringLiteral("Short Time") : QStringLiteral("Medium Time"));
     if (Label8->text() != text) Label8->setText(text);
     const QString date = clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy"));

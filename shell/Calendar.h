@@ -469,6 +469,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The moment the clock's texts were last read, the mode they were read in,
+    // and the turn of the minute after it, when they may change.
+    qint64 clockTextsRead_ = 0, clockTextsUntil_ = 0;
+    bool clockTextsOf24_ = false;
     void buildPanes(QWidget *central);
     void buildPhonebook(QWidget *central);
     void buildDialer(QWidget *central);

@@ -43,6 +43,7 @@ QDate ParseNumericDate(const QString &text, AfterDate after) {
 
 QDateTime Now() { return g_fixed ? *g_fixed : QDateTime::currentDateTime(); }
 QDate Today() { return Now().date(); }
+qint64 NowMSecsSinceEpoch() { return g_fixed ? g_fixed->toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch(); }
 void SetFixed(const QDateTime &at) { g_fixed = at; }
 void Advance(qint64 seconds) {
     if (g_fixed) g_fixed = g_fixed->addSecs(seconds);

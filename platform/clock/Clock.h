@@ -7,6 +7,9 @@ namespace clk {
 
 QDateTime Now();
 QDate Today();
+// The same moment as milliseconds since the epoch, read without the time zone:
+// cheap enough for a timer that ticks twice a second.
+qint64 NowMSecsSinceEpoch();
 
 // Fixes the clock at `at` (tests); time then stands still until moved.
 void SetFixed(const QDateTime &at);

@@ -422,9 +422,9 @@ TEST_F(DataControlTest, APlannerFileThatIsNoFileIsReportedWithTheReason) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        DataControl named;
+        DataControl named{testsupport::AppointShape()};
         named.setDatabaseName(c.path);
-        named.setRecordSource("Appoint");
+        named.setSelection({});
         boxes.answer(dialogs::vbOK);
         EXPECT_FALSE(named.Refresh());
         EXPECT_EQ(named.lastErrorNumber(), DataControl::errFileNotFound);

@@ -18,6 +18,7 @@
 #include "common/StatusHint.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
+#include "platform/clock/Clock.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/rules/MenuHints.h"
 
@@ -483,6 +484,42 @@ TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(w.Label8, &enter);
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Clock"));
+}
+
+TEST(Clock, TextsFollowEachTurnOfTheMinuteTheDayAndAClockSetBack) {
+    CalendarHarness h;
+    const QDateTime start(QDate(2026, 12, 13), QTime(23, 58, 59, 600));
+    testsupport::FixedClock clock(start);
+    Calendar &w = h.start();
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("11:58 PM"));
+    EXPECT_EQ(w.StatusPanel1->text(), QStringLiteral("Sunday, December 13, 2026"));
+
+    struct Step {
+        qint64 msecsFromStart;
+        const char *clockText, *dateText;
+    } steps[] = {
+        {300, "11:58 PM", "Sunday, December 13, 2026"},    // the same minute
+        {500, "11:59 PM", "Sunday, December 13, 2026"},    // the minute turned
+        {60500, "12:00 AM", "Monday, December 14, 2026"},  // and the day
+        {60900, "12:00 AM", "Monday, December 14, 2026"},
+        {-3540000, "10:59 PM", "Sunday, December 13, 2026"},  // the clock set back
+        {-3539800, "10:59 PM", "Sunday, December 13, 2026"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.msecsFromStart);
+        clk::SetFixed(start.addMSecs(step.msecsFromStart));
+        w.Timer1_Timer();
+        EXPECT_EQ(w.Label8->text(), QString::fromLatin1(step.clockText));
+        EXPECT_EQ(w.StatusPanel1->text(), QString::fromLatin1(step.dateText));
+    }
+
+    // The mode shows at once, whatever the minute.
+    w.twentyfourhr_Click();
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("22:59"));
+
+    // The window's own timer shows the next minute.
+    clk::SetFixed(start.addMSecs(-3480000));
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label8->text(), QStringLiteral("23:00"), 30000);
 }
 
 TEST(Clock, TwentyFourHourChoiceSurvivesARestart) {
