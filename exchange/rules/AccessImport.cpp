@@ -1,5 +1,6 @@
 #include "exchange/rules/AccessImport.h"
 
+#include "exchange/rules/ExchangeLog.h"
 #include "platform/text/Windows1252.h"
 
 namespace DATAIMP {
@@ -27,6 +28,7 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
     auto target = ImportTarget::Open(bookPath, &error);
     if (!target) {
         result.error = error;
+        qCWarning(lcExchange).noquote() << "Access import:" << error;
         return result;
     }
     const bool split = answers.SplitAddressAnswer == 6;
@@ -80,6 +82,7 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
             result.error = QStringLiteral("The table \"%1\" could not be read to its end.").arg(table);
         }
     }
+    if (!result.error.isEmpty()) qCWarning(lcExchange).noquote() << "Access import:" << result.error;
     return result;
 }
 

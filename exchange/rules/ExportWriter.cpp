@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "books/rules/BookFile.h"
+#include "exchange/rules/ExchangeLog.h"
 #include "exchange/rules/UpperText.h"
 #include "platform/text/Windows1252.h"
 
@@ -411,6 +412,7 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
                      const QStringList &bookPaths, QString *error, std::vector<int> *entries) {
     QSaveFile file(target);
     const auto failed = [&] {
+        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << file.errorString();
         if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, file.errorString());
         return false;
     };
@@ -441,6 +443,7 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
     const QByteArray sepBytes = cp1252::encode(separator);
     const std::string_view sep(sepBytes.constData(), static_cast<size_t>(sepBytes.size()));
     const auto writeFailed = [&] {
+        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << std::strerror(errno);
         if (error)
             *error = QStringLiteral("The file \"%1\" could not be written: %2.")
                          .arg(target, QString::fromLocal8Bit(std::strerror(errno)));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "exchange/rules/DelimitedText.h"
+#include "exchange/rules/ExchangeLog.h"
 #include "platform/text/Windows1252.h"
 
 namespace DATAIMP {
@@ -219,6 +220,7 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
     auto target = ImportTarget::Open(bookPath, &error, lines);
     if (!target) {
         result.error = error;
+        qCWarning(lcExchange).noquote() << "text import into" << bookPath << error;
         return result;
     }
     const QByteArray sep = cp1252::encode(separator);
@@ -257,6 +259,8 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
     }
     if (!target->endBatch(&error) && result.error.isEmpty()) result.error = error;
     result.counts = target->counts();
+    if (!result.error.isEmpty()) qCWarning(lcExchange).noquote() << "text import into" << bookPath << result.error;
+    if (result.stopped) qCInfo(lcExchange).noquote() << "text import into" << bookPath << "stopped by the user";
     return result;
 }
 

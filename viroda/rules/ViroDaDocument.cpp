@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QSet>
 #include <cerrno>
@@ -14,6 +15,8 @@
 namespace Vesk {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcDocument, "dorvane.viroda", QtCriticalMsg)
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -145,6 +148,7 @@ DocumentLoad LoadDocument(const QString &path) {
         return result;
     }
     result.encoding = EncodingOf(bytes);
+    qCInfo(lcDocument).noquote() << "read" << path << "as" << (result.encoding == DocumentEncoding::Windows1252 ? "Windows-1252" : "UTF-8");
     result.text = EditorText(DecodeDocument(bytes, result.encoding));
     result.status = DocumentLoad::Loaded;
     return result;
@@ -177,6 +181,7 @@ bool SaveDocument(const QString &path, const QString &editorText, DocumentEncodi
     const bool existed = QFileInfo::exists(path);
     QSaveFile f(path);
     const auto fail = [&](const QString &why) {
+        qCWarning(lcDocument).noquote() << "save of" << path << "failed:" << why;
         if (error) {
             *error = QStringLiteral("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), why);
             if (existed) *error += QStringLiteral(" The file on the disk is unchanged.");

@@ -1,0 +1,10 @@
+#pragma once
+// The log of the import and the export: failures and the decisions around them,
+// off unless QT_LOGGING_RULES turns "dorvane.exchange" on.
+#include <QLoggingCategory>
+
+namespace DATAIMP {
+
+Q_DECLARE_LOGGING_CATEGORY(lcExchange)
+
+}  // namespace DATAIMP
