@@ -104,13 +104,14 @@ bool sendDial(const DialerControls &c, const QString &number, const QString &com
         QObject::connect(&port, &serial::SerialPort::deviceLost, &port, [p = &port] { ReportLostPort(*p, false); });
     }
     const QString dialText = DialText(command, comPrefix, number);
+    // A modem lost meanwhile has closed the port and is told about by itself.
     if (!port.Output(InitText(comInit))) {
-        portFailure(port, comPort, false);
+        if (port.PortOpen()) portFailure(port, comPort, false);
         return false;
     }
     WaitForModem(3);
     if (!port.Output(dialText)) {
-        portFailure(port, comPort, false);
+        if (port.PortOpen()) portFailure(port, comPort, false);
         return false;
     }
     if (logPhone) {

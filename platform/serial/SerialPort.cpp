@@ -113,13 +113,14 @@ public:
     }
 
 private:
+    // A write that fails because the device went away ends the connection at
+    // once: the writer learns that its port is closed, and every holder hears why.
     bool fail(QString *error, int *number) {
         *number = static_cast<int>(port_->error());
+        *error = QStringLiteral("%1: %2").arg(path_, port_->errorString());
         if (hungUp()) {
-            *error = lossReason();
-            scheduleLoss();
-        } else {
-            *error = QStringLiteral("%1: %2").arg(path_, port_->errorString());
+            const std::shared_ptr<Connection> self = shared_from_this();
+            lose();
         }
         return false;
     }

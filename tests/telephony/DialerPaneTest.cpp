@@ -190,19 +190,19 @@ TEST_F(Dialer, PortThatCannotBeOpenedIsReportedWithItsReasonAndNothingFollows) {
     EXPECT_EQ(status(), "");
 }
 
-TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndSaysWhy) {
+TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndTellsWhichDeviceWasLost) {
     const QString device = modem.slavePath();
     onWait = [&] { modem.vanish(); };
     h.boxes.answer(dialogs::vbOK);
     send(QStringLiteral("5550100"));
-    ASSERT_EQ(h.boxes.shown().size(), 1u);
-    const dialogs::BoxRequest &box = h.boxes.shown().back();
-    EXPECT_EQ(box.title, "Error");
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Unable to dial number. Error Number "))) << box.text.toStdString();
-    EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
     // Closed at once: nothing reads the hung-up device until Hang Up.
     EXPECT_FALSE(w->MSComm1->PortOpen());
     EXPECT_EQ(modem.programDescriptors(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    const dialogs::BoxRequest &box = h.boxes.shown().back();
+    EXPECT_EQ(box.title, "Hardware Error");
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
     QCoreApplication::processEvents();
     EXPECT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(status(), "");
