@@ -55,7 +55,7 @@ void TelephonyLine::setDeviceActive(bool on) {
         const QString problem = Vesk::PortProblem(Vesk::StoredText(Vesk::ComPortOption), *port_);
         QTimer::singleShot(0, this, [problem] {
             Vesk::ReportPortNotOpened(QStringLiteral("Caller ID cannot listen for calls. ") + problem +
-                                      QStringLiteral("\nCaller ID tries the port again every few seconds."));
+                                      QStringLiteral("\n\nCaller ID tries the port again every few seconds."));
         });
     }
     if (!wasActive) emit deviceActiveChanged(true);

@@ -44,8 +44,9 @@ public:
     Outcome openUrl(const QUrl &url) override {
         if (QDesktopServices::openUrl(url)) return {};
         // The desktop says no more than that it failed; what it lacks can be told.
-        const QString kind = url.isLocalFile() ? QStringLiteral("files of this type")
-                                               : QStringLiteral("\"%1:\" addresses").arg(url.scheme());
+        const QString kind = !url.isLocalFile()                      ? QStringLiteral("\"%1:\" addresses").arg(url.scheme())
+                             : QFileInfo(url.toLocalFile()).isDir() ? QStringLiteral("folders")
+                                                                    : QStringLiteral("files of this type");
         if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
             return Outcome::Failed(QStringLiteral("This desktop names no program to open %1: xdg-open, which "
                                                   "finds that program, is not installed.")

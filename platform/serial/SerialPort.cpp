@@ -154,6 +154,7 @@ private:
     }
 
     void lose() {
+        lossScheduled_ = true;
         const QString reason = lossReason();
         const int number = static_cast<int>(QSerialPort::ResourceError);
         port_->disconnect();
