@@ -70,15 +70,19 @@ bool TelephonyLine::listen() {
     port_->Close();
     parser_ = {};
     if (!port_->setCommPort(Vesk::PortNumber(Vesk::StoredText(Vesk::ComPortOption))) || !port_->Open()) return false;
-    if (port_->Output(QString::fromLatin1(Vesk::CallerIdOnText))) return true;
-    port_->Close();
-    return false;
+    opening_ = true;
+    const bool sent = port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
+    opening_ = false;
+    if (!sent) port_->Close();
+    return sent;
 }
 
 void TelephonyLine::deviceLost() {
     quiet_->stop();
     parser_ = {};
-    if (!active_) return;
+    // A device that hangs up as it is opened counts as one that cannot be
+    // opened: told when the line is switched on, not at every try.
+    if (!active_ || opening_) return;
     Vesk::ReportLostPort(*port_, true);
     reopen_->start();
 }

@@ -62,6 +62,7 @@ private:
     void deviceLost();
 
     bool active_ = false;
+    bool opening_ = false;
     serial::SerialPort *port_ = nullptr;
     QTimer *quiet_ = nullptr;
     QTimer *reopen_ = nullptr;
