@@ -37,6 +37,30 @@ QString HelpIndexUrl() {
 
 QUrl HomePageUrl() { return QUrl(HomePageAddress(), QUrl::TolerantMode); }
 
+QString Quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+QString ProgramNamed(const char *kind, const QString &program) {
+    return QStringLiteral("start the %1 %2").arg(QLatin1String(kind), Quoted(program));
+}
+
+// What the desktop was asked to open, as the user knows it.
+QString Described(const QUrl &url) {
+    if (url.isLocalFile()) return QStringLiteral("open the file ") + Quoted(url.toLocalFile());
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return url.path().isEmpty() ? QStringLiteral("open a new e-mail message")
+                                    : QStringLiteral("open an e-mail message to ") + Quoted(url.path());
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return QStringLiteral("open the web page ") + Quoted(url.toString());
+    if (scheme == QLatin1String("tel"))
+        return QStringLiteral("hand the number %1 to the desktop's dialer").arg(Quoted(url.path()));
+    return QStringLiteral("open ") + Quoted(url.toString());
+}
+
+void StartNamed(const char *kind, const QString &program, const QStringList &arguments = {}) {
+    Handed(launcher::StartProgram(program, arguments), ProgramNamed(kind, program));
+}
+
 // The browser from Setup with the URL as its one argument, or the desktop's handler.
 void OpenUrlInBrowser(const QUrl &url) {
     if (ShellMode()) {
@@ -47,7 +71,7 @@ void OpenUrlInBrowser(const QUrl &url) {
     if (browser.isEmpty()) return;
     QStringList arguments;
     if (!url.isEmpty()) arguments << url.toString(QUrl::FullyEncoded);
-    launcher::StartProgram(browser, arguments);
+    StartNamed("web browser", browser, arguments);
 }
 
 }  // namespace
@@ -70,7 +94,8 @@ void RunEMailProgram() {
     }
     const QString program = StoredText(EMailOption);
     if (program.size() < 2) AskForSetup();
-    launcher::StartProgram(vb::Trim(program));
+    // Nothing set: the message above is all the user needs.
+    if (!vb::Trim(program).isEmpty()) StartNamed("e-mail program", vb::Trim(program));
 }
 
 void RunWebBrowser() {
@@ -80,7 +105,7 @@ void RunWebBrowser() {
     }
     const QString browser = StoredText(BrowserOption);
     if (browser.size() < 2) AskForSetup();
-    launcher::StartProgram(vb::Trim(browser));
+    if (!vb::Trim(browser).isEmpty()) StartNamed("web browser", vb::Trim(browser));
 }
 
 QUrl MailToUrl(const QString &address) {
@@ -115,7 +140,7 @@ void SendMailTo(const QString &address) {
         if (!options) return;
         arguments = *options;
     }
-    launcher::StartProgram(program, arguments);
+    StartNamed("e-mail program", program, arguments);
 }
 
 WebAddress ParseWebAddress(const QString &address) {
@@ -167,12 +192,23 @@ void OpenAttachedFile(const QString &path) {
         if (url.isLocalFile()) ShellStart(url);
         return;
     }
-    launcher::OpenFile(p);
+    Handed(launcher::OpenFile(p), QStringLiteral("open the file ") + Quoted(p));
 }
 
 void ShellStart(const QUrl &target) {
     if (target.isEmpty()) return;
-    launcher::OpenUrl(target);
+    Handed(launcher::OpenUrl(target), Described(target));
+}
+
+void OpenFolder(const QString &path) {
+    Handed(launcher::OpenFile(path), QStringLiteral("open the folder ") + Quoted(path));
+}
+
+bool Handed(const launcher::Outcome &outcome, const QString &what) {
+    if (outcome) return true;
+    dialogs::MsgBox(QStringLiteral("Could not %1.\n\n%2").arg(what, outcome.reason),
+                    dialogs::vbOKOnly | dialogs::vbExclamation);
+    return false;
 }
 
 }  // namespace Vesk

@@ -8,9 +8,14 @@
 // list (its stored path whole, its options split into words as a shell would
 // split them, an address as one argument), and an address from an entry is
 // turned into a proper URL first, so no text in an entry can start a command.
+//
+// A hand-off that fails is told to the user in one message: what could not be
+// opened and why.
 #include <QString>
 #include <QUrl>
 #include <optional>
+
+#include "platform/launcher/Launcher.h"
 
 namespace Vesk {
 
@@ -44,6 +49,12 @@ void MailSupport();
 void OpenAttachedFile(const QString &path);
 // The desktop's default handler for a URL. An empty URL opens nothing.
 void ShellStart(const QUrl &target);
+// A folder in the desktop's file manager.
+void OpenFolder(const QString &path);
+
+// Tells the user what could not be done (`what`, e.g. "open the web page
+// \"...\"") and why, when the hand-off failed. True when it went through.
+bool Handed(const launcher::Outcome &outcome, const QString &what);
 
 // The rules, for callers and tests.
 QUrl MailToUrl(const QString &address);

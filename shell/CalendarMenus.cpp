@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "common/ShellState.h"
-#include "platform/launcher/Launcher.h"
+#include "common/HandOff.h"
 #include "shell/Calendar.h"
 #include "shell/MenuBarKeys.h"
 #include "shell/MenuHintFilter.h"
@@ -437,9 +437,8 @@ void Calendar::taskmanager_Click() {
 }
 
 void Calendar::RunExplorer() {
-    // The desktop's file manager on the user's home folder; a failure to start it
-    // is not reported.
-    launcher::OpenUrl(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::HomeLocation)));
+    // The desktop's file manager on the user's home folder.
+    Vesk::OpenFolder(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
 }
 
 void Calendar::Importmnu_Click() {

@@ -10,6 +10,7 @@
 
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
+#include "common/HandOff.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -38,13 +39,38 @@ ModemWait &modemWait() {
     return wait;
 }
 
-void portFailure(const serial::SerialPort &port, bool opening) {
-    if (opening)
-        dialogs::MsgBox(QStringLiteral("Please select Preferences to set the appropriate COM port."),
-                        dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Hardware Error"));
-    else
-        dialogs::MsgBox(QStringLiteral("Unable to dial number. Error Number %1.").arg(port.errorNumber()),
+// A port that failed is closed: a device that stopped answering is not kept open.
+void portFailure(serial::SerialPort &port, const QString &comPort, bool opening) {
+    if (opening) {
+        ReportPortNotOpened(PortProblem(comPort, port));
+    } else {
+        const QString reason = port.errorString();
+        port.Close();
+        dialogs::MsgBox(QStringLiteral("Unable to dial number. Error Number %1.").arg(port.errorNumber()) +
+                            (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                         dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Error"));
+    }
+}
+
+struct LostDevice {
+    QString comPort, reason;
+    bool reopens = false;
+};
+
+std::vector<LostDevice> &lostDevices() {
+    static std::vector<LostDevice> lost;
+    return lost;
+}
+
+void tellLostDevices() {
+    const std::vector<LostDevice> lost = std::exchange(lostDevices(), {});
+    for (const LostDevice &d : lost) {
+        QString text = QStringLiteral("The modem on %1 was lost, so its port is closed.\n\n%2")
+                           .arg(d.comPort.isEmpty() ? QStringLiteral("the COM port") : d.comPort, d.reason);
+        if (d.reopens)
+            text += QStringLiteral("\n\nCaller ID opens the port again as soon as the device is back.");
+        dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Hardware Error"));
+    }
 }
 
 // The options that go into a modem command verbatim must not end or split it.
@@ -69,17 +95,23 @@ bool sendDial(const DialerControls &c, const QString &number, const QString &com
     const QString command = DialCommand(comType);
     if (port.PortOpen()) port.Close();
     if (!port.setCommPort(PortNumber(comPort)) || !port.Open()) {
-        portFailure(port, true);
+        portFailure(port, comPort, true);
         return false;
     }
+    // A modem that goes away during the call is told about once; the port is closed by then.
+    if (!port.property("reportsLoss").toBool()) {
+        port.setProperty("reportsLoss", true);
+        QObject::connect(&port, &serial::SerialPort::deviceLost, &port, [p = &port] { ReportLostPort(*p, false); });
+    }
     const QString dialText = DialText(command, comPrefix, number);
+    // A modem lost meanwhile has closed the port and is told about by itself.
     if (!port.Output(InitText(comInit))) {
-        portFailure(port, false);
+        if (port.PortOpen()) portFailure(port, comPort, false);
         return false;
     }
     WaitForModem(3);
     if (!port.Output(dialText)) {
-        portFailure(port, false);
+        if (port.PortOpen()) portFailure(port, comPort, false);
         return false;
     }
     if (logPhone) {
@@ -115,6 +147,30 @@ void InstallComDeviceMap() {
     if (installed) return;
     installed = true;
     serial::SetDeviceMap([](int n) { return vb::Trim(StoredText(ComDeviceOption, n)); });
+}
+
+QString PortProblem(const QString &comPort, const serial::SerialPort &port) {
+    const QString name = vb::Trim(comPort);
+    if (name.isEmpty()) return QStringLiteral("No COM port is set.");
+    if (PortNumber(name) < 1) return QStringLiteral("\"%1\" is not one of the ports COM1 to COM9.").arg(name);
+    return QStringLiteral("%1 could not be opened.\n%2").arg(name, port.errorString());
+}
+
+void ReportPortNotOpened(const QString &problem) {
+    dialogs::MsgBox(problem + QStringLiteral("\n\nPlease select Preferences to set the appropriate COM port."),
+                    dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Hardware Error"));
+}
+
+void ReportLostPort(const serial::SerialPort &port, bool reopens) {
+    const QString comPort = QStringLiteral("COM%1").arg(port.CommPort());
+    std::vector<LostDevice> &lost = lostDevices();
+    const bool first = lost.empty();
+    auto same = std::find_if(lost.begin(), lost.end(), [&](const LostDevice &d) { return d.reason == port.errorString(); });
+    if (same == lost.end())
+        lost.push_back({comPort, port.errorString(), reopens});
+    else
+        same->reopens = same->reopens || reopens;
+    if (first) QTimer::singleShot(0, tellLostDevices);
 }
 
 void DialNumber(const DialerControls &c, QString number) {
@@ -181,11 +237,17 @@ void Command2_Click(const DialerControls &c) {
     const QString dialer = StoredText(DialerOption);
     const QString number = vb::Trim(c.Label16->text());
     if (vb::Trim(dialer).isEmpty()) {
-        if (!number.isEmpty()) launcher::OpenUrl(QUrl(QStringLiteral("tel:") + number));
+        if (!number.isEmpty()) ShellStart(QUrl(QStringLiteral("tel:") + number));
         return;
     }
-    if (!FileExists(dialer)) return;
-    launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number});
+    const QString what = QStringLiteral("start the external dialer \"%1\"").arg(dialer);
+    if (!FileExists(dialer)) {
+        const QString why = launcher::ProgramProblem(dialer);
+        Handed(launcher::Outcome::Failed(why.isEmpty() ? QStringLiteral("There is no file \"%1\".").arg(dialer) : why),
+               what);
+        return;
+    }
+    Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
 }
 
 void Form_KeyPress(const DialerControls &c, QChar key) {

@@ -83,6 +83,19 @@ enum class DialField { Home, Work, Other };
 void DialEntryNumber(const DialerControls &c, DialField field, const QString &selectedLine,
                      const QString &bookFileName);
 
+// Why the port of the option "ComPort" (as stored, e.g. "COM3") could not be
+// opened through `port`: the port, its device and the system's reason, for the
+// messages that then ask the user to choose another port.
+QString PortProblem(const QString &comPort, const serial::SerialPort &port);
+// The box that asks for another port, with the problem above it.
+void ReportPortNotOpened(const QString &problem);
+
+// Tells the user that the device of `port` went away and its port is closed.
+// Reports of one device that arrive in the same moment (the dialler and the
+// caller-ID line share it) make one message, shown once control returns to the
+// main loop. `reopens`: the caller-ID line opens it again when the device is back.
+void ReportLostPort(const serial::SerialPort &port, bool reopens);
+
 // Switches a modem's caller-ID reporting on through the port `port` when the
 // option "CallerID" is on; the poll timer runs only after an accepted answer.
 void InitCallerID(serial::SerialPort *port, QTimer *pollTimer);

@@ -16,9 +16,14 @@ TelephonyLine::TelephonyLine(QObject *parent) : QObject(parent) {
     quiet_ = new QTimer(this);
     quiet_->setSingleShot(true);
     quiet_->setInterval(1500);
-    connect(quiet_, &QTimer::timeout, this, [this] {
-        for (const Vesk::CallerIdReport &r : parser_.flush()) announce(r.number, r.name);
+    connect(quiet_, &QTimer::timeout, this, [this] { queueCalls(parser_.flush()); });
+    reopen_ = new QTimer(this);
+    reopen_->setObjectName(QStringLiteral("reopen"));
+    reopen_->setInterval(ReopenInterval);
+    connect(reopen_, &QTimer::timeout, this, [this] {
+        if (!active_ || listen()) reopen_->stop();
     });
+    connect(port_, &serial::SerialPort::deviceLost, this, &TelephonyLine::deviceLost);
 }
 
 TelephonyLine::~TelephonyLine() = default;
@@ -29,6 +34,7 @@ void TelephonyLine::setDeviceActive(bool on) {
         active_ = false;
         port_->Close();
         quiet_->stop();
+        reopen_->stop();
         parser_ = {};
         emit deviceActiveChanged(false);
         return;
@@ -39,18 +45,69 @@ void TelephonyLine::setDeviceActive(bool on) {
     if (active_ && port_->PortOpen() && port_->CommPort() == portNumber) return;
     port_->Close();
     parser_ = {};
-    if (port_->setCommPort(portNumber) && port_->Open()) port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
-    if (active_) return;
-    active_ = true;
-    emit deviceActiveChanged(true);
+    const bool wasActive = std::exchange(active_, true);
+    if (listen()) {
+        reopen_->stop();
+    } else {
+        reopen_->start();
+        // Told once control returns to the main loop: the line is switched on
+        // while the main window starts or the preferences are applied.
+        const QString problem = Vesk::PortProblem(Vesk::StoredText(Vesk::ComPortOption), *port_);
+        QTimer::singleShot(0, this, [problem] {
+            Vesk::ReportPortNotOpened(QStringLiteral("Caller ID cannot listen for calls. ") + problem +
+                                      QStringLiteral("\n\nCaller ID tries the port again every few seconds."));
+        });
+    }
+    if (!wasActive) emit deviceActiveChanged(true);
+}
+
+bool TelephonyLine::Listening() const {
+    return active_ && port_->PortOpen();
+}
+
+bool TelephonyLine::listen() {
+    Vesk::InstallComDeviceMap();
+    port_->Close();
+    parser_ = {};
+    if (!port_->setCommPort(Vesk::PortNumber(Vesk::StoredText(Vesk::ComPortOption))) || !port_->Open()) return false;
+    opening_ = true;
+    const bool sent = port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
+    opening_ = false;
+    if (!sent) port_->Close();
+    return sent;
+}
+
+void TelephonyLine::deviceLost() {
+    quiet_->stop();
+    parser_ = {};
+    // A device that hangs up as it is opened counts as one that cannot be
+    // opened: told when the line is switched on, not at every try.
+    if (!active_ || opening_) return;
+    Vesk::ReportLostPort(*port_, true);
+    reopen_->start();
 }
 
 void TelephonyLine::received(const QByteArray &bytes) {
-    for (const Vesk::CallerIdReport &r : parser_.feed(bytes)) announce(r.number, r.name);
+    queueCalls(parser_.feed(bytes));
     if (parser_.pending())
         quiet_->start();
     else
         quiet_->stop();
+}
+
+void TelephonyLine::queueCalls(const std::vector<Vesk::CallerIdReport> &reports) {
+    if (reports.empty()) return;
+    const bool idle = queued_.empty();
+    queued_.insert(queued_.end(), reports.begin(), reports.end());
+    if (idle) QMetaObject::invokeMethod(this, &TelephonyLine::announceQueued, Qt::QueuedConnection);
+}
+
+void TelephonyLine::announceQueued() {
+    while (!queued_.empty()) {
+        const Vesk::CallerIdReport r = queued_.front();
+        queued_.pop_front();
+        announce(r.number, r.name);
+    }
 }
 
 void TelephonyLine::announce(const QString &number, const QString &name) {

@@ -3,8 +3,14 @@
 // the modem on the port of the option "ComPort" (the dialler's modem; both share
 // the device) and raises OnCallerID for every call the modem announces with its
 // caller-ID lines. Switching it on tells the modem to report callers.
+//
+// A device that cannot be opened, or that goes away while the line listens, is
+// told to the user once; the line then tries to open the port again every few
+// seconds, quietly, until it listens again or is switched off.
 #include <QObject>
 #include <QString>
+#include <deque>
+#include <vector>
 
 #include "telephony/rules/CallerId.h"
 
@@ -22,9 +28,15 @@ public:
 
     bool DeviceActive() const { return active_; }
     // On: opens the port and sends the caller-ID command; a port that cannot be
-    // opened leaves the line active but deaf, as a device without a modem is.
+    // opened leaves the line active but deaf until the device can be opened.
     // Switching on an active line moves it to the port "ComPort" now names.
     void setDeviceActive(bool on);
+    // True while the line is active and holds its port open.
+    bool Listening() const;
+
+    // How long a deaf line waits between two tries to open its port.
+    static constexpr int ReopenInterval = 5000;
+    QTimer *reopenTimer() const { return reopen_; }
 
     // The number and name of the call announced last.
     QString CallerIDNumber() const { return number_; }
@@ -40,10 +52,21 @@ signals:
 
 private:
     void received(const QByteArray &bytes);
+    // Calls announced by the modem are raised from the main loop, never from
+    // within the port's data handler: a handler that runs long (the book scan)
+    // would keep the port from handing on the next call until more data came.
+    void queueCalls(const std::vector<Vesk::CallerIdReport> &reports);
+    void announceQueued();
+    // Opens the port of "ComPort" and switches caller-ID reporting on.
+    bool listen();
+    void deviceLost();
 
     bool active_ = false;
+    bool opening_ = false;
     serial::SerialPort *port_ = nullptr;
     QTimer *quiet_ = nullptr;
+    QTimer *reopen_ = nullptr;
+    std::deque<Vesk::CallerIdReport> queued_;
     Vesk::CallerIdParser parser_;
     QString number_, name_;
 };

@@ -3,18 +3,56 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace launcher {
+
+QString ProgramProblem(const QString &program) {
+    if (!program.contains(u'/')) {
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            return QStringLiteral("No program \"%1\" was found in the folders of the search path (PATH).").arg(program);
+        return QString();
+    }
+    const QFileInfo info(program);
+    if (!info.exists()) return QStringLiteral("There is no program \"%1\".").arg(program);
+    if (info.isDir()) return QStringLiteral("\"%1\" is a folder, not a program.").arg(program);
+    if (!info.isExecutable())
+        return QStringLiteral("\"%1\" is not marked as a program that may run (it lacks execute permission).")
+            .arg(program);
+    return QString();
+}
+
 namespace {
+
+// The address as the user knows it: a file by its path, anything else as written.
+QString Shown(const QUrl &url) {
+    return url.isLocalFile() ? url.toLocalFile() : url.toString();
+}
 
 class SystemBackend : public Backend {
 public:
-    bool startProgram(const QString &program, const QStringList &arguments, WindowState) override {
+    Outcome startProgram(const QString &program, const QStringList &arguments, WindowState) override {
+        if (const QString problem = ProgramProblem(program); !problem.isEmpty()) return Outcome::Failed(problem);
         // X11 offers no portable way to ask a new program for a minimized first
         // window, so the state is a wish the real backend cannot pass on.
-        return QProcess::startDetached(program, arguments);
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments(arguments);
+        if (process.startDetached()) return {};
+        return Outcome::Failed(QStringLiteral("\"%1\" could not be started: %2.").arg(program, process.errorString()));
     }
-    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+    Outcome openUrl(const QUrl &url) override {
+        if (QDesktopServices::openUrl(url)) return {};
+        // The desktop says no more than that it failed; what it lacks can be told.
+        const QString kind = !url.isLocalFile()                      ? QStringLiteral("\"%1:\" addresses").arg(url.scheme())
+                             : QFileInfo(url.toLocalFile()).isDir() ? QStringLiteral("folders")
+                                                                    : QStringLiteral("files of this type");
+        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+            return Outcome::Failed(QStringLiteral("This desktop names no program to open %1: xdg-open, which "
+                                                  "finds that program, is not installed.")
+                                       .arg(kind));
+        return Outcome::Failed(QStringLiteral("This desktop has no program set up to open %1 (%2).").arg(kind, Shown(url)));
+    }
 };
 
 std::unique_ptr<Backend> &backend() {
@@ -32,18 +70,21 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
     return next;
 }
 
-bool StartProgram(const QString &program, const QStringList &arguments, WindowState state) {
-    if (program.isEmpty()) return false;
+Outcome StartProgram(const QString &program, const QStringList &arguments, WindowState state) {
+    if (program.isEmpty()) return Outcome::Failed(QStringLiteral("No program is named."));
     return backend()->startProgram(program, arguments, state);
 }
 
-bool OpenUrl(const QUrl &url) {
-    if (!url.isValid() || url.isEmpty()) return false;
+Outcome OpenUrl(const QUrl &url) {
+    if (url.isEmpty()) return Outcome::Failed(QStringLiteral("No address is given."));
+    if (!url.isValid()) return Outcome::Failed(QStringLiteral("\"%1\" is not a valid address.").arg(url.toString()));
+    if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
+        return Outcome::Failed(QStringLiteral("There is no file or folder \"%1\".").arg(url.toLocalFile()));
     return backend()->openUrl(url);
 }
 
-bool OpenFile(const QString &path) {
-    if (path.isEmpty()) return false;
+Outcome OpenFile(const QString &path) {
+    if (path.isEmpty()) return Outcome::Failed(QStringLiteral("No file is named."));
     return OpenUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

@@ -14,25 +14,38 @@ namespace launcher {
 
 enum class WindowState { Normal, Minimized };
 
+// What became of a hand-off: done, or why it could not be done, in a sentence a
+// person reads ("There is no program /opt/mail.").
+struct Outcome {
+    bool ok = true;
+    QString reason;
+    explicit operator bool() const { return ok; }
+    static Outcome Failed(const QString &reason) { return {false, reason}; }
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
-    // Starts `program` detached; the program runs on its own. False when it could
-    // not be started.
-    virtual bool startProgram(const QString &program, const QStringList &arguments, WindowState state) = 0;
-    // Opens a URL (mailto:, http:, https:, file:) with the desktop's default handler.
-    virtual bool openUrl(const QUrl &url) = 0;
+    // Starts `program` detached; the program runs on its own.
+    virtual Outcome startProgram(const QString &program, const QStringList &arguments, WindowState state) = 0;
+    // Opens a URL (mailto:, http:, https:, tel:, file:) with the desktop's default handler.
+    virtual Outcome openUrl(const QUrl &url) = 0;
 };
 
 // Installs a backend and returns the previous one; nullptr restores the real one.
 std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
 
-// An empty program starts nothing and gives false.
-bool StartProgram(const QString &program, const QStringList &arguments = {},
-                  WindowState state = WindowState::Normal);
-bool OpenUrl(const QUrl &url);
-// A local file opened with the program the desktop associates with its type.
-bool OpenFile(const QString &path);
+// Why `program` (a path, or a name looked up in PATH) cannot be started, as far
+// as can be seen before trying; "" when nothing is seen in the way.
+QString ProgramProblem(const QString &program);
+
+// An empty program starts nothing and fails.
+Outcome StartProgram(const QString &program, const QStringList &arguments = {},
+                     WindowState state = WindowState::Normal);
+Outcome OpenUrl(const QUrl &url);
+// A local file opened with the program the desktop associates with its type. A
+// file: address of a file that does not exist is not handed over.
+Outcome OpenFile(const QString &path);
 
 // Splits a command line into words as a POSIX shell does, without expanding
 // anything: blanks and tabs separate words; '...' keeps everything literally;

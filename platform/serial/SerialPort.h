@@ -9,6 +9,11 @@
 // modem serves both the dialler and the caller-ID line: each object sees every
 // byte received while it holds the device open, and the device is released when
 // the last of them closes.
+//
+// A device that goes away while open (a modem unplugged, the far end of a
+// pseudo-terminal closed) closes the connection of every port object on it: each
+// emits deviceLost() once, and errorString() names the device and what happened.
+// Nothing keeps reading a device that hung up.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -36,8 +41,9 @@ public:
     bool setCommPort(int portNumber);
 
     bool PortOpen() const { return connection_ != nullptr; }
-    // Opens the device of CommPort (false with the reason in errorString()); an
-    // open port stays open.
+    // Opens the device of CommPort (false with the device and the reason in
+    // errorString(), e.g. "/dev/ttyS2: there is no such device"); an open port
+    // stays open.
     bool Open();
     // Closing a closed port does nothing.
     void Close();
@@ -52,20 +58,26 @@ public:
 
     QString errorString() const { return error_; }
     int errorNumber() const { return errorNumber_; }
+    // The device the port last opened or tried to open ("" before the first try).
+    QString devicePath() const { return device_; }
 
 signals:
     // Bytes arrived (they are also kept for Input()).
     void received(const QByteArray &bytes);
+    // The open device went away; the port is closed by now.
+    void deviceLost();
 
 private:
     friend class Connection;
     void deliver(const QByteArray &bytes);
+    void lose(const QString &reason, int number);
 
     int port_ = 1;
     std::shared_ptr<Connection> connection_;
     QByteArray input_;
     QString error_;
     int errorNumber_ = 0;
+    QString device_;
 };
 
 }  // namespace serial

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QTest>
 
@@ -70,11 +71,16 @@ protected:
 
 TEST_F(EntryActions, ButtonsHandOverTheSelectedEntrysFields) {
     setSetting("IEEnhanced", QStringLiteral("YES"));
+    // An attached file is handed over only when it is there.
+    const QString notes = home.root() + QStringLiteral("/ann notes.txt");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     yellow({
         With(With(With(PersonAt(QStringLiteral("Smith"), QStringLiteral("Ann"), QStringLiteral("Acme")),
                        Field::EMailAddress, QStringLiteral("ann@acme.example")),
                   Field::WebPage, QStringLiteral("www.acme.example")),
-             Field::FileAttachment, QStringLiteral("/home/me/ann notes.txt")),
+             Field::FileAttachment, notes),
     });
     struct Case {
         const char *name;
@@ -83,7 +89,7 @@ TEST_F(EntryActions, ButtonsHandOverTheSelectedEntrysFields) {
     } cases[] = {
         {"E-Mail", SendEntryEMail, QStringLiteral("mailto:ann@acme.example")},
         {"Web", OpenEntryWebPage, QStringLiteral("http://www.acme.example")},
-        {"Open File", OpenEntryFile, QStringLiteral("file:///home/me/ann%20notes.txt")},
+        {"Open File", OpenEntryFile, QUrl::fromLocalFile(notes).toString(QUrl::FullyEncoded)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <functional>
+
 using namespace Vesk;
 using testsupport::RecordingLauncher;
 using Call = RecordingLauncher::Call;
@@ -248,27 +252,113 @@ TEST_F(HandOffTest, TheHomePageMayBeALocalHelpPageInEitherMode) {
 }
 
 TEST_F(HandOffTest, AnAttachedFileOpensWithTheDesktopsProgramInEveryMode) {
+    const QString folder = home.root() + QStringLiteral("/letters");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/to ann; rm -rf.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
     for (const char *mode : {"", "YES"}) {
         SCOPED_TRACE(mode);
         setSetting("IEEnhanced", QString::fromLatin1(mode));
         launched.clear();
-        OpenAttachedFile(QStringLiteral("  /home/me/letters/to ann; rm -rf.txt "));
+        OpenAttachedFile(QStringLiteral("  ") + file + QStringLiteral(" "));
         const Call &call = only();
         EXPECT_EQ(call.kind, Call::Url);
-        EXPECT_EQ(call.url.toLocalFile(), QStringLiteral("/home/me/letters/to ann; rm -rf.txt"));
+        EXPECT_EQ(call.url.toLocalFile(), file);
     }
     launched.clear();
     OpenAttachedFile(QStringLiteral("   "));
     EXPECT_TRUE(launched.calls().empty());
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
-TEST_F(HandOffTest, AFailedStartIsIgnoredWithoutAMessage) {
+TEST_F(HandOffTest, AFailedHandOffSaysInOneMessageWhatCouldNotBeOpenedAndWhy) {
+    const QString file = home.root() + QStringLiteral("/notes.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString refused = QStringLiteral("\n\nThe desktop refused it.");
+    struct Case {
+        const char *why;
+        bool shell;
+        std::function<void()> handOff;
+        QString told;
+    } cases[] = {
+        {"a mail in shell mode", true, [] { SendMailTo(QStringLiteral("ann@example.com")); },
+         QStringLiteral("Could not open an e-mail message to \"ann@example.com\".") + refused},
+        {"the E-Mail button in shell mode", true, [] { RunEMailProgram(); },
+         QStringLiteral("Could not open a new e-mail message.") + refused},
+        {"a web page in shell mode", true, [] { OpenWebPage(QStringLiteral("example.com/a")); },
+         QStringLiteral("Could not open the web page \"http://example.com/a\".") + refused},
+        {"the mail program", false, [] { SendMailTo(QStringLiteral("ann@example.com")); },
+         QStringLiteral("Could not start the e-mail program \"/no/such/mail\".") + refused},
+        {"the E-Mail button's program", false, [] { RunEMailProgram(); },
+         QStringLiteral("Could not start the e-mail program \"/no/such/mail\".") + refused},
+        {"the browser", false, [] { OpenWebPage(QStringLiteral("example.com")); },
+         QStringLiteral("Could not start the web browser \"/no/such/browser\".") + refused},
+        {"the Web button's browser", false, [] { RunWebBrowser(); },
+         QStringLiteral("Could not start the web browser \"/no/such/browser\".") + refused},
+        {"an attached file", false, [&] { OpenAttachedFile(file); },
+         QStringLiteral("Could not open the file \"%1\".").arg(file) + refused},
+        {"a folder", false, [&] { OpenFolder(home.root()); },
+         QStringLiteral("Could not open the folder \"%1\".").arg(home.root()) + refused},
+    };
     launched.failAll(true);
-    setSetting("EMail", QStringLiteral("/no/such/program"));
-    SendMailTo(QStringLiteral("ann@example.com"));
-    RunEMailProgram();
-    EXPECT_EQ(launched.calls().size(), 2u);
-    EXPECT_TRUE(boxes.shown().empty());
+    setSetting("EMail", QStringLiteral("/no/such/mail"));
+    setSetting("Browser", QStringLiteral("/no/such/browser"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        setSetting("IEEnhanced", c.shell ? QStringLiteral("YES") : QString());
+        launched.clear();
+        const size_t before = boxes.shown().size();
+        boxes.answer(dialogs::vbOK);
+        c.handOff();
+        EXPECT_EQ(launched.calls().size(), 1u);
+        ASSERT_EQ(boxes.shown().size(), before + 1);
+        EXPECT_EQ(boxes.shown().back().text, c.told);
+        EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbExclamation);
+    }
+}
+
+TEST_F(HandOffTest, AFileThatIsNotThereIsToldWithoutAskingTheDesktop) {
+    const QString gone = home.root() + QStringLiteral("/gone.txt");
+    for (const QString &path : {gone, QUrl::fromLocalFile(gone).toString()}) {
+        SCOPED_TRACE(path.toStdString());
+        boxes.answer(dialogs::vbOK);
+        OpenAttachedFile(path);
+        EXPECT_TRUE(launched.calls().empty());
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().text,
+                  QStringLiteral("Could not open the file \"%1\".\n\nThere is no file or folder \"%1\".").arg(gone));
+    }
+}
+
+TEST(Launcher, WhyAProgramCannotBeStarted) {
+    testsupport::TempHome home;
+    const QString plain = home.root() + QStringLiteral("/plain");
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const struct {
+        const char *why;
+        QString program;
+        QString problem;
+    } cases[] = {
+        {"missing", home.root() + QStringLiteral("/mail"),
+         QStringLiteral("There is no program \"%1/mail\".").arg(home.root())},
+        {"a folder", home.root(), QStringLiteral("\"%1\" is a folder, not a program.").arg(home.root())},
+        {"not executable", plain,
+         QStringLiteral("\"%1\" is not marked as a program that may run (it lacks execute permission).").arg(plain)},
+        {"not on the search path", QStringLiteral("no-such-mail-program"),
+         QStringLiteral("No program \"no-such-mail-program\" was found in the folders of the search path (PATH).")},
+        {"a program on the search path", QStringLiteral("sh"), QString()},
+        {"a program by its path", QStringLiteral("/bin/sh"), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(launcher::ProgramProblem(c.program), c.problem);
+    }
 }
 
 TEST(SplitWords, SplitsAsAShellWouldWithoutExpandingAnything) {

@@ -225,6 +225,14 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     w.MainToolbar_ButtonClick(QStringLiteral("Explorer"));
     ASSERT_EQ(h.launches.calls().size(), 1u);
     EXPECT_TRUE(h.launches.calls().front().url.isLocalFile());
+    // A file manager the desktop cannot start is told, with the folder and the reason.
+    h.launches.failAll(true);
+    h.boxes.answer(dialogs::vbOK);
+    w.MainToolbar_ButtonClick(QStringLiteral("Explorer"));
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown().back().text.startsWith(QStringLiteral("Could not open the folder \"")));
+    EXPECT_TRUE(h.boxes.shown().back().text.endsWith(QStringLiteral("The desktop refused it.")));
+    h.launches.failAll(false);
     w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
     EXPECT_FALSE(w.List1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));

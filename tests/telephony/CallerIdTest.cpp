@@ -3,7 +3,9 @@
 // sending the VirOda text as a fax.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -269,6 +271,66 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     EXPECT_EQ(CallerNumber, "555-0100");
 }
 
+TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScanEnds) {
+    // While the first call's scan runs, the modem reports a second call and then
+    // stays silent; the program reads it from the device during the scan.
+    bool sent = false;
+    QTimer duringScan;
+    duringScan.setInterval(0);
+    QObject::connect(&duringScan, &QTimer::timeout, [&] {
+        const CallID *report = CallID::Existing();
+        if (sent || !report || report->List1->isEnabled()) return;
+        sent = true;
+        modem.write("RING\r\n\r\nNMBR = 555-0100\r\nNAME = SECOND\r\n\r\n");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modem.slaveInputPending() == 0; }, 10000));
+    });
+    duringScan.start();
+    modem.write("RING\r\n\r\nNMBR = 9999\r\nNAME = FIRST\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 2; }, 10000));
+    duringScan.stop();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
+              "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CallID::Existing() && CallID::Existing()->List1->isEnabled(); }, 10000));
+    EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
+    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+}
+
+TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsBack) {
+    w->etLine1->reopenTimer()->setInterval(10);
+    const QString device = modem.slavePath();
+    h.boxes.answer(dialogs::vbOK);
+    modem.vanish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, 10000));
+    const dialogs::BoxRequest &told = h.boxes.shown().front();
+    EXPECT_EQ(told.title, "Hardware Error");
+    EXPECT_TRUE(told.text.contains(QStringLiteral("COM3"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(device)) << told.text.toStdString();
+    EXPECT_FALSE(w->etLine1->Listening());
+    EXPECT_TRUE(w->etLine1->DeviceActive());
+    EXPECT_EQ(modem.programDescriptors(), 0);
+
+    // The modem comes back (as a new terminal); the tries in between said nothing.
+    testsupport::PtyModem back;
+    CalendarHarness::set(QStringLiteral("ComDevice3"), back.slavePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->etLine1->Listening(); }, 10000));
+    EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
+    EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
+    EXPECT_EQ(h.boxes.shown().size(), size_t(1));
+    back.write("RING\r\nNMBR = 555-0100\r\nNAME = X\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 1; }, 10000));
+}
+
+TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
+    w->etLine1->reopenTimer()->setInterval(10);
+    h.boxes.answer(dialogs::vbOK);
+    modem.vanish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    EXPECT_TRUE(w->etLine1->reopenTimer()->isActive());
+    w->etLine1->setDeviceActive(false);
+    EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
+}
+
 TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatFollow) {
     QTimer::singleShot(0, w, [] {
         ASSERT_TRUE(CallID::Existing());
@@ -287,8 +349,13 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
 
 TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {
     w->etLine1->setDeviceActive(false);
-    modem.write("NMBR = 2125550100\r\nNAME = X\r\nRING\r\n");
-    QTest::qWait(50);
+    // The port is closed, so a call the modem reports stays unread and shows nothing.
+    EXPECT_EQ(modem.programDescriptors(), 0);
+    const QByteArray call = "NMBR = 2125550100\r\nNAME = X\r\nRING\r\n";
+    modem.write(call);
+    ASSERT_TRUE(modem.waitForSlaveInput(static_cast<int>(call.size())));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(modem.slaveInputPending(), call.size());
     EXPECT_FALSE(CallID::Existing());
 
     // The preferences move caller identification to another modem.
@@ -302,6 +369,51 @@ TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsTheP
     EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
     ring("555-0100");
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
+}
+
+TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
+    const struct {
+        const char *why;
+        const char *device;  // under the home folder unless absolute
+        const char *reason;
+    } cases[] = {
+        {"missing", "no-such-tty", "there is no such device"},
+        {"a folder", "folder", "this is a folder, not a serial device"},
+        {"a plain file", "modem.txt", "this is a plain file, not a serial device"},
+        {"no terminal", "/dev/null", "this is not a serial device"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        CalendarHarness h;
+        QDir(h.home.root()).mkdir(QStringLiteral("folder"));
+        QFile file(h.home.root() + QStringLiteral("/modem.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString device = c.device[0] == '/' ? QString::fromLatin1(c.device)
+                                                  : h.home.root() + QLatin1Char('/') + QString::fromLatin1(c.device);
+        CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+        CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM3"));
+        CalendarHarness::set(QStringLiteral("ComDevice3"), device);
+        h.boxes.answer(dialogs::vbOK);
+        Calendar &w = h.start();
+        w.etLine1->reopenTimer()->setInterval(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, 10000));
+        const dialogs::BoxRequest &told = h.boxes.shown().front();
+        EXPECT_EQ(told.title, "Hardware Error");
+        EXPECT_TRUE(told.text.endsWith(QStringLiteral("Please select Preferences to set the appropriate COM port.")));
+        for (const QString &part : {QStringLiteral("Caller ID"), QStringLiteral("COM3"), device,
+                                    QString::fromLatin1(c.reason)})
+            EXPECT_TRUE(told.text.contains(part)) << told.text.toStdString();
+        EXPECT_TRUE(w.etLine1->DeviceActive());
+        EXPECT_FALSE(w.etLine1->Listening());
+
+        // A modem plugged in later is found without another word.
+        testsupport::PtyModem modem;
+        CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.etLine1->Listening(); }, 10000));
+        EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
+        EXPECT_EQ(h.boxes.shown().size(), size_t(1));
+    }
 }
 
 TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {

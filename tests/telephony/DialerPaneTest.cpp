@@ -3,6 +3,9 @@
 // order, what they log and what they tell the user.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +15,7 @@
 #include "planner/Scheduling.h"
 #include "platform/serial/SerialPort.h"
 #include "telephony/DialerPane.h"
+#include "telephony/TelephonyLine.h"
 #include "telephony/rules/PhoneLog.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -144,23 +148,100 @@ TEST_F(Dialer, ModemOptionsWithLineBreaksAreRefused) {
     EXPECT_EQ(modem.read(50), "");
 }
 
-TEST_F(Dialer, PortThatCannotBeOpenedIsReportedAndNothingFollows) {
+TEST_F(Dialer, PortThatCannotBeOpenedIsReportedWithItsReasonAndNothingFollows) {
     CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
-    for (const char *port : {"COM10", "", "COM2"}) {
-        SCOPED_TRACE(port);
-        CalendarHarness::set(QStringLiteral("ComPort"), QString::fromLatin1(port));
-        // COM2 is a device that does not exist here.
-        CalendarHarness::set(QStringLiteral("ComDevice2"), h.home.root() + QStringLiteral("/no-such-tty"));
+    const QString home = h.home.root();
+    QDir(home).mkdir(QStringLiteral("folder"));
+    QFile file(home + QStringLiteral("/modem.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        const char *why, *port;
+        QString device;
+        QStringList told;
+    } cases[] = {
+        {"a port beyond COM9", "COM10", QString(), {QStringLiteral("\"COM10\" is not one of the ports COM1 to COM9.")}},
+        {"no port", "", QString(), {QStringLiteral("No COM port is set.")}},
+        {"a missing device", "COM2", home + QStringLiteral("/no-such-tty"),
+         {QStringLiteral("COM2 could not be opened."), home + QStringLiteral("/no-such-tty: there is no such device")}},
+        {"a folder", "COM2", home + QStringLiteral("/folder"),
+         {home + QStringLiteral("/folder: this is a folder, not a serial device")}},
+        {"a plain file", "COM2", home + QStringLiteral("/modem.txt"),
+         {home + QStringLiteral("/modem.txt: this is a plain file, not a serial device")}},
+        {"a device that is no terminal", "COM2", QStringLiteral("/dev/null"),
+         {QStringLiteral("/dev/null: this is not a serial device")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        CalendarHarness::set(QStringLiteral("ComPort"), QString::fromLatin1(c.port));
+        CalendarHarness::set(QStringLiteral("ComDevice2"), c.device);
         h.boxes.answer(dialogs::vbOK);
         send(QStringLiteral("5550100"));
         ASSERT_FALSE(h.boxes.shown().empty());
-        EXPECT_EQ(h.boxes.shown().back().title, "Hardware Error");
-        EXPECT_EQ(h.boxes.shown().back().text, "Please select Preferences to set the appropriate COM port.");
+        const dialogs::BoxRequest &box = h.boxes.shown().back();
+        EXPECT_EQ(box.title, "Hardware Error");
+        EXPECT_TRUE(box.text.endsWith(QStringLiteral("\n\nPlease select Preferences to set the appropriate COM port.")))
+            << box.text.toStdString();
+        for (const QString &part : c.told) EXPECT_TRUE(box.text.contains(part)) << box.text.toStdString();
         EXPECT_FALSE(w->MSComm1->PortOpen());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(phoneLog(), "");
     EXPECT_EQ(status(), "");
+}
+
+TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndTellsWhichDeviceWasLost) {
+    const QString device = modem.slavePath();
+    onWait = [&] { modem.vanish(); };
+    h.boxes.answer(dialogs::vbOK);
+    send(QStringLiteral("5550100"));
+    // Closed at once: nothing reads the hung-up device until Hang Up.
+    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_EQ(modem.programDescriptors(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    const dialogs::BoxRequest &box = h.boxes.shown().back();
+    EXPECT_EQ(box.title, "Hardware Error");
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
+    const QString device = modem.slavePath();
+    send(QStringLiteral("5550100"));
+    EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
+    ASSERT_TRUE(w->MSComm1->PortOpen());
+    h.boxes.answer(dialogs::vbOK);
+    modem.vanish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    const dialogs::BoxRequest &box = h.boxes.shown().back();
+    EXPECT_EQ(box.title, "Hardware Error");
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
+    EXPECT_FALSE(w->MSComm1->PortOpen());
+    // Hang Up afterwards has nothing left to close and says nothing more.
+    QTest::mouseClick(w->Command22, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
+    CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+    w->etLine1->setDeviceActive(true);
+    EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
+    send(QStringLiteral("5550100"));
+    EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
+    h.boxes.answer(dialogs::vbOK);
+    modem.vanish();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->MSComm1->PortOpen() && !w->etLine1->Listening(); }, 10000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown().front().text.contains(QStringLiteral("Caller ID opens the port again")));
+    w->etLine1->setDeviceActive(false);
 }
 
 TEST_F(Dialer, BlankNumberIsDialledButHidesThePhonebookHangUp) {
@@ -246,8 +327,35 @@ TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
     EXPECT_EQ(h.launches.calls()[1].arguments, QStringList{QStringLiteral("555,0100")});
 
     CalendarHarness::set(QStringLiteral("Dialer"), program + QStringLiteral("-gone"));
+    h.boxes.answer(dialogs::vbOK);
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_EQ(h.launches.calls().size(), 2u);
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_EQ(h.boxes.shown().back().text,
+              QStringLiteral("Could not start the external dialer \"%1-gone\".\n\nThere is no program \"%1-gone\".")
+                  .arg(program));
+}
+
+TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
+    h.launches.failAll(true);
+    w->Label16->setText(QStringLiteral("555-0100"));
+    h.boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_EQ(h.boxes.shown().back().text,
+              "Could not hand the number \"555-0100\" to the desktop's dialer.\n\nThe desktop refused it.");
+    EXPECT_EQ(h.boxes.shown().back().icon(), dialogs::vbExclamation);
+
+    const QString program = h.home.root() + QStringLiteral("/mydialer");
+    QFile f(program);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    CalendarHarness::set(QStringLiteral("Dialer"), program);
+    h.boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    ASSERT_EQ(h.boxes.shown().size(), 2u);
+    EXPECT_EQ(h.boxes.shown().back().text,
+              QStringLiteral("Could not start the external dialer \"%1\".\n\nThe desktop refused it.").arg(program));
 }
 
 Vesk::ContactRecord Entry(Vesk::ContactRecord r, std::initializer_list<std::pair<Vesk::Field, const char *>> fields) {

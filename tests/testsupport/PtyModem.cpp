@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 namespace testsupport {
@@ -67,6 +69,26 @@ void PtyModem::write(const QByteArray &bytes) {
         else
             QThread::msleep(1);
     }
+}
+
+int PtyModem::slaveInputPending() const {
+    int pending = 0;
+    if (slave_ < 0 || ioctl(slave_, FIONREAD, &pending) != 0) return 0;
+    return pending;
+}
+
+int PtyModem::programDescriptors() const {
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget() == slavePath_) ++n;
+    return slave_ >= 0 ? n - 1 : n;
+}
+
+void PtyModem::vanish() {
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
 }
 
 bool PtyModem::waitForSlaveInput(int count, int timeoutMs) const {

@@ -30,6 +30,15 @@ public:
     void write(const QByteArray &bytes);
     // Waits until the program's side has at least `count` unread bytes.
     bool waitForSlaveInput(int count, int timeoutMs = 10000) const;
+    // Bytes written to the program that it has not read yet (0 once vanished).
+    int slaveInputPending() const;
+    // How many descriptors of this process the program holds open on the
+    // device, besides the modem's own.
+    int programDescriptors() const;
+
+    // The modem goes away as an unplugged one does: both sides close, the
+    // program's side hangs up and its device disappears.
+    void vanish();
 
 private:
     int master_ = -1;

@@ -12,24 +12,29 @@ namespace {
 class Recorder : public launcher::Backend {
 public:
     explicit Recorder(std::shared_ptr<RecordingLauncher::State> s) : s_(std::move(s)) {}
-    bool startProgram(const QString &program, const QStringList &arguments, launcher::WindowState state) override {
+    launcher::Outcome startProgram(const QString &program, const QStringList &arguments,
+                                   launcher::WindowState state) override {
         RecordingLauncher::Call c;
         c.kind = RecordingLauncher::Call::Program;
         c.program = program;
         c.arguments = arguments;
         c.state = state;
         s_->calls.push_back(c);
-        return !s_->fail;
+        return outcome();
     }
-    bool openUrl(const QUrl &url) override {
+    launcher::Outcome openUrl(const QUrl &url) override {
         RecordingLauncher::Call c;
         c.kind = RecordingLauncher::Call::Url;
         c.url = url;
         s_->calls.push_back(c);
-        return !s_->fail;
+        return outcome();
     }
 
 private:
+    launcher::Outcome outcome() const {
+        return s_->fail ? launcher::Outcome::Failed(QStringLiteral("The desktop refused it.")) : launcher::Outcome{};
+    }
+
     std::shared_ptr<RecordingLauncher::State> s_;
 };
 

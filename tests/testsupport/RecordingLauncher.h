@@ -27,7 +27,8 @@ public:
 
     const std::vector<Call> &calls() const;
     void clear();
-    // Every later start or open reports failure (it is still recorded).
+    // Every later start or open fails with the reason "The desktop refused it."
+    // (it is still recorded).
     void failAll(bool fail);
 
     struct State;
