@@ -7,6 +7,7 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
@@ -27,31 +28,6 @@ namespace {
 
 QPointer<Schedule> g_schedule;
 
-QScrollBar *makeBar(QWidget *parent, int maximum, int value) {
-    auto *bar = new QScrollBar(Qt::Vertical, parent);
-    bar->setRange(0, maximum);
-    bar->setSingleStep(1);
-    bar->setPageStep(1);
-    bar->setValue(value);
-    bar->setFocusPolicy(Qt::StrongFocus);
-    return bar;
-}
-
-QLabel *makeTimeLabel(QWidget *parent, const QString &text, bool digits) {
-    auto *label = new QLabel(text, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSize(24);
-    f.setBold(true);
-    label->setFont(f);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (digits) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        label->setPalette(p);
-    }
-    return label;
-}
-
 }  // namespace
 
 Schedule *Schedule::Existing() {
@@ -63,7 +39,7 @@ Schedule *Schedule::Open(QWidget *parent) {
 }
 
 Schedule::Schedule(QWidget *parent) : QWidget(parent, Qt::Dialog) {
-    using Vesk::PlaceTwips;
+    using namespace Vesk;
     setObjectName(QStringLiteral("Schedule"));
     setWindowTitle(QStringLiteral("Schedule Event"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,53 +47,29 @@ Schedule::Schedule(QWidget *parent) : QWidget(parent, Qt::Dialog) {
     setFont(Vesk::DialogFont());
     setFixedSize(Vesk::TwipsToPixels(4680), Vesk::TwipsToPixels(2595));
 
+    // The hours and minutes in big bold figures, blue; the colons black.
+    const QString family = QStringLiteral("MS Sans Serif");
     Question = new QLabel(QStringLiteral("At what time would you like to schedule this event?"), this);
     PlaceTwips(Question, 240, 240, 3855, 255);
-    VScroll1 = makeBar(this, 23, 12);
-    PlaceTwips(VScroll1, 240, 480, 255, 735);
-    Label1 = makeTimeLabel(this, QStringLiteral("12"), true);
-    PlaceTwips(Label1, 600, 600, 615, 615);
-    Label3 = makeTimeLabel(this, QStringLiteral(":"), false);
-    PlaceTwips(Label3, 1200, 555, 135, 615);
-    VScroll2 = makeBar(this, 59, 30);
-    PlaceTwips(VScroll2, 1440, 480, 255, 735);
-    Label2 = makeTimeLabel(this, QStringLiteral("30"), true);
-    PlaceTwips(Label2, 1800, 600, 735, 615);
+    VScroll1 = MakeScrollBar(this, "VScroll1", {240, 480, 255, 735}, 0, 23, 12);
+    Label1 = MakeBigLabel(this, "Label1", {600, 600, 615, 615}, QStringLiteral("12"), family, 24, Qt::blue);
+    Label3 = MakeBigLabel(this, "Label3", {1200, 555, 135, 615}, QStringLiteral(":"), family, 24);
+    VScroll2 = MakeScrollBar(this, "VScroll2", {1440, 480, 255, 735}, 0, 59, 30);
+    Label2 = MakeBigLabel(this, "Label2", {1800, 600, 735, 615}, QStringLiteral("30"), family, 24, Qt::blue);
 
     Question2 = new QLabel(QStringLiteral("When should this event end?"), this);
     PlaceTwips(Question2, 240, 1440, 2895, 255);
-    VScroll4 = makeBar(this, 23, 12);
-    PlaceTwips(VScroll4, 240, 1680, 255, 735);
-    Label7 = makeTimeLabel(this, QStringLiteral("12"), true);
-    PlaceTwips(Label7, 600, 1800, 615, 615);
-    Label5 = makeTimeLabel(this, QStringLiteral(":"), false);
-    PlaceTwips(Label5, 1200, 1755, 135, 615);
-    VScroll3 = makeBar(this, 59, 30);
-    PlaceTwips(VScroll3, 1440, 1680, 255, 735);
-    Label6 = makeTimeLabel(this, QStringLiteral("30"), true);
-    PlaceTwips(Label6, 1800, 1800, 735, 615);
+    VScroll4 = MakeScrollBar(this, "VScroll4", {240, 1680, 255, 735}, 0, 23, 12);
+    Label7 = MakeBigLabel(this, "Label7", {600, 1800, 615, 615}, QStringLiteral("12"), family, 24, Qt::blue);
+    Label5 = MakeBigLabel(this, "Label5", {1200, 1755, 135, 615}, QStringLiteral(":"), family, 24);
+    VScroll3 = MakeScrollBar(this, "VScroll3", {1440, 1680, 255, 735}, 0, 59, 30);
+    Label6 = MakeBigLabel(this, "Label6", {1800, 1800, 735, 615}, QStringLiteral("30"), family, 24, Qt::blue);
 
-    Command2 = new QPushButton(QStringLiteral("&Apply"), this);
-    PlaceTwips(Command2, 3480, 720, 1095, 375);
-    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    PlaceTwips(Command1, 3480, 1200, 1095, 375);
-    Command1->setAutoDefault(false);
+    Command2 = MakeButton(this, "Command2", {3480, 720, 1095, 375}, QStringLiteral("&Apply"));
+    Command1 = MakeButton(this, "Command1", {3480, 1200, 1095, 375}, QStringLiteral("&Cancel"));
 
     Question->setObjectName(QStringLiteral("Question"));
     Question2->setObjectName(QStringLiteral("Question2"));
-    for (auto [w, name] : {std::pair<QWidget *, const char *>{VScroll1, "VScroll1"},
-                           {VScroll2, "VScroll2"},
-                           {VScroll3, "VScroll3"},
-                           {VScroll4, "VScroll4"},
-                           {Label1, "Label1"},
-                           {Label2, "Label2"},
-                           {Label3, "Label3"},
-                           {Label5, "Label5"},
-                           {Label6, "Label6"},
-                           {Label7, "Label7"},
-                           {Command1, "Command1"},
-                           {Command2, "Command2"}})
-        w->setObjectName(QString::fromLatin1(name));
 
     setTabOrder(VScroll2, VScroll1);
     setTabOrder(VScroll1, VScroll3);

@@ -31,40 +31,27 @@ Alarm *Alarm::Open(std::function<QDate()> plannerDay) {
 }
 
 Alarm::Alarm(std::function<QDate()> plannerDay) : QWidget(nullptr, Qt::Window), plannerDay_(std::move(plannerDay)) {
-    SetupReminderWindow(this, QStringLiteral("Alarm"), QStringLiteral("Alarms..."), 5325, 3465);
+    SetupToolWindow(this, QStringLiteral("Alarm"), QStringLiteral("Alarms..."), 5325, 3465);
 
-    List1 = MakeList(this, "List1");
-    PlaceTwips(List1, 240, 240, 3495, 1230);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Remove"));
-    PlaceTwips(Command1, 3960, 240, 1215, 375);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Add/Change"));
-    PlaceTwips(Command2, 3960, 720, 1215, 375);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
-    PlaceTwips(Command3, 3960, 1200, 1215, 375);
-    Label4 = MakeLabel(this, "Label4", QStringLiteral("Time to set:"));
+    List1 = MakeList(this, "List1", {240, 240, 3495, 1230});
+    Command1 = MakeButton(this, "Command1", {3960, 240, 1215, 375}, QStringLiteral("&Remove"));
+    Command2 = MakeButton(this, "Command2", {3960, 720, 1215, 375}, QStringLiteral("&Add/Change"));
+    Command3 = MakeButton(this, "Command3", {3960, 1200, 1215, 375}, QStringLiteral("&Close"));
+    Label4 = MakeLabel(this, "Label4", {240, 1680, 1200, 195}, QStringLiteral("Time to set:"));
     Label4->setWordWrap(false);
-    PlaceTwips(Label4, 240, 1680, 1200, 195);
-    VScroll1 = MakeScrollBar(this, "VScroll1", 0, 23, 12);
-    PlaceTwips(VScroll1, 360, 1920, 255, 735);
+    VScroll1 = MakeScrollBar(this, "VScroll1", {360, 1920, 255, 735}, 0, 23, 12);
     const QString family = QStringLiteral("MS Sans Serif");
-    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("12"), family, 24, Qt::blue);
-    PlaceTwips(Label1, 720, 2040, 615, 615);
-    Label3 = MakeBigLabel(this, "Label3", QStringLiteral(":"), family, 24);
-    PlaceTwips(Label3, 1320, 2000, 135, 615);
-    VScroll2 = MakeScrollBar(this, "VScroll2", 0, 59, 30);
-    PlaceTwips(VScroll2, 1560, 1920, 255, 735);
-    Label2 = MakeBigLabel(this, "Label2", QStringLiteral("30"), family, 24, Qt::blue);
-    PlaceTwips(Label2, 1920, 2040, 735, 615);
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("Message:"));
-    PlaceTwips(Label5, 240, 2760, 825, 195);
-    Text1 = new QLineEdit(QStringLiteral("Alarm triggered"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    PlaceTwips(Text1, 240, 3000, 4935, 375);
+    Label1 = MakeBigLabel(this, "Label1", {720, 2040, 615, 615}, QStringLiteral("12"), family, 24, Qt::blue);
+    Label3 = MakeBigLabel(this, "Label3", {1320, 2000, 135, 615}, QStringLiteral(":"), family, 24);
+    VScroll2 = MakeScrollBar(this, "VScroll2", {1560, 1920, 255, 735}, 0, 59, 30);
+    Label2 = MakeBigLabel(this, "Label2", {1920, 2040, 735, 615}, QStringLiteral("30"), family, 24, Qt::blue);
+    Label5 = MakeLabel(this, "Label5", {240, 2760, 825, 195}, QStringLiteral("Message:"));
+    Text1 = MakeTextBox(this, "Text1", {240, 3000, 4935, 375}, QStringLiteral("Alarm triggered"));
     Frame1 = new QGroupBox(QStringLiteral("Note:"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(Frame1, 3120, 1800, 2055, 975);
-    Label6 = MakeLabel(Frame1, "Label6", QStringLiteral("Alarms set will be set for the day shown on the Tavrel."));
-    PlaceTwips(Label6, 120, 240, 1815, 615);
+    Label6 = MakeLabel(Frame1, "Label6", {120, 240, 1815, 615},
+                       QStringLiteral("Alarms set will be set for the day shown on the Tavrel."));
 
     SetTabChain({List1, Command1, Command2, Command3, VScroll1, VScroll2, Text1});
     ConnectListWindow(this, filling_);

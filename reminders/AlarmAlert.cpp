@@ -7,12 +7,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/VbText.h"
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/AlarmCheck.h"
 #include "reminders/rules/Alarms.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -41,11 +41,11 @@ void AlarmAlert::ShowAlarmMessage(const QString &message) {
 }
 
 AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
-    SetupReminderWindow(this, QStringLiteral("AlarmAlert"), QStringLiteral("Ruq Tavrel & Kiv - Alarm"), 4680, 3075);
+    SetupToolWindow(this, QStringLiteral("AlarmAlert"), QStringLiteral("Ruq Tavrel & Kiv - Alarm"), 4680, 3075);
 
-    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("ALARM"), QStringLiteral("Arial"), 48, Qt::red);
+    Label1 = MakeBigLabel(this, "Label1", {600, 0, 3615, 975}, QStringLiteral("ALARM"), QStringLiteral("Arial"), 48,
+                          Qt::red);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    PlaceTwips(Label1, 600, 0, 3615, 975);
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -57,22 +57,18 @@ AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     messageArea->setWidgetResizable(true);
     messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PlaceTwips(messageArea, 120, 240, 4215, 855);
-    Label2 = MakeLabel(nullptr, "Label2", QString());
+    Label2 = MakeLabel(nullptr, "Label2", NotPlaced, QString());
     Label2->setTextFormat(Qt::PlainText);
     messageArea->setWidget(Label2);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Ok"));
+    Command1 = MakeButton(this, "Command1", {240, 2400, 855, 495}, QStringLiteral("&Ok"));
     Command1->setDefault(true);
-    PlaceTwips(Command1, 240, 2400, 855, 495);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("5 Minute &Snooze"));
-    PlaceTwips(Command2, 1320, 2400, 1530, 495);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("10 &Minute Snooze"));
-    PlaceTwips(Command3, 2880, 2400, 1575, 495);
+    Command2 = MakeButton(this, "Command2", {1320, 2400, 1530, 495}, QStringLiteral("5 Minute &Snooze"));
+    Command3 = MakeButton(this, "Command3", {2880, 2400, 1575, 495}, QStringLiteral("10 &Minute Snooze"));
 
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    SetTabChain({Command1, Command2, Command3});
+    OnClick(Command1, this, &AlarmAlert::Command1_Click);
+    OnClick(Command2, this, &AlarmAlert::Command2_Click);
+    OnClick(Command3, this, &AlarmAlert::Command3_Click);
 }
 
 void AlarmAlert::Form_Load() {
@@ -108,8 +104,9 @@ void AlarmAlert::snooze(int minutes) {
     // The pop-up holds the only copy of its messages: it stays open when the
     // snoozed alarm cannot be stored.
     if (AppendAlarm(at.day, at.time, vb::Trim(text_)) == 0) {
-        TellReminderNotKept(QStringLiteral("The alarm cannot be snoozed."),
-                            QStringLiteral("The alarms are as they were before; the pop-up stays open with its messages."));
+        TellReminderNotKept(
+            QStringLiteral("The alarm cannot be snoozed."),
+            QStringLiteral("The alarms are as they were before; the pop-up stays open with its messages."));
         return;
     }
     close();

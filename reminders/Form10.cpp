@@ -29,57 +29,35 @@ Form10 *Form10::Open() {
 }
 
 Form10::Form10() : QWidget(nullptr, Qt::Window) {
-    SetupReminderWindow(this, QStringLiteral("Form10"), QStringLiteral("Weekly Repetitive Tasks"), 5730, 4425);
+    SetupToolWindow(this, QStringLiteral("Form10"), QStringLiteral("Weekly Repetitive Tasks"), 5730, 4425);
     const QString family = QStringLiteral("MS Sans Serif");
 
-    List1 = MakeList(this, "List1");
+    List1 = MakeList(this, "List1", {120, 120, 5535, 2205});
     List1->setFont(QFont(family, 8));
-    PlaceTwips(List1, 120, 120, 5535, 2205);
-    VScroll1 = MakeScrollBar(this, "VScroll1", 0, 23, 1);
-    PlaceTwips(VScroll1, 120, 2400, 255, 735);
-    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("01"), family, 18, Qt::blue);
-    PlaceTwips(Label1, 480, 2520, 435, 435);
-    Label2 = MakeBigLabel(this, "Label2", QStringLiteral(":"), family, 18);
-    PlaceTwips(Label2, 1080, 2520, 120, 435);
-    Label3 = MakeBigLabel(this, "Label3", QStringLiteral("00"), family, 18, Qt::blue);
-    PlaceTwips(Label3, 1680, 2520, 435, 435);
-    VScroll2 = MakeScrollBar(this, "VScroll2", 0, 59, 0);
-    PlaceTwips(VScroll2, 1320, 2400, 255, 735);
-    VScroll3 = MakeScrollBar(this, "VScroll3", 1, 7, 1);
-    PlaceTwips(VScroll3, 2760, 2400, 255, 735);
-    Label4 = MakeBigLabel(this, "Label4", WeeklyDayName(1), family, 18, Qt::blue);
+    VScroll1 = MakeScrollBar(this, "VScroll1", {120, 2400, 255, 735}, 0, 23, 1);
+    Label1 = MakeBigLabel(this, "Label1", {480, 2520, 435, 435}, QStringLiteral("01"), family, 18, Qt::blue);
+    Label2 = MakeBigLabel(this, "Label2", {1080, 2520, 120, 435}, QStringLiteral(":"), family, 18);
+    Label3 = MakeBigLabel(this, "Label3", {1680, 2520, 435, 435}, QStringLiteral("00"), family, 18, Qt::blue);
+    VScroll2 = MakeScrollBar(this, "VScroll2", {1320, 2400, 255, 735}, 0, 59, 0);
+    VScroll3 = MakeScrollBar(this, "VScroll3", {2760, 2400, 255, 735}, 1, 7, 1);
     // Wide enough for "Wednesday" in this font.
-    PlaceTwips(Label4, 3120, 2520, 2535, 435);
-    Label5 = MakeBigLabel(this, "Label5", QStringLiteral("Task(s):"), family, 9.75);
-    PlaceTwips(Label5, 120, 3240, 1335, 255);
-    Text1 = new QLineEdit(QStringLiteral("Task"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    PlaceTwips(Text1, 120, 3480, 5415, 285);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add"));
-    PlaceTwips(Command1, 120, 3960, 1335, 375);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove"));
-    PlaceTwips(Command2, 1440, 3960, 1335, 375);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
-    PlaceTwips(Command3, 4200, 3960, 1335, 375);
+    Label4 = MakeBigLabel(this, "Label4", {3120, 2520, 2535, 435}, WeeklyDayName(1), family, 18, Qt::blue);
+    Label5 = MakeBigLabel(this, "Label5", {120, 3240, 1335, 255}, QStringLiteral("Task(s):"), family, 9.75);
+    Text1 = MakeTextBox(this, "Text1", {120, 3480, 5415, 285}, QStringLiteral("Task"));
+    Command1 = MakeButton(this, "Command1", {120, 3960, 1335, 375}, QStringLiteral("&Add"));
+    Command2 = MakeButton(this, "Command2", {1440, 3960, 1335, 375}, QStringLiteral("&Remove"));
+    Command3 = MakeButton(this, "Command3", {4200, 3960, 1335, 375}, QStringLiteral("&Close"));
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, VScroll1);
-    setTabOrder(VScroll1, VScroll2);
-    setTabOrder(VScroll2, VScroll3);
-    setTabOrder(VScroll3, Text1);
+    SetTabChain({List1, Command1, Command2, Command3, VScroll1, VScroll2, VScroll3, Text1});
     SetCancelButton(this, Command3);
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!filling_) List1_Click();
-    });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
-    connect(VScroll3, &QScrollBar::valueChanged, this, [this] { VScroll3_Change(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    OnListClick(List1, this, filling_, &Form10::List1_Click);
+    OnChange(VScroll1, this, &Form10::VScroll1_Change);
+    OnChange(VScroll2, this, &Form10::VScroll2_Change);
+    OnChange(VScroll3, this, &Form10::VScroll3_Change);
+    OnClick(Command1, this, &Form10::Command1_Click);
+    OnClick(Command2, this, &Form10::Command2_Click);
+    OnClick(Command3, this, &Form10::Command3_Click);
 }
 
 void Form10::refill() {

@@ -102,49 +102,32 @@ Form3 *Form3::Open() {
 }
 
 Form3::Form3() : QWidget(nullptr, Qt::Window) {
-    SetupReminderWindow(this, QStringLiteral("Form3"), QStringLiteral("Task Manager - To Do"), 9570, 2625);
+    SetupToolWindow(this, QStringLiteral("Form3"), QStringLiteral("Task Manager - To Do"), 9570, 2625);
 
     List1 = new TaskListWidget(this);
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.25);
     List1->setFont(listFont);
     PlaceTwips(List1, 120, 120, 7815, 1740);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove Task"));
-    PlaceTwips(Command2, 8040, 120, 1455, 255);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("&Print Tasks"));
-    PlaceTwips(Command3, 8040, 480, 1455, 255);
-    Command4 = MakeButton(this, "Command4", QStringLiteral("&Close"));
-    PlaceTwips(Command4, 8040, 840, 1455, 255);
-    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), LightYellow);
-    PlaceTwips(Command6, 8040, 1320, 1455, 255);
-    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), LightYellow);
-    PlaceTwips(Command5, 8040, 1560, 1455, 255);
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Enter new task below:"));
-    PlaceTwips(Label1, 120, 2040, 2415, 255);
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    PlaceTwips(Text1, 120, 2280, 7815, 285);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add Task"));
-    PlaceTwips(Command1, 8040, 2340, 1455, 255);
+    Command2 = MakeButton(this, "Command2", {8040, 120, 1455, 255}, QStringLiteral("&Remove Task"));
+    Command3 = MakeButton(this, "Command3", {8040, 480, 1455, 255}, QStringLiteral("&Print Tasks"));
+    Command4 = MakeButton(this, "Command4", {8040, 840, 1455, 255}, QStringLiteral("&Close"));
+    Command6 = MakeButton(this, "Command6", {8040, 1320, 1455, 255}, QStringLiteral("&Weekly"), LightYellow);
+    Command5 = MakeButton(this, "Command5", {8040, 1560, 1455, 255}, QStringLiteral("&Monthly"), LightYellow);
+    Label1 = MakeLabel(this, "Label1", {120, 2040, 2415, 255}, QStringLiteral("Enter new task below:"));
+    Text1 = MakeTextBox(this, "Text1", {120, 2280, 7815, 285});
+    Command1 = MakeButton(this, "Command1", {8040, 2340, 1455, 255}, QStringLiteral("&Add Task"));
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Command4);
-    setTabOrder(Command4, Text1);
-    setTabOrder(Text1, Command5);
-    setTabOrder(Command5, Command6);
+    SetTabChain({List1, Command1, Command2, Command3, Command4, Text1, Command5, Command6});
     SetCancelButton(this, Command6);
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!filling_) List1_Click();
-    });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    OnListClick(List1, this, filling_, &Form3::List1_Click);
+    OnClick(Command1, this, &Form3::Command1_Click);
+    OnClick(Command2, this, &Form3::Command2_Click);
+    OnClick(Command3, this, &Form3::Command3_Click);
+    OnClick(Command4, this, &Form3::Command4_Click);
+    OnClick(Command5, this, &Form3::Command5_Click);
+    OnClick(Command6, this, &Form3::Command6_Click);
 }
 
 void Form3::refill() {

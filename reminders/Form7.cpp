@@ -13,8 +13,8 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-#include "reminders/Form8.h"
 #include "reminders/ReminderWidgets.h"
+#include "reminders/TodaysEvents.h"
 #include "reminders/rules/ReminderLists.h"
 
 using namespace Vesk;
@@ -32,36 +32,24 @@ Form7 *Form7::Open() {
 }
 
 Form7::Form7() : QWidget(nullptr, Qt::Window) {
-    SetupReminderWindow(this, QStringLiteral("Form7"), QStringLiteral("Marivex "), 6240, 3630);
+    SetupToolWindow(this, QStringLiteral("Form7"), QStringLiteral("Marivex "), 6240, 3630);
     const QString arial = QStringLiteral("Arial");
 
-    List1 = MakeList(this, "List1");
-    PlaceTwips(List1, 120, 120, 6015, 2400);
-    VScroll1 = MakeScrollBar(this, "VScroll1", 1, 12, 1);
-    PlaceTwips(VScroll1, 120, 2760, 255, 495);
-    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("January"), arial, 13.5, Qt::blue);
-    PlaceTwips(Label1, 480, 2880, 1665, 315);
-    VScroll2 = MakeScrollBar(this, "VScroll2", 1, 31, 1);
-    PlaceTwips(VScroll2, 2160, 2760, 255, 495);
-    Label2 = MakeBigLabel(this, "Label2", QStringLiteral("01"), arial, 13.5, Qt::blue);
-    PlaceTwips(Label2, 2520, 2880, 435, 315);
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Enter New Event Description:"));
-    PlaceTwips(Label3, 3000, 2640, 2535, 195);
-    Text1 = new QLineEdit(QStringLiteral("New Event Today!"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    PlaceTwips(Text1, 3000, 2880, 3135, 285);
-    Command4 = MakeButton(this, "Command4", QStringLiteral("&Show Display"));
-    PlaceTwips(Command4, 120, 3360, 1935, 255);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add"));
-    PlaceTwips(Command1, 2880, 3360, 975, 255);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove"));
-    PlaceTwips(Command2, 3840, 3360, 975, 255);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
-    PlaceTwips(Command3, 5160, 3360, 975, 255);
+    List1 = MakeList(this, "List1", {120, 120, 6015, 2400});
+    VScroll1 = MakeScrollBar(this, "VScroll1", {120, 2760, 255, 495}, 1, 12, 1);
+    Label1 = MakeBigLabel(this, "Label1", {480, 2880, 1665, 315}, QStringLiteral("January"), arial, 13.5, Qt::blue);
+    VScroll2 = MakeScrollBar(this, "VScroll2", {2160, 2760, 255, 495}, 1, 31, 1);
+    Label2 = MakeBigLabel(this, "Label2", {2520, 2880, 435, 315}, QStringLiteral("01"), arial, 13.5, Qt::blue);
+    Label3 = MakeLabel(this, "Label3", {3000, 2640, 2535, 195}, QStringLiteral("Enter New Event Description:"));
+    Text1 = MakeTextBox(this, "Text1", {3000, 2880, 3135, 285}, QStringLiteral("New Event Today!"));
+    Command4 = MakeButton(this, "Command4", {120, 3360, 1935, 255}, QStringLiteral("&Show Display"));
+    Command1 = MakeButton(this, "Command1", {2880, 3360, 975, 255}, QStringLiteral("&Add"));
+    Command2 = MakeButton(this, "Command2", {3840, 3360, 975, 255}, QStringLiteral("&Remove"));
+    Command3 = MakeButton(this, "Command3", {5160, 3360, 975, 255}, QStringLiteral("&Close"));
 
     SetTabChain({Text1, List1, Command1, Command2, VScroll1, VScroll2, Command3, Command4});
     ConnectListWindow(this, filling_);
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    OnClick(Command4, this, &Form7::Command4_Click);
 }
 
 void Form7::refill() {
@@ -138,5 +126,5 @@ void Form7::Command3_Click() {
 }
 
 void Form7::Command4_Click() {
-    Form8::Open();
+    ShowTodaysEvents();
 }

@@ -7,16 +7,17 @@
 #include <QTimer>
 
 #include "common/Options.h"
+#include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "reminders/Form10.h"
 #include "reminders/Form7.h"
 #include "reminders/Monthly.h"
 #include "reminders/ReminderWidgets.h"
+#include "reminders/TodaysEvents.h"
 #include "reminders/rules/AlarmCheck.h"
 #include "reminders/rules/EventsList.h"
 #include "reminders/rules/ReminderPrints.h"
 #include "reminders/rules/ReminderStore.h"
-#include "common/Twips.h"
 
 using namespace Vesk;
 
@@ -44,37 +45,30 @@ Form8 *Form8::Open(bool onTop) {
     return g_form8;
 }
 
-Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window) {
-    SetupReminderWindow(this, QStringLiteral("Form8"), QStringLiteral("Events for Today:"), 6255, 1875);
+void Vesk::ShowTodaysEvents() {
+    Form8::Open();
+}
 
-    Label1 = MakeLabel(this, "Label1", QStringLiteral("Events and Occasions Occurring Today:"));
+Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window) {
+    SetupToolWindow(this, QStringLiteral("Form8"), QStringLiteral("Events for Today:"), 6255, 1875);
+
+    Label1 = MakeLabel(this, "Label1", {120, 120, 3495, 255}, QStringLiteral("Events and Occasions Occurring Today:"));
     Label1->setAutoFillBackground(true);
     QPalette look = Label1->palette();
     look.setColor(QPalette::Window, QColor(192, 192, 192));
     look.setColor(QPalette::WindowText, Qt::blue);
     Label1->setPalette(look);
-    PlaceTwips(Label1, 120, 120, 3495, 255);
-    List1 = MakeList(this, "List1");
+    List1 = MakeList(this, "List1", {120, 360, 6015, 1020});
     QFont listFont(QStringLiteral("MS Sans Serif"));
     listFont.setPointSizeF(9.75);
     List1->setFont(listFont);
-    PlaceTwips(List1, 120, 360, 6015, 1020);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Marivex"), kLightRed);
-    PlaceTwips(Command2, 120, 1560, 1455, 255);
-    Command5 = MakeButton(this, "Command5", QStringLiteral("&Monthly"), LightYellow);
-    PlaceTwips(Command5, 1560, 1560, 1215, 255);
-    Command6 = MakeButton(this, "Command6", QStringLiteral("&Weekly"), LightYellow);
-    PlaceTwips(Command6, 2760, 1560, 1215, 255);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("&Print"));
-    PlaceTwips(Command3, 3960, 1560, 1095, 255);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Close"));
-    PlaceTwips(Command1, 5040, 1560, 1095, 255);
+    Command2 = MakeButton(this, "Command2", {120, 1560, 1455, 255}, QStringLiteral("&Marivex"), kLightRed);
+    Command5 = MakeButton(this, "Command5", {1560, 1560, 1215, 255}, QStringLiteral("&Monthly"), LightYellow);
+    Command6 = MakeButton(this, "Command6", {2760, 1560, 1215, 255}, QStringLiteral("&Weekly"), LightYellow);
+    Command3 = MakeButton(this, "Command3", {3960, 1560, 1095, 255}, QStringLiteral("&Print"));
+    Command1 = MakeButton(this, "Command1", {5040, 1560, 1095, 255}, QStringLiteral("&Close"));
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Command6);
-    setTabOrder(Command6, Command5);
+    SetTabChain({List1, Command1, Command2, Command3, Command6, Command5});
     SetCancelButton(this, Command6);
 
     // The minute refresh runs while the window is loaded, shown or not, and
@@ -85,11 +79,11 @@ Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStays
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     Timer1->start();
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    OnClick(Command1, this, &Form8::Command1_Click);
+    OnClick(Command2, this, &Form8::Command2_Click);
+    OnClick(Command3, this, &Form8::Command3_Click);
+    OnClick(Command5, this, &Form8::Command5_Click);
+    OnClick(Command6, this, &Form8::Command6_Click);
 }
 
 void Form8::buildList() {

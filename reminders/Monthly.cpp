@@ -29,45 +29,29 @@ Monthly *Monthly::Open() {
 }
 
 Monthly::Monthly() : QWidget(nullptr, Qt::Window) {
-    SetupReminderWindow(this, QStringLiteral("Monthly"), QStringLiteral("Monthly Repetitive Tasks"), 4920, 4425);
+    SetupToolWindow(this, QStringLiteral("Monthly"), QStringLiteral("Monthly Repetitive Tasks"), 4920, 4425);
     const QString family = QStringLiteral("MS Sans Serif");
 
-    List1 = MakeList(this, "List1");
-    PlaceTwips(List1, 120, 120, 4695, 2205);
-    Label2 = MakeBigLabel(this, "Label2", QStringLiteral("On the"), family, 13.5, Qt::blue);
-    PlaceTwips(Label2, 120, 2520, 960, 360);
-    VScroll1 = MakeScrollBar(this, "VScroll1", 1, 31, 1);
-    PlaceTwips(VScroll1, 1200, 2400, 255, 615);
-    Label1 = MakeBigLabel(this, "Label1", QStringLiteral("1"), family, 13.5, Qt::blue);
-    PlaceTwips(Label1, 1455, 2520, 600, 360);
-    Label3 = MakeBigLabel(this, "Label3", QStringLiteral("Day Of The Month"), family, 13.5, Qt::blue);
-    PlaceTwips(Label3, 2160, 2520, 2550, 360);
-    Label5 = MakeLabel(this, "Label5", QStringLiteral("Task:"));
-    PlaceTwips(Label5, 120, 3240, 1335, 255);
-    Text1 = new QLineEdit(QStringLiteral("Task"), this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    PlaceTwips(Text1, 120, 3480, 4695, 285);
-    Command1 = MakeButton(this, "Command1", QStringLiteral("&Add"));
-    PlaceTwips(Command1, 120, 3960, 1335, 375);
-    Command2 = MakeButton(this, "Command2", QStringLiteral("&Remove"));
-    PlaceTwips(Command2, 1440, 3960, 1335, 375);
-    Command3 = MakeButton(this, "Command3", QStringLiteral("&Close"));
-    PlaceTwips(Command3, 3360, 3960, 1335, 375);
+    List1 = MakeList(this, "List1", {120, 120, 4695, 2205});
+    Label2 = MakeBigLabel(this, "Label2", {120, 2520, 960, 360}, QStringLiteral("On the"), family, 13.5, Qt::blue);
+    VScroll1 = MakeScrollBar(this, "VScroll1", {1200, 2400, 255, 615}, 1, 31, 1);
+    Label1 = MakeBigLabel(this, "Label1", {1455, 2520, 600, 360}, QStringLiteral("1"), family, 13.5, Qt::blue);
+    Label3 = MakeBigLabel(this, "Label3", {2160, 2520, 2550, 360}, QStringLiteral("Day Of The Month"), family, 13.5,
+                          Qt::blue);
+    Label5 = MakeLabel(this, "Label5", {120, 3240, 1335, 255}, QStringLiteral("Task:"));
+    Text1 = MakeTextBox(this, "Text1", {120, 3480, 4695, 285}, QStringLiteral("Task"));
+    Command1 = MakeButton(this, "Command1", {120, 3960, 1335, 375}, QStringLiteral("&Add"));
+    Command2 = MakeButton(this, "Command2", {1440, 3960, 1335, 375}, QStringLiteral("&Remove"));
+    Command3 = MakeButton(this, "Command3", {3360, 3960, 1335, 375}, QStringLiteral("&Close"));
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, VScroll1);
-    setTabOrder(VScroll1, Text1);
+    SetTabChain({List1, Command1, Command2, Command3, VScroll1, Text1});
     SetCancelButton(this, Command3);
 
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!filling_) List1_Click();
-    });
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    OnListClick(List1, this, filling_, &Monthly::List1_Click);
+    OnChange(VScroll1, this, &Monthly::VScroll1_Change);
+    OnClick(Command1, this, &Monthly::Command1_Click);
+    OnClick(Command2, this, &Monthly::Command2_Click);
+    OnClick(Command3, this, &Monthly::Command3_Click);
 }
 
 void Monthly::refill() {

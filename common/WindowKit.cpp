@@ -1,6 +1,7 @@
-#include "reminders/ReminderWidgets.h"
+#include "common/WindowKit.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -10,8 +11,16 @@
 
 namespace Vesk {
 
-void SetupReminderWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
-                         int heightTwips) {
+namespace {
+
+void Place(QWidget *control, const TwipsBox &at) {
+    if (at.width >= 0) PlaceTwips(control, at.left, at.top, at.width, at.height);
+}
+
+}  // namespace
+
+void SetupToolWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
+                     int heightTwips) {
     window->setObjectName(objectName);
     window->setWindowTitle(caption);
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -20,7 +29,7 @@ void SetupReminderWindow(QWidget *window, const QString &objectName, const QStri
     window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
-QScrollBar *MakeScrollBar(QWidget *parent, const char *name, int minimum, int maximum, int value) {
+QScrollBar *MakeScrollBar(QWidget *parent, const char *name, TwipsBox at, int minimum, int maximum, int value) {
     auto *bar = new QScrollBar(Qt::Vertical, parent);
     bar->setObjectName(QString::fromLatin1(name));
     bar->setRange(minimum, maximum);
@@ -28,20 +37,22 @@ QScrollBar *MakeScrollBar(QWidget *parent, const char *name, int minimum, int ma
     bar->setPageStep(1);
     bar->setValue(value);
     bar->setFocusPolicy(Qt::StrongFocus);
+    Place(bar, at);
     return bar;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text) {
+QLabel *MakeLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
+    Place(label, at);
     return label;
 }
 
-QLabel *MakeBigLabel(QWidget *parent, const char *name, const QString &text, const QString &family, double points,
-                     const QColor &color) {
-    QLabel *label = MakeLabel(parent, name, text);
+QLabel *MakeBigLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text, const QString &family,
+                     double points, const QColor &color) {
+    QLabel *label = MakeLabel(parent, name, at, text);
     label->setWordWrap(false);
     QFont f(family);
     f.setPointSizeF(points);
@@ -55,22 +66,32 @@ QLabel *MakeBigLabel(QWidget *parent, const char *name, const QString &text, con
     return label;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *name, const QString &caption, const QColor &background) {
+QPushButton *MakeButton(QWidget *parent, const char *name, TwipsBox at, const QString &caption,
+                        const QColor &background) {
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     if (background.isValid())
         button->setStyleSheet(
             QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }").arg(background.name()));
+    Place(button, at);
     return button;
 }
 
-QListWidget *MakeList(QWidget *parent, const char *name) {
+QListWidget *MakeList(QWidget *parent, const char *name, TwipsBox at) {
     auto *list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Place(list, at);
     return list;
+}
+
+QLineEdit *MakeTextBox(QWidget *parent, const char *name, TwipsBox at, const QString &text) {
+    auto *box = new QLineEdit(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    Place(box, at);
+    return box;
 }
 
 void SetTabChain(std::initializer_list<QWidget *> controls) {

@@ -1,0 +1,79 @@
+#pragma once
+// The window kit: one way to build a tool window's controls, each made, named
+// and placed in twips of its parent in one call, and the wiring of the
+// handlers `<Control>_<Event>` the windows share. Window habits (opening once,
+// centring, the dialog font, Esc) are in common/ToolWindow.h; the twips
+// arithmetic is in common/Twips.h.
+#include <QAbstractButton>
+#include <QColor>
+#include <QListWidget>
+#include <QObject>
+#include <QScrollBar>
+#include <QString>
+#include <initializer_list>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace Vesk {
+
+// A control's place in twips of its parent: left, top, width and height.
+// `NotPlaced` leaves the geometry to the container that takes the control.
+struct TwipsBox {
+    int left = 0;
+    int top = 0;
+    int width = -1;
+    int height = -1;
+};
+inline constexpr TwipsBox NotPlaced{};
+
+// A window that deletes itself on close, of the given client area (twips), in
+// the classic 8-point dialog font.
+void SetupToolWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
+                     int heightTwips);
+
+// A vertical bar that picks a number, one step a click.
+QScrollBar *MakeScrollBar(QWidget *parent, const char *name, TwipsBox at, int minimum, int maximum, int value);
+// A caption, wrapped, at the top left of its box.
+QLabel *MakeLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text);
+// A caption on one line in a bold font of the given size and, when valid, colour.
+QLabel *MakeBigLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text, const QString &family,
+                     double points, const QColor &color = QColor());
+// A button that Enter never presses unless asked; with a valid `background`, of that colour.
+QPushButton *MakeButton(QWidget *parent, const char *name, TwipsBox at, const QString &caption,
+                        const QColor &background = QColor());
+// A list of lines, one selected at a time, not editable.
+QListWidget *MakeList(QWidget *parent, const char *name, TwipsBox at);
+// A one-line text box holding `text`.
+QLineEdit *MakeTextBox(QWidget *parent, const char *name, TwipsBox at, const QString &text = QString());
+
+// Tab moves through `controls` in the order given.
+void SetTabChain(std::initializer_list<QWidget *> controls);
+
+// The selected line of a list, "" when none is selected.
+QString SelectedLine(const QListWidget *list);
+
+// A click of `button` runs `handler` of `window`.
+template <class W>
+void OnClick(QAbstractButton *button, W *window, void (W::*handler)()) {
+    QObject::connect(button, &QAbstractButton::clicked, window, [window, handler] { (window->*handler)(); });
+}
+
+// A change of the bar's value runs `handler` of `window`.
+template <class W>
+void OnChange(QScrollBar *bar, W *window, void (W::*handler)()) {
+    QObject::connect(bar, &QScrollBar::valueChanged, window, [window, handler] { (window->*handler)(); });
+}
+
+// A change of the list's selection runs `handler` of `window`, except while the
+// window refills the list, that is while `filling` is set.
+template <class W>
+void OnListClick(QListWidget *list, W *window, const bool &filling, void (W::*handler)()) {
+    QObject::connect(list, &QListWidget::itemSelectionChanged, window, [window, &filling, handler] {
+        if (!filling) (window->*handler)();
+    });
+}
+
+}  // namespace Vesk
