@@ -1,8 +1,18 @@
 #include "common/PrinterIcon.h"
 
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QWidget>
 
 #include "common/StatusHint.h"
+#include "platform/launcher/Launcher.h"
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
@@ -46,8 +56,87 @@ void PrinterIconMouseMove() {
     if (!hint.isEmpty()) ShowHint(hint);
 }
 
-void InstallPrinterNotices() {
-    printer::SetNoticeSink([](const QString &message) { ShowHint(message); });
+namespace {
+
+// The notice's buttons are flat, as the status bar's panels are, and read as links.
+QToolButton *noticeButton(QWidget *parent, const char *name, const QString &text, const QString &tip) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+class PrintNotice : public QFrame {
+public:
+    explicit PrintNotice(QWidget *parent) : QFrame(parent) {
+        setObjectName(QStringLiteral("PrintNotice"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        text_ = new QLabel(this);
+        text_->setObjectName(QStringLiteral("PrintNoticeText"));
+        row->addWidget(text_);
+        files_ = new QHBoxLayout;
+        files_->setSpacing(0);
+        row->addLayout(files_);
+        folder_ = noticeButton(this, "PrintNoticeFolder", QStringLiteral("Open Folder"), QString());
+        row->addWidget(folder_);
+        close_ = noticeButton(this, "PrintNoticeClose", QStringLiteral("\u00D7"), QStringLiteral("Close this notice"));
+        close_->setAccessibleName(QStringLiteral("Close"));
+        row->addWidget(close_);
+        connect(close_, &QToolButton::clicked, this, &QWidget::hide);
+        connect(folder_, &QToolButton::clicked, this, [this] { launcher::OpenUrl(QUrl::fromLocalFile(folderPath_)); });
+        hide();
+    }
+
+    void tell(const printer::PrintNotice &n) {
+        for (QToolButton *b : findChildren<QToolButton *>(QStringLiteral("PrintNoticeFile"))) delete b;
+        if (n.kind == printer::PrintNotice::Started) {
+            hide();
+            return;
+        }
+        if (n.kind == printer::PrintNotice::Failed) {
+            text_->setText(n.message);
+            folder_->hide();
+        } else {
+            text_->setText(n.files.size() == 1 ? QStringLiteral("Printed to")
+                                               : QStringLiteral("Printed to %1 files:").arg(n.files.size()));
+            const QFontMetrics metrics(font());
+            for (const QString &path : n.files) {
+                const QString name = metrics.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, 320);
+                QToolButton *b = noticeButton(this, "PrintNoticeFile", name, QStringLiteral("Open %1").arg(path));
+                QFont underlined = b->font();
+                underlined.setUnderline(true);
+                b->setFont(underlined);
+                connect(b, &QToolButton::clicked, this, [path] { launcher::OpenFile(path); });
+                files_->addWidget(b);
+            }
+            folderPath_ = QFileInfo(n.files.value(0)).absolutePath();
+            folder_->setToolTip(QStringLiteral("Open %1").arg(folderPath_));
+            folder_->setVisible(!n.files.isEmpty());
+        }
+        show();
+    }
+
+private:
+    QLabel *text_;
+    QHBoxLayout *files_;
+    QToolButton *folder_;
+    QToolButton *close_;
+    QString folderPath_;
+};
+
+}  // namespace
+
+void InstallPrinterNotices(QStatusBar *bar) {
+    auto *notice = new PrintNotice(bar);
+    bar->addPermanentWidget(notice);
+    printer::SetNoticeSink([notice = QPointer<PrintNotice>(notice)](const printer::PrintNotice &n) {
+        if (notice) notice->tell(n);
+    });
 }
 
 }  // namespace Vesk
