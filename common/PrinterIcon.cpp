@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolButton>
@@ -80,7 +81,7 @@ public:
         text_->setObjectName(QStringLiteral("PrintNoticeText"));
         row->addWidget(text_);
         files_ = new QHBoxLayout;
-        files_->setSpacing(0);
+        files_->setSpacing(2);
         row->addLayout(files_);
         folder_ = noticeButton(this, "PrintNoticeFolder", QStringLiteral("Open Folder"), QString());
         row->addWidget(folder_);
@@ -93,21 +94,21 @@ public:
     }
 
     void tell(const printer::PrintNotice &n) {
-        for (QToolButton *b : findChildren<QToolButton *>(QStringLiteral("PrintNoticeFile"))) delete b;
+        for (QToolButton *b : fileButtons()) delete b;
         if (n.kind == printer::PrintNotice::Started) {
             hide();
             return;
         }
         if (n.kind == printer::PrintNotice::Failed) {
-            text_->setText(n.message);
+            words_ = n.message;
             folder_->hide();
         } else {
-            text_->setText(n.files.size() == 1 ? QStringLiteral("Printed to")
-                                               : QStringLiteral("Printed to %1 files:").arg(n.files.size()));
-            const QFontMetrics metrics(font());
+            words_ = n.files.size() == 1 ? QStringLiteral("Printed to")
+                                         : QStringLiteral("Printed to %1 files:").arg(n.files.size());
             for (const QString &path : n.files) {
-                const QString name = metrics.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, 320);
-                QToolButton *b = noticeButton(this, "PrintNoticeFile", name, QStringLiteral("Open %1").arg(path));
+                QToolButton *b = noticeButton(this, "PrintNoticeFile", QFileInfo(path).fileName(),
+                                              QStringLiteral("Open %1").arg(path));
+                b->setProperty("name", b->text());
                 QFont underlined = b->font();
                 underlined.setUnderline(true);
                 b->setFont(underlined);
@@ -118,14 +119,65 @@ public:
             folder_->setToolTip(QStringLiteral("Open %1").arg(folderPath_));
             folder_->setVisible(!n.files.isEmpty());
         }
+        text_->setToolTip(n.kind == printer::PrintNotice::Failed ? words_ : QString());
+        fit();
         show();
     }
 
+    // The notice takes the room the status bar has and shortens long names to
+    // it: it never widens the main window.
+    QSize minimumSizeHint() const override {
+        return QSize(close_->sizeHint().width() + 80, QFrame::minimumSizeHint().height());
+    }
+    // Room for every name in full.
+    QSize sizeHint() const override {
+        const int gap = layout()->spacing();
+        int width = QFontMetrics(text_->font()).horizontalAdvance(words_) + close_->sizeHint().width() + gap;
+        if (!folder_->isHidden()) width += folder_->sizeHint().width() + gap;
+        for (QToolButton *b : fileButtons()) {
+            const QFontMetrics name(b->font());
+            width += b->sizeHint().width() - name.horizontalAdvance(b->text()) +
+                     name.horizontalAdvance(b->property("name").toString()) + gap;
+        }
+        return QSize(width + 4, QFrame::sizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QFrame::resizeEvent(event);
+        fit();
+    }
+
 private:
+    QList<QToolButton *> fileButtons() const {
+        return findChildren<QToolButton *>(QStringLiteral("PrintNoticeFile"));
+    }
+
+    void fit() {
+        const int gap = layout()->spacing();
+        int room = width() - close_->sizeHint().width() - gap;
+        if (!folder_->isHidden()) room -= folder_->sizeHint().width() + gap;
+        const QFontMetrics words(text_->font());
+        const QList<QToolButton *> files = fileButtons();
+        if (files.isEmpty()) {
+            text_->setText(words.elidedText(words_, Qt::ElideMiddle, std::max(room, 40)));
+            return;
+        }
+        text_->setText(words_);
+        room -= words.horizontalAdvance(words_) + gap;
+        const int each = room / static_cast<int>(files.size()) - gap;
+        for (QToolButton *b : files) {
+            const QFontMetrics name(b->font());
+            const int frame = b->sizeHint().width() - name.horizontalAdvance(b->text());
+            b->setText(name.elidedText(b->property("name").toString(), Qt::ElideMiddle, std::max(each - frame, 40)));
+        }
+    }
+
     QLabel *text_;
     QHBoxLayout *files_;
     QToolButton *folder_;
     QToolButton *close_;
+    QString words_;
     QString folderPath_;
 };
 

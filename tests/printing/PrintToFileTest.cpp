@@ -292,7 +292,9 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
         file = f.out.dir.filePath(added[0]);
         EXPECT_TRUE(f.notice()->isVisibleTo(&f.w));
         ASSERT_EQ(f.fileButtons().size(), 1);
-        EXPECT_EQ(f.fileButtons()[0]->text(), QFileInfo(file).fileName());
+        const QString name = QFileInfo(file).fileName();
+        QToolButton *b = f.fileButtons()[0];
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; })) << "the name in full while there is room";
         EXPECT_TRUE(f.fileButtons()[0]->toolTip().contains(file)) << "the whole path is shown on the button";
     }
 
@@ -317,6 +319,23 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
     // Or until the user closes it.
     QTest::mouseClick(f.button("PrintNoticeClose"), Qt::LeftButton);
     EXPECT_FALSE(f.notice()->isVisibleTo(&f.w));
+}
+
+TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
+    NoticeFixture f;
+    const QSize before = f.w.size();
+    const QString name = QStringLiteral("Letters to every customer of the Yellow Pages about the new opening hours "
+                                        "of the shop on Main Street, December 2026.pdf");
+    printer::Printer().setOutputFileName(f.out.dir.filePath(name));
+    printer::Printer().Print(QStringLiteral("a letter"));
+    printer::Printer().EndDoc();
+    ASSERT_EQ(f.fileButtons().size(), 1);
+    QToolButton *b = f.fileButtons()[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); })) << b->text().toStdString();
+    EXPECT_EQ(f.w.size(), before);
+    EXPECT_TRUE(b->text().endsWith(QStringLiteral(".pdf"))) << "the middle gives way, the ends stay";
+    EXPECT_TRUE(b->toolTip().contains(name));
+    EXPECT_LE(b->mapTo(&f.w, QPoint(b->width(), 0)).x(), f.w.width()) << "the whole button is in the window";
 }
 
 TEST(PrintNotice, AJobThatFailedSaysWhyUntilTheNextJob) {

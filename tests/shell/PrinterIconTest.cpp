@@ -143,6 +143,8 @@ TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     QTemporaryDir dir;
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
     QStatusBar bar;
+    bar.resize(640, 24);
+    bar.show();
     Vesk::InstallPrinterNotices(&bar);
     printer::Printer().resetToDefaults();
     printer::Printer().Print(QStringLiteral("to a file"));
@@ -154,7 +156,8 @@ TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     ASSERT_TRUE(result.sent);
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->text(), QFileInfo(result.outputFile).fileName());
+    const QString name = QFileInfo(result.outputFile).fileName();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->text() == name; })) << file->text().toStdString();
     EXPECT_TRUE(file->toolTip().contains(result.outputFile));
     EXPECT_TRUE(bar.findChild<QWidget *>(QStringLiteral("PrintNotice"))->isVisibleTo(&bar))
         << "a later hint leaves the notice";
