@@ -176,6 +176,11 @@ bool FontExists(const QString &name);
 // printers have always set them. A tab moves on to the first stop after the
 // position it stands at. Distances are in the font's dots.
 double TabStopDistance(const QFontMetricsF &metrics);
+// The stop a tab at `x` moves on to, x in the font's dots from the left edge of
+// the printable area, `stop` the distance between stops.
+inline double NextTabStop(double x, double stop) {
+    return (std::floor(x / stop + 1e-9) + 1) * stop;
+}
 // Calls piece(run, x) for each run of `line` between tabs that is not empty, x
 // its left edge; `x` is where the line starts. Returns where the line ends.
 template <class Piece>
@@ -191,7 +196,7 @@ double ForEachTabbedRun(QStringView line, double x, const QFontMetricsF &metrics
         }
         if (tab < 0) return x;
         if (stop <= 0) stop = TabStopDistance(metrics);
-        x = (std::floor(x / stop + 1e-9) + 1) * stop;
+        x = NextTabStop(x, stop);
         from = tab + 1;
     }
 }
