@@ -1,8 +1,19 @@
 #include "common/PrinterIcon.h"
 
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QUrl>
 #include <QWidget>
 
 #include "common/StatusHint.h"
+#include "platform/launcher/Launcher.h"
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
@@ -46,8 +57,138 @@ void PrinterIconMouseMove() {
     if (!hint.isEmpty()) ShowHint(hint);
 }
 
-void InstallPrinterNotices() {
-    printer::SetNoticeSink([](const QString &message) { ShowHint(message); });
+namespace {
+
+// The notice's buttons are flat, as the status bar's panels are, and read as links.
+QToolButton *noticeButton(QWidget *parent, const char *name, const QString &text, const QString &tip) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoRaise(true);
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+class PrintNotice : public QFrame {
+public:
+    explicit PrintNotice(QWidget *parent) : QFrame(parent) {
+        setObjectName(QStringLiteral("PrintNotice"));
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        text_ = new QLabel(this);
+        text_->setObjectName(QStringLiteral("PrintNoticeText"));
+        row->addWidget(text_);
+        files_ = new QHBoxLayout;
+        files_->setSpacing(2);
+        row->addLayout(files_);
+        folder_ = noticeButton(this, "PrintNoticeFolder", QStringLiteral("Open Folder"), QString());
+        row->addWidget(folder_);
+        close_ = noticeButton(this, "PrintNoticeClose", QStringLiteral("\u00D7"), QStringLiteral("Close this notice"));
+        close_->setAccessibleName(QStringLiteral("Close"));
+        row->addWidget(close_);
+        connect(close_, &QToolButton::clicked, this, &QWidget::hide);
+        connect(folder_, &QToolButton::clicked, this, [this] { launcher::OpenUrl(QUrl::fromLocalFile(folderPath_)); });
+        hide();
+    }
+
+    void tell(const printer::PrintNotice &n) {
+        for (QToolButton *b : fileButtons()) delete b;
+        if (n.kind == printer::PrintNotice::Started) {
+            hide();
+            return;
+        }
+        if (n.kind == printer::PrintNotice::Failed) {
+            words_ = n.message;
+            folder_->hide();
+        } else {
+            words_ = n.files.size() == 1 ? QStringLiteral("Printed to")
+                                         : QStringLiteral("Printed to %1 files:").arg(n.files.size());
+            for (const QString &path : n.files) {
+                QToolButton *b = noticeButton(this, "PrintNoticeFile", QFileInfo(path).fileName(),
+                                              QStringLiteral("Open %1").arg(path));
+                b->setProperty("name", b->text());
+                QFont underlined = b->font();
+                underlined.setUnderline(true);
+                b->setFont(underlined);
+                connect(b, &QToolButton::clicked, this, [path] { launcher::OpenFile(path); });
+                files_->addWidget(b);
+            }
+            folderPath_ = QFileInfo(n.files.value(0)).absolutePath();
+            folder_->setToolTip(QStringLiteral("Open %1").arg(folderPath_));
+            folder_->setVisible(!n.files.isEmpty());
+        }
+        text_->setToolTip(n.kind == printer::PrintNotice::Failed ? words_ : QString());
+        fit();
+        show();
+    }
+
+    // The notice takes the room the status bar has and shortens long names to
+    // it: it never widens the main window.
+    QSize minimumSizeHint() const override {
+        return QSize(close_->sizeHint().width() + 80, QFrame::minimumSizeHint().height());
+    }
+    // Room for every name in full.
+    QSize sizeHint() const override {
+        const int gap = layout()->spacing();
+        int width = QFontMetrics(text_->font()).horizontalAdvance(words_) + close_->sizeHint().width() + gap;
+        if (!folder_->isHidden()) width += folder_->sizeHint().width() + gap;
+        for (QToolButton *b : fileButtons()) {
+            const QFontMetrics name(b->font());
+            width += b->sizeHint().width() - name.horizontalAdvance(b->text()) +
+                     name.horizontalAdvance(b->property("name").toString()) + gap;
+        }
+        return QSize(width + 4, QFrame::sizeHint().height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override {
+        QFrame::resizeEvent(event);
+        fit();
+    }
+
+private:
+    QList<QToolButton *> fileButtons() const {
+        return findChildren<QToolButton *>(QStringLiteral("PrintNoticeFile"));
+    }
+
+    void fit() {
+        const int gap = layout()->spacing();
+        int room = width() - close_->sizeHint().width() - gap;
+        if (!folder_->isHidden()) room -= folder_->sizeHint().width() + gap;
+        const QFontMetrics words(text_->font());
+        const QList<QToolButton *> files = fileButtons();
+        if (files.isEmpty()) {
+            text_->setText(words.elidedText(words_, Qt::ElideMiddle, std::max(room, 40)));
+            return;
+        }
+        text_->setText(words_);
+        room -= words.horizontalAdvance(words_) + gap;
+        const int each = room / static_cast<int>(files.size()) - gap;
+        for (QToolButton *b : files) {
+            const QFontMetrics name(b->font());
+            const int frame = b->sizeHint().width() - name.horizontalAdvance(b->text());
+            b->setText(name.elidedText(b->property("name").toString(), Qt::ElideMiddle, std::max(each - frame, 40)));
+        }
+    }
+
+    QLabel *text_;
+    QHBoxLayout *files_;
+    QToolButton *folder_;
+    QToolButton *close_;
+    QString words_;
+    QString folderPath_;
+};
+
+}  // namespace
+
+void InstallPrinterNotices(QStatusBar *bar) {
+    auto *notice = new PrintNotice(bar);
+    bar->addPermanentWidget(notice);
+    printer::SetNoticeSink([notice = QPointer<PrintNotice>(notice)](const printer::PrintNotice &n) {
+        if (notice) notice->tell(n);
+    });
 }
 
 }  // namespace Vesk

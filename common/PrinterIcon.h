@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QStatusBar;
 class QWidget;
 
 namespace Vesk {
@@ -31,8 +32,12 @@ QString PrinterIconHint(unsigned version);
 void ShowPrinterBusy(bool shown);
 void SetPrinterBusySink(std::function<void(bool shown)> sink);
 
-// Routes the printer's notices (where a job printed to a file went, why one
-// failed) to the status bar's hint panel.
-void InstallPrinterNotices();
+// The printer's notice at the right of the main window's status bar, its widget
+// named "PrintNotice": after a job or run written to files it names each file on
+// a button that opens it ("PrintNoticeFile"), with a button that opens their
+// folder ("PrintNoticeFolder"); after a job that failed it says why. It stays
+// until the user closes it ("PrintNoticeClose") or the next job begins: the hint
+// panel beside it changes with every step and could not keep it.
+void InstallPrinterNotices(QStatusBar *bar);
 
 }  // namespace Vesk

@@ -295,9 +295,12 @@ void Envelope::Command5_Click() {
     for (size_t i = 0; i < 4; ++i) returns[i] = PrintedLine(returnLines()[i]);
     for (size_t i = 0; i < 7; ++i) deliveries[i] = PrintedLine(deliveryLines()[i]);
     printing::EnvelopeHost &host = host_;
+    // "Printing envelope." stands until the printing routine takes the panel over;
+    // when the envelope is done the panel shows the program's title again, and the
+    // printer's notice tells where a file went.
+    host.setStatus(QStringLiteral("Printing envelope."));
     printing::PrintEnvelope(returns, Vesk::ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
     hide();
-    host.setStatus(QStringLiteral("Printing envelope."));
 }
 
 void Envelope::Command1_Click() {

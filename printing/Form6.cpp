@@ -1,6 +1,10 @@
 #include "printing/Form6.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -9,11 +13,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <optional>
 
 #include "books/rules/BookContext.h"
 #include "common/ShellState.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "platform/printer/Printer.h"
 #include "printing/rules/PrintState.h"
 
 using Vesk::PlaceTwips;
@@ -25,9 +31,41 @@ QPointer<Form6> g_form6;
 // True while the print button's work runs: the dialog then stays as it is.
 bool g_busy = false;
 
-void SetSizeTwips(QWidget *w, int width, int height) {
-    w->setFixedSize(TwipsToPixels(width), TwipsToPixels(height));
-}
+// The book choice's panel: dark, so that the yellow and the white captions read.
+const QColor kPanel(64, 64, 64);
+
+// A book option on the dark panel. Its palette carries the colours the style
+// draws it with: the caption in its own colour on the panel, the indicator a
+// light circle with a dark mark, so each stands out from what is behind it.
+// The focus is drawn here too, in the caption's colour: the styles' own focus
+// marks are meant for light backgrounds and all but vanish on the panel.
+class BookOption : public QRadioButton {
+public:
+    BookOption(const QString &caption, const QColor &color, QWidget *parent) : QRadioButton(caption, parent) {
+        QPalette p = palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            p.setColor(group, QPalette::Window, kPanel);
+            p.setColor(group, QPalette::WindowText, color);
+            p.setColor(group, QPalette::Base, Qt::white);
+            p.setColor(group, QPalette::Text, Qt::black);
+            p.setColor(group, QPalette::Highlight, color);
+        }
+        setPalette(p);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QRadioButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        QRect box = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this);
+        box.setWidth(std::min(box.width(), fontMetrics().horizontalAdvance(text().remove(QLatin1Char('&'))) + 4));
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+};
 
 }  // namespace
 
@@ -60,7 +98,7 @@ Form6 *Form6::OpenForMerge(printing::PrintHost &host) {
         g_form6 = new Form6(host);
         g_form6->Form_Load();
     }
-    SetSizeTwips(g_form6, 3450, 1815);
+    Vesk::SetOuterSizeTwips(g_form6, 3450, 1815);
     return Open(host);
 }
 
@@ -73,24 +111,26 @@ Form6::Form6(printing::PrintHost &host)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setFont(Vesk::DialogFont());
-    SetSizeTwips(this, 3510, 3765);
+    // The stored design gives the client area.
+    setFixedSize(TwipsToPixels(3510), TwipsToPixels(3765));
 
     // The book choice stands on a dark panel, so its yellow and white captions read.
     Frame2 = new QFrame(this);
     Frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Frame2->setStyleSheet(QStringLiteral("QFrame { background: rgb(64, 64, 64); }"));
+    QPalette panel = Frame2->palette();
+    panel.setColor(QPalette::Window, kPanel);
+    Frame2->setPalette(panel);
+    Frame2->setAutoFillBackground(true);
     PlaceTwips(Frame2, 120, 75, 2175, 1215);
 
-    auto bookOption = [this](const QString &caption, const char *color, int top, int width) {
-        auto *option = new QRadioButton(caption, this);
-        option->setStyleSheet(
-            QStringLiteral("QRadioButton { color: %1; background: rgb(64, 64, 64); }").arg(QLatin1String(color)));
+    auto bookOption = [this](const QString &caption, const QColor &color, int top, int width) {
+        auto *option = new BookOption(caption, color, this);
         PlaceTwips(option, 240, top, width, 255);
         return option;
     };
-    Option1 = bookOption(QStringLiteral("&Yellow Pages Only"), "rgb(255, 255, 0)", 240, 1935);
-    Option2 = bookOption(QStringLiteral("&White Pages Only"), "rgb(255, 255, 255)", 600, 1815);
-    Option3 = bookOption(QStringLiteral("&Both"), "rgb(230, 230, 230)", 960, 1815);
+    Option1 = bookOption(QStringLiteral("&Yellow Pages Only"), QColor(255, 255, 0), 240, 1935);
+    Option2 = bookOption(QStringLiteral("&White Pages Only"), QColor(255, 255, 255), 600, 1815);
+    Option3 = bookOption(QStringLiteral("&Both"), QColor(255, 255, 255), 960, 1815);
     // The first option takes the focus when the dialog shows, and with it the choice.
     Option1->setChecked(true);
 
@@ -103,6 +143,14 @@ Form6::Form6(printing::PrintHost &host)
     PlaceTwips(Option5, 120, 480, 2000, 230);
     Option6 = new QRadioButton(QStringLiteral("Mini; 3.2\" X 5.0\""), Frame1);
     PlaceTwips(Option6, 120, 720, 1815, 230);
+
+    // Each set is a choice of its own: the books stand on the dialog and the
+    // styles in their frame, and a click, Space or an access key on the chosen
+    // option never leaves a set without a choice.
+    bookChoice_ = new QButtonGroup(this);
+    for (QRadioButton *option : {Option1, Option2, Option3}) bookChoice_->addButton(option);
+    styleChoice_ = new QButtonGroup(this);
+    for (QRadioButton *option : {Option4, Option5, Option6}) styleChoice_->addButton(option);
 
     Frame3 = new QGroupBox(QStringLiteral("Tip"), this);
     PlaceTwips(Frame3, 120, 2640, 3255, 1095);
@@ -167,11 +215,14 @@ void Form6::Command1_Click() {
     }
     g_busy = true;
     hide();
-    SetSizeTwips(this, 5165, 3180);
+    Vesk::SetOuterSizeTwips(this, 5165, 3180);
     Vesk::SavedBook = Vesk::CurrentBook;
     const std::vector<int> chosen = books();
     const printing::PageStyle chosenStyle = style();
     printing::PrintHost &host = host_;
+    // Everything one press prints (the letters of a merge, both books of "Both")
+    // is one run: printed to a file, it all goes into one file.
+    std::optional<printer::PrintRun> run(std::in_place);
 
     if (Vesk::MergeFlag == 1) {
         Vesk::MergeFlag = 0;
@@ -202,6 +253,7 @@ void Form6::Command1_Click() {
     Vesk::ReportMode = 0;
     Vesk::ListingMode = 0;
     Vesk::CurrentBook = Vesk::SavedBook;
+    run.reset();
     g_busy = false;
     if (closed) {
         closing_ = true;

@@ -7,6 +7,7 @@
 
 #include "printing/rules/ReportRun.h"
 
+class QButtonGroup;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -63,5 +64,7 @@ private:
     void runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void()> &job);
 
     printing::PrintHost &host_;
+    QButtonGroup *bookChoice_;
+    QButtonGroup *styleChoice_;
     bool closing_ = false;
 };

@@ -350,7 +350,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Image8->installEventFilter(this);
     Picture5->installEventFilter(this);
     Image8->setMouseTracking(true);
-    InstallPrinterNotices();
+    InstallPrinterNotices(StatusBar1);
     SetPrinterBusySink([icon = QPointer<QLabel>(Image8), shape = QPointer<QFrame>(Shape10)](bool shown) {
         if (icon) icon->setVisible(shown);
         if (shape && !shown) shape->hide();

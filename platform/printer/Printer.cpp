@@ -1,5 +1,7 @@
 #include "platform/printer/Printer.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <cmath>
@@ -17,13 +19,13 @@ std::unique_ptr<Backend> &backend() {
     return b;
 }
 
-std::function<void(const QString &)> &noticeSink() {
-    static std::function<void(const QString &)> sink;
+std::function<void(const PrintNotice &)> &noticeSink() {
+    static std::function<void(const PrintNotice &)> sink;
     return sink;
 }
 
-void notice(const QString &message) {
-    if (noticeSink()) noticeSink()(message);
+void notice(const PrintNotice &n) {
+    if (noticeSink()) noticeSink()(n);
 }
 
 // CR LF, a lone LF and a lone CR each end a line.
@@ -72,8 +74,19 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
     return next;
 }
 
-void SetNoticeSink(std::function<void(const QString &)> sink) {
+void SetNoticeSink(std::function<void(const PrintNotice &)> sink) {
     noticeSink() = std::move(sink);
+}
+
+QString UnusedFileName(const QString &path) {
+    if (!QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.fileName().chopped(suffix.size());
+    for (int n = 2;; ++n) {
+        const QString next = info.dir().filePath(QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix));
+        if (!QFileInfo::exists(next)) return next;
+    }
 }
 
 QFont MakePrintFont(const QString &name, double size, bool bold, bool italic) {
@@ -121,6 +134,10 @@ Page Expand(const PrintedPage &page, const std::vector<PrintFont> &fonts) {
     return out;
 }
 
+double TabStopDistance(const QFontMetricsF &metrics) {
+    return 8 * metrics.horizontalAdvance(QLatin1Char('x'));
+}
+
 bool FontExists(const QString &name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) return false;
@@ -141,7 +158,7 @@ QSizeF DefaultPrintableSize(const QPageSize &paper, PageOrientation orientation)
 PrinterObject::PrinterObject() : fontName_(kDefaultFont) {}
 
 void PrinterObject::resetToDefaults() {
-    if (jobOpen_ && !killed_) backend()->jobCancelled();
+    if ((jobOpen_ && !killed_) || gathering_) backend()->jobCancelled();
     *this = PrinterObject();
 }
 
@@ -228,7 +245,7 @@ double PrinterObject::TextHeight(const QString &text) const {
 double PrinterObject::TextWidth(const QString &text) const {
     const QFontMetricsF &fm = metricsFor(fontName_, fontSize_, bold_, italic_).metrics;
     double widest = 0;
-    for (const QString &line : splitLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QString &line : splitLines(text)) widest = std::max(widest, ForEachTabbedRun(line, 0, fm, [](auto, auto) {}));
     return widest / kFontDotsPerInch / unit();
 }
 
@@ -237,20 +254,35 @@ void PrinterObject::beginOutput() {
     jobOpen_ = true;
     killed_ = false;
     hasOutput_ = false;
+    if (gathering_) {
+        // A later job of a run gathered in one file: its first page follows the
+        // pages of the jobs before it.
+        firstPage_ = pageNumber_ + 1;
+        openPage();
+        return;
+    }
+    notice({PrintNotice::Started, {}, {}});
     job_.deviceName = device_;
-    job_.outputFile = outputFile_;
+    job_.outputFile = outputFile_.isEmpty() || mayReplace_ ? outputFile_ : UnusedFileName(outputFile_);
     job_.paper = paper_;
     job_.fonts.clear();
     font_ = -1;
     pageNumber_ = 0;
+    firstPage_ = 1;
     page_.clear();
     backend()->jobStarted(job_);
+    gathering_ = runDepth_ > 0 && backend()->writesFile(job_);
+    runHasOutput_ = false;
     startPage();
 }
 
 void PrinterObject::startPage() {
     // The finished page goes to the backend; its storage is kept for the next.
-    if (pageNumber_ > 0 && !killed_) backend()->pageFinished(pageNumber_, page_, job_.fonts);
+    if (pageNumber_ >= firstPage_ && !killed_) backend()->pageFinished(pageNumber_, page_, job_.fonts);
+    openPage();
+}
+
+void PrinterObject::openPage() {
     page_.clear();
     page_.orientation = orientation_;
     ++pageNumber_;
@@ -355,14 +387,18 @@ void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLin
     // The last line: printed, its width measured when the position stays after it.
     double width = 0;
     if (open) {
-        if (!endLine) width = fm.horizontalAdvance(QStringView(page_.text).mid(qsizetype(start)).toString());
+        if (!endLine)
+            width = ForEachTabbedRun(QStringView(page_.text).mid(qsizetype(start)), x_ * kFontDotsPerInch, fm,
+                                     [](auto, auto) {}) -
+                    x_ * kFontDotsPerInch;
         endText(start);
     } else if (!endLine) {
         // An abandoned job prints nothing but still moves the position.
         QString last;
         for (QStringView piece : pieces) last += piece;
         const qsizetype cut = std::max(last.lastIndexOf(QLatin1Char('\r')), last.lastIndexOf(QLatin1Char('\n')));
-        width = fm.horizontalAdvance(last.mid(cut + 1));
+        width = ForEachTabbedRun(QStringView(last).mid(cut + 1), x_ * kFontDotsPerInch, fm, [](auto, auto) {}) -
+                x_ * kFontDotsPerInch;
     }
     if (endLine) {
         x_ = 0;
@@ -408,24 +444,56 @@ JobResult PrinterObject::EndDoc() {
     if (send) {
         // A page begun by NewPage and left empty is not ejected: routines that end
         // every page with NewPage would otherwise waste a blank sheet at the end.
-        if (pageNumber_ == 1 || !page_.marks.empty()) backend()->pageFinished(pageNumber_, page_, job_.fonts);
-        result = backend()->jobEnded(job_);
-    } else if (!killed_) {
+        if (pageNumber_ == firstPage_ || !page_.marks.empty())
+            backend()->pageFinished(pageNumber_, page_, job_.fonts);
+        if (gathering_)
+            runHasOutput_ = true;  // the file is written when the run ends
+        else
+            result = backend()->jobEnded(job_);
+    } else if (!killed_ && !gathering_) {
         backend()->jobDropped();
     }
     jobOpen_ = false;
     killed_ = false;
     hasOutput_ = false;
     page_.clear();
-    pageNumber_ = 0;
+    if (!gathering_) {
+        pageNumber_ = 0;
+        firstPage_ = 1;
+    }
     x_ = 0;
     y_ = 0;
-    if (!send) return result;
-    if (!result.error.isEmpty())
-        notice(result.error);
-    else if (!result.outputFile.isEmpty())
-        notice(QStringLiteral("Printed to the file %1").arg(result.outputFile));
+    if (send && !gathering_) handedOver(result);
     return result;
+}
+
+JobResult PrinterObject::EndRun() {
+    JobResult result;
+    if (runDepth_ == 0 || --runDepth_ > 0) return result;
+    if (jobOpen_) EndDoc();
+    if (!gathering_) return result;
+    gathering_ = false;
+    pageNumber_ = 0;
+    firstPage_ = 1;
+    if (!runHasOutput_) {
+        backend()->jobDropped();
+        return result;
+    }
+    runHasOutput_ = false;
+    result = backend()->jobEnded(job_);
+    handedOver(result);
+    return result;
+}
+
+void PrinterObject::handedOver(const JobResult &result) {
+    if (!result.error.isEmpty()) {
+        notice({PrintNotice::Failed, {}, result.error});
+        return;
+    }
+    if (result.outputFile.isEmpty()) return;
+    // The user's own file is theirs to replace once; later jobs take free names.
+    if (result.outputFile == outputFile_) mayReplace_ = false;
+    notice({PrintNotice::Written, {result.outputFile}, {}});
 }
 
 void PrinterObject::KillDoc() {
@@ -434,6 +502,11 @@ void PrinterObject::KillDoc() {
     page_.clear();
     page_.orientation = orientation_;
     pageNumber_ = 1;
+    firstPage_ = 1;
+    // A run gathered in one file loses the file: what was gathered is abandoned
+    // with the job, and a later job of the run starts a new file.
+    gathering_ = false;
+    runHasOutput_ = false;
     backend()->jobCancelled();
 }
 
@@ -442,13 +515,14 @@ QString PrinterObject::DeviceName() const {
 }
 
 bool PrinterObject::setDevice(const QString &deviceName) {
-    if (jobOpen_ || !backend()->printerNames().contains(deviceName)) return false;
-    const QString keepOutput = outputFile_;
-    const QPageSize keepPaper = paper_;
+    if (jobOpen_ || gathering_ || !backend()->printerNames().contains(deviceName)) return false;
+    const PrinterObject kept = *this;
     *this = PrinterObject();
     device_ = deviceName;
-    outputFile_ = keepOutput;
-    paper_ = keepPaper;
+    outputFile_ = kept.outputFile_;
+    mayReplace_ = kept.mayReplace_;
+    paper_ = kept.paper_;
+    runDepth_ = kept.runDepth_;
     return true;
 }
 

@@ -11,11 +11,13 @@
 // Positions are kept in inches from the top-left corner of the printable area,
 // whatever the scale unit.
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,6 +140,8 @@ public:
     virtual QString defaultPrinterName() = 0;
     // Size in inches of the printable area of a page.
     virtual QSizeF printableSize(const QString &deviceName, const QPageSize &paper, PageOrientation orientation) = 0;
+    // True when the job will be written to a file rather than sent to a printer.
+    virtual bool writesFile(const Job &job) { return !job.outputFile.isEmpty(); }
 
     virtual void jobStarted(const Job & /*job*/) {}
     virtual void pageStarted(int /*page*/, PageOrientation) {}
@@ -167,9 +171,50 @@ QFont MakePrintFont(const QString &name, double size, bool bold, bool italic);
 // True when the name, or a substitute of it, is an installed font family.
 bool FontExists(const QString &name);
 
-// Told where a job went when it went to a file, and of jobs that failed; the
-// shell points this at its status bar.
-void SetNoticeSink(std::function<void(const QString &message)> sink);
+// Tab stops of printed text: every 8 average character widths of the font (the
+// width of an "x"), counted from the left edge of the printable area, as text
+// printers have always set them. A tab moves on to the first stop after the
+// position it stands at. Distances are in the font's dots.
+double TabStopDistance(const QFontMetricsF &metrics);
+// The stop a tab at `x` moves on to, x in the font's dots from the left edge of
+// the printable area, `stop` the distance between stops.
+inline double NextTabStop(double x, double stop) {
+    return (std::floor(x / stop + 1e-9) + 1) * stop;
+}
+// Calls piece(run, x) for each run of `line` between tabs that is not empty, x
+// its left edge; `x` is where the line starts. Returns where the line ends.
+template <class Piece>
+double ForEachTabbedRun(QStringView line, double x, const QFontMetricsF &metrics, Piece &&piece) {
+    double stop = 0;  // measured at the first tab
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype tab = line.indexOf(u'\t', from);
+        const QStringView run = line.mid(from, (tab < 0 ? line.size() : tab) - from);
+        if (!run.isEmpty()) {
+            piece(run, x);
+            x += metrics.horizontalAdvance(run.toString());
+        }
+        if (tab < 0) return x;
+        if (stop <= 0) stop = TabStopDistance(metrics);
+        x = NextTabStop(x, stop);
+        from = tab + 1;
+    }
+}
+
+// What the user is told of the printer's work: a job begins (what was told of
+// the last one is over), a job or run was written to files, or a job failed.
+struct PrintNotice {
+    enum Kind { Started, Written, Failed };
+    Kind kind = Started;
+    QStringList files;  // Written: the files, full paths
+    QString message;    // Failed: why, in words for a person
+};
+// The shell points this at its status bar.
+void SetNoticeSink(std::function<void(const PrintNotice &notice)> sink);
+
+// `path` when no file has that name, else the first "name (2).pdf", "name
+// (3).pdf" ... beside it that is free.
+QString UnusedFileName(const QString &path);
 
 class PrinterObject {
 public:
@@ -231,8 +276,8 @@ public:
     // until EndDoc. With no job begun there is nothing to abandon.
     void KillDoc();
 
-    // 0 when no job is open, else the page being printed.
-    int Page() const { return jobOpen_ ? pageNumber_ : 0; }
+    // 0 when no job is open, else the page of the job being printed.
+    int Page() const { return jobOpen_ ? pageNumber_ - firstPage_ + 1 : 0; }
     bool JobOpen() const { return jobOpen_; }
     bool JobCancelled() const { return killed_; }
 
@@ -247,10 +292,24 @@ public:
     QPageSize PaperSize() const { return paper_; }
     void setPaperSize(const QPageSize &paper) { paper_ = paper; }
 
-    // Printing to a file: every job is written as a PDF to this path until it is
-    // set back to "".
+    // Printing to a file: jobs are written as PDF to this path until it is set
+    // back to "". The path is the user's choice, so the first job written there
+    // replaces a file of that name; after that each job goes to the first free
+    // name beside it (UnusedFileName), so nothing printed is replaced unasked.
     QString OutputFileName() const { return outputFile_; }
-    void setOutputFileName(const QString &path) { outputFile_ = path; }
+    void setOutputFileName(const QString &path) {
+        outputFile_ = path;
+        mayReplace_ = !path.isEmpty();
+    }
+
+    // The jobs printed between BeginRun and EndRun are one command of the user's.
+    // Where they go to a file they are gathered into one file, each job starting
+    // on a page of its own, written when the run ends; to a printer each job
+    // stays a job of its own. Runs nest: the outermost counts. Abandoning a job
+    // (KillDoc) abandons the file gathered so far; a later job of the run starts
+    // a new one. EndRun tells what became of the gathered file.
+    void BeginRun() { ++runDepth_; }
+    JobResult EndRun();
 
     // Back to the state of a fresh program (tests).
     void resetToDefaults();
@@ -260,6 +319,9 @@ private:
     QSizeF printable() const;
     void beginOutput();
     void startPage();
+    void openPage();
+    // Tells the notice sink what became of a job or run handed over.
+    void handedOver(const JobResult &result);
     // Starts a printed line at the current position, on a new page when it does
     // not fit; false when the job was abandoned.
     bool beginLine(double height);
@@ -279,6 +341,12 @@ private:
     QString device_;
     QPageSize paper_{QPageSize::Letter};
     QString outputFile_;
+    bool mayReplace_ = false;  // no job has written outputFile_ since the user chose it
+
+    int runDepth_ = 0;
+    bool gathering_ = false;     // a run's jobs go to one file: the backend's job spans them
+    bool runHasOutput_ = false;  // a job of the gathered run was printed
+    int firstPage_ = 1;          // the first page of the job being printed
 
     bool jobOpen_ = false;
     bool killed_ = false;
@@ -291,6 +359,15 @@ private:
 
 // The program's printer.
 PrinterObject &Printer();
+
+// One run of the program's printer for the life of the object.
+class PrintRun {
+public:
+    PrintRun() { Printer().BeginRun(); }
+    ~PrintRun() { Printer().EndRun(); }
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+};
 
 // The Printers collection: the installed printers by device name, in the
 // system's order.

@@ -71,11 +71,18 @@ QString RenderDocument(QPrinter &target, const KeptJob &document) {
                 painter.setFont(fonts[mark.font]);
                 painter.setPen(toColor(mark.line.color));
                 // The top of the line at y; a tab in the text (the search list has one
-                // between key and match) moves on to the next tab stop.
-                const QRectF box(mark.x * kFontDotsPerInch, mark.y * kFontDotsPerInch, 1e6, 1e6);
-                painter.drawText(
-                    box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs | Qt::TextDontClip,
-                    page.textOf(mark).toString());
+                // between key and match) moves on to the printer's next tab stop.
+                const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
+                const double y = mark.y * kFontDotsPerInch;
+                const QStringView text = page.textOf(mark);
+                if (!text.contains(u'\t')) {
+                    painter.drawText(QRectF(mark.x * kFontDotsPerInch, y, 1e6, 1e6), flags, text.toString());
+                    continue;
+                }
+                const QFontMetricsF metrics(fonts[mark.font]);
+                ForEachTabbedRun(text, mark.x * kFontDotsPerInch, metrics, [&](QStringView run, double x) {
+                    painter.drawText(QRectF(x, y, 1e6, 1e6), flags, run.toString());
+                });
             } else {
                 const LineItem &line = mark.line;
                 QPen pen(toColor(line.color));
@@ -112,10 +119,7 @@ JobResult WritePdf(const KeptJob &document, const QString &path) {
 QString FreePdfName(const QString &folder) {
     const QString stem = QStringLiteral("Dorvane print %1")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
-    return path;
+    return UnusedFileName(QDir(folder).filePath(stem + QStringLiteral(".pdf")));
 }
 
 // ---------------------------------------------------------------------------
@@ -126,6 +130,12 @@ QStringList SystemBackend::printerNames() {
 
 QString SystemBackend::defaultPrinterName() {
     return QPrinterInfo::defaultPrinterName();
+}
+
+bool SystemBackend::writesFile(const Job &job) {
+    if (!job.outputFile.isEmpty()) return true;
+    const QString name = job.deviceName.isEmpty() ? defaultPrinterName() : job.deviceName;
+    return name.isEmpty() || !printerNames().contains(name);
 }
 
 QSizeF SystemBackend::printableSize(const QString &deviceName, const QPageSize &paper, PageOrientation orientation) {

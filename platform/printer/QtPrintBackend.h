@@ -54,6 +54,7 @@ public:
     QStringList printerNames() override;
     QString defaultPrinterName() override;
     QSizeF printableSize(const QString &deviceName, const QPageSize &paper, PageOrientation orientation) override;
+    bool writesFile(const Job &job) override;
 
 protected:
     JobResult send(const KeptJob &document) override;
@@ -73,6 +74,7 @@ public:
     QSizeF printableSize(const QString &, const QPageSize &paper, PageOrientation orientation) override {
         return DefaultPrintableSize(paper, orientation);
     }
+    bool writesFile(const Job &) override { return true; }
 
 protected:
     JobResult send(const KeptJob &document) override;

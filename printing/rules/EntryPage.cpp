@@ -71,12 +71,12 @@ void PrintCurrentEntry(EntryPageHost &host) {
     s.text(0, Vesk::CustomFieldCaption(2) + QStringLiteral(": ") + v(Field::CustomField2));
     s.text(0, QStringLiteral("Memo: ") + v(Field::Memo));
     s.rule(7.9);
-    const printer::JobResult sent = p.EndDoc();
+    p.EndDoc();
 
     p.setFontName(host.listFontName());
     p.setFontSize(12);
     host.showPrinterIcon(false);
-    if (sent.error.isEmpty() && sent.outputFile.isEmpty()) host.setStatus(ProgramStatusTitle);
+    host.setStatus(ProgramStatusTitle);
 }
 
 }  // namespace printing

@@ -83,9 +83,9 @@ void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString
         p.setCurrentX(5);
         p.Print(line.text);
     }
-    const printer::JobResult sent = p.EndDoc();
+    p.EndDoc();
     p.setOrientation(keptOrientation);
-    if (sent.error.isEmpty() && sent.outputFile.isEmpty()) setStatus(ProgramStatusTitle);
+    setStatus(ProgramStatusTitle);
 }
 
 ZipAnswer CheckZipAnswer(const QString &answer, QString *code) {

@@ -510,10 +510,11 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
         st.block(sheet, Block{entries, e, custom1, custom2, text});
     }
 
-    const printer::JobResult sent = p.EndDoc();
+    // Where a job printed to a file went, or why it failed, the printer's notice
+    // tells beside the panel.
+    p.EndDoc();
     host.showPrinterIcon(false);
-    // Where a job printed to a file went, or why it failed, stays in the panel.
-    if (sent.error.isEmpty() && sent.outputFile.isEmpty()) host.setStatus(ProgramStatusTitle);
+    host.setStatus(ProgramStatusTitle);
     Vesk::PrintCancel = 0;
     p.setOrientation(keptOrientation);
 }

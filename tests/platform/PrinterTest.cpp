@@ -439,8 +439,8 @@ TEST(PrinterPdf, AbandonedJobWritesNoFile) {
 TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
     QTemporaryDir dir;
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
-    QString notice;
-    printer::SetNoticeSink([&](const QString &message) { notice = message; });
+    QStringList notice;
+    printer::SetNoticeSink([&](const printer::PrintNotice &n) { notice = n.files; });
     Printer().resetToDefaults();
     Printer().Print(QStringLiteral("first"));
     const printer::JobResult first = Printer().EndDoc();
@@ -454,7 +454,7 @@ TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
     EXPECT_TRUE(QFile::exists(first.outputFile));
     EXPECT_TRUE(first.outputFile.startsWith(dir.path()));
     EXPECT_NE(first.outputFile, second.outputFile) << "a later job never replaces an earlier file";
-    EXPECT_TRUE(notice.contains(second.outputFile)) << notice.toStdString();
+    EXPECT_EQ(notice, QStringList{second.outputFile});
 }
 
 TEST(PrinterPdf, LandscapePagesAreTurned) {
@@ -501,4 +501,246 @@ TEST(PrinterSystem, WithNoPrinterInstalledJobsGoToTheDocumentsFolder) {
     EXPECT_TRUE(result.outputFile.startsWith(home.root() + QStringLiteral("/Documents/")))
         << result.outputFile.toStdString();
     EXPECT_TRUE(QFile::exists(result.outputFile));
+}
+
+// ---------------------------------------------------------------------------
+// Tab stops: every eight widths of the font's "x" from the left edge of the
+// printable area.
+
+namespace {
+
+// Liberation Sans advances "x" 1024 of 2048 units: a stop every 40 points at 10 points.
+constexpr double kArialTab10 = 8 * 1024.0 / 2048.0 * 10.0 / 72.0;
+
+}  // namespace
+
+TEST(PrinterTabs, ATabMovesOnToTheNextStopFromTheLeftEdge) {
+    RecordingPrinter recorder;
+    auto &p = Printer();
+    p.setScaleMode(printer::vbInches);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    const double a = kArialA10, tab = kArialTab10;
+    struct Case {
+        const char *name;
+        double startX;  // where the text is printed
+        QString text;
+        double endX;  // where a print that keeps the position leaves it
+    };
+    const Case cases[] = {
+        {"a tab alone goes to the first stop", 0, QStringLiteral("\t"), tab},
+        {"a short text and a tab", 0, QStringLiteral("A\tA"), tab + a},
+        {"a tab standing on a stop goes to the next", 0, QStringLiteral("\t\tA"), 2 * tab + a},
+        {"a text longer than a stop", 0, QStringLiteral("AAAAAAAAA\tA"), 2 * tab + a},
+        {"the stops count from the left edge, not from the text", 1.0, QStringLiteral("\tA"), 2 * tab + a},
+        {"no tab", 1.0, QStringLiteral("AA"), 1.0 + 2 * a},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        p.setCurrentX(c.startX);
+        p.setCurrentY(0);
+        p.Print(c.text, false);
+        EXPECT_NEAR(p.CurrentX(), c.endX, 1e-3);
+        if (c.startX == 0) EXPECT_NEAR(p.TextWidth(c.text), c.endX, 1e-3);
+    }
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("AAAAAAAAA\tA\r\n\t")), 2 * tab + a, 1e-3) << "the widest line";
+    p.setFontSize(20);
+    EXPECT_NEAR(p.TextWidth(QStringLiteral("\t")), 2 * tab, 1e-3) << "the stops grow with the font";
+    p.KillDoc();
+    p.EndDoc();
+}
+
+TEST(PrinterPdf, TabbedColumnsStandAtTheirStopsOnThePage) {
+    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("tabs.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.setScaleMode(printer::vbInches);
+    p.setFontName(QStringLiteral("Arial"));
+    p.setFontSize(10);
+    // Lines of columns, a letter's salutation after a tab, a search result.
+    p.Print(QStringLiteral("15-Dec-26\t09:05 AM\t555-0100\tOutgoing"));
+    p.Print(QStringLiteral("01-Jan-27\t11:59 PM\t555-0199\tIncoming"));
+    p.Print(QStringLiteral("\tDear Ann,"));
+    p.setFontSize(11.5);
+    p.Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
+    const printer::JobResult result = p.EndDoc();
+    p.resetToDefaults();
+    printer::SetBackend(std::move(previous));
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+    const PdfText text = ReadPdf(pdf);
+    ASSERT_EQ(text.pages.size(), 1u);
+    const double margin = 0.25 * 72, tab = kArialTab10 * 72, tab115 = tab * 1.15;
+    struct Expected {
+        const char *word;
+        double x;  // points from the sheet's left edge
+    };
+    // The dates are 45 to 47 points wide, the times and numbers 42 to 43.
+    const Expected expected[] = {
+        {"15-Dec-26", margin},          {"09:05", margin + 2 * tab}, {"555-0100", margin + 4 * tab},
+        {"Outgoing", margin + 6 * tab}, {"01-Jan-27", margin},       {"11:59", margin + 2 * tab},
+        {"555-0199", margin + 4 * tab}, {"Incoming", margin + 6 * tab}, {"Dear", margin + tab},
+        {"Match:", margin + 2 * tab115},
+    };
+    for (const Expected &e : expected) {
+        SCOPED_TRACE(e.word);
+        const PdfWord *w = text.find(QLatin1String(e.word));
+        ASSERT_NE(w, nullptr);
+        EXPECT_NEAR(w->xMin, e.x, 1.0);
+    }
+    for (const PdfWord &w : text.words) EXPECT_LT(w.xMax, 612 - margin) << w.text.toStdString() << " is on the page";
+}
+
+// ---------------------------------------------------------------------------
+// Runs: the jobs of one command of the user's, gathered in one file.
+
+namespace {
+
+void PrintJob(const QString &text) {
+    auto &p = Printer();
+    p.setScaleMode(printer::vbInches);
+    p.setCurrentY(0.5);
+    p.Print(text);
+    p.EndDoc();
+}
+
+QStringList FirstTexts(const printer::Document &doc) {
+    QStringList out;
+    for (const printer::Page &page : doc.pages)
+        for (const auto &item : page.items)
+            if (const auto *t = std::get_if<printer::TextItem>(&item)) {
+                out << t->text;
+                break;
+            }
+    return out;
+}
+
+}  // namespace
+
+TEST(PrinterRuns, TheJobsOfARunToAFileAreOneFileEachFromANewPage) {
+    RecordingPrinter recorder;
+    auto &p = Printer();
+    p.setOutputFileName(QStringLiteral("/tmp/letters.pdf"));
+    {
+        const printer::PrintRun run;
+        PrintJob(QStringLiteral("Dear Ann"));
+        EXPECT_TRUE(recorder.sent().empty()) << "nothing is written before the run ends";
+        p.setCurrentY(0.5);
+        p.Print(QStringLiteral("Dear Bo"));
+        EXPECT_EQ(p.Page(), 1) << "each job counts its own pages";
+        p.NewPage();
+        p.Print(QStringLiteral("Bo's second page"));
+        p.EndDoc();
+        PrintJob(QStringLiteral("Dear Cy"));
+    }
+    ASSERT_EQ(recorder.sent().size(), 1u);
+    EXPECT_EQ(FirstTexts(recorder.sent()[0]),
+              (QStringList{"Dear Ann", "Dear Bo", "Bo's second page", "Dear Cy"}));
+    EXPECT_EQ(recorder.sent()[0].outputFile, QStringLiteral("/tmp/letters.pdf"));
+    for (const auto &e : recorder.events())
+        if (e.kind == testsupport::PrintEvent::Text && e.text.text.startsWith(QLatin1String("Dear")))
+            EXPECT_NEAR(e.text.y, 0.5, 1e-9) << "each job starts at the top of its page";
+
+    // Outside a run each job is a file of its own again.
+    PrintJob(QStringLiteral("alone"));
+    EXPECT_EQ(recorder.sent().size(), 2u);
+}
+
+TEST(PrinterRuns, ToAPrinterEachJobOfARunStaysAJob) {
+    RecordingPrinter recorder;
+    {
+        const printer::PrintRun run;
+        PrintJob(QStringLiteral("one"));
+        PrintJob(QStringLiteral("two"));
+        EXPECT_EQ(recorder.sent().size(), 2u) << "each job goes to the printer at its end";
+    }
+    EXPECT_EQ(recorder.sent().size(), 2u);
+}
+
+TEST(PrinterRuns, RunsNestAndAnAbandonedJobDropsWhatWasGathered) {
+    RecordingPrinter recorder;
+    auto &p = Printer();
+    p.setOutputFileName(QStringLiteral("/tmp/both.pdf"));
+    {
+        const printer::PrintRun outer;
+        {
+            const printer::PrintRun inner;
+            PrintJob(QStringLiteral("Yellow 1"));
+            p.Print(QStringLiteral("Yellow 2"));
+            p.KillDoc();  // the printer icon
+            p.Print(QStringLiteral("ignored"));
+            p.EndDoc();
+        }
+        EXPECT_TRUE(recorder.sent().empty());
+        {
+            const printer::PrintRun inner;
+            PrintJob(QStringLiteral("White 1"));
+            PrintJob(QStringLiteral("White 2"));
+        }
+        EXPECT_TRUE(recorder.sent().empty()) << "the outer run is still open";
+    }
+    ASSERT_EQ(recorder.sent().size(), 1u);
+    EXPECT_EQ(FirstTexts(recorder.sent()[0]), (QStringList{"White 1", "White 2"}));
+
+    // A run that printed nothing sends nothing.
+    { const printer::PrintRun empty; }
+    EXPECT_EQ(recorder.sent().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Printing to a file: nothing printed is replaced unasked.
+
+TEST(PrinterFiles, TheChosenFileIsReplacedOnceAndLaterJobsTakeFreeNames) {
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("letters.pdf"));
+    {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the user agreed to replace this");
+    }
+    auto previous = printer::SetBackend(nullptr);  // the system backend
+    std::vector<printer::PrintNotice> notices;
+    printer::SetNoticeSink([&](const printer::PrintNotice &n) { notices.push_back(n); });
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.setOutputFileName(chosen);
+    QStringList written;
+    auto job = [&](const QString &text) {
+        p.Print(text);
+        written << p.EndDoc().outputFile;
+    };
+    job(QStringLiteral("first"));
+    job(QStringLiteral("second"));
+    job(QStringLiteral("third"));
+    const QByteArray firstBytes = [&] {
+        QFile f(chosen);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    p.setOutputFileName(chosen);  // chosen again in Printer Setup
+    job(QStringLiteral("fourth"));
+    p.setOutputFileName(QStringLiteral("/proc/no such folder/x.pdf"));
+    p.Print(QStringLiteral("to a folder that cannot be made"));
+    p.EndDoc();
+    printer::SetNoticeSink(nullptr);
+    p.resetToDefaults();
+    printer::SetBackend(std::move(previous));
+
+    EXPECT_EQ(written, (QStringList{chosen, dir.filePath(QStringLiteral("letters (2).pdf")),
+                                    dir.filePath(QStringLiteral("letters (3).pdf")), chosen}));
+    EXPECT_TRUE(firstBytes.startsWith("%PDF")) << "the first job replaced the file the user chose";
+    for (const QString &f : written) EXPECT_TRUE(QFile::exists(f)) << f.toStdString();
+
+    // Every job began with a notice that ended the last one's, and ended with one
+    // naming its file or saying why it failed.
+    std::vector<printer::PrintNotice::Kind> kinds;
+    for (const auto &n : notices) kinds.push_back(n.kind);
+    using K = printer::PrintNotice::Kind;
+    EXPECT_EQ(kinds, (std::vector<K>{K::Started, K::Written, K::Started, K::Written, K::Started, K::Written,
+                                     K::Started, K::Written, K::Started, K::Failed}));
+    EXPECT_EQ(notices[3].files, QStringList{written[1]});
+    EXPECT_TRUE(notices.back().message.contains(QStringLiteral("/proc/no such folder")))
+        << notices.back().message.toStdString();
 }

@@ -243,7 +243,8 @@ TEST(EnvelopePrint, PlacesTheBlocksAsTheOptionsSay) {
         }
         EXPECT_TRUE(w->isHidden());
         EXPECT_EQ(Envelope::Existing(), w);
-        EXPECT_EQ(f.envelopeHost.statuses.last(), QStringLiteral("Printing envelope."));
+        EXPECT_TRUE(f.envelopeHost.statuses.contains(QStringLiteral("Printing envelope.")));
+        EXPECT_EQ(f.envelopeHost.statuses.last(), printing::ProgramStatusTitle) << "the work has ended";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -13,6 +14,10 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
+
+#include <cmath>
+#include <functional>
 
 using printing::PageStyle;
 using testsupport::Person;
@@ -96,7 +101,6 @@ TEST(PrintDialog, MergeRunsOncePerBookAndOnlyHidesTheDialog) {
     DialogFixture f;
     Vesk::MergeFlag = 1;
     Form6 *dialog = Form6::OpenForMerge(f.host);
-    EXPECT_EQ(dialog->size(), QSize(Vesk::TwipsToPixels(3450), Vesk::TwipsToPixels(1815)));
     dialog->Option3->setChecked(true);
     dialog->Command1->click();
     EXPECT_EQ(f.host.mergeBooks, (std::vector<int>{1, 2}));
@@ -105,7 +109,6 @@ TEST(PrintDialog, MergeRunsOncePerBookAndOnlyHidesTheDialog) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Form6::Existing(), dialog) << "hidden, not closed";
     EXPECT_TRUE(dialog->isHidden());
-    EXPECT_EQ(dialog->size(), QSize(Vesk::TwipsToPixels(5165), Vesk::TwipsToPixels(3180)));
     EXPECT_EQ(Vesk::MergeFlag, 0);
 
     // Opened again for a listing, it keeps the last choice.
@@ -161,4 +164,133 @@ TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
     EXPECT_EQ(Vesk::ListingMode, 1);
     Form6::Existing()->Command2->click();
     EXPECT_EQ(Vesk::ListingMode, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The sizes the merge command and the print button give are outer sizes: the
+// frame counts, and the client area shows what each size is meant to show.
+
+TEST(PrintDialog, EachSizeShowsWhatItIsMeantToShow) {
+    DialogFixture f;
+    Vesk::MergeFlag = 1;
+    Form6 *dialog = Form6::OpenForMerge(f.host);
+    ASSERT_NE(dialog, nullptr);
+    const QRect client = dialog->rect();
+    for (QWidget *shown : std::initializer_list<QWidget *>{dialog->Frame2, dialog->Option1, dialog->Option2,
+                                                           dialog->Option3, dialog->Command1, dialog->Command2})
+        EXPECT_TRUE(client.contains(shown->geometry())) << shown->objectName().toStdString();
+    EXPECT_FALSE(client.intersects(dialog->Frame1->geometry())) << "no part of the style frame shows";
+    EXPECT_LT(dialog->height(), Vesk::TwipsToPixels(1815)) << "the title bar and frame are part of the size";
+
+    // After the print button: the style frame whole, the tip cut at the bottom.
+    dialog->Command1->click();
+    const QRect after = dialog->rect();
+    EXPECT_TRUE(after.contains(dialog->Frame1->geometry()));
+    EXPECT_TRUE(after.intersects(dialog->Frame3->geometry()));
+    EXPECT_FALSE(after.contains(dialog->Frame3->geometry()));
+}
+
+// ---------------------------------------------------------------------------
+// The book choice: one book is always chosen, whatever a person does with the
+// chosen option, and the style choice is a choice of its own.
+
+TEST(PrintDialog, TheChosenBookStaysChosen) {
+    struct Case {
+        const char *name;
+        std::function<void(Form6 *)> act;
+        QRadioButton *Form6::*chosen;
+        const char *heading;
+    };
+    auto click = [](QRadioButton *b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2)); };
+    // An access key presses its option the way a click does, a moment later.
+    auto alt = [](Form6 *d, Qt::Key key) {
+        testsupport::TapModifier(d, Qt::Key_Alt);
+        QTest::keyClick(d, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([d] {
+            for (QRadioButton *b : {d->Option1, d->Option2, d->Option3})
+                if (b->isDown()) return false;
+            return true;
+        }));
+    };
+    const Case cases[] = {
+        {"a click on the chosen option", [&](Form6 *d) { click(d->Option1); }, &Form6::Option1, "Yellow Pages"},
+        {"a second click on an option", [&](Form6 *d) { click(d->Option2), click(d->Option2); }, &Form6::Option2,
+         "White Pages"},
+        {"Space on the chosen option", [](Form6 *d) { QTest::keyClick(d->Option1, Qt::Key_Space); }, &Form6::Option1,
+         "Yellow Pages"},
+        {"Alt+Y with the Yellow Pages chosen", [&](Form6 *d) { alt(d, Qt::Key_Y); }, &Form6::Option1, "Yellow Pages"},
+        {"Alt+W twice", [&](Form6 *d) { alt(d, Qt::Key_W), alt(d, Qt::Key_W); }, &Form6::Option2, "White Pages"},
+        {"a style chosen after the book", [&](Form6 *d) { click(d->Option2), click(d->Option6); }, &Form6::Option2,
+         "White Pages"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogFixture f;
+        Vesk::ListingMode = 1;
+        Form6 *dialog = Form6::Open(f.host);
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        c.act(dialog);
+        int chosen = 0;
+        for (QRadioButton *b : {dialog->Option1, dialog->Option2, dialog->Option3}) chosen += b->isChecked();
+        EXPECT_EQ(chosen, 1);
+        EXPECT_TRUE((dialog->*c.chosen)->isChecked());
+        EXPECT_TRUE(dialog->Option4->isChecked() || dialog->Option6->isChecked()) << "a style stays chosen";
+
+        // Print prints that book and closes the dialog.
+        dialog->Command1->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Form6::Existing(), nullptr);
+        ASSERT_EQ(f.headings().size(), 1);
+        EXPECT_TRUE(f.headings()[0].contains(QLatin1String(c.heading))) << f.headings()[0].toStdString();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The book options on their dark panel: every caption and indicator stands out
+// from what is behind it by at least 4.5 to 1.
+
+namespace {
+
+double Luminance(const QColor &c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+TEST(PrintDialog, TheBookOptionsReadOnTheirPanel) {
+    DialogFixture f;
+    Vesk::ListingMode = 1;
+    Form6 *dialog = Form6::Open(f.host);
+    ASSERT_NE(dialog, nullptr);
+    // What is behind the options, as drawn: the panel right of the last caption.
+    const QImage drawn = dialog->grab().toImage();
+    const QRect both = dialog->Option3->geometry();
+    const QColor behind = drawn.pixelColor(both.right() - 2, both.center().y());
+    EXPECT_EQ(behind, dialog->Frame2->palette().color(QPalette::Window));
+
+    const struct {
+        QRadioButton *option;
+        QColor caption;  // as specified; none for "Both"
+    } options[] = {
+        {dialog->Option1, QColor(255, 255, 0)}, {dialog->Option2, QColor(255, 255, 255)}, {dialog->Option3, QColor()}};
+    for (const auto &o : options) {
+        SCOPED_TRACE(o.option->text().toStdString());
+        o.option->ensurePolished();
+        const QPalette p = o.option->palette();
+        if (o.caption.isValid()) EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_GE(Contrast(p.color(group, QPalette::WindowText), behind), 4.5) << "the caption";
+            EXPECT_GE(Contrast(p.color(group, QPalette::Base), behind), 4.5) << "the indicator's circle";
+            EXPECT_GE(Contrast(p.color(group, QPalette::Text), p.color(group, QPalette::Base)), 4.5)
+                << "the mark in the circle";
+        }
+    }
 }

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "CalendarHarness.h"
@@ -139,15 +142,25 @@ TEST(PrinterIcon, HoverHintDependsOnTheReportedVersion) {
 TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     QTemporaryDir dir;
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
-    Vesk::InstallPrinterNotices();
+    QStatusBar bar;
+    bar.resize(640, 24);
+    bar.show();
+    Vesk::InstallPrinterNotices(&bar);
     printer::Printer().resetToDefaults();
     printer::Printer().Print(QStringLiteral("to a file"));
     const printer::JobResult result = printer::Printer().EndDoc();
+    Vesk::ShowHint(QStringLiteral("a later hint"));
     printer::SetNoticeSink(nullptr);
     printer::SetBackend(std::move(previous));
 
     ASSERT_TRUE(result.sent);
-    EXPECT_TRUE(Vesk::CurrentHint().contains(result.outputFile)) << Vesk::CurrentHint().toStdString();
+    const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
+    ASSERT_NE(file, nullptr);
+    const QString name = QFileInfo(result.outputFile).fileName();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->text() == name; })) << file->text().toStdString();
+    EXPECT_TRUE(file->toolTip().contains(result.outputFile));
+    EXPECT_TRUE(bar.findChild<QWidget *>(QStringLiteral("PrintNotice"))->isVisibleTo(&bar))
+        << "a later hint leaves the notice";
     Vesk::ShowHint(QString());
 }
 

@@ -20,14 +20,14 @@ PdfText ReadPdf(const QString &pdf) {
     const QString html = QString::fromUtf8(run.readAllStandardOutput());
     static const QRegularExpression tag(
         QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-                       "xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+                       "xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
     for (auto it = tag.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (!m.captured(1).isEmpty()) {
             result.pages.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
         } else {
             result.words.push_back({static_cast<int>(result.pages.size()), m.captured(3).toDouble(),
-                                    m.captured(4).toDouble(), m.captured(5)});
+                                    m.captured(4).toDouble(), m.captured(5).toDouble(), m.captured(6)});
         }
     }
     return result;

@@ -9,7 +9,7 @@ namespace testsupport {
 
 struct PdfWord {
     int page;  // 1-based
-    double xMin, yMin;
+    double xMin, yMin, xMax;
     QString text;
 };
 

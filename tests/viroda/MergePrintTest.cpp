@@ -226,7 +226,9 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     Form6 *dialog = Form6::Existing();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->size(), QSize(Vesk::TwipsToPixels(3450), Vesk::TwipsToPixels(1815)));
+    // The merge size is the outer size: the frame counts.
+    EXPECT_EQ(dialog->size(), QSize(Vesk::TwipsToPixels(3450 - Vesk::FrameWidthTwips),
+                                    Vesk::TwipsToPixels(1815 - Vesk::FrameHeightTwips)));
     EXPECT_EQ(Vesk::MergeFlag, 1);
     // On the option's round mark, where a person clicks.
     QTest::mouseClick(dialog->Option3, Qt::LeftButton, Qt::NoModifier, QPoint(6, dialog->Option3->height() / 2));

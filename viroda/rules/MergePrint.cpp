@@ -182,6 +182,9 @@ QString MergeAddressBlock(RecordView r, bool company, bool tabBeforeSalutation, 
 int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
                       const std::function<void()> &beforeLetter) {
     printer::PrinterObject &p = printer::Printer();
+    // Each letter is a job of its own, on sheets of its own; printed to a file,
+    // the letters of the merge are gathered in one file, each from a new page.
+    const printer::PrintRun run;
     // Each Print ends its line, so the prints after the date are one text of
     // lines: the empty lines, the address block, the text and the closing.
     const QString before = CrLf + CrLf + CrLf;

@@ -63,9 +63,10 @@ struct MergeLetterStyle {
     QString signature;  // CR LF line breaks
 };
 
-// Prints one letter per entry, in order, each ended as a job of its own. Before
-// each letter `beforeLetter` runs and PrintCancel is tested: once it is 1 no
-// further letter is printed. Returns the letters printed.
+// Prints one letter per entry, in order, each ended as a job of its own; the
+// letters are one run of the printer, so printed to a file they all go into one
+// file. Before each letter `beforeLetter` runs and PrintCancel is tested: once it
+// is 1 no further letter is printed. Returns the letters printed.
 int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
                       const std::function<void()> &beforeLetter = {});
 

@@ -1,0 +1,352 @@
+// What a user printing to a file gets: every job of a command kept in the file
+// (merge letters, both books), the file named in the main window's notice with a
+// button that opens it, and tabbed columns where a reader expects them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "books/Form4.h"
+#include "common/Options.h"
+#include "printing/rules/EntryPage.h"
+#include "printing/rules/EnvelopeRules.h"
+#include "reminders/rules/ReminderPrints.h"
+#include "telephony/rules/PhoneLog.h"
+#include "tests/printing/PrintFixture.h"
+#include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/PdfText.h"
+#include "viroda/rules/MergePrint.h"
+#include "viroda/rules/TextPrint.h"
+
+using testsupport::Person;
+using testsupport::ReadPdf;
+
+namespace {
+
+// Liberation Sans advances "x" half an em: a tab stop every 4 points of font size.
+double TabStop(double fontSize) {
+    return 8 * 0.5 * fontSize;
+}
+constexpr double kMargin = 18;  // points, the printable area's left edge on the sheet
+
+// Printer Setup with "Print to File" chosen: every job goes through the system
+// printer path to a PDF named by the user.
+struct PrintToFile {
+    QTemporaryDir dir;
+    QString chosen;
+    std::unique_ptr<printer::Backend> previous;
+    explicit PrintToFile(const QString &name = QStringLiteral("print.pdf")) {
+        chosen = dir.filePath(name);
+        previous = printer::SetBackend(nullptr);
+        printer::Printer().resetToDefaults();
+        printer::Printer().setOutputFileName(chosen);
+    }
+    ~PrintToFile() {
+        printer::Printer().resetToDefaults();
+        printer::SetBackend(std::move(previous));
+    }
+    QStringList files() const {
+        return QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    }
+};
+
+std::vector<Vesk::ContactRecord> ThreePeople() {
+    return {Person(QStringLiteral("Cole"), QStringLiteral("Cy")), Person(QStringLiteral("Adams"), QStringLiteral("Ann")),
+            Person(QStringLiteral("Baker"), QStringLiteral("Bo"))};
+}
+
+Vesk::MergeLetterStyle LetterStyle(double size = 12) {
+    Vesk::MergeLetterStyle style;
+    style.text = QStringLiteral("Our shop opens on Monday.");
+    style.fontName = QStringLiteral("Arial");
+    style.fontSize = size;
+    style.date = QStringLiteral("15-Dec-26");
+    style.signature = QStringLiteral("Yours,\r\nRuq");
+    return style;
+}
+
+// The words of each page of a PDF, joined by blanks.
+QStringList PageTexts(const testsupport::PdfText &pdf) {
+    QStringList pages(static_cast<qsizetype>(pdf.pages.size()));
+    for (const testsupport::PdfWord &w : pdf.words) {
+        QString &page = pages[w.page - 1];
+        page += (page.isEmpty() ? QString() : QStringLiteral(" ")) + w.text;
+    }
+    return pages;
+}
+
+void ExpectEveryWordOnThePage(const testsupport::PdfText &pdf) {
+    for (const testsupport::PdfWord &w : pdf.words) {
+        const QSizeF sheet = pdf.pages.at(static_cast<size_t>(w.page - 1));
+        EXPECT_LE(w.xMax, sheet.width() - kMargin + 0.5) << w.text.toStdString() << " runs off the page";
+    }
+}
+
+}  // namespace
+
+TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    printtest::Fixture f;  // its home and books; the printer is the file's
+    f.writeBook(1, ThreePeople());
+    PrintToFile out(QStringLiteral("letters.pdf"));
+    Vesk::MergeList entries;
+    ASSERT_TRUE(Vesk::CollectMergeEntries(f.bookPath(1), false, QStringLiteral("Dear Friend,"), entries));
+    EXPECT_EQ(Vesk::PrintMergeLetters(entries, LetterStyle(), {}), 3);
+
+    EXPECT_EQ(out.files(), QStringList{QStringLiteral("letters.pdf")});
+    const QStringList pages = PageTexts(ReadPdf(out.chosen));
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ann Adams"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Bo Baker"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Cy Cole"))) << pages[2].toStdString();
+
+    // A second merge keeps the first one's file and takes a free name beside it.
+    EXPECT_EQ(Vesk::PrintMergeLetters(entries, LetterStyle(), {}), 3);
+    EXPECT_EQ(out.files(), (QStringList{QStringLiteral("letters (2).pdf"), QStringLiteral("letters.pdf")}));
+    EXPECT_EQ(ReadPdf(out.chosen).pages.size(), 3u);
+}
+
+TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    printtest::Fixture f;
+    printing::SetPauseBetweenBooks([](int) {});
+    f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+    f.writeBook(2, {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+    PrintToFile out;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete Form6::Existing();
+    Vesk::ListingMode = 1;
+    Form6 *dialog = Form6::Open(f.host);
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
+    dialog->Command1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    printing::SetPauseBetweenBooks(nullptr);
+
+    EXPECT_EQ(out.files(), QStringList{QStringLiteral("print.pdf")});
+    const QStringList pages = PageTexts(ReadPdf(out.chosen));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Yellow Pages"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("White Pages"))) << pages[1].toStdString();
+}
+
+// Tabs where a reader expects them: the phone log printed from VirOda, a merge
+// letter with a tab before the salutation, the search window's result listing.
+TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    printtest::Fixture f;
+
+    {
+        SCOPED_TRACE("the phone log");
+        PrintToFile out;
+        const QDateTime morning(QDate(2026, 12, 15), QTime(9, 5)), night(QDate(2027, 1, 1), QTime(23, 59));
+        Vesk::TextPrintJob job;
+        job.text = Vesk::PhoneLogLine(morning, morning, QStringLiteral("Outgoing"), QStringLiteral("555-0100")) +
+                   Vesk::PhoneLogLine(night, night, QStringLiteral("Incoming"), QStringLiteral("555-0199"));
+        job.fontName = QStringLiteral("Arial");
+        job.fontSize = 10;
+        ASSERT_EQ(Vesk::PrintVirOdaText(job), 1);
+        const testsupport::PdfText pdf = ReadPdf(out.chosen);
+        ExpectEveryWordOnThePage(pdf);
+        // Each field at a stop, the same one on both lines.
+        const struct {
+            const char *first, *second;
+            int stop;
+        } columns[] = {{"15-Dec-26", "01-Jan-27", 0}, {"09:05", "11:59", 2}, {"Outgoing", "Incoming", 4}};
+        for (const auto &c : columns) {
+            SCOPED_TRACE(c.first);
+            const testsupport::PdfWord *a = pdf.find(QLatin1String(c.first)), *b = pdf.find(QLatin1String(c.second));
+            ASSERT_TRUE(a && b);
+            EXPECT_NEAR(a->xMin, kMargin + c.stop * TabStop(10), 1.0);
+            EXPECT_NEAR(b->xMin, a->xMin, 0.5);
+        }
+        ASSERT_TRUE(pdf.find(QStringLiteral("555-0100")) && pdf.find(QStringLiteral("555-0199")));
+        EXPECT_NEAR(pdf.find(QStringLiteral("555-0100"))->xMin, pdf.find(QStringLiteral("555-0199"))->xMin, 0.5);
+        EXPECT_GT(pdf.find(QStringLiteral("555-0100"))->xMin, pdf.find(QStringLiteral("Outgoing"))->xMax);
+    }
+    {
+        SCOPED_TRACE("a letter with a tab before the salutation");
+        f.writeBook(1, {Person(QStringLiteral("Adams"), QStringLiteral("Ann"))});
+        PrintToFile out;
+        Vesk::MergeList entries;
+        ASSERT_TRUE(Vesk::CollectMergeEntries(f.bookPath(1), true, QStringLiteral("Dear Friend,"), entries));
+        Vesk::PrintMergeLetters(entries, LetterStyle(12), {});
+        const testsupport::PdfText pdf = ReadPdf(out.chosen);
+        ExpectEveryWordOnThePage(pdf);
+        const testsupport::PdfWord *dear = pdf.find(QStringLiteral("Dear"));
+        ASSERT_NE(dear, nullptr);
+        EXPECT_NEAR(dear->xMin, kMargin + TabStop(12), 1.0) << "one stop in, as a paragraph's indent";
+    }
+    {
+        SCOPED_TRACE("the search results");
+        PrintToFile out;
+        Form4 *search = Form4::Open();
+        ASSERT_NE(search, nullptr);
+        search->List1->setFont(QFont(QStringLiteral("Arial"), 10));
+        search->List1->addItems({QStringLiteral("Y: Lee, Ann\tMatch: Last Name=Lee"),
+                                 QStringLiteral("W: Montgomery-Fairweather, Bartholomew\tMatch: First Name=Bartholomew")});
+        QTest::mouseClick(search->Command4, Qt::LeftButton);
+        delete search;
+        const testsupport::PdfText pdf = ReadPdf(out.chosen);
+        ExpectEveryWordOnThePage(pdf);
+        const testsupport::PdfWord *lee = pdf.find(QStringLiteral("Lee,")), *match = pdf.find(QStringLiteral("Match:"));
+        ASSERT_TRUE(lee && match);
+        EXPECT_NEAR(match->xMin, kMargin + 2 * TabStop(11.5), 1.0) << "the first stop after the name";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The notice of the main window: which file a job wrote, open with one click.
+
+namespace {
+
+struct NoticeFixture {
+    harness::CalendarHarness h;
+    Calendar &w = h.start();
+    PrintToFile out;
+    NoticeFixture() {
+        w.show();
+        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Ann"))});
+        Vesk::CurrentBook = 1;
+        Vesk::CurrentBookFile = Vesk::YellowBookFile;
+    }
+    QWidget *notice() const { return w.StatusBar1->findChild<QWidget *>(QStringLiteral("PrintNotice")); }
+    QList<QToolButton *> fileButtons() const {
+        return notice()->findChildren<QToolButton *>(QStringLiteral("PrintNoticeFile"));
+    }
+    QToolButton *button(const char *name) const { return notice()->findChild<QToolButton *>(QLatin1String(name)); }
+};
+
+struct EntryHost : printing::EntryPageHost {
+    QString selectedLine() const override { return QStringLiteral("Adams, Ann"); }
+    QString listFontName() const override { return QStringLiteral("Arial"); }
+    double listFontSize() const override { return 10; }
+    QString bookFileName() const override { return Vesk::YellowBookFile; }
+    void setStatus(const QString &) override {}
+    void showPrinterIcon(bool) override {}
+    void processEvents() override {}
+};
+
+}  // namespace
+
+TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
+    NoticeFixture f;
+    printtest::FakeHost reportHost;
+    EntryHost entryHost;
+    const QDate today(2026, 12, 15);
+    const struct {
+        const char *kind;
+        std::function<void()> print;
+    } jobs[] = {
+        {"listing", [&] { printing::RunReport(printing::ReportKind::Listing, printing::PageStyle::Normal, 1, reportHost); }},
+        {"report", [&] { printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Pocket, 1, reportHost); }},
+        {"entry", [&] { printing::PrintCurrentEntry(entryHost); }},
+        {"envelope",
+         [&] {
+             f.h.boxes.answer(dialogs::vbOK);
+             std::array<printing::EnvelopeLine, 4> returns;
+             returns.fill({QStringLiteral("Ruq"), QStringLiteral("Arial"), 10, 0});
+             std::array<printing::EnvelopeLine, 7> deliveries;
+             deliveries.fill({QStringLiteral("Ann Adams"), QStringLiteral("Arial"), 10, 0});
+             printing::PrintEnvelope(returns, QString(), deliveries, [](const QString &) {});
+         }},
+        {"VirOda text and phone log",
+         [&] {
+             Vesk::TextPrintJob job;
+             job.text = QStringLiteral("Notes\r\n");
+             job.fontName = QStringLiteral("Arial");
+             Vesk::PrintVirOdaText(job);
+         }},
+        {"events", [&] { Vesk::PrintEventsDigest({QStringLiteral("Ann's birthday")}, today); }},
+        {"to-do", [&] { Vesk::PrintTodoList(QStringLiteral("Arial"), {QStringLiteral("Call Ann")}, today); }},
+        {"day", [&] {
+             Vesk::DayEventsPage page;
+             page.fontName = QStringLiteral("Arial");
+             page.dateCaption = QStringLiteral("Tuesday, December 15, 2026");
+             page.appointments = {{QStringLiteral("09:00"), QStringLiteral("10:00"), QStringLiteral("Dentist")}};
+             Vesk::PrintDayEvents(page);
+         }},
+        {"merge",
+         [&] {
+             Vesk::MergeList entries;
+             Vesk::CollectMergeEntries(f.h.yellowPath(), false, QString(), entries);
+             Vesk::PrintMergeLetters(entries, LetterStyle(), {});
+         }},
+    };
+    QString file;
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.kind);
+        ASSERT_NE(f.notice(), nullptr);
+        const QStringList before = f.out.files();
+        job.print();
+        QStringList added = f.out.files();
+        for (const QString &old : before) added.removeOne(old);
+        ASSERT_EQ(added.size(), 1) << "one new file, none replaced";
+        file = f.out.dir.filePath(added[0]);
+        EXPECT_TRUE(f.notice()->isVisibleTo(&f.w));
+        ASSERT_EQ(f.fileButtons().size(), 1);
+        const QString name = QFileInfo(file).fileName();
+        QToolButton *b = f.fileButtons()[0];
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; })) << "the name in full while there is room";
+        EXPECT_TRUE(f.fileButtons()[0]->toolTip().contains(file)) << "the whole path is shown on the button";
+    }
+
+    // One click opens the file; the notice stays for another look.
+    f.h.launches.clear();
+    QTest::mouseClick(f.fileButtons()[0], Qt::LeftButton);
+    ASSERT_EQ(f.h.launches.calls().size(), 1u);
+    EXPECT_EQ(f.h.launches.calls()[0].url, QUrl::fromLocalFile(file));
+    QTest::mouseClick(f.button("PrintNoticeFolder"), Qt::LeftButton);
+    ASSERT_EQ(f.h.launches.calls().size(), 2u);
+    EXPECT_EQ(f.h.launches.calls()[1].url, QUrl::fromLocalFile(f.out.dir.path()));
+    EXPECT_TRUE(f.notice()->isVisibleTo(&f.w));
+
+    // Other steps write the status panel; the notice stays until the next job begins.
+    Vesk::ShowHint(QStringLiteral("Printing envelope."));
+    EXPECT_TRUE(f.notice()->isVisibleTo(&f.w));
+    printer::Printer().Print(QStringLiteral("the next job"));
+    EXPECT_FALSE(f.notice()->isVisibleTo(&f.w)) << "the next job has begun";
+    printer::Printer().EndDoc();
+    EXPECT_TRUE(f.notice()->isVisibleTo(&f.w));
+
+    // Or until the user closes it.
+    QTest::mouseClick(f.button("PrintNoticeClose"), Qt::LeftButton);
+    EXPECT_FALSE(f.notice()->isVisibleTo(&f.w));
+}
+
+TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
+    NoticeFixture f;
+    const QSize before = f.w.size();
+    const QString name = QStringLiteral("Letters to every customer of the Yellow Pages about the new opening hours "
+                                        "of the shop on Main Street, December 2026.pdf");
+    printer::Printer().setOutputFileName(f.out.dir.filePath(name));
+    printer::Printer().Print(QStringLiteral("a letter"));
+    printer::Printer().EndDoc();
+    ASSERT_EQ(f.fileButtons().size(), 1);
+    QToolButton *b = f.fileButtons()[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); })) << b->text().toStdString();
+    EXPECT_EQ(f.w.size(), before);
+    EXPECT_TRUE(b->text().endsWith(QStringLiteral(".pdf"))) << "the middle gives way, the ends stay";
+    EXPECT_TRUE(b->toolTip().contains(name));
+    EXPECT_LE(b->mapTo(&f.w, QPoint(b->width(), 0)).x(), f.w.width()) << "the whole button is in the window";
+}
+
+TEST(PrintNotice, AJobThatFailedSaysWhyUntilTheNextJob) {
+    NoticeFixture f;
+    printer::Printer().setOutputFileName(QStringLiteral("/proc/no such folder/out.pdf"));
+    printer::Printer().Print(QStringLiteral("lost"));
+    printer::Printer().EndDoc();
+    ASSERT_TRUE(f.notice()->isVisibleTo(&f.w));
+    const QLabel *text = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeText"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().contains(QStringLiteral("/proc/no such folder"))) << text->text().toStdString();
+    EXPECT_TRUE(f.fileButtons().isEmpty());
+    EXPECT_FALSE(f.button("PrintNoticeFolder")->isVisibleTo(&f.w));
+}
