@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <chrono>
 
 #include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/Printer.h"
 
 namespace benchbooks {
 namespace {
@@ -174,6 +176,25 @@ void TimeBeside(benchmark::State &state, const std::function<double()> &measured
         besideFirst = !besideFirst;
     }
     state.counters[counter] = benchmark::Counter(besideSeconds, benchmark::Counter::kAvgIterations);
+}
+
+NoPrinter::NoPrinter(benchmark::State &state) : oldHome_(qgetenv("HOME")) {
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    previous_ = printer::SetBackend(nullptr);
+    printer::Printer().setOutputFileName(QString());
+    if (!printer::Printers().empty()) state.SkipWithError("this machine has printers installed");
+}
+
+NoPrinter::~NoPrinter() {
+    printer::SetBackend(std::move(previous_));
+    qputenv("HOME", oldHome_);
+}
+
+int NoPrinter::takeFiles() {
+    QDir documents(home_.path() + QStringLiteral("/Documents"));
+    const int files = static_cast<int>(documents.entryList(QDir::Files | QDir::Hidden).size());
+    documents.removeRecursively();
+    return files;
 }
 
 }  // namespace benchbooks

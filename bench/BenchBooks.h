@@ -8,8 +8,13 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace printer {
+class Backend;
+}
 
 namespace benchbooks {
 
@@ -75,5 +80,21 @@ double Seconds(const std::function<void()> &work);
 // moments move alike when the machine's speed drifts during the run.
 void TimeBeside(benchmark::State &state, const std::function<double()> &measured, const std::function<double()> &beside,
                 const char *counter);
+
+// The program's own printer as a user with no printer installed has it: each
+// job a PDF in the documents folder of a home of its own. On a machine with
+// printers installed the benchmark is skipped with an error: it would print.
+class NoPrinter {
+public:
+    explicit NoPrinter(benchmark::State &state);
+    ~NoPrinter();
+    // The number of files written since the last call; the folder is emptied.
+    int takeFiles();
+
+private:
+    QByteArray oldHome_;
+    QTemporaryDir home_;
+    std::unique_ptr<printer::Backend> previous_;
+};
 
 }  // namespace benchbooks
