@@ -96,12 +96,14 @@ void BM_MergeBookPass(benchmark::State &state) {
 BENCHMARK(BM_MergeBookPass)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // What the merge runs once its signature is confirmed: one pass collecting and
-// sorting the entries, then a letter each, events let through before each as
-// the window does. The number of letters.
-int merge(const QString &path) {
+// sorting the entries, then a letter each; with `events`, events let through
+// before each letter as the window does. The number of letters.
+int merge(const QString &path, bool events = false) {
     Vesk::MergeList entries;
     Vesk::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
-    return Vesk::PrintMergeLetters(entries, letter(), [] { QCoreApplication::processEvents(); });
+    return Vesk::PrintMergeLetters(entries, letter(), [events] {
+        if (events) QCoreApplication::processEvents();
+    });
 }
 
 void BM_MergePrint(benchmark::State &state) {
@@ -141,13 +143,13 @@ void BM_MergePrintToFiles(benchmark::State &state) {
     benchbooks::TimeBeside(
         state,
         [&] {
-            const double seconds = benchbooks::Seconds([&] { merge(path); });
+            const double seconds = benchbooks::Seconds([&] { merge(path, true); });
             written += files.takeFiles();
             return seconds;
         },
         [&] {
             auto system = printer::SetBackend(std::make_unique<CountingBackend>());
-            const double seconds = benchbooks::Seconds([&] { merge(path); });
+            const double seconds = benchbooks::Seconds([&] { merge(path, true); });
             printer::SetBackend(std::move(system));
             return seconds;
         },

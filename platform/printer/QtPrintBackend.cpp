@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -237,6 +238,11 @@ public:
             return result;
         }
         const QString written = file_->fileName();
+        // A temporary file is the owner's alone; the finished one is made as any
+        // file the user saves.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(file_->handle(), 0666 & ~mask);
         file_->setAutoRemove(false);
         file_->close();
         file_.reset();
@@ -333,10 +339,19 @@ std::unique_ptr<JobOutput> OpenPdf(const Job &job, PageOrientation first, const 
 QString FreePdfName(const QString &folder) {
     const QString stem = QStringLiteral("Dorvane print %1")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
-    QString path = QDir(folder).filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir(folder).filePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
-    return path;
+    // Many jobs in one second (a merge's letters) go on from the number the last
+    // one took instead of trying every number before it again.
+    static QString lastStem;
+    static int lastNumber = 1;
+    const QString stemPath = QDir(folder).filePath(stem);
+    int n = stemPath == lastStem ? lastNumber + 1 : 1;
+    auto nameFor = [&](int number) {
+        return number == 1 ? stemPath + QStringLiteral(".pdf") : QStringLiteral("%1 (%2).pdf").arg(stemPath).arg(number);
+    };
+    while (QFileInfo::exists(nameFor(n))) ++n;
+    lastStem = stemPath;
+    lastNumber = n;
+    return nameFor(n);
 }
 
 // ---------------------------------------------------------------------------

@@ -529,6 +529,11 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("job.pdf")}) << "the finished file takes its name";
     const qint64 total = QFileInfo(pdf).size();
     EXPECT_GT(written, total / 2) << "the finished pages were in the file before the job ended";
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFileInfo(pdf).permissions(), QFileInfo(plain.fileName()).permissions())
+        << "readable as any file the user saves";
     if (HavePdfToText()) {
         EXPECT_EQ(ReadPdf(pdf).pages.size(), static_cast<size_t>(pages));
     }
