@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "books/rules/BookFile.h"
 #include "platform/files/Paths.h"
+#include "platform/printer/Printer.h"
 
 namespace benchbooks {
 namespace {
@@ -217,6 +219,25 @@ void TimeBeside(benchmark::State &state, const std::function<double()> &measured
 void TimeWorkBeside(benchmark::State &state, const std::function<void()> &measured, const std::function<void()> &beside,
                     const char *counter) {
     TimeBeside(state, [&] { return Seconds(measured); }, [&] { return Seconds(beside); }, counter);
+}
+
+NoPrinter::NoPrinter(benchmark::State &state) : oldHome_(qgetenv("HOME")) {
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    previous_ = printer::SetBackend(nullptr);
+    printer::Printer().setOutputFileName(QString());
+    if (!printer::Printers().empty()) state.SkipWithError("this machine has printers installed");
+}
+
+NoPrinter::~NoPrinter() {
+    printer::SetBackend(std::move(previous_));
+    qputenv("HOME", oldHome_);
+}
+
+int NoPrinter::takeFiles() {
+    QDir documents(home_.path() + QStringLiteral("/Documents"));
+    const int files = static_cast<int>(documents.entryList(QDir::Files | QDir::Hidden).size());
+    documents.removeRecursively();
+    return files;
 }
 
 }  // namespace benchbooks

@@ -8,9 +8,14 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace printer {
+class Backend;
+}
 
 namespace benchbooks {
 
@@ -106,5 +111,21 @@ void TimeBeside(benchmark::State &state, const std::function<double()> &measured
 // TimeBeside with plain work on either side, each side timed by Seconds.
 void TimeWorkBeside(benchmark::State &state, const std::function<void()> &measured, const std::function<void()> &beside,
                     const char *counter);
+
+// The program's own printer as a user with no printer installed has it: each
+// job a PDF in the documents folder of a home of its own. On a machine with
+// printers installed the benchmark is skipped with an error: it would print.
+class NoPrinter {
+public:
+    explicit NoPrinter(benchmark::State &state);
+    ~NoPrinter();
+    // The number of files written since the last call; the folder is emptied.
+    int takeFiles();
+
+private:
+    QByteArray oldHome_;
+    QTemporaryDir home_;
+    std::unique_ptr<printer::Backend> previous_;
+};
 
 }  // namespace benchbooks

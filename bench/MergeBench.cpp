@@ -1,9 +1,12 @@
 // Merge printing a one-page letter to every entry of a book, on a recording
 // printer that counts what it is sent, against one full pass over the same book
-// that builds every entry's key; and the merge of a book ten times larger
-// against the merge of the first.
+// that builds every entry's key; the merge of a book ten times larger against
+// the merge of the first; and the letters written to files as a user with no
+// printer receives them, against their layout on the recording printer in the
+// same moments.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -90,11 +93,14 @@ void bookPass(const QString &path) {
 }
 
 // What the merge runs once its signature is confirmed: one pass collecting and
-// sorting the entries, then a letter each. The number of letters.
-int merge(const QString &path) {
+// sorting the entries, then a letter each; with `events`, events let through
+// before each letter as the window does. The number of letters.
+int merge(const QString &path, bool events = false) {
     Vesk::MergeList entries;
     Vesk::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
-    return Vesk::PrintMergeLetters(entries, letter());
+    return Vesk::PrintMergeLetters(entries, letter(), [events] {
+        if (events) QCoreApplication::processEvents();
+    });
 }
 
 // Each merge is timed beside a book pass, the counter "pass".
@@ -123,11 +129,41 @@ void BM_MergePrintTenfold(benchmark::State &state) {
     state.counters["letters"] = letters;
 }
 BENCHMARK(BM_MergePrintTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+// The letters to 30,000 entries written to files timed beside their layout on
+// the recording printer, the counter "layout".
+void BM_MergePrintToFiles(benchmark::State &state) {
+    const QString path = bookWith(int(state.range(0)));
+    recorder();
+    benchbooks::NoPrinter files(state);
+    if (state.error_occurred()) return;
+    printer::Printer().setScaleMode(printer::vbInches);
+    int written = 0;
+    benchbooks::TimeBeside(
+        state,
+        [&] {
+            const double seconds = benchbooks::Seconds([&] { merge(path, true); });
+            written += files.takeFiles();
+            return seconds;
+        },
+        [&] {
+            auto system = printer::SetBackend(std::make_unique<CountingBackend>());
+            const double seconds = benchbooks::Seconds([&] { merge(path, true); });
+            printer::SetBackend(std::move(system));
+            return seconds;
+        },
+        "layout");
+    state.counters["files"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_MergePrintToFiles)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
 [[maybe_unused]] const int kMergeRatio =
     benchbooks::AddRatio("merge print, one-page letter to 30,000 entries / one book pass",
                          "BM_MergePrint/30000/iterations:10/manual_time", "pass", 10.0);
 [[maybe_unused]] const int kMergeGrowth = benchbooks::AddRatio(
     "merge print, 300,000 entries / 30,000 entries", "BM_MergePrintTenfold/iterations:4/manual_time",
     "at30000", 12.0);
+[[maybe_unused]] const int kMergeFiles =
+    benchbooks::AddRatio("merge print, 30,000 letters to files / their layout",
+                         "BM_MergePrintToFiles/30000/iterations:2/manual_time", "layout", 5.0);
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The address-book reports on a recording printer against one full pass over
 // the same book (every record read and every live entry's key built): the
 // Normal listing of 30,000 entries, of 300,000 against 30,000, and the Normal
-// complete report.
+// complete report; and the PDF a user receives of the listing and of the
+// complete report, written with no printer installed, against their layout on
+// the recording printer in the same moments.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <map>
@@ -50,7 +53,8 @@ struct Host : printing::ReportHost {
     int listTextColor() const override { return 0; }
     void setStatus(const QString &) override {}
     void showPrinterIcon(bool) override {}
-    void processEvents() override {}
+    // As the main window does: the PDF is written between these points.
+    void processEvents() override { QCoreApplication::processEvents(); }
 };
 
 // A home of its own whose "Yellow Pages" holds `entries` entries with every field filled.
@@ -142,6 +146,41 @@ void BM_Report_NormalComplete(benchmark::State &state) {
 }
 BENCHMARK(BM_Report_NormalComplete)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// A report written as a PDF timed beside its layout on the recording printer,
+// the counter "layout".
+void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
+    UseHomeWith(int(state.range(0)));
+    Host host;
+    benchbooks::NoPrinter pdf(state);
+    if (state.error_occurred()) return;
+    int files = 0;
+    const auto run = [&] { printing::RunReport(kind, printing::PageStyle::Normal, 1, host); };
+    benchbooks::TimeBeside(
+        state,
+        [&] {
+            const double seconds = benchbooks::Seconds(run);
+            files += pdf.takeFiles();
+            return seconds;
+        },
+        [&] {
+            Recording recording;
+            return benchbooks::Seconds(run);
+        },
+        "layout");
+    state.counters["pages"] = Vesk::PageCount;
+    state.counters["files"] = benchmark::Counter(files, benchmark::Counter::kAvgIterations);
+}
+
+void BM_Report_NormalListingPdf(benchmark::State &state) {
+    RunReportToPdf(state, printing::ReportKind::Listing);
+}
+BENCHMARK(BM_Report_NormalListingPdf)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+void BM_Report_NormalCompletePdf(benchmark::State &state) {
+    RunReportToPdf(state, printing::ReportKind::Complete);
+}
+BENCHMARK(BM_Report_NormalCompletePdf)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
 const int ratios[] = {
     benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass",
                          "BM_Report_NormalListing/30000/iterations:10/manual_time", "pass", 5),
@@ -150,6 +189,10 @@ const int ratios[] = {
                          "at30000", 12),
     benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass",
                          "BM_Report_NormalComplete/30000/manual_time", "pass", 8),
+    benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout",
+                         "BM_Report_NormalListingPdf/30000/iterations:2/manual_time", "layout", 5),
+    benchbooks::AddRatio("Normal complete report, 30,000 entries, to a PDF / its layout",
+                         "BM_Report_NormalCompletePdf/30000/iterations:2/manual_time", "layout", 5),
 };
 
 }  // namespace

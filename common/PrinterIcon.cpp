@@ -23,6 +23,8 @@ namespace Vesk {
 int PrintCancel = 0;
 
 namespace {
+bool g_stopped = false;
+
 std::function<void(bool)> &busySink() {
     static std::function<void(bool)> sink;
     return sink;
@@ -42,6 +44,20 @@ void PrinterIconClick(QWidget *icon) {
     PrintCancel = 1;
     printer::Printer().KillDoc();
     icon->hide();
+}
+
+void StopPrintingForExit() {
+    g_stopped = true;
+    PrintCancel = 1;
+    printer::Printer().KillDoc();
+}
+
+void AllowPrinting() {
+    g_stopped = false;
+}
+
+bool PrintingStopped() {
+    return g_stopped;
 }
 
 QString PrinterIconHint(unsigned version) {

@@ -18,6 +18,13 @@ extern int PrintCancel;
 // printer's job and hides the icon. The panel's click does the same.
 void PrinterIconClick(QWidget *icon);
 
+// The program is ending: the running print routine is asked to stop (as by the
+// icon), the printer's job is abandoned, and no print routine starts again until
+// a main window opens anew (AllowPrinting).
+void StopPrintingForExit();
+void AllowPrinting();
+bool PrintingStopped();
+
 // The icon's hover hint, written to the status bar when the platform's version
 // asks for it.
 void PrinterIconMouseMove();

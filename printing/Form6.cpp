@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "books/rules/BookContext.h"
+#include "common/PrinterIcon.h"
 #include "common/ShellState.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
@@ -202,6 +203,8 @@ std::vector<int> Form6::books() const {
 
 void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void()> &job) {
     for (size_t i = 0; i < books.size(); ++i) {
+        // The program ending under the first book's job ends the run.
+        if (Vesk::PrintingStopped()) break;
         if (i > 0) printing::PauseBetweenBooks(pauseSeconds);
         Vesk::CurrentBook = books[i];
         job();

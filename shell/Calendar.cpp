@@ -248,6 +248,7 @@ void ContactListWidget::startDrag(Qt::DropActions) {
 
 Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     g_instance = this;
+    Vesk::AllowPrinting();
     EnsureIconTheme();
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(QStringLiteral("Ruq Tavrel & Kivorama"));
@@ -845,6 +846,9 @@ void Calendar::Form_Unload(bool &cancel) {
         }
         VirOdaChanged = 0;
     }
+    // A print job running under this close ends with the program, its output
+    // abandoned.
+    Vesk::StopPrintingForExit();
     Label4->setText(Vesk::UntitledCaption);
     DeleteIcon();
     Timer1->stop();

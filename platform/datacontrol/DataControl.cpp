@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QThread>
 #include <QTime>
 #include <QTimer>
@@ -33,6 +34,8 @@
 #include "platform/files/Paths.h"
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcData, "dorvane.datacontrol", QtCriticalMsg)
 
 QString quoteIdent(const QString &name) {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -594,12 +597,14 @@ void DataControl::readFailed() {
 void DataControl::fail(int number, const QString &text) {
     lastErrorNumber_ = number;
     lastError_ = text;
+    if (number != 0) qCWarning(lcData).noquote() << "error" << number << text;
 }
 
 void DataControl::reportOwnError(int number, const QString &text) {
     fail(number, text);
     int response = dataErrDisplay;
     emit Error(number, response);
+    qCInfo(lcData) << "error" << number << (response == dataErrDisplay ? "shown to the user" : "left to the caller");
     if (response == dataErrDisplay) dialogs::MsgBox(text, dialogs::vbExclamation);
 }
 
@@ -782,6 +787,7 @@ void DataControl::settleDeepCheck() {
     const DeepCheck r = d_->deepCheck.get();
     // A file another copy kept locked throughout, or a check ended early, does
     // not tell that the file is damaged.
+    qCInfo(lcData).noquote() << "deep check of" << databaseName_ << "code" << r.rc << r.result;
     if (isBusy(r.rc) || (r.rc & 0xff) == SQLITE_INTERRUPT || (r.rc == SQLITE_ROW && r.result == u"ok")) return;
     const QString reason = damagedReason(r.result);
     sqlite3 *db = nullptr;

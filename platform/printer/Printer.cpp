@@ -227,7 +227,12 @@ void PrinterObject::setCurrentY(double y) {
 
 QSizeF PrinterObject::printable() const {
     const PageOrientation o = jobOpen_ ? page_.orientation : orientation_;
-    return backend()->printableSize(device_, paper_, o);
+    if (!jobOpen_) return backend()->printableSize(device_, paper_, o);
+    // A job's device and paper stay as they began: the system is asked once a
+    // job for each orientation, not at every page.
+    QSizeF &known = jobPrintable_[o == vbPRORLandscape ? 1 : 0];
+    if (!known.isValid()) known = backend()->printableSize(device_, paper_, o);
+    return known;
 }
 
 double PrinterObject::ScaleWidth() const {
@@ -266,6 +271,7 @@ void PrinterObject::beginOutput() {
     job_.outputFile = outputFile_.isEmpty() || mayReplace_ ? outputFile_ : UnusedFileName(outputFile_);
     job_.paper = paper_;
     job_.fonts.clear();
+    jobPrintable_[0] = jobPrintable_[1] = QSizeF();
     font_ = -1;
     pageNumber_ = 0;
     firstPage_ = 1;

@@ -5,9 +5,9 @@
 // KillDoc, and the Printers collection.
 //
 // A job's pages are handed to a backend one by one as the printer finishes them;
-// the printer keeps only the page it is printing. A backend that delivers whole
-// documents keeps the pages until the job ends, so an abandoned job (KillDoc)
-// never reaches a device, and a job that printed nothing is never sent.
+// the printer keeps only the page it is printing, and the real backends draw each
+// page on the output at once. An abandoned job (KillDoc) leaves nothing on a
+// device or in a file, and a job that printed nothing is never sent.
 // Positions are kept in inches from the top-left corner of the printable area,
 // whatever the scale unit.
 #include <QFont>
@@ -355,6 +355,7 @@ private:
     PrintedPage page_;  // the page being printed
     int pageNumber_ = 0;
     int font_ = -1;  // the last font used in the job's table
+    mutable QSizeF jobPrintable_[2];  // the job's printable area, portrait and landscape
 };
 
 // The program's printer.

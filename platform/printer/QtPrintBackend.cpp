@@ -4,11 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QPainter>
+#include <QPagedPaintDevice>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/fonts/Colors.h"
 
@@ -25,101 +33,364 @@ QPageLayout::Orientation toQt(PageOrientation o) {
     return o == vbPRORLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-void setUpPdf(QPrinter &target, const KeptJob &document, const QString &path) {
-    target.setOutputFormat(QPrinter::PdfFormat);
-    target.setOutputFileName(path);
-    target.setPageSize(document.job.paper);
-    target.setPageMargins(QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin), QPageLayout::Inch);
-    target.setCreator(QStringLiteral("Dorvane"));
+// A text's characters without a copy; the page outlives the call that draws it.
+QString borrowed(QStringView text) {
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text.utf16()), text.size());
+}
+
+// Qt's PDF engine compresses every page through two buffers of 16 MB, of which a
+// page touches a few kilobytes. With the C library's default of giving large
+// freed blocks back to the system, each page maps them anew and the kernel's
+// work is most of a page's cost; kept in the heap they are reused page after
+// page, and only the pages touched are ever resident.
+void keepLargeBlocks() {
+#if defined(__GLIBC__)
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        return true;
+    }();
+    (void)kept;
+#endif
 }
 
 }  // namespace
 
-JobResult KeepingBackend::jobEnded(const Job &job) {
-    kept_.job = job;
-    const JobResult result = send(kept_);
-    kept_ = KeptJob();
-    return result;
-}
+// ---------------------------------------------------------------------------
 
-QString RenderDocument(QPrinter &target, const KeptJob &document) {
-    if (document.pages.empty()) return {};
-    target.setFullPage(false);
-    target.setPageOrientation(toQt(document.pages.front().orientation));
-    QPainter painter;
-    if (!painter.begin(&target)) return QStringLiteral("The printer could not start the job.");
-    // Each font of the job is made once.
-    std::vector<QFont> fonts;
-    fonts.reserve(document.job.fonts.size());
-    for (const PrintFont &f : document.job.fonts) fonts.push_back(MakePrintFont(f.name, f.size, f.bold, f.italic));
-    bool first = true;
-    for (const PrintedPage &page : document.pages) {
-        if (!first) {
-            target.setPageOrientation(toQt(page.orientation));
-            if (!target.newPage()) {
-                painter.end();
-                return QStringLiteral("The printer could not start a new page.");
-            }
-        }
-        first = false;
-        painter.resetTransform();
-        const double scale = target.resolution() / kFontDotsPerInch;
-        painter.scale(scale, scale);
-        for (const Mark &mark : page.marks) {
-            if (mark.kind == Mark::Text) {
-                if (mark.length == 0 || mark.font >= fonts.size()) continue;
-                painter.setFont(fonts[mark.font]);
-                painter.setPen(toColor(mark.line.color));
-                // The top of the line at y; a tab in the text (the search list has one
-                // between key and match) moves on to the printer's next tab stop.
-                const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip;
-                const double y = mark.y * kFontDotsPerInch;
-                const QStringView text = page.textOf(mark);
-                if (!text.contains(u'\t')) {
-                    painter.drawText(QRectF(mark.x * kFontDotsPerInch, y, 1e6, 1e6), flags, text.toString());
-                    continue;
-                }
-                const QFontMetricsF metrics(fonts[mark.font]);
-                ForEachTabbedRun(text, mark.x * kFontDotsPerInch, metrics, [&](QStringView run, double x) {
-                    painter.drawText(QRectF(x, y, 1e6, 1e6), flags, run.toString());
-                });
-            } else {
-                const LineItem &line = mark.line;
-                QPen pen(toColor(line.color));
-                pen.setWidthF(line.width * kFontDotsPerInch);
-                painter.setPen(pen);
-                painter.drawLine(QPointF(line.x1, line.y1) * kFontDotsPerInch,
-                                 QPointF(line.x2, line.y2) * kFontDotsPerInch);
-            }
-        }
-    }
-    if (!painter.end()) return QStringLiteral("The printer could not finish the job.");
+QString PageDrawer::begin(QPagedPaintDevice &target, PageOrientation first) {
+    keepLargeBlocks();
+    target_ = &target;
+    first_ = true;
+    fonts_.clear();
+    target.setPageOrientation(toQt(first));
+    if (!painter_.begin(&target)) return QStringLiteral("The printer could not start the job.");
+    scale_ = target.logicalDpiX() / kFontDotsPerInch;
     return {};
 }
 
-JobResult WritePdf(const KeptJob &document, const QString &path) {
-    JobResult result;
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        result.error = QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
+PageDrawer::Font &PageDrawer::fontFor(size_t index, const std::vector<PrintFont> &fonts) {
+    // The job's font table only grows: each font is made once, when first drawn.
+    while (fonts_.size() <= index) {
+        const PrintFont &f = fonts[fonts_.size()];
+        auto made = std::make_unique<Font>();
+        made->font = MakePrintFont(f.name, f.size, f.bold, f.italic);
+        made->raw = QRawFont::fromFont(made->font);
+        const QFontMetricsF metrics(made->font);
+        made->ascent = metrics.ascent();
+        made->averageWidth = metrics.averageCharWidth();
+        fonts_.push_back(std::move(made));
+    }
+    return *fonts_[index];
+}
+
+bool PageDrawer::layOut(Font &font, QStringView text) {
+    if (!font.raw.isValid()) return false;
+    glyphs_.resize(static_cast<size_t>(text.size()));
+    positions_.resize(static_cast<size_t>(text.size()));
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // Marks that combine, scripts that join or run right to left, and
+        // characters beyond the basic plane are shaped by Qt.
+        if (c >= 0x0300 && (c < 0x0370 || c >= 0x0590)) return false;
+        Glyph &g = c < 0x100 ? font.latin[c] : font.other[c];
+        if (!g.known) {
+            const QChar ch(c);
+            int n = 1;
+            if (!font.raw.glyphIndexesForChars(&ch, 1, &g.index, &n) || n != 1) g.index = 0;
+            if (g.index != 0) {
+                QPointF advance;
+                font.raw.advancesForGlyphIndexes(&g.index, &advance, 1);
+                g.advance = advance.x();
+            }
+            g.known = true;
+        }
+        // A character the font lacks is drawn by Qt in a font that has it.
+        if (g.index == 0) return false;
+        glyphs_[static_cast<size_t>(i)] = g.index;
+        positions_[static_cast<size_t>(i)] = QPointF(x, 0);
+        x += g.advance;
+    }
+    width_ = x;
+    return true;
+}
+
+void PageDrawer::drawText(const Mark &mark, QStringView text, Font &font) {
+    const double left = mark.x * kFontDotsPerInch, baseline = mark.y * kFontDotsPerInch + font.ascent;
+    // Each piece between tabs from where the one before ended; a tab moves on to
+    // the printer's next tab stop, as the layout measured it.
+    double x = left;
+    double stop = 0;  // measured at the first tab
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype tab = text.indexOf(u'\t', from);
+        const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
+        if (!piece.isEmpty()) x += drawPiece(mark, piece, font, QPointF(x, baseline));
+        if (tab < 0) break;
+        if (stop <= 0) stop = TabStopDistance(QFontMetricsF(font.font));
+        if (stop > 0) x = NextTabStop(x, stop);
+        from = tab + 1;
+    }
+}
+
+double PageDrawer::drawPiece(const Mark &mark, QStringView piece, Font &font, QPointF at) {
+    // A plain text is drawn from the font's glyphs, looked up once a job.
+    if (layOut(font, piece)) {
+        run_.setRawFont(font.raw);
+        run_.setRawData(glyphs_.data(), positions_.data(), static_cast<int>(glyphs_.size()));
+        painter_.drawGlyphRun(at, run_);
+        return width_;
+    }
+    if (font_ != mark.font) {
+        painter_.setFont(font.font);
+        font_ = mark.font;
+    }
+    const QString chars = borrowed(piece);
+    painter_.drawText(at, chars);
+    return QFontMetricsF(font.font).horizontalAdvance(chars);
+}
+
+QString PageDrawer::draw(const PrintedPage &page, const std::vector<PrintFont> &fonts) {
+    if (!painter_.isActive()) return QStringLiteral("The printer could not start the job.");
+    if (!first_) {
+        target_->setPageOrientation(toQt(page.orientation));
+        if (!target_->newPage()) return QStringLiteral("The printer could not start a new page.");
+    }
+    first_ = false;
+    painter_.resetTransform();
+    if (scale_ != 1) painter_.scale(scale_, scale_);
+    font_ = -1;
+    color_ = -1;
+    for (const Mark &mark : page.marks) {
+        if (mark.kind == Mark::Text) {
+            if (mark.length == 0 || mark.font >= fonts.size()) continue;
+            if (mark.line.color != color_) {
+                painter_.setPen(toColor(mark.line.color));
+                color_ = mark.line.color;
+            }
+            drawText(mark, page.textOf(mark), fontFor(mark.font, fonts));
+        } else {
+            const LineItem &line = mark.line;
+            QPen pen(toColor(line.color));
+            pen.setWidthF(line.width * kFontDotsPerInch);
+            painter_.setPen(pen);
+            color_ = -1;
+            painter_.drawLine(QPointF(line.x1, line.y1) * kFontDotsPerInch,
+                              QPointF(line.x2, line.y2) * kFontDotsPerInch);
+        }
+    }
+    return {};
+}
+
+QString PageDrawer::end() {
+    if (!painter_.isActive()) return QStringLiteral("The printer could not start the job.");
+    if (!painter_.end()) return QStringLiteral("The printer could not finish the job.");
+    return {};
+}
+
+void PageDrawer::abandon() {
+    if (painter_.isActive()) painter_.end();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class PdfOutput : public JobOutput {
+public:
+    PdfOutput(const QString &path, bool replace) : path_(path), replace_(replace) {}
+    ~PdfOutput() override { abandon(); }
+
+    QString open(const Job &job, PageOrientation first) {
+        const QFileInfo info(path_);
+        const QString folder = info.absolutePath();
+        if (!QDir().mkpath(folder)) return QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
+        // Hidden and not named as a PDF while it is written.
+        file_ = std::make_unique<QTemporaryFile>(
+            QDir(folder).filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+        if (!file_->open()) return failed();
+        // Named at once: pages written so far are seen to be a file being written.
+        if (file_->fileName().isEmpty()) return failed();
+        writer_ = std::make_unique<QPdfWriter>(file_.get());
+        // The printer's own dots: what it lays out is drawn without scaling.
+        writer_->setResolution(static_cast<int>(kFontDotsPerInch));
+        writer_->setCreator(QStringLiteral("Dorvane"));
+        writer_->setPageLayout(QPageLayout(job.paper, toQt(first),
+                                           QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin),
+                                           QPageLayout::Inch));
+        if (!drawer_.begin(*writer_, first).isEmpty()) return failed();
+        return {};
+    }
+
+    QString draw(const PrintedPage &page, const std::vector<PrintFont> &fonts) override {
+        // The pages the engine has finished go on to the disk, not into a buffer.
+        if (!drawer_.draw(page, fonts).isEmpty() || !file_->flush()) return failed();
+        return {};
+    }
+
+    JobResult finish() override {
+        JobResult result;
+        const bool drawn = drawer_.end().isEmpty();
+        writer_.reset();
+        if (!drawn || !file_->flush() || file_->error() != QFileDevice::NoError) {
+            result.error = failed();
+            abandon();
+            return result;
+        }
+        const QString written = file_->fileName();
+        // A temporary file is the owner's alone; the finished one is made as any
+        // file the user saves.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(file_->handle(), 0666 & ~mask);
+        file_->setAutoRemove(false);
+        file_->close();
+        file_.reset();
+        QString target = path_;
+        bool placed = false;
+        if (replace_) {
+            placed = std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0;
+        } else {
+            // A file that appeared under the name meanwhile is kept.
+            for (int tries = 0; !placed && tries < 100; ++tries) {
+                if (tries > 0) target = FreePdfName(QFileInfo(path_).absolutePath());
+                placed = QFile::rename(written, target);
+            }
+        }
+        if (!placed) {
+            QFile::remove(written);
+            result.error = failed();
+            return result;
+        }
+        result.sent = true;
+        result.outputFile = target;
         return result;
     }
-    QPrinter target(QPrinter::HighResolution);
-    setUpPdf(target, document, path);
-    const QString error = RenderDocument(target, document);
-    if (!error.isEmpty() || !QFileInfo::exists(path)) {
-        result.error = QStringLiteral("Could not print to the file %1.").arg(path);
+
+    void abandon() override {
+        drawer_.abandon();
+        writer_.reset();
+        file_.reset();  // removes the temporary file
+    }
+
+private:
+    QString failed() const { return QStringLiteral("Could not print to the file %1.").arg(path_); }
+
+    QString path_;
+    bool replace_;
+    std::unique_ptr<QTemporaryFile> file_;
+    std::unique_ptr<QPdfWriter> writer_;
+    PageDrawer drawer_;
+};
+
+class DeviceOutput : public JobOutput {
+public:
+    explicit DeviceOutput(const QString &name) : name_(name), target_(QPrinterInfo::printerInfo(name), QPrinter::HighResolution) {}
+    ~DeviceOutput() override { abandon(); }
+
+    QString open(const Job &job, PageOrientation first) {
+        target_.setPageSize(job.paper);
+        target_.setDocName(QStringLiteral("Dorvane"));
+        target_.setFullPage(false);
+        const QString error = drawer_.begin(target_, first);
+        return error.isEmpty() ? error : failed(error);
+    }
+    QString draw(const PrintedPage &page, const std::vector<PrintFont> &fonts) override {
+        const QString error = drawer_.draw(page, fonts);
+        return error.isEmpty() ? error : failed(error);
+    }
+    JobResult finish() override {
+        JobResult result;
+        const QString error = drawer_.end();
+        done_ = true;
+        if (!error.isEmpty()) {
+            result.error = failed(error);
+            return result;
+        }
+        result.sent = true;
         return result;
     }
-    result.sent = true;
-    result.outputFile = path;
-    return result;
+    void abandon() override {
+        if (done_) return;
+        done_ = true;
+        target_.abort();
+        drawer_.abandon();
+    }
+
+private:
+    QString failed(const QString &error) const { return QStringLiteral("Could not print on %1: %2").arg(name_, error); }
+
+    QString name_;
+    QPrinter target_;
+    PageDrawer drawer_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<JobOutput> OpenPdf(const Job &job, PageOrientation first, const QString &path, bool replace,
+                                   QString &error) {
+    auto out = std::make_unique<PdfOutput>(path, replace);
+    error = out->open(job, first);
+    if (!error.isEmpty()) return nullptr;
+    return out;
 }
 
 QString FreePdfName(const QString &folder) {
     const QString stem = QStringLiteral("Dorvane print %1")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     return UnusedFileName(QDir(folder).filePath(stem + QStringLiteral(".pdf")));
+}
+
+// ---------------------------------------------------------------------------
+
+DrawingBackend::~DrawingBackend() = default;
+
+void DrawingBackend::drop() {
+    if (output_) output_->abandon();
+    output_.reset();
+}
+
+void DrawingBackend::jobStarted(const Job &job) {
+    drop();
+    job_ = job;
+    error_.clear();
+}
+
+void DrawingBackend::pageFinished(int, const PrintedPage &printed, const std::vector<PrintFont> &fonts) {
+    if (!error_.isEmpty()) return;
+    if (!output_) {
+        output_ = open(job_, printed.orientation, error_);
+        if (!output_) {
+            if (error_.isEmpty()) error_ = QStringLiteral("Could not print.");
+            return;
+        }
+    }
+    error_ = output_->draw(printed, fonts);
+    if (!error_.isEmpty()) drop();
+}
+
+JobResult DrawingBackend::jobEnded(const Job &) {
+    JobResult result;
+    if (!error_.isEmpty()) {
+        result.error = error_;
+    } else if (output_) {
+        result = output_->finish();
+    }
+    output_.reset();
+    error_.clear();
+    return result;
+}
+
+void DrawingBackend::jobDropped() {
+    drop();
+    error_.clear();
+}
+
+void DrawingBackend::jobCancelled() {
+    drop();
+    error_.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -153,29 +424,23 @@ QSizeF SystemBackend::printableSize(const QString &deviceName, const QPageSize &
     return size;
 }
 
-JobResult SystemBackend::send(const KeptJob &document) {
-    const QString name = document.job.deviceName.isEmpty() ? defaultPrinterName() : document.job.deviceName;
-    if (!document.job.outputFile.isEmpty()) return WritePdf(document, document.job.outputFile);
+std::unique_ptr<JobOutput> SystemBackend::open(const Job &job, PageOrientation first, QString &error) {
+    if (!job.outputFile.isEmpty()) return OpenPdf(job, first, job.outputFile, true, error);
+    const QString name = job.deviceName.isEmpty() ? defaultPrinterName() : job.deviceName;
     if (name.isEmpty() || !printerNames().contains(name)) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty()) folder = QDir::homePath();
-        return WritePdf(document, FreePdfName(folder));
+        return OpenPdf(job, first, FreePdfName(folder), false, error);
     }
-    JobResult result;
-    QPrinter target(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
-    target.setPageSize(document.job.paper);
-    target.setDocName(QStringLiteral("Dorvane"));
-    const QString error = RenderDocument(target, document);
-    if (!error.isEmpty()) {
-        result.error = QStringLiteral("Could not print on %1: %2").arg(name, error);
-        return result;
-    }
-    result.sent = true;
-    return result;
+    auto out = std::make_unique<DeviceOutput>(name);
+    error = out->open(job, first);
+    if (!error.isEmpty()) return nullptr;
+    return out;
 }
 
-JobResult PdfBackend::send(const KeptJob &document) {
-    return WritePdf(document, mode_ == FixedFile ? path_ : FreePdfName(path_));
+std::unique_ptr<JobOutput> PdfBackend::open(const Job &job, PageOrientation first, QString &error) {
+    const bool fixed = mode_ == FixedFile;
+    return OpenPdf(job, first, fixed ? path_ : FreePdfName(path_), fixed, error);
 }
 
 }  // namespace printer

@@ -1,55 +1,124 @@
 #pragma once
 // The real backends: the system's printers through Qt PrintSupport (CUPS), and
-// PDF files. Both draw a finished document the same way.
+// PDF files. Each page is drawn on the job's output as soon as the printer
+// finishes it, so a job of any length holds one page in memory. A PDF is written
+// under a temporary name beside its own and takes its name only when the job
+// ends: an abandoned or failed job leaves no file behind.
+#include <QFont>
+#include <QGlyphRun>
 #include <QHash>
+#include <QPainter>
+#include <QRawFont>
+#include <array>
+#include <memory>
+#include <vector>
 
 #include "platform/printer/Printer.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace printer {
 
-// A job's finished pages, kept until the job ends.
-struct KeptJob {
-    Job job;
-    std::vector<PrintedPage> pages;
-};
-
-// Draws the job's pages on a printer that is already set up for its device or
-// file; returns "" or what went wrong.
-QString RenderDocument(QPrinter &target, const KeptJob &document);
-
-// Writes the job as a PDF with the default page (the paper of the job, a
-// quarter-inch margin).
-JobResult WritePdf(const KeptJob &document, const QString &path);
-
-// A backend that keeps each finished page of a job and delivers them together
-// when the job ends.
-class KeepingBackend : public Backend {
+// Draws finished pages one after another on a paged device, in the printer's
+// inches from the top-left corner of the printable area.
+class PageDrawer {
 public:
-    void jobStarted(const Job &) override { kept_.pages.clear(); }
-    void pageFinished(int, const PrintedPage &page, const std::vector<PrintFont> &) override {
-        kept_.pages.push_back(page);
-    }
-    JobResult jobEnded(const Job &job) override;
-    void jobDropped() override { kept_.pages.clear(); }
-    void jobCancelled() override { kept_.pages.clear(); }
-
-protected:
-    virtual JobResult send(const KeptJob &document) = 0;
+    // Starts on `target`; its first page is turned as `first`. "" or what went wrong.
+    QString begin(QPagedPaintDevice &target, PageOrientation first);
+    // Draws the next page; each page after the first starts a sheet of its own.
+    QString draw(const PrintedPage &page, const std::vector<PrintFont> &fonts);
+    QString end();
+    // Stops drawing at once; what was drawn is left to the caller to discard.
+    void abandon();
 
 private:
-    KeptJob kept_;
+    // A font of the job with the glyphs of the characters it has drawn.
+    struct Glyph {
+        quint32 index = 0;  // 0: not looked up yet, or none in the font
+        double advance = 0;
+        bool known = false;
+    };
+    struct Font {
+        QFont font;
+        QRawFont raw;
+        double ascent = 0;  // dots from the top of a line to its baseline
+        double averageWidth = 0;
+        std::array<Glyph, 256> latin{};
+        QHash<char16_t, Glyph> other;
+    };
+    Font &fontFor(size_t index, const std::vector<PrintFont> &fonts);
+    // Lays the text out as glyphs of the font in glyphs_ and positions_, its
+    // width in width_; false when a character needs shaping or a glyph of
+    // another font.
+    bool layOut(Font &font, QStringView text);
+    void drawText(const Mark &mark, QStringView text, Font &font);
+    // Draws text without tabs with its baseline's start at `at`; its width.
+    double drawPiece(const Mark &mark, QStringView piece, Font &font, QPointF at);
+
+    QPainter painter_;
+    QPagedPaintDevice *target_ = nullptr;
+    bool first_ = true;
+    double scale_ = 1;  // device dots per font dot
+    std::vector<std::unique_ptr<Font>> fonts_;
+    int font_ = -1;   // the painter's font, for texts drawn as Qt shapes them
+    int color_ = -1;  // the pen's colour as last set for a text
+    std::vector<quint32> glyphs_;
+    std::vector<QPointF> positions_;
+    double width_ = 0;
+    QGlyphRun run_;
 };
+
+// One job's output while it is printed: its pages are drawn as they come.
+class JobOutput {
+public:
+    virtual ~JobOutput() = default;
+    // "" or what went wrong.
+    virtual QString draw(const PrintedPage &page, const std::vector<PrintFont> &fonts) = 0;
+    // The job is complete: the output is delivered.
+    virtual JobResult finish() = 0;
+    // The job is abandoned: nothing of it remains.
+    virtual void abandon() = 0;
+};
+
+// A PDF of the job's paper with a quarter-inch margin, written beside `path`
+// under a temporary name and moved to `path` by finish() (replacing a file there
+// when `replace`, else under the next free name as FreePdfName gives). The
+// temporary file is removed when the job is abandoned or fails. Null, with
+// `error` set, when the folder cannot be made or the file not opened.
+std::unique_ptr<JobOutput> OpenPdf(const Job &job, PageOrientation first, const QString &path, bool replace,
+                                   QString &error);
 
 // A file name for a job printed when no printer is installed: in `folder`, not
 // yet taken.
 QString FreePdfName(const QString &folder);
 
+// A backend that opens a job's output with its first finished page and draws
+// every page on it as it is finished.
+class DrawingBackend : public Backend {
+public:
+    ~DrawingBackend() override;
+    void jobStarted(const Job &job) override;
+    void pageFinished(int page, const PrintedPage &printed, const std::vector<PrintFont> &fonts) override;
+    JobResult jobEnded(const Job &job) override;
+    void jobDropped() override;
+    void jobCancelled() override;
+
+protected:
+    // The output of a job whose first page is finished; null with `error` set
+    // when it cannot be opened.
+    virtual std::unique_ptr<JobOutput> open(const Job &job, PageOrientation first, QString &error) = 0;
+
+private:
+    void drop();
+    Job job_;
+    std::unique_ptr<JobOutput> output_;
+    QString error_;  // why the job cannot be printed, once it is known
+};
+
 // Jobs go to the program's printer (the system default when none was chosen);
 // to a PDF file when printing to a file, or when no printer is installed, in the
 // user's documents folder.
-class SystemBackend : public KeepingBackend {
+class SystemBackend : public DrawingBackend {
 public:
     QStringList printerNames() override;
     QString defaultPrinterName() override;
@@ -57,7 +126,7 @@ public:
     bool writesFile(const Job &job) override;
 
 protected:
-    JobResult send(const KeptJob &document) override;
+    std::unique_ptr<JobOutput> open(const Job &job, PageOrientation first, QString &error) override;
 
 private:
     QHash<QString, QSizeF> sizes_;
@@ -65,7 +134,7 @@ private:
 
 // Every job becomes a PDF: at a fixed path (each job replaces the last), or under
 // a fresh name in a folder. It offers no printers.
-class PdfBackend : public KeepingBackend {
+class PdfBackend : public DrawingBackend {
 public:
     enum Mode { FixedFile, Folder };
     PdfBackend(const QString &path, Mode mode = FixedFile) : path_(path), mode_(mode) {}
@@ -77,7 +146,7 @@ public:
     bool writesFile(const Job &) override { return true; }
 
 protected:
-    JobResult send(const KeptJob &document) override;
+    std::unique_ptr<JobOutput> open(const Job &job, PageOrientation first, QString &error) override;
 
 private:
     QString path_;

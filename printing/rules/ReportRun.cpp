@@ -370,6 +370,7 @@ QString PageStatus(const Style &s) {
 }  // namespace
 
 void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
+    if (Vesk::PrintingStopped()) return;
     PrintJobGuard guard;
     if (!guard.acquired()) {
         RefuseWhilePrinting();

@@ -2,7 +2,9 @@
 // the PDF backend (what reaches paper).
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -481,6 +483,108 @@ TEST(PrinterPdf, LandscapePagesAreTurned) {
     ASSERT_EQ(text.words.size(), 1u);
     EXPECT_NEAR(text.words[0].xMin, (0.25 + 5) * 72, 2.0);
     EXPECT_NEAR(text.words[0].yMin, (0.25 + 4.1) * 72, 2.0);
+}
+
+namespace {
+
+// The names in a folder, hidden ones too.
+QStringList FilesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// A page full of text, as a report's pages are.
+void PrintFullPage(int page) {
+    auto &p = Printer();
+    for (int line = 1; line <= 40; ++line)
+        p.Print(QStringLiteral("Page %1, line %2: Lee, Ann   555-0100   ann.lee@example.com").arg(page).arg(line));
+}
+
+}  // namespace
+
+TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.setScaleMode(printer::vbInches);
+    const int pages = 12;
+    qint64 written = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) p.NewPage();
+        PrintFullPage(page);
+        if (page == 1) continue;
+        SCOPED_TRACE(page);
+        const QStringList files = FilesIn(dir.path());
+        ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(files[0].endsWith(QStringLiteral(".pdf"))) << "not named as a finished PDF while it is written";
+        EXPECT_TRUE(files[0].startsWith(QLatin1Char('.'))) << "and hidden";
+        written = QFileInfo(dir.filePath(files[0])).size();
+    }
+    const printer::JobResult result = p.EndDoc();
+    p.resetToDefaults();
+    printer::SetBackend(std::move(previous));
+
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("job.pdf")}) << "the finished file takes its name";
+    const qint64 total = QFileInfo(pdf).size();
+    EXPECT_GT(written, total / 2) << "the finished pages were in the file before the job ended";
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFileInfo(pdf).permissions(), QFileInfo(plain.fileName()).permissions())
+        << "readable as any file the user saves";
+    if (HavePdfToText()) {
+        EXPECT_EQ(ReadPdf(pdf).pages.size(), static_cast<size_t>(pages));
+    }
+}
+
+TEST(PrinterPdf, AJobAbandonedWhileItsPagesAreWrittenLeavesNoFile) {
+    struct Case {
+        const char *name;
+        printer::PdfBackend::Mode mode;
+        bool earlierFile;  // the fixed file holds an earlier job
+    };
+    const Case cases[] = {
+        {"a new file in a folder", printer::PdfBackend::Folder, false},
+        {"a fixed file not yet written", printer::PdfBackend::FixedFile, false},
+        {"a fixed file holding an earlier job", printer::PdfBackend::FixedFile, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+        const QByteArray earlier("%PDF-1.4 an earlier job");
+        if (c.earlierFile) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const QStringList before = FilesIn(dir.path());
+        auto previous = printer::SetBackend(
+            std::make_unique<printer::PdfBackend>(c.mode == printer::PdfBackend::Folder ? dir.path() : pdf, c.mode));
+        auto &p = Printer();
+        p.resetToDefaults();
+        p.setScaleMode(printer::vbInches);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) p.NewPage();
+            PrintFullPage(page);
+        }
+        EXPECT_EQ(FilesIn(dir.path()).size(), before.size() + 1) << "the pages are being written";
+        p.KillDoc();
+        p.Print(QStringLiteral("ignored"));
+        const printer::JobResult result = p.EndDoc();
+        p.resetToDefaults();
+        printer::SetBackend(std::move(previous));
+
+        EXPECT_FALSE(result.sent);
+        EXPECT_EQ(FilesIn(dir.path()), before);
+        if (c.earlierFile) {
+            QFile f(pdf);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), earlier) << "the earlier job is untouched";
+        }
+    }
 }
 
 TEST(PrinterSystem, WithNoPrinterInstalledJobsGoToTheDocumentsFolder) {

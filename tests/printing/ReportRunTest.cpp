@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include <QWidget>
+
+#include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfText.h"
@@ -383,4 +386,59 @@ TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
         }
         EXPECT_NEAR(w->yMin, (0.25 + e.y) * 72, 2.5);
     }
+}
+
+// A report printed to a file while its pages are written: the printer icon stops
+// it at any page, leaving no file, and a run to its end leaves one file holding
+// every page with the status naming it.
+TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
+    printtest::Fixture f;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    f.writeBook(1, People(300));
+    QWidget icon;
+    icon.show();
+    QStringList duringTheRun;
+    int pagesAtClick = 0;
+    f.host.onEvents = [&](int point) {
+        // Event points: after the book is read, then before each page after the first.
+        if (point != 4) return;
+        duringTheRun = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        pagesAtClick = Vesk::PageNumber;
+        Vesk::PrinterIconClick(&icon);
+    };
+    f.run(ReportKind::Complete, PageStyle::Normal);
+    printer::SetBackend(std::move(previous));
+
+    ASSERT_GT(Vesk::PageCount, 4);
+    EXPECT_EQ(pagesAtClick, 3);
+    ASSERT_EQ(duringTheRun.size(), 1) << "the finished pages were being written";
+    EXPECT_FALSE(duringTheRun[0].endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing is left behind";
+    EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
+    EXPECT_FALSE(f.host.iconShown);
+    EXPECT_EQ(Vesk::PrintCancel, 0);
+}
+
+TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    printtest::Fixture f;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    Vesk::InstallPrinterNotices();
+    f.writeBook(1, People(300));
+    f.run(ReportKind::Complete, PageStyle::Normal);
+    printer::SetNoticeSink(nullptr);
+    printer::SetBackend(std::move(previous));
+
+    const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(Vesk::PageCount);
+    EXPECT_EQ(f.host.statuses.last(), lastPage) << "the run went through its last page";
+    EXPECT_TRUE(Vesk::CurrentHint().contains(pdf)) << Vesk::CurrentHint().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
+    const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+    EXPECT_EQ(static_cast<int>(text.pages.size()), Vesk::PageCount);
+    EXPECT_NE(text.find(QStringLiteral("Person299,")), nullptr) << "the last entry is on the last page";
+    Vesk::ShowHint(QString());
 }

@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CalendarHarness.h"
 #include "common/PrinterIcon.h"
@@ -19,6 +22,9 @@
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "platform/system/System.h"
+#include "printing/Form6.h"
+#include "printing/rules/PrintState.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -224,4 +230,51 @@ TEST(PrinterIcon, MainWindowIconHoverWritesTheHint) {
     EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Click This Printer Icon to Cancel Print Job."));
     w.Image8->hide();
     Vesk::ShowHint(QString());
+}
+
+// Closing the main window while a report prints ends the job with the program:
+// nothing of it is sent, the run stops at its next page, and the second book of
+// "Both" never starts.
+TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
+    harness::CalendarHarness h;
+    RecordingPrinter recorder;
+    Calendar &w = h.start();
+    std::vector<Vesk::ContactRecord> people;
+    for (int i = 0; i < 300; ++i)
+        people.push_back(testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')),
+                                             QStringLiteral("Pat")));
+    testsupport::WriteBook(h.yellowPath(), people);
+    testsupport::WriteBook(h.whitePath(), people);
+    int pauses = 0;
+    printing::SetPauseBetweenBooks([&](int) { ++pauses; });
+
+    auto pagesStarted = [&] {
+        return std::count_if(recorder.events().begin(), recorder.events().end(),
+                             [](const testsupport::PrintEvent &e) { return e.kind == testsupport::PrintEvent::PageStart; });
+    };
+    long pagesAtClose = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (pagesStarted() < 3) return;
+        closer.stop();
+        pagesAtClose = pagesStarted();
+        w.close();
+    });
+
+    w.ShowReportPrint();
+    Form6 *dialog = Form6::Existing();
+    ASSERT_NE(dialog, nullptr);
+    dialog->Option3->setChecked(true);  // Both
+    closer.start(0);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    printing::SetPauseBetweenBooks(nullptr);
+
+    EXPECT_GE(pagesAtClose, 3);
+    EXPECT_LE(pagesStarted(), pagesAtClose + 1) << "the run stopped at its next page";
+    EXPECT_TRUE(recorder.sent().empty()) << "nothing of the job was sent";
+    ASSERT_FALSE(recorder.events().empty());
+    EXPECT_EQ(recorder.events().back().kind, testsupport::PrintEvent::Cancel);
+    EXPECT_EQ(pauses, 0) << "the second book never started";
+    EXPECT_EQ(h.programEnds, 1);
+    delete Form6::Existing();
 }
