@@ -4,6 +4,9 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QStatusBar>
+#include <QToolButton>
 #include <cmath>
 
 #include <QWidget>
@@ -427,15 +430,19 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
-    Vesk::InstallPrinterNotices();
+    QStatusBar bar;
+    Vesk::InstallPrinterNotices(&bar);
     f.writeBook(1, People(300));
     f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetNoticeSink(nullptr);
     printer::SetBackend(std::move(previous));
 
     const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(Vesk::PageCount);
-    EXPECT_EQ(f.host.statuses.last(), lastPage) << "the run went through its last page";
-    EXPECT_TRUE(Vesk::CurrentHint().contains(pdf)) << Vesk::CurrentHint().toStdString();
+    EXPECT_TRUE(f.host.statuses.contains(lastPage)) << "the run went through its last page";
+    EXPECT_FALSE(f.host.statuses.last().startsWith(u"Printing")) << "the page count ends with the run";
+    const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); })) << file->toolTip().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
     EXPECT_EQ(static_cast<int>(text.pages.size()), Vesk::PageCount);
