@@ -240,4 +240,17 @@ int NoPrinter::takeFiles() {
     return files;
 }
 
+int FullPass(const QString &path) {
+    int n = 0;
+    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    book->forEach([&](int, Vesk::RecordView r) {
+        if (r.isLive()) {
+            benchmark::DoNotOptimize(Vesk::ContactKey(r));
+            ++n;
+        }
+        return true;
+    });
+    return n;
+}
+
 }  // namespace benchbooks

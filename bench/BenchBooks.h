@@ -128,4 +128,8 @@ private:
     std::unique_ptr<printer::Backend> previous_;
 };
 
+// One full pass over a book: every record read and every live entry's key
+// built. The number of live entries.
+int FullPass(const QString &path);
+
 }  // namespace benchbooks

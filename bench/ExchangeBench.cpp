@@ -21,19 +21,7 @@
 
 namespace {
 
-// One full pass over a book: every record read and every live entry's key built.
-int FullPass(const QString &path) {
-    int n = 0;
-    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
-    book->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) {
-            benchmark::DoNotOptimize(Vesk::ContactKey(r));
-            ++n;
-        }
-        return true;
-    });
-    return n;
-}
+using benchbooks::FullPass;
 
 struct Files {
     QTemporaryDir dir;

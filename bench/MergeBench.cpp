@@ -78,20 +78,6 @@ const Vesk::MergeLetterStyle &letter() {
     return style;
 }
 
-// One full pass over the book that builds every entry's key.
-void bookPass(const QString &path) {
-    int n = 0;
-    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
-    book->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) {
-            benchmark::DoNotOptimize(Vesk::ContactKey(r));
-            ++n;
-        }
-        return true;
-    });
-    benchmark::DoNotOptimize(n);
-}
-
 // What the merge runs once its signature is confirmed: one pass collecting and
 // sorting the entries, then a letter each; with `events`, events let through
 // before each letter as the window does. The number of letters.
@@ -109,7 +95,7 @@ void BM_MergePrint(benchmark::State &state) {
     CountingBackend &r = recorder();
     printer::Printer().setScaleMode(printer::vbInches);
     int letters = 0;
-    benchbooks::TimeWorkBeside(state, [&] { letters = merge(path); }, [&] { bookPass(path); }, "pass");
+    benchbooks::TimeWorkBeside(state, [&] { letters = merge(path); }, [&] { benchmark::DoNotOptimize(benchbooks::FullPass(path)); }, "pass");
     state.counters["letters"] = letters;
     state.counters["lines_per_letter"] = r.jobs ? double(r.texts) / double(r.jobs) : 0;
 }

@@ -78,7 +78,6 @@ PageDrawer::Font &PageDrawer::fontFor(size_t index, const std::vector<PrintFont>
         made->raw = QRawFont::fromFont(made->font);
         const QFontMetricsF metrics(made->font);
         made->ascent = metrics.ascent();
-        made->averageWidth = metrics.averageCharWidth();
         fonts_.push_back(std::move(made));
     }
     return *fonts_[index];

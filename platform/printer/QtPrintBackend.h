@@ -42,7 +42,6 @@ private:
         QFont font;
         QRawFont raw;
         double ascent = 0;  // dots from the top of a line to its baseline
-        double averageWidth = 0;
         std::array<Glyph, 256> latin{};
         QHash<char16_t, Glyph> other;
     };
