@@ -82,27 +82,27 @@ void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     for (int i = 0; i < entries; ++i) {
-        auto r = Vesk::ContactRecord::Blank();
+        auto r = books::ContactRecord::Blank();
         if (i % 10 == 0) {
-            r.set(Vesk::Field::Company, word(rng, 5, 30) + QStringLiteral(" Inc."));
+            r.set(books::Field::Company, word(rng, 5, 30) + QStringLiteral(" Inc."));
         } else {
-            r.set(Vesk::Field::LastName, word(rng, 3, 14));
-            r.set(Vesk::Field::FirstName, word(rng, 3, 10));
-            if (everyField) r.set(Vesk::Field::JobTitle, word(rng, 5, 20));
+            r.set(books::Field::LastName, word(rng, 3, 14));
+            r.set(books::Field::FirstName, word(rng, 3, 10));
+            if (everyField) r.set(books::Field::JobTitle, word(rng, 5, 20));
         }
         if (everyField) {
-            r.set(Vesk::Field::Address1,
+            r.set(books::Field::Address1,
                   QString::number(rng.bounded(999)) + u' ' + word(rng, 4, 12) + QStringLiteral(" Street"));
-            r.set(Vesk::Field::Address3, word(rng, 4, 12));
-            r.set(Vesk::Field::PostalCode, QString::number(10000 + rng.bounded(89999)));
-            r.set(Vesk::Field::HomePhone, QStringLiteral("555-%1").arg(rng.bounded(10000), 4, 10, QChar(u'0')));
-            r.set(Vesk::Field::EMailAddress, word(rng, 4, 10).toLower() + QStringLiteral("@example.com"));
-            r.set(Vesk::Field::Memo, word(rng, 10, 60));
+            r.set(books::Field::Address3, word(rng, 4, 12));
+            r.set(books::Field::PostalCode, QString::number(10000 + rng.bounded(89999)));
+            r.set(books::Field::HomePhone, QStringLiteral("555-%1").arg(rng.bounded(10000), 4, 10, QChar(u'0')));
+            r.set(books::Field::EMailAddress, word(rng, 4, 10).toLower() + QStringLiteral("@example.com"));
+            r.set(books::Field::Memo, word(rng, 10, 60));
         } else {
-            r.set(Vesk::Field::HomePhone, QStringLiteral("555-0100"));
-            r.set(Vesk::Field::Address1, QStringLiteral("12 Main Street"));
+            r.set(books::Field::HomePhone, QStringLiteral("555-0100"));
+            r.set(books::Field::Address1, QStringLiteral("12 Main Street"));
         }
-        f.write(i % 97 == 0 ? Vesk::ContactRecord::DeletedMarker().data() : r.data(), Vesk::RecordLength);
+        f.write(i % 97 == 0 ? books::ContactRecord::DeletedMarker().data() : r.data(), books::RecordLength);
     }
 }
 
@@ -149,14 +149,14 @@ void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
 }
 
 void WriteStartData(int appointments) {
-    WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, Fill::NameAndFixedAddress);
-    WriteBook(Vesk::BookFilePath(Vesk::WhiteBookFile), 4321, Fill::NameAndFixedAddress);
+    WriteBook(books::BookFilePath(books::YellowBookFile), 1234, Fill::NameAndFixedAddress);
+    WriteBook(books::BookFilePath(books::WhiteBookFile), 4321, Fill::NameAndFixedAddress);
     const int rows = Smoke() ? appointments / 1000 : appointments;
     WritePlanner(paths::DataFolder() + QStringLiteral("/ruq.mdb"), rows, QDate::currentDate(), 10);
 }
 
 std::vector<char> PassBuffer() {
-    return std::vector<char>(static_cast<size_t>(Vesk::BookFile::kPassBatch) * Vesk::RecordLength);
+    return std::vector<char>(static_cast<size_t>(books::BookFile::kPassBatch) * books::RecordLength);
 }
 
 std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer) {
@@ -242,10 +242,10 @@ int NoPrinter::takeFiles() {
 
 int FullPass(const QString &path) {
     int n = 0;
-    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
-    book->forEach([&](int, Vesk::RecordView r) {
+    auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
+    book->forEach([&](int, books::RecordView r) {
         if (r.isLive()) {
-            benchmark::DoNotOptimize(Vesk::ContactKey(r));
+            benchmark::DoNotOptimize(books::ContactKey(r));
             ++n;
         }
         return true;

@@ -24,9 +24,9 @@ const QString &bookPath() {
 
 std::vector<QString> allKeys() {
     std::vector<QString> keys;
-    auto book = Vesk::BookFile::Open(bookPath(), Vesk::BookFile::Mode::Read);
-    book->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) keys.push_back(Vesk::ContactKey(r));
+    auto book = books::BookFile::Open(bookPath(), books::BookFile::Mode::Read);
+    book->forEach([&](int, books::RecordView r) {
+        if (r.isLive()) keys.push_back(books::ContactKey(r));
         return true;
     });
     return keys;
@@ -41,10 +41,10 @@ void BM_BuildAllContactKeys(benchmark::State &state) {
         state,
         [&] {
             int n = 0;
-            auto book = Vesk::BookFile::Open(bookPath(), Vesk::BookFile::Mode::Read);
-            book->forEach([&](int, Vesk::RecordView r) {
+            auto book = books::BookFile::Open(bookPath(), books::BookFile::Mode::Read);
+            book->forEach([&](int, books::RecordView r) {
                 if (r.isLive()) {
-                    Vesk::ContactKeys[n++] = Vesk::ContactKey(r);
+                    Vesk::ContactKeys[n++] = books::ContactKey(r);
                 }
                 return true;
             });

@@ -23,7 +23,7 @@ namespace {
 // A home of its own with a "Yellow Pages" of `entries` entries.
 struct Home : benchbooks::Home {
     explicit Home(int entries) {
-        benchbooks::WriteBook(Vesk::BookFilePath(Vesk::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress,
+        benchbooks::WriteBook(books::BookFilePath(books::YellowBookFile), 1234, benchbooks::Fill::NameAndFixedAddress,
                               benchbooks::Smoke() ? entries / 100 : entries);
     }
 };
@@ -37,13 +37,13 @@ const Home &homeWith(int entries) {
 }
 
 // The real list in a window of its own at its size in the main window.
-class ListOnly : public Vesk::ContactListView {
+class ListOnly : public books::ContactListView {
 public:
     ContactListWidget list;
     ListOnly() { list.resize(Vesk::TwipsRect(0, 0, 3510, 2430).size()); }
     void clearContactList() override { list.clear(); }
     void appendContactLines(const QStringList &lines) override { list.appendSorted(lines); }
-    void appendContactEntries(const std::vector<Vesk::ContactLine> &entries) override { list.appendSorted(entries); }
+    void appendContactEntries(const std::vector<books::ContactLine> &entries) override { list.appendSorted(entries); }
     void clearSummary() override {}
     void showBookLabel(int) override {}
 };
@@ -52,20 +52,20 @@ public:
 // whole file is read, about a twenty-sixth listed.
 struct TabM {
     ListOnly view;
-    Vesk::ContactListView *previous = Vesk::CurrentContactListView();
+    books::ContactListView *previous = books::CurrentContactListView();
     TabM() {
-        Vesk::SetContactListView(&view);
+        books::SetContactListView(&view);
         Vesk::CurrentBook = 1;
-        Vesk::CurrentBookFile = Vesk::YellowBookFile;
+        Vesk::CurrentBookFile = books::YellowBookFile;
     }
-    ~TabM() { Vesk::SetContactListView(previous); }
-    void show() { Vesk::ShowLetterTab(12); }
+    ~TabM() { books::SetContactListView(previous); }
+    void show() { books::ShowLetterTab(12); }
 };
 
 // Each fill is timed beside a read of the book through the pass's own buffer,
 // the counter "read".
 void TimeBesideRead(benchmark::State &state, const std::function<void()> &work) {
-    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
+    const QString path = books::BookFilePath(books::YellowBookFile);
     std::vector<char> buffer = benchbooks::PassBuffer();
     benchbooks::TimeWorkBeside(state, work, [&] { benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer)); },
                                "read");

@@ -109,7 +109,7 @@ class WriteBookSizeSafely {
 public:
     explicit WriteBookSizeSafely(const Files &f)
         : size_(QFileInfo(f.full).size()),
-          batch_(static_cast<size_t>(DATAIMP::ImportBatchRows) * Vesk::RecordLength, ' '),
+          batch_(static_cast<size_t>(DATAIMP::ImportBatchRows) * books::RecordLength, ' '),
           path_(f.dir.path() + QStringLiteral("/FLOOR.RUQ")) {}
     double seconds() {
         QFile::remove(path_);

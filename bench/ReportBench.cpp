@@ -63,7 +63,7 @@ public:
     explicit Home(int entries) {
         use();
         paths::EnsureDataFolder();
-        const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
+        const QString path = books::BookFilePath(books::YellowBookFile);
         benchbooks::WriteBook(path, 4321, benchbooks::Fill::EveryField, benchbooks::Smoke() ? entries / 100 : entries);
         // On the disk and read once before it is measured, as the program's
         // contact list reads it at start: a report reads a book written long
@@ -101,10 +101,10 @@ struct Recording {
 
 // One full pass over the book: every record read and every live entry's key built.
 void bookPass(const QString &path) {
-    auto file = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    auto file = books::BookFile::Open(path, books::BookFile::Mode::Read);
     int n = 0;
-    file->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) Vesk::ContactKeys[n++] = Vesk::ContactKey(r);
+    file->forEach([&](int, books::RecordView r) {
+        if (r.isLive()) Vesk::ContactKeys[n++] = books::ContactKey(r);
         return true;
     });
     benchmark::DoNotOptimize(n);
@@ -113,7 +113,7 @@ void bookPass(const QString &path) {
 // Each report is timed beside a book pass, the counter "pass".
 void RunReport(benchmark::State &state, printing::ReportKind kind) {
     UseHomeWith(int(state.range(0)));
-    const QString path = Vesk::BookFilePath(Vesk::YellowBookFile);
+    const QString path = books::BookFilePath(books::YellowBookFile);
     Recording recording;
     Host host;
     benchbooks::TimeWorkBeside(

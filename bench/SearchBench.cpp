@@ -42,12 +42,12 @@ Books &books() {
     return b;
 }
 
-struct BenchHost : Vesk::SearchHost {
+struct BenchHost : books::SearchHost {
     QString text;
     int lines = 0;
     QString searchText() override { return text; }
-    Vesk::FieldTicks ticks() override {
-        Vesk::FieldTicks t;
+    books::FieldTicks ticks() override {
+        books::FieldTicks t;
         t.fill(true);
         return t;
     }
@@ -87,7 +87,7 @@ void BM_SearchBothBooksEveryField(benchmark::State &state) {
         [&] {
             return benchbooks::Seconds([&] {
                 host.lines = 0;
-                Vesk::RunContactSearch(host, QStringLiteral("Custom 1"), QStringLiteral("Custom 2"));
+                books::RunContactSearch(host, QStringLiteral("Custom 1"), QStringLiteral("Custom 2"));
                 lines = host.lines;
             });
         },
@@ -109,7 +109,7 @@ BENCHMARK(BM_SearchBothBooksEveryField)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 // counter "read".
 void BM_SearchWindowOneInTen(benchmark::State &state) {
     books();
-    Form4 *window = Form4::Open();
+    books::Form4 *window = books::Form4::Open();
     if (!QTest::qWaitForWindowExposed(window)) state.SkipWithError("the search window was never shown");
     window->Text1->setText(QStringLiteral("Inc."));
     window->Check1->setChecked(true);

@@ -26,7 +26,7 @@
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 namespace {
 
@@ -128,13 +128,13 @@ void AddForm::buildControls() {
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(8.25);
     setFont(font);
-    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    setFixedSize(Vesk::TwipsToPixels(kClientWidth), Vesk::TwipsToPixels(kClientHeight));
 
     const auto label = [this](const char *name, const QString &caption, int l, int t, int w, int h = 195) {
         auto *lbl = new QLabel(caption, this);
         lbl->setObjectName(QLatin1String(name));
         lbl->setTextFormat(Qt::PlainText);  // custom captions come from settings
-        PlaceTwips(lbl, l, t, w, h);
+        Vesk::PlaceTwips(lbl, l, t, w, h);
         return lbl;
     };
     // Text boxes are one line high.
@@ -143,82 +143,82 @@ void AddForm::buildControls() {
     // Top row: company box, date reference, attachment.
     Check1 = new QCheckBox(QStringLiteral("Just A Company; No Name Needed"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
-    PlaceTwips(Check1, 120, 90, 3000, 285);
+    Vesk::PlaceTwips(Check1, 120, 90, 3000, 285);
     Label19 = label("Label19", QStringLiteral("Date Reference/ Last Appointment:"), 3180, 30, 1380, 420);
     Label19->setWordWrap(true);
-    Text21 = MakeTextBox(this, "Text21", {4620, 90, 1440, kBoxHeight});
-    Text25 = MakeTextBox(this, "Text25", {6180, 90, 2880, kBoxHeight});
+    Text21 = Vesk::MakeTextBox(this, "Text21", {4620, 90, 1440, kBoxHeight});
+    Text25 = Vesk::MakeTextBox(this, "Text25", {6180, 90, 2880, kBoxHeight});
     Command3 = new QPushButton(QStringLiteral("..."), this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    PlaceTwips(Command3, 9120, 90, 345, 285);
+    Vesk::PlaceTwips(Command3, 9120, 90, 345, 285);
 
     // Names and spouse.
     Label2 = label("Label2", QStringLiteral("Title: (ie. Mr.)"), 120, 480, 1200);
-    Text1 = MakeTextBox(this, "Text1", {120, 675, 1200, kBoxHeight});
+    Text1 = Vesk::MakeTextBox(this, "Text1", {120, 675, 1200, kBoxHeight});
     Label3 = label("Label3", QStringLiteral("First Name (+ Middle Initial):"), 1440, 480, 2400);
-    Text2 = MakeTextBox(this, "Text2", {1440, 675, 2400, kBoxHeight});
+    Text2 = Vesk::MakeTextBox(this, "Text2", {1440, 675, 2400, kBoxHeight});
     Label4 = label("Label4", QStringLiteral("Last Name:"), 3960, 480, 2640);
-    Text3 = MakeTextBox(this, "Text3", {3960, 675, 2640, kBoxHeight});
+    Text3 = Vesk::MakeTextBox(this, "Text3", {3960, 675, 2640, kBoxHeight});
     Label22 = label("Label22", QStringLiteral("Spouse's Full Name:"), 6840, 480, 2625);
-    Text24 = MakeTextBox(this, "Text24", {6840, 675, 2625, kBoxHeight});
+    Text24 = Vesk::MakeTextBox(this, "Text24", {6840, 675, 2625, kBoxHeight});
 
     // Company, with the telephone numbers down the right column.
     Label5 = label("Label5", QStringLiteral("Company Title/Position:"), 120, 1005, 3000);
-    Text4 = MakeTextBox(this, "Text4", {120, 1200, 3000, kBoxHeight});
+    Text4 = Vesk::MakeTextBox(this, "Text4", {120, 1200, 3000, kBoxHeight});
     Label6 = label("Label6", QStringLiteral("Company Name:"), 3240, 1005, 3360);
-    Text5 = MakeTextBox(this, "Text5", {3240, 1200, 3360, kBoxHeight});
+    Text5 = Vesk::MakeTextBox(this, "Text5", {3240, 1200, 3360, kBoxHeight});
     Label8 = label("Label8", QStringLiteral("Telephone Number:"), 6840, 1005, 2625);
-    Text9 = MakeTextBox(this, "Text9", {6840, 1200, 2625, kBoxHeight});
+    Text9 = Vesk::MakeTextBox(this, "Text9", {6840, 1200, 2625, kBoxHeight});
 
     Label7 = label("Label7", QStringLiteral("Address Information, Attn:, Apt. #, etc.:"), 120, 1530, 6480);
-    Text6 = MakeTextBox(this, "Text6", {120, 1725, 6480, kBoxHeight});
-    Text7 = MakeTextBox(this, "Text7", {120, 2025, 6480, kBoxHeight});
-    Text8 = MakeTextBox(this, "Text8", {120, 2325, 6480, kBoxHeight});
-    Text17 = MakeTextBox(this, "Text17", {120, 2625, 6480, kBoxHeight});
+    Text6 = Vesk::MakeTextBox(this, "Text6", {120, 1725, 6480, kBoxHeight});
+    Text7 = Vesk::MakeTextBox(this, "Text7", {120, 2025, 6480, kBoxHeight});
+    Text8 = Vesk::MakeTextBox(this, "Text8", {120, 2325, 6480, kBoxHeight});
+    Text17 = Vesk::MakeTextBox(this, "Text17", {120, 2625, 6480, kBoxHeight});
     Label12 = label("Label12", QStringLiteral("Work Number:"), 6840, 1530, 2625);
-    Text14 = MakeTextBox(this, "Text14", {6840, 1725, 2625, kBoxHeight});
+    Text14 = Vesk::MakeTextBox(this, "Text14", {6840, 1725, 2625, kBoxHeight});
     Label9 = label("Label9", QStringLiteral("Fax Number:"), 6840, 2055, 2625);
-    Text10 = MakeTextBox(this, "Text10", {6840, 2250, 2625, kBoxHeight});
+    Text10 = Vesk::MakeTextBox(this, "Text10", {6840, 2250, 2625, kBoxHeight});
     Label13 = label("Label13", QStringLiteral("Pager Number:"), 6840, 2580, 2625);
-    Text13 = MakeTextBox(this, "Text13", {6840, 2775, 2625, kBoxHeight});
+    Text13 = Vesk::MakeTextBox(this, "Text13", {6840, 2775, 2625, kBoxHeight});
     Label14 = label("Label14", QStringLiteral("Cellular/Other Number:"), 6840, 3105, 2625);
-    Text15 = MakeTextBox(this, "Text15", {6840, 3300, 2625, kBoxHeight});
+    Text15 = Vesk::MakeTextBox(this, "Text15", {6840, 3300, 2625, kBoxHeight});
 
     Label21 = label("Label21", QStringLiteral("Postal/Zip Code:"), 120, 3045, 1260);
-    Text22 = MakeTextBox(this, "Text22", {1440, 3000, 1800, kBoxHeight});
+    Text22 = Vesk::MakeTextBox(this, "Text22", {1440, 3000, 1800, kBoxHeight});
     Label16 = label("Label16", QStringLiteral("Country:"), 3360, 3045, 660);
-    Text18 = MakeTextBox(this, "Text18", {4080, 3000, 2520, kBoxHeight});
+    Text18 = Vesk::MakeTextBox(this, "Text18", {4080, 3000, 2520, kBoxHeight});
 
     Label15 = label("Label15", QStringLiteral("E-Mail Address:"), 120, 3660, 3000);
-    Text16 = MakeTextBox(this, "Text16", {120, 3855, 3000, kBoxHeight});
+    Text16 = Vesk::MakeTextBox(this, "Text16", {120, 3855, 3000, kBoxHeight});
     Label11 = label("Label11", QStringLiteral("Class (i.e. Business; Personal; etc.):"), 3240, 3660, 3360);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    PlaceTwips(Combo1, 3240, 3855, 3360, 300);
+    Vesk::PlaceTwips(Combo1, 3240, 3855, 3360, 300);
     Label1 = label("Label1", QStringLiteral("Salutation:"), 6840, 3660, 2625);
-    Text12 = MakeTextBox(this, "Text12", {6840, 3855, 2625, kBoxHeight});
+    Text12 = Vesk::MakeTextBox(this, "Text12", {6840, 3855, 2625, kBoxHeight});
 
     Label20 = label("Label20", QStringLiteral("Web Page:"), 120, 4305, 1500);
-    Text23 = MakeTextBox(this, "Text23", {1680, 4260, 7785, kBoxHeight});
+    Text23 = Vesk::MakeTextBox(this, "Text23", {1680, 4260, 7785, kBoxHeight});
     Label17 = label("Label17", QStringLiteral(":"), 120, 4635, 1500);
-    Text20 = MakeTextBox(this, "Text20", {1680, 4590, 7785, kBoxHeight});
+    Text20 = Vesk::MakeTextBox(this, "Text20", {1680, 4590, 7785, kBoxHeight});
     Label18 = label("Label18", QStringLiteral(":"), 120, 4965, 1500);
-    Text19 = MakeTextBox(this, "Text19", {1680, 4920, 7785, kBoxHeight});
+    Text19 = Vesk::MakeTextBox(this, "Text19", {1680, 4920, 7785, kBoxHeight});
 
     Label10 = label("Label10", QStringLiteral("Memo:"), 120, 5355, 1500);
     Text11 = new QPlainTextEdit(this);
     Text11->setObjectName(QStringLiteral("Text11"));
     Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text11->setTabChangesFocus(true);
-    PlaceTwips(Text11, 1680, 5310, 5880, 720);
+    Vesk::PlaceTwips(Text11, 1680, 5310, 5880, 720);
     Command1 = new QPushButton(QStringLiteral("&Add Entry"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    PlaceTwips(Command1, 7680, 5310, 1785, 360);
+    Vesk::PlaceTwips(Command1, 7680, 5310, 1785, 360);
     Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    PlaceTwips(Command2, 7680, 5730, 1785, 360);
+    Vesk::PlaceTwips(Command2, 7680, 5730, 1785, 360);
     for (QPushButton *b : {Command1, Command2, Command3}) {
         b->setAutoDefault(false);  // Enter never saves
         b->setDefault(false);
@@ -342,7 +342,7 @@ void AddForm::Form_Load() {
         const QRect s = screen->geometry();
         move(s.x() + (s.width() - width()) / 2, s.y() + (s.height() - height()) / 2);
     }
-    const auto custom = [](int number) { return CustomFieldCaption(number) + QLatin1Char(':'); };
+    const auto custom = [](int number) { return Vesk::CustomFieldCaption(number) + QLatin1Char(':'); };
     Label17->setText(custom(1));
     Label18->setText(custom(2));
     Combo1->addItems(EntryClasses());
@@ -468,7 +468,7 @@ void AddForm::keyPressEvent(QKeyEvent *event) {
 void AddEntry() {
     AddForm *form = AddForm::Instance();
     form->setWindowTitle(QStringLiteral("Add Entry"));
-    ShowInFront(form);
+    Vesk::ShowInFront(form);
 }
 
 void EditEntry(EntryHost &host) {
@@ -476,7 +476,7 @@ void EditEntry(EntryHost &host) {
     const QString line = host.selectedLine();
     const int record = host.selectedRecord();
     if (index == -1) {
-        ShowHint(NoSelectionHint);
+        Vesk::ShowHint(NoSelectionHint);
         return;
     }
     if (line.isEmpty()) return;
@@ -484,7 +484,7 @@ void EditEntry(EntryHost &host) {
     // Opening on an entry that is not in the book would make the save free some other
     // record (or none) and store the typed fields as a new entry.
     if (!ReadEntryForEditing(bookFile, line, record)) {
-        ShowHint(EntryNotFoundHint);
+        Vesk::ShowHint(EntryNotFoundHint);
         return;
     }
     if (AddForm *open = AddForm::Existing()) {
@@ -492,14 +492,14 @@ void EditEntry(EntryHost &host) {
         // never free one entry and write another's fields in its place.
         open->beginEdit(line, bookFile, record);
         open->setWindowTitle(QStringLiteral("Edit Entry"));
-        ShowInFront(open);
+        Vesk::ShowInFront(open);
         return;
     }
     AddForm::SetPendingEdit(line, bookFile, record);
     EditMode = 1;
     AddForm *form = AddForm::Instance();
     form->setWindowTitle(QStringLiteral("Edit Entry"));
-    ShowInFront(form);
+    Vesk::ShowInFront(form);
 }
 
-}  // namespace Vesk
+}  // namespace books

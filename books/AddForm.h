@@ -19,7 +19,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace Vesk {
+namespace books {
 
 // What the attachment picker asks of a file-open dialog.
 struct AttachmentRequest {
@@ -116,4 +116,4 @@ inline const QString NoSelectionHint = QStringLiteral("Please select an entry be
 inline const QString EntryNotFoundHint =
     QStringLiteral("The selected entry is no longer in the address book; please select it again.");
 
-}  // namespace Vesk
+}  // namespace books

@@ -7,7 +7,7 @@
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 namespace {
 
@@ -120,27 +120,27 @@ ContactListView *CurrentContactListView() {
 
 void LoadContactList() {
     if (!g_view) return;
-    const int tab = TabIndexOf(CurrentTab);
-    g_view->appendContactEntries(CollectTabEntries(BookFilePath(CurrentBookFile), tab));
+    const int tab = TabIndexOf(Vesk::CurrentTab);
+    g_view->appendContactEntries(CollectTabEntries(BookFilePath(Vesk::CurrentBookFile), tab));
 }
 
 void ShowLetterTab(int index) {
     if (g_view) g_view->clearSummary();
     if (index < 0 || index >= TabCount) return;
     if (g_view) g_view->clearContactList();
-    CurrentTab = TabName(index);
+    Vesk::CurrentTab = TabName(index);
     LoadContactList();
 }
 
 namespace {
 void switchBook(int book, const QString &file) {
-    CurrentBook = book;
+    Vesk::CurrentBook = book;
     if (g_view) {
         g_view->showBookLabel(book);
         g_view->clearSummary();
         g_view->clearContactList();
     }
-    CurrentBookFile = file;
+    Vesk::CurrentBookFile = file;
     LoadContactList();
 }
 }  // namespace
@@ -158,16 +158,16 @@ void SwitchBookByKey(const QString &key) {
 }
 
 void HandlePhonebookRequests() {
-    if (BookRequest != -1) {
-        if (BookRequest == 0) SwitchToWhitePages();
-        if (BookRequest == 1) SwitchToYellowPages();
-        BookRequest = -1;
+    if (Vesk::BookRequest != -1) {
+        if (Vesk::BookRequest == 0) SwitchToWhitePages();
+        if (Vesk::BookRequest == 1) SwitchToYellowPages();
+        Vesk::BookRequest = -1;
     }
-    if (LetterRequest != -1) {
-        const int letter = LetterRequest;
+    if (Vesk::LetterRequest != -1) {
+        const int letter = Vesk::LetterRequest;
         ShowLetterTab(letter);
-        LetterRequest = -1;
+        Vesk::LetterRequest = -1;
     }
 }
 
-}  // namespace Vesk
+}  // namespace books

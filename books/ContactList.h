@@ -12,7 +12,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 inline constexpr int SymbolsTab = 26;
 inline constexpr int TabCount = 27;
@@ -95,4 +95,4 @@ void SwitchBookByKey(const QString &key);
 // The request handler: book first, then letter; both reset to -1.
 void HandlePhonebookRequests();
 
-}  // namespace Vesk
+}  // namespace books

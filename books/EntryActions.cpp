@@ -12,7 +12,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
+
 namespace {
 
 // Keeps the contact list from taking input for the life of the guard.
@@ -82,16 +83,16 @@ std::optional<QString> SelectedEntryField(const QString &bookFileName, const QSt
 
 void SendEntryEMail(const QString &bookFileName, const QString &selectedLine, int record) {
     if (const auto address = SelectedEntryField(bookFileName, selectedLine, Field::EMailAddress, record))
-        SendMailTo(*address);
+        Vesk::SendMailTo(*address);
 }
 
 void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine, int record) {
-    if (const auto page = SelectedEntryField(bookFileName, selectedLine, Field::WebPage, record)) OpenWebPage(*page);
+    if (const auto page = SelectedEntryField(bookFileName, selectedLine, Field::WebPage, record)) Vesk::OpenWebPage(*page);
 }
 
 void OpenEntryFile(const QString &bookFileName, const QString &selectedLine, int record) {
     if (const auto file = SelectedEntryField(bookFileName, selectedLine, Field::FileAttachment, record))
-        OpenAttachedFile(*file);
+        Vesk::OpenAttachedFile(*file);
 }
 
 Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine, int record) {
@@ -108,12 +109,12 @@ void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLin
     Associates found;
     {
         InputPause pause(contactList);
-        ShowHint(QStringLiteral("Please Wait While Searching..."));
+        Vesk::ShowHint(QStringLiteral("Please Wait While Searching..."));
         Other *other = Other::Instance();
         other->List1->clear();
         found = FindOtherAssociates(bookFileName, selectedLine, record);
         if (found.outcome == AssociatesOutcome::NoCompany) {
-            ShowHint(QStringLiteral("No other associates found."));
+            Vesk::ShowHint(QStringLiteral("No other associates found."));
             return;
         }
         for (qsizetype i = 0; i < found.lines.size(); ++i) {
@@ -123,12 +124,12 @@ void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLin
     }
     if (found.outcome == AssociatesOutcome::Found) {
         Other::Open();
-        ShowHint(QStringLiteral("Search Was Successful."));
+        Vesk::ShowHint(QStringLiteral("Search Was Successful."));
     } else {
         dialogs::MsgBox(QStringLiteral("No other associates were found."), dialogs::vbOKOnly | dialogs::vbExclamation,
                         QStringLiteral("No Associates"));
-        ShowHint(QStringLiteral("No Other Associates Found."));
+        Vesk::ShowHint(QStringLiteral("No Other Associates Found."));
     }
 }
 
-}  // namespace Vesk
+}  // namespace books

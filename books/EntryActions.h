@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace Vesk {
+namespace books {
 
 // The trimmed field of the entry that the line names: record `record` (the one
 // the line was made from) while it still holds that entry, else the first live
@@ -54,4 +54,4 @@ Associates FindOtherAssociates(const QString &bookFileName, const QString &selec
 void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList,
                          int record = 0);
 
-}  // namespace Vesk
+}  // namespace books

@@ -13,6 +13,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/Volumes.h"
 
+namespace books {
+
 using Vesk::PlaceTwips;
 
 namespace {
@@ -88,7 +90,7 @@ QString Form11::selectedRoot() const {
 void Form11::Command1_Click() {
     hide();
     Vesk::ShowHint(QStringLiteral("Please wait while backing-up."));
-    const auto askReplace = [](const Vesk::BookBackup &copy, int held) {
+    const auto askReplace = [](const BookBackup &copy, int held) {
         return dialogs::MsgBox(QStringLiteral("The %1 hold no entries, but the backup %2 holds %3. Replace the "
                                               "backup with the empty book?")
                                    .arg(copy.book, QDir::toNativeSeparators(copy.target))
@@ -96,15 +98,17 @@ void Form11::Command1_Click() {
                                dialogs::vbYesNo | dialogs::vbQuestion,
                                QStringLiteral("Backup Phonebooks")) == dialogs::vbYes;
     };
-    const std::vector<Vesk::BookBackup> copies = Vesk::BackupBooks(selectedRoot(), askReplace);
+    const std::vector<BookBackup> copies = BackupBooks(selectedRoot(), askReplace);
     const bool allCopied = std::all_of(copies.begin(), copies.end(), [](const auto &c) { return c.ok; });
     if (allCopied) {
         dialogs::MsgBox(QStringLiteral("Backup complete."), dialogs::vbOKOnly | dialogs::vbInformation);
         Vesk::ShowHint(QStringLiteral("Backup completed."));
     } else {
-        dialogs::MsgBox(Vesk::BackupFailureText(copies), dialogs::vbOKOnly | dialogs::vbExclamation,
+        dialogs::MsgBox(BackupFailureText(copies), dialogs::vbOKOnly | dialogs::vbExclamation,
                         QStringLiteral("Backup Phonebooks"));
         Vesk::ShowHint(QStringLiteral("Backup failed."));
     }
     close();
 }
+
+}  // namespace books

@@ -6,6 +6,8 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
+namespace books {
+
 class Form11 : public QWidget {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ public:
 private:
     explicit Form11(QWidget *parent = nullptr);
 };
+
+}  // namespace books

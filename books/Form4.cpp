@@ -27,6 +27,8 @@
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
 
+namespace books {
+
 using Vesk::PlaceTwips;
 
 namespace {
@@ -60,14 +62,14 @@ void SetWrappedCaption(QCheckBox *box, const QString &caption) {
 
 // The search reads the window through this; once the window is gone or closing
 // the pass is told to stop and nothing of the window is touched again.
-class Form4Host : public Vesk::SearchHost {
+class Form4Host : public SearchHost {
 public:
     explicit Form4Host(Form4 *form) : form_(form) {}
     QString searchText() override { return alive() ? form_->Text1->text() : QString(); }
-    Vesk::FieldTicks ticks() override {
-        Vesk::FieldTicks t{};
+    FieldTicks ticks() override {
+        FieldTicks t{};
         if (alive())
-            for (int i = 0; i < Vesk::SearchFieldCount; ++i)
+            for (int i = 0; i < SearchFieldCount; ++i)
                 t[static_cast<size_t>(i)] = form_->FieldBoxes[static_cast<size_t>(i)]->isChecked();
         return t;
     }
@@ -133,8 +135,8 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
     PlaceTwips(Check11, 1935, 1620, 2295, 255);
 
     constexpr int gridLeft = 120, gridTop = 1980, columnWidth = 1290, rowHeight = 300;
-    for (int i = 0; i < Vesk::SearchFieldCount; ++i) {
-        const Vesk::SearchFieldSpec &s = Vesk::SearchFields[static_cast<size_t>(i)];
+    for (int i = 0; i < SearchFieldCount; ++i) {
+        const SearchFieldSpec &s = SearchFields[static_cast<size_t>(i)];
         auto *box = new QCheckBox(s.caption ? QString::fromLatin1(s.caption) : QString(), this);
         box->setObjectName(QString::fromLatin1(s.box));
         const bool custom = !s.caption;
@@ -249,14 +251,14 @@ void Form4::Command1_Click() {
 
     QPointer<Form4> self(this);
     Form4Host host(this);
-    const Vesk::SearchEnd end = Vesk::RunContactSearch(host, custom1, custom2);
+    const SearchEnd end = RunContactSearch(host, custom1, custom2);
     // Closed during the pass: the window may be gone already, and a closing window
     // is not written to.
     if (!self || closing_) return;
     searching_ = false;
     stopRequested_ = false;
 
-    const bool finished = end == Vesk::SearchEnd::Finished;
+    const bool finished = end == SearchEnd::Finished;
     List1->setEnabled(true);
     if (finished && List1->count() == 0) Vesk::ShowHint(QStringLiteral("No matching entries found."));
     setIndicator(false);
@@ -267,7 +269,7 @@ void Form4::Command1_Click() {
 }
 
 void Form4::Filterit() {
-    const QStringList kept = Vesk::Filterit(lines());
+    const QStringList kept = ::books::Filterit(lines());
     if (kept.size() == List1->count()) return;
     List1->clear();
     List1->addItems(kept);
@@ -313,11 +315,11 @@ void Form4::List1_DblClick() {
     if (book == QLatin1String("W")) Vesk::BookRequest = 0;
     if (book == QLatin1String("Y")) Vesk::BookRequest = 1;
     Vesk::LetterRequest = -1;
-    if (!letter.isEmpty()) Vesk::LetterRequest = Vesk::TabIndexForKey(letter);
+    if (!letter.isEmpty()) Vesk::LetterRequest = TabIndexForKey(letter);
 
-    if (Vesk::ContactListView *view = Vesk::CurrentContactListView()) {
+    if (ContactListView *view = CurrentContactListView()) {
         view->clearContactList();
-        Vesk::LoadContactList();
+        LoadContactList();
         view->clearSummary();
     }
     // The main window's request box: its handler shows the book and tab asked for.
@@ -348,7 +350,9 @@ void Form4::Form_Unload() {
     // The book switch sets the book file with the book, refills the list for the
     // restored tab and clears the summary.
     if (bookSave_ == 2)
-        Vesk::SwitchToWhitePages();
+        SwitchToWhitePages();
     else
-        Vesk::SwitchToYellowPages();
+        SwitchToYellowPages();
 }
+
+}  // namespace books

@@ -14,6 +14,8 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+namespace books {
+
 class Form4 : public QDialog {
     Q_OBJECT
 public:
@@ -34,8 +36,8 @@ public:
     QCheckBox *Check1;
     QLabel *Label3;
     QCheckBox *Check11;
-    // The 26 field boxes in the order the search tests them (Vesk::SearchFields).
-    std::array<QCheckBox *, Vesk::SearchFieldCount> FieldBoxes{};
+    // The 26 field boxes in the order the search tests them (SearchFields).
+    std::array<QCheckBox *, SearchFieldCount> FieldBoxes{};
     QLabel *Label1;
     QPushButton *Command4;
     QListWidget *List1;
@@ -82,3 +84,5 @@ private:
 
     friend class Form4Host;
 };
+
+}  // namespace books

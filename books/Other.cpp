@@ -8,6 +8,8 @@
 #include "common/Twips.h"
 #include "platform/text/VbText.h"
 
+namespace books {
+
 namespace {
 
 QPointer<Other> g_other;
@@ -73,7 +75,7 @@ void Other::List1_Click() {
     const QList<QListWidgetItem *> selected = List1->selectedItems();
     QListWidgetItem *item = selected.isEmpty() ? List1->currentItem() : selected.front();
     if (!item) return;
-    Label1->setText(Vesk::LookUpAssociate(item->text(), item->data(Qt::UserRole).toInt()));
+    Label1->setText(LookUpAssociate(item->text(), item->data(Qt::UserRole).toInt()));
 }
 
 void Other::Command1_Click() {
@@ -88,8 +90,6 @@ void Other::reject() {
 void Other::Form_Unload() {
     if (g_unloadHook) g_unloadHook();
 }
-
-namespace Vesk {
 
 QString AssociateSummary(RecordView r) {
     auto t = [&](Field f) { return r.trimmed(f); };
@@ -134,4 +134,4 @@ QString LookUpAssociate(const QString &line, int record) {
     return found ? AssociateSummary(found->record.view()) : QString();
 }
 
-}  // namespace Vesk
+}  // namespace books

@@ -9,6 +9,8 @@
 
 #include "books/rules/ContactRecord.h"
 
+namespace books {
+
 class Other : public QDialog {
     Q_OBJECT
 public:
@@ -36,8 +38,6 @@ private:
     void Form_Unload();
 };
 
-namespace Vesk {
-
 // The summary of an entry as the window shows it (lines joined by CR LF).
 QString AssociateSummary(RecordView r);
 
@@ -47,4 +47,4 @@ QString AssociateSummary(RecordView r);
 // none matches.
 QString LookUpAssociate(const QString &line, int record = 0);
 
-}  // namespace Vesk
+}  // namespace books

@@ -475,7 +475,7 @@ void DataImport::endImport(const ImportResult &result) {
 void DataImport::Command3_Click() {
     if (running_) return;
     const ImportProgress progress = beginImport();
-    const QString bookPath = Vesk::BookFilePath(ImportBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+    const QString bookPath = books::BookFilePath(ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator);
     if (!source) {
         running_ = false;
@@ -493,7 +493,7 @@ void DataImport::Command3_Click() {
 void DataImport::Command2_Click() {
     if (running_) return;
     const ImportProgress progress = beginImport();
-    const QString bookPath = Vesk::BookFilePath(ImportBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+    const QString bookPath = books::BookFilePath(ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     QPointer<DataImport> self(this);
     const ImportResult result =
         access_ ? ImportAccessTable(*access_, ImportTable, Answers, bookPath, progress) : NotImportableResult();

@@ -83,9 +83,9 @@ void ExportAddressBook(ExchangeHost &host) {
 
     QStringList books;
     if (both) {
-        books << Vesk::BookFilePath(Vesk::YellowBookFile) << Vesk::BookFilePath(Vesk::WhiteBookFile);
+        books << books::BookFilePath(books::YellowBookFile) << books::BookFilePath(books::WhiteBookFile);
     } else {
-        books << Vesk::BookFilePath(Vesk::CurrentBook == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+        books << books::BookFilePath(Vesk::CurrentBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     }
     QString error;
     std::vector<int> entries;

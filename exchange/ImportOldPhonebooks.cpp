@@ -17,7 +17,7 @@ OldPhonebookCounts ImportOldPhonebooks() {
     // The books are written by their own paths: the book and letter tab the main
     // window shows stay as they are.
     const OldPhonebookCounts counts = ImportOldPhonebookFiles(
-        Vesk::ProgramFolder(), Vesk::BookFilePath(Vesk::YellowBookFile), Vesk::BookFilePath(Vesk::WhiteBookFile), [] {
+        books::ProgramFolder(), books::BookFilePath(books::YellowBookFile), books::BookFilePath(books::WhiteBookFile), [] {
             QCoreApplication::processEvents();
             return true;
         });

@@ -51,10 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!result.ok()) abort();
 
     QFile f(book);
-    if (f.size() % Vesk::RecordLength != 0) abort();
-    auto file = Vesk::BookFile::Open(book, Vesk::BookFile::Mode::Read, nullptr, true);
+    if (f.size() % books::RecordLength != 0) abort();
+    auto file = books::BookFile::Open(book, books::BookFile::Mode::Read, nullptr, true);
     int stored = 0;
-    file->forEach([&](int, Vesk::RecordView r) {
+    file->forEach([&](int, books::RecordView r) {
         if (!DATAIMP::IsStorableEntry(r) || !r.isLive()) abort();
         ++stored;
         return true;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (stored != result.counts.added) abort();
     // A field is counted once at most, and only in entries stored.
     const int stores = result.counts.added + result.counts.replaced;
-    if (result.counts.changedFields < 0 || result.counts.changedFields > stores * Vesk::FieldCount) abort();
+    if (result.counts.changedFields < 0 || result.counts.changedFields > stores * books::FieldCount) abort();
     if (source.replacedAt.empty() && result.counts.changedFields != 0) abort();
     return 0;
 }

@@ -63,16 +63,16 @@ void waitForPicker(QWidget *owner) {
 
 }  // namespace
 
-void FillFieldScratch(RecordView r) {
-    FieldCountry = FieldText(r, Field::Country);
-    FieldHomePhone = FieldText(r, Field::HomePhone);
-    FieldWorkPhone = FieldText(r, Field::WorkPhone);
-    FieldFaxNumber = FieldText(r, Field::FaxNumber);
-    FieldPagerNumber = FieldText(r, Field::PagerNumber);
-    FieldEMailAddress = FieldText(r, Field::EMailAddress);
-    FieldSalutation = FieldText(r, Field::Salutation);
-    FieldCustom1 = FieldText(r, Field::CustomField1);
-    FieldCustom2 = FieldText(r, Field::CustomField2);
+void FillFieldScratch(books::RecordView r) {
+    FieldCountry = FieldText(r, books::Field::Country);
+    FieldHomePhone = FieldText(r, books::Field::HomePhone);
+    FieldWorkPhone = FieldText(r, books::Field::WorkPhone);
+    FieldFaxNumber = FieldText(r, books::Field::FaxNumber);
+    FieldPagerNumber = FieldText(r, books::Field::PagerNumber);
+    FieldEMailAddress = FieldText(r, books::Field::EMailAddress);
+    FieldSalutation = FieldText(r, books::Field::Salutation);
+    FieldCustom1 = FieldText(r, books::Field::CustomField1);
+    FieldCustom2 = FieldText(r, books::Field::CustomField2);
 }
 
 bool ScheduleCommandWaiting() {
@@ -120,8 +120,8 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     // The contact as it stands now that the times have arrived.
     const QString line = context.contactLine ? context.contactLine() : QString();
     const int listed = context.contactRecord ? context.contactRecord() : 0;
-    const QString path = BookFilePath(CurrentBookFile);
-    ContactRecord found;
+    const QString path = books::BookFilePath(CurrentBookFile);
+    books::ContactRecord found;
     int number = 0;
     {
         auto book = BookFile::Open(path, BookFile::Mode::Read);
@@ -165,13 +165,13 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             BookFile::ExclusiveLock lock(*book);
             // The record found before while it still holds the entry, else the
             // look-up by name again.
-            ContactRecord record;
+            books::ContactRecord record;
             number = FindScheduledContact(*book, line, number);
             if (number != 0 && !book->read(number, record)) number = 0;
             if (number == 0) {
                 stampError = QStringLiteral("the entry is no longer in the book");
             } else {
-                record.set(Field::DateReference, DateReferenceStamp(SelectedDateText, ScheduleBegin));
+                record.set(books::Field::DateReference, DateReferenceStamp(SelectedDateText, ScheduleBegin));
                 if (!book->write(number, record)) stampError = QStringLiteral("the book could not be written");
             }
         }

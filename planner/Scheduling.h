@@ -29,7 +29,7 @@ extern QString FieldCustom1;
 extern QString FieldCustom2;
 
 // Copies the trimmed fields of `r` into the Field scratch strings.
-void FillFieldScratch(RecordView r);
+void FillFieldScratch(books::RecordView r);
 
 // What a command works on, read when the times have arrived so that a change of
 // line, book or date made during the wait counts.

@@ -85,17 +85,17 @@ Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
     for (QWidget *line : w->deliveryLines()) setLineText(line, QString());
     // An entry the book no longer holds leaves the delivery lines empty.
     if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedLine())) {
-        auto v = [&entry](Vesk::Field f) { return entry->trimmed(f); };
-        Vesk::FieldCountry = v(Vesk::Field::Country);
-        Vesk::FieldHomePhone = v(Vesk::Field::HomePhone);
-        Vesk::FieldWorkPhone = v(Vesk::Field::WorkPhone);
-        Vesk::FieldFaxNumber = v(Vesk::Field::FaxNumber);
-        Vesk::FieldPagerNumber = v(Vesk::Field::PagerNumber);
-        Vesk::FieldEMailAddress = v(Vesk::Field::EMailAddress);
-        Vesk::FieldSalutation = v(Vesk::Field::Salutation);
-        Vesk::FieldCustom1 = v(Vesk::Field::CustomField1);
-        Vesk::FieldCustom2 = v(Vesk::Field::CustomField2);
-        Vesk::FieldAddress2 = v(Vesk::Field::Address3);
+        auto v = [&entry](books::Field f) { return entry->trimmed(f); };
+        Vesk::FieldCountry = v(books::Field::Country);
+        Vesk::FieldHomePhone = v(books::Field::HomePhone);
+        Vesk::FieldWorkPhone = v(books::Field::WorkPhone);
+        Vesk::FieldFaxNumber = v(books::Field::FaxNumber);
+        Vesk::FieldPagerNumber = v(books::Field::PagerNumber);
+        Vesk::FieldEMailAddress = v(books::Field::EMailAddress);
+        Vesk::FieldSalutation = v(books::Field::Salutation);
+        Vesk::FieldCustom1 = v(books::Field::CustomField1);
+        Vesk::FieldCustom2 = v(books::Field::CustomField2);
+        Vesk::FieldAddress2 = v(books::Field::Address3);
         const std::array<QString, 7> lines = printing::DeliveryLines(*entry);
         const auto targets = w->deliveryLines();
         for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);

@@ -109,7 +109,7 @@ public:
     explicit ContactItem(const QString &text, int record = 0) : QListWidgetItem(text) {
         if (record > 0) setData(Qt::UserRole, record);
     }
-    bool operator<(const QListWidgetItem &other) const override { return ContactLineLess(text(), other.text()); }
+    bool operator<(const QListWidgetItem &other) const override { return books::ContactLineLess(text(), other.text()); }
 };
 
 }  // namespace
@@ -140,27 +140,27 @@ QString ContactListWidget::text() const {
 
 void ContactListWidget::appendSorted(const QStringList &lines) {
     if (lines.isEmpty()) return;
-    std::vector<Vesk::ContactLine> entries;
+    std::vector<books::ContactLine> entries;
     entries.reserve(size_t(lines.size()));
     for (const QString &line : lines) entries.push_back({line, 0});
     appendSorted(entries);
 }
 
-void ContactListWidget::appendSorted(const std::vector<Vesk::ContactLine> &entries) {
+void ContactListWidget::appendSorted(const std::vector<books::ContactLine> &entries) {
     if (entries.empty()) return;
     pendingLoad_ = nullptr;
     setSortingEnabled(false);
     if (count() == 0) {
         // An empty list takes the lines in its order, each line's key made once.
-        std::vector<Vesk::ContactLine> sorted = entries;
-        Vesk::SortContactLines(sorted);
-        for (const Vesk::ContactLine &e : sorted) addItem(new ContactItem(e.line, e.record));
+        std::vector<books::ContactLine> sorted = entries;
+        books::SortContactLines(sorted);
+        for (const books::ContactLine &e : sorted) addItem(new ContactItem(e.line, e.record));
         setSortingEnabled(true);
         return;
     }
     // Sorting once after the lines are in is far cheaper than a sorted insert of
     // each; the order is the same.
-    for (const Vesk::ContactLine &e : entries) addItem(new ContactItem(e.line, e.record));
+    for (const books::ContactLine &e : entries) addItem(new ContactItem(e.line, e.record));
     setSortingEnabled(true);
     sortItems(Qt::AscendingOrder);
 }
@@ -328,7 +328,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     connect(Command5, &QPushButton::clicked, this, &Calendar::Command5_Click);
     connect(Command26, &QPushButton::clicked, this, &Calendar::Command26_Click);
     // Closing the Other Associates window leaves no line selected and so no summary.
-    Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
+    books::Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
         if (list) {
             list->clearSelection();
             list->setCurrentItem(nullptr);
@@ -369,8 +369,8 @@ Calendar::~Calendar() {
     // Controls still signal while they are taken down (focus leaving a view, a
     // box losing its text); none of that may reach a window that is going away.
     for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
-    if (CurrentContactListView() == this) SetContactListView(nullptr);
-    if (CurrentEntryHost() == this) SetEntryHost(nullptr);
+    if (books::CurrentContactListView() == this) books::SetContactListView(nullptr);
+    if (books::CurrentEntryHost() == this) books::SetEntryHost(nullptr);
     if (CurrentMainWindowHost() == this) SetMainWindowHost(nullptr);
     SetHintSink(nullptr);
     SetPrinterBusySink(nullptr);
@@ -525,8 +525,8 @@ void Calendar::buildPhonebook(QWidget *central) {
     Picture4 = MakePanel(central, QStringLiteral("Picture4"));
     Picture4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PlaceTwips(Picture4, 3960, 780, 870, 4845);
-    for (int i = 0; i < TabCount; ++i) {
-        auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), TabCaption(i));
+    for (int i = 0; i < books::TabCount; ++i) {
+        auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), books::TabCaption(i));
         // The tab the list shows stands out, held down in dark blue.
         tab->setStyleSheet(
             QStringLiteral("QPushButton { padding: 0px }"
@@ -731,15 +731,15 @@ void Calendar::Form_Load() {
     InitTray();
 
     CurrentBook = 1;
-    CurrentBookFile = YellowBookFile;
+    CurrentBookFile = books::YellowBookFile;
     // The contact list starts hidden behind the planner: its first tab is read
     // from the book when the list is first shown, so a large book holds up
     // nothing the window shows at start.
     clearSummary();
     clearContactList();
-    CurrentTab = TabName(0);
+    CurrentTab = books::TabName(0);
     markCurrentTab();
-    List1->loadWhenShown([] { LoadContactList(); });
+    List1->loadWhenShown([] { books::LoadContactList(); });
 
     HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
 
@@ -991,20 +991,20 @@ void Calendar::Label9_DragDrop(const QString &value) {
 // Phonebook
 
 void Calendar::Command23_Click(int index) {
-    ShowLetterTab(index);
+    books::ShowLetterTab(index);
     markCurrentTab();
 }
 void Calendar::SwitchToYellowPages() {
-    Vesk::SwitchToYellowPages();
+    books::SwitchToYellowPages();
 }
 void Calendar::SwitchToWhitePages() {
-    Vesk::SwitchToWhitePages();
+    books::SwitchToWhitePages();
 }
 void Calendar::PhonebookToolbar_ButtonClick(const QString &key) {
-    SwitchBookByKey(key);
+    books::SwitchBookByKey(key);
 }
 void Calendar::Check1_Click() {
-    HandlePhonebookRequests();
+    books::HandlePhonebookRequests();
 }
 
 void Calendar::clearContactList() {
@@ -1014,13 +1014,13 @@ void Calendar::clearContactList() {
 void Calendar::appendContactLines(const QStringList &lines) {
     List1->appendSorted(lines);
 }
-void Calendar::appendContactEntries(const std::vector<ContactLine> &entries) {
+void Calendar::appendContactEntries(const std::vector<books::ContactLine> &entries) {
     List1->appendSorted(entries);
     markCurrentTab();
 }
 void Calendar::markCurrentTab() {
-    const int current = TabIndexOf(CurrentTab);
-    for (int i = 0; i < TabCount; ++i)
+    const int current = books::TabIndexOf(CurrentTab);
+    for (int i = 0; i < books::TabCount; ++i)
         if (QPushButton *tab = Command23[static_cast<size_t>(i)]) tab->setChecked(i == current);
 }
 void Calendar::clearSummary() {
@@ -1053,7 +1053,7 @@ QString Calendar::currentBookFile() const {
 
 void Calendar::refreshContactList() {
     List1->clear();
-    LoadContactList();
+    books::LoadContactList();
     Label17->clear();
 }
 
@@ -1087,7 +1087,7 @@ void Calendar::processEvents() {
 }
 
 void Calendar::List1_Click() {
-    Label17->setText(EntrySummary(CurrentBookFile, List1->text(), List1->selectedRecord()));
+    Label17->setText(books::EntrySummary(CurrentBookFile, List1->text(), List1->selectedRecord()));
 }
 void Calendar::List1_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) {
     list1Press_ = at;
@@ -1179,16 +1179,16 @@ void Calendar::Data1_Error(int dataErr, int &response) {
 // The phonebook pane's entry buttons act on the selected line of the book shown.
 
 void Calendar::Command3_Click() {
-    SendEntryEMail(CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::SendEntryEMail(CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command4_Click() {
-    OpenEntryWebPage(CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::OpenEntryWebPage(CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command5_Click() {
-    OpenEntryFile(CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::OpenEntryFile(CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command26_Click() {
-    ShowOtherAssociates(CurrentBookFile, List1->text(), List1, List1->selectedRecord());
+    books::ShowOtherAssociates(CurrentBookFile, List1->text(), List1, List1->selectedRecord());
 }
 void Calendar::Command23_MouseMove(int) {
     ShowHint(QStringLiteral("Click a letter."));

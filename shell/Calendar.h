@@ -67,7 +67,7 @@ public:
     QString text() const;
     void appendSorted(const QStringList &lines);
     // Lines with the numbers of their records, kept as each line's item data.
-    void appendSorted(const std::vector<Vesk::ContactLine> &entries);
+    void appendSorted(const std::vector<books::ContactLine> &entries);
     // The number of the record the selected line was made from, 0 when none.
     int selectedRecord() const;
     QStringList lines() const;
@@ -107,8 +107,8 @@ inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
 inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
 
 class Calendar : public QMainWindow,
-                 public Vesk::ContactListView,
-                 public Vesk::EntryHost,
+                 public books::ContactListView,
+                 public books::EntryHost,
                  public Vesk::TrashCanHost,
                  public Vesk::MainWindowHost {
     Q_OBJECT
@@ -344,7 +344,7 @@ public:
     // ---- ContactListView ---------------------------------------------------
     void clearContactList() override;
     void appendContactLines(const QStringList &lines) override;
-    void appendContactEntries(const std::vector<Vesk::ContactLine> &entries) override;
+    void appendContactEntries(const std::vector<books::ContactLine> &entries) override;
     // Holds down the letter tab whose entries the list shows.
     void markCurrentTab();
     void clearSummary() override;
@@ -421,7 +421,7 @@ public:
     QLabel *Label18 = nullptr;
     QLabel *Label19 = nullptr;
     QFrame *Picture4 = nullptr;
-    std::array<QPushButton *, Vesk::TabCount> Command23{};
+    std::array<QPushButton *, books::TabCount> Command23{};
     QPushButton *TButtonMove = nullptr;
     QToolBar *PhonebookToolbar = nullptr;
     ContactListWidget *List1 = nullptr;

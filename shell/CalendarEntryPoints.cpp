@@ -404,15 +404,15 @@ void Calendar::webmnu_Click() {
 }
 
 void Calendar::AddEntry() {
-    Vesk::AddEntry();
+    books::AddEntry();
 }
 
 void Calendar::EditEntry() {
-    Vesk::EditEntry(*this);
+    books::EditEntry(*this);
 }
 
 void Calendar::DeleteEntry() {
-    Vesk::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
+    books::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
 }
 
 void Calendar::totoday_Click() {

@@ -77,7 +77,7 @@ StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> 
 
 StartupOptions ReadStartupOptions() {
     return ReadStartupOptions([](const QString &key) { return QuerySettingValue(HKEY_LOCAL_MACHINE, key, QString()); },
-                              [](const QString &path) { return FileExists(path); }, ProgramFolder());
+                              [](const QString &path) { return FileExists(path); }, books::ProgramFolder());
 }
 
 }  // namespace Vesk

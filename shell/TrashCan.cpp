@@ -31,12 +31,12 @@ void PlayTrashAnimation(TrashCanHost &host) {
     g_animating = false;
 }
 
-TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, EntryHost &entries,
+TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, books::EntryHost &entries,
                             TrashCanHost &host) {
     if (drop == TrashDrop::ContactEntry) {
         const QString line = entries.selectedLine();
         if (!entries.contactListVisible() || line.isEmpty()) return TrashOutcome::Ignored;
-        DeleteEntry(currentBookFile, line, entries);
+        books::DeleteEntry(currentBookFile, line, entries);
         PlayTrashAnimation(host);
         return TrashOutcome::ContactQuestioned;
     }

@@ -5,9 +5,11 @@
 #include <QString>
 #include <array>
 
-namespace Vesk {
-
+namespace books {
 class EntryHost;
+}  // namespace books
+
+namespace Vesk {
 
 // What the main window must lend: the VirOda document's pieces, the three pictures
 // of the can, and a way to let pending events run during the animation.
@@ -42,7 +44,7 @@ enum class TrashOutcome {
 // `currentBookFile`, the host's selected line) while the contact list is shown and a
 // line is selected; the VirOda handle clears the document and deletes its file after
 // a question.
-TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, EntryHost &entries,
+TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, books::EntryHost &entries,
                             TrashCanHost &host);
 
 // One picture state of the animation, held for `seconds` of the clock.

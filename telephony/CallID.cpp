@@ -86,10 +86,10 @@ void CallID::List1_Click() {
     if (!item) return;
     // The entry is read from its own book's file; the book the user works on stays current.
     const CallReportKey key = SplitCallReportLine(item->text());
-    auto book = BookFile::Open(BookFilePath(key.bookFileName), BookFile::Mode::Read, nullptr, true);
+    auto book = books::BookFile::Open(books::BookFilePath(key.bookFileName), books::BookFile::Mode::Read, nullptr, true);
     if (!book) return;
     QString summary;
-    book->forEach([&](int, RecordView r) {
+    book->forEach([&](int, books::RecordView r) {
         if (!RecordMatchesReport(r, key)) return true;
         summary = CallReportSummary(r, key.isCompany);
         return false;

@@ -27,9 +27,9 @@ QStringList g_waiting;
 // Reads one book through its own path; the user's book context is never touched,
 // so whatever runs while the scan lets events through works on the book shown.
 void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 5> &forms) {
-    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
+    auto book = BookFile::Open(books::BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return;
-    book->forEach([&](int, RecordView r) {
+    book->forEach([&](int, books::RecordView r) {
         if (RecordHoldsCaller(r, forms)) {
             // The window may have been closed meanwhile: later lines go to a new one.
             CallID *window = CallID::Instance();
@@ -54,8 +54,8 @@ void handleCall(const QString &callerIdNumber) {
     window->List1->setEnabled(false);
     window->List1->clear();
     const std::array<QString, 5> forms = CallerNumberForms(CallerNumber);
-    scanBook(YellowBookFile, QLatin1Char('Y'), forms);
-    scanBook(WhiteBookFile, QLatin1Char('W'), forms);
+    scanBook(books::YellowBookFile, QLatin1Char('Y'), forms);
+    scanBook(books::WhiteBookFile, QLatin1Char('W'), forms);
 
     window = CallID::Instance();
     window->List1->setEnabled(true);

@@ -287,25 +287,25 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
                         dialogs::vbOKOnly | dialogs::vbInformation);
         return;
     }
-    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
+    auto book = BookFile::Open(books::BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return;
-    const SplitKey key = SplitContactKey(selectedLine);
+    const books::SplitKey key = books::SplitContactKey(selectedLine);
     // Case does not count, and a company listing needs only a blank last name.
-    const MatchRule rule{true, true, false};
-    const auto found = FindFirst(*book, [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    const books::MatchRule rule{true, true, false};
+    const auto found = FindFirst(*book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
     if (!found) {
         dialogs::MsgBox(QStringLiteral("No entry \"%1\" was found in this book, so nothing was dialled.")
                             .arg(PrintableNumber(selectedLine)),
                         dialogs::vbOKOnly | dialogs::vbInformation);
         return;
     }
-    const QString home = found->record.trimmed(Field::HomePhone);
-    const QString work = found->record.trimmed(Field::WorkPhone);
-    const QString other = found->record.trimmed(Field::OtherPhone);
+    const QString home = found->record.trimmed(books::Field::HomePhone);
+    const QString work = found->record.trimmed(books::Field::WorkPhone);
+    const QString other = found->record.trimmed(books::Field::OtherPhone);
     if (field != DialField::Home) FieldHomePhone = home;
     if (field == DialField::Other) FieldWorkPhone = work;
-    FieldFaxNumber = found->record.trimmed(Field::FaxNumber);
-    FieldPagerNumber = found->record.trimmed(Field::PagerNumber);
+    FieldFaxNumber = found->record.trimmed(books::Field::FaxNumber);
+    FieldPagerNumber = found->record.trimmed(books::Field::PagerNumber);
     if (c.Command25) c.Command25->show();
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }

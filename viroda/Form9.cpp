@@ -25,7 +25,7 @@ QString SignatureText;
 int SignatureResult = 0;
 
 QString SignatureFilePath() {
-    return paths::JoinName(vb::Trim(ProgramFolder()), QStringLiteral("\\sig.txt"));
+    return paths::JoinName(vb::Trim(books::ProgramFolder()), QStringLiteral("\\sig.txt"));
 }
 }  // namespace Vesk
 

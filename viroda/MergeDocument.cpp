@@ -72,7 +72,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
         },
         &error);
     QCoreApplication::processEvents();
-    if (!read) ReportBookError(error);
+    if (!read) books::ReportBookError(error);
 
     printer::PrinterObject &p = printer::Printer();
     const printer::PageOrientation orientation = p.Orientation();

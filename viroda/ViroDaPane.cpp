@@ -107,8 +107,8 @@ QString contactLine(const ViroDaControls &c) {
     return c.ContactLine ? c.ContactLine() : QString();
 }
 
-std::optional<ContactRecord> selectedEntry(const QString &line) {
-    return FindEntryRecord(BookFilePath(CurrentBookFile), line);
+std::optional<books::ContactRecord> selectedEntry(const QString &line) {
+    return FindEntryRecord(books::BookFilePath(CurrentBookFile), line);
 }
 
 }  // namespace

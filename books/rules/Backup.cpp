@@ -17,7 +17,8 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
+
 namespace {
 
 QString why(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -147,4 +148,4 @@ QString BackupFailureText(const std::vector<BookBackup> &copies) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-}  // namespace Vesk
+}  // namespace books

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace Vesk {
+namespace books {
 
 struct BookBackup {
     QString book;    // "Yellow Pages" or "White Pages"
@@ -37,4 +37,4 @@ std::vector<BookBackup> BackupBooks(const QString &targetRoot, const ReplaceWith
 // The message for copies that failed: one line per book, naming it and the reason.
 QString BackupFailureText(const std::vector<BookBackup> &copies);
 
-}  // namespace Vesk
+}  // namespace books

@@ -22,7 +22,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 Q_LOGGING_CATEGORY(lcBookFile, "dorvane.books", QtCriticalMsg)
 
@@ -82,9 +82,9 @@ QString ProgramFolder() {
 QString BookFilePath(const QString &bookFileName) {
     QString folder;
     if (bookFileName.contains(QLatin1String("datay"), Qt::CaseInsensitive))
-        folder = vb::Trim(StoredText(YellowOption));
+        folder = vb::Trim(StoredText(Vesk::YellowOption));
     else if (bookFileName.contains(QLatin1String("dataw"), Qt::CaseInsensitive))
-        folder = vb::Trim(StoredText(WhiteOption));
+        folder = vb::Trim(StoredText(Vesk::WhiteOption));
     if (folder.isEmpty()) folder = vb::Trim(ProgramFolder());
     return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }
@@ -373,4 +373,4 @@ bool MarkRecordDeleted(const QString &bookFileName, int n) {
     return book->write(n, ContactRecord::DeletedMarker());
 }
 
-}  // namespace Vesk
+}  // namespace books

@@ -10,7 +10,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 inline const QString YellowBookFile = QStringLiteral("\\DATAY.RUQ");
 inline const QString WhiteBookFile = QStringLiteral("\\DATAW.RUQ");
@@ -166,4 +166,4 @@ int EntryCount(const QString &path);
 // Frees record n: "DELETED" in LastName, zero bytes elsewhere.
 bool MarkRecordDeleted(const QString &bookFileName, int n);
 
-}  // namespace Vesk
+}  // namespace books

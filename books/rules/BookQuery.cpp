@@ -4,7 +4,7 @@
 
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 QString FieldText(RecordView r, Field f) {
     QString t = r.trimmed(f);
@@ -90,4 +90,4 @@ BookLine BookLine::Parse(const QString &line) {
     return l;
 }
 
-}  // namespace Vesk
+}  // namespace books

@@ -11,7 +11,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 // A field as text: up to its first zero byte, so a never-written field gives "",
 // with blanks removed at both ends.
@@ -64,4 +64,4 @@ struct BookLine {
     static BookLine Parse(const QString &line);
 };
 
-}  // namespace Vesk
+}  // namespace books

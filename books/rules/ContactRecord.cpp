@@ -6,7 +6,7 @@
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
-namespace Vesk {
+namespace books {
 
 const std::array<FieldSpec, FieldCount> RecordLayout = {{
     {Field::FirstName, "FirstName", 0, 15},
@@ -134,4 +134,4 @@ SplitKey SplitContactKey(const QString &key) {
     return s;
 }
 
-}  // namespace Vesk
+}  // namespace books

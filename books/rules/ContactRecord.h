@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-namespace Vesk {
+namespace books {
 
 enum class Field : int {
     FirstName,
@@ -125,4 +125,4 @@ std::string_view TrimBlanks(std::string_view s);
 // Turns a key back into names at its first comma.
 SplitKey SplitContactKey(const QString &key);
 
-}  // namespace Vesk
+}  // namespace books

@@ -16,7 +16,7 @@
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
-namespace Vesk {
+namespace books {
 
 const std::array<SearchFieldSpec, SearchFieldCount> SearchFields = {{
     {"Check7", "Title ", Field::Title, "Match: Title=", 0, 0},
@@ -424,4 +424,4 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
     return SearchEnd::Finished;
 }
 
-}  // namespace Vesk
+}  // namespace books

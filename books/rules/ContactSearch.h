@@ -15,7 +15,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 inline constexpr int SearchFieldCount = 26;
 
@@ -110,4 +110,4 @@ extern int SearchPauseEveryMs;
 // book costs little more than reading it while the windows stay responsive.
 SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2);
 
-}  // namespace Vesk
+}  // namespace books

@@ -3,7 +3,7 @@
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 int16_t EditMode = 0;
 int RecordLocation = 0;
@@ -34,4 +34,4 @@ std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, co
     return std::nullopt;
 }
 
-}  // namespace Vesk
+}  // namespace books

@@ -9,7 +9,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 // 1 while the entry editor changes an existing entry, 0 otherwise.
 extern int16_t EditMode;
@@ -52,4 +52,4 @@ std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const 
 // listing needs blank first and last names).
 std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record = 0);
 
-}  // namespace Vesk
+}  // namespace books

@@ -9,7 +9,7 @@
 #include "books/rules/EntrySave.h"
 #include "platform/dialogs/MessageBox.h"
 
-namespace Vesk {
+namespace books {
 
 namespace {
 
@@ -124,4 +124,4 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selecte
     return EntryCommandResult::Done;
 }
 
-}  // namespace Vesk
+}  // namespace books

@@ -3,7 +3,7 @@
 // the other book. Both ask first and refill the contact list at the end.
 #include <QString>
 
-namespace Vesk {
+namespace books {
 
 class EntryHost;
 
@@ -34,4 +34,4 @@ inline const QString ConfirmDelete = QStringLiteral("Are you sure that you want 
 inline const QString ConfirmMove = QStringLiteral("Are you sure that you want to move this record?");
 }  // namespace deletetext
 
-}  // namespace Vesk
+}  // namespace books

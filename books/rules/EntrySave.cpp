@@ -9,7 +9,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 namespace {
 
@@ -194,4 +194,4 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
     return result;
 }
 
-}  // namespace Vesk
+}  // namespace books

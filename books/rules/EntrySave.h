@@ -8,7 +8,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 class EntryHost;
 
@@ -74,4 +74,4 @@ inline const QString AlreadyExists = QStringLiteral("This entry already exists."
 inline const QString Overwrite = QStringLiteral("This entry exists. Would you like to overwrite it?");
 }  // namespace savetext
 
-}  // namespace Vesk
+}  // namespace books

@@ -6,7 +6,7 @@
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace books {
 
 QString EntrySummaryText(RecordView r, bool company) {
     const auto f = [&](Field field) { return FieldText(r, field); };
@@ -46,4 +46,4 @@ QString EntrySummary(const QString &bookFileName, const QString &selectedLine, i
     return found ? EntrySummaryText(found->record.view(), SplitContactKey(selectedLine).isCompany) : QString();
 }
 
-}  // namespace Vesk
+}  // namespace books

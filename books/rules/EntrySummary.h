@@ -5,7 +5,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace books {
 
 // The summary text of a record: a person's (`company` false) or a company
 // listing's. Lines are joined by CR LF; the first "&" becomes "+".
@@ -18,4 +18,4 @@ QString EntrySummaryText(RecordView record, bool company);
 // this runs on every click.
 QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record = 0);
 
-}  // namespace Vesk
+}  // namespace books

@@ -35,7 +35,7 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
     std::vector<QByteArray> bytes;
     std::vector<char> replaced;
     std::vector<qsizetype> replacedAt;
-    Vesk::ContactRecord entry;
+    books::ContactRecord entry;
     int rows = 0, inBatch = 0;
     bool go = true;
     const bool read = source.forEachRow(table, columns, [&](const std::vector<QString> &values) {

@@ -8,14 +8,14 @@
 
 namespace DATAIMP {
 
-using Vesk::Field;
-using Vesk::RecordView;
+using books::Field;
+using books::RecordView;
 
 namespace {
 
 // The name fields lie within a record's first bytes.
 size_t EndOf(Field f) {
-    return static_cast<size_t>(Vesk::Spec(f).offset + Vesk::Spec(f).width);
+    return static_cast<size_t>(books::Spec(f).offset + books::Spec(f).width);
 }
 size_t NameBytes() {
     static const size_t bytes = std::max({EndOf(Field::FirstName), EndOf(Field::LastName), EndOf(Field::Company)});

@@ -27,19 +27,19 @@ public:
         Kind kind = Kind::None;
         std::uint64_t hash = 0;
     };
-    static Key keyOf(Vesk::RecordView r);
+    static Key keyOf(books::RecordView r);
 
     // Record n (1 <= n <= size() + 1) holds `r`, whose key is `key`, from now on.
-    void set(int n, Vesk::RecordView r) { set(n, r, keyOf(r)); }
-    void set(int n, Vesk::RecordView r, const Key &key);
+    void set(int n, books::RecordView r) { set(n, r, keyOf(r)); }
+    void set(int n, books::RecordView r, const Key &key);
     // The first record holding the same person or company listing as `r`, whose
     // key is `key`, or 0.
-    int find(Vesk::RecordView r) const { return find(r, keyOf(r)); }
-    int find(Vesk::RecordView r, const Key &key) const;
+    int find(books::RecordView r) const { return find(r, keyOf(r)); }
+    int find(books::RecordView r, const Key &key) const;
 
     // Reading a whole book: each record added after the last in turn, then all
     // of them linked to their keys at once, before anything is found.
-    void add(Vesk::RecordView r);
+    void add(books::RecordView r);
     void linkAll();
 
     // The memory the index holds, used or not.
@@ -61,8 +61,8 @@ private:
         std::uint64_t hash = 0;  // 0: empty
         int first = 0, last = 0;
     };
-    static bool sameKey(Kind kind, Vesk::RecordView a, Vesk::RecordView b);
-    Vesk::RecordView names(int n) const;
+    static bool sameKey(Kind kind, books::RecordView a, books::RecordView b);
+    books::RecordView names(int n) const;
     Bucket *bucket(std::uint64_t hash, bool add);
     const Bucket *bucket(std::uint64_t hash) const;
     void link(int n);

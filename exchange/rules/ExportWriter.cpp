@@ -29,8 +29,8 @@
 
 namespace DATAIMP {
 
-using Vesk::Field;
-using Vesk::RecordView;
+using books::Field;
+using books::RecordView;
 
 namespace {
 
@@ -103,7 +103,7 @@ public:
 #if defined(__SSE2__)
         const __m128i blank = _mm_set1_epi8(' '), control = _mm_set1_epi8(31), quote = _mm_set1_epi8('"'),
                       sep = _mm_set1_epi8(sep_[0]), sep2 = _mm_set1_epi8(sep_[1]);
-        for (; wide_ && i + 64 <= static_cast<size_t>(Vesk::RecordLength); i += 64) {
+        for (; wide_ && i + 64 <= static_cast<size_t>(books::RecordLength); i += 64) {
             uint64_t filled = 0, care = 0;
             for (size_t k = 0; k < 64; k += 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + i + k));
@@ -119,9 +119,9 @@ public:
             any |= care;
         }
 #endif
-        for (; i < static_cast<size_t>(Vesk::RecordLength); i += 64) {
+        for (; i < static_cast<size_t>(books::RecordLength); i += 64) {
             uint64_t filled = 0, care = 0;
-            for (size_t k = 0; k < 64 && i + k < static_cast<size_t>(Vesk::RecordLength); ++k) {
+            for (size_t k = 0; k < 64 && i + k < static_cast<size_t>(books::RecordLength); ++k) {
                 const auto b = static_cast<unsigned char>(bytes[i + k]);
                 filled |= static_cast<uint64_t>(b != ' ') << k;
                 care |= static_cast<uint64_t>(care_[b]) << k;
@@ -136,7 +136,7 @@ public:
     // No byte of the field needs care.
     bool plain(Field f) const {
         if (allPlain_) return true;
-        const Vesk::FieldSpec &s = Vesk::Spec(f);
+        const books::FieldSpec &s = books::Spec(f);
         const size_t from = static_cast<size_t>(s.offset), to = from + static_cast<size_t>(s.width);
         for (size_t at = from; at < to;) {
             const size_t word = at / 64, bit = at % 64;
@@ -150,7 +150,7 @@ public:
 
     // The field's bytes from its first to its last that is not a blank.
     std::string_view trimmed(const char *bytes, Field f) const {
-        const Vesk::FieldSpec &s = Vesk::Spec(f);
+        const books::FieldSpec &s = books::Spec(f);
         const size_t from = static_cast<size_t>(s.offset), to = from + static_cast<size_t>(s.width);
         size_t first = to;
         for (size_t at = from; at < to;) {
@@ -177,7 +177,7 @@ public:
     }
 
 private:
-    static constexpr size_t kWords = (Vesk::RecordLength + 63) / 64;
+    static constexpr size_t kWords = (books::RecordLength + 63) / 64;
     std::array<uint64_t, kWords> filled_{}, care_bits_{};
     std::array<bool, 256> care_{};
     char sep_[2] = {'\0', '\0'};  // the separator's bytes (one twice when alone)
@@ -229,7 +229,7 @@ private:
 // in quotes.
 size_t LongestLine(std::string_view separator) {
     size_t longest = 2;
-    for (const Field f : kColumns) longest += 2 * static_cast<size_t>(Vesk::Spec(f).width) + 2 + separator.size();
+    for (const Field f : kColumns) longest += 2 * static_cast<size_t>(books::Spec(f).width) + 2 + separator.size();
     return longest;
 }
 
@@ -291,7 +291,7 @@ public:
         };
         // A slot the book takes as free is no entry, by the book's own test: the
         // import skips the same records, so what one writes the other reads.
-        if (Vesk::IsFreeSlot(r)) return;
+        if (books::IsFreeSlot(r)) return;
         const std::string_view last = text_of(Field::LastName);
         const size_t keyAt = keys_.size();
         if (!last.empty()) {
@@ -351,7 +351,7 @@ private:
 // Reads a book's lines through its pass; a read error is told to the user. False
 // with `error` when the book cannot be read through.
 bool ReadBookLines(const QString &bookPath, BookLines &out, QString *error) {
-    auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, error, true);
+    auto book = books::BookFile::Open(bookPath, books::BookFile::Mode::Read, error, true);
     if (!book) return false;
     out.clear(book->recordCount());
     book->forEach([&](int, RecordView r) {
@@ -369,17 +369,17 @@ bool ReadBookLines(const QString &bookPath, BookLines &out, QString *error) {
 // The same on a thread of its own, telling no one anything: false on any failure
 // (or when `stop` is set), and the book is then read again the usual way.
 bool ReadBookLinesQuietly(const QString &bookPath, BookLines &out, const std::atomic<bool> &stop) {
-    auto book = Vesk::BookFile::Open(bookPath, Vesk::BookFile::Mode::Read, nullptr, true);
+    auto book = books::BookFile::Open(bookPath, books::BookFile::Mode::Read, nullptr, true);
     if (!book) return false;
     const int count = book->recordCount();
     out.clear(count);
-    const int batch = std::clamp(count, 1, Vesk::BookFile::kPassBatch);
-    std::vector<char> buffer(static_cast<size_t>(batch) * Vesk::RecordLength);
+    const int batch = std::clamp(count, 1, books::BookFile::kPassBatch);
+    std::vector<char> buffer(static_cast<size_t>(batch) * books::RecordLength);
     for (int n = 1; n <= count; n += batch) {
         const int records = std::min(batch, count - n + 1);
         if (stop || !book->readRecords(n, buffer.data(), records)) return false;
         for (int i = 0; i < records; ++i)
-            out.add(RecordView(buffer.data() + static_cast<size_t>(i) * Vesk::RecordLength));
+            out.add(RecordView(buffer.data() + static_cast<size_t>(i) * books::RecordLength));
     }
     out.sort();
     return true;

@@ -8,8 +8,8 @@
 
 namespace DATAIMP {
 
-using Vesk::ContactRecord;
-using Vesk::Field;
+using books::ContactRecord;
+using books::Field;
 
 int ImportTextMode = 0;
 QString FieldSeparator;
@@ -64,8 +64,8 @@ constexpr std::array<Target, 21> kTargets = {{
 }};
 
 inline void put(char *record, Field f, std::string_view value) {
-    const Vesk::FieldSpec &s = Vesk::Spec(f);
-    value = Vesk::TrimBlanks(value);
+    const books::FieldSpec &s = books::Spec(f);
+    value = books::TrimBlanks(value);
     const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
     char *out = record + s.offset;
     if (n == 0) return;
@@ -91,7 +91,7 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
 }
 
 int BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
-    std::memset(r, ' ', Vesk::RecordLength);
+    std::memset(r, ' ', books::RecordLength);
     auto value = [&](Question q) { return values[static_cast<int>(q)]; };
     int replaced = 0;
     for (const Target &t : kTargets) {
@@ -107,7 +107,7 @@ int BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
         // One buffer for every row's line.
         thread_local std::string line;
         const auto trim = [] {
-            const std::string_view t = Vesk::TrimBlanks(line);
+            const std::string_view t = books::TrimBlanks(line);
             line.assign(t.data(), t.size());
         };
         line.assign(value(Question::City).text);
@@ -163,13 +163,13 @@ int MapTextRow(const std::vector<std::string> &values, const TextColumns &column
     return BuildImportedEntry(row, columns.splitAddress, out);
 }
 
-Storable CheckStorable(Vesk::RecordView entry) {
+Storable CheckStorable(books::RecordView entry) {
     // The book's own test of a free slot decides, as it does for every reader.
-    if (Vesk::IsFreeSlot(entry))
-        return entry.state() == Vesk::RecordState::Deleted ? Storable::DeletedMark : Storable::Unnamed;
-    const std::string_view last = Vesk::TrimBlanks(entry.raw(Field::LastName));
+    if (books::IsFreeSlot(entry))
+        return entry.state() == books::RecordState::Deleted ? Storable::DeletedMark : Storable::Unnamed;
+    const std::string_view last = books::TrimBlanks(entry.raw(Field::LastName));
     if (!last.empty() && !entry.isAllZero(Field::LastName)) return Storable::Yes;
-    const bool company = !Vesk::TrimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
+    const bool company = !books::TrimBlanks(entry.raw(Field::Company)).empty() && !entry.isAllZero(Field::Company);
     return company ? Storable::Yes : Storable::Unnamed;
 }
 

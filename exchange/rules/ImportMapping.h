@@ -24,7 +24,7 @@ using RowValues = std::array<QuestionValue, QuestionCount>;
 // Every field written: the mapped ones with their value (blanks removed at both
 // ends, cut to the width), the others blank. Zero bytes in a value become blanks,
 // so no written field can look never written.
-Vesk::ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress);
+books::ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress);
 // The same, made in the RecordLength bytes at `out`. Returns how many of the
 // entry's fields took a value with a replaced character.
 int BuildImportedEntry(const RowValues &values, bool splitAddress, char *out);
@@ -37,7 +37,7 @@ struct TextColumns {
 TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCount);
 
 // One line's values by column (a column the line does not reach reads as "").
-Vesk::ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns);
+books::ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns);
 // The same in the bytes at `out`; `replaced` marks (by column) the values that
 // hold a replaced character. Returns how many fields took such a value.
 int MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out,
@@ -47,9 +47,9 @@ int MapTextRow(const std::vector<std::string> &values, const TextColumns &column
 // marks a freed slot ("DELETED" in any letter case) for a free slot, so such an
 // entry would vanish and its record be reused.
 enum class Storable { Yes, Unnamed, DeletedMark };
-Storable CheckStorable(Vesk::RecordView entry);
+Storable CheckStorable(books::RecordView entry);
 // An entry the books can show: a last name or a company, and not the freed-slot mark.
-inline bool IsStorableEntry(Vesk::RecordView entry) {
+inline bool IsStorableEntry(books::RecordView entry) {
     return CheckStorable(entry) == Storable::Yes;
 }
 

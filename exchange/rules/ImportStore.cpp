@@ -13,11 +13,11 @@
 
 namespace DATAIMP {
 
-using Vesk::BookFile;
-using Vesk::ContactRecord;
-using Vesk::Field;
-using Vesk::RecordLength;
-using Vesk::RecordView;
+using books::BookFile;
+using books::ContactRecord;
+using books::Field;
+using books::RecordLength;
+using books::RecordView;
 
 std::unique_ptr<ImportTarget> ImportTarget::Open(const QString &path, QString *error, int rows) {
     auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, error, true);
@@ -49,7 +49,7 @@ ImportTarget::~ImportTarget() {
 
 void ImportTarget::index(int n, RecordView r, const EntryIndex::Key &key) {
     entries_.set(n, r, key);
-    const bool free = Vesk::IsFreeSlot(r);
+    const bool free = books::IsFreeSlot(r);
     if (n > static_cast<int>(isFree_.size())) isFree_.push_back(false);
     char &was = isFree_[static_cast<size_t>(n - 1)];
     if (static_cast<bool>(was) == free) return;
@@ -68,7 +68,7 @@ bool ImportTarget::readIndex() {
     isFree_.reserve(static_cast<size_t>(count) + static_cast<size_t>(expectedRows_));
     book_.forEach([&](int n, RecordView r) {
         entries_.add(r);
-        const bool free = Vesk::IsFreeSlot(r);
+        const bool free = books::IsFreeSlot(r);
         isFree_.push_back(free);
         if (free) free_.insert(free_.end(), n);
         return true;

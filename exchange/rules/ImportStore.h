@@ -110,14 +110,14 @@ public:
 
     // `changedFields`: how many of the entry's fields hold characters replaced on
     // the way in; they count once the entry is stored.
-    StoreOutcome StoreImportedEntry(const Vesk::ContactRecord &entry, int changedFields = 0) {
+    StoreOutcome StoreImportedEntry(const books::ContactRecord &entry, int changedFields = 0) {
         return StoreImportedEntry(entry.view(), changedFields);
     }
-    StoreOutcome StoreImportedEntry(Vesk::RecordView entry, int changedFields = 0) {
+    StoreOutcome StoreImportedEntry(books::RecordView entry, int changedFields = 0) {
         return StoreImportedEntry(entry, EntryIndex::keyOf(entry), changedFields);
     }
     // The same, with the entry's key already made.
-    StoreOutcome StoreImportedEntry(Vesk::RecordView entry, const EntryIndex::Key &key, int changedFields = 0);
+    StoreOutcome StoreImportedEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0);
     // Asks for what storing an entry of `key` reads, a few entries ahead of time.
     void prefetch(const EntryIndex::Key &key) const { entries_.prefetch(key); }
 
@@ -128,20 +128,20 @@ public:
     QString lastError() const { return error_; }
 
 private:
-    explicit ImportTarget(Vesk::BookFile book);
+    explicit ImportTarget(books::BookFile book);
     bool readIndex();
     // Record n (at most one after the last) holds `r` from now on.
-    void index(int n, Vesk::RecordView r) { index(n, r, EntryIndex::keyOf(r)); }
-    void index(int n, Vesk::RecordView r, const EntryIndex::Key &key);
+    void index(int n, books::RecordView r) { index(n, r, EntryIndex::keyOf(r)); }
+    void index(int n, books::RecordView r, const EntryIndex::Key &key);
     char *slotFor(int n);
     bool writeReplaced();
     void dropBatch();
     bool syncWritten();
     void failed();
 
-    Vesk::BookFile book_;
-    std::optional<Vesk::BookFile::ExclusiveLock> lock_;
-    Vesk::BookFile::Stamp stamp_;
+    books::BookFile book_;
+    std::optional<books::BookFile::ExclusiveLock> lock_;
+    books::BookFile::Stamp stamp_;
     bool indexed_ = false;
     Kept<StoreBuffers> kept_;
     EntryIndex &entries_ = kept_->entries;

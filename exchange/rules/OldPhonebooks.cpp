@@ -5,8 +5,8 @@
 
 namespace DATAIMP {
 
-using Vesk::ContactRecord;
-using Vesk::Field;
+using books::ContactRecord;
+using books::Field;
 
 namespace {
 

@@ -14,7 +14,7 @@ namespace DATAIMP {
 // width), the other written fields blank, WebPage, FileAttachment and SpouseName
 // never written.
 class ProfileFile;
-Vesk::ContactRecord OldPhonebookRecord(const ProfileFile &file, const QString &entry);
+books::ContactRecord OldPhonebookRecord(const ProfileFile &file, const QString &entry);
 
 struct OldPhonebookCounts {
     ImportCounts yellow, white;

@@ -152,17 +152,17 @@ private:
     bool make(Batch &batch) {
         RecordBytes &entries = batch.entries;
         entries.clear();
-        entries.reserve(static_cast<size_t>(ImportBatchRows) * Vesk::RecordLength);
+        entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
         batch.keys.clear();
         batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
         batch.changedFields.clear();
         for (int row = 0; row < ImportBatchRows; ++row) {
             if (!reader_.next(values_)) return false;
-            entries.resize(entries.size() + Vesk::RecordLength);
-            char *entry = entries.data() + entries.size() - Vesk::RecordLength;
+            entries.resize(entries.size() + books::RecordLength);
+            char *entry = entries.data() + entries.size() - books::RecordLength;
             batch.changedFields.push_back(
                 static_cast<unsigned char>(MapTextRow(values_, columns_, entry, &reader_.replacedValues())));
-            batch.keys.push_back(EntryIndex::keyOf(Vesk::RecordView(entry)));
+            batch.keys.push_back(EntryIndex::keyOf(books::RecordView(entry)));
         }
         return true;
     }
@@ -238,7 +238,7 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
         for (size_t i = 0; i < std::min(rows, kAhead); ++i) target->prefetch(keys[i]);
         for (size_t i = 0; i < rows && !failed; ++i) {
             if (i + kAhead < rows) target->prefetch(keys[i + kAhead]);
-            const Vesk::RecordView entry(entries + i * Vesk::RecordLength);
+            const books::RecordView entry(entries + i * books::RecordLength);
             if (target->StoreImportedEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;

@@ -44,38 +44,38 @@ QString TwelveHourTime(const QString &hhmm) {
 }
 
 QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime) {
-    const int width = Spec(Field::DateReference).width;
+    const int width = Spec(books::Field::DateReference).width;
     return (selectedDateText + QStringLiteral(", ") + beginTime).left(width).leftJustified(width, u' ');
 }
 
-bool ScheduledContactMatches(RecordView r, const QString &line) {
-    const SplitKey key = SplitContactKey(line);
+bool ScheduledContactMatches(books::RecordView r, const QString &line) {
+    const books::SplitKey key = books::SplitContactKey(line);
     if (key.isCompany) {
         const QString company = vb::Trim(key.company).toUpper();
         if (company.isEmpty()) return false;
-        return r.isBlank(Field::LastName) && r.trimmed(Field::Company).toUpper() == company;
+        return r.isBlank(books::Field::LastName) && r.trimmed(books::Field::Company).toUpper() == company;
     }
     const QString last = vb::Trim(key.lastName).toUpper();
     if (last.isEmpty()) return false;
-    return r.trimmed(Field::LastName).toUpper() == last &&
-           r.trimmed(Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
+    return r.trimmed(books::Field::LastName).toUpper() == last &&
+           r.trimmed(books::Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
 }
 
 int FindScheduledContact(const BookFile &book, const QString &line, int listed) {
-    const auto found = FindListed(book, line, listed, [&](RecordView r) { return ScheduledContactMatches(r, line); });
+    const auto found = books::FindListed(book, line, listed, [&](books::RecordView r) { return ScheduledContactMatches(r, line); });
     return found ? found->number : 0;
 }
 
-QString AppointmentNamePart(RecordView r) {
-    const QString last = FieldText(r, Field::LastName);
-    QString name = last.isEmpty() ? FieldText(r, Field::Company) : FieldText(r, Field::FirstName) + u' ' + last;
+QString AppointmentNamePart(books::RecordView r) {
+    const QString last = FieldText(r, books::Field::LastName);
+    QString name = last.isEmpty() ? FieldText(r, books::Field::Company) : FieldText(r, books::Field::FirstName) + u' ' + last;
     const qsizetype amp = name.indexOf(u'&');
     if (amp >= 0) name[amp] = u'+';
     return name;
 }
 
-QString AppointmentText(const QString &prefix, RecordView r) {
-    return prefix + AppointmentNamePart(r) + u' ' + FieldText(r, Field::HomePhone);
+QString AppointmentText(const QString &prefix, books::RecordView r) {
+    return prefix + AppointmentNamePart(r) + u' ' + FieldText(r, books::Field::HomePhone);
 }
 
 }  // namespace Vesk

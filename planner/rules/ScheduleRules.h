@@ -26,7 +26,7 @@ QString DateReferenceStamp(const QString &selectedDateText, const QString &begin
 // Whether a record is the contact of a list line. A person line matches on last
 // and first name, a company line on the company of an entry without last name;
 // both trimmed and without regard to case. An empty name matches nothing.
-bool ScheduledContactMatches(RecordView r, const QString &line);
+bool ScheduledContactMatches(books::RecordView r, const QString &line);
 // The record of the book that the line names: record `listed` (the one the line
 // was made from) while it still holds that entry, else the first that matches; 0
 // for none.
@@ -34,8 +34,8 @@ int FindScheduledContact(const BookFile &book, const QString &line, int listed =
 
 // The contact as the appointment names it: the company for an entry without
 // last name, else first and last name; its first "&" reads "+".
-QString AppointmentNamePart(RecordView r);
+QString AppointmentNamePart(books::RecordView r);
 // The prefix, the name part, a blank and the home phone.
-QString AppointmentText(const QString &prefix, RecordView r);
+QString AppointmentText(const QString &prefix, books::RecordView r);
 
 }  // namespace Vesk

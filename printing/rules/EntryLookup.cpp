@@ -7,17 +7,17 @@
 
 namespace printing {
 
-std::optional<Vesk::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine) {
+std::optional<books::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine) {
     if (listLine.isEmpty()) return std::nullopt;
-    const Vesk::SplitKey key = Vesk::SplitContactKey(listLine);
+    const books::SplitKey key = books::SplitContactKey(listLine);
     // A person line without a last name names nobody.
     if (!key.isCompany && key.lastName.isEmpty()) return std::nullopt;
-    Vesk::MatchRule rule = Vesk::MatchRule::IgnoreCase();
+    books::MatchRule rule = books::MatchRule::IgnoreCase();
     rule.companyNeedsBlankFirstName = false;
-    auto book = Vesk::BookFile::Open(Vesk::BookFilePath(bookFileName), Vesk::BookFile::Mode::Read);
+    auto book = books::BookFile::Open(books::BookFilePath(bookFileName), books::BookFile::Mode::Read);
     if (!book) return std::nullopt;
     const auto found =
-        Vesk::FindFirst(*book, [&](Vesk::RecordView r) { return r.isLive() && Vesk::RecordMatchesKey(r, key, rule); });
+        books::FindFirst(*book, [&](books::RecordView r) { return r.isLive() && books::RecordMatchesKey(r, key, rule); });
     if (!found) return std::nullopt;
     return found->record;
 }

@@ -11,6 +11,6 @@ namespace printing {
 
 // `bookFileName` is "\DATAY.RUQ" or "\DATAW.RUQ" (CurrentBookFile); empty when
 // the line is empty, names nothing in the book, or the book cannot be read.
-std::optional<Vesk::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine);
+std::optional<books::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine);
 
 }  // namespace printing

@@ -10,7 +10,7 @@
 
 namespace printing {
 
-using Vesk::Field;
+using books::Field;
 
 void PrintCurrentEntry(EntryPageHost &host) {
     PrintJobGuard guard;
@@ -32,13 +32,13 @@ void PrintCurrentEntry(EntryPageHost &host) {
         host.showPrinterIcon(false);
         return;
     }
-    const std::optional<Vesk::ContactRecord> found = FindListedEntry(host.bookFileName(), line);
+    const std::optional<books::ContactRecord> found = FindListedEntry(host.bookFileName(), line);
     if (!found) {
         host.showPrinterIcon(false);
         host.setStatus(ProgramStatusTitle);
         return;
     }
-    const Vesk::ContactRecord &r = *found;
+    const books::ContactRecord &r = *found;
     auto v = [&r](Field f) { return r.trimmed(f); };
     const bool numbers = Vesk::OptionIsOnStrictly(Vesk::LetterTelOption);
 

@@ -9,9 +9,9 @@
 
 namespace printing {
 
-using Vesk::Field;
+using books::Field;
 
-std::array<QString, 7> DeliveryLines(const Vesk::ContactRecord &r) {
+std::array<QString, 7> DeliveryLines(const books::ContactRecord &r) {
     auto v = [&r](Field f) { return r.trimmed(f); };
     const QString values[7] = {
         vb::Trim(v(Field::Title) + QLatin1Char(' ') + v(Field::FirstName) + QLatin1Char(' ') + v(Field::LastName)),

@@ -15,7 +15,7 @@ namespace printing {
 // Address1 to Address3, Address4 with five blanks and the postal code, and the
 // country; each joined value trimmed at its ends, and the values that are left
 // empty take no line, so the others move up.
-std::array<QString, 7> DeliveryLines(const Vesk::ContactRecord &entry);
+std::array<QString, 7> DeliveryLines(const books::ContactRecord &entry);
 
 // Where the address blocks stand on the landscape page, from the settings
 // "EnvelopePrinting" ("Left", "Center" or "Right"; empty is "Center") and

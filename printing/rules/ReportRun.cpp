@@ -17,9 +17,9 @@
 
 namespace printing {
 
-using Vesk::Field;
+using books::Field;
 
-CollectedBook::CollectedBook(std::vector<Vesk::Field> fields) : fields_(std::move(fields)) {
+CollectedBook::CollectedBook(std::vector<books::Field> fields) : fields_(std::move(fields)) {
     slot_.fill(-1);
     for (size_t i = 0; i < fields_.size(); ++i) slot_[static_cast<size_t>(fields_[i])] = static_cast<int>(i);
 }
@@ -129,7 +129,7 @@ std::string_view CollectedBook::storedKey(const Entry &e) const {
 
 bool CollectBook(const QString &path, CollectedBook &book) {
     book.clear();
-    auto file = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    auto file = books::BookFile::Open(path, books::BookFile::Mode::Read);
     if (!file) return false;
     auto &found = book.entries;
     const size_t kept = book.fields().size();
@@ -139,15 +139,15 @@ bool CollectBook(const QString &path, CollectedBook &book) {
     found.reserve(records);
     book.bytes_.reserve(records * (2 * (kept + 1) + 24 + kept * 12));
     std::vector<std::string_view> values(kept);
-    file->forEach([&](int n, Vesk::RecordView r) {
-        const std::string_view last = Vesk::TrimBlanks(r.raw(Field::LastName));
+    file->forEach([&](int n, books::RecordView r) {
+        const std::string_view last = books::TrimBlanks(r.raw(Field::LastName));
         bool company = false;
         std::string_view first;
         if (!last.empty()) {
             if (r.isAllZero(Field::LastName) || last == "DELETED") return true;
-            first = Vesk::TrimBlanks(r.raw(Field::FirstName));
+            first = books::TrimBlanks(r.raw(Field::FirstName));
         } else {
-            first = Vesk::TrimBlanks(r.raw(Field::Company));
+            first = books::TrimBlanks(r.raw(Field::Company));
             if (first.empty()) return true;
             company = true;
         }
@@ -161,7 +161,7 @@ bool CollectBook(const QString &path, CollectedBook &book) {
         auto &bytes = book.bytes_;
         bytes.append(reinterpret_cast<const char *>(&keyLength), 2);
         for (size_t i = 0; i < kept; ++i) {
-            values[i] = Vesk::TrimBlanks(r.raw(book.fields()[i]));
+            values[i] = books::TrimBlanks(r.raw(book.fields()[i]));
             e.lineBreaks = e.lineBreaks || hasLineBreak(values[i]);
             const quint16 length = static_cast<quint16>(values[i].size());
             bytes.append(reinterpret_cast<const char *>(&length), 2);
@@ -382,8 +382,8 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     host.showPrinterIcon(true);
     host.setStatus(QStringLiteral("Please Wait While Printing..."));
 
-    const QString fileName = book == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile;
-    const QString path = Vesk::BookFilePath(fileName);
+    const QString fileName = book == 2 ? books::WhiteBookFile : books::YellowBookFile;
+    const QString path = books::BookFilePath(fileName);
     auto finishQuietly = [&] {
         host.showPrinterIcon(false);
         host.setStatus(ProgramStatusTitle);

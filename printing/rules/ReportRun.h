@@ -69,8 +69,8 @@ public:
         }
     };
 
-    explicit CollectedBook(std::vector<Vesk::Field> fields);
-    const std::vector<Vesk::Field> &fields() const { return fields_; }
+    explicit CollectedBook(std::vector<books::Field> fields);
+    const std::vector<books::Field> &fields() const { return fields_; }
     void clear();
 
     // In key order.
@@ -84,15 +84,15 @@ public:
     // The key of an entry as the file holds it.
     std::string_view storedKey(const Entry &e) const;
     // A kept field of a decoded entry ("" for a field the run does not keep).
-    QStringView value(const Text &text, Vesk::Field f) const {
+    QStringView value(const Text &text, books::Field f) const {
         const int i = slot_[static_cast<size_t>(f)];
         return i < 0 ? QStringView() : text.piece(static_cast<size_t>(i) + 1);
     }
 
 private:
     friend bool CollectBook(const QString &path, CollectedBook &book);
-    std::vector<Vesk::Field> fields_;
-    std::array<int, Vesk::FieldCount> slot_{};
+    std::vector<books::Field> fields_;
+    std::array<int, books::FieldCount> slot_{};
     // Per entry: the key's and each kept field's length (two bytes each), then
     // their bytes.
     Vesk::LargeString<char> bytes_;
@@ -108,7 +108,7 @@ private:
 bool CollectBook(const QString &path, CollectedBook &book);
 
 // The fields a report of this kind prints.
-std::vector<Vesk::Field> ReportFields(ReportKind kind);
+std::vector<books::Field> ReportFields(ReportKind kind);
 
 // Runs one report of book 1 ("Yellow Pages") or 2 ("White Pages") on the
 // program's printer. The book's own file is read; the address-book context of

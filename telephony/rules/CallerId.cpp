@@ -78,9 +78,9 @@ std::array<QString, 5> CallerNumberForms(const QString &number) {
             vb::Trim(a + QLatin1Char('-') + b + QLatin1Char('-') + c)};
 }
 
-bool RecordHoldsCaller(RecordView r, const std::array<QString, 5> &forms) {
-    if (forms[0].isEmpty() || r.state() == RecordState::Deleted) return false;
-    for (Field f : {Field::HomePhone, Field::WorkPhone, Field::FaxNumber, Field::OtherPhone}) {
+bool RecordHoldsCaller(books::RecordView r, const std::array<QString, 5> &forms) {
+    if (forms[0].isEmpty() || r.state() == books::RecordState::Deleted) return false;
+    for (books::Field f : {books::Field::HomePhone, books::Field::WorkPhone, books::Field::FaxNumber, books::Field::OtherPhone}) {
         const QString value = r.trimmed(f);
         if (value.isEmpty()) continue;
         for (const QString &form : forms)
@@ -91,22 +91,22 @@ bool RecordHoldsCaller(RecordView r, const std::array<QString, 5> &forms) {
 
 namespace {
 
-bool lastNameEmpty(RecordView r) {
-    return r.isBlank(Field::LastName) || r.isAllZero(Field::LastName);
+bool lastNameEmpty(books::RecordView r) {
+    return r.isBlank(books::Field::LastName) || r.isAllZero(books::Field::LastName);
 }
 
 }  // namespace
 
-QString CallReportLine(QChar tag, RecordView r) {
+QString CallReportLine(QChar tag, books::RecordView r) {
     const QString name = lastNameEmpty(r)
-                             ? r.trimmed(Field::Company)
-                             : r.trimmed(Field::LastName) + QStringLiteral(", ") + r.trimmed(Field::FirstName);
+                             ? r.trimmed(books::Field::Company)
+                             : r.trimmed(books::Field::LastName) + QStringLiteral(", ") + r.trimmed(books::Field::FirstName);
     return QString(tag) + QStringLiteral(": ") + name;
 }
 
 CallReportKey SplitCallReportLine(const QString &line) {
     CallReportKey key;
-    key.bookFileName = vb::UCase(vb::Left(line, 1)) == QLatin1String("Y") ? YellowBookFile : WhiteBookFile;
+    key.bookFileName = vb::UCase(vb::Left(line, 1)) == QLatin1String("Y") ? books::YellowBookFile : books::WhiteBookFile;
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     if (comma < 0) {
         key.isCompany = true;
@@ -118,38 +118,38 @@ CallReportKey SplitCallReportLine(const QString &line) {
     return key;
 }
 
-bool RecordMatchesReport(RecordView r, const CallReportKey &key) {
-    if (r.state() == RecordState::Deleted) return false;
+bool RecordMatchesReport(books::RecordView r, const CallReportKey &key) {
+    if (r.state() == books::RecordState::Deleted) return false;
     if (key.isCompany) {
-        const QString company = r.trimmed(Field::Company);
-        return !company.isEmpty() && !r.isAllZero(Field::Company) && company == key.company && lastNameEmpty(r);
+        const QString company = r.trimmed(books::Field::Company);
+        return !company.isEmpty() && !r.isAllZero(books::Field::Company) && company == key.company && lastNameEmpty(r);
     }
-    return r.trimmed(Field::FirstName) == key.firstName && r.trimmed(Field::LastName) == key.lastName;
+    return r.trimmed(books::Field::FirstName) == key.firstName && r.trimmed(books::Field::LastName) == key.lastName;
 }
 
-QString CallReportSummary(RecordView r, bool company) {
-    const auto f = [&](Field field) { return FieldText(r, field); };
+QString CallReportSummary(books::RecordView r, bool company) {
+    const auto f = [&](books::Field field) { return FieldText(r, field); };
     QStringList lines;
     if (company) {
-        lines << f(Field::Company);
+        lines << f(books::Field::Company);
     } else {
-        lines << f(Field::Title) + QLatin1Char(' ') + f(Field::FirstName) + QLatin1Char(' ') + f(Field::LastName);
-        lines << vb::LTrim(f(Field::JobTitle) + QStringLiteral("  ") + f(Field::Company));
+        lines << f(books::Field::Title) + QLatin1Char(' ') + f(books::Field::FirstName) + QLatin1Char(' ') + f(books::Field::LastName);
+        lines << vb::LTrim(f(books::Field::JobTitle) + QStringLiteral("  ") + f(books::Field::Company));
     }
-    if (AnyFieldText(r, {Field::Address1, Field::Address2}))
-        lines << f(Field::Address1) + QStringLiteral(" , ") + f(Field::Address2);
-    if (AnyFieldText(r, {Field::Address3, Field::Address4}))
-        lines << f(Field::Address3) + QStringLiteral(" , ") + f(Field::Address4) + f(Field::PostalCode);
-    lines << f(Field::Country);
-    if (AnyFieldText(r, {Field::HomePhone, Field::WorkPhone, Field::FaxNumber}))
-        lines << QStringLiteral("H: ") + f(Field::HomePhone) + QStringLiteral("    W: ") + f(Field::WorkPhone) +
-                     QStringLiteral("    F: ") + f(Field::FaxNumber);
-    if (AnyFieldText(r, {Field::PagerNumber, Field::OtherPhone, Field::EMailAddress}))
-        lines << QStringLiteral("P: ") + f(Field::PagerNumber) + QStringLiteral("    O: ") + f(Field::OtherPhone) +
-                     QStringLiteral("    Em: ") + f(Field::EMailAddress);
-    lines << f(Field::CustomField1) + QStringLiteral("   ") + f(Field::CustomField2);
-    lines << f(Field::Class);
-    lines << f(Field::Memo);
+    if (AnyFieldText(r, {books::Field::Address1, books::Field::Address2}))
+        lines << f(books::Field::Address1) + QStringLiteral(" , ") + f(books::Field::Address2);
+    if (AnyFieldText(r, {books::Field::Address3, books::Field::Address4}))
+        lines << f(books::Field::Address3) + QStringLiteral(" , ") + f(books::Field::Address4) + f(books::Field::PostalCode);
+    lines << f(books::Field::Country);
+    if (AnyFieldText(r, {books::Field::HomePhone, books::Field::WorkPhone, books::Field::FaxNumber}))
+        lines << QStringLiteral("H: ") + f(books::Field::HomePhone) + QStringLiteral("    W: ") + f(books::Field::WorkPhone) +
+                     QStringLiteral("    F: ") + f(books::Field::FaxNumber);
+    if (AnyFieldText(r, {books::Field::PagerNumber, books::Field::OtherPhone, books::Field::EMailAddress}))
+        lines << QStringLiteral("P: ") + f(books::Field::PagerNumber) + QStringLiteral("    O: ") + f(books::Field::OtherPhone) +
+                     QStringLiteral("    Em: ") + f(books::Field::EMailAddress);
+    lines << f(books::Field::CustomField1) + QStringLiteral("   ") + f(books::Field::CustomField2);
+    lines << f(books::Field::Class);
+    lines << f(books::Field::Memo);
     return vb::LTrim(lines.join(QStringLiteral("\r\n")));
 }
 

@@ -44,11 +44,11 @@ std::array<QString, 5> CallerNumberForms(const QString &number);
 
 // Whether a record holds the number in its home, work, fax or other phone. An
 // empty number and an empty field never match; deleted entries never match.
-bool RecordHoldsCaller(RecordView r, const std::array<QString, 5> &forms);
+bool RecordHoldsCaller(books::RecordView r, const std::array<QString, 5> &forms);
 
 // "Y: " or "W: " (the book's tag) and the entry's name: "Last, First" for a
 // person, the company for an entry whose last name is blank or was never written.
-QString CallReportLine(QChar tag, RecordView r);
+QString CallReportLine(QChar tag, books::RecordView r);
 
 // A report line back into its book file name and its name part.
 struct CallReportKey {
@@ -61,9 +61,9 @@ CallReportKey SplitCallReportLine(const QString &line);
 // Whether a record is the entry of a report line: exact names for a person; for
 // a company line the same company, not blank, and a last name that is blank or
 // was never written.
-bool RecordMatchesReport(RecordView r, const CallReportKey &key);
+bool RecordMatchesReport(books::RecordView r, const CallReportKey &key);
 
 // The report window's summary of an entry, lines joined by CR LF.
-QString CallReportSummary(RecordView r, bool company);
+QString CallReportSummary(books::RecordView r, bool company);
 
 }  // namespace Vesk

@@ -11,7 +11,7 @@
 namespace Vesk {
 
 QString PhoneLogFile() {
-    return paths::JoinName(ProgramFolder(), QString::fromLatin1(PhoneLogName));
+    return paths::JoinName(books::ProgramFolder(), QString::fromLatin1(PhoneLogName));
 }
 
 QString PhoneLogLine(const QDateTime &dateRead, const QDateTime &timeRead, const QString &direction,

@@ -22,6 +22,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
+using namespace books;
 using testsupport::ReadFileBytes;
 
 namespace {

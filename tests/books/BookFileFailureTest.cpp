@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace Vesk;
+using namespace books;
 using testsupport::LiveKeys;
 using testsupport::Person;
 using testsupport::ReadFileBytes;

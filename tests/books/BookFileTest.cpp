@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace Vesk;
+using namespace books;
 using testsupport::Company;
 using testsupport::Person;
 

@@ -16,6 +16,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
+using namespace books;
 using testsupport::Company;
 using testsupport::LiveKeys;
 using testsupport::Person;

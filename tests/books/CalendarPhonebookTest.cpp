@@ -22,7 +22,7 @@ namespace {
 TEST(PhonebookWindow, SelectingALineShowsItsSummaryAndClearingEmptiesIt) {
     CalendarHarness h;
     auto r = testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"));
-    r.set(Vesk::Field::HomePhone, QStringLiteral("555-0101"));
+    r.set(books::Field::HomePhone, QStringLiteral("555-0101"));
     testsupport::WriteBook(h.yellowPath(), {r});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
@@ -36,7 +36,7 @@ TEST(PhonebookWindow, LetterRequestOfASaveShowsThatTab) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Moore"), QStringLiteral("Mo"))});
     Calendar &w = h.start();
-    ASSERT_EQ(Vesk::CurrentEntryHost(), &w);
+    ASSERT_EQ(books::CurrentEntryHost(), &w);
     w.requestLetter(12);
     EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Mo")});
@@ -61,7 +61,7 @@ TEST(PhonebookWindow, ContactDroppedOnTheTrashCanAsksBeforeDeleting) {
     QCoreApplication::sendEvent(w.Image2, &drop);
 
     ASSERT_EQ(h.boxes.shown().size(), 1u);
-    EXPECT_EQ(h.boxes.shown().front().text, Vesk::deletetext::ConfirmDelete);
+    EXPECT_EQ(h.boxes.shown().front().text, books::deletetext::ConfirmDelete);
     EXPECT_EQ(testsupport::LiveKeys(h.yellowPath()), QStringList{QStringLiteral("Adams, Al")});
     EXPECT_FALSE(w.Image2->isHidden());
 }
@@ -70,12 +70,12 @@ TEST(PhonebookWindow, ContactDroppedOnTheTrashCanAsksBeforeDeleting) {
 TEST(PhonebookWindow, TheSecondOfTwoSameNamedLinesShowsItsOwnEntry) {
     CalendarHarness h;
     auto first = testsupport::Person(QStringLiteral("Smith"), QStringLiteral("Ann"));
-    first.set(Vesk::Field::HomePhone, QStringLiteral("555-0001"));
+    first.set(books::Field::HomePhone, QStringLiteral("555-0001"));
     auto second = first;
-    second.set(Vesk::Field::HomePhone, QStringLiteral("555-0002"));
+    second.set(books::Field::HomePhone, QStringLiteral("555-0002"));
     testsupport::WriteBook(h.yellowPath(), {first, second});
     Calendar &w = h.start();
-    w.Command23_Click(Vesk::TabIndexForKey(QStringLiteral("S")));
+    w.Command23_Click(books::TabIndexForKey(QStringLiteral("S")));
     ASSERT_EQ(w.List1->count(), 2);
     for (int row : {1, 0}) {
         QListWidgetItem *item = w.List1->item(row);
@@ -119,8 +119,8 @@ TEST(PhonebookWindow, BookLabelsAreReadableAndTheCurrentTabIsMarked) {
     w.SwitchToWhitePages();
     EXPECT_GE(drawnContrast(w.Label19), 4.5);
 
-    QTest::mouseClick(w.Command23[size_t(Vesk::TabIndexForKey(QStringLiteral("M")))], Qt::LeftButton);
-    for (int i = 0; i < Vesk::TabCount; ++i) EXPECT_EQ(w.Command23[size_t(i)]->isChecked(), i == 12) << i;
+    QTest::mouseClick(w.Command23[size_t(books::TabIndexForKey(QStringLiteral("M")))], Qt::LeftButton);
+    for (int i = 0; i < books::TabCount; ++i) EXPECT_EQ(w.Command23[size_t(i)]->isChecked(), i == 12) << i;
     // A second click on the held tab leaves it held.
     QTest::mouseClick(w.Command23[12], Qt::LeftButton);
     EXPECT_TRUE(w.Command23[12]->isChecked());

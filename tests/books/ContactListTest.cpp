@@ -17,16 +17,16 @@ using harness::CalendarHarness;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using Vesk::ContactRecord;
-using Vesk::Field;
+using books::ContactRecord;
+using books::Field;
 
 namespace {
 
 // A record whose last name is written byte for byte (Windows-1252), blank-padded.
 ContactRecord PersonBytes(const QByteArray &last, const QString &first) {
     ContactRecord r = Person(QStringLiteral("x"), first);
-    std::memset(r.data() + Vesk::Spec(Field::LastName).offset, ' ', Vesk::Spec(Field::LastName).width);
-    std::memcpy(r.data() + Vesk::Spec(Field::LastName).offset, last.constData(), static_cast<size_t>(last.size()));
+    std::memset(r.data() + books::Spec(Field::LastName).offset, ' ', books::Spec(Field::LastName).width);
+    std::memcpy(r.data() + books::Spec(Field::LastName).offset, last.constData(), static_cast<size_t>(last.size()));
     return r;
 }
 
@@ -88,21 +88,21 @@ TEST(ContactListRules, TabOfInitial) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.initial));
-        EXPECT_EQ(Vesk::TabOfInitial(c.initial), c.tab);
+        EXPECT_EQ(books::TabOfInitial(c.initial), c.tab);
     }
 }
 
 TEST(ContactListRules, TabNamesCaptionsAndSenderIndexes) {
-    EXPECT_EQ(Vesk::TabName(0), QStringLiteral("AName"));
-    EXPECT_EQ(Vesk::TabName(12), QStringLiteral("MName"));
-    EXPECT_EQ(Vesk::TabName(26), QStringLiteral("#"));
-    EXPECT_EQ(Vesk::TabName(27), QString());
-    EXPECT_EQ(Vesk::TabCaption(25), QStringLiteral("&Z"));
-    EXPECT_EQ(Vesk::TabCaption(26), QStringLiteral("&#"));
-    EXPECT_EQ(Vesk::TabIndexForKey(QStringLiteral("miller, Ann")), 12);
-    EXPECT_EQ(Vesk::TabIndexForKey(QStringLiteral("3M")), 26);
-    EXPECT_EQ(Vesk::TabIndexForKey(QString(QChar(0xC9)) + QStringLiteral("mile")), 26);
-    EXPECT_EQ(Vesk::TabIndexForKey(QString()), -1);
+    EXPECT_EQ(books::TabName(0), QStringLiteral("AName"));
+    EXPECT_EQ(books::TabName(12), QStringLiteral("MName"));
+    EXPECT_EQ(books::TabName(26), QStringLiteral("#"));
+    EXPECT_EQ(books::TabName(27), QString());
+    EXPECT_EQ(books::TabCaption(25), QStringLiteral("&Z"));
+    EXPECT_EQ(books::TabCaption(26), QStringLiteral("&#"));
+    EXPECT_EQ(books::TabIndexForKey(QStringLiteral("miller, Ann")), 12);
+    EXPECT_EQ(books::TabIndexForKey(QStringLiteral("3M")), 26);
+    EXPECT_EQ(books::TabIndexForKey(QString(QChar(0xC9)) + QStringLiteral("mile")), 26);
+    EXPECT_EQ(books::TabIndexForKey(QString()), -1);
 }
 
 struct TabCase {
@@ -128,7 +128,7 @@ TEST(ContactListPane, EachTabListsItsEntriesSortedWithoutRegardToCase) {
         SCOPED_TRACE(c.tab);
         w.Command23_Click(c.tab);
         EXPECT_EQ(w.List1->lines(), Lines(c.lines.data()));
-        EXPECT_EQ(Vesk::CurrentTab, Vesk::TabName(c.tab));
+        EXPECT_EQ(Vesk::CurrentTab, books::TabName(c.tab));
     }
     // The accented initial is on no letter tab.
     w.Command23_Click(4);
@@ -170,7 +170,7 @@ TEST(ContactListPane, EveryEntryIsOnExactlyOneTab) {
     testsupport::WriteBook(h.yellowPath(), SmallBook());
     Calendar &w = h.start();
     int total = 0;
-    for (int tab = 0; tab < Vesk::TabCount; ++tab) {
+    for (int tab = 0; tab < books::TabCount; ++tab) {
         w.Command23_Click(tab);
         total += w.List1->count();
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace Vesk;
+using namespace books;
 
 TEST(ContactRecord, LayoutIsContiguousAnd1595Bytes) {
     int at = 0;

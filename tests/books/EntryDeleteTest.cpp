@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace Vesk;
+using namespace books;
 using entrytest::ExpectBox;
 using entrytest::Question;
 using testsupport::Company;

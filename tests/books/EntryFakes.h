@@ -14,13 +14,13 @@
 
 namespace entrytest {
 
-class FakeHost : public Vesk::EntryHost {
+class FakeHost : public books::EntryHost {
 public:
     int index = -1;
     QString line;
     int record = 0;  // the record the selected line was made from
     bool listVisible = true;
-    QString bookFile = Vesk::YellowBookFile;
+    QString bookFile = books::YellowBookFile;
     int refreshes = 0;
     std::vector<int> letters;
 
@@ -43,9 +43,9 @@ protected:
     void SetUp() override { QDir().mkpath(home.dataFolder()); }
     QString yellow() const { return home.dataFolder() + QStringLiteral("/DATAY.RUQ"); }
     QString white() const { return home.dataFolder() + QStringLiteral("/DATAW.RUQ"); }
-    Vesk::ContactRecord recordAt(const QString &path, int n) const {
-        Vesk::ContactRecord r;
-        auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    books::ContactRecord recordAt(const QString &path, int n) const {
+        books::ContactRecord r;
+        auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
         if (book) book->read(n, r);
         return r;
     }
@@ -70,16 +70,16 @@ inline void ExpectBox(const dialogs::BoxRequest &box, const QString &text, const
     EXPECT_EQ(box.style, style);
 }
 
-inline Vesk::EntryInput PersonInput(const QString &last, const QString &first) {
-    Vesk::EntryInput in;
-    in[Vesk::Field::LastName] = last;
-    in[Vesk::Field::FirstName] = first;
+inline books::EntryInput PersonInput(const QString &last, const QString &first) {
+    books::EntryInput in;
+    in[books::Field::LastName] = last;
+    in[books::Field::FirstName] = first;
     return in;
 }
 
-inline Vesk::EntryInput CompanyInput(const QString &company) {
-    Vesk::EntryInput in;
-    in[Vesk::Field::Company] = company;
+inline books::EntryInput CompanyInput(const QString &company) {
+    books::EntryInput in;
+    in[books::Field::Company] = company;
     in.company = true;
     return in;
 }

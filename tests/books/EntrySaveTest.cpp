@@ -8,6 +8,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
+using namespace books;
 using entrytest::CompanyInput;
 using entrytest::ExpectBox;
 using entrytest::PersonInput;

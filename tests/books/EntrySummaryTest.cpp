@@ -9,6 +9,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
+using namespace books;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::WriteBook;

@@ -24,12 +24,13 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
+using books::Form4;
 using harness::CalendarHarness;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using Vesk::ContactRecord;
-using Vesk::Field;
+using books::ContactRecord;
+using books::Field;
 
 namespace {
 
@@ -45,9 +46,9 @@ protected:
         h.start();
     }
     void TearDown() override {
-        Vesk::SearchPauseEveryMs = 10;
+        books::SearchPauseEveryMs = 10;
         delete Form4::Existing();
-        delete Other::Existing();
+        delete books::Other::Existing();
     }
     Calendar &main() { return *h.window; }
     static void deferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -199,7 +200,7 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
         EXPECT_EQ(Vesk::CurrentBook, c.book);
-        EXPECT_EQ(Vesk::CurrentBookFile, c.book == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+        EXPECT_EQ(Vesk::CurrentBookFile, c.book == 2 ? books::WhiteBookFile : books::YellowBookFile);
         EXPECT_EQ(Vesk::CurrentTab, QString::fromLatin1(c.tab));
         EXPECT_TRUE(main().Check1->isChecked());
         EXPECT_EQ(Vesk::BookRequest, -1);
@@ -260,7 +261,7 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
             main().SwitchToYellowPages();
         main().Command23_Click(25);
         Vesk::SavedBook = 3 - c.openBook;
-        Vesk::SavedBookFile = c.openBook == 1 ? Vesk::WhiteBookFile : Vesk::YellowBookFile;
+        Vesk::SavedBookFile = c.openBook == 1 ? books::WhiteBookFile : books::YellowBookFile;
         main().Label17->setText(QStringLiteral("summary"));
 
         switch (c.how) {
@@ -277,8 +278,8 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
         EXPECT_EQ(Vesk::CurrentBook, c.openBook);
-        EXPECT_EQ(Vesk::CurrentBookFile, c.openBook == 1 ? Vesk::YellowBookFile : Vesk::WhiteBookFile);
-        EXPECT_EQ(Vesk::CurrentTab, Vesk::TabName(c.openTab));
+        EXPECT_EQ(Vesk::CurrentBookFile, c.openBook == 1 ? books::YellowBookFile : books::WhiteBookFile);
+        EXPECT_EQ(Vesk::CurrentTab, books::TabName(c.openTab));
         EXPECT_EQ(main().Label18->isHidden(), c.openBook != 1);
         EXPECT_EQ(main().Label19->isHidden(), c.openBook != 2);
         EXPECT_TRUE(main().Label17->text().isEmpty());
@@ -359,7 +360,7 @@ void WriteLongBook(const QString &path) {
 
 TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
     WriteLongBook(h.yellowPath());
-    Vesk::SearchPauseEveryMs = 0;
+    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
     f->Text1->setText(QStringLiteral("smith"));
     bool redWhileRunning = false, listDisabledWhileRunning = false;
@@ -375,18 +376,18 @@ TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
     EXPECT_LT(f->List1->count(), 400);
     EXPECT_TRUE(f->List1->isEnabled());
     EXPECT_EQ(indicator(f), kGreen);
-    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_TRUE(h.boxes.shown().empty());
 
     // The next press searches afresh.
-    Vesk::SearchPauseEveryMs = 10;
+    books::SearchPauseEveryMs = 10;
     f->Command1->click();
     EXPECT_EQ(f->List1->count(), 401);  // 400 in Yellow, "smith, Ann" in White
 }
 
 TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     WriteLongBook(h.yellowPath());
-    Vesk::SearchPauseEveryMs = 0;
+    books::SearchPauseEveryMs = 0;
     main().SwitchToWhitePages();
     main().Command23_Click(1);
     Form4 *f = Form4::Open();
@@ -399,7 +400,7 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     deferredDeletes();
     EXPECT_EQ(Form4::Existing(), nullptr);
     EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::WhiteBookFile);
+    EXPECT_EQ(Vesk::CurrentBookFile, books::WhiteBookFile);
     EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("BName"));
     EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
     EXPECT_TRUE(h.boxes.shown().empty());
@@ -407,14 +408,14 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
 
 TEST_F(SearchWindow, ABookSwitchDuringASearchKeepsBookAndFileTogether) {
     WriteLongBook(h.yellowPath());
-    Vesk::SearchPauseEveryMs = 0;
+    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] { main().SwitchToWhitePages(); });
     f->Command1->click();
     EXPECT_EQ(f->List1->count(), 401);
     EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::WhiteBookFile);
+    EXPECT_EQ(Vesk::CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
@@ -449,7 +450,7 @@ TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
 
 TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
     WriteLongBook(h.yellowPath());
-    Vesk::SearchPauseEveryMs = 0;
+    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [] {
@@ -459,7 +460,7 @@ TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
     f->Command1->click();
     EXPECT_EQ(Form4::Existing(), nullptr);
     EXPECT_EQ(Vesk::CurrentBook, 1);
-    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_TRUE(h.boxes.shown().empty());
 }
 
@@ -475,7 +476,7 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         Form4 *f = Form4::Open();
         main().List1->setCurrentRow(0);
         QTest::mouseClick(main().Command26, Qt::LeftButton);
-        Other *other = Other::Existing();
+        books::Other *other = books::Other::Existing();
         ASSERT_NE(other, nullptr);
         ASSERT_EQ(other->List1->count(), 2);
         other->List1->setCurrentRow(1);
@@ -492,7 +493,7 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         }
         deferredDeletes();
         EXPECT_EQ(Vesk::CurrentBook, 1);
-        EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+        EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
         EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
         EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
     }

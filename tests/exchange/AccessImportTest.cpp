@@ -84,27 +84,27 @@ TEST_F(AccessImport, CustomersIntoAnEmptyBook) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.counts.added, 91);
 
-    std::vector<ContactRecord> rec;
-    auto f = BookFile::Open(book, BookFile::Mode::Read);
-    f->forEach([&](int, RecordView v) {
+    std::vector<books::ContactRecord> rec;
+    auto f = books::BookFile::Open(book, books::BookFile::Mode::Read);
+    f->forEach([&](int, books::RecordView v) {
         rec.emplace_back(v);
         return true;
     });
     ASSERT_EQ(rec.size(), 91u);
-    ContactRecord first = ContactRecord::Blank();
-    first.set(Field::LastName, "Maria Anders");
-    first.set(Field::Company, "Alfreds Futterkiste");
-    first.set(Field::JobTitle, "Sales Representative");
-    first.set(Field::Address1, "Obere Str. 57");
-    first.set(Field::Address2, "Berlin 12209");
-    first.set(Field::Country, "Germany");
-    first.set(Field::HomePhone, "030-0074321");
-    EXPECT_EQ(rec[0], first) << rec[0].get(Field::Address2).toStdString();
-    EXPECT_EQ(rec[2].trimmed(Field::Company), QStringLiteral("Antonio Moreno Taquería"));
-    EXPECT_EQ(rec[4].trimmed(Field::Address2), QStringLiteral("Luleå S-958 22"));
-    const QByteArray lulea(rec[4].data() + Spec(Field::Address2).offset, 5);
+    books::ContactRecord first = books::ContactRecord::Blank();
+    first.set(books::Field::LastName, "Maria Anders");
+    first.set(books::Field::Company, "Alfreds Futterkiste");
+    first.set(books::Field::JobTitle, "Sales Representative");
+    first.set(books::Field::Address1, "Obere Str. 57");
+    first.set(books::Field::Address2, "Berlin 12209");
+    first.set(books::Field::Country, "Germany");
+    first.set(books::Field::HomePhone, "030-0074321");
+    EXPECT_EQ(rec[0], first) << rec[0].get(books::Field::Address2).toStdString();
+    EXPECT_EQ(rec[2].trimmed(books::Field::Company), QStringLiteral("Antonio Moreno Taquería"));
+    EXPECT_EQ(rec[4].trimmed(books::Field::Address2), QStringLiteral("Luleå S-958 22"));
+    const QByteArray lulea(rec[4].data() + Spec(books::Field::Address2).offset, 5);
     EXPECT_EQ(lulea, QByteArray("Lule\xE5")) << "stored in the books' Windows-1252";
-    for (const ContactRecord &c : rec) EXPECT_TRUE(c.view().isBlank(Field::FaxNumber));
+    for (const books::ContactRecord &c : rec) EXPECT_TRUE(c.view().isBlank(books::Field::FaxNumber));
 }
 
 TEST_F(AccessImport, ValuesThatAreNotText) {
@@ -214,15 +214,15 @@ TEST(AccessValues, LettersBeyondTheCodePageAreToldAndKeptClose) {
     EXPECT_EQ(r.counts.added, 3);
     EXPECT_EQ(r.counts.skippedDeleted, 1);
     EXPECT_EQ(r.counts.changedFields, 6) << "Dvořák twice; Nguyễn twice, Thị, Hà Nội; nothing of the line not stored";
-    auto f = BookFile::Open(book, BookFile::Mode::Read);
-    ContactRecord first, third;
+    auto f = books::BookFile::Open(book, books::BookFile::Mode::Read);
+    books::ContactRecord first, third;
     ASSERT_TRUE(f->read(1, first));
     ASSERT_TRUE(f->read(3, third));
-    EXPECT_EQ(first.trimmed(Field::LastName), QStringLiteral("Dvorák"));
-    EXPECT_EQ(first.trimmed(Field::FirstName), QStringLiteral("Antonín"));
-    EXPECT_EQ(third.trimmed(Field::LastName), QStringLiteral("Nguyên"));
-    EXPECT_EQ(third.trimmed(Field::FirstName), QStringLiteral("Thi"));
-    EXPECT_EQ(third.trimmed(Field::Address2), QStringLiteral("Hà Nôi"));
+    EXPECT_EQ(first.trimmed(books::Field::LastName), QStringLiteral("Dvorák"));
+    EXPECT_EQ(first.trimmed(books::Field::FirstName), QStringLiteral("Antonín"));
+    EXPECT_EQ(third.trimmed(books::Field::LastName), QStringLiteral("Nguyên"));
+    EXPECT_EQ(third.trimmed(books::Field::FirstName), QStringLiteral("Thi"));
+    EXPECT_EQ(third.trimmed(books::Field::Address2), QStringLiteral("Hà Nôi"));
 }
 
 struct FakeHost : ExchangeHost {

@@ -158,12 +158,12 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
 
     const QString white = home.dataFolder() + "/DATAW.RUQ";
     EXPECT_EQ(testsupport::LiveKeys(white), (QStringList{"Lee, Ann", "Ng, Bo"}));
-    auto book = BookFile::Open(white, BookFile::Mode::Read);
-    ContactRecord first;
+    auto book = books::BookFile::Open(white, books::BookFile::Mode::Read);
+    books::ContactRecord first;
     ASSERT_TRUE(book->read(1, first));
-    EXPECT_EQ(first.trimmed(Field::Address2), "Chicago, IL 60601");
-    EXPECT_EQ(first.trimmed(Field::HomePhone), "555-0101");
-    EXPECT_EQ(first.trimmed(Field::Title), "Ms.");
+    EXPECT_EQ(first.trimmed(books::Field::Address2), "Chicago, IL 60601");
+    EXPECT_EQ(first.trimmed(books::Field::HomePhone), "555-0101");
+    EXPECT_EQ(first.trimmed(books::Field::Title), "Ms.");
     EXPECT_FALSE(QFile::exists(home.dataFolder() + "/DATAY.RUQ"));
 
     QTest::keyClick(w->List1, Qt::Key_Escape);
@@ -252,7 +252,7 @@ TEST_F(Wizard, AnImportStoppedMidwaySaysWhatItDid) {
         EXPECT_EQ(DataImport::Existing(), nullptr);
 
         // The first batch whole, nothing of the others.
-        EXPECT_EQ(QFileInfo(yellow).size(), static_cast<qint64>(ImportBatchRows + 1) * RecordLength);
+        EXPECT_EQ(QFileInfo(yellow).size(), static_cast<qint64>(ImportBatchRows + 1) * books::RecordLength);
         const QStringList keys = testsupport::LiveKeys(yellow);
         EXPECT_EQ(keys.size(), ImportBatchRows + 1);
         EXPECT_EQ(keys.first(), "Name2100, Al");

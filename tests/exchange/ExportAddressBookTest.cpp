@@ -78,13 +78,13 @@ public:
 };
 
 TEST_F(Export, HeaderAndLinesByteForByte) {
-    ContactRecord lee = With(With(Person("Lee", "Ann"), Field::Title, "Ms."), Field::FileAttachment, "/cv.pdf");
-    lee.set(Field::PostalCode, "60601");
-    lee.set(Field::CustomField1, "May 1");
-    ContactRecord partial = ContactRecord();  // fields never written are zero bytes
-    partial.set(Field::LastName, "Zed");
-    testsupport::WriteBook(white, {lee, ContactRecord::DeletedMarker(), partial, Company("acme"),
-                                   Person("DELETED", "X"), Person("Deleted", "Y"), ContactRecord::Blank()});
+    books::ContactRecord lee = With(With(Person("Lee", "Ann"), books::Field::Title, "Ms."), books::Field::FileAttachment, "/cv.pdf");
+    lee.set(books::Field::PostalCode, "60601");
+    lee.set(books::Field::CustomField1, "May 1");
+    books::ContactRecord partial = books::ContactRecord();  // fields never written are zero bytes
+    partial.set(books::Field::LastName, "Zed");
+    testsupport::WriteBook(white, {lee, books::ContactRecord::DeletedMarker(), partial, Company("acme"),
+                                   Person("DELETED", "X"), Person("Deleted", "Y"), books::ContactRecord::Blank()});
     answer(target, false, "\t");
     boxes.answer(dialogs::vbOK);
     ExportAddressBook(host);
@@ -104,8 +104,8 @@ TEST_F(Export, HeaderAndLinesByteForByte) {
 }
 
 TEST_F(Export, BothBooksTypedSeparatorAndQuoting) {
-    testsupport::WriteBook(yellow, {Person("Young", "Al"), With(Company("Smith; Sons"), Field::Memo, "line\r\nbreak")});
-    testsupport::WriteBook(white, {With(Person("Adams", "Wu"), Field::Memo, "say \"hi\"")});
+    testsupport::WriteBook(yellow, {Person("Young", "Al"), With(Company("Smith; Sons"), books::Field::Memo, "line\r\nbreak")});
+    testsupport::WriteBook(white, {With(Person("Adams", "Wu"), books::Field::Memo, "say \"hi\"")});
     answer(target, true, " ; ");
     boxes.answer(dialogs::vbOK);
     ExportAddressBook(host);
@@ -183,7 +183,7 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
 // The disk refusing part of the file: reported with its reason, and the old file
 // as it was.
 TEST_F(Export, AWriteRefusedMidwayLeavesTheOldFile) {
-    std::vector<ContactRecord> book;
+    std::vector<books::ContactRecord> book;
     for (int i = 0; i < 200; ++i) book.push_back(Person(QStringLiteral("Name%1").arg(i), "Ann"));
     testsupport::WriteBook(white, book);
     testsupport::WriteFileBytes(target, "old contents");
@@ -211,16 +211,16 @@ TEST_F(Export, ABookReadOnlyInPartIsNotExported) {
     testsupport::WriteBook(white, {Person("Lee", "Ann"), Person("Ng", "Bo")});
     testsupport::WriteFileBytes(target, "old contents");
     boxes.answer(dialogs::vbOK);  // the book's own report of the failed read
-    BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+    books::BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
         if (at > 0) {
             errno = EIO;
             return -1;
         }
-        return ::pread(fd, buf, std::min<size_t>(count, RecordLength), at);
+        return ::pread(fd, buf, std::min<size_t>(count, books::RecordLength), at);
     };
     QString error;
     const bool written = WriteExportFile(target, "\t", "", "", {white}, &error);
-    ResetBookFileCalls();
+    books::ResetBookFileCalls();
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(white)) << error.toStdString();
     EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
@@ -234,18 +234,18 @@ TEST_F(Export, ASecondBookReadOnlyInPartIsNotExported) {
     testsupport::WriteFileBytes(target, "old contents");
     boxes.answer(dialogs::vbOK);  // the book's own report of the failed read
     const QString whitePath = QFileInfo(white).canonicalFilePath();
-    BookFileCallsInUse().pread = [whitePath](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+    books::BookFileCallsInUse().pread = [whitePath](int fd, void *buf, size_t count, off_t at) -> ssize_t {
         if (QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget() != whitePath)
             return ::pread(fd, buf, count, at);
         if (at > 0) {
             errno = EIO;
             return -1;
         }
-        return ::pread(fd, buf, std::min<size_t>(count, RecordLength), at);
+        return ::pread(fd, buf, std::min<size_t>(count, books::RecordLength), at);
     };
     QString error;
     const bool written = WriteExportFile(target, "\t", "", "", {yellow, white}, &error);
-    ResetBookFileCalls();
+    books::ResetBookFileCalls();
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.contains(white)) << error.toStdString();
     EXPECT_EQ(boxes.pending(), 0);
@@ -274,10 +274,10 @@ TEST_F(Export, ValuesWithPartsOfTheSeparatorAreQuoted) {
     // Read back by the import, each value whole, in each column. Separators of
     // one, two and three distinct characters take different ways through a line.
     const QStringList values{"ends;", ";starts", "mid;dle|x", "a:b", "plain", "|"};
-    std::vector<ContactRecord> book;
+    std::vector<books::ContactRecord> book;
     for (int i = 0; i < values.size(); ++i)
-        book.push_back(With(With(Person(QStringLiteral("N%1").arg(i), values[i]), Field::Memo, values[i]),
-                            Field::SpouseName, values[i]));
+        book.push_back(With(With(Person(QStringLiteral("N%1").arg(i), values[i]), books::Field::Memo, values[i]),
+                            books::Field::SpouseName, values[i]));
     testsupport::WriteBook(white, book);
     for (const char *separator : {";", ";;", "|;", "|;:"}) {
         SCOPED_TRACE(separator);
@@ -302,15 +302,15 @@ TEST_F(Export, ValuesWithPartsOfTheSeparatorAreQuoted) {
 // any letter case is neither written nor stored, while a name that only begins
 // with the word and a company of that name go through.
 TEST_F(Export, ExportAndImportAgreeOnTheFreedSlotMark) {
-    ContactRecord zeroPadded = ContactRecord();
-    zeroPadded.set(Field::LastName, "Deleted");
+    books::ContactRecord zeroPadded = books::ContactRecord();
+    zeroPadded.set(books::Field::LastName, "Deleted");
     testsupport::WriteBook(
-        white, {Person("Lee", "Ann"), Person("Deleted", "Bo"), Person("deleted", "Cy"), ContactRecord::DeletedMarker(),
+        white, {Person("Lee", "Ann"), Person("Deleted", "Bo"), Person("deleted", "Cy"), books::ContactRecord::DeletedMarker(),
                 Person("Deletedson", "Di"), Company("Deleted"), zeroPadded});
     answer(target, false, ",");
     boxes.answer(dialogs::vbOK);
     ExportAddressBook(host);
-    const int listed = EntryCount(white);
+    const int listed = books::EntryCount(white);
     EXPECT_EQ(listed, 3);
     EXPECT_EQ(boxes.shown().back().text,
               QStringLiteral("3 entries of the White Pages were exported to \"%1\".").arg(target));
@@ -344,19 +344,19 @@ void RoundTrip(Export &t, int count) {
         if (width >= 200 && rng.bounded(2)) s.replace(width / 2, 2, "\r\n");
         return s.trimmed();
     };
-    const Field mapped[] = {Field::Title,        Field::FirstName,    Field::LastName,     Field::JobTitle,
-                            Field::Company,      Field::Address1,     Field::Address2,     Field::Address3,
-                            Field::Country,      Field::HomePhone,    Field::WorkPhone,    Field::FaxNumber,
-                            Field::PagerNumber,  Field::OtherPhone,   Field::EMailAddress, Field::WebPage,
-                            Field::Memo,         Field::Class,        Field::Salutation,   Field::DateReference,
-                            Field::CustomField1, Field::CustomField2, Field::SpouseName};
-    std::vector<ContactRecord> book;
+    const books::Field mapped[] = {books::Field::Title,        books::Field::FirstName,    books::Field::LastName,     books::Field::JobTitle,
+                            books::Field::Company,      books::Field::Address1,     books::Field::Address2,     books::Field::Address3,
+                            books::Field::Country,      books::Field::HomePhone,    books::Field::WorkPhone,    books::Field::FaxNumber,
+                            books::Field::PagerNumber,  books::Field::OtherPhone,   books::Field::EMailAddress, books::Field::WebPage,
+                            books::Field::Memo,         books::Field::Class,        books::Field::Salutation,   books::Field::DateReference,
+                            books::Field::CustomField1, books::Field::CustomField2, books::Field::SpouseName};
+    std::vector<books::ContactRecord> book;
     book.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        ContactRecord r = ContactRecord::Blank();
-        for (Field f : mapped) r.set(f, text(Spec(f).width));
+        books::ContactRecord r = books::ContactRecord::Blank();
+        for (books::Field f : mapped) r.set(f, text(Spec(f).width));
         // Distinct names, each at its field's full width now and then.
-        r.set(Field::LastName, QStringLiteral("N%1,").arg(i) + text(20));
+        r.set(books::Field::LastName, QStringLiteral("N%1,").arg(i) + text(20));
         book.push_back(r);
     }
     testsupport::WriteBook(t.white, book);
@@ -382,17 +382,17 @@ void RoundTrip(Export &t, int count) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.counts.added, count);
 
-    std::map<QString, ContactRecord> byKey;
-    auto imported = BookFile::Open(back, BookFile::Mode::Read);
-    imported->forEach([&](int, RecordView v) {
-        byKey.emplace(ContactKey(v), ContactRecord(v));
+    std::map<QString, books::ContactRecord> byKey;
+    auto imported = books::BookFile::Open(back, books::BookFile::Mode::Read);
+    imported->forEach([&](int, books::RecordView v) {
+        byKey.emplace(ContactKey(v), books::ContactRecord(v));
         return true;
     });
     ASSERT_EQ(byKey.size(), book.size());
     int differing = 0;
-    for (const ContactRecord &orig : book) {
-        const ContactRecord &got = byKey.at(ContactKey(orig));
-        for (Field f : mapped)
+    for (const books::ContactRecord &orig : book) {
+        const books::ContactRecord &got = byKey.at(ContactKey(orig));
+        for (books::Field f : mapped)
             if (got.get(f) != orig.get(f) && ++differing <= 10)
                 ADD_FAILURE() << Spec(f).name << " of " << ContactKey(orig).toStdString() << ": "
                               << got.get(f).toStdString() << " != " << orig.get(f).toStdString();

@@ -63,23 +63,23 @@ TEST_F(OldPhonebooks, EveryLetterOfBothBooks) {
     EXPECT_EQ(testsupport::LiveKeys(yellow), (QStringList{"ADAMS, abcdefghijklmno", "Ames, Bo"}));
     EXPECT_EQ(testsupport::LiveKeys(home.root() + "/DATAW.RUQ"), (QStringList{"Bell, Cy", "3M"}));
 
-    auto book = BookFile::Open(yellow, BookFile::Mode::Read);
-    ContactRecord ames;
+    auto book = books::BookFile::Open(yellow, books::BookFile::Mode::Read);
+    books::ContactRecord ames;
     ASSERT_TRUE(book->read(2, ames));
-    EXPECT_TRUE(ames.view().isBlank(Field::PagerNumber));
-    EXPECT_TRUE(ames.view().isAllZero(Field::WebPage));
-    EXPECT_TRUE(ames.view().isAllZero(Field::SpouseName));
-    EXPECT_TRUE(ames.view().isBlank(Field::Company));
+    EXPECT_TRUE(ames.view().isBlank(books::Field::PagerNumber));
+    EXPECT_TRUE(ames.view().isAllZero(books::Field::WebPage));
+    EXPECT_TRUE(ames.view().isAllZero(books::Field::SpouseName));
+    EXPECT_TRUE(ames.view().isBlank(books::Field::Company));
 
     // The record of one entry section, field by field.
     const ProfileFile adamsFile = ProfileFile::Read(folder + "/ANames.DAT");
-    const ContactRecord adams = OldPhonebookRecord(adamsFile, "Adams");
-    EXPECT_EQ(adams.get(Field::FirstName), "Abcdefghijklmno") << "cut to 15";
-    const std::pair<Field, const char *> fields[] = {
-        {Field::Title, "Mr."},          {Field::JobTitle, "CEO"},         {Field::Company, "Acme"},
-        {Field::Address1, "1 Elm"},     {Field::Address2, "Chicago, IL"}, {Field::Country, "USA"},
-        {Field::HomePhone, "555-0101"}, {Field::WorkPhone, "555-0102"},   {Field::FaxNumber, "555-0103"},
-        {Field::Memo, "met in May"},    {Field::Class, "Business"},       {Field::Salutation, "Dear Al"}};
+    const books::ContactRecord adams = OldPhonebookRecord(adamsFile, "Adams");
+    EXPECT_EQ(adams.get(books::Field::FirstName), "Abcdefghijklmno") << "cut to 15";
+    const std::pair<books::Field, const char *> fields[] = {
+        {books::Field::Title, "Mr."},          {books::Field::JobTitle, "CEO"},         {books::Field::Company, "Acme"},
+        {books::Field::Address1, "1 Elm"},     {books::Field::Address2, "Chicago, IL"}, {books::Field::Country, "USA"},
+        {books::Field::HomePhone, "555-0101"}, {books::Field::WorkPhone, "555-0102"},   {books::Field::FaxNumber, "555-0103"},
+        {books::Field::Memo, "met in May"},    {books::Field::Class, "Business"},       {books::Field::Salutation, "Dear Al"}};
     for (const auto &[f, v] : fields) EXPECT_EQ(adams.trimmed(f), v) << Spec(f).name;
 }
 

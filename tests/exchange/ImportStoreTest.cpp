@@ -17,7 +17,7 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
+using namespace books;
 using DATAIMP::ImportTarget;
 using DATAIMP::StoreOutcome;
 using testsupport::Company;
@@ -32,21 +32,21 @@ protected:
         QDir().mkpath(home.dataFolder());
         path = home.dataFolder() + QStringLiteral("/DATAY.RUQ");
     }
-    std::vector<ContactRecord> records() const {
-        std::vector<ContactRecord> out;
-        auto book = BookFile::Open(path, BookFile::Mode::Read);
-        book->forEach([&](int, RecordView r) {
+    std::vector<books::ContactRecord> records() const {
+        std::vector<books::ContactRecord> out;
+        auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
+        book->forEach([&](int, books::RecordView r) {
             out.emplace_back(r);
             return true;
         });
         return out;
     }
-    StoreOutcome store(const ContactRecord &r) {
+    StoreOutcome store(const books::ContactRecord &r) {
         if (!target) target = ImportTarget::Open(path, nullptr);
         return target->StoreImportedEntry(r);
     }
     void finish() { ASSERT_TRUE(target->endBatch(nullptr)); }
-    void TearDown() override { ResetBookFileCalls(); }
+    void TearDown() override { books::ResetBookFileCalls(); }
 
     testsupport::TempHome home;
     QString path;
@@ -54,12 +54,12 @@ protected:
 };
 
 TEST_F(ImportStore, SameEntryAnywhereBeforeAFreeSlotThenAppends) {
-    const ContactRecord deleted = ContactRecord::DeletedMarker();
-    testsupport::WriteBook(path, {Person("Lee", "Ann"), deleted, ContactRecord(), Company("Acme"),
-                                  With(Person("Smith", "John"), Field::FileAttachment, "/tmp/cv.pdf")});
+    const books::ContactRecord deleted = books::ContactRecord::DeletedMarker();
+    testsupport::WriteBook(path, {Person("Lee", "Ann"), deleted, books::ContactRecord(), Company("Acme"),
+                                  With(Person("Smith", "John"), books::Field::FileAttachment, "/tmp/cv.pdf")});
     EXPECT_EQ(store(Person("SMITH", "john")), StoreOutcome::Replaced);
     EXPECT_EQ(target->recordLocation(), 5) << "the same person is found behind a free slot";
-    EXPECT_EQ(store(With(Company("ACME "), Field::FirstName, "Bob")), StoreOutcome::Replaced);
+    EXPECT_EQ(store(With(Company("ACME "), books::Field::FirstName, "Bob")), StoreOutcome::Replaced);
     EXPECT_EQ(target->recordLocation(), 4) << "a company listing, whatever first names the two have";
     EXPECT_EQ(store(Person("New", "One")), StoreOutcome::Added);
     EXPECT_EQ(target->recordLocation(), 2) << "the deleted slot";
@@ -89,14 +89,14 @@ TEST_F(ImportStore, NamesComparedOverTheWholeField) {
 }
 
 TEST_F(ImportStore, EntriesNoBookCouldShowAreSkippedAndCounted) {
-    testsupport::WriteBook(path, {ContactRecord()});
-    const ContactRecord unnamed = With(ContactRecord::Blank(), Field::FirstName, "Ann");
-    for (const ContactRecord &r : {unnamed, ContactRecord::Blank(), Person("deleted", "Ann")})
+    testsupport::WriteBook(path, {books::ContactRecord()});
+    const books::ContactRecord unnamed = With(books::ContactRecord::Blank(), books::Field::FirstName, "Ann");
+    for (const books::ContactRecord &r : {unnamed, books::ContactRecord::Blank(), Person("deleted", "Ann")})
         EXPECT_EQ(store(r), StoreOutcome::Skipped);
     finish();
     EXPECT_EQ(target->counts().skipped, 2);
     EXPECT_EQ(target->counts().skippedDeleted, 1) << "the freed-slot mark is counted by its own reason";
-    EXPECT_EQ(records(), std::vector<ContactRecord>{ContactRecord()}) << "the free slot stays free";
+    EXPECT_EQ(records(), std::vector<books::ContactRecord>{books::ContactRecord()}) << "the free slot stays free";
 }
 
 // The index answers as the save's own scan does, over books of persons, company
@@ -108,27 +108,27 @@ TEST_F(ImportStore, AgreesWithTheSaveSlotOverRandomBooks) {
     auto randomRecord = [&] {
         switch (rng.bounded(6)) {
             case 0:
-                return ContactRecord::DeletedMarker();
+                return books::ContactRecord::DeletedMarker();
             case 1:
-                return ContactRecord();
+                return books::ContactRecord();
             case 2:
-                return With(Company(pick()), Field::FirstName, pick());
+                return With(Company(pick()), books::Field::FirstName, pick());
             default:
-                return With(Person(pick(), pick()), Field::Company, pick());
+                return With(Person(pick(), pick()), books::Field::Company, pick());
         }
     };
     for (int round = 0; round < 40; ++round) {
-        std::vector<ContactRecord> book;
+        std::vector<books::ContactRecord> book;
         for (int i = 0, n = static_cast<int>(rng.bounded(12)); i < n; ++i) book.push_back(randomRecord());
         testsupport::WriteBook(path, book);
         target = ImportTarget::Open(path, nullptr);
         for (int k = 0; k < 8; ++k) {
-            const ContactRecord incoming = randomRecord();
+            const books::ContactRecord incoming = randomRecord();
             // Records the batch holds back are part of the book for the save's scan.
-            std::vector<ContactRecord> now = book;
-            const SaveSlot expected = [&] {
+            std::vector<books::ContactRecord> now = book;
+            const books::SaveSlot expected = [&] {
                 testsupport::WriteBook(home.dataFolder() + "/scan.RUQ", now);
-                auto scan = BookFile::Open(home.dataFolder() + "/scan.RUQ", BookFile::Mode::Read);
+                auto scan = books::BookFile::Open(home.dataFolder() + "/scan.RUQ", books::BookFile::Mode::Read);
                 return FindSaveSlot(*scan, incoming);
             }();
             if (store(incoming) == StoreOutcome::Skipped) continue;
@@ -149,7 +149,7 @@ TEST_F(ImportStore, AnotherWriterBetweenBatchesIsSeen) {
     finish();
     // Another window frees record 1 and adds an entry while the import waits.
     ASSERT_TRUE(MarkRecordDeleted(YellowBookFile, 1));
-    auto other = BookFile::Open(path, BookFile::Mode::ReadWrite);
+    auto other = books::BookFile::Open(path, books::BookFile::Mode::ReadWrite);
     ASSERT_TRUE(other->write(3, Person("Kim", "Cy")));
     EXPECT_EQ(store(Person("Kim", "CY")), StoreOutcome::Replaced);
     EXPECT_EQ(target->recordLocation(), 3);
@@ -167,7 +167,7 @@ TEST_F(ImportStore, AFailedWriteLeavesNoPartOfARecord) {
     getrlimit(RLIMIT_FSIZE, &old);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
-    small.rlim_cur = 3 * RecordLength + 100;
+    small.rlim_cur = 3 * books::RecordLength + 100;
     setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 5; ++i) store(Person(QStringLiteral("P%1").arg(i), "X"));
     QString error;
@@ -245,7 +245,7 @@ TEST_F(ImportStore, EntriesAddedDuringTheImportAreFoundAgain) {
             store(i % 3 ? Person(QStringLiteral("Name%1").arg(i), "Ann") : Company(QStringLiteral("Firm %1").arg(i))),
             StoreOutcome::Added);
     for (int i = kCount - 1; i >= 0; --i) {
-        const ContactRecord again =
+        const books::ContactRecord again =
             i % 3 ? Person(QStringLiteral("NAME%1").arg(i), "ann") : Company(QStringLiteral("  firm %1 ").arg(i));
         ASSERT_EQ(store(again), StoreOutcome::Replaced) << i;
         EXPECT_EQ(target->recordLocation(), i + 2);
@@ -259,43 +259,43 @@ TEST_F(ImportStore, EntriesAddedDuringTheImportAreFoundAgain) {
 // A replacement the book already holds byte for byte writes nothing; a changed
 // one is written, and only its record.
 TEST_F(ImportStore, ReplacingWithTheSameBytesWritesNothing) {
-    const std::vector<ContactRecord> book{Person("Lee", "Ann"), Company("Acme"), Person("Ng", "Bo")};
+    const std::vector<books::ContactRecord> book{Person("Lee", "Ann"), Company("Acme"), Person("Ng", "Bo")};
     testsupport::WriteBook(path, book);
     std::vector<off_t> writes;
-    BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
+    books::BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
         writes.push_back(at);
         return ::pwrite(fd, buf, count, at);
     };
-    for (const ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
+    for (const books::ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
     finish();
     EXPECT_TRUE(writes.empty());
     EXPECT_EQ(target->counts().replaced, 3);
-    const ContactRecord changed = With(Company("Acme"), Field::HomePhone, "555-0100");
+    const books::ContactRecord changed = With(Company("Acme"), books::Field::HomePhone, "555-0100");
     EXPECT_EQ(store(Person("Lee", "Ann")), StoreOutcome::Replaced);
     EXPECT_EQ(store(changed), StoreOutcome::Replaced);
     finish();
-    ResetBookFileCalls();
-    EXPECT_EQ(writes, std::vector<off_t>{RecordLength});
-    EXPECT_EQ(records(), (std::vector<ContactRecord>{book[0], changed, book[2]}));
+    books::ResetBookFileCalls();
+    EXPECT_EQ(writes, std::vector<off_t>{books::RecordLength});
+    EXPECT_EQ(records(), (std::vector<books::ContactRecord>{book[0], changed, book[2]}));
 }
 
 // Among neighbours replaced together, each run of changed records is written
 // once and whole, and the unchanged ones between them not at all.
 TEST_F(ImportStore, ChangedRunsAmongNeighboursAreWrittenWhole) {
-    std::vector<ContactRecord> book;
+    std::vector<books::ContactRecord> book;
     for (int i = 0; i < 7; ++i) book.push_back(Person(QStringLiteral("P%1").arg(i), "A"));
     testsupport::WriteBook(path, book);
     std::vector<std::pair<off_t, size_t>> writes;
-    BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
+    books::BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
         writes.emplace_back(at, count);
         return ::pwrite(fd, buf, count, at);
     };
-    for (const int i : {1, 2, 4, 6}) book[static_cast<size_t>(i)].set(Field::Memo, QStringLiteral("new %1").arg(i));
-    for (const ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
+    for (const int i : {1, 2, 4, 6}) book[static_cast<size_t>(i)].set(books::Field::Memo, QStringLiteral("new %1").arg(i));
+    for (const books::ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
     finish();
-    ResetBookFileCalls();
+    books::ResetBookFileCalls();
     const std::vector<std::pair<off_t, size_t>> expected{
-        {RecordLength, 2 * RecordLength}, {4 * RecordLength, RecordLength}, {6 * RecordLength, RecordLength}};
+        {books::RecordLength, 2 * books::RecordLength}, {4 * books::RecordLength, books::RecordLength}, {6 * books::RecordLength, books::RecordLength}};
     EXPECT_EQ(writes, expected);
     EXPECT_EQ(records(), book);
 }
@@ -307,15 +307,15 @@ TEST_F(ImportStore, ABookReadOnlyInPartIsNotWritten) {
     const QByteArray before = testsupport::ReadFileBytes(path);
     testsupport::ScriptedDialogs boxes;
     boxes.answer(dialogs::vbOK);
-    BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+    books::BookFileCallsInUse().pread = [](int fd, void *buf, size_t count, off_t at) -> ssize_t {
         if (at > 0) {
             errno = EIO;
             return -1;
         }
-        return ::pread(fd, buf, std::min<size_t>(count, RecordLength), at);
+        return ::pread(fd, buf, std::min<size_t>(count, books::RecordLength), at);
     };
     EXPECT_EQ(store(Person("Kim", "Cy")), StoreOutcome::Failed);
-    ResetBookFileCalls();
+    books::ResetBookFileCalls();
     EXPECT_TRUE(target->lastError().contains(path)) << target->lastError().toStdString();
     finish();
     EXPECT_EQ(testsupport::ReadFileBytes(path), before);

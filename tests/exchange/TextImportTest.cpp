@@ -13,7 +13,7 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
+using namespace books;
 using namespace DATAIMP;
 
 namespace {
@@ -41,10 +41,10 @@ protected:
         if (!s) return NotImportableResult();
         return ImportTextSource(*s, sep, ResolveTextAnswers(a, static_cast<int>(s->columns.size()) - 1), book);
     }
-    std::vector<ContactRecord> records() const {
-        std::vector<ContactRecord> out;
-        auto f = BookFile::Open(book, BookFile::Mode::Read);
-        f->forEach([&](int, RecordView r) {
+    std::vector<books::ContactRecord> records() const {
+        std::vector<books::ContactRecord> out;
+        auto f = books::BookFile::Open(book, books::BookFile::Mode::Read);
+        f->forEach([&](int, books::RecordView r) {
             out.emplace_back(r);
             return true;
         });
@@ -82,28 +82,28 @@ TEST_F(TextImport, MapsEveryAnsweredColumnToItsField) {
 
     const auto rec = records();
     ASSERT_EQ(rec.size(), 3u);
-    ContactRecord expected = testsupport::Person("Parker", "Ann");
-    expected.set(Field::Company, "Acme");
-    expected.set(Field::Address1, "12 Elm Road");
-    expected.set(Field::Address2, "Chicago, IL 60601");
-    expected.set(Field::Memo, "met, then \"hired\"\r\nlater");
-    expected.set(Field::EMailAddress, "ann@x.org");
-    expected.set(Field::CustomField2, "gold");
-    expected.set(Field::Title, "Ms.");
+    books::ContactRecord expected = testsupport::Person("Parker", "Ann");
+    expected.set(books::Field::Company, "Acme");
+    expected.set(books::Field::Address1, "12 Elm Road");
+    expected.set(books::Field::Address2, "Chicago, IL 60601");
+    expected.set(books::Field::Memo, "met, then \"hired\"\r\nlater");
+    expected.set(books::Field::EMailAddress, "ann@x.org");
+    expected.set(books::Field::CustomField2, "gold");
+    expected.set(books::Field::Title, "Ms.");
     EXPECT_EQ(rec[0], expected);
-    EXPECT_EQ(rec[1].trimmed(Field::Address2), ", IL 60601") << "no city: the line begins with the comma";
-    EXPECT_EQ(rec[2].trimmed(Field::Address2), "60601") << "the zip alone";
+    EXPECT_EQ(rec[1].trimmed(books::Field::Address2), ", IL 60601") << "no city: the line begins with the comma";
+    EXPECT_EQ(rec[2].trimmed(books::Field::Address2), "60601") << "the zip alone";
 
     a.FieldState = " 11";  // "None"
     a.FieldLastName = " 0";
     write("Last,First,Company,Street,City,State,Zip,Memo,EMail,Custom,Title\r\nParker,Ann,,,Chicago,IL,90210\r\n");
     run(a);
-    EXPECT_EQ(records()[0].trimmed(Field::Address2), "Chicago 90210");
+    EXPECT_EQ(records()[0].trimmed(books::Field::Address2), "Chicago 90210");
 
     a.SplitAddressAnswer = 7;
     a.FieldCityStateZip = " 4";
     run(a);
-    EXPECT_EQ(records()[0].trimmed(Field::Address2), "Chicago") << "one column holds the city line";
+    EXPECT_EQ(records()[0].trimmed(books::Field::Address2), "Chicago") << "one column holds the city line";
 }
 
 TEST_F(TextImport, CutsLongValuesAndSkipsBlankAndNamelessLines) {
@@ -116,7 +116,7 @@ TEST_F(TextImport, CutsLongValuesAndSkipsBlankAndNamelessLines) {
     EXPECT_EQ(r.counts.added, 1);
     EXPECT_EQ(r.counts.skipped, 2) << "a line of tabs and a line with a first name only";
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(records()[0].get(Field::FirstName), "Abcdefghijklmno");
+    EXPECT_EQ(records()[0].get(books::Field::FirstName), "Abcdefghijklmno");
 }
 
 TEST_F(TextImport, AUtf8FileIsStoredInTheBooksCodePage) {
@@ -126,8 +126,8 @@ TEST_F(TextImport, AUtf8FileIsStoredInTheBooksCodePage) {
     a.FieldFirstName = " 1";
     ASSERT_TRUE(run(a).ok());
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(records()[0].trimmed(Field::LastName), QStringLiteral("Étienne"));
-    EXPECT_EQ(QByteArray(records()[0].data() + Spec(Field::LastName).offset, 7), cp1252::encode("Étienne"));
+    EXPECT_EQ(records()[0].trimmed(books::Field::LastName), QStringLiteral("Étienne"));
+    EXPECT_EQ(QByteArray(records()[0].data() + Spec(books::Field::LastName).offset, 7), cp1252::encode("Étienne"));
 }
 
 // Letters the books cannot hold are stored as the closest letter they hold, and
@@ -156,12 +156,12 @@ TEST_F(TextImport, LettersBeyondTheCodePageAreToldAndKeptClose) {
     EXPECT_EQ(r.counts.changedFields, 5) << "Żółć, Łukasz, 田中 GmbH and the city line; Ng's state";
     const auto rec = records();
     ASSERT_EQ(rec.size(), 3u);
-    EXPECT_EQ(rec[0].trimmed(Field::LastName), QStringLiteral("Zólc"));
-    EXPECT_EQ(rec[0].trimmed(Field::FirstName), QStringLiteral("Lukasz"));
-    EXPECT_EQ(rec[0].trimmed(Field::Company), QStringLiteral("?? GmbH"));
-    EXPECT_EQ(rec[0].trimmed(Field::Address2), QStringLiteral("Kraków, Slask"));
-    EXPECT_EQ(rec[1].trimmed(Field::Memo), QStringLiteral("naïve café")) << "the code page's own letters stay";
-    EXPECT_EQ(rec[2].trimmed(Field::Address2), QStringLiteral(", Lódz"));
+    EXPECT_EQ(rec[0].trimmed(books::Field::LastName), QStringLiteral("Zólc"));
+    EXPECT_EQ(rec[0].trimmed(books::Field::FirstName), QStringLiteral("Lukasz"));
+    EXPECT_EQ(rec[0].trimmed(books::Field::Company), QStringLiteral("?? GmbH"));
+    EXPECT_EQ(rec[0].trimmed(books::Field::Address2), QStringLiteral("Kraków, Slask"));
+    EXPECT_EQ(rec[1].trimmed(books::Field::Memo), QStringLiteral("naïve café")) << "the code page's own letters stay";
+    EXPECT_EQ(rec[2].trimmed(books::Field::Address2), QStringLiteral(", Lódz"));
     const QString text = ImportCountsText(r.counts);
     EXPECT_TRUE(text.contains(QStringLiteral("5 fields held characters the address book cannot store")))
         << text.toStdString();
@@ -285,8 +285,8 @@ TEST_F(TextImport, ManyBatchesStoreEveryLineOnceInOrder) {
     const auto rec = records();
     ASSERT_EQ(rec.size(), order.size());
     for (size_t n = 0; n < rec.size(); ++n) {
-        ASSERT_EQ(rec[n].trimmed(Field::LastName), QStringLiteral("Name%1").arg(order[n])) << n;
-        ASSERT_EQ(rec[n].trimmed(Field::Memo), memoOf[static_cast<size_t>(order[n])]) << n;
+        ASSERT_EQ(rec[n].trimmed(books::Field::LastName), QStringLiteral("Name%1").arg(order[n])) << n;
+        ASSERT_EQ(rec[n].trimmed(books::Field::Memo), memoOf[static_cast<size_t>(order[n])]) << n;
     }
 
     // Stopped after the first batch: its lines alone, every later batch unread.
@@ -331,8 +331,8 @@ TEST_F(TextImport, AnImportCarriesNothingOfTheOneBefore) {
         EXPECT_EQ(r.counts.replaced, 0);
         const auto rec = records();
         ASSERT_EQ(rec.size(), static_cast<size_t>(count));
-        EXPECT_EQ(rec.back().trimmed(Field::LastName), QStringLiteral("Name%1").arg(count - 1));
-        EXPECT_EQ(rec.back().trimmed(Field::Memo), QStringLiteral("second"));
+        EXPECT_EQ(rec.back().trimmed(books::Field::LastName), QStringLiteral("Name%1").arg(count - 1));
+        EXPECT_EQ(rec.back().trimmed(books::Field::Memo), QStringLiteral("second"));
     }
     EXPECT_EQ(held->text, longer);
 }
@@ -358,13 +358,13 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
     for (const Case &c : cases) {
         QFile::remove(book);
         int syncs = 0;
-        BookFileCallsInUse().fdatasync = [&](int fd) {
+        books::BookFileCallsInUse().fdatasync = [&](int fd) {
             if (++syncs != c.failingSync) return ::fdatasync(fd);
             errno = EIO;
             return -1;
         };
         const ImportResult r = run(a);
-        ResetBookFileCalls();
+        books::ResetBookFileCalls();
         EXPECT_EQ(r.ok(), c.failingSync == 0) << c.failingSync;
         if (c.failingSync) {
             EXPECT_TRUE(r.error.contains(book)) << r.error.toStdString();

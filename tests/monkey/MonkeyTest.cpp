@@ -254,16 +254,16 @@ QStringList BrokenBooks(const QString &folder) {
     QDir dir(folder);
     const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.RUQ"), QStringLiteral("*.ruq")}, QDir::Files);
     for (const QFileInfo &f : files) {
-        if (f.size() % Vesk::RecordLength != 0) {
+        if (f.size() % books::RecordLength != 0) {
             broken << QStringLiteral("%1: %2 bytes").arg(f.filePath()).arg(f.size());
             continue;
         }
-        auto book = Vesk::BookFile::Open(f.filePath(), Vesk::BookFile::Mode::Read, nullptr, true);
+        auto book = books::BookFile::Open(f.filePath(), books::BookFile::Mode::Read, nullptr, true);
         if (!book) {
             broken << f.filePath() + QStringLiteral(": does not open");
             continue;
         }
-        Vesk::ContactRecord r;
+        books::ContactRecord r;
         for (int n = 1; n <= book->recordCount(); ++n)
             if (!book->read(n, r)) broken << QStringLiteral("%1: record %2 does not read").arg(f.filePath()).arg(n);
     }
@@ -276,30 +276,30 @@ void WriteFixtureBooks(const QString &dataFolder) {
     using testsupport::Company;
     using testsupport::Person;
     using testsupport::With;
-    std::vector<Vesk::ContactRecord> yellow;
+    std::vector<books::ContactRecord> yellow;
     const char *lasts[] = {"Abbot", "Baker", "Smith", "smith", "Ørsted", "Zhang", "O'Neil", "Lee"};
     for (int i = 0; i < 24; ++i) {
         auto r = Person(QString::fromUtf8(lasts[i % 8]), QStringLiteral("Ann%1").arg(i % 5));
-        r.set(Vesk::Field::HomePhone, QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0')));
-        r.set(Vesk::Field::Company, i % 3 ? QStringLiteral("Acme") : QString());
-        r.set(Vesk::Field::Memo, QStringLiteral("Met at the fair & again in spring"));
+        r.set(books::Field::HomePhone, QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0')));
+        r.set(books::Field::Company, i % 3 ? QStringLiteral("Acme") : QString());
+        r.set(books::Field::Memo, QStringLiteral("Met at the fair & again in spring"));
         yellow.push_back(r);
     }
     yellow.push_back(Person(QStringLiteral("Smith"), QStringLiteral("Ann0")));  // a twin
     yellow.push_back(Company(QStringLiteral("Acme")));
-    yellow.push_back(Vesk::ContactRecord::DeletedMarker());
-    yellow.push_back(Vesk::ContactRecord());
+    yellow.push_back(books::ContactRecord::DeletedMarker());
+    yellow.push_back(books::ContactRecord());
     auto zeroNames = Company(QStringLiteral("Zero Names Ltd"));
-    for (Vesk::Field f : {Vesk::Field::LastName, Vesk::Field::FirstName})
-        std::fill_n(zeroNames.data() + Vesk::Spec(f).offset, Vesk::Spec(f).width, '\0');
+    for (books::Field f : {books::Field::LastName, books::Field::FirstName})
+        std::fill_n(zeroNames.data() + books::Spec(f).offset, books::Spec(f).width, '\0');
     yellow.push_back(zeroNames);
     yellow.push_back(Person(QString(20, QLatin1Char('W')), QString(15, QLatin1Char('w'))));
     testsupport::WriteBook(dataFolder + QStringLiteral("/DATAY.RUQ"), yellow);
 
-    std::vector<Vesk::ContactRecord> white;
+    std::vector<books::ContactRecord> white;
     for (int i = 0; i < 12; ++i)
         white.push_back(With(Person(QString::fromUtf8(lasts[(i + 3) % 8]), QStringLiteral("Bo%1").arg(i)),
-                             Vesk::Field::WorkPhone, QStringLiteral("555-02%1").arg(i)));
+                             books::Field::WorkPhone, QStringLiteral("555-02%1").arg(i)));
     testsupport::WriteBook(dataFolder + QStringLiteral("/DATAW.RUQ"), white);
 }
 

@@ -31,9 +31,9 @@ namespace {
 const QDateTime kNow(QDate(2026, 12, 10), QTime(14, 30));
 const QDate kShown(2026, 12, 13);
 
-Vesk::ContactRecord PersonWithPhone(const QString &last, const QString &first, const QString &home) {
+books::ContactRecord PersonWithPhone(const QString &last, const QString &first, const QString &home) {
     auto r = testsupport::Person(last, first);
-    r.set(Vesk::Field::HomePhone, home);
+    r.set(books::Field::HomePhone, home);
     return r;
 }
 
@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         h.start();
         h.month->setDate(kShown);
-        Vesk::CurrentBookFile = Vesk::YellowBookFile;
+        Vesk::CurrentBookFile = books::YellowBookFile;
         // A picker nobody answers would leave the command waiting: fail instead.
         guard.setSingleShot(true);
         guard.setInterval(10000);
@@ -203,23 +203,23 @@ TEST(SchedulingRules, NamePartAndText) {
     auto company = testsupport::Company(QStringLiteral("Rurava & Sons & Co"));
     EXPECT_EQ(Vesk::AppointmentNamePart(company.view()), "Rurava + Sons & Co");
     // A never-written home number: the text ends in the blank before it.
-    Vesk::ContactRecord never;
-    never.set(Vesk::Field::LastName, QStringLiteral("Adazed"));
-    never.set(Vesk::Field::FirstName, QStringLiteral("Zorav"));
+    books::ContactRecord never;
+    never.set(books::Field::LastName, QStringLiteral("Adazed"));
+    never.set(books::Field::FirstName, QStringLiteral("Zorav"));
     EXPECT_EQ(Vesk::AppointmentText(QStringLiteral("Call "), never.view()), "Call Zorav Adazed ");
 }
 
 TEST(SchedulingRules, WhichRecordALineNames) {
     auto spaced = testsupport::Person(QStringLiteral("RURAVA"), QStringLiteral("  rorur"));
     auto companyPerson = testsupport::Person(QStringLiteral("Kell"), QStringLiteral("Ada"));
-    companyPerson.set(Vesk::Field::Company, QStringLiteral("Dunmore Supply"));
+    companyPerson.set(books::Field::Company, QStringLiteral("Dunmore Supply"));
     auto listing = testsupport::Company(QStringLiteral("DUNMORE SUPPLY"));
     auto listingWithFirst = listing;
-    listingWithFirst.set(Vesk::Field::FirstName, QStringLiteral("Ada"));
-    Vesk::ContactRecord neverWritten;
+    listingWithFirst.set(books::Field::FirstName, QStringLiteral("Ada"));
+    books::ContactRecord neverWritten;
     struct Case {
         const char *name;
-        const Vesk::ContactRecord *record;
+        const books::ContactRecord *record;
         const char *line;
         bool matches;
     } cases[] = {
@@ -240,11 +240,11 @@ TEST(SchedulingRules, WhichRecordALineNames) {
 
 TEST_F(SchedulingTest, TheStampChangesTwentyBytesOfTheFirstMatchingEntryOnly) {
     // Fields never written keep their zero bytes; every other byte stays too.
-    Vesk::ContactRecord first;
-    first.set(Vesk::Field::LastName, QStringLiteral("RURAVA"));
-    first.set(Vesk::Field::FirstName, QStringLiteral(" carla "));
-    first.set(Vesk::Field::HomePhone, QStringLiteral("555-0177"));
-    first.set(Vesk::Field::Memo, QStringLiteral("keeps its memo"));
+    books::ContactRecord first;
+    first.set(books::Field::LastName, QStringLiteral("RURAVA"));
+    first.set(books::Field::FirstName, QStringLiteral(" carla "));
+    first.set(books::Field::HomePhone, QStringLiteral("555-0177"));
+    first.set(books::Field::Memo, QStringLiteral("keeps its memo"));
     auto twin = PersonWithPhone(QStringLiteral("Rurava"), QStringLiteral("Carla"), QStringLiteral("555-0999"));
     const auto other = PersonWithPhone(QStringLiteral("Adazed"), QStringLiteral("Zorav"), QStringLiteral("555-0100"));
     testsupport::WriteBook(bookPath(), {other, first, twin});
@@ -256,7 +256,7 @@ TEST_F(SchedulingTest, TheStampChangesTwentyBytesOfTheFirstMatchingEntryOnly) {
 
     const QByteArray after = testsupport::ReadFileBytes(bookPath());
     ASSERT_EQ(after.size(), before.size());
-    const int at = Vesk::RecordLength + Vesk::Spec(Vesk::Field::DateReference).offset;
+    const int at = books::RecordLength + books::Spec(books::Field::DateReference).offset;
     EXPECT_EQ(after.mid(at, 20), QByteArray("12/13/26, 02:30 PM  "));
     QByteArray expected = before;
     expected.replace(at, 20, "12/13/26, 02:30 PM  ");
@@ -279,7 +279,7 @@ TEST_F(SchedulingTest, TheStampCarriesTheSelectedDayAndTheRowTheMonthViewsDate) 
         Vesk::SelectedDateText = QString::fromLatin1(c.selected);
         EXPECT_EQ(run(ScheduleCommand::Meeting), ScheduleResult::Scheduled);
         const QByteArray bytes = testsupport::ReadFileBytes(bookPath());
-        EXPECT_EQ(bytes.mid(Vesk::Spec(Vesk::Field::DateReference).offset, 20), QByteArray(c.stamp));
+        EXPECT_EQ(bytes.mid(books::Spec(books::Field::DateReference).offset, 20), QByteArray(c.stamp));
         EXPECT_EQ(ReadRows(h.dbPath()).back().date, "2026-12-13");
     }
 }
@@ -299,17 +299,17 @@ TEST_F(SchedulingTest, TheNewBlockShowsAtOnceAndItsDayIsMarked) {
 
 TEST_F(SchedulingTest, CompanyLineFindsTheListingAndNamesTheCompany) {
     auto person = testsupport::Person(QStringLiteral("Kell"), QStringLiteral("Ada"));
-    person.set(Vesk::Field::Company, QStringLiteral("Dunmore Supply"));
+    person.set(books::Field::Company, QStringLiteral("Dunmore Supply"));
     auto listing = testsupport::Company(QStringLiteral("DUNMORE SUPPLY"));
-    listing.set(Vesk::Field::HomePhone, QStringLiteral("555-0123"));
+    listing.set(books::Field::HomePhone, QStringLiteral("555-0123"));
     testsupport::WriteBook(bookPath(), {person, listing});
     line = QStringLiteral("Dunmore Supply");
     EXPECT_EQ(run(ScheduleCommand::Visit), ScheduleResult::Scheduled);
     EXPECT_EQ(ReadRows(h.dbPath()).back().desc, "Visit with DUNMORE SUPPLY 555-0123");
     const QByteArray bytes = testsupport::ReadFileBytes(bookPath());
-    const int offset = Vesk::Spec(Vesk::Field::DateReference).offset;
+    const int offset = books::Spec(books::Field::DateReference).offset;
     EXPECT_EQ(bytes.mid(offset, 20), QByteArray(20, ' ')) << "the person is passed over";
-    EXPECT_EQ(bytes.mid(Vesk::RecordLength + offset, 20), QByteArray("12/13/26, 02:30 PM  "));
+    EXPECT_EQ(bytes.mid(books::RecordLength + offset, 20), QByteArray("12/13/26, 02:30 PM  "));
 }
 
 TEST_F(SchedulingTest, TheLineAsItStandsWhenTheTimesArriveCounts) {
@@ -439,9 +439,9 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
 
 TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
     auto r = PersonWithPhone("Adazed", "Zorav", " 555-0100 ");
-    r.set(Vesk::Field::Country, QStringLiteral("Norway"));
-    r.set(Vesk::Field::EMailAddress, QStringLiteral("zorav@example.org"));
-    r.set(Vesk::Field::CustomField2, QStringLiteral("blue"));
+    r.set(books::Field::Country, QStringLiteral("Norway"));
+    r.set(books::Field::EMailAddress, QStringLiteral("zorav@example.org"));
+    r.set(books::Field::CustomField2, QStringLiteral("blue"));
     testsupport::WriteBook(bookPath(), {r});
     EXPECT_EQ(run(ScheduleCommand::Go), ScheduleResult::Scheduled);
     EXPECT_EQ(Vesk::FieldHomePhone, "555-0100");
@@ -484,7 +484,7 @@ TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
     ASSERT_EQ(w.SSDay1->Tasks().Count(), 1);
     EXPECT_EQ(w.SSDay1->Tasks().Item(0).Text(), "Appointment with Zorav Adazed 555-0100");
     EXPECT_EQ(w.SSMonth1->Day(kShown).StyleSet(), "Event");
-    EXPECT_EQ(testsupport::ReadFileBytes(h.yellowPath()).mid(Vesk::Spec(Vesk::Field::DateReference).offset, 20),
+    EXPECT_EQ(testsupport::ReadFileBytes(h.yellowPath()).mid(books::Spec(books::Field::DateReference).offset, 20),
               QByteArray("12/13/26, 02:30 PM  "));
 
     // The week window from the same main window counts from its month view.

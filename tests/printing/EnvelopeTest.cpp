@@ -21,7 +21,7 @@
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using Vesk::Field;
+using books::Field;
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Host : printing::EnvelopeHost {
     QStringList statuses;
     int preferences = 0;
     QString selectedLine() const override { return line; }
-    QString bookFileName() const override { return Vesk::YellowBookFile; }
+    QString bookFileName() const override { return books::YellowBookFile; }
     void setStatus(const QString &text) override { statuses << text; }
     void showPreferences() override { ++preferences; }
 };
@@ -52,7 +52,7 @@ struct EnvelopeFixture : printtest::Fixture {
     }
 };
 
-Vesk::ContactRecord Fill(Vesk::ContactRecord r, std::initializer_list<std::pair<Field, const char *>> fields) {
+books::ContactRecord Fill(books::ContactRecord r, std::initializer_list<std::pair<Field, const char *>> fields) {
     for (const auto &[f, v] : fields) r = With(r, f, QString::fromLatin1(v));
     return r;
 }
@@ -62,7 +62,7 @@ Vesk::ContactRecord Fill(Vesk::ContactRecord r, std::initializer_list<std::pair<
 TEST(EnvelopeFill, DeliveryLinesFromTheEntryPackedUpward) {
     const struct {
         const char *name;
-        Vesk::ContactRecord entry;
+        books::ContactRecord entry;
         QStringList lines;
     } cases[] = {
         {"every field",

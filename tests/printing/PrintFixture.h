@@ -66,9 +66,9 @@ struct Fixture {
         Vesk::ListingMode = Vesk::ReportMode = 0;
     }
     static QString bookPath(int book) {
-        return Vesk::BookFilePath(book == 2 ? Vesk::WhiteBookFile : Vesk::YellowBookFile);
+        return books::BookFilePath(book == 2 ? books::WhiteBookFile : books::YellowBookFile);
     }
-    void writeBook(int book, const std::vector<Vesk::ContactRecord> &records) {
+    void writeBook(int book, const std::vector<books::ContactRecord> &records) {
         const QString path = bookPath(book);
         QDir().mkpath(QFileInfo(path).absolutePath());
         testsupport::WriteBook(path, records);

@@ -57,7 +57,7 @@ struct PrintToFile {
     }
 };
 
-std::vector<Vesk::ContactRecord> ThreePeople() {
+std::vector<books::ContactRecord> ThreePeople() {
     return {Person(QStringLiteral("Cole"), QStringLiteral("Cy")), Person(QStringLiteral("Adams"), QStringLiteral("Ann")),
             Person(QStringLiteral("Baker"), QStringLiteral("Bo"))};
 }
@@ -187,7 +187,7 @@ TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
     {
         SCOPED_TRACE("the search results");
         PrintToFile out;
-        Form4 *search = Form4::Open();
+        books::Form4 *search = books::Form4::Open();
         ASSERT_NE(search, nullptr);
         search->List1->setFont(QFont(QStringLiteral("Arial"), 10));
         search->List1->addItems({QStringLiteral("Y: Lee, Ann\tMatch: Last Name=Lee"),
@@ -215,7 +215,7 @@ struct NoticeFixture {
         w.show();
         testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Ann"))});
         Vesk::CurrentBook = 1;
-        Vesk::CurrentBookFile = Vesk::YellowBookFile;
+        Vesk::CurrentBookFile = books::YellowBookFile;
     }
     QWidget *notice() const { return w.StatusBar1->findChild<QWidget *>(QStringLiteral("PrintNotice")); }
     QList<QToolButton *> fileButtons() const {
@@ -228,7 +228,7 @@ struct EntryHost : printing::EntryPageHost {
     QString selectedLine() const override { return QStringLiteral("Adams, Ann"); }
     QString listFontName() const override { return QStringLiteral("Arial"); }
     double listFontSize() const override { return 10; }
-    QString bookFileName() const override { return Vesk::YellowBookFile; }
+    QString bookFileName() const override { return books::YellowBookFile; }
     void setStatus(const QString &) override {}
     void showPrinterIcon(bool) override {}
     void processEvents() override {}

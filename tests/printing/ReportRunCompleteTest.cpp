@@ -12,11 +12,11 @@ using printtest::LineHeight;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using Vesk::Field;
+using books::Field;
 
 namespace {
 
-Vesk::ContactRecord Ann() {
+books::ContactRecord Ann() {
     auto r = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
     const std::pair<Field, const char *> fields[] = {
         {Field::JobTitle, "Buyer"},      {Field::Company, "Acme"},       {Field::Class, "Client"},
@@ -28,7 +28,7 @@ Vesk::ContactRecord Ann() {
     return r;
 }
 
-Vesk::ContactRecord AcmeLtd() {
+books::ContactRecord AcmeLtd() {
     return With(With(Company(QStringLiteral("Acme Ltd")), Field::Address1, QStringLiteral("2 Side St")),
                 Field::JobTitle, QStringLiteral("never printed"));
 }
@@ -233,7 +233,7 @@ namespace {
 struct EntryHost : printing::EntryPageHost {
     QString line, font = QStringLiteral("Arial");
     double size = 10;
-    QString book = Vesk::YellowBookFile;
+    QString book = books::YellowBookFile;
     QStringList statuses;
     bool icon = false;
     QString selectedLine() const override { return line; }
@@ -294,7 +294,7 @@ TEST(EntryPage, PrintsTheSelectedEntryWithItsNumbersWhenLetterTelIsOne) {
 TEST(EntryPage, FindsTheFirstMatchingRecordOrPrintsNothing) {
     printtest::Fixture f;
     f.writeBook(
-        1, {Vesk::ContactRecord::DeletedMarker(),
+        1, {books::ContactRecord::DeletedMarker(),
             With(Person(QStringLiteral("lee"), QStringLiteral("ann")), Field::Memo, QStringLiteral("first")),
             With(Ann(), Field::Memo, QStringLiteral("second")),
             With(Person(QStringLiteral("Acme Ltd"), QStringLiteral("")), Field::Company, QStringLiteral("Acme Ltd")),

@@ -22,7 +22,7 @@ using printtest::LineHeight;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using Vesk::Field;
+using books::Field;
 
 namespace {
 
@@ -43,8 +43,8 @@ void ExpectPlaced(const std::vector<printer::TextItem> &texts, const std::vector
     }
 }
 
-std::vector<Vesk::ContactRecord> People(int n) {
-    std::vector<Vesk::ContactRecord> records;
+std::vector<books::ContactRecord> People(int n) {
+    std::vector<books::ContactRecord> records;
     for (int i = 0; i < n; ++i)
         records.push_back(Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
     return records;
@@ -222,13 +222,13 @@ TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
 // Each live record prints once, in key order, whatever its key looks like.
 TEST(ReportRun, PrintsEveryLiveRecordOnceInKeyOrder) {
     printtest::Fixture f;
-    auto phone = [](Vesk::ContactRecord r, const char *number) {
+    auto phone = [](books::ContactRecord r, const char *number) {
         return With(std::move(r), Field::HomePhone, QString::fromLatin1(number));
     };
     f.writeBook(1,
-                {phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "1"), Vesk::ContactRecord::DeletedMarker(),
+                {phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "1"), books::ContactRecord::DeletedMarker(),
                  phone(Person(QStringLiteral("lee"), QStringLiteral("ann")), "2"),
-                 phone(Company(QStringLiteral("Smith, Jones & Co")), "3"), Vesk::ContactRecord(),
+                 phone(Company(QStringLiteral("Smith, Jones & Co")), "3"), books::ContactRecord(),
                  phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "4"),
                  phone(Person(QStringLiteral("Baker"), QString()), "5"), phone(Company(QStringLiteral("Acme")), "6")});
     f.run(ReportKind::Listing, PageStyle::Normal);
@@ -305,12 +305,12 @@ TEST(ReportRun, ReadsTheBookFromItsOwnFolderAndLeavesTheBookContextAlone) {
     f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
     ASSERT_TRUE(printtest::Fixture::bookPath(2).startsWith(white.path()));
     Vesk::CurrentBook = 1;
-    Vesk::CurrentBookFile = Vesk::YellowBookFile;
+    Vesk::CurrentBookFile = books::YellowBookFile;
     Vesk::CurrentTab = QStringLiteral("YName");
     f.run(ReportKind::Listing, PageStyle::Normal, 2);
     ASSERT_GE(f.texts().size(), 2u);
     EXPECT_EQ(f.texts()[1].text, QStringLiteral("White, Wendy"));
-    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("YName"));
 }
 

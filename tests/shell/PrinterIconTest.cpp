@@ -239,7 +239,7 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     harness::CalendarHarness h;
     RecordingPrinter recorder;
     Calendar &w = h.start();
-    std::vector<Vesk::ContactRecord> people;
+    std::vector<books::ContactRecord> people;
     for (int i = 0; i < 300; ++i)
         people.push_back(testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')),
                                              QStringLiteral("Pat")));

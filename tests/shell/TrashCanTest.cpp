@@ -82,10 +82,10 @@ TEST_F(TrashCanTest, AContactIsDeletedAfterTheQuestionAndTheCanAnimatesEitherWay
         trash.seen.clear();
         testsupport::ScriptedDialogs local;
         local.answer(answer);
-        EXPECT_EQ(DropOnTrashCan(TrashDrop::ContactEntry, YellowBookFile, entries, trash),
+        EXPECT_EQ(DropOnTrashCan(TrashDrop::ContactEntry, books::YellowBookFile, entries, trash),
                   TrashOutcome::ContactQuestioned);
         ASSERT_EQ(local.shown().size(), 1u);
-        ExpectBox(local.shown()[0], deletetext::ConfirmDelete, deletetext::ConfirmationTitle, Question);
+        ExpectBox(local.shown()[0], books::deletetext::ConfirmDelete, books::deletetext::ConfirmationTitle, Question);
         EXPECT_EQ(LiveKeys(yellow()).size(), answer == dialogs::vbYes ? 0 : 1);
         EXPECT_TRUE(trash.animated());
     }
@@ -95,18 +95,18 @@ TEST_F(TrashCanTest, AContactDropDoesNothingWithoutAShownListAndASelection) {
     WriteBook(yellow(), {Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
     entries.select(QStringLiteral("Lee, Ann"));
     entries.listVisible = false;
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::ContactEntry, YellowBookFile, entries, trash), TrashOutcome::Ignored);
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::ContactEntry, books::YellowBookFile, entries, trash), TrashOutcome::Ignored);
     entries.listVisible = true;
     entries.select(QString());
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::ContactEntry, YellowBookFile, entries, trash), TrashOutcome::Ignored);
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::Other, YellowBookFile, entries, trash), TrashOutcome::Ignored);
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::ContactEntry, books::YellowBookFile, entries, trash), TrashOutcome::Ignored);
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::Other, books::YellowBookFile, entries, trash), TrashOutcome::Ignored);
     EXPECT_FALSE(trash.animated());
     EXPECT_EQ(entries.refreshes, 0);
 }
 
 TEST_F(TrashCanTest, TheHandleOfAnUntitledTextClearsItAfterYes) {
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash), TrashOutcome::DocumentCleared);
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash), TrashOutcome::DocumentCleared);
     ExpectBox(boxes.shown()[0], QStringLiteral("Are you sure that you want to delete VirOda's contents?"),
               QStringLiteral("Confirmation:"), Question);
     EXPECT_TRUE(trash.text.isEmpty());
@@ -126,7 +126,7 @@ TEST_F(TrashCanTest, TheHandleDeletesTheDocumentsFileAfterYesAndKeepsItsName) {
         trash.text = QStringLiteral("Dear Ann,");
         testsupport::ScriptedDialogs local;
         local.answer(dialogs::vbYes);
-        EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash),
+        EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash),
                   TrashOutcome::DocumentCleared);
         EXPECT_EQ(local.shown()[0].text, QStringLiteral("Are you sure that you want to delete ") + path + "?");
         EXPECT_FALSE(QFile::exists(path));
@@ -143,7 +143,7 @@ TEST_F(TrashCanTest, NoKeepsTheDocumentItsFileAndItsCaption) {
     f.close();
     trash.fileName = path;
     boxes.answer(dialogs::vbNo);
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash), TrashOutcome::DocumentKept);
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash), TrashOutcome::DocumentKept);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(trash.text, QStringLiteral("Dear Ann,"));
     EXPECT_EQ(trash.caption, QStringLiteral("VirOda - letter.txt"));
@@ -156,7 +156,7 @@ TEST_F(TrashCanTest, AFileThatCannotBeDeletedIsReportedAndTheTextStays) {
     trash.fileName = folder;
     boxes.answer(dialogs::vbYes);
     boxes.answer(dialogs::vbOK);
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash),
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash),
               TrashOutcome::DocumentFileKept);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_TRUE(boxes.shown()[1].text.contains(folder));
@@ -168,7 +168,7 @@ TEST_F(TrashCanTest, AFileThatCannotBeDeletedIsReportedAndTheTextStays) {
 TEST_F(TrashCanTest, AFileAlreadyGoneStillClearsTheText) {
     trash.fileName = home.dataFolder() + QStringLiteral("/gone.txt");
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash), TrashOutcome::DocumentCleared);
+    EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash), TrashOutcome::DocumentCleared);
     EXPECT_TRUE(trash.text.isEmpty());
 }
 
@@ -180,7 +180,7 @@ TEST_F(TrashCanTest, TheHandleHasAHoverHint) {
 TEST_F(TrashCanTest, ADropDuringTheAnimationDoesItsWorkAndLeavesThePicturesAlone) {
     boxes.answer(dialogs::vbYes);
     trash.duringAnimation = [this] {
-        EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, YellowBookFile, entries, trash),
+        EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash),
                   TrashOutcome::DocumentCleared);
     };
     PlayTrashAnimation(trash);

@@ -29,12 +29,12 @@ using namespace Vesk;
 
 namespace {
 
-ContactRecord Entry(ContactRecord r, std::initializer_list<std::pair<Field, const char *>> fields) {
+books::ContactRecord Entry(books::ContactRecord r, std::initializer_list<std::pair<books::Field, const char *>> fields) {
     for (const auto &[field, value] : fields) r = testsupport::With(r, field, QString::fromLatin1(value));
     return r;
 }
 
-ContactRecord PersonWith(const char *last, const char *first, std::initializer_list<std::pair<Field, const char *>> f) {
+books::ContactRecord PersonWith(const char *last, const char *first, std::initializer_list<std::pair<books::Field, const char *>> f) {
     return Entry(testsupport::Person(QString::fromLatin1(last), QString::fromLatin1(first)), f);
 }
 
@@ -76,31 +76,31 @@ TEST(CallerIdForms, FiveFormsOfTheNumberAreLookedFor) {
 
     const struct {
         const char *stored;
-        Field field;
+        books::Field field;
         bool match;
     } cases[] = {
-        {"2125550100", Field::HomePhone, true},     {"555-0100", Field::WorkPhone, true},
-        {"(212) 555-0100", Field::FaxNumber, true}, {"212 555-0100", Field::OtherPhone, true},
-        {"212-555-0100", Field::HomePhone, true},   {"(212)555-0100", Field::HomePhone, false},
-        {"212.555.0100", Field::HomePhone, false},  {"1-212-555-0100", Field::HomePhone, false},
-        {"2125550100", Field::PagerNumber, false},
+        {"2125550100", books::Field::HomePhone, true},     {"555-0100", books::Field::WorkPhone, true},
+        {"(212) 555-0100", books::Field::FaxNumber, true}, {"212 555-0100", books::Field::OtherPhone, true},
+        {"212-555-0100", books::Field::HomePhone, true},   {"(212)555-0100", books::Field::HomePhone, false},
+        {"212.555.0100", books::Field::HomePhone, false},  {"1-212-555-0100", books::Field::HomePhone, false},
+        {"2125550100", books::Field::PagerNumber, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
-        const ContactRecord r = testsupport::With(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")),
+        const books::ContactRecord r = testsupport::With(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")),
                                                   c.field, QString::fromLatin1(c.stored));
         EXPECT_EQ(RecordHoldsCaller(r.view(), forms), c.match);
     }
     // A dashed number finds only entries that hold it so.
-    const ContactRecord dashed = PersonWith("Holm", "Ann", {{Field::HomePhone, "212-555-0100"}});
-    const ContactRecord plain = PersonWith("Holm", "Ann", {{Field::HomePhone, "2125550100"}});
+    const books::ContactRecord dashed = PersonWith("Holm", "Ann", {{books::Field::HomePhone, "212-555-0100"}});
+    const books::ContactRecord plain = PersonWith("Holm", "Ann", {{books::Field::HomePhone, "2125550100"}});
     EXPECT_TRUE(RecordHoldsCaller(dashed.view(), CallerNumberForms(QStringLiteral("212-555-0100"))));
     EXPECT_FALSE(RecordHoldsCaller(plain.view(), CallerNumberForms(QStringLiteral("212-555-0100"))));
     // An empty number or field never matches; a deleted entry never does.
     EXPECT_FALSE(
         RecordHoldsCaller(testsupport::Person(QStringLiteral("Holm"), QString()).view(), CallerNumberForms(QString())));
-    ContactRecord deleted = ContactRecord::DeletedMarker();
-    deleted.set(Field::HomePhone, QStringLiteral("2125550100"));
+    books::ContactRecord deleted = books::ContactRecord::DeletedMarker();
+    deleted.set(books::Field::HomePhone, QStringLiteral("2125550100"));
     EXPECT_FALSE(RecordHoldsCaller(deleted.view(), forms));
 }
 
@@ -108,16 +108,16 @@ TEST(CallerIdReport, LinesNameTheBookAndTheEntry) {
     EXPECT_EQ(CallReportLine(QLatin1Char('Y'), testsupport::Person(QStringLiteral("Holm"), QString()).view()),
               "Y: Holm, ");
     EXPECT_EQ(CallReportLine(QLatin1Char('W'), testsupport::Company(QString()).view()), "W: ");
-    ContactRecord neverNamed;  // last name never written: listed by its company
-    neverNamed.set(Field::Company, QStringLiteral("Acme"));
+    books::ContactRecord neverNamed;  // last name never written: listed by its company
+    neverNamed.set(books::Field::Company, QStringLiteral("Acme"));
     EXPECT_EQ(CallReportLine(QLatin1Char('Y'), neverNamed.view()), "Y: Acme");
 
     const CallReportKey person = SplitCallReportLine(QStringLiteral("W: Holm, Ann"));
-    EXPECT_EQ(person.bookFileName, WhiteBookFile);
+    EXPECT_EQ(person.bookFileName, books::WhiteBookFile);
     EXPECT_EQ(person.lastName, "Holm");
     EXPECT_EQ(person.firstName, "Ann");
     const CallReportKey company = SplitCallReportLine(QStringLiteral("Y: Acme"));
-    EXPECT_EQ(company.bookFileName, YellowBookFile);
+    EXPECT_EQ(company.bookFileName, books::YellowBookFile);
     EXPECT_TRUE(company.isCompany);
     EXPECT_EQ(company.company, "Acme");
     EXPECT_TRUE(RecordMatchesReport(neverNamed.view(), company));
@@ -126,8 +126,8 @@ TEST(CallerIdReport, LinesNameTheBookAndTheEntry) {
 }
 
 TEST(CallerIdReport, SummaryOfAPersonAndOfACompany) {
-    using F = Field;
-    const ContactRecord person = PersonWith("Holm", "Ann",
+    using F = books::Field;
+    const books::ContactRecord person = PersonWith("Holm", "Ann",
                                             {{F::JobTitle, "Editor"},
                                              {F::Company, "Acme"},
                                              {F::Address1, "1 Main St"},
@@ -142,7 +142,7 @@ TEST(CallerIdReport, SummaryOfAPersonAndOfACompany) {
     EXPECT_EQ(CallReportSummary(person.view(), false),
               "Ann Holm\r\nEditor  Acme\r\n1 Main St , \r\n , Oslo0150\r\nNorway\r\nH:     W: 555-0102    F: \r\n"
               "c1   c2\r\nPress\r\nmet in May");
-    const ContactRecord company = Entry(testsupport::Company(QStringLiteral("Acme")), {{F::EMailAddress, "a@b.c"}});
+    const books::ContactRecord company = Entry(testsupport::Company(QStringLiteral("Acme")), {{F::EMailAddress, "a@b.c"}});
     EXPECT_EQ(CallReportSummary(company.view(), true), "Acme\r\n\r\nP:     O:     Em: a@b.c\r\n   \r\n\r\n");
     // Neither job title nor company: an empty second line.
     EXPECT_EQ(CallReportSummary(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")).view(), false),
@@ -165,12 +165,12 @@ protected:
         CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
         CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
         CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
-        using F = Field;
+        using F = books::Field;
         testsupport::WriteBook(
             yellow + QStringLiteral("/DATAY.RUQ"),
             {PersonWith("Holm", "Ann", {{F::HomePhone, "555-0100"}, {F::WorkPhone, "(212) 555-0100"}}),
              PersonWith("Berg", "Bo", {{F::PagerNumber, "2125550100"}}),
-             Entry(ContactRecord::DeletedMarker(), {{F::HomePhone, "2125550100"}}),
+             Entry(books::ContactRecord::DeletedMarker(), {{F::HomePhone, "2125550100"}}),
              Entry(testsupport::Company(QStringLiteral("Acme")), {{F::FaxNumber, "212-555-0100"}})});
         testsupport::WriteBook(white + QStringLiteral("/DATAW.RUQ"),
                                {PersonWith("Aho", "Eva", {{F::OtherPhone, "212 555-0100"}, {F::Title, "Dr."}}),
@@ -179,7 +179,7 @@ protected:
         w = &h.start();
         ASSERT_TRUE(w->etLine1->DeviceActive());
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
-        CurrentBookFile = WhiteBookFile;
+        CurrentBookFile = books::WhiteBookFile;
         CurrentBook = 2;
         // Every status text shown, whatever a change of focus writes after it.
         SetHintSink([this](const QString &text) { hints << text; });
@@ -216,14 +216,14 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->windowTitle(), "Incoming Call Report");
     EXPECT_TRUE(hints.contains(QStringLiteral("Incoming Phone Call from: 2125550100.")));
-    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
     EXPECT_EQ(FieldHomePhone, "2125550100");
 
     // Picking a line of the other book shows that entry; the current book stays.
-    CurrentBookFile = YellowBookFile;
+    CurrentBookFile = books::YellowBookFile;
     report->List1->setCurrentRow(0);
     EXPECT_EQ(report->Label1->text(), "Dr. Eva Aho\n\n\nP:     O: 212 555-0100    Em: \n   \n\n");
-    EXPECT_EQ(CurrentBookFile, YellowBookFile);
+    EXPECT_EQ(CurrentBookFile, books::YellowBookFile);
     report->List1->setCurrentRow(2);
     EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Acme\n\nH:     W:     F: 212-555-0100")));
 
@@ -267,7 +267,7 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
-    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
     EXPECT_EQ(CallerNumber, "555-0100");
 }
 
@@ -293,7 +293,7 @@ TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScan
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return CallID::Existing() && CallID::Existing()->List1->isEnabled(); }, 10000));
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
-    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsBack) {
@@ -344,7 +344,7 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
               (QStringList{QStringLiteral("W: Aho, Eva"), QStringLiteral("W: Holm, Ann"), QStringLiteral("Y: Acme")}));
     EXPECT_TRUE(report->isVisible());
     EXPECT_TRUE(report->List1->isEnabled());
-    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
+    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {

@@ -358,7 +358,7 @@ TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
               QStringLiteral("Could not start the external dialer \"%1\".\n\nThe desktop refused it.").arg(program));
 }
 
-Vesk::ContactRecord Entry(Vesk::ContactRecord r, std::initializer_list<std::pair<Vesk::Field, const char *>> fields) {
+books::ContactRecord Entry(books::ContactRecord r, std::initializer_list<std::pair<books::Field, const char *>> fields) {
     for (const auto &[field, value] : fields) r = testsupport::With(r, field, QString::fromLatin1(value));
     return r;
 }
@@ -368,7 +368,7 @@ class DialCommands : public Dialer {
 protected:
     void SetUp() override {
         Dialer::SetUp();
-        using F = Vesk::Field;
+        using F = books::Field;
         testsupport::WriteBook(
             h.yellowPath(),
             {Entry(testsupport::Company(QStringLiteral("Acme")), {{F::FirstName, "x"}, {F::HomePhone, "111"}}),
@@ -377,7 +377,7 @@ protected:
              Entry(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")), {{F::HomePhone, "999"}}),
              Entry(testsupport::Person(QStringLiteral("Boss"), QString()),
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
-        Vesk::CurrentBookFile = Vesk::YellowBookFile;
+        Vesk::CurrentBookFile = books::YellowBookFile;
         Vesk::FieldHomePhone = QStringLiteral("before");
         Vesk::FieldWorkPhone = QStringLiteral("before");
     }

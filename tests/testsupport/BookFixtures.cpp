@@ -8,37 +8,37 @@
 
 namespace testsupport {
 
-Vesk::ContactRecord Person(const QString &last, const QString &first) {
-    auto r = Vesk::ContactRecord::Blank();
-    r.set(Vesk::Field::LastName, last);
-    r.set(Vesk::Field::FirstName, first);
+books::ContactRecord Person(const QString &last, const QString &first) {
+    auto r = books::ContactRecord::Blank();
+    r.set(books::Field::LastName, last);
+    r.set(books::Field::FirstName, first);
     return r;
 }
 
-Vesk::ContactRecord Company(const QString &company) {
-    auto r = Vesk::ContactRecord::Blank();
-    r.set(Vesk::Field::Company, company);
+books::ContactRecord Company(const QString &company) {
+    auto r = books::ContactRecord::Blank();
+    r.set(books::Field::Company, company);
     return r;
 }
 
-Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value) {
+books::ContactRecord With(books::ContactRecord record, books::Field field, const QString &value) {
     record.set(field, value);
     return record;
 }
 
-void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records, const QByteArray &trailing) {
+void WriteBook(const QString &path, const std::vector<books::ContactRecord> &records, const QByteArray &trailing) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    for (const auto &r : records) f.write(r.data(), Vesk::RecordLength);
+    for (const auto &r : records) f.write(r.data(), books::RecordLength);
     f.write(trailing);
 }
 
 QStringList LiveKeys(const QString &path) {
     QStringList keys;
-    auto book = Vesk::BookFile::Open(path, Vesk::BookFile::Mode::Read);
+    auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
     if (!book) return keys;
-    book->forEach([&](int, Vesk::RecordView r) {
-        if (r.isLive()) keys << Vesk::ContactKey(r);
+    book->forEach([&](int, books::RecordView r) {
+        if (r.isLive()) keys << books::ContactKey(r);
         return true;
     });
     return keys;

@@ -11,11 +11,11 @@ namespace testsupport {
 
 // Book fixtures: a person or company entry with every field written blank, and a
 // writer of whole files (records as given, then optional trailing bytes).
-Vesk::ContactRecord Person(const QString &last, const QString &first);
-Vesk::ContactRecord Company(const QString &company);
+books::ContactRecord Person(const QString &last, const QString &first);
+books::ContactRecord Company(const QString &company);
 // The record with one more field set: With(Person("Lee", "Ann"), Field::Memo, "met in Oslo").
-Vesk::ContactRecord With(Vesk::ContactRecord record, Vesk::Field field, const QString &value);
-void WriteBook(const QString &path, const std::vector<Vesk::ContactRecord> &records,
+books::ContactRecord With(books::ContactRecord record, books::Field field, const QString &value);
+void WriteBook(const QString &path, const std::vector<books::ContactRecord> &records,
                const QByteArray &trailing = QByteArray());
 // Keys of the live records of a book file, in file order.
 QStringList LiveKeys(const QString &path);

@@ -12,8 +12,8 @@ namespace {
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using Vesk::ContactRecord;
-using Vesk::Field;
+using books::ContactRecord;
+using books::Field;
 
 ContactRecord Fill(ContactRecord r, std::initializer_list<std::pair<Field, const char *>> fields) {
     for (const auto &[f, v] : fields) r = With(r, f, QString::fromUtf8(v));

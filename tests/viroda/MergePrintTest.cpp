@@ -31,8 +31,8 @@ using testsupport::Person;
 using testsupport::PrintEvent;
 using testsupport::RecordingPrinter;
 using testsupport::With;
-using Vesk::ContactRecord;
-using Vesk::Field;
+using books::ContactRecord;
+using books::Field;
 
 QStringList Keys(const Vesk::MergeList &entries) {
     QStringList keys;
@@ -177,7 +177,7 @@ struct MergeHarness : CalendarHarness {
 
 TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
     MergeHarness h;
-    Vesk::CurrentBookFile = Vesk::YellowBookFile;
+    Vesk::CurrentBookFile = books::YellowBookFile;
     h.merge(2, [](Form9 *f) {
         ASSERT_TRUE(f);
         f->Text1->setPlainText(QStringLiteral("Yours,\nAnn"));
@@ -185,7 +185,7 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
     });
     EXPECT_EQ(h.letterFirstLines(), QStringList{QStringLiteral("Al Ray")});
     EXPECT_EQ(testsupport::ReadFileBytes(Vesk::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
-    EXPECT_EQ(Vesk::CurrentBookFile, Vesk::YellowBookFile);
+    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
     EXPECT_TRUE(h.w->Image8->isHidden());
     EXPECT_TRUE(Vesk::SignatureText.isEmpty());

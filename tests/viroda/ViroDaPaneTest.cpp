@@ -409,7 +409,7 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(),
                            {testsupport::With(testsupport::Company(QStringLiteral("North Mill Supplies")),
-                                              Vesk::Field::Address1, QStringLiteral("12 Harbour Road")),
+                                              books::Field::Address1, QStringLiteral("12 Harbour Road")),
                             testsupport::Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
     CalendarHarness::set(QStringLiteral("LetterTab"), QStringLiteral("1"));
     CalendarHarness::set(QStringLiteral("DefaultSal"), QStringLiteral("Dear Sir"));
@@ -469,7 +469,7 @@ TEST(ViroDaInsert, FullEntryDataWithAndWithoutPhones) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(),
                            {testsupport::With(testsupport::Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
-                                              Vesk::Field::HomePhone, QStringLiteral("555-1"))});
+                                              books::Field::HomePhone, QStringLiteral("555-1"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
     w.Command23_Click(11);  // L

@@ -19,7 +19,7 @@ inline const QString CrLf = QStringLiteral("\r\n");
 // trimmed and without regard to case. The first match wins. Nothing when the
 // book holds no such entry, the line names no one (", Ann", ""), or the book
 // cannot be read.
-std::optional<ContactRecord> FindEntryRecord(const QString &bookPath, const QString &line);
+std::optional<books::ContactRecord> FindEntryRecord(const QString &bookPath, const QString &line);
 
 // True when a postal code joins the last address line: the trimmed code reads as
 // a number of the user's locale, or holds "-".
@@ -29,14 +29,14 @@ bool IsZipCode(const QString &postalCode);
 // address lines with a ZIP code at the end of the last one (any other postal code
 // on a line of its own), country, an empty line, then an optional tab and the
 // salutation (the entry's own, else `defaultSalutation` as stored).
-QString LetterHeading(RecordView r, bool tabBeforeSalutation, const QString &defaultSalutation);
+QString LetterHeading(books::RecordView r, bool tabBeforeSalutation, const QString &defaultSalutation);
 
 // Every field of the entry, one labelled line each, empty fields left out; the
 // telephone, e-mail and web lines only with `withPhones`; the custom fields under
 // the captions given.
-QString FullEntryData(RecordView r, bool withPhones, const QString &custom1Caption, const QString &custom2Caption);
+QString FullEntryData(books::RecordView r, bool withPhones, const QString &custom1Caption, const QString &custom2Caption);
 
 // The name line's text: title, first and last name, trimmed as a whole.
-QString NameLine(RecordView r);
+QString NameLine(books::RecordView r);
 
 }  // namespace Vesk

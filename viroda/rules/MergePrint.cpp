@@ -31,8 +31,8 @@ using Text = LargeString<char16_t>;
 
 // A field's bytes, blanks trimmed, appended to `to` as text.
 template <class String>
-void appendField(String &to, RecordView r, Field f) {
-    const std::string_view bytes = TrimBlanks(r.raw(f));
+void appendField(String &to, books::RecordView r, books::Field f) {
+    const std::string_view bytes = books::TrimBlanks(r.raw(f));
     const size_t at = to.size();
     to.resize(at + bytes.size());
     cp1252::decodeTo(bytes, to.data() + at);
@@ -45,10 +45,10 @@ void append(String &to, QStringView text) {
 
 // The address block of MergeAddressBlock appended to `t`.
 template <class String>
-void appendAddressBlock(String &t, RecordView r, bool company, bool tabBeforeSalutation,
+void appendAddressBlock(String &t, books::RecordView r, bool company, bool tabBeforeSalutation,
                         const QString &defaultSalutation) {
-    auto line = [&](Field f) {
-        if (TrimBlanks(r.raw(f)).empty()) return;
+    auto line = [&](books::Field f) {
+        if (books::TrimBlanks(r.raw(f)).empty()) return;
         appendField(t, r, f);
         t += u"\r\n";
     };
@@ -56,28 +56,28 @@ void appendAddressBlock(String &t, RecordView r, bool company, bool tabBeforeSal
         // The name line: title, first and last name with a blank between each,
         // blanks trimmed from its ends.
         const size_t from = t.size();
-        appendField(t, r, Field::Title);
+        appendField(t, r, books::Field::Title);
         t += u' ';
-        appendField(t, r, Field::FirstName);
+        appendField(t, r, books::Field::FirstName);
         t += u' ';
-        appendField(t, r, Field::LastName);
+        appendField(t, r, books::Field::LastName);
         size_t b = from, e = t.size();
         while (b < e && t[b] == u' ') ++b;
         while (e > b && t[e - 1] == u' ') --e;
         t.resize(e);
         t.erase(from, b - from);
         t += u"\r\n";
-        line(Field::JobTitle);
+        line(books::Field::JobTitle);
     }
-    for (Field f : {Field::Company, Field::Address1, Field::Address2, Field::Address3, Field::Address4,
-                    Field::PostalCode, Field::Country})
+    for (books::Field f : {books::Field::Company, books::Field::Address1, books::Field::Address2, books::Field::Address3, books::Field::Address4,
+                    books::Field::PostalCode, books::Field::Country})
         line(f);
     t += u"\r\n\r\n";
     if (tabBeforeSalutation) t += u'\t';
-    if (TrimBlanks(r.raw(Field::Salutation)).empty())
+    if (books::TrimBlanks(r.raw(books::Field::Salutation)).empty())
         append(t, defaultSalutation);
     else
-        appendField(t, r, Field::Salutation);
+        appendField(t, r, books::Field::Salutation);
     t += u"\r\n\r\n";
 }
 
@@ -126,27 +126,27 @@ int CompareUpper(QStringView a, QStringView b) {
 bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, const QString &defaultSalutation,
                          MergeList &entries, const std::function<void()> &eachRecord, QString *error) {
     entries.clear();
-    auto book = BookFile::Open(bookPath, BookFile::Mode::Read, error, true);
+    auto book = books::BookFile::Open(bookPath, books::BookFile::Mode::Read, error, true);
     if (!book) return false;
     const size_t records = static_cast<size_t>(std::max(0, book->recordCount()));
     // Room for what a usual book holds, made once.
     MergeList found;
     found.items_.reserve(records);
     found.text_.reserve(records * 160);
-    book->forEach([&](int, RecordView r) {
+    book->forEach([&](int, books::RecordView r) {
         if (eachRecord) eachRecord();
-        const std::string_view last = TrimBlanks(r.raw(Field::LastName));
-        const bool person = !last.empty() && !r.isAllZero(Field::LastName) && last != "DELETED";
-        if (!person && (!last.empty() || TrimBlanks(r.raw(Field::Company)).empty())) return true;
+        const std::string_view last = books::TrimBlanks(r.raw(books::Field::LastName));
+        const bool person = !last.empty() && !r.isAllZero(books::Field::LastName) && last != "DELETED";
+        if (!person && (!last.empty() || books::TrimBlanks(r.raw(books::Field::Company)).empty())) return true;
         Text &t = found.text_;
         MergeList::Item item;
         item.at = static_cast<unsigned>(t.size());
         if (person) {
-            appendField(t, r, Field::LastName);
+            appendField(t, r, books::Field::LastName);
             t += u", ";
-            appendField(t, r, Field::FirstName);
+            appendField(t, r, books::Field::FirstName);
         } else {
-            appendField(t, r, Field::Company);
+            appendField(t, r, books::Field::Company);
         }
         item.keyLength = static_cast<unsigned>(t.size()) - item.at;
         appendAddressBlock(t, r, !person, tabBeforeSalutation, defaultSalutation);
@@ -173,7 +173,7 @@ bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, cons
     return true;
 }
 
-QString MergeAddressBlock(RecordView r, bool company, bool tabBeforeSalutation, const QString &defaultSalutation) {
+QString MergeAddressBlock(books::RecordView r, bool company, bool tabBeforeSalutation, const QString &defaultSalutation) {
     std::u16string t;
     appendAddressBlock(t, r, company, tabBeforeSalutation, defaultSalutation);
     return QString(reinterpret_cast<const QChar *>(t.data()), qsizetype(t.size()));

@@ -52,7 +52,7 @@ bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, cons
 // title, then company, address lines, postal code and country that are not
 // empty, each on a line; two empty lines, an optional tab and the salutation (the
 // entry's own trimmed, else `defaultSalutation` as stored), two empty lines.
-QString MergeAddressBlock(RecordView r, bool company, bool tabBeforeSalutation, const QString &defaultSalutation);
+QString MergeAddressBlock(books::RecordView r, bool company, bool tabBeforeSalutation, const QString &defaultSalutation);
 
 struct MergeLetterStyle {
     QString text;  // the VirOda text, CR LF line breaks
