@@ -62,9 +62,9 @@ const QString &bookWith(int entries) {
 }
 
 // A one-page letter: 24 lines of about 70 characters, in paragraphs.
-const Vesk::MergeLetterStyle &letter() {
-    static const Vesk::MergeLetterStyle style = [] {
-        Vesk::MergeLetterStyle s;
+const viroda::MergeLetterStyle &letter() {
+    static const viroda::MergeLetterStyle style = [] {
+        viroda::MergeLetterStyle s;
         for (int i = 1; i <= 24; ++i)
             s.text += i % 6 == 0
                           ? QStringLiteral("\r\n")
@@ -82,9 +82,9 @@ const Vesk::MergeLetterStyle &letter() {
 // sorting the entries, then a letter each; with `events`, events let through
 // before each letter as the window does. The number of letters.
 int merge(const QString &path, bool events = false) {
-    Vesk::MergeList entries;
-    Vesk::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
-    return Vesk::PrintMergeLetters(entries, letter(), [events] {
+    viroda::MergeList entries;
+    viroda::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
+    return viroda::PrintMergeLetters(entries, letter(), [events] {
         if (events) QCoreApplication::processEvents();
     });
 }

@@ -36,14 +36,14 @@ QString databaseOf(int rows) {
 }
 
 struct Pane {
-    DataControl data{Vesk::appoint::Shape()};
+    DataControl data{planner::appoint::Shape()};
     SSDay day;
     SSMonth month;
     SSYear year;
-    PlannerControls c{&data, &day, &month, &year, nullptr, nullptr};
+    planner::PlannerControls c{&data, &day, &month, &year, nullptr, nullptr};
     explicit Pane(const QString &path) {
         data.setDatabaseName(path);
-        Vesk::InitStyleSets(c);
+        planner::InitStyleSets(c);
     }
 };
 
@@ -83,13 +83,13 @@ void BM_LoadOneDay(benchmark::State &state) {
     const QString path = databaseOf(int(state.range(0)));
     Pane pane(path);
     SelectOneDay select(path);
-    Vesk::UpdateDays(pane.c);  // the record source a load finds after a store
+    planner::UpdateDays(pane.c);  // the record source a load finds after a store
     benchbooks::TimeWorkBeside(
         state,
         [&] {
-            Vesk::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
+            planner::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
             pane.data.setSelection({});
-            Vesk::LoadDayTasks(pane.c);
+            planner::LoadDayTasks(pane.c);
             if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
         },
         [&] {
@@ -123,7 +123,7 @@ void BM_UpdateDays(benchmark::State &state) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     benchbooks::TimeWorkBeside(
-        state, [&] { Vesk::UpdateDays(pane.c); }, [&] { selectAllDatesAndStyleSets(db); }, "select");
+        state, [&] { planner::UpdateDays(pane.c); }, [&] { selectAllDatesAndStyleSets(db); }, "select");
     sqlite3_close(db);
 }
 BENCHMARK(BM_UpdateDays)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -119,7 +119,7 @@ void RunReport(benchmark::State &state, printing::ReportKind kind) {
     benchbooks::TimeWorkBeside(
         state, [&] { printing::RunReport(kind, printing::PageStyle::Normal, 1, host); }, [&] { bookPass(path); },
         "pass");
-    state.counters["pages"] = Vesk::PageCount;
+    state.counters["pages"] = printing::PageCount;
     state.counters["texts"] = static_cast<double>(recording.recorder->texts);
 }
 
@@ -167,7 +167,7 @@ void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
             return benchbooks::Seconds(run);
         },
         "layout");
-    state.counters["pages"] = Vesk::PageCount;
+    state.counters["pages"] = printing::PageCount;
     state.counters["files"] = benchmark::Counter(files, benchmark::Counter::kAvgIterations);
 }
 

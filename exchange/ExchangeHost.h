@@ -18,7 +18,7 @@ public:
     // The main window's common dialog.
     virtual commondialog::CommonDialog &commonDialog() = 0;
     // The planner's connection and views (for the planner importer).
-    virtual PlannerControls plannerControls() = 0;
+    virtual planner::PlannerControls plannerControls() = 0;
 };
 
 }  // namespace DATAIMP

@@ -83,7 +83,7 @@ void Form2::Command1_Click() {
                         dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Planner Importer"));
         return;
     }
-    const PlannerControls c = host_ ? host_->plannerControls() : PlannerControls{};
+    const planner::PlannerControls c = host_ ? host_->plannerControls() : planner::PlannerControls{};
     Outcome outcome;
     for (const OldPlannerDay &day : days) {
         // A day whose date cannot be read would be a row no view shows.
@@ -100,15 +100,15 @@ void Form2::Command1_Click() {
         bool stored = false;
         if (c.Data1) {
             DataControl &data = *c.Data1;
-            data.setSelection(Vesk::appoint::All());
+            data.setSelection(planner::appoint::All());
             if (data.Refresh() && data.AddNew()) {
                 // Every value is bound; the date is stored as the planner stores its days.
-                stored = data.setField(Vesk::appoint::kTagVariant, Vesk::NewTagVariant()) &&
-                         data.setField(Vesk::appoint::kDate, date) &&
-                         data.setField(Vesk::appoint::kBeginTime, QStringLiteral("11:00 AM")) &&
-                         data.setField(Vesk::appoint::kEndTime, QStringLiteral("1:00 PM")) &&
-                         data.setField(Vesk::appoint::kDesc, vb::Trim(ReplaceLineMarks(text))) &&
-                         data.setField(Vesk::appoint::kStyleSet, QStringLiteral("Event")) && data.Update();
+                stored = data.setField(planner::appoint::kTagVariant, planner::NewTagVariant()) &&
+                         data.setField(planner::appoint::kDate, date) &&
+                         data.setField(planner::appoint::kBeginTime, QStringLiteral("11:00 AM")) &&
+                         data.setField(planner::appoint::kEndTime, QStringLiteral("1:00 PM")) &&
+                         data.setField(planner::appoint::kDesc, vb::Trim(ReplaceLineMarks(text))) &&
+                         data.setField(planner::appoint::kStyleSet, QStringLiteral("Event")) && data.Update();
                 if (!stored) data.CancelUpdate();
                 data.Refresh();
             }
@@ -116,7 +116,7 @@ void Form2::Command1_Click() {
         stored ? ++outcome.imported : ++outcome.refused;
     }
     if (c.SSDay1) c.SSDay1->update();
-    Vesk::UpdateDays(c);
+    planner::UpdateDays(c);
     lastOutcome_ = outcome;
     dialogs::MsgBox(OutcomeText(outcome), dialogs::vbOKOnly | dialogs::vbInformation,
                     QStringLiteral("Planner Importer"));

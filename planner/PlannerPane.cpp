@@ -25,7 +25,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace planner {
 
 QString SelectedDateText;
 int NewTaskFlag = 0;
@@ -217,7 +217,7 @@ QString PlannerDatabaseIn(const QString &calendarSetting, const std::function<bo
 }
 
 QString PlannerDatabasePath() {
-    return PlannerDatabaseIn(StoredText(CalendarOption), FileExists, paths::DataFolder());
+    return PlannerDatabaseIn(StoredText(Vesk::CalendarOption), Vesk::FileExists, paths::DataFolder());
 }
 
 void FinishPlannerStartup(const PlannerControls &c) {
@@ -347,7 +347,7 @@ void tellWriteFailed(const QString &what, const QString &reason) {
     const QString text = what + QStringLiteral("\r\n\r\n") + reason;
     qCWarning(lcPlannerPane).noquote() << what << reason;
     if (reason == lastTold) {
-        ShowHint(what);
+        Vesk::ShowHint(what);
         return;
     }
     lastTold = reason;
@@ -434,7 +434,7 @@ void SSDay1_DeleteTask(const PlannerControls &c, int, int) {
 }
 
 void SSDay1_MouseMove(const PlannerControls &) {
-    ShowHint(QStringLiteral("Drag horizontal divider bars to adjust times."));
+    Vesk::ShowHint(QStringLiteral("Drag horizontal divider bars to adjust times."));
 }
 
 void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText) {
@@ -465,10 +465,10 @@ bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPo
 }
 
 void SSMonth1_GotFocus(const PlannerControls &) {
-    ShowHint(QStringLiteral("Press CTRL+T to go to today."));
+    Vesk::ShowHint(QStringLiteral("Press CTRL+T to go to today."));
 }
 void SSMonth1_LostFocus(const PlannerControls &) {
-    ShowHint(QString());
+    Vesk::ShowHint(QString());
 }
 
 void SSYear1_SelChange(const PlannerControls &c, const QString &newDateText) {
@@ -506,7 +506,7 @@ void Command1_Click(const PlannerControls &c) {
         // The panel opens ready for the keys: arrows, Page Up/Down, Enter, Escape.
         c.SSYear1->setFocus(Qt::OtherFocusReason);
     }
-    ShowHint(QStringLiteral("Double-click a date or click the caption to close."));
+    Vesk::ShowHint(QStringLiteral("Double-click a date or click the caption to close."));
 }
 
 void totoday_Click(const PlannerControls &c) {
@@ -522,4 +522,4 @@ void Data1_Error(int dataErr, int &response) {
     if (dataErr == 11) response = -1;
 }
 
-}  // namespace Vesk
+}  // namespace planner

@@ -7,12 +7,15 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
+class QWidget;
+
 class DataControl;
 class SSDay;
 class SSMonth;
 class SSYear;
-class QLabel;
-class QWidget;
+
+namespace planner {
 
 struct PlannerControls {
     DataControl *Data1 = nullptr;
@@ -23,7 +26,6 @@ struct PlannerControls {
     QWidget *Picture6 = nullptr;  // the year panel holding SSYear1
 };
 
-namespace Vesk {
 // The planner's selected day as text (see LoadDayTasks for its form after a load).
 extern QString SelectedDateText;
 // 1 while the block the user works on is new, 0 while it exists.
@@ -97,4 +99,4 @@ void totoday_Click(const PlannerControls &c);   // "&Go To Today"
 // The connection's error event: number 11 is answered -1, the rest unchanged.
 void Data1_Error(int dataErr, int &response);
 
-}  // namespace Vesk
+}  // namespace planner

@@ -13,16 +13,16 @@
 #include "platform/text/VbText.h"
 
 namespace Vesk {
-
 QString ScheduleBegin;
 QString ScheduleEnd;
+}  // namespace Vesk
+
+namespace planner {
 
 bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute) {
     if (endHour != startHour) return endHour > startHour;
     return endMinute > startMinute;
 }
-
-}  // namespace Vesk
 
 namespace {
 
@@ -123,8 +123,8 @@ void Schedule::Command2_Click() {
     const int startMinute = int(vb::Val(Label2->text()));
     const int endHour = int(vb::Val(Label7->text()));
     const int endMinute = int(vb::Val(Label6->text()));
-    if (!Vesk::EndsAfterStart(startHour, startMinute, endHour, endMinute)) {
-        dialogs::MsgBox(QString::fromLatin1(Vesk::ScheduleRefusal), dialogs::vbOKOnly | dialogs::vbExclamation);
+    if (!planner::EndsAfterStart(startHour, startMinute, endHour, endMinute)) {
+        dialogs::MsgBox(QString::fromLatin1(planner::ScheduleRefusal), dialogs::vbOKOnly | dialogs::vbExclamation);
         return;
     }
     Vesk::ScheduleBegin = vb::Trim(Label1->text()) + u':' + vb::Trim(Label2->text());
@@ -167,3 +167,5 @@ void Schedule::keyPressEvent(QKeyEvent *event) {
             QWidget::keyPressEvent(event);
     }
 }
+
+}  // namespace planner

@@ -14,7 +14,9 @@ namespace Vesk {
 // The picker's answers; empty while none has been given.
 extern QString ScheduleBegin;
 extern QString ScheduleEnd;
+}  // namespace Vesk
 
+namespace planner {
 
 // Whether an end may follow a begin on the same day: strictly later.
 bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute);
@@ -22,7 +24,6 @@ bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute);
 inline constexpr const char *ScheduleRefusal =
     "The event must end after the time that it starts. Please adjust the ending time. If your event extends "
     "into the next day (after midnight), please schedule the event for the next day.";
-}  // namespace Vesk
 
 class Schedule : public QWidget {
     Q_OBJECT
@@ -73,3 +74,5 @@ private:
     explicit Schedule(QWidget *parent);
     bool unloading_ = false;
 };
+
+}  // namespace planner

@@ -17,7 +17,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace planner {
 
 QString FieldCountry;
 QString FieldHomePhone;
@@ -43,8 +43,8 @@ struct CommandScope {
     CommandScope() { g_waiting = true; }
     ~CommandScope() {
         g_waiting = false;
-        ScheduleBegin.clear();
-        ScheduleEnd.clear();
+        Vesk::ScheduleBegin.clear();
+        Vesk::ScheduleEnd.clear();
     }
 };
 
@@ -109,10 +109,10 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
                                         QStringLiteral("Schedule Other..."), QStringLiteral("Other Event"));
 
     waitForPicker(context.window);
-    if (vb::Trim(ScheduleBegin).isEmpty() && vb::Trim(ScheduleEnd).isEmpty()) return ScheduleResult::Cancelled;
-    ScheduleBegin = TwelveHourTime(ScheduleBegin);
-    ScheduleEnd = TwelveHourTime(ScheduleEnd);
-    if (ScheduleBegin.isEmpty() || ScheduleEnd.isEmpty()) return ScheduleResult::Cancelled;
+    if (vb::Trim(Vesk::ScheduleBegin).isEmpty() && vb::Trim(Vesk::ScheduleEnd).isEmpty()) return ScheduleResult::Cancelled;
+    Vesk::ScheduleBegin = TwelveHourTime(Vesk::ScheduleBegin);
+    Vesk::ScheduleEnd = TwelveHourTime(Vesk::ScheduleEnd);
+    if (Vesk::ScheduleBegin.isEmpty() || Vesk::ScheduleEnd.isEmpty()) return ScheduleResult::Cancelled;
 
     const PlannerControls planner{data.data(), day.data(), month.data(), year.data(), caption.data(), panel.data()};
     if (!planner.Data1 || !planner.SSMonth1) return ScheduleResult::Cancelled;
@@ -120,11 +120,11 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     // The contact as it stands now that the times have arrived.
     const QString line = context.contactLine ? context.contactLine() : QString();
     const int listed = context.contactRecord ? context.contactRecord() : 0;
-    const QString path = books::BookFilePath(CurrentBookFile);
+    const QString path = books::BookFilePath(Vesk::CurrentBookFile);
     books::ContactRecord found;
     int number = 0;
     {
-        auto book = BookFile::Open(path, BookFile::Mode::Read);
+        auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
         if (!book) return ScheduleResult::BookFailed;
         number = FindScheduledContact(*book, line, listed);
         if (number == 0 || !book->read(number, found)) {
@@ -145,7 +145,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     if (added) {
         added = db.setField(appoint::kTagVariant, NewTagVariant()) &&
                 db.setField(appoint::kDate, planner.SSMonth1->date()) &&
-                db.setField(appoint::kBeginTime, ScheduleBegin) && db.setField(appoint::kEndTime, ScheduleEnd) &&
+                db.setField(appoint::kBeginTime, Vesk::ScheduleBegin) && db.setField(appoint::kEndTime, Vesk::ScheduleEnd) &&
                 db.setField(appoint::kDesc, text) && db.setField(appoint::kStyleSet, QStringLiteral("Event")) &&
                 db.Update();
         if (!added) db.CancelUpdate();
@@ -160,9 +160,9 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     // whole, so every other byte stays as the file holds it at that moment.
     QString stampError;
     {
-        auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, &stampError, true);
+        auto book = books::BookFile::Open(path, books::BookFile::Mode::ReadWrite, &stampError, true);
         if (book) {
-            BookFile::ExclusiveLock lock(*book);
+            books::BookFile::ExclusiveLock lock(*book);
             // The record found before while it still holds the entry, else the
             // look-up by name again.
             books::ContactRecord record;
@@ -171,7 +171,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             if (number == 0) {
                 stampError = QStringLiteral("the entry is no longer in the book");
             } else {
-                record.set(books::Field::DateReference, DateReferenceStamp(SelectedDateText, ScheduleBegin));
+                record.set(books::Field::DateReference, DateReferenceStamp(SelectedDateText, Vesk::ScheduleBegin));
                 if (!book->write(number, record)) stampError = QStringLiteral("the book could not be written");
             }
         }
@@ -191,4 +191,4 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     return ScheduleResult::Scheduled;
 }
 
-}  // namespace Vesk
+}  // namespace planner

@@ -13,9 +13,11 @@
 
 class QWidget;
 
-namespace Vesk {
-
+namespace books {
 class BookFile;
+}  // namespace books
+
+namespace planner {
 
 // The trimmed fields of the entry a scheduling command last found.
 extern QString FieldCountry;
@@ -59,4 +61,4 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
 // True while a command waits for the picker.
 bool ScheduleCommandWaiting();
 
-}  // namespace Vesk
+}  // namespace planner

@@ -12,7 +12,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/datacontrol/DataControl.h"
 
-namespace Vesk {
+namespace planner {
 
 QDate WeekViewDate(const QDate &selected, int k) {
     return selected.addDays(k);
@@ -25,8 +25,6 @@ QString WeekWindowCaption(const QDate &selected) {
 QString WeekViewCaption(const QDate &day) {
     return clk::Format(day, QStringLiteral("dddd, mmmm d, yyyy"));
 }
-
-}  // namespace Vesk
 
 namespace {
 QPointer<WeekataGlance> g_week;
@@ -63,7 +61,7 @@ WeekataGlance::WeekataGlance(SSMonth *month, QWidget *parent) : QWidget(parent, 
         PlaceTwips(view, lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345);
         *members[i] = view;
     }
-    Data1 = new DataControl(Vesk::appoint::Shape(), this);
+    Data1 = new DataControl(planner::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
     // A fill passes over what fails without a message; elsewhere the connection
     // keeps its own course.
@@ -118,24 +116,24 @@ void WeekataGlance::Form_Load() {
     filling_ = true;
     ++fills_;
     centre();
-    Data1->setDatabaseName(Vesk::PlannerDatabasePath());
+    Data1->setDatabaseName(planner::PlannerDatabasePath());
     const QDate selected = month_ ? month_->date() : clk::Today();
-    setWindowTitle(Vesk::WeekWindowCaption(selected));
+    setWindowTitle(planner::WeekWindowCaption(selected));
     for (SSDay *view : views()) view->Tasks().RemoveAll();
-    for (int k = 1; k <= 6; ++k) fillDay(views()[size_t(k - 1)], Vesk::WeekViewDate(selected, k));
+    for (int k = 1; k <= 6; ++k) fillDay(views()[size_t(k - 1)], planner::WeekViewDate(selected, k));
     filling_ = false;
 }
 
 void WeekataGlance::fillDay(SSDay *view, const QDate &day) {
-    Data1->setSelection(Vesk::appoint::OnDay(day));
+    Data1->setSelection(planner::appoint::OnDay(day));
     if (Data1->Refresh()) {
         SSTasks &tasks = view->Tasks();
         while (!Data1->Eof()) {
             const int index =
-                tasks.Add(Data1->fieldText(Vesk::appoint::kBeginTime), Data1->fieldText(Vesk::appoint::kEndTime),
-                          Data1->fieldText(Vesk::appoint::kDesc));
+                tasks.Add(Data1->fieldText(planner::appoint::kBeginTime), Data1->fieldText(planner::appoint::kEndTime),
+                          Data1->fieldText(planner::appoint::kDesc));
             // A row whose times are no times of day is passed over, not shown wrongly.
-            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(Vesk::appoint::kTagVariant));
+            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(planner::appoint::kTagVariant));
             if (!Data1->MoveNext()) break;
         }
     }
@@ -144,6 +142,8 @@ void WeekataGlance::fillDay(SSDay *view, const QDate &day) {
     second.setBold(false);
     second.setFamily(QStringLiteral("Arial"));
     view->setSecondFont(second);
-    view->setCaption(Vesk::WeekViewCaption(day));
+    view->setCaption(planner::WeekViewCaption(day));
     view->Refresh();
 }
+
+}  // namespace planner

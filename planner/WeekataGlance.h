@@ -14,7 +14,8 @@
 class DataControl;
 class SSDay;
 
-namespace Vesk {
+namespace planner {
+
 // The day shown in view k (1..6): the selected date plus k days.
 QDate WeekViewDate(const QDate &selected, int k);
 // "Week at Glance From " and the selected date's long form.
@@ -22,7 +23,6 @@ QString WeekWindowCaption(const QDate &selected);
 // A view's caption: "dddd, mmmm d, yyyy".
 QString WeekViewCaption(const QDate &day);
 // The record source of one day's rows.
-}  // namespace Vesk
 
 class WeekataGlance : public QWidget {
     Q_OBJECT
@@ -68,3 +68,5 @@ private:
     bool filling_ = false;
     int fills_ = 0;
 };
+
+}  // namespace planner

@@ -21,6 +21,8 @@
 #include "common/Twips.h"
 #include "common/Vesk.h"
 
+namespace printing {
+
 using Vesk::PlaceTwips;
 
 namespace {
@@ -81,21 +83,21 @@ Envelope *Envelope::Get(printing::EnvelopeHost &host) {
 Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
     Envelope *w = Get(host);
     w->Label1->clear();
-    Vesk::ZipBarcode.clear();
+    printing::ZipBarcode.clear();
     for (QWidget *line : w->deliveryLines()) setLineText(line, QString());
     // An entry the book no longer holds leaves the delivery lines empty.
     if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedLine())) {
         auto v = [&entry](books::Field f) { return entry->trimmed(f); };
-        Vesk::FieldCountry = v(books::Field::Country);
-        Vesk::FieldHomePhone = v(books::Field::HomePhone);
-        Vesk::FieldWorkPhone = v(books::Field::WorkPhone);
-        Vesk::FieldFaxNumber = v(books::Field::FaxNumber);
-        Vesk::FieldPagerNumber = v(books::Field::PagerNumber);
-        Vesk::FieldEMailAddress = v(books::Field::EMailAddress);
-        Vesk::FieldSalutation = v(books::Field::Salutation);
-        Vesk::FieldCustom1 = v(books::Field::CustomField1);
-        Vesk::FieldCustom2 = v(books::Field::CustomField2);
-        Vesk::FieldAddress2 = v(books::Field::Address3);
+        planner::FieldCountry = v(books::Field::Country);
+        planner::FieldHomePhone = v(books::Field::HomePhone);
+        planner::FieldWorkPhone = v(books::Field::WorkPhone);
+        planner::FieldFaxNumber = v(books::Field::FaxNumber);
+        planner::FieldPagerNumber = v(books::Field::PagerNumber);
+        planner::FieldEMailAddress = v(books::Field::EMailAddress);
+        planner::FieldSalutation = v(books::Field::Salutation);
+        planner::FieldCustom1 = v(books::Field::CustomField1);
+        planner::FieldCustom2 = v(books::Field::CustomField2);
+        printing::FieldAddress2 = v(books::Field::Address3);
         const std::array<QString, 7> lines = printing::DeliveryLines(*entry);
         const auto targets = w->deliveryLines();
         for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);
@@ -228,7 +230,7 @@ void Envelope::Form_Load() {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    Vesk::ZipBarcode.clear();
+    printing::ZipBarcode.clear();
     const auto returns = returnLines();
     for (int i = 0; i < 4; ++i)
         setLineText(returns[static_cast<size_t>(i)], Vesk::StoredText(Vesk::ReturnLineOption, i + 1));
@@ -289,7 +291,7 @@ void Envelope::Command5_Click() {
         printing::RefuseWhilePrinting();
         return;
     }
-    Vesk::ZipBarcode.clear();
+    printing::ZipBarcode.clear();
     std::array<printing::EnvelopeLine, 4> returns;
     std::array<printing::EnvelopeLine, 7> deliveries;
     for (size_t i = 0; i < 4; ++i) returns[i] = PrintedLine(returnLines()[i]);
@@ -299,16 +301,16 @@ void Envelope::Command5_Click() {
     // when the envelope is done the panel shows the program's title again, and the
     // printer's notice tells where a file went.
     host.setStatus(QStringLiteral("Printing envelope."));
-    printing::PrintEnvelope(returns, Vesk::ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
+    printing::PrintEnvelope(returns, printing::ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
     hide();
 }
 
 void Envelope::Command1_Click() {
     for (;;) {
-        Vesk::FieldZip = dialogs::InputBox(QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"),
+        printing::FieldZip = dialogs::InputBox(QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"),
                                            QStringLiteral("Barcode Formatter"));
         QString code;
-        switch (printing::CheckZipAnswer(Vesk::FieldZip, &code)) {
+        switch (printing::CheckZipAnswer(printing::FieldZip, &code)) {
             case printing::ZipAnswer::Empty:
                 return;
             case printing::ZipAnswer::AskAgain:
@@ -318,10 +320,12 @@ void Envelope::Command1_Click() {
                                 dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("I N V A L I D"));
                 continue;
             case printing::ZipAnswer::Accepted:
-                Vesk::FieldZip = code;
-                Vesk::ZipBarcode = printing::ZipBarcodeText(code);
-                Label1->setText(Vesk::ZipBarcode);
+                printing::FieldZip = code;
+                printing::ZipBarcode = printing::ZipBarcodeText(code);
+                Label1->setText(printing::ZipBarcode);
                 return;
         }
     }
 }
+
+}  // namespace printing

@@ -26,8 +26,6 @@ public:
     virtual void showPreferences() = 0;
 };
 
-}  // namespace printing
-
 class Envelope : public QWidget {
     Q_OBJECT
 public:
@@ -75,3 +73,5 @@ private:
     explicit Envelope(printing::EnvelopeHost &host);
     printing::EnvelopeHost &host_;
 };
+
+}  // namespace printing

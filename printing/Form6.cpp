@@ -23,6 +23,8 @@
 #include "platform/printer/Printer.h"
 #include "printing/rules/PrintState.h"
 
+namespace printing {
+
 using Vesk::PlaceTwips;
 using Vesk::TwipsToPixels;
 
@@ -239,13 +241,13 @@ void Form6::Command1_Click() {
     // A listing or report job closes the dialog, so a second raised job finds
     // no book chosen and prints nothing.
     bool closed = false;
-    if (Vesk::ListingMode == 1) {
-        Vesk::ListingMode = 0;
+    if (printing::ListingMode == 1) {
+        printing::ListingMode = 0;
         runForBooks(chosen, 10,
                     [&] { printing::RunReport(printing::ReportKind::Listing, chosenStyle, Vesk::CurrentBook, host); });
         closed = !chosen.empty();
     }
-    if (Vesk::ReportMode == 1) {
+    if (printing::ReportMode == 1) {
         if (!closed) {
             runForBooks(chosen, 10, [&] {
                 printing::RunReport(printing::ReportKind::Complete, chosenStyle, Vesk::CurrentBook, host);
@@ -253,8 +255,8 @@ void Form6::Command1_Click() {
             closed = !chosen.empty();
         }
     }
-    Vesk::ReportMode = 0;
-    Vesk::ListingMode = 0;
+    printing::ReportMode = 0;
+    printing::ListingMode = 0;
     Vesk::CurrentBook = Vesk::SavedBook;
     run.reset();
     g_busy = false;
@@ -267,8 +269,8 @@ void Form6::Command1_Click() {
 void Form6::Command2_Click() {
     if (g_busy) return;
     Vesk::MergeFlag = 0;
-    Vesk::ListingMode = 0;
-    Vesk::ReportMode = 0;
+    printing::ListingMode = 0;
+    printing::ReportMode = 0;
     closing_ = true;
     close();
 }
@@ -285,8 +287,10 @@ void Form6::closeEvent(QCloseEvent *event) {
     // Closing by the frame is Cancel: no raised flag is left for the next opening.
     if (!closing_) {
         Vesk::MergeFlag = 0;
-        Vesk::ListingMode = 0;
-        Vesk::ReportMode = 0;
+        printing::ListingMode = 0;
+        printing::ReportMode = 0;
     }
     event->accept();
 }
+
+}  // namespace printing

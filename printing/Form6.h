@@ -24,8 +24,6 @@ public:
     virtual void printMergeDocument() = 0;
 };
 
-}  // namespace printing
-
 class Form6 : public QDialog {
     Q_OBJECT
 public:
@@ -68,3 +66,5 @@ private:
     QButtonGroup *styleChoice_;
     bool closing_ = false;
 };
+
+}  // namespace printing

@@ -18,6 +18,8 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<Alarm> g_alarm;
 }
@@ -129,3 +131,5 @@ void Alarm::Command1_Click() {
 void Alarm::Command3_Click() {
     close();
 }
+
+}  // namespace reminders

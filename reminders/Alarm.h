@@ -14,6 +14,8 @@ class QListWidget;
 class QPushButton;
 class QScrollBar;
 
+namespace reminders {
+
 class Alarm : public QWidget {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
     std::function<QDate()> plannerDay_;
     bool filling_ = false;
 };
+
+}  // namespace reminders

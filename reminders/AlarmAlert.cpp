@@ -16,11 +16,13 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<AlarmAlert> g_alert;
 }
 
-void Vesk::RunAlarmCheck() {
+void RunAlarmCheck() {
     static AlarmCheck check([](const QString &message) { AlarmAlert::ShowAlarmMessage(message); });
     check.Tick();
 }
@@ -119,3 +121,5 @@ void AlarmAlert::Command2_Click() {
 void AlarmAlert::Command3_Click() {
     snooze(10);
 }
+
+}  // namespace reminders

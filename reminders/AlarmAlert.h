@@ -6,15 +6,15 @@
 #include <QString>
 #include <QWidget>
 
-namespace Vesk {
-// One tick of the main window's alarm timer: fired alarms go to the pop-up.
-void RunAlarmCheck();
-}  // namespace Vesk
-
 class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+
+namespace reminders {
+
+// One tick of the main window's alarm timer: fired alarms go to the pop-up.
+void RunAlarmCheck();
 
 class AlarmAlert : public QWidget {
     Q_OBJECT
@@ -50,3 +50,5 @@ private:
 
     QString text_;
 };
+
+}  // namespace reminders

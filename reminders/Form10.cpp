@@ -16,6 +16,8 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<Form10> g_form10;
 }
@@ -133,3 +135,5 @@ void Form10::Command2_Click() {
 void Form10::Command3_Click() {
     close();
 }
+
+}  // namespace reminders

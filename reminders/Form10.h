@@ -10,6 +10,8 @@ class QListWidget;
 class QPushButton;
 class QScrollBar;
 
+namespace reminders {
+
 class Form10 : public QWidget {
     Q_OBJECT
 public:
@@ -45,3 +47,5 @@ private:
     void refill();
     bool filling_ = false;
 };
+
+}  // namespace reminders

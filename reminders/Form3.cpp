@@ -23,6 +23,8 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<Form3> g_form3;
 std::function<void(QMimeData *)> g_dragRunner;
@@ -191,3 +193,5 @@ void Form3::Command6_Click() {
     Form10::Open();
     close();
 }
+
+}  // namespace reminders

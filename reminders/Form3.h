@@ -12,6 +12,8 @@ class QLineEdit;
 class QMimeData;
 class QPushButton;
 
+namespace reminders {
+
 // What a dragged to-do line carries: the task text, trimmed, as UTF-8. No plain
 // text, so a drop means the editor's own to-do route and never a paste.
 inline constexpr const char *TodoTaskMimeType = "application/x-dorvane-todo-task";
@@ -70,3 +72,5 @@ private:
     void refill();
     bool filling_ = false;
 };
+
+}  // namespace reminders

@@ -19,6 +19,8 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<Form7> g_form7;
 }
@@ -128,3 +130,5 @@ void Form7::Command3_Click() {
 void Form7::Command4_Click() {
     ShowTodaysEvents();
 }
+
+}  // namespace reminders

@@ -12,6 +12,8 @@ class QListWidget;
 class QPushButton;
 class QScrollBar;
 
+namespace reminders {
+
 class Form7 : public QWidget {
     Q_OBJECT
 public:
@@ -47,3 +49,5 @@ private:
     void refill();
     bool filling_ = false;
 };
+
+}  // namespace reminders

@@ -21,6 +21,8 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<Form8> g_form8;
 QPointer<QWidget> g_anchor;
@@ -45,7 +47,7 @@ Form8 *Form8::Open(bool onTop) {
     return g_form8;
 }
 
-void Vesk::ShowTodaysEvents() {
+void ShowTodaysEvents() {
     Form8::Open();
 }
 
@@ -130,3 +132,5 @@ void Form8::Command5_Click() {
 void Form8::Command6_Click() {
     Form10::Open();
 }
+
+}  // namespace reminders

@@ -9,6 +9,8 @@ class QListWidget;
 class QPushButton;
 class QTimer;
 
+namespace reminders {
+
 class Form8 : public QWidget {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     explicit Form8(bool onTop);
     void buildList();
 };
+
+}  // namespace reminders

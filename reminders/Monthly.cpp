@@ -16,6 +16,8 @@
 
 using namespace Vesk;
 
+namespace reminders {
+
 namespace {
 QPointer<Monthly> g_monthly;
 }
@@ -100,3 +102,5 @@ void Monthly::Command2_Click() {
 void Monthly::Command3_Click() {
     close();
 }
+
+}  // namespace reminders

@@ -10,6 +10,8 @@ class QListWidget;
 class QPushButton;
 class QScrollBar;
 
+namespace reminders {
+
 class Monthly : public QWidget {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     void refill();
     bool filling_ = false;
 };
+
+}  // namespace reminders

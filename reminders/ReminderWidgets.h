@@ -7,7 +7,7 @@
 #include "common/ToolWindow.h"
 #include "common/WindowKit.h"
 
-namespace Vesk {
+namespace reminders {
 
 // The light yellow of the buttons that open the weekly and monthly tasks.
 inline const QColor LightYellow{255, 255, 192};
@@ -17,13 +17,13 @@ inline const QColor LightYellow{255, 255, 192};
 // two scroll bars, the buttons Command1 to Command3, and Esc for Command3.
 template <class W>
 void ConnectListWindow(W *w, const bool &filling) {
-    SetCancelButton(w, w->Command3);
-    OnListClick(w->List1, w, filling, &W::List1_Click);
-    OnChange(w->VScroll1, w, &W::VScroll1_Change);
-    OnChange(w->VScroll2, w, &W::VScroll2_Change);
-    OnClick(w->Command1, w, &W::Command1_Click);
-    OnClick(w->Command2, w, &W::Command2_Click);
-    OnClick(w->Command3, w, &W::Command3_Click);
+    Vesk::SetCancelButton(w, w->Command3);
+    Vesk::OnListClick(w->List1, w, filling, &W::List1_Click);
+    Vesk::OnChange(w->VScroll1, w, &W::VScroll1_Change);
+    Vesk::OnChange(w->VScroll2, w, &W::VScroll2_Change);
+    Vesk::OnClick(w->Command1, w, &W::Command1_Click);
+    Vesk::OnClick(w->Command2, w, &W::Command2_Click);
+    Vesk::OnClick(w->Command3, w, &W::Command3_Click);
 }
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -17,7 +17,7 @@
 namespace Vesk {
 namespace {
 
-void refreshViews(const PlannerControls &p) {
+void refreshViews(const planner::PlannerControls &p) {
     if (p.SSDay1) p.SSDay1->Refresh();
     if (p.SSMonth1) p.SSMonth1->Refresh();
 }
@@ -25,10 +25,10 @@ void refreshViews(const PlannerControls &p) {
 // After the planner names another database: the marks and the blocks shown came
 // from the old one. Blocks left in the day view would address rows the new file
 // does not hold, and their edits would be lost, so the shown day is loaded again.
-void showNewDatabase(const PlannerControls &p) {
+void showNewDatabase(const planner::PlannerControls &p) {
     ClearDayMarks(p);
-    if (p.SSDay1 && DayViewDate.isValid()) {
-        SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
+    if (p.SSDay1 && planner::DayViewDate.isValid()) {
+        planner::SelectedDateText = planner::DayViewDate.toString(QStringLiteral("MM/dd/yy"));
         p.SSDay1->Tasks().RemoveAll();
         LoadDayTasks(p);
     } else {
@@ -67,7 +67,7 @@ std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &en
 ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targets,
                               const std::function<void(int)> &endHourCorrected) {
     ApplyOutcome outcome;
-    const PlannerControls &planner = targets.planner;
+    const planner::PlannerControls &planner = targets.planner;
 
     StoreOption(BrowserOption, v.browser);
     StoreOption(EMailOption, v.email);

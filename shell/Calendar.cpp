@@ -268,10 +268,10 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     central->setFixedSize(TwipsToPixels(9720), TwipsToPixels(6000));
     setCentralWidget(central);
 
-    etLine1 = new TelephonyLine(this);
+    etLine1 = new telephony::TelephonyLine(this);
     etLine1->setObjectName(QStringLiteral("etLine1"));
-    connect(etLine1, &TelephonyLine::OnCallerID, this, &Calendar::etLine1_OnCallerID);
-    Data1 = new DataControl(Vesk::appoint::Shape(), this);
+    connect(etLine1, &telephony::TelephonyLine::OnCallerID, this, &Calendar::etLine1_OnCallerID);
+    Data1 = new DataControl(planner::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
 
     buildPanes(central);
@@ -381,8 +381,8 @@ Calendar *Calendar::instance() {
     return g_instance.data();
 }
 
-PlannerControls Calendar::plannerControls() const {
-    PlannerControls c;
+planner::PlannerControls Calendar::plannerControls() const {
+    planner::PlannerControls c;
     c.Data1 = Data1;
     c.SSDay1 = SSDay1;
     c.SSMonth1 = SSMonth1;
@@ -638,12 +638,12 @@ void Calendar::buildDialer(QWidget *central) {
     connect(Command22, &QPushButton::clicked, this, &Calendar::Command22_Click);
     connect(Command25, &QPushButton::clicked, this, &Calendar::Command25_Click);
     connect(Command2, &QPushButton::clicked, this, &Calendar::Command2_Click);
-    qApp->installEventFilter(new DialerKeyPreview(this, [this] { return dialerControls(); }));
+    qApp->installEventFilter(new telephony::DialerKeyPreview(this, [this] { return dialerControls(); }));
     GuardPasteIntoTextBoxes();
 }
 
-DialerControls Calendar::dialerControls() const {
-    DialerControls c;
+telephony::DialerControls Calendar::dialerControls() const {
+    telephony::DialerControls c;
     c.Label16 = Label16;
     c.Picture3 = Picture3;
     c.Keypad = Keypad;
@@ -802,7 +802,7 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
 }
 
 void Calendar::loadKeptDocument(const QString &path) {
-    Vesk::LoadKeptVirOda(viroDaControls(), path);
+    viroda::LoadKeptVirOda(viroDaControls(), path);
 }
 
 void Calendar::placeCentred() {
@@ -839,7 +839,7 @@ void Calendar::Form_Unload(bool &cancel) {
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
         // A save that did not happen (its dialog cancelled, the file not written)
         // keeps the program open with the text.
-        if (answer == dialogs::vbYes && !Vesk::SaveVirOda(viroDaControls())) {
+        if (answer == dialogs::vbYes && !viroda::SaveVirOda(viroDaControls())) {
             unloaded_ = false;
             cancel = true;
             return;
@@ -849,7 +849,7 @@ void Calendar::Form_Unload(bool &cancel) {
     // A print job running under this close ends with the program, its output
     // abandoned.
     Vesk::StopPrintingForExit();
-    Label4->setText(Vesk::UntitledCaption);
+    Label4->setText(viroda::UntitledCaption);
     DeleteIcon();
     Timer1->stop();
     Timer3->stop();
@@ -969,7 +969,7 @@ void Calendar::highlightPane(int index) {
 // A line dragged out of the to-do list: it carries the task text and no plain
 // text, so the box never pastes it where it lands.
 bool Calendar::isToDoDrag(const QDropEvent *event) const {
-    return event->mimeData()->hasFormat(QString::fromLatin1(TodoTaskMimeType)) &&
+    return event->mimeData()->hasFormat(QString::fromLatin1(reminders::TodoTaskMimeType)) &&
            !event->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType));
 }
 
@@ -1134,45 +1134,45 @@ void Calendar::connectPlanner() {
 }
 
 void Calendar::SSDay1_MarkNewTask(int reserved, bool existing) {
-    Vesk::SSDay1_MarkNewTask(plannerControls(), reserved, existing);
+    planner::SSDay1_MarkNewTask(plannerControls(), reserved, existing);
 }
 void Calendar::SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store) {
-    Vesk::SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
+    planner::SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
 }
 void Calendar::SSDay1_DeleteTask(int reserved1, int reserved2) {
-    Vesk::SSDay1_DeleteTask(plannerControls(), reserved1, reserved2);
+    planner::SSDay1_DeleteTask(plannerControls(), reserved1, reserved2);
 }
 void Calendar::SSDay1_MouseMove() {
-    Vesk::SSDay1_MouseMove(plannerControls());
+    planner::SSDay1_MouseMove(plannerControls());
 }
 void Calendar::SSMonth1_SelChange(const QString &newDateText) {
-    Vesk::SSMonth1_SelChange(plannerControls(), newDateText);
+    planner::SSMonth1_SelChange(plannerControls(), newDateText);
 }
 // A contact dropped on the month view opens the contact pop-up menu at the pointer.
 void Calendar::SSMonth1_DragDrop(const QString &value, const QPoint &pos) {
-    if (Vesk::SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
+    if (planner::SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
         Chmenu->popup(QCursor::pos());
 }
 void Calendar::SSMonth1_GotFocus() {
-    Vesk::SSMonth1_GotFocus(plannerControls());
+    planner::SSMonth1_GotFocus(plannerControls());
 }
 void Calendar::SSMonth1_LostFocus() {
-    Vesk::SSMonth1_LostFocus(plannerControls());
+    planner::SSMonth1_LostFocus(plannerControls());
 }
 void Calendar::SSYear1_SelChange(const QString &newDateText) {
-    Vesk::SSYear1_SelChange(plannerControls(), newDateText);
+    planner::SSYear1_SelChange(plannerControls(), newDateText);
 }
 void Calendar::SSYear1_DateDblClick() {
-    Vesk::SSYear1_DateDblClick(plannerControls());
+    planner::SSYear1_DateDblClick(plannerControls());
 }
 void Calendar::SSYear1_CaptionClick() {
-    Vesk::SSYear1_CaptionClick(plannerControls());
+    planner::SSYear1_CaptionClick(plannerControls());
 }
 void Calendar::Command1_Click() {
-    Vesk::Command1_Click(plannerControls());
+    planner::Command1_Click(plannerControls());
 }
 void Calendar::Data1_Error(int dataErr, int &response) {
-    Vesk::Data1_Error(dataErr, response);
+    planner::Data1_Error(dataErr, response);
 }
 
 // ---------------------------------------------------------------------------
@@ -1234,22 +1234,22 @@ void Calendar::Command19_Click() {
     KeypadKey_Click(dialerControls(), 11);
 }
 void Calendar::Command20_Click() {
-    Vesk::Command20_Click(dialerControls());
+    telephony::Command20_Click(dialerControls());
 }
 void Calendar::Command21_Click() {
-    Vesk::Command21_Click(dialerControls());
+    telephony::Command21_Click(dialerControls());
 }
 void Calendar::Command22_Click() {
-    Vesk::Command22_Click(dialerControls());
+    telephony::Command22_Click(dialerControls());
 }
 void Calendar::Command24_Click() {
-    Vesk::Command24_Click(dialerControls());
+    telephony::Command24_Click(dialerControls());
 }
 void Calendar::Command25_Click() {
-    Vesk::Command25_Click(dialerControls());
+    telephony::Command25_Click(dialerControls());
 }
 void Calendar::Command2_Click() {
-    Vesk::Command2_Click(dialerControls());
+    telephony::Command2_Click(dialerControls());
 }
 
 // ---------------------------------------------------------------------------
@@ -1400,7 +1400,7 @@ bool Calendar::eventFilter(QObject *watched, QEvent *event) {
                 // The dragged control's text is the to-do list's selected line,
                 // trimmed, as the drag carries it.
                 de->acceptProposedAction();
-                const QString line = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(TodoTaskMimeType)));
+                const QString line = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(reminders::TodoTaskMimeType)));
                 Text4_DragDrop(line, line);
                 return true;
             }

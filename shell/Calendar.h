@@ -39,12 +39,17 @@ class QToolBar;
 class SSDay;
 class SSMonth;
 class SSYear;
-class TelephonyLine;
-
-namespace Vesk {
+namespace planner {
 enum class ScheduleCommand;
-struct StartupOptions;
+}  // namespace planner
+namespace telephony {
+class TelephonyLine;
+}  // namespace telephony
+namespace viroda {
 struct ViroDaControls;
+}  // namespace viroda
+namespace Vesk {
+struct StartupOptions;
 class MenuHintFilter;
 }  // namespace Vesk
 
@@ -174,7 +179,7 @@ public:
     void Check1_Click();
 
     // ---- dialer and caller identification (see telephony/DialerPane.h) -----
-    DialerControls dialerControls() const;
+    telephony::DialerControls dialerControls() const;
     // The keypad keys 1..9, *, 0, #.
     void Command8_Click();
     void Command9_Click();
@@ -386,8 +391,8 @@ public:
     void Image8_MouseMove();
 
     // ---- controls ------------------------------------------------------------
-    PlannerControls plannerControls() const;
-    Vesk::ViroDaControls viroDaControls();
+    planner::PlannerControls plannerControls() const;
+    viroda::ViroDaControls viroDaControls();
     QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
     QWidget *control(const QString &name) const;
 
@@ -439,7 +444,7 @@ public:
     QPushButton *Command24 = nullptr;
     QPushButton *Command22 = nullptr;
     QPushButton *Command2 = nullptr;
-    TelephonyLine *etLine1 = nullptr;
+    telephony::TelephonyLine *etLine1 = nullptr;
     serial::SerialPort *MSComm1 = nullptr;  // the dialling port
     serial::SerialPort *MSComm2 = nullptr;  // the caller-ID set-up port
     QTimer *Timer4 = nullptr;               // its poll timer, 3000 ms
@@ -495,7 +500,7 @@ private:
     void onMouseMove(QWidget *w, std::function<void()> handler);
     bool isContactDrag(const QString &value) const;
     bool isToDoDrag(const QDropEvent *event) const;
-    void runScheduleCommand(Vesk::ScheduleCommand command);
+    void runScheduleCommand(planner::ScheduleCommand command);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
                          int helpTopic, Command command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);

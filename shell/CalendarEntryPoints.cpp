@@ -51,8 +51,8 @@
 #include "viroda/ViroDaPane.h"
 
 // VirOda: the pane's commands over the main window's controls.
-Vesk::ViroDaControls Calendar::viroDaControls() {
-    Vesk::ViroDaControls c;
+viroda::ViroDaControls Calendar::viroDaControls() {
+    viroda::ViroDaControls c;
     c.Window = this;
     c.Text4 = Text4;
     c.Label4 = Label4;
@@ -65,44 +65,44 @@ Vesk::ViroDaControls Calendar::viroDaControls() {
     c.Picture4 = Picture4;
     c.CMDialog1 = &CMDialog1;
     c.ContactLine = [this] { return List1->text(); };
-    c.ToDoLine = [] { return Form3::Existing() ? Form3::Existing()->List1->text() : QString(); };
+    c.ToDoLine = [] { return reminders::Form3::Existing() ? reminders::Form3::Existing()->List1->text() : QString(); };
     return c;
 }
 
 void Calendar::NewVirOda() {
-    Vesk::NewVirOda(viroDaControls());
+    viroda::NewVirOda(viroDaControls());
 }
 
 void Calendar::OpenTextFile() {
-    Vesk::OpenTextFile(viroDaControls());
+    viroda::OpenTextFile(viroDaControls());
 }
 
 void Calendar::ChooseVirOdaFont() {
-    Vesk::ChooseVirOdaFont(viroDaControls());
+    viroda::ChooseVirOdaFont(viroDaControls());
 }
 
 void Calendar::InsertFullEntryData() {
-    Vesk::InsertFullEntryData(viroDaControls());
+    viroda::InsertFullEntryData(viroDaControls());
 }
 
 void Calendar::CreateBusinessLetter() {
-    Vesk::CreateBusinessLetter(viroDaControls());
+    viroda::CreateBusinessLetter(viroDaControls());
 }
 
 void Calendar::viewmnu_Click() {
-    Vesk::viewmnu_Click(viroDaControls());
+    viroda::viewmnu_Click(viroDaControls());
 }
 
 void Calendar::MaximizeVirOda() {
-    Vesk::MaximizeVirOda(viroDaControls());
+    viroda::MaximizeVirOda(viroDaControls());
 }
 
 void Calendar::RestoreVirOda() {
-    Vesk::RestoreVirOda(viroDaControls());
+    viroda::RestoreVirOda(viroDaControls());
 }
 
 void Calendar::PrintVirOda() {
-    Vesk::PrintVirOda(viroDaControls());
+    viroda::PrintVirOda(viroDaControls());
 }
 
 // A click anywhere on the maximise bar, or on the restore button.
@@ -115,19 +115,19 @@ void Calendar::Toolbar5_ButtonClick() {
 }
 
 void Calendar::SaveVirOda() {
-    Vesk::SaveVirOda(viroDaControls());
+    viroda::SaveVirOda(viroDaControls());
 }
 
 void Calendar::ShowVirOdaSearch() {
-    TextSearch::Open(Text4);
+    viroda::TextSearch::Open(Text4);
 }
 
 void Calendar::searchtxtmnu_Click() {
-    TextSearch::Open(Text4);
+    viroda::TextSearch::Open(Text4);
 }
 
 void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    Vesk::Text4_DragDrop(viroDaControls(), value, toDoLine);
+    viroda::Text4_DragDrop(viroDaControls(), value, toDoLine);
 }
 
 // The print dialog and the reports reach the main window through this host; it
@@ -155,7 +155,7 @@ public:
     }
     void processEvents() override { QCoreApplication::processEvents(); }
     void printMergeDocument() override {
-        if (Calendar *c = Calendar::instance()) Vesk::PrintMergeDocument(c->Text4);
+        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4);
     }
 
 private:
@@ -170,14 +170,14 @@ CalendarPrintHost &PrintHost() {
 }  // namespace
 
 void Calendar::ShowListingPrint() {
-    Vesk::ListingMode = 1;
-    Form6::Open(PrintHost());
+    printing::ListingMode = 1;
+    printing::Form6::Open(PrintHost());
 }
 
 // The merge print of the VirOda letter: the print dialog in its small size, with
 // only the book choice and its buttons; its print button runs the merge.
 void Calendar::ShowMergePrint() {
-    if (Form6::OpenForMerge(PrintHost())) Vesk::MergeFlag = 1;
+    if (printing::Form6::OpenForMerge(PrintHost())) Vesk::MergeFlag = 1;
 }
 
 void Calendar::PrintCurrentEntry() {
@@ -185,12 +185,12 @@ void Calendar::PrintCurrentEntry() {
 }
 
 void Calendar::CreateEnvelope() {
-    Envelope::CreateEnvelope(PrintHost());
+    printing::Envelope::CreateEnvelope(PrintHost());
 }
 
 void Calendar::ShowReportPrint() {
-    Vesk::ReportMode = 1;
-    Form6::Open(PrintHost());
+    printing::ReportMode = 1;
+    printing::Form6::Open(PrintHost());
 }
 
 // The main toolbar's print button: the day's events while the planner's day view
@@ -205,19 +205,19 @@ void Calendar::PrintPlannerOrList() {
 
 // The phonebook pane's dial commands and the caller-ID set-up.
 void Calendar::DialPhoneNumber() {
-    Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Home, List1->text(), Vesk::CurrentBookFile);
+    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Home, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Work, List1->text(), Vesk::CurrentBookFile);
+    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Work, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    Vesk::DialEntryNumber(dialerControls(), Vesk::DialField::Other, List1->text(), Vesk::CurrentBookFile);
+    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Other, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::InitCallerID() {
-    Vesk::InitCallerID(MSComm2, Timer4);
+    telephony::InitCallerID(MSComm2, Timer4);
 }
 
 void Calendar::MSComm2_OnComm() {
@@ -228,13 +228,13 @@ void Calendar::MSComm2_OnComm() {
 void Calendar::Timer4_Timer() {}
 
 void Calendar::etLine1_OnCallerID() {
-    Vesk::CallerIdentified(etLine1->CallerIDNumber());
+    telephony::CallerIdentified(etLine1->CallerIDNumber());
 }
 
 // What is faxed is the VirOda text, whatever entry is selected.
 void Calendar::FaxEntry() {
     Vesk::ShowHint(QStringLiteral("Please Wait."));
-    Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
+    telephony::Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
 }
 
 namespace {
@@ -249,7 +249,7 @@ public:
         window->Label17->setText(QString());
     }
     commondialog::CommonDialog &commonDialog() override { return window->CMDialog1; }
-    PlannerControls plannerControls() override { return window ? window->plannerControls() : PlannerControls{}; }
+    planner::PlannerControls plannerControls() override { return window ? window->plannerControls() : planner::PlannerControls{}; }
 };
 
 DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
@@ -273,73 +273,73 @@ void Calendar::ExportAddressBook() {
 }
 
 void Calendar::searchi_Click(int) {
-    Form4::Open();
+    books::Form4::Open();
 }
 
 void Calendar::SearchEntries() {
-    Form4::Open();
+    books::Form4::Open();
 }
 
 void Calendar::backupmnu_Click() {
-    Form11::Open();
+    books::Form11::Open();
 }
 
 // The "Events for Today:" window places itself beside the main window. Kept
 // hidden at start-up, it is not loaded: no sound and no minute refresh for a
 // user who turned the digest off.
 void Calendar::ShowEventsForToday(bool show) {
-    Form8::SetAnchor(this);
-    if (show) Form8::Open(true);
+    reminders::Form8::SetAnchor(this);
+    if (show) reminders::Form8::Open(true);
 }
 
 // The scheduling commands of the contact pop-up menu, each with the planner and
 // the selected contact. A command waits for the time picker in a nested loop and
 // may return after the window has closed, so nothing touches the window after the
 // call.
-void Calendar::runScheduleCommand(Vesk::ScheduleCommand command) {
-    Vesk::RunScheduleCommand(command,
+void Calendar::runScheduleCommand(planner::ScheduleCommand command) {
+    planner::RunScheduleCommand(command,
                              {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this,
                               [this] { return List1->selectedRecord(); }});
 }
 
 void Calendar::schedmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::ScheduleMeeting);
+    runScheduleCommand(planner::ScheduleCommand::ScheduleMeeting);
 }
 
 void Calendar::meetmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Meeting);
+    runScheduleCommand(planner::ScheduleCommand::Meeting);
 }
 
 void Calendar::Callmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Call);
+    runScheduleCommand(planner::ScheduleCommand::Call);
 }
 
 void Calendar::lunchmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Lunch);
+    runScheduleCommand(planner::ScheduleCommand::Lunch);
 }
 
 void Calendar::dinmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Dinner);
+    runScheduleCommand(planner::ScheduleCommand::Dinner);
 }
 
 void Calendar::aptmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Appointment);
+    runScheduleCommand(planner::ScheduleCommand::Appointment);
 }
 
 void Calendar::vismnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Visit);
+    runScheduleCommand(planner::ScheduleCommand::Visit);
 }
 
 void Calendar::gomnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Go);
+    runScheduleCommand(planner::ScheduleCommand::Go);
 }
 
 void Calendar::othmnu_Click() {
-    runScheduleCommand(Vesk::ScheduleCommand::Other);
+    runScheduleCommand(planner::ScheduleCommand::Other);
 }
 
 void Calendar::weekat_Click() {
-    WeekataGlance::Open(SSMonth1, this);
+    planner::WeekataGlance::Open(SSMonth1, this);
 }
 
 // Edit menu, fonts, printer set-up, preferences.
@@ -416,38 +416,38 @@ void Calendar::DeleteEntry() {
 }
 
 void Calendar::totoday_Click() {
-    Vesk::totoday_Click(plannerControls());
+    planner::totoday_Click(plannerControls());
 }
 
 // Reminders: the alarm window acts on the day the planner's month view shows.
 void Calendar::ShowAlarmWindow() {
-    Alarm::Open([month = QPointer<SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
+    reminders::Alarm::Open([month = QPointer<SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
 }
 
 void Calendar::reptmnu_Click() {
-    Form10::Open();
+    reminders::Form10::Open();
 }
 
 void Calendar::Timer3_Timer() {
-    Vesk::RunAlarmCheck();
+    reminders::RunAlarmCheck();
 }
 
 void Calendar::ShowTaskManager() {
-    Form3::Open();
+    reminders::Form3::Open();
 }
 
 void Calendar::ShowMarivex() {
-    Form7::Open();
+    reminders::Form7::Open();
 }
 
 void Calendar::monthlytasks_Click() {
-    Monthly::Open();
+    reminders::Monthly::Open();
 }
 
 // The appointments of the day the day view shows, whichever pane is in front.
 void Calendar::PrintDayEvents() {
     SSDay1->finishEditing();
-    Vesk::DayEventsPage page;
+    reminders::DayEventsPage page;
     page.fontName = SSDay1->font().family();
     page.fontSize = SSDay1->font().pointSizeF();
     page.color = colors::ToBgr(SSDay1->foreColor());
@@ -455,7 +455,7 @@ void Calendar::PrintDayEvents() {
     const SSTasks &tasks = SSDay1->Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
         const SSTask &t = tasks.Item(i);
-        page.appointments.push_back({Vesk::AlarmTimeText(t.BeginTime()), Vesk::AlarmTimeText(t.EndTime()), t.Text()});
+        page.appointments.push_back({reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});
     }
-    Vesk::PrintDayEvents(page);
+    reminders::PrintDayEvents(page);
 }

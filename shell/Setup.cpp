@@ -48,11 +48,11 @@ PreferenceTargets MainWindowTargets() {
     Calendar *main = Calendar::instance();
     if (!main) return t;
     t.planner = main->plannerControls();
-    QPointer<TelephonyLine> line = main->etLine1;
+    QPointer<telephony::TelephonyLine> line = main->etLine1;
     t.setDeviceActive = [line](bool on) {
         if (line) line->setDeviceActive(on);
     };
-    t.closeWeekWindow = [] { WeekataGlance::UnloadExisting(); };
+    t.closeWeekWindow = [] { planner::WeekataGlance::UnloadExisting(); };
     return t;
 }
 

@@ -58,7 +58,7 @@ StartupOptions ReadStartupOptions(const std::function<QString(const QString &)> 
                                   const std::function<bool(const QString &)> &fileExists,
                                   const QString &programFolder) {
     StartupOptions o;
-    o.plannerDatabase = PlannerDatabaseIn(query(key(CalendarOption)), fileExists, programFolder);
+    o.plannerDatabase = planner::PlannerDatabaseIn(query(key(CalendarOption)), fileExists, programFolder);
     o.twentyFourHour = OptionIsOnStrictly(TwentyFourHourOption, query(key(TwentyFourHourOption)));
     o.docFont = readFont(query, DocFontOption);
     o.planFont = readFont(query, PlanFontOption);

@@ -16,6 +16,8 @@
 
 using namespace Vesk;
 
+namespace telephony {
+
 namespace {
 QPointer<CallID> g_window;
 }
@@ -108,3 +110,5 @@ QStringList CallID::reportLines() const {
     for (int i = 0; i < List1->count(); ++i) lines << List1->item(i)->text();
     return lines;
 }
+
+}  // namespace telephony

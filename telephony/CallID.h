@@ -8,6 +8,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace telephony {
+
 class CallID : public QWidget {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     // still running by then fills a new window instead.
     bool closing_ = false;
 };
+
+}  // namespace telephony

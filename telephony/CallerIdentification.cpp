@@ -15,7 +15,7 @@
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
 
-namespace Vesk {
+namespace telephony {
 
 QString CallerNumber;
 
@@ -27,7 +27,7 @@ QStringList g_waiting;
 // Reads one book through its own path; the user's book context is never touched,
 // so whatever runs while the scan lets events through works on the book shown.
 void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 5> &forms) {
-    auto book = BookFile::Open(books::BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
+    auto book = books::BookFile::Open(books::BookFilePath(bookFileName), books::BookFile::Mode::Read, nullptr, true);
     if (!book) return;
     book->forEach([&](int, books::RecordView r) {
         if (RecordHoldsCaller(r, forms)) {
@@ -42,11 +42,11 @@ void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 
 }
 
 void handleCall(const QString &callerIdNumber) {
-    if (!OptionIsOn(CallerIDOption)) return;
+    if (!OptionIsOn(Vesk::CallerIDOption)) return;
     const QString n = vb::Trim(callerIdNumber);
-    FieldHomePhone = n;
-    ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
-    if (OptionIsOnStrictly(LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
+    planner::FieldHomePhone = n;
+    Vesk::ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
+    if (OptionIsOnStrictly(Vesk::LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
     CallerNumber = n;
 
     CallID *window = CallID::Instance();
@@ -63,7 +63,7 @@ void handleCall(const QString &callerIdNumber) {
         window->show();
         window->raise();
     } else {
-        ShowHint(QStringLiteral("No matching entries to incoming call found."));
+        Vesk::ShowHint(QStringLiteral("No matching entries to incoming call found."));
     }
 }
 
@@ -77,4 +77,4 @@ void CallerIdentified(const QString &callerIdNumber) {
     g_scanning = false;
 }
 
-}  // namespace Vesk
+}  // namespace telephony

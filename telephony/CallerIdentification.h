@@ -4,7 +4,7 @@
 // the number, listed in the "Incoming Call Report" window.
 #include <QString>
 
-namespace Vesk {
+namespace telephony {
 
 // The caller's number as the scan last compared it.
 extern QString CallerNumber;
@@ -13,4 +13,4 @@ extern QString CallerNumber;
 // being looked up waits until that scan ends; none is dropped.
 void CallerIdentified(const QString &callerIdNumber);
 
-}  // namespace Vesk
+}  // namespace telephony

@@ -22,7 +22,7 @@
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
 
-namespace Vesk {
+namespace telephony {
 
 namespace {
 
@@ -76,7 +76,7 @@ void tellLostDevices() {
 // The options that go into a modem command verbatim must not end or split it.
 bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
     for (const auto &[name, value] :
-         {std::pair{ComPrefixOption.key, comPrefix}, std::pair{ComInitOption.key, comInit}}) {
+         {std::pair{Vesk::ComPrefixOption.key, comPrefix}, std::pair{Vesk::ComInitOption.key, comInit}}) {
         if (!HoldsControlCharacter(value)) continue;
         dialogs::MsgBox(QStringLiteral("The modem option \"%1\" holds a line break or another control character, "
                                        "so nothing was dialled. Correct it in the Preferences.")
@@ -129,7 +129,7 @@ void hangUp(const DialerControls &c) {
         c.MSComm1->Output(QString::fromLatin1(HangUpText));
         c.MSComm1->Close();
     }
-    ShowHint(QString());
+    Vesk::ShowHint(QString());
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ void InstallComDeviceMap() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    serial::SetDeviceMap([](int n) { return vb::Trim(StoredText(ComDeviceOption, n)); });
+    ::serial::SetDeviceMap([](int n) { return vb::Trim(StoredText(Vesk::ComDeviceOption, n)); });
 }
 
 QString PortProblem(const QString &comPort, const serial::SerialPort &port) {
@@ -176,12 +176,12 @@ void ReportLostPort(const serial::SerialPort &port, bool reopens) {
 void DialNumber(const DialerControls &c, QString number) {
     QCoreApplication::processEvents();
     InstallComDeviceMap();
-    const QString comPort = vb::Trim(StoredText(ComPortOption));
-    const QString comType = StoredText(ComTypeOption);
-    const QString comPrefix = StoredText(ComPrefixOption);
-    const QString comInit = StoredText(ComInitOption);
-    const bool logPhone = OptionIsOnStrictly(LogPhoneOption);
-    const QString localAreaCode = StoredText(LocalAreaCodeOption);
+    const QString comPort = vb::Trim(StoredText(Vesk::ComPortOption));
+    const QString comType = StoredText(Vesk::ComTypeOption);
+    const QString comPrefix = StoredText(Vesk::ComPrefixOption);
+    const QString comInit = StoredText(Vesk::ComInitOption);
+    const bool logPhone = OptionIsOnStrictly(Vesk::LogPhoneOption);
+    const QString localAreaCode = StoredText(Vesk::LocalAreaCodeOption);
     number = StripLocalAreaCode(number, localAreaCode);
 
     if (number.isEmpty()) {
@@ -194,7 +194,7 @@ void DialNumber(const DialerControls &c, QString number) {
                         dialogs::vbOKOnly | dialogs::vbExclamation);
     } else if (modemOptionsSafe(comPrefix, comInit) && c.MSComm1 &&
                sendDial(c, number, comPort, comType, comPrefix, comInit, logPhone)) {
-        ShowHint(QStringLiteral("Dialing: ") + vb::Trim(PrintableNumber(number)) + QStringLiteral(".   ") +
+        Vesk::ShowHint(QStringLiteral("Dialing: ") + vb::Trim(PrintableNumber(number)) + QStringLiteral(".   ") +
                  QString::fromLatin1(PickUpHint));
     }
     if (vb::Trim(number).isEmpty() && c.Command25) c.Command25->hide();
@@ -220,7 +220,7 @@ void Command24_Click(const DialerControls &c) {
     c.Command22->setEnabled(false);
     DialNumber(c, c.Label16->text());
     c.Command22->setEnabled(true);
-    StoreOption(LastNumberOption, c.Label16->text());
+    StoreOption(Vesk::LastNumberOption, c.Label16->text());
 }
 
 void Command22_Click(const DialerControls &c) {
@@ -234,20 +234,20 @@ void Command25_Click(const DialerControls &c) {
 }
 
 void Command2_Click(const DialerControls &c) {
-    const QString dialer = StoredText(DialerOption);
+    const QString dialer = StoredText(Vesk::DialerOption);
     const QString number = vb::Trim(c.Label16->text());
     if (vb::Trim(dialer).isEmpty()) {
-        if (!number.isEmpty()) ShellStart(QUrl(QStringLiteral("tel:") + number));
+        if (!number.isEmpty()) Vesk::ShellStart(QUrl(QStringLiteral("tel:") + number));
         return;
     }
     const QString what = QStringLiteral("start the external dialer \"%1\"").arg(dialer);
-    if (!FileExists(dialer)) {
+    if (!Vesk::FileExists(dialer)) {
         const QString why = launcher::ProgramProblem(dialer);
-        Handed(launcher::Outcome::Failed(why.isEmpty() ? QStringLiteral("There is no file \"%1\".").arg(dialer) : why),
+        Vesk::Handed(launcher::Outcome::Failed(why.isEmpty() ? QStringLiteral("There is no file \"%1\".").arg(dialer) : why),
                what);
         return;
     }
-    Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
+    Vesk::Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
 }
 
 void Form_KeyPress(const DialerControls &c, QChar key) {
@@ -287,12 +287,12 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
                         dialogs::vbOKOnly | dialogs::vbInformation);
         return;
     }
-    auto book = BookFile::Open(books::BookFilePath(bookFileName), BookFile::Mode::Read);
+    auto book = books::BookFile::Open(books::BookFilePath(bookFileName), books::BookFile::Mode::Read);
     if (!book) return;
     const books::SplitKey key = books::SplitContactKey(selectedLine);
     // Case does not count, and a company listing needs only a blank last name.
     const books::MatchRule rule{true, true, false};
-    const auto found = FindFirst(*book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    const auto found = books::FindFirst(*book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
     if (!found) {
         dialogs::MsgBox(QStringLiteral("No entry \"%1\" was found in this book, so nothing was dialled.")
                             .arg(PrintableNumber(selectedLine)),
@@ -302,10 +302,10 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     const QString home = found->record.trimmed(books::Field::HomePhone);
     const QString work = found->record.trimmed(books::Field::WorkPhone);
     const QString other = found->record.trimmed(books::Field::OtherPhone);
-    if (field != DialField::Home) FieldHomePhone = home;
-    if (field == DialField::Other) FieldWorkPhone = work;
-    FieldFaxNumber = found->record.trimmed(books::Field::FaxNumber);
-    FieldPagerNumber = found->record.trimmed(books::Field::PagerNumber);
+    if (field != DialField::Home) planner::FieldHomePhone = home;
+    if (field == DialField::Other) planner::FieldWorkPhone = work;
+    planner::FieldFaxNumber = found->record.trimmed(books::Field::FaxNumber);
+    planner::FieldPagerNumber = found->record.trimmed(books::Field::PagerNumber);
     if (c.Command25) c.Command25->show();
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }
@@ -313,8 +313,8 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
 void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
     pollTimer->stop();
     InstallComDeviceMap();
-    const QString comPort = StoredText(ComPortOption);
-    if (!OptionIsOn(CallerIDOption)) {
+    const QString comPort = StoredText(Vesk::ComPortOption);
+    if (!OptionIsOn(Vesk::CallerIDOption)) {
         port->Close();
         return;
     }
@@ -334,4 +334,4 @@ void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
     port->Close();
 }
 
-}  // namespace Vesk
+}  // namespace telephony

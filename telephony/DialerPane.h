@@ -18,7 +18,9 @@ class QWidget;
 
 namespace serial {
 class SerialPort;
-}
+}  // namespace serial
+
+namespace telephony {
 
 struct DialerControls {
     QLabel *Label16 = nullptr;               // the number being composed
@@ -29,8 +31,6 @@ struct DialerControls {
     QPushButton *Command25 = nullptr;        // Hang Up of the phonebook pane
     serial::SerialPort *MSComm1 = nullptr;   // the dialling port
 };
-
-namespace Vesk {
 
 // How the modem routines wait between a command and what follows it. The
 // program waits with the window still painting but taking no input; tests
@@ -100,4 +100,4 @@ void ReportLostPort(const serial::SerialPort &port, bool reopens);
 // option "CallerID" is on; the poll timer runs only after an accepted answer.
 void InitCallerID(serial::SerialPort *port, QTimer *pollTimer);
 
-}  // namespace Vesk
+}  // namespace telephony

@@ -13,6 +13,8 @@
 
 using namespace Vesk;
 
+namespace telephony {
+
 namespace {
 QPointer<Faxer> g_faxer;
 }
@@ -80,3 +82,5 @@ void Faxer::Command1_Click() {
 void Faxer::Command2_Click() {
     close();
 }
+
+}  // namespace telephony

@@ -8,6 +8,8 @@
 class QListWidget;
 class QPushButton;
 
+namespace telephony {
+
 class Faxer : public QWidget {
     Q_OBJECT
 public:
@@ -28,3 +30,5 @@ private:
     explicit Faxer(std::function<QString()> text);
     std::function<QString()> text_;
 };
+
+}  // namespace telephony

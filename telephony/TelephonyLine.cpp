@@ -8,6 +8,8 @@
 #include "telephony/DialerPane.h"
 #include "telephony/rules/Modem.h"
 
+namespace telephony {
+
 TelephonyLine::TelephonyLine(QObject *parent) : QObject(parent) {
     port_ = new serial::SerialPort(this);
     connect(port_, &serial::SerialPort::received, this, &TelephonyLine::received);
@@ -40,8 +42,8 @@ void TelephonyLine::setDeviceActive(bool on) {
         return;
     }
     // Switching on again (the preferences applied) follows a change of "ComPort".
-    Vesk::InstallComDeviceMap();
-    const int portNumber = Vesk::PortNumber(Vesk::StoredText(Vesk::ComPortOption));
+    telephony::InstallComDeviceMap();
+    const int portNumber = telephony::PortNumber(Vesk::StoredText(Vesk::ComPortOption));
     if (active_ && port_->PortOpen() && port_->CommPort() == portNumber) return;
     port_->Close();
     parser_ = {};
@@ -52,9 +54,9 @@ void TelephonyLine::setDeviceActive(bool on) {
         reopen_->start();
         // Told once control returns to the main loop: the line is switched on
         // while the main window starts or the preferences are applied.
-        const QString problem = Vesk::PortProblem(Vesk::StoredText(Vesk::ComPortOption), *port_);
+        const QString problem = telephony::PortProblem(Vesk::StoredText(Vesk::ComPortOption), *port_);
         QTimer::singleShot(0, this, [problem] {
-            Vesk::ReportPortNotOpened(QStringLiteral("Caller ID cannot listen for calls. ") + problem +
+            telephony::ReportPortNotOpened(QStringLiteral("Caller ID cannot listen for calls. ") + problem +
                                       QStringLiteral("\n\nCaller ID tries the port again every few seconds."));
         });
     }
@@ -66,12 +68,12 @@ bool TelephonyLine::Listening() const {
 }
 
 bool TelephonyLine::listen() {
-    Vesk::InstallComDeviceMap();
+    telephony::InstallComDeviceMap();
     port_->Close();
     parser_ = {};
-    if (!port_->setCommPort(Vesk::PortNumber(Vesk::StoredText(Vesk::ComPortOption))) || !port_->Open()) return false;
+    if (!port_->setCommPort(telephony::PortNumber(Vesk::StoredText(Vesk::ComPortOption))) || !port_->Open()) return false;
     opening_ = true;
-    const bool sent = port_->Output(QString::fromLatin1(Vesk::CallerIdOnText));
+    const bool sent = port_->Output(QString::fromLatin1(telephony::CallerIdOnText));
     opening_ = false;
     if (!sent) port_->Close();
     return sent;
@@ -83,7 +85,7 @@ void TelephonyLine::deviceLost() {
     // A device that hangs up as it is opened counts as one that cannot be
     // opened: told when the line is switched on, not at every try.
     if (!active_ || opening_) return;
-    Vesk::ReportLostPort(*port_, true);
+    telephony::ReportLostPort(*port_, true);
     reopen_->start();
 }
 
@@ -95,7 +97,7 @@ void TelephonyLine::received(const QByteArray &bytes) {
         quiet_->stop();
 }
 
-void TelephonyLine::queueCalls(const std::vector<Vesk::CallerIdReport> &reports) {
+void TelephonyLine::queueCalls(const std::vector<telephony::CallerIdReport> &reports) {
     if (reports.empty()) return;
     const bool idle = queued_.empty();
     queued_.insert(queued_.end(), reports.begin(), reports.end());
@@ -104,7 +106,7 @@ void TelephonyLine::queueCalls(const std::vector<Vesk::CallerIdReport> &reports)
 
 void TelephonyLine::announceQueued() {
     while (!queued_.empty()) {
-        const Vesk::CallerIdReport r = queued_.front();
+        const telephony::CallerIdReport r = queued_.front();
         queued_.pop_front();
         announce(r.number, r.name);
     }
@@ -116,3 +118,5 @@ void TelephonyLine::announce(const QString &number, const QString &name) {
     name_ = name;
     emit OnCallerID();
 }
+
+}  // namespace telephony

@@ -18,7 +18,9 @@ class QTimer;
 
 namespace serial {
 class SerialPort;
-}
+}  // namespace serial
+
+namespace telephony {
 
 class TelephonyLine : public QObject {
     Q_OBJECT
@@ -55,7 +57,7 @@ private:
     // Calls announced by the modem are raised from the main loop, never from
     // within the port's data handler: a handler that runs long (the book scan)
     // would keep the port from handing on the next call until more data came.
-    void queueCalls(const std::vector<Vesk::CallerIdReport> &reports);
+    void queueCalls(const std::vector<telephony::CallerIdReport> &reports);
     void announceQueued();
     // Opens the port of "ComPort" and switches caller-ID reporting on.
     bool listen();
@@ -66,7 +68,9 @@ private:
     serial::SerialPort *port_ = nullptr;
     QTimer *quiet_ = nullptr;
     QTimer *reopen_ = nullptr;
-    std::deque<Vesk::CallerIdReport> queued_;
-    Vesk::CallerIdParser parser_;
+    std::deque<telephony::CallerIdReport> queued_;
+    telephony::CallerIdParser parser_;
     QString number_, name_;
 };
+
+}  // namespace telephony

@@ -18,16 +18,16 @@
 #include "viroda/ViroDaPane.h"
 #include "viroda/rules/ViroDaDocument.h"
 
+namespace viroda {
+
 using Vesk::PlaceTwips;
 
-namespace Vesk {
 QString SignatureText;
 int SignatureResult = 0;
 
 QString SignatureFilePath() {
     return paths::JoinName(vb::Trim(books::ProgramFolder()), QStringLiteral("\\sig.txt"));
 }
-}  // namespace Vesk
 
 namespace {
 QPointer<Form9> g_form9;
@@ -83,11 +83,11 @@ void Form9::Form_Load() {
         move(area.x() + (area.width() - frameGeometry().width()) / 2,
              area.y() + (area.height() - frameGeometry().height()) / 2);
     }
-    const Vesk::DocumentLoad load = Vesk::LoadDocument(Vesk::SignatureFilePath());
-    if (load.status == Vesk::DocumentLoad::TooLarge)
+    const viroda::DocumentLoad load = viroda::LoadDocument(viroda::SignatureFilePath());
+    if (load.status == viroda::DocumentLoad::TooLarge)
         dialogs::MsgBox(QStringLiteral("Signature file is too large."), dialogs::vbOKOnly | dialogs::vbInformation,
                         QStringLiteral("File Exceeded Maximum Length."));
-    else if (load.status == Vesk::DocumentLoad::Failed)
+    else if (load.status == viroda::DocumentLoad::Failed)
         dialogs::MsgBox(load.error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
     else
         Text1->setPlainText(load.text);
@@ -98,18 +98,18 @@ void Form9::Command1_Click() {
     QString text = Text1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     // Declined: the window stays open with the text as typed.
-    if (!Vesk::AgreeToCharactersOutside(text, encoding_, Vesk::SignatureFilePath())) return;
-    Vesk::SignatureText = Vesk::DocumentText(text);
-    Vesk::SignatureResult = 1;
+    if (!viroda::AgreeToCharactersOutside(text, encoding_, viroda::SignatureFilePath())) return;
+    viroda::SignatureText = viroda::DocumentText(text);
+    viroda::SignatureResult = 1;
     QString error;
-    if (!Vesk::SaveDocument(Vesk::SignatureFilePath(), text, encoding_, &error))
+    if (!viroda::SaveDocument(viroda::SignatureFilePath(), text, encoding_, &error))
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
     hide();
     deleteLater();
 }
 
 void Form9::Command2_Click() {
-    Vesk::SignatureResult = 2;
+    viroda::SignatureResult = 2;
     hide();
     deleteLater();
 }
@@ -122,3 +122,5 @@ void Form9::reject() {
 void Form9::closeEvent(QCloseEvent *event) {
     event->accept();
 }
+
+}  // namespace viroda

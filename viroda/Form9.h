@@ -10,14 +10,14 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-namespace Vesk {
+namespace viroda {
+
 // The signature confirmed with OK; the merge print empties it at its end.
 extern QString SignatureText;
 // 0 no answer yet, 1 OK, 2 Cancel.
 extern int SignatureResult;
 // "sig.txt" in the program folder.
 QString SignatureFilePath();
-}  // namespace Vesk
 
 class Form9 : public QDialog {
     Q_OBJECT
@@ -45,5 +45,7 @@ protected:
 private:
     Form9();
     // The encoding of "sig.txt" as it was read, which OK writes back.
-    Vesk::DocumentEncoding encoding_ = Vesk::DocumentEncoding::Windows1252;
+    viroda::DocumentEncoding encoding_ = viroda::DocumentEncoding::Windows1252;
 };
+
+}  // namespace viroda

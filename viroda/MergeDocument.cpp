@@ -20,7 +20,7 @@
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/ViroDaDocument.h"
 
-namespace Vesk {
+namespace viroda {
 
 namespace {
 
@@ -57,16 +57,16 @@ void PrintMergeDocument(QPlainTextEdit *box) {
         return;
     }
 
-    ShowHint(QStringLiteral("Please Wait While Printing..."));
-    ShowPrinterBusy(true);
-    const QString bookPath = BookFilePath(CurrentBook == 2 ? WhiteBookFile : YellowBookFile);
+    Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
+    Vesk::ShowPrinterBusy(true);
+    const QString bookPath = books::BookFilePath(Vesk::CurrentBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     MergeList entries;
     QString error;
     int counted = 0;
     // Events run while the book is read, every few records: enough for the
     // program to answer, little enough for a book of many entries.
     const bool read = CollectMergeEntries(
-        bookPath, OptionIsOnStrictly(LetterTabOption), StoredText(DefaultSalOption), entries,
+        bookPath, OptionIsOnStrictly(Vesk::LetterTabOption), StoredText(Vesk::DefaultSalOption), entries,
         [&counted] {
             if (++counted % 256 == 0) QCoreApplication::processEvents();
         },
@@ -79,8 +79,8 @@ void PrintMergeDocument(QPlainTextEdit *box) {
     if (read && source) {
         p.setOrientation(printer::vbPRORPortrait);
         p.setScaleMode(printer::vbInches);
-        ShowHint(QStringLiteral("Printing: Merge Document   Page 1"));
-        ShowHint(QStringLiteral("Printing: Merge Document"));
+        Vesk::ShowHint(QStringLiteral("Printing: Merge Document   Page 1"));
+        Vesk::ShowHint(QStringLiteral("Printing: Merge Document"));
 
         MergeLetterStyle style;
         QString text = source->document()->toRawText();
@@ -93,18 +93,18 @@ void PrintMergeDocument(QPlainTextEdit *box) {
         style.signature = SignatureText;
         // Events run before each letter, so the busy icon can cancel the run.
         PrintMergeLetters(entries, style, [] {
-            ShowHint(QStringLiteral("Please Wait While Printing..."));
+            Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
             QCoreApplication::processEvents();
         });
     }
 
     p.EndDoc();
-    ShowPrinterBusy(false);
-    ShowHint(WorkEndedHint);
-    PrintCancel = 0;
+    Vesk::ShowPrinterBusy(false);
+    Vesk::ShowHint(Vesk::WorkEndedHint);
+    Vesk::PrintCancel = 0;
     p.setOrientation(orientation);
     SignatureText.clear();
     g_running = false;
 }
 
-}  // namespace Vesk
+}  // namespace viroda

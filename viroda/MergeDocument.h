@@ -1,9 +1,11 @@
 #pragma once
-// The merge print of the VirOda text to every live entry of the book that
-// CurrentBook names, started by the print dialog once per book.
+
 class QPlainTextEdit;
 
-namespace Vesk {
+namespace viroda {
+
+// The merge print of the VirOda text to every live entry of the book that
+// CurrentBook names, started by the print dialog once per book.
 
 // Asks for the signature (Form9) and waits for the answer while the program
 // stays usable; on OK prints one letter per entry, in key order, with the box's
@@ -14,4 +16,4 @@ void PrintMergeDocument(QPlainTextEdit *box);
 // True while a merge print waits for its signature or prints.
 bool MergePrintRunning();
 
-}  // namespace Vesk
+}  // namespace viroda

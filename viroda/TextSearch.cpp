@@ -14,6 +14,8 @@
 #include "viroda/rules/TextFind.h"
 #include "viroda/rules/ViroDaDocument.h"
 
+namespace viroda {
+
 using Vesk::PlaceTwips;
 
 namespace {
@@ -76,7 +78,7 @@ void TextSearch::search(int start) {
     if (!box_) return;
     const QString text = editorText(box_);
     const QString searchText = Text1->text();
-    const int hit = Vesk::FindText(Vesk::DocumentText(text), searchText, Check1->isChecked(), start);
+    const int hit = viroda::FindText(viroda::DocumentText(text), searchText, Check1->isChecked(), start);
     if (hit == 0) {
         dialogs::MsgBox(QStringLiteral("Text not found."), dialogs::vbOKOnly | dialogs::vbInformation,
                         QStringLiteral("Search Complete"));
@@ -86,8 +88,8 @@ void TextSearch::search(int start) {
     const int selStart = hit - 1;
     const int selEnd = selStart + static_cast<int>(searchText.size());
     QTextCursor cursor(box_->document());
-    cursor.setPosition(Vesk::EditorPosition(text, selStart));
-    cursor.setPosition(Vesk::EditorPosition(text, selEnd, true), QTextCursor::KeepAnchor);
+    cursor.setPosition(viroda::EditorPosition(text, selStart));
+    cursor.setPosition(viroda::EditorPosition(text, selEnd, true), QTextCursor::KeepAnchor);
     box_->setTextCursor(cursor);
     Vesk::FindPosition = hit + static_cast<int>(searchText.size());
 }
@@ -95,11 +97,11 @@ void TextSearch::search(int start) {
 void TextSearch::Command1_Click() {
     if (!box_) return;
     const QString text = editorText(box_);
-    search(Vesk::FindStart(Vesk::DocumentPosition(text, box_->textCursor().selectionStart())));
+    search(viroda::FindStart(viroda::DocumentPosition(text, box_->textCursor().selectionStart())));
 }
 
 void TextSearch::Command2_Click() {
-    search(Vesk::FindNextStart(Vesk::FindPosition));
+    search(viroda::FindNextStart(Vesk::FindPosition));
 }
 
 void TextSearch::Command3_Click() {
@@ -115,3 +117,5 @@ void TextSearch::reject() {
 void TextSearch::closeEvent(QCloseEvent *event) {
     event->accept();
 }
+
+}  // namespace viroda

@@ -9,6 +9,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
+namespace viroda {
+
 class TextSearch : public QDialog {
     Q_OBJECT
 public:
@@ -41,3 +43,5 @@ private:
 
     QPointer<QPlainTextEdit> box_;
 };
+
+}  // namespace viroda

@@ -26,20 +26,22 @@
 #include "viroda/rules/ViroDaDocument.h"
 
 namespace Vesk {
-
 int VirOdaLeft = 0;
 int VirOdaTop = 0;
 int VirOdaWidth = 0;
 int VirOdaHeight = 0;
+}  // namespace Vesk
+
+namespace viroda {
 
 namespace {
 
-constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondialog::cdlOFNHideReadOnly |
-                                    commondialog::cdlOFNNoChangeDir | commondialog::cdlOFNOverwritePrompt |
-                                    commondialog::cdlOFNPathMustExist;  // 6158
-constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog::cdlCFPrinterFonts |
-                                  commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
-                                  commondialog::cdlCFForceFontExist;  // 74499
+constexpr int DocumentDialogFlags = ::commondialog::cdlOFNFileMustExist | ::commondialog::cdlOFNHideReadOnly |
+                                    ::commondialog::cdlOFNNoChangeDir | ::commondialog::cdlOFNOverwritePrompt |
+                                    ::commondialog::cdlOFNPathMustExist;  // 6158
+constexpr int DocumentFontFlags = ::commondialog::cdlCFScreenFonts | ::commondialog::cdlCFPrinterFonts |
+                                  ::commondialog::cdlCFEffects | ::commondialog::cdlCFApply | ::commondialog::cdlCFLimitSize |
+                                  ::commondialog::cdlCFForceFontExist;  // 74499
 
 QString boxText(const ViroDaControls &c) {
     // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
@@ -63,7 +65,7 @@ void setEncoding(const ViroDaControls &c, DocumentEncoding encoding) {
 }
 
 bool maximised(const ViroDaControls &c) {
-    return PixelsToTwips(c.Text4->width()) > ViroDaTitleWidthTwips;
+    return Vesk::PixelsToTwips(c.Text4->width()) > ViroDaTitleWidthTwips;
 }
 
 void prepareFileDialog(commondialog::CommonDialog &d) {
@@ -108,7 +110,7 @@ QString contactLine(const ViroDaControls &c) {
 }
 
 std::optional<books::ContactRecord> selectedEntry(const QString &line) {
-    return FindEntryRecord(books::BookFilePath(CurrentBookFile), line);
+    return FindEntryRecord(books::BookFilePath(Vesk::CurrentBookFile), line);
 }
 
 }  // namespace
@@ -169,21 +171,21 @@ void LoadKeptVirOda(const ViroDaControls &c, const QString &path) {
 }
 
 void NewVirOda(const ViroDaControls &c) {
-    if (VirOdaChanged == 1) {
+    if (Vesk::VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
         // A save that did not happen keeps the text.
         if (answer == dialogs::vbYes && !SaveVirOda(c)) return;
-        VirOdaChanged = 0;
+        Vesk::VirOdaChanged = 0;
     }
     setBoxText(c, QString());
     setEncoding(c, DocumentEncoding::Windows1252);
     SetViroDaCaption(c, UntitledCaption);
-    StoreOption(DocOption, QString());
+    StoreOption(Vesk::DocOption, QString());
 }
 
 void OpenTextFile(const ViroDaControls &c) {
-    if (VirOdaChanged == 1) {
+    if (Vesk::VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral("Are you sure you want to open a text file? Doing so will clear VirOda's contents."),
             dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Open File?"));
@@ -193,12 +195,12 @@ void OpenTextFile(const ViroDaControls &c) {
     prepareFileDialog(d);
     if (!d.ShowOpen()) {
         forgetDocument(d);
-        StoreOption(DocOption, QString());
+        StoreOption(Vesk::DocOption, QString());
         return;
     }
     if (loadIntoBox(c, d.FileName, QStringLiteral("The file you selected is too large.")) != Loaded::Yes) return;
     SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
-    StoreOption(DocOption, d.FileName);
+    StoreOption(Vesk::DocOption, d.FileName);
 }
 
 bool SaveVirOda(const ViroDaControls &c) {
@@ -214,16 +216,16 @@ bool SaveVirOda(const ViroDaControls &c) {
     if (!AgreeToCharactersOutside(text, encoding, d.FileName)) return false;
     const QString before = c.Label4->text();
     SetViroDaCaption(c, QStringLiteral("VirOda: Saving"));
-    ShowHint(QStringLiteral("Saving ..."));
+    Vesk::ShowHint(QStringLiteral("Saving ..."));
     QString error;
     const bool saved = SaveDocument(d.FileName, text, encoding, &error);
-    ShowHint(WorkEndedHint);
+    Vesk::ShowHint(Vesk::WorkEndedHint);
     if (!saved) {
         SetViroDaCaption(c, before);
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
         return false;
     }
-    VirOdaChanged = 0;
+    Vesk::VirOdaChanged = 0;
     SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
     return true;
 }
@@ -243,20 +245,20 @@ void ChooseVirOdaFont(const ViroDaControls &c) {
     if (!vb::Trim(d.FontName).isEmpty()) f.setFamily(d.FontName);
     c.Text4->setFont(f);
 
-    StoreFont(DocFontOption, c.Text4->font().family(), c.Text4->font().pointSizeF(),
+    StoreFont(Vesk::DocFontOption, c.Text4->font().family(), c.Text4->font().pointSizeF(),
               colors::ToBgr(c.Text4->palette().color(QPalette::Text)));
 }
 
 void MaximizeVirOda(const ViroDaControls &c) {
     c.Command1->hide();
     const QRect g = c.Text4->geometry();
-    VirOdaLeft = PixelsToTwips(g.x());
-    VirOdaHeight = PixelsToTwips(g.height());
-    VirOdaWidth = PixelsToTwips(g.width());
-    VirOdaTop = PixelsToTwips(g.y());
+    Vesk::VirOdaLeft = Vesk::PixelsToTwips(g.x());
+    Vesk::VirOdaHeight = Vesk::PixelsToTwips(g.height());
+    Vesk::VirOdaWidth = Vesk::PixelsToTwips(g.width());
+    Vesk::VirOdaTop = Vesk::PixelsToTwips(g.y());
     c.PictureMax->hide();
     c.Text4->hide();
-    PlaceTwips(c.Text4, 0, 400, PixelsToTwips(c.Window->width()) - 100, PixelsToTwips(c.Window->height()) - 1500);
+    Vesk::PlaceTwips(c.Text4, 0, 400, Vesk::PixelsToTwips(c.Window->width()) - 100, Vesk::PixelsToTwips(c.Window->height()) - 1500);
     c.Text4->show();
     // Over every control of the panes it covers.
     c.Text4->raise();
@@ -274,7 +276,7 @@ void RestoreVirOda(const ViroDaControls &c) {
     c.PictureMin->hide();
     c.Window->setWindowTitle(MainWindowTitle);
     c.Text4->hide();
-    PlaceTwips(c.Text4, VirOdaLeft, VirOdaTop, VirOdaWidth, VirOdaHeight);
+    Vesk::PlaceTwips(c.Text4, Vesk::VirOdaLeft, Vesk::VirOdaTop, Vesk::VirOdaWidth, Vesk::VirOdaHeight);
     c.Text4->show();
     c.PictureMax->show();
     c.Command1->show();
@@ -295,21 +297,21 @@ void PrintVirOda(const ViroDaControls &c) {
     job.fontSize = c.Text4->font().pointSizeF();
     job.color = colors::ToBgr(c.Text4->palette().color(QPalette::Text));
     job.title = c.CMDialog1->FileTitle;
-    job.header = OptionIsOnStrictly(HeaderOption);
-    job.wordwrap = OptionIsOnStrictly(WordwrapOption);
-    PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { ShowPrinterBusy(shown); }});
+    job.header = OptionIsOnStrictly(Vesk::HeaderOption);
+    job.wordwrap = OptionIsOnStrictly(Vesk::WordwrapOption);
+    PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { Vesk::ShowPrinterBusy(shown); }});
     printing = false;
 }
 
 void viewmnu_Click(const ViroDaControls &c) {
-    if (VirOdaChanged == 1) {
+    if (Vesk::VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral(
                 "Are you sure you wish to view/annotate the phone log? Doing so will clear VirOda's contents."),
             dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("View Phone Log?"));
         if (answer != dialogs::vbYes) return;
     }
-    const QString path = PhoneLogFile();
+    const QString path = telephony::PhoneLogFile();
     if (loadIntoBox(c, path, QStringLiteral("The phone log is too large.")) != Loaded::Yes) return;
     c.CMDialog1->FileName = path;
     SetViroDaCaption(c, QStringLiteral("VirOda - PHONELOG.TXT"));
@@ -321,7 +323,7 @@ void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString
         // A line that names no entry of the book appends nothing.
         if (const auto entry = selectedEntry(selected))
             AppendViroDaText(
-                c, LetterHeading(entry->view(), OptionIsOnStrictly(LetterTabOption), StoredText(DefaultSalOption)));
+                c, LetterHeading(entry->view(), OptionIsOnStrictly(Vesk::LetterTabOption), StoredText(Vesk::DefaultSalOption)));
     }
     if (!toDoLine.isEmpty() && toDoLine == value) AppendViroDaText(c, CrLf + toDoLine);
 }
@@ -333,8 +335,8 @@ void CreateBusinessLetter(const ViroDaControls &c) {
 void InsertFullEntryData(const ViroDaControls &c) {
     const auto entry = selectedEntry(contactLine(c));
     if (!entry) return;
-    AppendViroDaText(c, FullEntryData(entry->view(), OptionIsOnStrictly(LetterTelOption), CustomFieldCaption(1),
-                                      CustomFieldCaption(2)));
+    AppendViroDaText(c, FullEntryData(entry->view(), OptionIsOnStrictly(Vesk::LetterTelOption), Vesk::CustomFieldCaption(1),
+                                      Vesk::CustomFieldCaption(2)));
 }
 
-}  // namespace Vesk
+}  // namespace viroda

@@ -12,11 +12,19 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
+namespace Vesk {
+// The VirOda box's normal place in twips, kept while it is maximised.
+extern int VirOdaLeft;
+extern int VirOdaTop;
+extern int VirOdaWidth;
+extern int VirOdaHeight;
+}  // namespace Vesk
+
 namespace commondialog {
 class CommonDialog;
-}
+}  // namespace commondialog
 
-namespace Vesk {
+namespace viroda {
 
 struct ViroDaControls {
     QWidget *Window = nullptr;  // the main window: its title, width and height
@@ -35,12 +43,6 @@ struct ViroDaControls {
     // The to-do list's selected line, "" when none or when its window is closed.
     std::function<QString()> ToDoLine;
 };
-
-// The box's normal place in twips, kept while it is maximised.
-extern int VirOdaLeft;
-extern int VirOdaTop;
-extern int VirOdaWidth;
-extern int VirOdaHeight;
 
 inline const QString MainWindowTitle = QStringLiteral("Ruq Tavrel & Kivorama");
 inline const QString UntitledCaption = QStringLiteral("VirOda - Untitled");
@@ -91,4 +93,4 @@ void InsertFullEntryData(const ViroDaControls &c);
 // Appends at the end of the text, whatever the caret, without a line break before.
 void AppendViroDaText(const ViroDaControls &c, const QString &text);
 
-}  // namespace Vesk
+}  // namespace viroda

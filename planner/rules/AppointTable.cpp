@@ -1,6 +1,8 @@
 #include "planner/rules/AppointTable.h"
 
-namespace Vesk::appoint {
+namespace planner {
+
+namespace appoint {
 
 const DataControl::TableShape &Shape() {
     static const DataControl::TableShape shape{
@@ -34,4 +36,6 @@ QString DayText(const QDate &day) {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-}  // namespace Vesk::appoint
+}  // namespace appoint
+
+}  // namespace planner

@@ -8,7 +8,9 @@
 
 #include "platform/datacontrol/DataControl.h"
 
-namespace Vesk::appoint {
+namespace planner {
+
+namespace appoint {
 
 inline const QString kTagVariant = QStringLiteral("TagVariant");
 inline const QString kDate = QStringLiteral("Date");
@@ -32,4 +34,6 @@ DataControl::Condition WithTag(const QString &tag);
 // The stored text of a day.
 QString DayText(const QDate &day);
 
-}  // namespace Vesk::appoint
+}  // namespace appoint
+
+}  // namespace planner

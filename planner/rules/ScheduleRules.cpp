@@ -6,7 +6,7 @@
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace planner {
 
 QString SchedulePrefix(ScheduleCommand command, const QString &otherAnswer) {
     switch (command) {
@@ -61,7 +61,7 @@ bool ScheduledContactMatches(books::RecordView r, const QString &line) {
            r.trimmed(books::Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
 }
 
-int FindScheduledContact(const BookFile &book, const QString &line, int listed) {
+int FindScheduledContact(const books::BookFile &book, const QString &line, int listed) {
     const auto found = books::FindListed(book, line, listed, [&](books::RecordView r) { return ScheduledContactMatches(r, line); });
     return found ? found->number : 0;
 }
@@ -78,4 +78,4 @@ QString AppointmentText(const QString &prefix, books::RecordView r) {
     return prefix + AppointmentNamePart(r) + u' ' + FieldText(r, books::Field::HomePhone);
 }
 
-}  // namespace Vesk
+}  // namespace planner

@@ -5,9 +5,11 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
-
+namespace books {
 class BookFile;
+}  // namespace books
+
+namespace planner {
 
 // In menu order.
 enum class ScheduleCommand { ScheduleMeeting, Meeting, Call, Lunch, Dinner, Appointment, Visit, Go, Other };
@@ -30,7 +32,7 @@ bool ScheduledContactMatches(books::RecordView r, const QString &line);
 // The record of the book that the line names: record `listed` (the one the line
 // was made from) while it still holds that entry, else the first that matches; 0
 // for none.
-int FindScheduledContact(const BookFile &book, const QString &line, int listed = 0);
+int FindScheduledContact(const books::BookFile &book, const QString &line, int listed = 0);
 
 // The contact as the appointment names it: the company for an entry without
 // last name, else first and last name; its first "&" reads "+".
@@ -38,4 +40,4 @@ QString AppointmentNamePart(books::RecordView r);
 // The prefix, the name part, a blank and the home phone.
 QString AppointmentText(const QString &prefix, books::RecordView r);
 
-}  // namespace Vesk
+}  // namespace planner

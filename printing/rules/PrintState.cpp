@@ -6,7 +6,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 
-namespace Vesk {
+namespace printing {
 
 int ListingMode = 0;
 int ReportMode = 0;
@@ -19,9 +19,6 @@ QString ZipBarcode;
 QString FieldZip;
 QString FieldAddress2;
 
-}  // namespace Vesk
-
-namespace printing {
 namespace {
 bool g_running = false;
 }
@@ -51,9 +48,6 @@ QString HeadingDate() {
     return QString::asprintf("%02d-%02d-%04d", d.month(), d.day(), d.year());
 }
 
-}  // namespace printing
-
-namespace printing {
 namespace {
 std::function<void(int)> &pauseHook() {
     static std::function<void(int)> hook;

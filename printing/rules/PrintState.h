@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-namespace Vesk {
+namespace printing {
 
 // 1 while the print dialog was opened for the telecommunications listing, or
 // for the complete report; 0 otherwise.
@@ -26,10 +26,6 @@ extern QString ZipBarcode;
 extern QString FieldZip;
 // The third address line of the last envelope's entry.
 extern QString FieldAddress2;
-
-}  // namespace Vesk
-
-namespace printing {
 
 // The program's title, which the status panel shows again when a job ends.
 inline const QString ProgramStatusTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
@@ -58,10 +54,6 @@ void RefuseWhilePrinting();
 
 // Today's date as the report headings show it: mm-dd-yyyy.
 QString HeadingDate();
-
-}  // namespace printing
-
-namespace printing {
 
 // The pause between the two books of a "Both" job: the program waits without
 // answering events. Tests replace the wait.

@@ -356,15 +356,15 @@ const Style &StyleOf(ReportKind kind, PageStyle style) {
 }
 
 QString Heading(const Style &s, bool first, const QString &date) {
-    return QLatin1String(s.headPrefix) + QString::number(Vesk::TotalEntries) +
-           QLatin1String(first ? s.firstMiddle : s.laterMiddle) + Vesk::BookTitle +
+    return QLatin1String(s.headPrefix) + QString::number(printing::TotalEntries) +
+           QLatin1String(first ? s.firstMiddle : s.laterMiddle) + printing::BookTitle +
            QString(first ? s.firstBlanks : s.laterBlanks, QLatin1Char(' ')) + date + QStringLiteral("     Page # ") +
-           QString::number(Vesk::PageNumber) + QStringLiteral(" of ") + QString::number(Vesk::PageCount);
+           QString::number(printing::PageNumber) + QStringLiteral(" of ") + QString::number(printing::PageCount);
 }
 
 QString PageStatus(const Style &s) {
-    return QLatin1String(s.progress) + QStringLiteral("   Page ") + QString::number(Vesk::PageNumber) +
-           QStringLiteral(" of ") + QString::number(Vesk::PageCount);
+    return QLatin1String(s.progress) + QStringLiteral("   Page ") + QString::number(printing::PageNumber) +
+           QStringLiteral(" of ") + QString::number(printing::PageCount);
 }
 
 }  // namespace
@@ -394,7 +394,7 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
         finishQuietly();
         return;
     }
-    Vesk::BookTitle = book == 2 ? QStringLiteral("White Pages") : QStringLiteral("Yellow Pages");
+    printing::BookTitle = book == 2 ? QStringLiteral("White Pages") : QStringLiteral("Yellow Pages");
     CollectedBook entries(ReportFields(kind));
     if (!CollectBook(path, entries)) {
         finishQuietly();
@@ -408,9 +408,9 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
 
     printer::PrinterObject &p = printer::Printer();
     const int keptOrientation = p.Orientation();
-    p.setOrientation(printer::vbPRORPortrait);
-    Vesk::PrintLine = host.listFontName();
-    Vesk::PageNumber = 1;
+    p.setOrientation(::printer::vbPRORPortrait);
+    printing::PrintLine = host.listFontName();
+    printing::PageNumber = 1;
     host.setStatus(QLatin1String(st.progress) + QStringLiteral("   Page 1"));
 
     double entrySize = st.entrySize;
@@ -418,8 +418,8 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
         entrySize = host.listFontSize();
         if (entrySize >= 11 || entrySize <= 0) entrySize = 10;
     }
-    p.setScaleMode(printer::vbInches);
-    p.setFontName(Vesk::PrintLine);
+    p.setScaleMode(::printer::vbInches);
+    p.setFontName(printing::PrintLine);
     p.setForeColor(host.listTextColor());
     p.setFontSize(entrySize);
     const double lineHeight = p.TextHeight(QStringLiteral("Sample"));
@@ -469,9 +469,9 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
                 measure.y = st.entryTop;
             }
         }
-        Vesk::PageCount = page;
+        printing::PageCount = page;
     }
-    Vesk::TotalEntries = static_cast<int>(count);
+    printing::TotalEntries = static_cast<int>(count);
 
     // Every page's heading carries the date the run began.
     const QString date = HeadingDate();
@@ -488,16 +488,16 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     const bool eventsEachEntry = kind == ReportKind::Listing && style == PageStyle::Mini;
     CollectedBook::Text text;
     for (size_t i = 0; i < count; ++i) {
-        if (pageOf[i] != Vesk::PageNumber || eventsEachEntry) {
+        if (pageOf[i] != printing::PageNumber || eventsEachEntry) {
             host.processEvents();
             if (Vesk::PrintCancel == 1) break;
         }
-        if (pageOf[i] != Vesk::PageNumber) {
+        if (pageOf[i] != printing::PageNumber) {
             p.NewPage();
-            p.setScaleMode(printer::vbInches);
-            p.setFontName(Vesk::PrintLine);
+            p.setScaleMode(::printer::vbInches);
+            p.setFontName(printing::PrintLine);
             p.setFontSize(st.laterHeadSize);
-            ++Vesk::PageNumber;
+            ++printing::PageNumber;
             host.setStatus(PageStatus(st));
             p.setCurrentX(st.laterHeadX);
             p.setCurrentY(st.laterHeadY);

@@ -19,7 +19,7 @@
 
 namespace printer {
 class PrinterObject;
-}
+}  // namespace printer
 
 namespace printing {
 

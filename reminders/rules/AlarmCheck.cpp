@@ -12,7 +12,7 @@
 #include "reminders/rules/WeeklyTasks.h"
 #include "common/Vesk.h"
 
-namespace Vesk {
+namespace reminders {
 
 namespace {
 QString currentMinute() {
@@ -25,8 +25,8 @@ bool matchesNow(const QString &storedTime) {
 }  // namespace
 
 void PlayAlarmSound() {
-    const QString path = StoredText(AlarmSoundOption);
-    if (FileExists(path)) {
+    const QString path = StoredText(Vesk::AlarmSoundOption);
+    if (Vesk::FileExists(path)) {
         sound::PlayWave(path);
         return;
     }
@@ -104,4 +104,4 @@ void AlarmCheck::announceWeeklyTasks() {
     }
 }
 
-}  // namespace Vesk
+}  // namespace reminders

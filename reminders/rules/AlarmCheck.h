@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-namespace Vesk {
+namespace reminders {
 
 // The wave file of "AlarmSound" played without waiting, or three beeps when
 // that file is missing.
@@ -41,4 +41,4 @@ private:
     QSet<QString> unremovable_;
 };
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -2,7 +2,7 @@
 
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace reminders {
 
 namespace {
 QString alarmKey(const QString &day) {
@@ -100,4 +100,4 @@ SnoozeTarget SnoozeFrom(const QDateTime &now, int minutes) {
     return {AlarmDayText(t.date()), AlarmTimeText(t.time())};
 }
 
-}  // namespace Vesk
+}  // namespace reminders

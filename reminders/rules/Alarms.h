@@ -9,7 +9,7 @@
 
 #include "reminders/rules/ReminderStore.h"
 
-namespace Vesk {
+namespace reminders {
 
 struct DayAlarm {
     int number = 0;
@@ -52,4 +52,4 @@ struct SnoozeTarget {
 };
 SnoozeTarget SnoozeFrom(const QDateTime &now, int minutes);
 
-}  // namespace Vesk
+}  // namespace reminders

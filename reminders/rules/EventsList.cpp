@@ -6,7 +6,7 @@
 #include "platform/text/VbText.h"
 #include "reminders/rules/ReminderLists.h"
 
-namespace Vesk {
+namespace reminders {
 
 namespace {
 // "In  1 Day - ", "In  2 Days - ": the number carries the blank that stands
@@ -44,4 +44,4 @@ QStringList BuildEventsList(const QDate &today, int eventDays) {
     return lines;
 }
 
-}  // namespace Vesk
+}  // namespace reminders

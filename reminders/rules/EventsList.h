@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace Vesk {
+namespace reminders {
 
 // The days ahead of the setting "EventDays": its leading number, whole days
 // only; nothing readable, or below 1, is none.
@@ -14,4 +14,4 @@ int EventDaysAhead(const QString &setting);
 // Empty when nothing falls on those dates (the window then shows "No Events Today.").
 QStringList BuildEventsList(const QDate &today, int eventDays);
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -4,7 +4,7 @@
 
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace reminders {
 
 namespace {
 const std::array<const char *, 12> kMonths = {"January", "February", "March",     "April",   "May",      "June",
@@ -121,4 +121,4 @@ MonthlyLine SplitMonthlyLine(const QString &line) {
     return {vb::Trim(line.left(p)), vb::Trim(line.mid(p + separator.size()))};
 }
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -9,7 +9,7 @@
 
 #include "reminders/rules/ReminderStore.h"
 
-namespace Vesk {
+namespace reminders {
 
 // 1 "January" .. 12 "December", whatever the user's language; "" outside 1..12.
 QString EnglishMonthName(int month);
@@ -54,4 +54,4 @@ struct MonthlyLine {
 };
 MonthlyLine SplitMonthlyLine(const QString &line);
 
-}  // namespace Vesk
+}  // namespace reminders

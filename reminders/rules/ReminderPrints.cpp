@@ -5,7 +5,7 @@
 #include "platform/text/VbText.h"
 #include "common/Sorts.h"
 
-namespace Vesk {
+namespace reminders {
 
 void PrintTodoList(const QString &fontName, const QStringList &lines, const QDate &today) {
     printer::PrinterObject &p = printer::Printer();
@@ -47,13 +47,13 @@ void PrintDayEvents(const DayEventsPage &page) {
     const int count = static_cast<int>(page.appointments.size());
     for (int i = 0; i < count; ++i) {
         const DayAppointment &a = page.appointments[size_t(i)];
-        EventLines[i] = vb::Trim(a.begin) + QStringLiteral(" - ") + vb::Trim(a.end) + QStringLiteral("\r\n") +
+        Vesk::EventLines[i] = vb::Trim(a.begin) + QStringLiteral(" - ") + vb::Trim(a.end) + QStringLiteral("\r\n") +
                         vb::Trim(a.text) + QStringLiteral("\r\n");
     }
     if (count >= 2) SORTS::SortEventLines(0, count - 1, 5);
 
     for (int i = 0; i < count; ++i) {
-        const QString &entry = EventLines[i];
+        const QString &entry = Vesk::EventLines[i];
         const qsizetype cr = entry.indexOf(QLatin1Char('\r'));
         const QString head = vb::Trim(entry.left(cr));
         const QString body = vb::Trim(entry.mid(cr + 2));
@@ -66,4 +66,4 @@ void PrintDayEvents(const DayEventsPage &page) {
     p.EndDoc();
 }
 
-}  // namespace Vesk
+}  // namespace reminders

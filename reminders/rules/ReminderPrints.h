@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace Vesk {
+namespace reminders {
 
 // Title "Task Manager - To Do" and the long date in 14 pt, two empty lines,
 // then every line in 11 pt, in the list's font.
@@ -35,4 +35,4 @@ struct DayEventsPage {
 // text (so by begin time): the time range in bold, its text, two empty lines.
 void PrintDayEvents(const DayEventsPage &page);
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -12,21 +12,21 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace reminders {
 
 Q_LOGGING_CATEGORY(lcReminderStore, "dorvane.reminders", QtCriticalMsg)
 
 QString ReadReminderSetting(const QString &key) {
-    return QuerySettingValue(HKEY_LOCAL_MACHINE, key, QString());
+    return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, key, QString());
 }
 
 void WriteReminderSetting(const QString &key, const QString &value) {
-    CreateSettingKey(key, HKEY_LOCAL_MACHINE);
-    SetSettingValue(key, QString(), value, REG_SZ);
+    Vesk::CreateSettingKey(key, Vesk::HKEY_LOCAL_MACHINE);
+    Vesk::SetSettingValue(key, QString(), value, Vesk::REG_SZ);
 }
 
 void DeleteReminderSetting(const QString &key) {
-    DeleteSettingValue(HKEY_LOCAL_MACHINE, key);
+    Vesk::DeleteSettingValue(Vesk::HKEY_LOCAL_MACHINE, key);
 }
 
 QString CountText(int count) {
@@ -63,21 +63,21 @@ QString NormaliseTime(const QString &text) {
 }
 
 ListChange ChangeReminders(const std::function<bool()> &change) {
-    switch (ChangeSettingsTogether(change)) {
-        case SettingsOutcome::Kept:
+    switch (Vesk::ChangeSettingsTogether(change)) {
+        case Vesk::SettingsOutcome::Kept:
             return ListChange::Done;
-        case SettingsOutcome::GivenUp:
+        case Vesk::SettingsOutcome::GivenUp:
             qCInfo(lcReminderStore) << "a reminder change found its item gone and changed nothing";
             return ListChange::NotFound;
-        case SettingsOutcome::NotKept:
+        case Vesk::SettingsOutcome::NotKept:
             break;
     }
-    qCWarning(lcReminderStore).noquote() << "a reminder change was not kept:" << SettingsFailure();
+    qCWarning(lcReminderStore).noquote() << "a reminder change was not kept:" << Vesk::SettingsFailure();
     return ListChange::NotKept;
 }
 
 void TellReminderNotKept(const QString &what, const QString &after) {
-    dialogs::MsgBox(what + QStringLiteral("\r\n\r\n") + SettingsFailure() + QStringLiteral(".\r\n\r\n") + after,
+    dialogs::MsgBox(what + QStringLiteral("\r\n\r\n") + Vesk::SettingsFailure() + QStringLiteral(".\r\n\r\n") + after,
                     dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
@@ -131,4 +131,4 @@ ListChange RemoveFoundSlot(const SlotFamily &family, const std::function<int()> 
     });
 }
 
-}  // namespace Vesk
+}  // namespace reminders

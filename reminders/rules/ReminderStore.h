@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace Vesk {
+namespace reminders {
 
 QString ReadReminderSetting(const QString &key);
 void WriteReminderSetting(const QString &key, const QString &value);
@@ -70,4 +70,4 @@ bool RemoveSlot(const SlotFamily &family, int n);
 // slot removed is the one found even with another copy changing the list.
 ListChange RemoveFoundSlot(const SlotFamily &family, const std::function<int()> &find);
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -4,7 +4,7 @@
 
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace reminders {
 
 namespace {
 const std::array<const char *, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
@@ -101,4 +101,4 @@ WeeklyLine SplitWeeklyLine(const QString &line) {
     return {vb::Trim(line.left(first)), vb::Trim(second < 0 ? rest : rest.left(second))};
 }
 
-}  // namespace Vesk
+}  // namespace reminders

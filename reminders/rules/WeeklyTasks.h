@@ -9,7 +9,7 @@
 
 #include "reminders/rules/ReminderStore.h"
 
-namespace Vesk {
+namespace reminders {
 
 // 1 "Sunday" .. 7 "Saturday", whatever the user's language; "" outside 1..7.
 QString WeeklyDayName(int number);
@@ -49,4 +49,4 @@ struct WeeklyLine {
 };
 WeeklyLine SplitWeeklyLine(const QString &line);
 
-}  // namespace Vesk
+}  // namespace reminders

@@ -7,7 +7,7 @@
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
-namespace Vesk {
+namespace telephony {
 
 std::vector<CallerIdReport> CallerIdParser::feed(const QByteArray &bytes) {
     std::vector<CallerIdReport> out;
@@ -153,4 +153,4 @@ QString CallReportSummary(books::RecordView r, bool company) {
     return vb::LTrim(lines.join(QStringLiteral("\r\n")));
 }
 
-}  // namespace Vesk
+}  // namespace telephony

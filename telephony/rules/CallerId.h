@@ -10,7 +10,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace telephony {
 
 struct CallerIdReport {
     QString number;
@@ -66,4 +66,4 @@ bool RecordMatchesReport(books::RecordView r, const CallReportKey &key);
 // The report window's summary of an entry, lines joined by CR LF.
 QString CallReportSummary(books::RecordView r, bool company);
 
-}  // namespace Vesk
+}  // namespace telephony

@@ -2,7 +2,7 @@
 
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace telephony {
 
 QString DialCommand(const QString &comType) {
     if (comType == QLatin1String("Tone") || comType.isEmpty()) return QStringLiteral("ATDT");
@@ -72,4 +72,4 @@ int KeypadKeyOf(QChar c) {
     return c.isNull() ? -1 : static_cast<int>(keys.indexOf(c));
 }
 
-}  // namespace Vesk
+}  // namespace telephony

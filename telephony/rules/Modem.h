@@ -4,7 +4,7 @@
 // local-area-code rule, which characters may reach the modem, and the texts sent.
 #include <QString>
 
-namespace Vesk {
+namespace telephony {
 
 inline constexpr const char *HangUpText = "ATH0";
 inline constexpr const char *CallerIdOnText = "AT#CID=1\r\n";
@@ -52,4 +52,4 @@ bool ModemAnswerOk(const QString &answer);
 QChar KeypadCharacter(int key);
 int KeypadKeyOf(QChar c);
 
-}  // namespace Vesk
+}  // namespace telephony

@@ -8,7 +8,7 @@
 #include "platform/text/Windows1252.h"
 #include "telephony/rules/Modem.h"
 
-namespace Vesk {
+namespace telephony {
 
 QString PhoneLogFile() {
     return paths::JoinName(books::ProgramFolder(), QString::fromLatin1(PhoneLogName));
@@ -34,4 +34,4 @@ bool AppendPhoneLog(const QString &direction, const QString &number, QString *er
     return true;
 }
 
-}  // namespace Vesk
+}  // namespace telephony

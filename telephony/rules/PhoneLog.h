@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-namespace Vesk {
+namespace telephony {
 
 inline constexpr const char *PhoneLogName = "\\phonelog.txt";
 
@@ -21,4 +21,4 @@ QString PhoneLogLine(const QDateTime &dateRead, const QDateTime &timeRead, const
 // cannot be opened or written.
 bool AppendPhoneLog(const QString &direction, const QString &number, QString *error = nullptr);
 
-}  // namespace Vesk
+}  // namespace telephony

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-using namespace Vesk;
 using namespace books;
 using testsupport::LiveKeys;
 using testsupport::Person;

@@ -15,7 +15,6 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
 using namespace books;
 using testsupport::Company;
 using testsupport::LiveKeys;

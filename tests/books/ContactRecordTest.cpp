@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vesk;
 using namespace books;
 
 TEST(ContactRecord, LayoutIsContiguousAnd1595Bytes) {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-using namespace Vesk;
 using namespace books;
 using entrytest::ExpectBox;
 using entrytest::Question;

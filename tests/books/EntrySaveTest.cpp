@@ -7,7 +7,6 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
 using namespace books;
 using entrytest::CompanyInput;
 using entrytest::ExpectBox;

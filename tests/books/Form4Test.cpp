@@ -25,6 +25,7 @@
 #include "tests/testsupport/RecordingPrinter.h"
 
 using books::Form4;
+using books::Other;
 using harness::CalendarHarness;
 using testsupport::Company;
 using testsupport::Person;
@@ -48,7 +49,7 @@ protected:
     void TearDown() override {
         books::SearchPauseEveryMs = 10;
         delete Form4::Existing();
-        delete books::Other::Existing();
+        delete Other::Existing();
     }
     Calendar &main() { return *h.window; }
     static void deferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -476,7 +477,7 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         Form4 *f = Form4::Open();
         main().List1->setCurrentRow(0);
         QTest::mouseClick(main().Command26, Qt::LeftButton);
-        books::Other *other = books::Other::Existing();
+        books::Other *other = Other::Existing();
         ASSERT_NE(other, nullptr);
         ASSERT_EQ(other->List1->count(), 2);
         other->List1->setCurrentRow(1);

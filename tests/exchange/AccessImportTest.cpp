@@ -229,7 +229,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    PlannerControls plannerControls() override { return {}; }
+    planner::PlannerControls plannerControls() override { return {}; }
 };
 
 // The wizard over an Access source: the table list without the "MS" tables, the

@@ -35,7 +35,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override { ++clears; }
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    PlannerControls plannerControls() override { return {}; }
+    planner::PlannerControls plannerControls() override { return {}; }
 };
 
 class Wizard : public ::testing::Test {

@@ -38,7 +38,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    PlannerControls plannerControls() override { return {}; }
+    planner::PlannerControls plannerControls() override { return {}; }
 };
 
 const QByteArray kTabHeader =

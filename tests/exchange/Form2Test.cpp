@@ -21,11 +21,11 @@ using namespace DATAIMP;
 namespace {
 
 struct PlannerHost : ExchangeHost {
-    PlannerControls c;
+    planner::PlannerControls c;
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    PlannerControls plannerControls() override { return c; }
+    planner::PlannerControls plannerControls() override { return c; }
 };
 
 TEST(PlannerImporter, OneRowPerListedDay) {
@@ -82,7 +82,7 @@ TEST(PlannerImporter, OneRowPerListedDay) {
     EXPECT_EQ(h.year->dayStyle(QDate(1998, 12, 16)), "Event");
 
     // The day view shows the imported row when that day is loaded.
-    SelectedDateText = "12/14/1998";
+    planner::SelectedDateText = "12/14/1998";
     LoadDayTasks(h.c);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "ab    de");

@@ -41,11 +41,11 @@ struct Harness {
     QLabel *label = window.Label1;
     QWidget *panel = window.Picture6;
     SSYear *year = window.SSYear1;
-    PlannerControls c = window.plannerControls();
+    planner::PlannerControls c = window.plannerControls();
 
     ~Harness() {
         owner.reset();
-        delete Form8::Existing();
+        delete reminders::Form8::Existing();
     }
 
     QString dbPath() const { return home.dataFolder() + QStringLiteral("/ruq.mdb"); }
@@ -56,9 +56,9 @@ struct Harness {
 private:
     static std::unique_ptr<Calendar> Made() {
         paths::EnsureDataFolder();
-        Vesk::SelectedDateText.clear();
-        Vesk::NewTaskFlag = 0;
-        Vesk::DayViewDate = QDate();
+        planner::SelectedDateText.clear();
+        planner::NewTaskFlag = 0;
+        planner::DayViewDate = QDate();
         // The "Events for Today:" window stays closed: it is no part of the planner.
         Vesk::StoreOption(Vesk::EventStartOption, false);
         auto w = std::make_unique<Calendar>();

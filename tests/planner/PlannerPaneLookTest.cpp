@@ -8,6 +8,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+using namespace planner;
+
 using plannertest::Harness;
 using plannertest::InsertRows;
 

@@ -11,6 +11,8 @@
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
 
+using namespace planner;
+
 using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;

@@ -16,6 +16,8 @@
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
 
+using namespace planner;
+
 using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;
@@ -66,17 +68,17 @@ TEST_F(PlannerTest, StartUpShowsTodayAndItsBlocks) {
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     EXPECT_EQ(h.month->date(), kNow.date());
     EXPECT_EQ(h.data.databaseName(), h.dbPath());
-    EXPECT_EQ(Vesk::DayViewDate, kNow.date());
+    EXPECT_EQ(planner::DayViewDate, kNow.date());
 
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
-    Vesk::FinishPlannerStartup(h.c);
+    planner::FinishPlannerStartup(h.c);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "today's");
 }
 
 TEST(PlannerStart, DateCaptionPadsTheDay) {
-    EXPECT_EQ(Vesk::DateCaption(QDate(2026, 12, 5)), "Saturday, December 05, 2026");
-    EXPECT_EQ(Vesk::DateCaption(QDate(2031, 1, 1)), "Wednesday, January 01, 2031");
+    EXPECT_EQ(planner::DateCaption(QDate(2026, 12, 5)), "Saturday, December 05, 2026");
+    EXPECT_EQ(planner::DateCaption(QDate(2031, 1, 1)), "Wednesday, January 01, 2031");
 }
 
 TEST(PlannerStart, DatabaseFolderComesFromTheSettingWhenItHoldsTheFile) {
@@ -100,7 +102,7 @@ TEST(PlannerStart, DatabaseFolderComesFromTheSettingWhenItHoldsTheFile) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Vesk::SetSettingValue("Calendar", "StringValue", c.setting, Vesk::REG_SZ);
-        EXPECT_EQ(Vesk::PlannerDatabasePath(), c.expected);
+        EXPECT_EQ(planner::PlannerDatabasePath(), c.expected);
     }
 }
 
@@ -123,7 +125,7 @@ TEST_F(PlannerTest, ANewBlockIsStoredOnTheShownDayAndLaterEditsUpdateThatRow) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].end, "11:30 AM");
     EXPECT_EQ(rows[0].desc, "Dentist");
-    EXPECT_EQ(Vesk::NewTaskFlag, 0);
+    EXPECT_EQ(planner::NewTaskFlag, 0);
 }
 
 TEST_F(PlannerTest, ABlockStillBeingTypedIsStoredOnItsDayWhenTheDateChanges) {
@@ -173,10 +175,10 @@ TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         h.month->clearDayStyles();
-        Vesk::SSDay1_SaveTask(h.c, c.index, 0, false, c.store);
+        planner::SSDay1_SaveTask(h.c, c.index, 0, false, c.store);
         EXPECT_EQ(ReadRows(h.dbPath()).size(), 1u);
         EXPECT_EQ(h.month->Day(QDate(2026, 12, 20)).StyleSet(), "Event");
-        EXPECT_EQ(h.data.selection(), Vesk::appoint::All());
+        EXPECT_EQ(h.data.selection(), planner::appoint::All());
     }
 }
 
@@ -185,8 +187,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "orphan");
     h.day->Tasks().Item(1).setTagVariant("2026-12-01T08:00:00.001");
-    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
-    Vesk::SSDay1_SaveTask(h.c, 1, 0, false, true);
+    planner::SSDay1_MarkNewTask(h.c, 0, true);
+    planner::SSDay1_SaveTask(h.c, 1, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].desc, "kept");
@@ -199,8 +201,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
 TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "stored late");
-    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
-    Vesk::SSDay1_SaveTask(h.c, 0, 0, false, true);
+    planner::SSDay1_MarkNewTask(h.c, 0, true);
+    planner::SSDay1_SaveTask(h.c, 0, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "stored late");
@@ -229,7 +231,7 @@ TEST_F(PlannerTest, SaveAndDeleteUseTheDayLastLoadedEvenWhenTheMonthMovedQuietly
 TEST_F(PlannerTest, RemovingOneOfTwoBlocksKeepsTheMarkAndRemovingTheLastClearsIt) {
     InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", "2026-12-14", "09:00 AM", "10:00 AM", "one", "Event"},
                             {"2026-12-01T08:00:01.000", "2026-12-14", "11:00 AM", "12:00 PM", "two", "Event"}});
-    Vesk::UpdateDays(h.c);
+    planner::UpdateDays(h.c);
     show(QDate(2026, 12, 14));
     ASSERT_EQ(h.day->Tasks().Count(), 2);
 
@@ -285,7 +287,7 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
                                {"t10", "2026-12-05", "09:00 AM", "10:00 AM", "j", ""},
                            });
     h.day->Tasks().Add("9:00 AM", "10:00 AM", "untouched");
-    Vesk::UpdateDays(h.c);
+    planner::UpdateDays(h.c);
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Vacation");
     EXPECT_EQ(h.year->Day(QDate(2026, 12, 1)).StyleSet(), "Vacation");
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 2)).StyleSet(), "Made up");
@@ -296,7 +298,7 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
     EXPECT_EQ(h.year->Day(QDate(2026, 12, 5)).StyleSet(), "Vacation");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
-    EXPECT_EQ(h.data.selection(), Vesk::appoint::All());
+    EXPECT_EQ(h.data.selection(), planner::appoint::All());
     EXPECT_TRUE(h.data.Eof());
 }
 
@@ -320,13 +322,13 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
     } turns[] = {
         {"event loop", [] {}},
         {"month turned", [&] { h.month->setDate(QDate(2020, 1, 15)); }},
-        {"year panel", [&] { Vesk::Command1_Click(h.c); }},
+        {"year panel", [&] { planner::Command1_Click(h.c); }},
     };
     for (const Turn &turn : turns) {
         SCOPED_TRACE(turn.name);
-        Vesk::ClearDayMarks(h.c);
+        planner::ClearDayMarks(h.c);
         h.month->setDate(kNow.date());
-        Vesk::FinishPlannerStartup(h.c);
+        planner::FinishPlannerStartup(h.c);
         // The grid's first and last days belong to the months around it.
         EXPECT_EQ(marks(QDate(2026, 11, 29)), QStringList({"Meeting", "Meeting"}));
         EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
@@ -334,8 +336,8 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
         const bool waits = QByteArrayView(turn.name) == "event loop";
         turn.beforeLoop();
         EXPECT_EQ(marks(QDate(2020, 1, 1)), waits ? QStringList({"", ""}) : QStringList({"Vacation", "Vacation"}));
-        EXPECT_EQ(Vesk::DayMarksPending(h.c), waits);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Vesk::DayMarksPending(h.c); }, 60000));
+        EXPECT_EQ(planner::DayMarksPending(h.c), waits);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, 60000));
         EXPECT_EQ(marks(QDate(2020, 1, 1)), QStringList({"Vacation", "Vacation"}));
         EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
     }
@@ -365,9 +367,9 @@ TEST(PlannerStartUp, WorkBesideTheProgramStartsAfterTheWindowIsFirstDrawn) {
 
     h.start();
     EXPECT_TRUE(h.data.besideWorkHeld());
-    EXPECT_TRUE(Vesk::DayMarksPending(h.c));
+    EXPECT_TRUE(planner::DayMarksPending(h.c));
     EXPECT_EQ(h.month->Day(kNow.date()).StyleSet(), "Meeting");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Vesk::DayMarksPending(h.c); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, 60000));
     ASSERT_FALSE(heldWhileDrawn.empty());
     EXPECT_TRUE(heldWhileDrawn.front());
     EXPECT_FALSE(h.data.besideWorkHeld());
@@ -382,14 +384,14 @@ TEST_F(PlannerTest, MarksReadBesideBeforeAStoreNeverOverwriteTheMarksMadeAfterIt
     InsertRows(h.dbPath(), {{"t1", "2020-01-01", "09:00 AM", "10:00 AM", "a", "Vacation"}});
     // The window drawn, work beside the program starts as soon as it is asked for.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.data.besideWorkHeld(); }, 60000));
-    Vesk::FinishPlannerStartup(h.c);
-    ASSERT_TRUE(Vesk::DayMarksPending(h.c));
+    planner::FinishPlannerStartup(h.c);
+    ASSERT_TRUE(planner::DayMarksPending(h.c));
     // The read is done; what it found waits for the event loop.
     while (h.data.scanBesideRunning()) std::this_thread::yield();
     // Another copy adds a row to that day; this one stores a block on the shown day.
     InsertRows(h.dbPath(), {{"t2", "2020-01-01", "11:00 AM", "12:00 PM", "b", "Meeting"}});
     typeNewBlock(h.day, 10 * 60, "Dentist");
-    EXPECT_FALSE(Vesk::DayMarksPending(h.c));
+    EXPECT_FALSE(planner::DayMarksPending(h.c));
     EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
     QCoreApplication::processEvents();
     EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
@@ -405,7 +407,7 @@ TEST(PlannerWithoutDatabase, IsReportedOnceAndShowsNothing) {
     boxes.answer(dialogs::vbOK);
     h.start();
     h.month->setDate(QDate(2026, 12, 14));
-    Vesk::UpdateDays(h.c);
+    planner::UpdateDays(h.c);
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(QFile::exists(h.dbPath()));
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "");
@@ -419,26 +421,26 @@ TEST_F(PlannerTest, LoadingADayRewritesTheSelectedDateAndFillsTheViewInRowOrder)
     const char *forms[] = {"December 13, 2026", "2026-12-13", "12/13/2026", "12/13/26"};
     for (const char *form : forms) {
         SCOPED_TRACE(form);
-        Vesk::SelectedDateText = form;
-        Vesk::LoadDayTasks(h.c);
-        EXPECT_EQ(Vesk::SelectedDateText, "12/13/26");
+        planner::SelectedDateText = form;
+        planner::LoadDayTasks(h.c);
+        EXPECT_EQ(planner::SelectedDateText, "12/13/26");
         ASSERT_EQ(h.day->Tasks().Count(), 2);
         EXPECT_EQ(h.day->Tasks().Item(0).Text(), "later");
         EXPECT_EQ(h.day->Tasks().Item(1).TagVariant().toString(), "t2");
     }
-    Vesk::SelectedDateText = "03/04/31";
-    Vesk::LoadDayTasks(h.c);
+    planner::SelectedDateText = "03/04/31";
+    planner::LoadDayTasks(h.c);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "far ahead");
 
-    Vesk::SelectedDateText = "12/25/26";
-    Vesk::LoadDayTasks(h.c);
+    planner::SelectedDateText = "12/25/26";
+    planner::LoadDayTasks(h.c);
     EXPECT_EQ(h.day->Tasks().Count(), 0);
 
     // Text that is no date leaves the view as it was.
     h.day->Tasks().Add("9:00 AM", "10:00 AM", "kept");
-    Vesk::SelectedDateText = "someday";
-    Vesk::LoadDayTasks(h.c);
+    planner::SelectedDateText = "someday";
+    planner::LoadDayTasks(h.c);
     EXPECT_EQ(h.day->Tasks().Count(), 1);
 }
 
@@ -446,8 +448,8 @@ TEST_F(PlannerTest, ARowWithoutTextEndsTheLoadThere) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "shown", "Event"},
                             {"t2", "2026-12-13", "11:00 AM", "12:00 PM", QString(), "Event"},
                             {"t3", "2026-12-13", "01:00 PM", "02:00 PM", "after", "Event"}});
-    Vesk::SelectedDateText = "12/13/26";
-    Vesk::LoadDayTasks(h.c);
+    planner::SelectedDateText = "12/13/26";
+    planner::LoadDayTasks(h.c);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "shown");
 }
@@ -456,19 +458,19 @@ TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
     InsertRows(h.dbPath(), {{"t1", "2027-01-05", "09:00 AM", "10:00 AM", "new year", "Event"}});
     h.month->setDateText("01/05/27");
     EXPECT_EQ(h.label->text(), "Tuesday, January 5, 2027");
-    EXPECT_EQ(Vesk::SelectedDateText, "01/05/27");
+    EXPECT_EQ(planner::SelectedDateText, "01/05/27");
     ASSERT_EQ(h.day->Tasks().Count(), 1);
 
     // An empty date text sets the caption and leaves the view alone.
-    Vesk::SSMonth1_SelChange(h.c, QString());
-    EXPECT_EQ(Vesk::SelectedDateText, "");
+    planner::SSMonth1_SelChange(h.c, QString());
+    EXPECT_EQ(planner::SelectedDateText, "");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
 }
 
 TEST_F(PlannerTest, GoToTodayBringsTheMonthCaptionAndDayBack) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
     show(QDate(2027, 3, 1));
-    Vesk::totoday_Click(h.c);
+    planner::totoday_Click(h.c);
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 13));
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -479,23 +481,23 @@ TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelec
     show(QDate(2026, 12, 14));
     for (int i = 0; i < 2; ++i) {
         h.year->setDate(QDate(2020, 1, 1));
-        Vesk::Command1_Click(h.c);
+        planner::Command1_Click(h.c);
         EXPECT_EQ(h.year->date(), QDate(2026, 12, 14));
         EXPECT_TRUE(h.panel->isVisible());
         EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
     }
     QTest::mouseClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 3, 10)).center());
-    EXPECT_EQ(sscal::ParseDate(Vesk::SelectedDateText), QDate(2026, 3, 10));
+    EXPECT_EQ(sscal::ParseDate(planner::SelectedDateText), QDate(2026, 3, 10));
     QTest::mouseClick(h.year, Qt::LeftButton, {}, h.year->captionRect().center());
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 14));
     EXPECT_EQ(h.label->text(), "Monday, December 14, 2026");
 
-    Vesk::Command1_Click(h.c);
+    planner::Command1_Click(h.c);
     QTest::mouseDClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 7, 4)).center());
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2026, 7, 4));
-    EXPECT_EQ(Vesk::SelectedDateText, "07/04/26");
+    EXPECT_EQ(planner::SelectedDateText, "07/04/26");
     EXPECT_EQ(h.label->text(), "Saturday, July 4, 2026");
 }
 
@@ -515,22 +517,22 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
         SCOPED_TRACE(c.name);
         show(QDate(2026, 12, 14));
         const QPoint at = h.month->dayRect(QDate(2026, 12, 22)).center();
-        EXPECT_EQ(Vesk::SSMonth1_DragDrop(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
+        EXPECT_EQ(planner::SSMonth1_DragDrop(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
         EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
-        EXPECT_EQ(Vesk::SelectedDateText, "12/22/26");
+        EXPECT_EQ(planner::SelectedDateText, "12/22/26");
         EXPECT_EQ(h.label->text(), "Tuesday, December 22, 2026");
     }
     // On the date already selected the date stays and the drop's own load shows
     // what the database holds now.
     InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
     QSignalSpy changes(h.month, &SSCalendarBase::SelChange);
-    EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
+    EXPECT_TRUE(planner::SSMonth1_DragDrop(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
     EXPECT_EQ(changes.count(), 0);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "added elsewhere");
 
     // Where no day lies nothing moves and no menu comes.
-    EXPECT_FALSE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->captionRect().center(), "", true));
+    EXPECT_FALSE(planner::SSMonth1_DragDrop(h.c, "", h.month->captionRect().center(), "", true));
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
 }
 
@@ -558,10 +560,10 @@ TEST_F(PlannerTest, HintsFollowFocusAndThePointer) {
 
 TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
     int response = 1;
-    Vesk::Data1_Error(11, response);
+    planner::Data1_Error(11, response);
     EXPECT_EQ(response, -1);
     response = 1;
-    Vesk::Data1_Error(3024, response);
+    planner::Data1_Error(3024, response);
     EXPECT_EQ(response, 1);
 }
 
@@ -633,16 +635,16 @@ TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
         InsertRows(h.dbPath(), {{"t" + iso, iso, "09:00 AM", "10:00 AM", "on " + iso, "Event"}});
         show(d.addDays(-1));
         const QPoint at = h.month->dayRect(d).center();
-        EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", at, "", true));
-        EXPECT_EQ(Vesk::SelectedDateText, d.toString("MM/dd/yy"));
-        EXPECT_EQ(Vesk::DayViewDate, d);
+        EXPECT_TRUE(planner::SSMonth1_DragDrop(h.c, "", at, "", true));
+        EXPECT_EQ(planner::SelectedDateText, d.toString("MM/dd/yy"));
+        EXPECT_EQ(planner::DayViewDate, d);
         ASSERT_EQ(h.day->Tasks().Count(), 1);
         EXPECT_EQ(h.day->Tasks().Item(0).Text(), "on " + iso);
 
         // As a scheduling command reloads the day after adding its row.
         h.day->Tasks().RemoveAll();
-        Vesk::LoadDayTasks(h.c);
-        EXPECT_EQ(Vesk::DayViewDate, d);
+        planner::LoadDayTasks(h.c);
+        EXPECT_EQ(planner::DayViewDate, d);
         EXPECT_EQ(h.day->Tasks().Count(), 1);
 
         typeNewBlock(h.day, 11 * 60, "typed");
@@ -660,7 +662,7 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     QApplication::setActiveWindow(&h.window);
     show(QDate(2026, 12, 14));
     h.month->setFocus();
-    Vesk::Command1_Click(h.c);
+    planner::Command1_Click(h.c);
     ASSERT_TRUE(h.year->hasFocus());
     EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
     QTest::keyClick(h.year, Qt::Key_PageDown);
@@ -668,12 +670,12 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     QTest::keyClick(h.year, Qt::Key_Return);
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2027, 12, 15));
-    EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 15));
+    EXPECT_EQ(planner::DayViewDate, QDate(2027, 12, 15));
     EXPECT_TRUE(h.month->hasFocus());
 
     QTest::keyClick(h.month, Qt::Key_Left);
-    EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 14));
-    Vesk::Command1_Click(h.c);
+    EXPECT_EQ(planner::DayViewDate, QDate(2027, 12, 14));
+    planner::Command1_Click(h.c);
     QTest::keyClick(h.year, Qt::Key_Down);
     QTest::keyClick(h.year, Qt::Key_Escape);
     EXPECT_FALSE(h.panel->isVisible());

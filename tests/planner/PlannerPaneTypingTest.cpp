@@ -16,6 +16,8 @@
 #include "tests/planner/PlannerHarness.h"
 #include "tests/testsupport/HumanKeys.h"
 
+using namespace planner;
+
 using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;

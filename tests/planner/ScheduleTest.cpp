@@ -11,6 +11,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "tests/testsupport/TestSupport.h"
 
+using namespace planner;
+
 namespace {
 
 const char *kRefusal =
@@ -112,7 +114,7 @@ TEST(ScheduleRule, EndMustLieAfterStart) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Vesk::EndsAfterStart(c.sh, c.sm, c.eh, c.em), c.accepted);
+        EXPECT_EQ(planner::EndsAfterStart(c.sh, c.sm, c.eh, c.em), c.accepted);
     }
 }
 

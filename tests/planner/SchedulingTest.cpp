@@ -20,11 +20,13 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 
+using namespace planner;
+
 using plannertest::Harness;
 using plannertest::ReadRows;
 using plannertest::Row;
-using Vesk::ScheduleCommand;
-using Vesk::ScheduleResult;
+using planner::ScheduleCommand;
+using planner::ScheduleResult;
 
 namespace {
 
@@ -67,7 +69,7 @@ protected:
 
     QString bookPath() const { return h.home.dataFolder() + QStringLiteral("/DATAY.RUQ"); }
 
-    Vesk::SchedulingContext context() {
+    planner::SchedulingContext context() {
         return {h.c,
                 [this] {
                     ++paneSwitches;
@@ -93,7 +95,7 @@ protected:
     ScheduleResult run(ScheduleCommand command, const std::function<void(Schedule *)> &act = apply) {
         inPicker(act);
         guard.start();
-        const ScheduleResult r = Vesk::RunScheduleCommand(command, context());
+        const ScheduleResult r = planner::RunScheduleCommand(command, context());
         guard.stop();
         return r;
     }
@@ -141,7 +143,7 @@ TEST_F(SchedulingTest, EachCommandWritesItsTextAndTimesAndClearsTheAnswers) {
         // Dinner included: no later command can pick up these times.
         EXPECT_EQ(Vesk::ScheduleBegin, "");
         EXPECT_EQ(Vesk::ScheduleEnd, "");
-        EXPECT_EQ(Vesk::FieldHomePhone, "555-0100");
+        EXPECT_EQ(planner::FieldHomePhone, "555-0100");
     }
     const auto rows = ReadRows(h.dbPath());
     std::set<QString> tags;
@@ -182,7 +184,7 @@ TEST(SchedulingRules, TwelveHourTimes) {
     };
     for (const auto &[in, out] : cases) {
         SCOPED_TRACE(in);
-        EXPECT_EQ(Vesk::TwelveHourTime(QString::fromLatin1(in)), out);
+        EXPECT_EQ(planner::TwelveHourTime(QString::fromLatin1(in)), out);
     }
 }
 
@@ -195,18 +197,18 @@ TEST(SchedulingRules, DateReferenceStampIsTwentyCharacters) {
     };
     for (const auto &[day, begin, stamp] : cases) {
         SCOPED_TRACE(day);
-        EXPECT_EQ(Vesk::DateReferenceStamp(QString::fromLatin1(day), QString::fromLatin1(begin)), stamp);
+        EXPECT_EQ(planner::DateReferenceStamp(QString::fromLatin1(day), QString::fromLatin1(begin)), stamp);
     }
 }
 
 TEST(SchedulingRules, NamePartAndText) {
     auto company = testsupport::Company(QStringLiteral("Rurava & Sons & Co"));
-    EXPECT_EQ(Vesk::AppointmentNamePart(company.view()), "Rurava + Sons & Co");
+    EXPECT_EQ(planner::AppointmentNamePart(company.view()), "Rurava + Sons & Co");
     // A never-written home number: the text ends in the blank before it.
     books::ContactRecord never;
     never.set(books::Field::LastName, QStringLiteral("Adazed"));
     never.set(books::Field::FirstName, QStringLiteral("Zorav"));
-    EXPECT_EQ(Vesk::AppointmentText(QStringLiteral("Call "), never.view()), "Call Zorav Adazed ");
+    EXPECT_EQ(planner::AppointmentText(QStringLiteral("Call "), never.view()), "Call Zorav Adazed ");
 }
 
 TEST(SchedulingRules, WhichRecordALineNames) {
@@ -234,7 +236,7 @@ TEST(SchedulingRules, WhichRecordALineNames) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Vesk::ScheduledContactMatches(c.record->view(), QString::fromLatin1(c.line)), c.matches);
+        EXPECT_EQ(planner::ScheduledContactMatches(c.record->view(), QString::fromLatin1(c.line)), c.matches);
     }
 }
 
@@ -251,7 +253,7 @@ TEST_F(SchedulingTest, TheStampChangesTwentyBytesOfTheFirstMatchingEntryOnly) {
     const QByteArray before = testsupport::ReadFileBytes(bookPath());
     line = QStringLiteral("Rurava, Carla");
 
-    ASSERT_EQ(Vesk::SelectedDateText, "12/13/26");
+    ASSERT_EQ(planner::SelectedDateText, "12/13/26");
     EXPECT_EQ(run(ScheduleCommand::Lunch), ScheduleResult::Scheduled);
 
     const QByteArray after = testsupport::ReadFileBytes(bookPath());
@@ -276,7 +278,7 @@ TEST_F(SchedulingTest, TheStampCarriesTheSelectedDayAndTheRowTheMonthViewsDate) 
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Vesk::SelectedDateText = QString::fromLatin1(c.selected);
+        planner::SelectedDateText = QString::fromLatin1(c.selected);
         EXPECT_EQ(run(ScheduleCommand::Meeting), ScheduleResult::Scheduled);
         const QByteArray bytes = testsupport::ReadFileBytes(bookPath());
         EXPECT_EQ(bytes.mid(books::Spec(books::Field::DateReference).offset, 20), QByteArray(c.stamp));
@@ -370,7 +372,7 @@ TEST_F(SchedulingTest, CancelOrTheFrameCloseEndsTheCommandWithNoChange) {
     for (const auto &[name, way] : ways) {
         SCOPED_TRACE(name);
         EXPECT_EQ(run(ScheduleCommand::Dinner, way), ScheduleResult::Cancelled);
-        EXPECT_FALSE(Vesk::ScheduleCommandWaiting());
+        EXPECT_FALSE(planner::ScheduleCommandWaiting());
         EXPECT_EQ(testsupport::ReadFileBytes(bookPath()), before);
         EXPECT_TRUE(ReadRows(h.dbPath()).empty());
         EXPECT_EQ(h.day->Tasks().Count(), 0);
@@ -386,9 +388,9 @@ TEST_F(SchedulingTest, OnlyOneCommandWaitsAndNoneTakesAnothersTimes) {
     boxes.answer(dialogs::vbOK);
     EXPECT_EQ(run(ScheduleCommand::Lunch,
                   [&](Schedule *s) {
-                      EXPECT_TRUE(Vesk::ScheduleCommandWaiting());
+                      EXPECT_TRUE(planner::ScheduleCommandWaiting());
                       // A second command picked from the menu while the first waits.
-                      second = Vesk::RunScheduleCommand(ScheduleCommand::Dinner, context());
+                      second = planner::RunScheduleCommand(ScheduleCommand::Dinner, context());
                       EXPECT_EQ(Schedule::Existing(), s) << "the first command's picker stays";
                       apply(s);
                   }),
@@ -399,7 +401,7 @@ TEST_F(SchedulingTest, OnlyOneCommandWaitsAndNoneTakesAnothersTimes) {
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "Lunch with Zorav Adazed 555-0100");
-    EXPECT_FALSE(Vesk::ScheduleCommandWaiting());
+    EXPECT_FALSE(planner::ScheduleCommandWaiting());
 }
 
 TEST_F(SchedulingTest, WhenTheRowCannotBeAddedTheEntryIsNotStamped) {
@@ -430,11 +432,11 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
         delete owner;
     });
     guard.start();
-    EXPECT_EQ(Vesk::RunScheduleCommand(ScheduleCommand::Call, c), ScheduleResult::Cancelled);
+    EXPECT_EQ(planner::RunScheduleCommand(ScheduleCommand::Call, c), ScheduleResult::Cancelled);
     guard.stop();
     EXPECT_EQ(Schedule::Existing(), nullptr);
     EXPECT_TRUE(ReadRows(h.dbPath()).empty());
-    EXPECT_FALSE(Vesk::ScheduleCommandWaiting());
+    EXPECT_FALSE(planner::ScheduleCommandWaiting());
 }
 
 TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
@@ -444,11 +446,11 @@ TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
     r.set(books::Field::CustomField2, QStringLiteral("blue"));
     testsupport::WriteBook(bookPath(), {r});
     EXPECT_EQ(run(ScheduleCommand::Go), ScheduleResult::Scheduled);
-    EXPECT_EQ(Vesk::FieldHomePhone, "555-0100");
-    EXPECT_EQ(Vesk::FieldCountry, "Norway");
-    EXPECT_EQ(Vesk::FieldEMailAddress, "zorav@example.org");
-    EXPECT_EQ(Vesk::FieldCustom2, "blue");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "");
+    EXPECT_EQ(planner::FieldHomePhone, "555-0100");
+    EXPECT_EQ(planner::FieldCountry, "Norway");
+    EXPECT_EQ(planner::FieldEMailAddress, "zorav@example.org");
+    EXPECT_EQ(planner::FieldCustom2, "blue");
+    EXPECT_EQ(planner::FieldWorkPhone, "");
 }
 
 }  // namespace
@@ -456,8 +458,8 @@ TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
 // The main window's menu items run the commands on its own controls, as here.
 namespace {
 
-Vesk::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
-    return Vesk::RunScheduleCommand(
+planner::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
+    return planner::RunScheduleCommand(
         command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.List1->text(); }, &w, {}});
 }
 

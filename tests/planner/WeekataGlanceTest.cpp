@@ -16,6 +16,8 @@
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
 
+using namespace planner;
+
 using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;
@@ -107,7 +109,7 @@ TEST(WeekataGlanceRules, DaySelectionsRunOnAcrossTheYear) {
     const char *expected[] = {"2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02", "2027-01-03"};
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
-        const DataControl::Condition day = Vesk::appoint::OnDay(Vesk::WeekViewDate(selected, k));
+        const DataControl::Condition day = planner::appoint::OnDay(planner::WeekViewDate(selected, k));
         EXPECT_EQ(day.column, "Date");
         EXPECT_EQ(day.value, QString::fromLatin1(expected[k - 1]));
     }
@@ -150,7 +152,7 @@ TEST_F(WeekataGlanceTest, EveryActivationRebuildsFromTheDatabaseAndTheMonthView)
 
 TEST_F(WeekataGlanceTest, TheWindowCountsFromTheMonthViewNotTheSelectedDayText) {
     h.month->setDate(QDate(2026, 12, 28));
-    Vesk::SelectedDateText = QStringLiteral("07/04/26");  // a single click in the year view
+    planner::SelectedDateText = QStringLiteral("07/04/26");  // a single click in the year view
     WeekataGlance *w = WeekataGlance::Open(h.month);
     EXPECT_EQ(w->SSDay1->Caption(), "Tuesday, December 29, 2026");
 }

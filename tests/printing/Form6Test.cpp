@@ -19,6 +19,8 @@
 #include <cmath>
 #include <functional>
 
+using namespace printing;
+
 using printing::PageStyle;
 using testsupport::Person;
 
@@ -54,7 +56,7 @@ struct DialogFixture : printtest::Fixture {
 
 TEST(PrintDialog, EnterOnAFreshDialogPrintsTheYellowPagesListingInTheNormalStyle) {
     DialogFixture f;
-    Vesk::ListingMode = 1;
+    printing::ListingMode = 1;
     Form6 *dialog = Form6::Open(f.host);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print"));
@@ -66,7 +68,7 @@ TEST(PrintDialog, EnterOnAFreshDialogPrintsTheYellowPagesListingInTheNormalStyle
     ASSERT_EQ(f.headings().size(), 1);
     EXPECT_TRUE(
         f.headings()[0].startsWith(QStringLiteral("Telecommunications Listing: 1 Total Entries    Yellow Pages")));
-    EXPECT_EQ(Vesk::ListingMode, 0);
+    EXPECT_EQ(printing::ListingMode, 0);
 }
 
 TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
@@ -76,8 +78,8 @@ TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
         int pause;
         const char *first, *second;
     } cases[] = {
-        {&Vesk::ListingMode, &Form6::Option6, 10, "1 Total Entries    Yellow Pages", "1 Total Entries    White Pages"},
-        {&Vesk::ReportMode, &Form6::Option4, 10, "Complete Report: 1 Total Entries    Yellow Pages",
+        {&printing::ListingMode, &Form6::Option6, 10, "1 Total Entries    Yellow Pages", "1 Total Entries    White Pages"},
+        {&printing::ReportMode, &Form6::Option4, 10, "Complete Report: 1 Total Entries    Yellow Pages",
          "Complete Report: 1 Total Entries    White Pages"},
     };
     for (const auto &c : cases) {
@@ -112,7 +114,7 @@ TEST(PrintDialog, MergeRunsOncePerBookAndOnlyHidesTheDialog) {
     EXPECT_EQ(Vesk::MergeFlag, 0);
 
     // Opened again for a listing, it keeps the last choice.
-    Vesk::ListingMode = 1;
+    printing::ListingMode = 1;
     EXPECT_EQ(Form6::Open(f.host), dialog);
     EXPECT_TRUE(dialog->Option3->isChecked());
 }
@@ -121,17 +123,17 @@ TEST(PrintDialog, CancelEscapeAndTheCloseBoxLeaveNoJobRaised) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
         DialogFixture f;
-        Vesk::ListingMode = 1;
+        printing::ListingMode = 1;
         Form6 *dialog = Form6::Open(f.host);
         if (way == 0) dialog->Command2->click();
         if (way == 1) QTest::keyClick(dialog, Qt::Key_Escape);
         if (way == 2) dialog->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Form6::Existing(), nullptr);
-        EXPECT_EQ(Vesk::ListingMode, 0);
+        EXPECT_EQ(printing::ListingMode, 0);
 
         // The report opened next prints the report alone.
-        Vesk::ReportMode = 1;
+        printing::ReportMode = 1;
         Form6::Open(f.host)->Command1->click();
         ASSERT_EQ(f.headings().size(), 1);
         EXPECT_TRUE(f.headings()[0].startsWith(QStringLiteral("Complete Report: ")));
@@ -142,7 +144,7 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
     DialogFixture f;
     printing::PrintJobGuard running;
     f.boxes.answer(dialogs::vbOK);
-    Vesk::ListingMode = 1;
+    printing::ListingMode = 1;
     EXPECT_EQ(Form6::Open(f.host), nullptr);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.boxes.shown()[0].icon(), dialogs::vbExclamation);
@@ -161,9 +163,9 @@ TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
     w.Picture1_Click(1);
     w.MainToolbar_ButtonClick(QStringLiteral("PrintP"));
     ASSERT_NE(Form6::Existing(), nullptr);
-    EXPECT_EQ(Vesk::ListingMode, 1);
+    EXPECT_EQ(printing::ListingMode, 1);
     Form6::Existing()->Command2->click();
-    EXPECT_EQ(Vesk::ListingMode, 0);
+    EXPECT_EQ(printing::ListingMode, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,7 +228,7 @@ TEST(PrintDialog, TheChosenBookStaysChosen) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DialogFixture f;
-        Vesk::ListingMode = 1;
+        printing::ListingMode = 1;
         Form6 *dialog = Form6::Open(f.host);
         ASSERT_NE(dialog, nullptr);
         dialog->activateWindow();
@@ -267,7 +269,7 @@ double Contrast(const QColor &a, const QColor &b) {
 
 TEST(PrintDialog, TheBookOptionsReadOnTheirPanel) {
     DialogFixture f;
-    Vesk::ListingMode = 1;
+    printing::ListingMode = 1;
     Form6 *dialog = Form6::Open(f.host);
     ASSERT_NE(dialog, nullptr);
     // What is behind the options, as drawn: the panel right of the last caption.

@@ -63,7 +63,7 @@ struct Fixture {
     Fixture() {
         QDir().mkpath(home.dataFolder());
         Vesk::PrintCancel = 0;
-        Vesk::ListingMode = Vesk::ReportMode = 0;
+        printing::ListingMode = printing::ReportMode = 0;
     }
     static QString bookPath(int book) {
         return books::BookFilePath(book == 2 ? books::WhiteBookFile : books::YellowBookFile);

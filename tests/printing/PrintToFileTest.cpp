@@ -25,6 +25,8 @@
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
 
+using namespace printing;
+
 using testsupport::Person;
 using testsupport::ReadPdf;
 
@@ -62,8 +64,8 @@ std::vector<books::ContactRecord> ThreePeople() {
             Person(QStringLiteral("Baker"), QStringLiteral("Bo"))};
 }
 
-Vesk::MergeLetterStyle LetterStyle(double size = 12) {
-    Vesk::MergeLetterStyle style;
+viroda::MergeLetterStyle LetterStyle(double size = 12) {
+    viroda::MergeLetterStyle style;
     style.text = QStringLiteral("Our shop opens on Monday.");
     style.fontName = QStringLiteral("Arial");
     style.fontSize = size;
@@ -96,9 +98,9 @@ TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
     printtest::Fixture f;  // its home and books; the printer is the file's
     f.writeBook(1, ThreePeople());
     PrintToFile out(QStringLiteral("letters.pdf"));
-    Vesk::MergeList entries;
-    ASSERT_TRUE(Vesk::CollectMergeEntries(f.bookPath(1), false, QStringLiteral("Dear Friend,"), entries));
-    EXPECT_EQ(Vesk::PrintMergeLetters(entries, LetterStyle(), {}), 3);
+    viroda::MergeList entries;
+    ASSERT_TRUE(viroda::CollectMergeEntries(f.bookPath(1), false, QStringLiteral("Dear Friend,"), entries));
+    EXPECT_EQ(viroda::PrintMergeLetters(entries, LetterStyle(), {}), 3);
 
     EXPECT_EQ(out.files(), QStringList{QStringLiteral("letters.pdf")});
     const QStringList pages = PageTexts(ReadPdf(out.chosen));
@@ -108,7 +110,7 @@ TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
     EXPECT_TRUE(pages[2].contains(QStringLiteral("Cy Cole"))) << pages[2].toStdString();
 
     // A second merge keeps the first one's file and takes a free name beside it.
-    EXPECT_EQ(Vesk::PrintMergeLetters(entries, LetterStyle(), {}), 3);
+    EXPECT_EQ(viroda::PrintMergeLetters(entries, LetterStyle(), {}), 3);
     EXPECT_EQ(out.files(), (QStringList{QStringLiteral("letters (2).pdf"), QStringLiteral("letters.pdf")}));
     EXPECT_EQ(ReadPdf(out.chosen).pages.size(), 3u);
 }
@@ -122,7 +124,7 @@ TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
     PrintToFile out;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete Form6::Existing();
-    Vesk::ListingMode = 1;
+    printing::ListingMode = 1;
     Form6 *dialog = Form6::Open(f.host);
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
@@ -147,12 +149,12 @@ TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
         SCOPED_TRACE("the phone log");
         PrintToFile out;
         const QDateTime morning(QDate(2026, 12, 15), QTime(9, 5)), night(QDate(2027, 1, 1), QTime(23, 59));
-        Vesk::TextPrintJob job;
-        job.text = Vesk::PhoneLogLine(morning, morning, QStringLiteral("Outgoing"), QStringLiteral("555-0100")) +
-                   Vesk::PhoneLogLine(night, night, QStringLiteral("Incoming"), QStringLiteral("555-0199"));
+        viroda::TextPrintJob job;
+        job.text = telephony::PhoneLogLine(morning, morning, QStringLiteral("Outgoing"), QStringLiteral("555-0100")) +
+                   telephony::PhoneLogLine(night, night, QStringLiteral("Incoming"), QStringLiteral("555-0199"));
         job.fontName = QStringLiteral("Arial");
         job.fontSize = 10;
-        ASSERT_EQ(Vesk::PrintVirOdaText(job), 1);
+        ASSERT_EQ(viroda::PrintVirOdaText(job), 1);
         const testsupport::PdfText pdf = ReadPdf(out.chosen);
         ExpectEveryWordOnThePage(pdf);
         // Each field at a stop, the same one on both lines.
@@ -175,9 +177,9 @@ TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
         SCOPED_TRACE("a letter with a tab before the salutation");
         f.writeBook(1, {Person(QStringLiteral("Adams"), QStringLiteral("Ann"))});
         PrintToFile out;
-        Vesk::MergeList entries;
-        ASSERT_TRUE(Vesk::CollectMergeEntries(f.bookPath(1), true, QStringLiteral("Dear Friend,"), entries));
-        Vesk::PrintMergeLetters(entries, LetterStyle(12), {});
+        viroda::MergeList entries;
+        ASSERT_TRUE(viroda::CollectMergeEntries(f.bookPath(1), true, QStringLiteral("Dear Friend,"), entries));
+        viroda::PrintMergeLetters(entries, LetterStyle(12), {});
         const testsupport::PdfText pdf = ReadPdf(out.chosen);
         ExpectEveryWordOnThePage(pdf);
         const testsupport::PdfWord *dear = pdf.find(QStringLiteral("Dear"));
@@ -259,25 +261,25 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
          }},
         {"VirOda text and phone log",
          [&] {
-             Vesk::TextPrintJob job;
+             viroda::TextPrintJob job;
              job.text = QStringLiteral("Notes\r\n");
              job.fontName = QStringLiteral("Arial");
-             Vesk::PrintVirOdaText(job);
+             viroda::PrintVirOdaText(job);
          }},
-        {"events", [&] { Vesk::PrintEventsDigest({QStringLiteral("Ann's birthday")}, today); }},
-        {"to-do", [&] { Vesk::PrintTodoList(QStringLiteral("Arial"), {QStringLiteral("Call Ann")}, today); }},
+        {"events", [&] { reminders::PrintEventsDigest({QStringLiteral("Ann's birthday")}, today); }},
+        {"to-do", [&] { reminders::PrintTodoList(QStringLiteral("Arial"), {QStringLiteral("Call Ann")}, today); }},
         {"day", [&] {
-             Vesk::DayEventsPage page;
+             reminders::DayEventsPage page;
              page.fontName = QStringLiteral("Arial");
              page.dateCaption = QStringLiteral("Tuesday, December 15, 2026");
              page.appointments = {{QStringLiteral("09:00"), QStringLiteral("10:00"), QStringLiteral("Dentist")}};
-             Vesk::PrintDayEvents(page);
+             reminders::PrintDayEvents(page);
          }},
         {"merge",
          [&] {
-             Vesk::MergeList entries;
-             Vesk::CollectMergeEntries(f.h.yellowPath(), false, QString(), entries);
-             Vesk::PrintMergeLetters(entries, LetterStyle(), {});
+             viroda::MergeList entries;
+             viroda::CollectMergeEntries(f.h.yellowPath(), false, QString(), entries);
+             viroda::PrintMergeLetters(entries, LetterStyle(), {});
          }},
     };
     QString file;

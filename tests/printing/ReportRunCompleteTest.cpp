@@ -6,6 +6,8 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
 
+using namespace printing;
+
 using printing::PageStyle;
 using printing::ReportKind;
 using printtest::LineHeight;

@@ -16,6 +16,8 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfText.h"
 
+using namespace printing;
+
 using printing::PageStyle;
 using printing::ReportKind;
 using printtest::LineHeight;
@@ -91,7 +93,7 @@ TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
     EXPECT_EQ(f.host.statuses.first(), QStringLiteral("Please Wait While Printing..."));
     EXPECT_TRUE(f.host.statuses.contains(QStringLiteral("Printing: Telecommunications Listing   Page 1 of 1")));
     EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
-    EXPECT_EQ(Vesk::TotalEntries, 2);
+    EXPECT_EQ(printing::TotalEntries, 2);
 }
 
 TEST(TelecomListing, SmallStylesPrintTheirBlocksAtSevenPointsWhateverTheListFont) {
@@ -190,7 +192,7 @@ TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
         ASSERT_EQ(f.pages(), sheets);
         ASSERT_EQ(f.printer.sent().size(), 1u);
         EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), sheets);
-        EXPECT_EQ(Vesk::PageCount, sheets);
+        EXPECT_EQ(printing::PageCount, sheets);
 
         static const QRegularExpression keyText(QStringLiteral("^Person\\d{3}, Pat$"));
         for (int page = 1; page <= sheets; ++page) {
@@ -354,7 +356,7 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
     f.run(ReportKind::Listing, PageStyle::Normal);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.printer.sent().size(), 1u);
-    EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), Vesk::PageCount);
+    EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), printing::PageCount);
 }
 
 TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
@@ -408,13 +410,13 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
         // Event points: after the book is read, then before each page after the first.
         if (point != 4) return;
         duringTheRun = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        pagesAtClick = Vesk::PageNumber;
+        pagesAtClick = printing::PageNumber;
         Vesk::PrinterIconClick(&icon);
     };
     f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetBackend(std::move(previous));
 
-    ASSERT_GT(Vesk::PageCount, 4);
+    ASSERT_GT(printing::PageCount, 4);
     EXPECT_EQ(pagesAtClick, 3);
     ASSERT_EQ(duringTheRun.size(), 1) << "the finished pages were being written";
     EXPECT_FALSE(duringTheRun[0].endsWith(QStringLiteral(".pdf")));
@@ -437,7 +439,7 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     printer::SetNoticeSink(nullptr);
     printer::SetBackend(std::move(previous));
 
-    const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(Vesk::PageCount);
+    const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(printing::PageCount);
     EXPECT_TRUE(f.host.statuses.contains(lastPage)) << "the run went through its last page";
     EXPECT_FALSE(f.host.statuses.last().startsWith(u"Printing")) << "the page count ends with the run";
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
@@ -445,7 +447,7 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); })) << file->toolTip().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
-    EXPECT_EQ(static_cast<int>(text.pages.size()), Vesk::PageCount);
+    EXPECT_EQ(static_cast<int>(text.pages.size()), printing::PageCount);
     EXPECT_NE(text.find(QStringLiteral("Person299,")), nullptr) << "the last entry is on the last page";
     Vesk::ShowHint(QString());
 }

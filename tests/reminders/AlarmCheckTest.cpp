@@ -12,6 +12,7 @@
 #include "tests/reminders/ReminderHarness.h"
 
 using namespace Vesk;
+using namespace reminders;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 

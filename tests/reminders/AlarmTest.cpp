@@ -13,6 +13,7 @@
 #include "tests/reminders/ReminderHarness.h"
 
 using namespace Vesk;
+using namespace reminders;
 using reminders_test::clickLine;
 using reminders_test::lines;
 using reminders_test::ReminderHome;

@@ -6,6 +6,7 @@
 #include "tests/reminders/ReminderHarness.h"
 
 using namespace Vesk;
+using namespace reminders;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 

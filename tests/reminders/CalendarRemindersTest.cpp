@@ -11,6 +11,8 @@
 #include "tests/reminders/ReminderHarness.h"
 #include "tests/shell/CalendarHarness.h"
 
+using namespace reminders;
+
 namespace {
 
 TEST(CalendarReminders, TheAlarmTimerTicksEveryTwentyFiveSecondsAndFiresTodaysAlarms) {
@@ -21,7 +23,7 @@ TEST(CalendarReminders, TheAlarmTimerTicksEveryTwentyFiveSecondsAndFiresTodaysAl
     ASSERT_NE(w.Timer3, nullptr);
     EXPECT_EQ(w.Timer3->interval(), 25000);
     EXPECT_TRUE(w.Timer3->isActive());
-    Vesk::AppendAlarm(QStringLiteral("12142026"), QStringLiteral("11:00"), QStringLiteral("Coffee"));
+    reminders::AppendAlarm(QStringLiteral("12142026"), QStringLiteral("11:00"), QStringLiteral("Coffee"));
     ASSERT_TRUE(QMetaObject::invokeMethod(w.Timer3, "timeout"));
     ASSERT_NE(AlarmAlert::Existing(), nullptr);
     EXPECT_EQ(AlarmAlert::Existing()->messageText(), "Coffee");

@@ -8,6 +8,7 @@
 #include "tests/reminders/ReminderHarness.h"
 
 using namespace Vesk;
+using namespace reminders;
 using reminders_test::ReminderHome;
 
 namespace {

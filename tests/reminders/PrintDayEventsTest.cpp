@@ -12,6 +12,8 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
+using namespace reminders;
+
 namespace {
 
 std::vector<std::string> printed(const testsupport::RecordingPrinter &p) {

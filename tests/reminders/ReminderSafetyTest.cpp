@@ -28,6 +28,7 @@
 #include "tests/testsupport/SmallDisk.h"
 
 using namespace Vesk;
+using namespace reminders;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 

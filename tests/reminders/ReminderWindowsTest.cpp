@@ -21,6 +21,7 @@
 #include "tests/testsupport/RecordingPrinter.h"
 
 using namespace Vesk;
+using namespace reminders;
 using reminders_test::clickLine;
 using reminders_test::lines;
 using reminders_test::ReminderHome;

@@ -68,7 +68,7 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
-    DataControl data{Vesk::appoint::Shape()};
+    DataControl data{planner::appoint::Shape()};
     SSDay day;
     SSMonth month;
     std::vector<bool> deviceCalls;
@@ -77,7 +77,7 @@ protected:
 
 // Adds one appointment to a planner database through the data control.
 void AddAppointment(const QString &database, const QDate &day, const QString &text) {
-    DataControl d{Vesk::appoint::Shape()};
+    DataControl d{planner::appoint::Shape()};
     d.setDatabaseName(database);
     d.setSelection({});
     ASSERT_TRUE(d.Refresh()) << d.lastError().toStdString();
@@ -92,7 +92,7 @@ void AddAppointment(const QString &database, const QDate &day, const QString &te
 }
 
 int CountAppointments(const QString &database) {
-    DataControl d{Vesk::appoint::Shape()};
+    DataControl d{planner::appoint::Shape()};
     d.setDatabaseName(database);
     d.setSelection({});
     int n = 0;
@@ -331,17 +331,17 @@ TEST_F(ApplyPreferences, MarksStillComingFromTheOldDatabaseAreDropped) {
     ASSERT_TRUE(testsupport::CopyTemplateDatabase(theirs));
     AddAppointment(theirs, budgetDay, QStringLiteral("Budget meeting"));
 
-    const PlannerControls planner = targets().planner;
+    const planner::PlannerControls planner = targets().planner;
     month.setDate(QDate(2026, 12, 13));
-    Vesk::FinishPlannerStartup(planner);
-    ASSERT_TRUE(Vesk::DayMarksPending(planner));
+    planner::FinishPlannerStartup(planner);
+    ASSERT_TRUE(planner::DayMarksPending(planner));
     // The read is done; what it found waits for the event loop.
     while (data.scanBesideRunning()) std::this_thread::yield();
     boxes.answer(dialogs::vbOK);
     applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(data.databaseName(), theirs);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(Vesk::DayMarksPending(planner));
+    EXPECT_FALSE(planner::DayMarksPending(planner));
     EXPECT_EQ(month.Day(oldDay).StyleSet(), QString());
     EXPECT_EQ(month.Day(budgetDay).StyleSet(), QStringLiteral("Event"));
 }
@@ -449,14 +449,14 @@ TEST_F(ApplyPreferences, TheShownDayComesFromTheNewDatabase) {
     ASSERT_TRUE(QFile::copy(programDatabase(), theirs));
     const QDate shown(2026, 12, 14);
     AddAppointment(theirs, shown, QStringLiteral("Budget meeting"));
-    Vesk::DayViewDate = shown;
+    planner::DayViewDate = shown;
     day.Tasks().Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("from the old database"));
 
     boxes.answer(dialogs::vbOK);
     applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(day.Tasks().Count(), 1);
     EXPECT_EQ(day.Tasks().Item(0).Text(), QStringLiteral("Budget meeting"));
-    Vesk::DayViewDate = QDate();
+    planner::DayViewDate = QDate();
 }
 
 // The day view shows the selected day's blocks on every path that does not

@@ -56,7 +56,7 @@ struct CalendarHarness {
     // Makes the window and, unless told otherwise, runs its start-up.
     // An "Events for Today:" window left by an earlier start is closed first.
     Calendar &start(bool load = true) {
-        delete Form8::Existing();
+        delete reminders::Form8::Existing();
         window = std::make_unique<Calendar>();
         window->setProgramEnd([this] { ++programEnds; });
         if (load) window->Form_Load();

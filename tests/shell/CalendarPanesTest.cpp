@@ -221,7 +221,7 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     // The command waits for the time picker; closing it ends the command unchanged.
     bool pickerShown = false;
     QTimer::singleShot(0, [&pickerShown] {
-        if (Schedule *picker = Schedule::Existing()) {
+        if (planner::Schedule *picker = planner::Schedule::Existing()) {
             pickerShown = picker->isVisible();
             picker->close();
         }

@@ -32,7 +32,7 @@ namespace {
 // Whether start-up showed the "Events for Today:" window. The window is closed
 // for the next start.
 bool EventsWindowShown() {
-    Form8 *events = Form8::Existing();
+    reminders::Form8 *events = reminders::Form8::Existing();
     const bool shown = events && events->isVisible();
     delete events;
     return shown;

@@ -262,7 +262,7 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     });
 
     w.ShowReportPrint();
-    Form6 *dialog = Form6::Existing();
+    printing::Form6 *dialog = printing::Form6::Existing();
     ASSERT_NE(dialog, nullptr);
     dialog->Option3->setChecked(true);  // Both
     closer.start(0);
@@ -276,5 +276,5 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     EXPECT_EQ(recorder.events().back().kind, testsupport::PrintEvent::Cancel);
     EXPECT_EQ(pauses, 0) << "the second book never started";
     EXPECT_EQ(h.programEnds, 1);
-    delete Form6::Existing();
+    delete printing::Form6::Existing();
 }

@@ -51,7 +51,7 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     // The help window is the real one here.
     std::unique_ptr<help::Backend> recorder = help::SetBackend(nullptr);
     Calendar &w = h.start();
-    delete Form8::Existing();
+    delete reminders::Form8::Existing();
     const QRect area = w.screen()->availableGeometry();
     if (place == MainPlace::AtBottomRightEdge)
         w.move(area.right() - w.frameGeometry().width() / 3, area.bottom() - w.frameGeometry().height() / 3);

@@ -26,6 +26,7 @@
 
 using harness::CalendarHarness;
 using namespace Vesk;
+using namespace telephony;
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
     EXPECT_EQ(report->windowTitle(), "Incoming Call Report");
     EXPECT_TRUE(hints.contains(QStringLiteral("Incoming Phone Call from: 2125550100.")));
     EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
-    EXPECT_EQ(FieldHomePhone, "2125550100");
+    EXPECT_EQ(planner::FieldHomePhone, "2125550100");
 
     // Picking a line of the other book shows that entry; the current book stays.
     CurrentBookFile = books::YellowBookFile;

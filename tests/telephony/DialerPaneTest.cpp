@@ -21,6 +21,8 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PtyModem.h"
 
+using namespace telephony;
+
 using harness::CalendarHarness;
 using testsupport::PtyModem;
 
@@ -32,7 +34,7 @@ protected:
         ASSERT_TRUE(modem.ok());
         CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM1"));
         CalendarHarness::set(QStringLiteral("ComDevice1"), modem.slavePath());
-        previousWait = Vesk::SetModemWait([this](int seconds) {
+        previousWait = telephony::SetModemWait([this](int seconds) {
             waits.push_back(seconds);
             // What the modem holds when the program waits: the initialisation only.
             atWait.push_back(modem.readUntil(waitSuffix));
@@ -43,20 +45,20 @@ protected:
         w->show();
         w->Picture1_Click(2);
     }
-    void TearDown() override { Vesk::SetModemWait(previousWait); }
+    void TearDown() override { telephony::SetModemWait(previousWait); }
 
     void send(const QString &number) {
         w->Label16->setText(number);
         QTest::mouseClick(w->Command24, Qt::LeftButton);
     }
-    QByteArray phoneLog() const { return testsupport::ReadFileBytes(Vesk::PhoneLogFile()); }
+    QByteArray phoneLog() const { return testsupport::ReadFileBytes(telephony::PhoneLogFile()); }
     QString status() const { return Vesk::CurrentHint(); }
 
     CalendarHarness h;
     testsupport::FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(21, 5, 40))};
     PtyModem modem;
     Calendar *w = nullptr;
-    Vesk::ModemWait previousWait;
+    telephony::ModemWait previousWait;
     std::vector<int> waits;
     std::vector<QByteArray> atWait;
     std::function<void()> onWait;
@@ -378,32 +380,32 @@ protected:
              Entry(testsupport::Person(QStringLiteral("Boss"), QString()),
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
         Vesk::CurrentBookFile = books::YellowBookFile;
-        Vesk::FieldHomePhone = QStringLiteral("before");
-        Vesk::FieldWorkPhone = QStringLiteral("before");
+        planner::FieldHomePhone = QStringLiteral("before");
+        planner::FieldWorkPhone = QStringLiteral("before");
     }
-    QByteArray dial(Vesk::DialField field, const QString &line) {
-        Vesk::DialEntryNumber(w->dialerControls(), field, line, Vesk::CurrentBookFile);
+    QByteArray dial(telephony::DialField field, const QString &line) {
+        telephony::DialEntryNumber(w->dialerControls(), field, line, Vesk::CurrentBookFile);
         return w->MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
     }
 };
 
 TEST_F(DialCommands, FirstEntryOfTheNamesIsDialledWhateverTheCase) {
-    EXPECT_EQ(dial(Vesk::DialField::Home, QStringLiteral("holm, ann")), "ATDT555-0101\r\n");
+    EXPECT_EQ(dial(telephony::DialField::Home, QStringLiteral("holm, ann")), "ATDT555-0101\r\n");
     EXPECT_FALSE(w->Command25->isHidden());
-    EXPECT_EQ(Vesk::FieldHomePhone, "before");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "before");
-    EXPECT_EQ(Vesk::FieldFaxNumber, "");
+    EXPECT_EQ(planner::FieldHomePhone, "before");
+    EXPECT_EQ(planner::FieldWorkPhone, "before");
+    EXPECT_EQ(planner::FieldFaxNumber, "");
 
-    EXPECT_EQ(dial(Vesk::DialField::Work, QStringLiteral("Holm, Ann")), "ATDT555-0102\r\n");
-    EXPECT_EQ(Vesk::FieldHomePhone, "555-0101");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "before");
+    EXPECT_EQ(dial(telephony::DialField::Work, QStringLiteral("Holm, Ann")), "ATDT555-0102\r\n");
+    EXPECT_EQ(planner::FieldHomePhone, "555-0101");
+    EXPECT_EQ(planner::FieldWorkPhone, "before");
 
-    EXPECT_EQ(dial(Vesk::DialField::Other, QStringLiteral("Holm, Ann")), "ATDT555-0103\r\n");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "555-0102");
+    EXPECT_EQ(dial(telephony::DialField::Other, QStringLiteral("Holm, Ann")), "ATDT555-0103\r\n");
+    EXPECT_EQ(planner::FieldWorkPhone, "555-0102");
 }
 
 TEST_F(DialCommands, CompanyListingNeedsABlankLastName) {
-    EXPECT_EQ(dial(Vesk::DialField::Home, QStringLiteral("ACME")), "ATDT111\r\n");
+    EXPECT_EQ(dial(telephony::DialField::Home, QStringLiteral("ACME")), "ATDT111\r\n");
 }
 
 TEST_F(DialCommands, NoEntryDialsNothingAndSaysSo) {
@@ -417,7 +419,7 @@ TEST_F(DialCommands, NoEntryDialsNothingAndSaysSo) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.line);
         h.boxes.answer(dialogs::vbOK);
-        EXPECT_EQ(dial(Vesk::DialField::Home, QString::fromLatin1(c.line)), "");
+        EXPECT_EQ(dial(telephony::DialField::Home, QString::fromLatin1(c.line)), "");
         EXPECT_EQ(h.boxes.shown().back().text, QString::fromLatin1(c.message));
         EXPECT_TRUE(w->Command25->isHidden());
     }
@@ -425,7 +427,7 @@ TEST_F(DialCommands, NoEntryDialsNothingAndSaysSo) {
 
 TEST_F(DialCommands, EmptyFieldGivesTheNoNumberMessage) {
     h.boxes.answer(dialogs::vbOK);
-    EXPECT_EQ(dial(Vesk::DialField::Other, QStringLiteral("Acme")), "");
+    EXPECT_EQ(dial(telephony::DialField::Other, QStringLiteral("Acme")), "");
     EXPECT_EQ(h.boxes.shown().back().text, "No Phone Number was Entered. Do try again.");
     EXPECT_TRUE(w->Command25->isHidden());
 }

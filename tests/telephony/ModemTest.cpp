@@ -6,7 +6,7 @@
 #include "telephony/rules/PhoneLog.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
+using namespace telephony;
 
 TEST(ModemRules, DialCommandOfTheDiallingType) {
     EXPECT_EQ(DialCommand(QStringLiteral("Tone")), "ATDT");

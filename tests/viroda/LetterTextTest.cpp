@@ -7,6 +7,8 @@
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/LetterText.h"
 
+using namespace viroda;
+
 namespace {
 
 using testsupport::Company;
@@ -32,7 +34,7 @@ TEST(LetterHeading, CompanyListingWithDefaultSalutationAndTab) {
                                                                                   {Field::PostalCode, "62701"},
                                                                                   {Field::Country, "USA"}});
     EXPECT_EQ(
-        Vesk::LetterHeading(r.view(), true, QStringLiteral("Dear Sir or Madam")),
+        viroda::LetterHeading(r.view(), true, QStringLiteral("Dear Sir or Madam")),
         Lines({"North Mill Supplies", "12 Harbour Road", "Springfield, IL 62701", "USA", "", "\tDear Sir or Madam"}));
 }
 
@@ -73,7 +75,7 @@ TEST(LetterHeading, EdgeCases) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Vesk::LetterHeading(c.record.view(), c.tab, c.defaultSal), c.heading);
+        EXPECT_EQ(viroda::LetterHeading(c.record.view(), c.tab, c.defaultSal), c.heading);
     }
 }
 
@@ -107,15 +109,15 @@ TEST(FullEntryData, EveryFieldOnItsLineAndPhonesOnRequest) {
                                       "Date Reference: 1/2/03",
                                       "Colour: red",
                                       ": blue"});
-    EXPECT_EQ(Vesk::FullEntryData(r.view(), true, QStringLiteral(" Colour "), QString()), withPhones);
+    EXPECT_EQ(viroda::FullEntryData(r.view(), true, QStringLiteral(" Colour "), QString()), withPhones);
     const QString without = Lines({"Ms. Ann Lee", "Spouse: Bo", "Buyer", "Mill", "1 Way", "Town", "62701", "USA",
                                    "Memo: met", "Class: Client", "Date Reference: 1/2/03", "Colour: red", ": blue"});
-    EXPECT_EQ(Vesk::FullEntryData(r.view(), false, QStringLiteral("Colour"), QString()), without);
+    EXPECT_EQ(viroda::FullEntryData(r.view(), false, QStringLiteral("Colour"), QString()), without);
 }
 
 TEST(FullEntryData, CompanyAndLastNameOnly) {
-    EXPECT_EQ(Vesk::FullEntryData(Company(QStringLiteral("Mill")).view(), true, QString(), QString()), Lines({"Mill"}));
-    EXPECT_EQ(Vesk::FullEntryData(Person(QStringLiteral("Lee"), QString()).view(), true, QString(), QString()),
+    EXPECT_EQ(viroda::FullEntryData(Company(QStringLiteral("Mill")).view(), true, QString(), QString()), Lines({"Mill"}));
+    EXPECT_EQ(viroda::FullEntryData(Person(QStringLiteral("Lee"), QString()).view(), true, QString(), QString()),
               Lines({"Lee"}));
 }
 
@@ -145,7 +147,7 @@ TEST(FindEntryRecord, MatchesAsTheListLineNamesIt) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = Vesk::FindEntryRecord(book, c.line);
+        const auto found = viroda::FindEntryRecord(book, c.line);
         if (c.memo == QStringLiteral("-")) {
             EXPECT_FALSE(found);
             continue;

@@ -23,6 +23,8 @@
 #include "viroda/MergeDocument.h"
 #include "viroda/rules/MergePrint.h"
 
+using namespace viroda;
+
 namespace {
 
 using harness::CalendarHarness;
@@ -34,7 +36,7 @@ using testsupport::With;
 using books::ContactRecord;
 using books::Field;
 
-QStringList Keys(const Vesk::MergeList &entries) {
+QStringList Keys(const viroda::MergeList &entries) {
     QStringList keys;
     for (size_t i = 0; i < entries.size(); ++i) keys << entries.key(i).toString();
     return keys;
@@ -50,9 +52,9 @@ TEST(MergeEntries, EveryLiveEntryOnceInKeyOrder) {
          With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::Memo, QStringLiteral("2")),
          With(Company(QStringLiteral("Abbey")), Field::FirstName, QStringLiteral("Jo")),
          Person(QStringLiteral("Baker"), QStringLiteral("Bo")), ContactRecord::Blank()});
-    Vesk::MergeList entries;
+    viroda::MergeList entries;
     int records = 0;
-    ASSERT_TRUE(Vesk::CollectMergeEntries(book, false, QString(), entries, [&records] { ++records; }));
+    ASSERT_TRUE(viroda::CollectMergeEntries(book, false, QString(), entries, [&records] { ++records; }));
     EXPECT_EQ(records, 9);
     // Two entries sharing a key get one letter each; the company with a comma
     // gets its letter; a person named Deleted is live.
@@ -75,8 +77,8 @@ TEST(MergeEntries, KeysOrderUpperCasedToTheirEnd) {
          Person(QStringLiteral("Masse"), QStringLiteral("B")), Person(QStringLiteral("éclair"), QStringLiteral("C")),
          Person(QStringLiteral("Zeta"), QStringLiteral("D")), Company(QStringLiteral("ANDERSEN, Bo")),
          Person(QStringLiteral("Ander"), QStringLiteral("Z"))});
-    Vesk::MergeList entries;
-    ASSERT_TRUE(Vesk::CollectMergeEntries(book, false, QString(), entries));
+    viroda::MergeList entries;
+    ASSERT_TRUE(viroda::CollectMergeEntries(book, false, QString(), entries));
     EXPECT_EQ(Keys(entries),
               (QStringList{QStringLiteral("Ander, Z"), QStringLiteral("Andersen, Bo"), QStringLiteral("ANDERSEN, Bo"),
                            QStringLiteral("Anderson, Al"), QStringLiteral("Masse, B"), QStringLiteral("Maßen, A"),
@@ -92,24 +94,24 @@ TEST(MergeEntries, AddressBlocks) {
                                                 Field::Address2, QStringLiteral("Box 3")),
                                            Field::PostalCode, QStringLiteral("62701")),
                                       Field::Salutation, QStringLiteral("Dear Ann"));
-    EXPECT_EQ(Vesk::MergeAddressBlock(person.view(), false, true, QStringLiteral("Sir")),
+    EXPECT_EQ(viroda::MergeAddressBlock(person.view(), false, true, QStringLiteral("Sir")),
               QStringLiteral("Dr. Ann Lee\r\nBuyer\r\nMill\r\nBox 3\r\n62701\r\n\r\n\r\n\tDear Ann\r\n\r\n"));
     const ContactRecord company = With(Company(QStringLiteral("Mill")), Field::JobTitle, QStringLiteral("ignored"));
-    EXPECT_EQ(Vesk::MergeAddressBlock(company.view(), true, false, QStringLiteral(" Sir ")),
+    EXPECT_EQ(viroda::MergeAddressBlock(company.view(), true, false, QStringLiteral(" Sir ")),
               QStringLiteral("Mill\r\n\r\n\r\n Sir \r\n\r\n"));
     const ContactRecord noFirst = Person(QStringLiteral("Lee"), QString());
     EXPECT_EQ(
-        Vesk::MergeAddressBlock(With(noFirst, Field::Title, QStringLiteral("Dr.")).view(), false, true, QString()),
+        viroda::MergeAddressBlock(With(noFirst, Field::Title, QStringLiteral("Dr.")).view(), false, true, QString()),
         QStringLiteral("Dr.  Lee\r\n\r\n\r\n\t\r\n\r\n"));
 }
 
 TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     RecordingPrinter r;
     Vesk::PrintCancel = 0;
-    Vesk::MergeList entries;
+    viroda::MergeList entries;
     entries.add(u"A", u"A\r\n\r\n\r\nHi\r\n\r\n");
     entries.add(u"B", u"B\r\n\r\n\r\nHi\r\n\r\n");
-    Vesk::MergeLetterStyle style;
+    viroda::MergeLetterStyle style;
     style.text = QStringLiteral("Body");
     style.fontName = QStringLiteral("Arial");
     style.fontSize = 12;
@@ -117,7 +119,7 @@ TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     style.date = QStringLiteral("15-Mar-01");
     style.signature = QStringLiteral("Yours");
     printer::Printer().setScaleMode(printer::vbInches);
-    EXPECT_EQ(Vesk::PrintMergeLetters(entries, style), 2);
+    EXPECT_EQ(viroda::PrintMergeLetters(entries, style), 2);
     EXPECT_EQ(r.sent().size(), 2u);
     QStringList lines;
     std::vector<PrintEvent> first;
@@ -137,7 +139,7 @@ TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     // A cancel asked for while the first letter prints stops the run after it.
     r.clear();
     int letters = 0;
-    EXPECT_EQ(Vesk::PrintMergeLetters(entries, style,
+    EXPECT_EQ(viroda::PrintMergeLetters(entries, style,
                                       [&letters] {
                                           if (letters++ == 1) Vesk::PrintCancel = 1;
                                       }),
@@ -161,7 +163,7 @@ struct MergeHarness : CalendarHarness {
     void merge(int book, const std::function<void(Form9 *)> &answer) {
         Vesk::CurrentBook = book;
         QTimer::singleShot(0, [answer] { answer(Form9::Existing()); });
-        Vesk::PrintMergeDocument(w->Text4);
+        viroda::PrintMergeDocument(w->Text4);
     }
     QStringList letterFirstLines() const {
         QStringList names;
@@ -184,12 +186,12 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(h.letterFirstLines(), QStringList{QStringLiteral("Al Ray")});
-    EXPECT_EQ(testsupport::ReadFileBytes(Vesk::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
+    EXPECT_EQ(testsupport::ReadFileBytes(viroda::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
     EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
     EXPECT_TRUE(h.w->Image8->isHidden());
-    EXPECT_TRUE(Vesk::SignatureText.isEmpty());
-    EXPECT_FALSE(Vesk::MergePrintRunning());
+    EXPECT_TRUE(viroda::SignatureText.isEmpty());
+    EXPECT_FALSE(viroda::MergePrintRunning());
 
     h.printer.clear();
     h.merge(1, [](Form9 *f) {
@@ -199,7 +201,7 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
     });
     EXPECT_EQ(h.letterFirstLines(), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Mill")}));
     // Confirming without an edit leaves the file as it was.
-    EXPECT_EQ(testsupport::ReadFileBytes(Vesk::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
+    EXPECT_EQ(testsupport::ReadFileBytes(viroda::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
 }
 
 // The menu command opens the print dialog for the merge; its print button runs
@@ -223,7 +225,7 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     });
 
     h.w->menuItem(QStringLiteral("mergeprntmnu"))->trigger();
-    Form6 *dialog = Form6::Existing();
+    printing::Form6 *dialog = printing::Form6::Existing();
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->isVisible());
     // The merge size is the outer size: the frame counts.
@@ -264,18 +266,18 @@ TEST(MergeDocument, CancelFrameCloseAndEscPrintNothing) {
         // No merge text reached the status bar.
         EXPECT_FALSE(Vesk::CurrentHint().contains(QStringLiteral("Print")));
         EXPECT_NE(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
-        EXPECT_EQ(Vesk::SignatureResult, 0);
-        EXPECT_FALSE(Vesk::MergePrintRunning());
+        EXPECT_EQ(viroda::SignatureResult, 0);
+        EXPECT_FALSE(viroda::MergePrintRunning());
     }
-    EXPECT_FALSE(QFile::exists(Vesk::SignatureFilePath()) &&
-                 testsupport::ReadFileBytes(Vesk::SignatureFilePath()).contains("Typed"));
+    EXPECT_FALSE(QFile::exists(viroda::SignatureFilePath()) &&
+                 testsupport::ReadFileBytes(viroda::SignatureFilePath()).contains("Typed"));
 }
 
 TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
     MergeHarness h;
     int nested = 0;
     h.merge(1, [&](Form9 *f) {
-        Vesk::PrintMergeDocument(h.w->Text4);  // returns at once
+        viroda::PrintMergeDocument(h.w->Text4);  // returns at once
         ++nested;
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
@@ -294,7 +296,7 @@ TEST(MergeDocument, CancelAlreadyAskedPrintsNoLetter) {
 TEST(Signature, FileRulesAndKeys) {
     CalendarHarness h;
     paths::EnsureDataFolder();
-    const QString path = Vesk::SignatureFilePath();
+    const QString path = viroda::SignatureFilePath();
     struct Case {
         const char *name;
         QByteArray stored;
@@ -330,18 +332,18 @@ TEST(Signature, FileRulesAndKeys) {
     EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Yours\n"));
     w->Text1->clear();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(Vesk::SignatureResult, 1);
-    EXPECT_TRUE(Vesk::SignatureText.isEmpty());
+    EXPECT_EQ(viroda::SignatureResult, 1);
+    EXPECT_TRUE(viroda::SignatureText.isEmpty());
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Form9::Existing(), nullptr);
-    Vesk::SignatureResult = 0;
+    viroda::SignatureResult = 0;
 }
 
 TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     CalendarHarness h;
     paths::EnsureDataFolder();
-    const QString path = Vesk::SignatureFilePath();
+    const QString path = viroda::SignatureFilePath();
 
     // A UTF-8 signature is read as UTF-8 and written back so.
     testsupport::WriteFileBytes(path, "Gr\xC3\xBC\xC3\x9F" "e\r\n");
@@ -351,7 +353,7 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("AnnGr\xC3\xBC\xC3\x9F" "e\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Vesk::SignatureResult = 0;
+    viroda::SignatureResult = 0;
 
     // In a Windows-1252 signature a character it cannot hold is asked about: No
     // keeps the window open and the file as it was.
@@ -363,16 +365,16 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown().back().text.contains(QStringLiteral("cannot hold \u7530 \u4E2D")));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(Vesk::SignatureResult, 0);
+    EXPECT_EQ(viroda::SignatureResult, 0);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours\r\n"));
 
     h.boxes.answer(dialogs::vbYes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(Vesk::SignatureResult, 1);
+    EXPECT_EQ(viroda::SignatureResult, 1);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours, ??\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Vesk::SignatureResult = 0;
-    Vesk::SignatureText.clear();
+    viroda::SignatureResult = 0;
+    viroda::SignatureText.clear();
 }
 
 TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {

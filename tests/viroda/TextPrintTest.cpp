@@ -7,13 +7,15 @@
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/TextPrint.h"
 
+using namespace viroda;
+
 namespace {
 
 using testsupport::PrintEvent;
 using testsupport::RecordingPrinter;
 
-Vesk::TextPrintJob Job(const QString &text, bool header = false, bool wordwrap = false) {
-    Vesk::TextPrintJob job;
+viroda::TextPrintJob Job(const QString &text, bool header = false, bool wordwrap = false) {
+    viroda::TextPrintJob job;
     job.text = text;
     job.fontName = QStringLiteral("Arial");
     job.fontSize = 12;
@@ -48,7 +50,7 @@ TEST(TextPrint, HeaderLineFontAndPlaceOnOnePage) {
     Vesk::PrintCancel = 0;
     bool busyShown = false, busyHidden = false;
     printer::Printer().setOrientation(printer::vbPRORLandscape);
-    EXPECT_EQ(Vesk::PrintVirOdaText(Job(QStringLiteral("Dear Ann,\r\nThanks."), true),
+    EXPECT_EQ(viroda::PrintVirOdaText(Job(QStringLiteral("Dear Ann,\r\nThanks."), true),
                                     {{}, [&](bool shown) { (shown ? busyShown : busyHidden) = true; }}),
               1);
     const auto texts = r.texts();
@@ -70,7 +72,7 @@ TEST(TextPrint, HeaderLineFontAndPlaceOnOnePage) {
 
 TEST(TextPrint, WithoutHeaderTextStartsHalfAnInchDown) {
     RecordingPrinter r;
-    Vesk::PrintVirOdaText(Job(QStringLiteral("Hello")));
+    viroda::PrintVirOdaText(Job(QStringLiteral("Hello")));
     const auto texts = r.texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts[0].text.text, QStringLiteral("Hello"));
@@ -99,7 +101,7 @@ TEST(TextPrint, LongTextPrintsEveryCharacterOnceWithTheRightPageCount) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingPrinter r;
-        const int printed = Vesk::PrintVirOdaText(Job(c.text, true));
+        const int printed = viroda::PrintVirOdaText(Job(c.text, true));
         const std::vector<QStringList> pages = Pages(r, 1);
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(printed, static_cast<int>(pages.size()));
@@ -132,17 +134,17 @@ TEST(TextPrint, WordwrapCutsFixedRunsMeasuredAtTenPoints) {
     printer::Printer().setScaleMode(printer::vbInches);
     printer::Printer().setFontName(QStringLiteral("Arial"));
     printer::Printer().setFontSize(10);
-    const int n = Vesk::WrapLength();
+    const int n = viroda::WrapLength();
     ASSERT_GT(n, 10);
-    EXPECT_GE(printer::Printer().TextWidth(QString(n, QLatin1Char('A'))), Vesk::WrapWidth);
-    EXPECT_LT(printer::Printer().TextWidth(QString(n - 1, QLatin1Char('A'))), Vesk::WrapWidth);
+    EXPECT_GE(printer::Printer().TextWidth(QString(n, QLatin1Char('A'))), viroda::WrapWidth);
+    EXPECT_LT(printer::Printer().TextWidth(QString(n - 1, QLatin1Char('A'))), viroda::WrapWidth);
 
-    EXPECT_EQ(Vesk::CutIntoLines(QStringLiteral("abcdefg"), 3), QStringLiteral("abc\r\ndef\r\ng\r\n"));
-    EXPECT_EQ(Vesk::CutIntoLines(QStringLiteral("ab\r\ncd"), 3), QStringLiteral("ab\r\r\n\ncd\r\n"));
+    EXPECT_EQ(viroda::CutIntoLines(QStringLiteral("abcdefg"), 3), QStringLiteral("abc\r\ndef\r\ng\r\n"));
+    EXPECT_EQ(viroda::CutIntoLines(QStringLiteral("ab\r\ncd"), 3), QStringLiteral("ab\r\r\n\ncd\r\n"));
 
     r.clear();
     const QString text(n * 2 + 5, QLatin1Char('x'));
-    Vesk::PrintVirOdaText(Job(text, false, true));
+    viroda::PrintVirOdaText(Job(text, false, true));
     const auto texts = r.texts();
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[0].text.text.size(), n);
@@ -152,7 +154,7 @@ TEST(TextPrint, WordwrapCutsFixedRunsMeasuredAtTenPoints) {
 
 TEST(TextPrint, EmptyTextSendsNoJob) {
     RecordingPrinter r;
-    EXPECT_EQ(Vesk::PrintVirOdaText(Job(QString(), true)), 0);
+    EXPECT_EQ(viroda::PrintVirOdaText(Job(QString(), true)), 0);
     EXPECT_TRUE(r.sent().empty());
 }
 
@@ -162,7 +164,7 @@ TEST(TextPrint, CancelWhileCuttingPrintsNothingAndResets) {
     for (int i = 0; i < 200; ++i) text += QStringLiteral("Line\r\n");
     bool hidden = false;
     const int printed =
-        Vesk::PrintVirOdaText(Job(text, true), {[] { Vesk::PrintCancel = 1; }, [&](bool shown) { hidden = !shown; }});
+        viroda::PrintVirOdaText(Job(text, true), {[] { Vesk::PrintCancel = 1; }, [&](bool shown) { hidden = !shown; }});
     EXPECT_EQ(printed, 0);
     EXPECT_TRUE(r.texts().empty());
     EXPECT_TRUE(r.sent().empty());

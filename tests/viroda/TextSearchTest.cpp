@@ -11,6 +11,8 @@
 #include "viroda/TextSearch.h"
 #include "viroda/rules/TextFind.h"
 
+using namespace viroda;
+
 namespace {
 
 using harness::CalendarHarness;

@@ -14,6 +14,8 @@
 #include "viroda/rules/TextFind.h"
 #include "viroda/rules/ViroDaDocument.h"
 
+using namespace viroda;
+
 namespace {
 
 QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes) {
@@ -26,36 +28,36 @@ QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 TEST(ViroDaDocument, LoadsUpTo40000BytesAndRefusesMore) {
     QTemporaryDir dir;
-    const Vesk::DocumentLoad full = Vesk::LoadDocument(WriteFile(dir, "full.txt", QByteArray(40000, 'x')));
-    EXPECT_EQ(full.status, Vesk::DocumentLoad::Loaded);
+    const viroda::DocumentLoad full = viroda::LoadDocument(WriteFile(dir, "full.txt", QByteArray(40000, 'x')));
+    EXPECT_EQ(full.status, viroda::DocumentLoad::Loaded);
     EXPECT_EQ(full.text.size(), 40000);
-    const Vesk::DocumentLoad over = Vesk::LoadDocument(WriteFile(dir, "over.txt", QByteArray(40001, 'x')));
-    EXPECT_EQ(over.status, Vesk::DocumentLoad::TooLarge);
+    const viroda::DocumentLoad over = viroda::LoadDocument(WriteFile(dir, "over.txt", QByteArray(40001, 'x')));
+    EXPECT_EQ(over.status, viroda::DocumentLoad::TooLarge);
     EXPECT_TRUE(over.text.isEmpty());
 }
 
 TEST(ViroDaDocument, ReadsWindows1252AndAnyLineEnd) {
     QTemporaryDir dir;
-    const Vesk::DocumentLoad load = Vesk::LoadDocument(WriteFile(dir, "a.txt",
+    const viroda::DocumentLoad load = viroda::LoadDocument(WriteFile(dir, "a.txt",
                                                                  QByteArray("Caf\xE9 \x80"
                                                                             "5\r\nna\xEFve\rend\n",
                                                                             19)));
-    ASSERT_EQ(load.status, Vesk::DocumentLoad::Loaded);
+    ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
     EXPECT_EQ(load.text, QStringLiteral("Caf\u00E9 \u20AC5\nna\u00EFve\nend\n"));
 }
 
 TEST(ViroDaDocument, MissingFileIsMadeEmpty) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("phonelog.txt"));
-    const Vesk::DocumentLoad load = Vesk::LoadDocument(path);
-    EXPECT_EQ(load.status, Vesk::DocumentLoad::Loaded);
+    const viroda::DocumentLoad load = viroda::LoadDocument(path);
+    EXPECT_EQ(load.status, viroda::DocumentLoad::Loaded);
     EXPECT_TRUE(load.text.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
 }
 
 TEST(ViroDaDocument, UnreadablePlaceFailsWithThePath) {
-    const Vesk::DocumentLoad load = Vesk::LoadDocument(QStringLiteral("/nonexistent-folder/a.txt"));
-    EXPECT_EQ(load.status, Vesk::DocumentLoad::Failed);
+    const viroda::DocumentLoad load = viroda::LoadDocument(QStringLiteral("/nonexistent-folder/a.txt"));
+    EXPECT_EQ(load.status, viroda::DocumentLoad::Failed);
     EXPECT_TRUE(load.error.contains(QStringLiteral("/nonexistent-folder/a.txt")));
 }
 
@@ -76,13 +78,13 @@ TEST(ViroDaDocument, StoredBytesEndWithOneLineBreak) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool lossy = !c.lossy;
-        EXPECT_EQ(Vesk::DocumentBytes(c.text, Vesk::DocumentEncoding::Windows1252, &lossy), c.bytes);
+        EXPECT_EQ(viroda::DocumentBytes(c.text, viroda::DocumentEncoding::Windows1252, &lossy), c.bytes);
         EXPECT_EQ(lossy, c.lossy);
     }
 }
 
 TEST(ViroDaDocument, Utf8StoredBytesHoldEveryCharacter) {
-    using E = Vesk::DocumentEncoding;
+    using E = viroda::DocumentEncoding;
     struct Case {
         const char *name;
         E encoding;
@@ -97,13 +99,13 @@ TEST(ViroDaDocument, Utf8StoredBytesHoldEveryCharacter) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool lossy = true;
-        EXPECT_EQ(Vesk::DocumentBytes(c.text, c.encoding, &lossy), c.bytes);
+        EXPECT_EQ(viroda::DocumentBytes(c.text, c.encoding, &lossy), c.bytes);
         EXPECT_FALSE(lossy);
     }
 }
 
 TEST(ViroDaDocument, EncodingIsUtf8OnlyForValidUtf8BeyondAscii) {
-    using E = Vesk::DocumentEncoding;
+    using E = viroda::DocumentEncoding;
     struct Case {
         const char *name;
         QByteArray bytes;
@@ -129,9 +131,9 @@ TEST(ViroDaDocument, EncodingIsUtf8OnlyForValidUtf8BeyondAscii) {
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Vesk::EncodingOf(c.bytes), c.encoding);
-        const Vesk::DocumentLoad load = Vesk::LoadDocument(WriteFile(dir, "a.txt", c.bytes));
-        ASSERT_EQ(load.status, Vesk::DocumentLoad::Loaded);
+        EXPECT_EQ(viroda::EncodingOf(c.bytes), c.encoding);
+        const viroda::DocumentLoad load = viroda::LoadDocument(WriteFile(dir, "a.txt", c.bytes));
+        ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
         EXPECT_EQ(load.encoding, c.encoding);
         EXPECT_EQ(load.text, c.text);
     }
@@ -147,15 +149,15 @@ TEST(ViroDaDocument, Utf8FileOpenedAndSavedAgainKeepsItsBytes) {
     for (const QByteArray &bytes : files) {
         SCOPED_TRACE(bytes.toStdString());
         const QString path = WriteFile(dir, "note.txt", bytes);
-        const Vesk::DocumentLoad load = Vesk::LoadDocument(path);
+        const viroda::DocumentLoad load = viroda::LoadDocument(path);
         QString error;
-        ASSERT_TRUE(Vesk::SaveDocument(path, load.text, load.encoding, &error)) << error.toStdString();
+        ASSERT_TRUE(viroda::SaveDocument(path, load.text, load.encoding, &error)) << error.toStdString();
         EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
     }
 }
 
 TEST(ViroDaDocument, CharactersOutsideTheEncodingAreNamedOnce) {
-    using E = Vesk::DocumentEncoding;
+    using E = viroda::DocumentEncoding;
     struct Case {
         const char *name;
         E encoding;
@@ -173,24 +175,24 @@ TEST(ViroDaDocument, CharactersOutsideTheEncodingAreNamedOnce) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Vesk::CharactersOutside(c.text, c.encoding), c.outside);
+        EXPECT_EQ(viroda::CharactersOutside(c.text, c.encoding), c.outside);
     }
 }
 
 TEST(ViroDaDocument, OpenAndSaveAgainKeepsTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("letter.txt"));
-    ASSERT_TRUE(Vesk::SaveDocument(path, QStringLiteral("Dear Ann,\n\nThanks.")));
+    ASSERT_TRUE(viroda::SaveDocument(path, QStringLiteral("Dear Ann,\n\nThanks.")));
     const QByteArray first = testsupport::ReadFileBytes(path);
     EXPECT_EQ(first, QByteArray("Dear Ann,\r\n\r\nThanks.\r\n"));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Vesk::SaveDocument(path, Vesk::LoadDocument(path).text));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(viroda::SaveDocument(path, viroda::LoadDocument(path).text));
     EXPECT_EQ(testsupport::ReadFileBytes(path), first);
 }
 
 TEST(ViroDaDocument, UnwritablePlaceFailsAndSaysWhere) {
     QString error;
-    EXPECT_FALSE(Vesk::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"),
-                                    Vesk::DocumentEncoding::Windows1252, &error));
+    EXPECT_FALSE(viroda::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"),
+                                    viroda::DocumentEncoding::Windows1252, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent-folder/a.txt")));
     EXPECT_TRUE(error.contains(QStringLiteral("the folder /nonexistent-folder does not exist"))) << error.toStdString();
 }
@@ -272,7 +274,7 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(Vesk::SaveDocument(c.path, larger, Vesk::DocumentEncoding::Windows1252, &error));
+        EXPECT_FALSE(viroda::SaveDocument(c.path, larger, viroda::DocumentEncoding::Windows1252, &error));
         EXPECT_TRUE(error.startsWith(c.path + QStringLiteral(" cannot be written: ") + c.reason))
             << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("The file on the disk is unchanged."))) << error.toStdString();
@@ -283,10 +285,10 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     // With room again, the save in the open folder goes through; the others
     // still refuse.
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
-    EXPECT_TRUE(Vesk::SaveDocument(letter, larger));
+    EXPECT_TRUE(viroda::SaveDocument(letter, larger));
     EXPECT_EQ(testsupport::ReadFileBytes(letter), larger.toLatin1() + "\r\n");
     for (const QString &refused : {owned, kept}) {
-        EXPECT_FALSE(Vesk::SaveDocument(refused, larger));
+        EXPECT_FALSE(viroda::SaveDocument(refused, larger));
         EXPECT_EQ(testsupport::ReadFileBytes(refused), old);
     }
 }
@@ -305,13 +307,13 @@ TEST(ViroDaDocument, PositionsCountEachLineBreakAsTwo) {
     } cases[] = {{0, 0}, {2, 2}, {3, 4}, {5, 6}, {6, 8}, {7, 10}, {8, 11}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.editor);
-        EXPECT_EQ(Vesk::DocumentPosition(editor, c.editor), c.document);
-        EXPECT_EQ(Vesk::EditorPosition(editor, c.document), c.editor);
+        EXPECT_EQ(viroda::DocumentPosition(editor, c.editor), c.document);
+        EXPECT_EQ(viroda::EditorPosition(editor, c.document), c.editor);
     }
     // Between CR and LF: before the break, or after it when rounding up.
-    EXPECT_EQ(Vesk::EditorPosition(editor, 3), 2);
-    EXPECT_EQ(Vesk::EditorPosition(editor, 3, true), 3);
-    EXPECT_EQ(Vesk::EditorPosition(editor, 50), 8);
+    EXPECT_EQ(viroda::EditorPosition(editor, 3), 2);
+    EXPECT_EQ(viroda::EditorPosition(editor, 3, true), 3);
+    EXPECT_EQ(viroda::EditorPosition(editor, 50), 8);
 }
 
 // A search over the document text, as Find and Find Next run it.
@@ -339,22 +341,22 @@ TEST(TextFind, FindsFromTheGivenStart) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Vesk::FindText(doc, c.search, c.matchCase, c.start), c.hit);
+        EXPECT_EQ(viroda::FindText(doc, c.search, c.matchCase, c.start), c.hit);
     }
-    EXPECT_EQ(Vesk::FindText(QString(), QString(), false, 1), 0);
+    EXPECT_EQ(viroda::FindText(QString(), QString(), false, 1), 0);
 }
 
 TEST(TextFind, StartsOfFindAndFindNext) {
-    EXPECT_EQ(Vesk::FindStart(0), 1);
-    EXPECT_EQ(Vesk::FindStart(7), 7);
-    EXPECT_EQ(Vesk::FindNextStart(11), 10);
-    EXPECT_EQ(Vesk::FindNextStart(1), 1);
-    EXPECT_LT(Vesk::FindNextStart(0), 1);
+    EXPECT_EQ(viroda::FindStart(0), 1);
+    EXPECT_EQ(viroda::FindStart(7), 7);
+    EXPECT_EQ(viroda::FindNextStart(11), 10);
+    EXPECT_EQ(viroda::FindNextStart(1), 1);
+    EXPECT_LT(viroda::FindNextStart(0), 1);
 }
 
 TEST(TextFind, HitsPast32767AreFound) {
     const QString doc = QString(40000, QLatin1Char('x')) + QStringLiteral("end");
-    EXPECT_EQ(Vesk::FindText(doc, QStringLiteral("end"), true, 35000), 40001);
+    EXPECT_EQ(viroda::FindText(doc, QStringLiteral("end"), true, 35000), 40001);
 }
 
 }  // namespace

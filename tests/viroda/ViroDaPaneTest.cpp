@@ -20,6 +20,8 @@
 #include "viroda/ViroDaPane.h"
 #include "tests/testsupport/BookFixtures.h"
 
+using namespace viroda;
+
 namespace {
 
 using harness::CalendarHarness;
@@ -326,7 +328,7 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
 
     w.Toolbar5->actions().first()->trigger();
     EXPECT_EQ(w.Text4->geometry(), normal);
-    EXPECT_EQ(w.windowTitle(), Vesk::MainWindowTitle);
+    EXPECT_EQ(w.windowTitle(), viroda::MainWindowTitle);
     EXPECT_FALSE(w.Command1->isHidden());
     EXPECT_FALSE(w.PictureMax->isHidden());
     EXPECT_TRUE(w.PictureMin->isHidden());
@@ -376,8 +378,8 @@ void DropContact(Calendar &w, const QString &value) {
 
 // Adds tasks through the to-do window as a person does: types each and clicks
 // "&Add Task".
-Form3 *ToDoListOf(const QStringList &tasks) {
-    Form3 *todo = Form3::Open();
+reminders::Form3 *ToDoListOf(const QStringList &tasks) {
+    reminders::Form3 *todo = reminders::Form3::Open();
     for (const QString &task : tasks) {
         todo->Text1->clear();
         QTest::keyClicks(todo->Text1, task);
@@ -388,8 +390,8 @@ Form3 *ToDoListOf(const QStringList &tasks) {
 
 // Drags line `row` of the to-do list onto the box: a press on the line, a move
 // with the button held, and the drop of what the list's drag carries.
-void DragToDoLine(Calendar &w, Form3 *todo, int row) {
-    TaskListWidget::setDragRunner([&w](QMimeData *carried) {
+void DragToDoLine(Calendar &w, reminders::Form3 *todo, int row) {
+    reminders::TaskListWidget::setDragRunner([&w](QMimeData *carried) {
         auto *copy = new QMimeData;
         for (const QString &format : carried->formats()) copy->setData(format, carried->data(format));
         Drop(w, copy);
@@ -402,7 +404,7 @@ void DragToDoLine(Calendar &w, Form3 *todo, int row) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(view, &move);
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, away);
-    TaskListWidget::setDragRunner(nullptr);
+    reminders::TaskListWidget::setDragRunner(nullptr);
 }
 
 TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
@@ -434,7 +436,7 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
 
     // To-do lines dragged in append at the end on lines of their own, the last
     // without a line break, wherever they are dropped.
-    Form3 *todo = ToDoListOf({QStringLiteral("Call the bank"), QStringLiteral("Buy stamps")});
+    reminders::Form3 *todo = ToDoListOf({QStringLiteral("Call the bank"), QStringLiteral("Buy stamps")});
     DragToDoLine(w, todo, 0);
     DragToDoLine(w, todo, 1);
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));

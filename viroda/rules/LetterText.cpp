@@ -6,7 +6,7 @@
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace viroda {
 
 namespace {
 
@@ -102,4 +102,4 @@ QString FullEntryData(books::RecordView r, bool withPhones, const QString &custo
     return t;
 }
 
-}  // namespace Vesk
+}  // namespace viroda

@@ -8,7 +8,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace Vesk {
+namespace viroda {
 
 inline const QString CrLf = QStringLiteral("\r\n");
 
@@ -39,4 +39,4 @@ QString FullEntryData(books::RecordView r, bool withPhones, const QString &custo
 // The name line's text: title, first and last name, trimmed as a whole.
 QString NameLine(books::RecordView r);
 
-}  // namespace Vesk
+}  // namespace viroda

@@ -8,7 +8,7 @@
 #include "platform/text/Windows1252.h"
 #include "viroda/rules/LetterText.h"
 
-namespace Vesk {
+namespace viroda {
 
 void MergeList::add(QStringView key, QStringView address) {
     Item item;
@@ -27,7 +27,7 @@ void MergeList::clear() {
 
 namespace {
 
-using Text = LargeString<char16_t>;
+using Text = Vesk::LargeString<char16_t>;
 
 // A field's bytes, blanks trimmed, appended to `to` as text.
 template <class String>
@@ -199,7 +199,7 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
             for (qsizetype at = 0; at < next.size() * 2; at += 64) __builtin_prefetch(from + at);
         }
         if (beforeLetter) beforeLetter();
-        if (PrintCancel == 1) break;
+        if (Vesk::PrintCancel == 1) break;
         p.setFontName(style.fontName);
         p.setForeColor(style.color);
         p.setFontSize(style.fontSize);
@@ -215,4 +215,4 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
     return printed;
 }
 
-}  // namespace Vesk
+}  // namespace viroda

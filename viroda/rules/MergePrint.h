@@ -12,7 +12,7 @@
 #include "books/rules/ContactRecord.h"
 #include "common/LargeBuffer.h"
 
-namespace Vesk {
+namespace viroda {
 
 // The entries of a merge in letter order: each entry's key ("Last, First" or
 // the company name) and the address block of its letter (MergeAddressBlock),
@@ -35,8 +35,8 @@ private:
         unsigned keyLength = 0, addressLength = 0;
     };
     QStringView view(unsigned at, unsigned length) const { return QStringView(text_.data() + at, qsizetype(length)); }
-    LargeString<char16_t> text_;
-    LargeVector<Item> items_;
+    Vesk::LargeString<char16_t> text_;
+    Vesk::LargeVector<Item> items_;
 };
 
 // The live entries of the book at `bookPath` in one pass, `eachRecord` run
@@ -70,4 +70,4 @@ struct MergeLetterStyle {
 int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
                       const std::function<void()> &beforeLetter = {});
 
-}  // namespace Vesk
+}  // namespace viroda

@@ -3,8 +3,10 @@
 #include "platform/text/VbText.h"
 
 namespace Vesk {
-
 int FindPosition = 0;
+}  // namespace Vesk
+
+namespace viroda {
 
 int FindText(const QString &documentText, const QString &searchText, bool matchCase, int start) {
     if (start < 1 || start > documentText.size()) return 0;
@@ -21,4 +23,4 @@ int FindNextStart(int findPosition) {
     return start == 0 ? 1 : start;
 }
 
-}  // namespace Vesk
+}  // namespace viroda

@@ -4,10 +4,12 @@
 #include <QString>
 
 namespace Vesk {
-
 // 1-based position just after the last hit: the hit plus the length of the search
 // text as typed. 0 at start and after the find window's Cancel.
 extern int FindPosition;
+}  // namespace Vesk
+
+namespace viroda {
 
 // The first occurrence at or after `start` (1-based), or 0. With `matchCase` the
 // search text is looked for exactly; without it, trimmed of blanks and without
@@ -21,4 +23,4 @@ int FindText(const QString &documentText, const QString &searchText, bool matchC
 int FindStart(int selectionStart);
 int FindNextStart(int findPosition);
 
-}  // namespace Vesk
+}  // namespace viroda

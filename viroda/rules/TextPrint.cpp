@@ -7,7 +7,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+namespace viroda {
 
 int WrapLength() {
     printer::PrinterObject &p = printer::Printer();
@@ -59,7 +59,7 @@ std::vector<QString> CutPages(const QString &text, int estimate, const TextPrint
             const double height = p.TextHeight(piece);
             if (height >= TextPageHeight + 0.01) break;
             if (hooks.processEvents) hooks.processEvents();
-            if (PrintCancel == 1) return {};
+            if (Vesk::PrintCancel == 1) return {};
             if (pos + piece.size() >= text.size()) break;
             if (height >= TextPageHeight) break;
         }
@@ -96,7 +96,7 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
     const QString title = job.title.isEmpty() ? QStringLiteral("Untitled") : job.title;
     const QString date = clk::Today().toString(QStringLiteral("MM-dd-yyyy"));
     const int count = static_cast<int>(pages.size());
-    for (int i = 0; i < count && PrintCancel != 1; ++i) {
+    for (int i = 0; i < count && Vesk::PrintCancel != 1; ++i) {
         if (i > 0) {
             p.NewPage();
             p.setScaleMode(printer::vbInches);
@@ -115,9 +115,9 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
     p.EndDoc();
     if (hooks.showBusy) hooks.showBusy(false);
     p.setOrientation(orientation);
-    const int printed = PrintCancel == 1 ? 0 : count;
-    PrintCancel = 0;
+    const int printed = Vesk::PrintCancel == 1 ? 0 : count;
+    Vesk::PrintCancel = 0;
     return printed;
 }
 
-}  // namespace Vesk
+}  // namespace viroda

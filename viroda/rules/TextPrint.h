@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace Vesk {
+namespace viroda {
 
 struct TextPrintJob {
     QString text;  // CR LF line breaks
@@ -46,4 +46,4 @@ QString TextHeaderLine(const QString &title, const QString &date, int page, int 
 // cuts pages; sets PrintCancel back to 0 at its end. Returns the pages printed.
 int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks = {});
 
-}  // namespace Vesk
+}  // namespace viroda

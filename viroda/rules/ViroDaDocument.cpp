@@ -12,7 +12,7 @@
 
 #include "platform/text/Windows1252.h"
 
-namespace Vesk {
+namespace viroda {
 
 namespace {
 
@@ -220,4 +220,4 @@ int EditorPosition(const QString &editorText, int documentPosition, bool roundUp
     return i;
 }
 
-}  // namespace Vesk
+}  // namespace viroda

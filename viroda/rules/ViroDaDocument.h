@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace Vesk {
+namespace viroda {
 
 // The largest document, signature or phone log the editor takes.
 inline constexpr qint64 MaxDocumentBytes = 40000;
@@ -64,4 +64,4 @@ QString DocumentText(const QString &editorText);
 int DocumentPosition(const QString &editorText, int editorPosition);
 int EditorPosition(const QString &editorText, int documentPosition, bool roundUp = false);
 
-}  // namespace Vesk
+}  // namespace viroda
