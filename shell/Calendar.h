@@ -26,7 +26,6 @@
 class DataControl;
 class QAction;
 class QCheckBox;
-class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -194,6 +193,9 @@ public:
     void Command24_Click();
     void Command25_Click();
     void Command2_Click();
+    // The key preview: each character typed anywhere in the window, before the
+    // control with the focus gets it.
+    void Form_KeyPress(QChar KeyAscii);
     void InitCallerID();
     void MSComm2_OnComm();
     void Timer4_Timer();
@@ -466,7 +468,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The moment the clock's texts were last read, the mode they were read in,
@@ -491,22 +492,21 @@ private:
     void releaseBesideWork();
     static constexpr int BesideWorkDelayMs = 500;
     void highlightPane(int index);
-    // Runs `handler` whenever the pointer enters or moves over `w`.
-    void onMouseMove(QWidget *w, std::function<void()> handler);
     bool isContactDrag(const QString &value) const;
-    bool isToDoDrag(const QDropEvent *event) const;
+    // The key of one of the menu items, which acts as the item even in an editor.
+    bool isMenuKey(const QKeySequence &key) const;
+    // Drags the whole VirOda document by its handle.
+    void dragViroDaHandle();
     void runScheduleCommand(Vesk::ScheduleCommand command);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
                          int helpTopic, Command command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
-    QHash<QObject *, std::function<void()>> mouseMoveHandlers_;
 
     QSystemTrayIcon *tray_ = nullptr;
     Vesk::MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;
     bool unloaded_ = false;
-    QPoint dragStart_;
     std::optional<QPointF> list1Press_;
 };

@@ -90,7 +90,7 @@ void Calendar::CreateBusinessLetter() {
 }
 
 void Calendar::viewmnu_Click() {
-    Vesk::viewmnu_Click(viroDaControls());
+    Vesk::ViewPhoneLog(viroDaControls());
 }
 
 void Calendar::MaximizeVirOda() {
@@ -127,7 +127,7 @@ void Calendar::searchtxtmnu_Click() {
 }
 
 void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    Vesk::Text4_DragDrop(viroDaControls(), value, toDoLine);
+    Vesk::AppendDroppedValue(viroDaControls(), value, toDoLine);
 }
 
 // The print dialog and the reports reach the main window through this host; it
@@ -217,7 +217,7 @@ void Calendar::DialOtherNumber() {
 }
 
 void Calendar::InitCallerID() {
-    Vesk::InitCallerID(MSComm2, Timer4);
+    Vesk::SetUpCallerId(MSComm2, Timer4);
 }
 
 void Calendar::MSComm2_OnComm() {
@@ -416,7 +416,7 @@ void Calendar::DeleteEntry() {
 }
 
 void Calendar::totoday_Click() {
-    Vesk::totoday_Click(plannerControls());
+    Vesk::GoToToday(plannerControls());
 }
 
 // Reminders: the alarm window acts on the day the planner's month view shows.

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -200,40 +199,40 @@ void DialNumber(const DialerControls &c, QString number) {
     if (vb::Trim(number).isEmpty() && c.Command25) c.Command25->hide();
 }
 
-void KeypadKey_Click(const DialerControls &c, int key) {
+void PressKeypadKey(const DialerControls &c, int key) {
     const QChar ch = KeypadCharacter(key);
     if (ch.isNull()) return;
     c.Label16->setText(c.Label16->text() + ch);
 }
 
-void Command20_Click(const DialerControls &c) {
+void EraseLastDigit(const DialerControls &c) {
     QString number = c.Label16->text();
     if (!number.isEmpty()) number.chop(1);
     c.Label16->setText(number);
 }
 
-void Command21_Click(const DialerControls &c) {
+void ClearNumber(const DialerControls &c) {
     c.Label16->setText(QString());
 }
 
-void Command24_Click(const DialerControls &c) {
+void SendNumber(const DialerControls &c) {
     c.Command22->setEnabled(false);
     DialNumber(c, c.Label16->text());
     c.Command22->setEnabled(true);
     StoreOption(LastNumberOption, c.Label16->text());
 }
 
-void Command22_Click(const DialerControls &c) {
+void HangUpDialer(const DialerControls &c) {
     hangUp(c);
     c.Command22->setEnabled(false);
 }
 
-void Command25_Click(const DialerControls &c) {
+void HangUpPhonebook(const DialerControls &c) {
     hangUp(c);
     c.Command25->hide();
 }
 
-void Command2_Click(const DialerControls &c) {
+void StartExternalDialer(const DialerControls &c) {
     const QString dialer = StoredText(DialerOption);
     const QString number = vb::Trim(c.Label16->text());
     if (vb::Trim(dialer).isEmpty()) {
@@ -250,33 +249,10 @@ void Command2_Click(const DialerControls &c) {
     Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
 }
 
-void Form_KeyPress(const DialerControls &c, QChar key) {
+void TypeOnKeypad(const DialerControls &c, QChar key) {
     if (!c.Picture3 || c.Picture3->isHidden()) return;
     const int k = KeypadKeyOf(key);
-    if (k >= 0) KeypadKey_Click(c, k);
-}
-
-DialerKeyPreview::DialerKeyPreview(QWidget *window, std::function<DialerControls()> controls)
-    : QObject(window), window_(window), controls_(std::move(controls)) {}
-
-bool DialerKeyPreview::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyRelease) lastPress_ = nullptr;
-    if (event->type() != QEvent::KeyPress || !window_ || !watched->isWidgetType()) return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != window_) return false;
-    // A key the focused control leaves alone travels up to its parents and passes
-    // here again; it is one key press.
-    const bool passingUp = event == lastPress_ && lastReceiver_ && lastReceiver_ != watched &&
-                           widget->isAncestorOf(static_cast<QWidget *>(lastReceiver_.data()));
-    lastPress_ = event;
-    lastReceiver_ = watched;
-    if (passingUp) return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    // Ctrl and Alt make a key a command (Alt+1 is the key's own access key), not
-    // a typed character; AltGr typing stays a character.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (key->text().size() == 1) Form_KeyPress(controls_(), key->text().front());
-    return false;
+    if (k >= 0) PressKeypadKey(c, k);
 }
 
 void DialEntryNumber(const DialerControls &c, DialField field, const QString &selectedLine,
@@ -310,7 +286,7 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }
 
-void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
+void SetUpCallerId(serial::SerialPort *port, QTimer *pollTimer) {
     pollTimer->stop();
     InstallComDeviceMap();
     const QString comPort = StoredText(ComPortOption);

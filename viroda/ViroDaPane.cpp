@@ -301,7 +301,7 @@ void PrintVirOda(const ViroDaControls &c) {
     printing = false;
 }
 
-void viewmnu_Click(const ViroDaControls &c) {
+void ViewPhoneLog(const ViroDaControls &c) {
     if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral(
@@ -315,7 +315,7 @@ void viewmnu_Click(const ViroDaControls &c) {
     SetViroDaCaption(c, QStringLiteral("VirOda - PHONELOG.TXT"));
 }
 
-void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString &toDoLine) {
+void AppendDroppedValue(const ViroDaControls &c, const QString &value, const QString &toDoLine) {
     const QString selected = contactLine(c);
     if (value == selected || (selected.isEmpty() && value.isEmpty())) {
         // A line that names no entry of the book appends nothing.
@@ -327,7 +327,7 @@ void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString
 }
 
 void CreateBusinessLetter(const ViroDaControls &c) {
-    Text4_DragDrop(c, contactLine(c), c.ToDoLine ? c.ToDoLine() : QString());
+    AppendDroppedValue(c, contactLine(c), c.ToDoLine ? c.ToDoLine() : QString());
 }
 
 void InsertFullEntryData(const ViroDaControls &c) {

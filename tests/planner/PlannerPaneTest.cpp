@@ -173,7 +173,7 @@ TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         h.month->clearDayStyles();
-        Vesk::SSDay1_SaveTask(h.c, c.index, 0, false, c.store);
+        Vesk::SaveDayTask(h.c, c.index, false, c.store);
         EXPECT_EQ(ReadRows(h.dbPath()).size(), 1u);
         EXPECT_EQ(h.month->Day(QDate(2026, 12, 20)).StyleSet(), "Event");
         EXPECT_EQ(h.data.selection(), Vesk::appoint::All());
@@ -185,8 +185,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "orphan");
     h.day->Tasks().Item(1).setTagVariant("2026-12-01T08:00:00.001");
-    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
-    Vesk::SSDay1_SaveTask(h.c, 1, 0, false, true);
+    Vesk::SetNewTaskFlag(true);
+    Vesk::SaveDayTask(h.c, 1, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].desc, "kept");
@@ -199,8 +199,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
 TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "stored late");
-    Vesk::SSDay1_MarkNewTask(h.c, 0, true);
-    Vesk::SSDay1_SaveTask(h.c, 0, 0, false, true);
+    Vesk::SetNewTaskFlag(true);
+    Vesk::SaveDayTask(h.c, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "stored late");
@@ -320,7 +320,7 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
     } turns[] = {
         {"event loop", [] {}},
         {"month turned", [&] { h.month->setDate(QDate(2020, 1, 15)); }},
-        {"year panel", [&] { Vesk::Command1_Click(h.c); }},
+        {"year panel", [&] { Vesk::OpenYearPanel(h.c); }},
     };
     for (const Turn &turn : turns) {
         SCOPED_TRACE(turn.name);
@@ -460,7 +460,7 @@ TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
     ASSERT_EQ(h.day->Tasks().Count(), 1);
 
     // An empty date text sets the caption and leaves the view alone.
-    Vesk::SSMonth1_SelChange(h.c, QString());
+    Vesk::ShowDayChosenInMonth(h.c, QString());
     EXPECT_EQ(Vesk::SelectedDateText, "");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
 }
@@ -468,7 +468,7 @@ TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
 TEST_F(PlannerTest, GoToTodayBringsTheMonthCaptionAndDayBack) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
     show(QDate(2027, 3, 1));
-    Vesk::totoday_Click(h.c);
+    Vesk::GoToToday(h.c);
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 13));
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -479,7 +479,7 @@ TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelec
     show(QDate(2026, 12, 14));
     for (int i = 0; i < 2; ++i) {
         h.year->setDate(QDate(2020, 1, 1));
-        Vesk::Command1_Click(h.c);
+        Vesk::OpenYearPanel(h.c);
         EXPECT_EQ(h.year->date(), QDate(2026, 12, 14));
         EXPECT_TRUE(h.panel->isVisible());
         EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
@@ -491,7 +491,7 @@ TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelec
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 14));
     EXPECT_EQ(h.label->text(), "Monday, December 14, 2026");
 
-    Vesk::Command1_Click(h.c);
+    Vesk::OpenYearPanel(h.c);
     QTest::mouseDClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 7, 4)).center());
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2026, 7, 4));
@@ -515,7 +515,7 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
         SCOPED_TRACE(c.name);
         show(QDate(2026, 12, 14));
         const QPoint at = h.month->dayRect(QDate(2026, 12, 22)).center();
-        EXPECT_EQ(Vesk::SSMonth1_DragDrop(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
+        EXPECT_EQ(Vesk::DropOnMonthDay(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
         EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
         EXPECT_EQ(Vesk::SelectedDateText, "12/22/26");
         EXPECT_EQ(h.label->text(), "Tuesday, December 22, 2026");
@@ -524,13 +524,13 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
     // what the database holds now.
     InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
     QSignalSpy changes(h.month, &SSCalendarBase::SelChange);
-    EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
+    EXPECT_TRUE(Vesk::DropOnMonthDay(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
     EXPECT_EQ(changes.count(), 0);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "added elsewhere");
 
     // Where no day lies nothing moves and no menu comes.
-    EXPECT_FALSE(Vesk::SSMonth1_DragDrop(h.c, "", h.month->captionRect().center(), "", true));
+    EXPECT_FALSE(Vesk::DropOnMonthDay(h.c, "", h.month->captionRect().center(), "", true));
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
 }
 
@@ -558,10 +558,10 @@ TEST_F(PlannerTest, HintsFollowFocusAndThePointer) {
 
 TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
     int response = 1;
-    Vesk::Data1_Error(11, response);
+    Vesk::AnswerDataError(11, response);
     EXPECT_EQ(response, -1);
     response = 1;
-    Vesk::Data1_Error(3024, response);
+    Vesk::AnswerDataError(3024, response);
     EXPECT_EQ(response, 1);
 }
 
@@ -633,7 +633,7 @@ TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
         InsertRows(h.dbPath(), {{"t" + iso, iso, "09:00 AM", "10:00 AM", "on " + iso, "Event"}});
         show(d.addDays(-1));
         const QPoint at = h.month->dayRect(d).center();
-        EXPECT_TRUE(Vesk::SSMonth1_DragDrop(h.c, "", at, "", true));
+        EXPECT_TRUE(Vesk::DropOnMonthDay(h.c, "", at, "", true));
         EXPECT_EQ(Vesk::SelectedDateText, d.toString("MM/dd/yy"));
         EXPECT_EQ(Vesk::DayViewDate, d);
         ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -660,7 +660,7 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     QApplication::setActiveWindow(&h.window);
     show(QDate(2026, 12, 14));
     h.month->setFocus();
-    Vesk::Command1_Click(h.c);
+    Vesk::OpenYearPanel(h.c);
     ASSERT_TRUE(h.year->hasFocus());
     EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
     QTest::keyClick(h.year, Qt::Key_PageDown);
@@ -673,7 +673,7 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
 
     QTest::keyClick(h.month, Qt::Key_Left);
     EXPECT_EQ(Vesk::DayViewDate, QDate(2027, 12, 14));
-    Vesk::Command1_Click(h.c);
+    Vesk::OpenYearPanel(h.c);
     QTest::keyClick(h.year, Qt::Key_Down);
     QTest::keyClick(h.year, Qt::Key_Escape);
     EXPECT_FALSE(h.panel->isVisible());
