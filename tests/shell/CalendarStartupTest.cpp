@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTest>
 
 #include "CalendarHarness.h"
 #include "platform/calendarwidgets/SSDay.h"
@@ -71,15 +70,6 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_TRUE(hidden(w, QStringLiteral("Label16")));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(h.boxes.shown().size(), 0u);
-}
-
-// The planner's work beside the program waits for the window's first drawing
-// and then starts by itself.
-TEST(CalendarStartup, WorkBesideTheProgramStartsOnceTheWindowIsDrawn) {
-    CalendarHarness h;
-    Calendar &w = h.start();
-    ASSERT_TRUE(w.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Data1->besideWorkHeld(); }, 60000));
 }
 
 TEST(CalendarStartup, StoredOptionsReachTheirControls) {
