@@ -14,8 +14,7 @@ namespace {
 
 class MouseMoveWatch : public QObject {
 public:
-    MouseMoveWatch(QObject *control, std::function<void()> handler)
-        : QObject(control), handler_(std::move(handler)) {}
+    MouseMoveWatch(QObject *control, std::function<void()> handler) : QObject(control), handler_(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
