@@ -202,11 +202,11 @@ struct PdfFile::Impl {
         QRawFont raw;    // at its design size: advances in font units
         bool embedded = false;
         double unitsPerEm = 1000;
+        double ascent = 0, descent = 0;   // as the printer measures lines, thousandths of an em
         std::array<double, 256> width{};  // thousandths of an em
         std::array<quint32, 256> glyph{};
         std::array<bool, 256> used{};
         bool boldFace = false, italicFace = false;
-        QFont font;  // the font as Qt resolved it, for a face with no file
     };
 
     // A font of the job's table as it is drawn.
@@ -302,7 +302,9 @@ struct PdfFile::Impl {
         if (Face *known = faceByFile.value(key)) return known;
         auto face = std::make_unique<Face>();
         face->number = static_cast<int>(faces.size()) + 1;
-        face->font = font;
+        const QFontMetricsF measured(font);
+        face->ascent = measured.ascent() * 1000 / font.pixelSize();
+        face->descent = measured.descent() * 1000 / font.pixelSize();
         const std::array<char16_t, 256> &chars = codePage();
         if (raw.isValid() && head.size() >= 54 && raw.unitsPerEm() > 0) {
             face->embedded = true;
@@ -753,7 +755,9 @@ struct PdfFile::Impl {
         const int fileObject = file.empty() ? 0 : newObject();
 
         beginObject(fontObject);
-        out.append("<< /Type /Font /Subtype /TrueType /BaseFont /");
+        // Outlines in the compact format make a Type 1 font of an OpenType file.
+        out.append(file.empty() || trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
+                                            : "<< /Type /Font /Subtype /Type1 /BaseFont /");
         out.append(baseName);
         out.append(" /FirstChar 32 /LastChar 255 /Widths [");
         for (int b = 32; b < 256; ++b) {
@@ -788,9 +792,9 @@ struct PdfFile::Impl {
         out.append("] /ItalicAngle ");
         putNum(out, static_cast<qint32>(u32(post, 4)) / 65536.0);
         out.append(" /Ascent ");
-        putNum(out, std::round(raw.ascent() * unit));
+        putNum(out, std::round(face.ascent));
         out.append(" /Descent ");
-        putNum(out, -std::round(raw.descent() * unit));
+        putNum(out, -std::round(face.descent));
         out.append(" /CapHeight ");
         putNum(out, std::round(raw.capHeight() * unit));
         out.append(" /StemV ");
