@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -521,4 +522,44 @@ TEST_F(SearchWindow, MatchesLineUpInAColumnAfterNamesLongAndShort) {
         SCOPED_TRACE(f->List1->item(i)->text().toStdString());
         EXPECT_EQ(Vesk::TabColumnStarts(f->List1, f->List1->model()->index(i, 0)), first);
     }
+}
+
+// Matches that come in one at a time, the longest name last, are drawn with
+// their columns lined up: the lines that end alike end at one place, and the
+// list scrolls far enough to show the longest whole.
+TEST_F(SearchWindow, MatchesComingInOneByOneAreDrawnLinedUp) {
+    const auto inUlm = [](ContactRecord r) { return With(std::move(r), Field::Address3, QStringLiteral("Ulm")); };
+    testsupport::WriteBook(h.yellowPath(), {inUlm(Person(QStringLiteral("Ng"), QStringLiteral("Bo"))),
+                                            inUlm(Company(QStringLiteral("AVAVAVAVAVAV Tools"))),
+                                            inUlm(Person(QStringLiteral("Vandersteenhoven-Ballantyne"),
+                                                         QStringLiteral("Maximiliane Wilhelmina")))});
+    testsupport::WriteBook(h.whitePath(), {inUlm(Person(QStringLiteral("M\u00fcller"), QStringLiteral("Ren\u00e9")))});
+    Vesk::SearchPauseEveryMs = 0;
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("ulm"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_EQ(f->List1->count(), 4);
+    QListWidget *list = f->List1;
+    const auto rightmostInk = [list](int row) {
+        const QRect rect = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
+        const QImage image = list->viewport()->grab().toImage();
+        int right = -1;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 110) right = std::max(right, x);
+        return right;
+    };
+    const int right = rightmostInk(0);
+    ASSERT_GT(right, 0);
+    for (int row = 1; row < list->count(); ++row) {
+        SCOPED_TRACE(list->item(row)->text().toStdString());
+        EXPECT_EQ(rightmostInk(row), right);
+    }
+    // The longest line is the last of "Yellow Pages", its blanks to the end of
+    // the field included.
+    const QFontMetricsF fm(list->font());
+    const QString longest = list->item(2)->text();
+    const qreal needed = Vesk::TabColumnStarts(list, list->model()->index(2, 0)).value(0) +
+                         fm.horizontalAdvance(longest.section(u'\t', 1));
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), needed);
 }
