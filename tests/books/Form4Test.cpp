@@ -23,6 +23,7 @@
 #include "common/TabColumns.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/ListInk.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
 using harness::CalendarHarness;
@@ -540,20 +541,11 @@ TEST_F(SearchWindow, MatchesComingInOneByOneAreDrawnLinedUp) {
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     ASSERT_EQ(f->List1->count(), 4);
     QListWidget *list = f->List1;
-    const auto rightmostInk = [list](int row) {
-        const QRect rect = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
-        const QImage image = list->viewport()->grab().toImage();
-        int right = -1;
-        for (int y = rect.top(); y <= rect.bottom(); ++y)
-            for (int x = rect.left(); x <= rect.right(); ++x)
-                if (qGray(image.pixel(x, y)) < 110) right = std::max(right, x);
-        return right;
-    };
-    const int right = rightmostInk(0);
+    const int right = testsupport::RightmostInk(list, 0);
     ASSERT_GT(right, 0);
     for (int row = 1; row < list->count(); ++row) {
         SCOPED_TRACE(list->item(row)->text().toStdString());
-        EXPECT_EQ(rightmostInk(row), right);
+        EXPECT_EQ(testsupport::RightmostInk(list, row), right);
     }
     // The longest line is the last of "Yellow Pages", its blanks to the end of
     // the field included.

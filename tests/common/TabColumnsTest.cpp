@@ -2,13 +2,14 @@
 #include "common/TabColumns.h"
 
 #include <QFontMetricsF>
-#include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <utility>
+
+#include "tests/testsupport/ListInk.h"
 
 namespace {
 
@@ -74,28 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                QStringLiteral("May 1\t1:00 AM\tOutgoing call\t1")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// The right end of the dark pixels of a line as the list shows it now, from the
-// left of its viewport; -1 when none shows.
-int RightmostInk(QListWidget *list, int row) {
-    const QRect rect = list->visualItemRect(list->item(row)).intersected(list->viewport()->rect());
-    const QImage image = list->viewport()->grab().toImage();
-    int right = -1;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 110) right = std::max(right, x);
-    return right;
-}
-
 // Lines that end alike end at one place as drawn: the tab took each to the same
 // column, whatever the length of the name before it.
 TEST(TabColumns, LinesEndingAlikeAreDrawnEndingAtOnePlace) {
     auto list = List({QStringLiteral("Y: Ax, Bo\tMatch: City=Ulm"),
                       QStringLiteral("Y: Vandersteenhoven, Maximiliane\tMatch: City=Ulm"),
                       QStringLiteral("W: M\u00fcller, Ren\u00e9\tMatch: City=Ulm")});
-    const int right = RightmostInk(list.get(), 0);
+    const int right = testsupport::RightmostInk(list.get(), 0);
     ASSERT_GT(right, 0);
-    EXPECT_EQ(RightmostInk(list.get(), 1), right);
-    EXPECT_EQ(RightmostInk(list.get(), 2), right);
+    EXPECT_EQ(testsupport::RightmostInk(list.get(), 1), right);
+    EXPECT_EQ(testsupport::RightmostInk(list.get(), 2), right);
 }
 
 // The columns follow the lines: a longer name added later moves them out for
@@ -209,14 +198,14 @@ TEST(TabColumns, ScrolledToItsEndTheListShowsEveryLineWhole) {
             return list->viewport()->width();
         };
         const auto alone = List({lines[1]}, font, 200);
-        const int aloneSpare = atEnd(alone.get()) - RightmostInk(alone.get(), 0);
+        const int aloneSpare = atEnd(alone.get()) - testsupport::RightmostInk(alone.get(), 0);
         const auto list = List(lines, font, 200);
         const int width = atEnd(list.get());
         for (int row = 0; row < lines.size(); ++row) {
             SCOPED_TRACE(lines[row].toStdString());
-            EXPECT_LT(RightmostInk(list.get(), row), width - 1);
+            EXPECT_LT(testsupport::RightmostInk(list.get(), row), width - 1);
         }
-        EXPECT_NEAR(width - RightmostInk(list.get(), 1), aloneSpare, 1);
+        EXPECT_NEAR(width - testsupport::RightmostInk(list.get(), 1), aloneSpare, 1);
     }
 }
 
@@ -263,7 +252,7 @@ TEST(TabColumns, EveryLineIsOneLineTall) {
     for (int row = 0; row < list->count(); ++row) {
         SCOPED_TRACE(list->item(row)->text().toStdString());
         EXPECT_EQ(list->visualItemRect(list->item(row)).height(), height);
-        EXPECT_GT(RightmostInk(list.get(), row), 0);
+        EXPECT_GT(testsupport::RightmostInk(list.get(), row), 0);
     }
 }
 
