@@ -24,7 +24,7 @@ QSize measured(const QListWidget &list, const QString &line) {
 // wider) and as tall as the style makes a line, and the list scrolls just far
 // enough to show the widest.
 void expectEveryLineWhole(QListWidget &list) {
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).isValid(); }));
     int widest = 0;
     for (int i = 0; i < list.count(); ++i) widest = std::max(widest, measured(list, list.item(i)->text()).width());
     for (int i = 0; i < list.count(); ++i) {
@@ -105,16 +105,17 @@ TEST(LineLists, LinesFollowWhatIsAddedRemovedAndTheFont) {
     // A wider line coming in widens every line.
     const QString wide = QStringLiteral("Featherstonehaugh-Wolfeschlegelsteinhausen, Maximilian");
     list.addItem(wide);
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).width() > narrow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }));
     expectEveryLineWhole(list);
 
     // Gone again, the lines narrow back.
     delete list.takeItem(2);
-    QTRY_COMPARE(list.visualItemRect(list.item(0)).width(), narrow);
+    (void)QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() == narrow; });
+    EXPECT_EQ(list.visualItemRect(list.item(0)).width(), narrow);
 
     // A line's text changed is measured anew.
     list.item(1)->setText(wide);
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).width() > narrow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }));
     expectEveryLineWhole(list);
 
     // So is every line in a larger font.
@@ -122,7 +123,7 @@ TEST(LineLists, LinesFollowWhatIsAddedRemovedAndTheFont) {
     QFont larger = list.font();
     larger.setPointSizeF(larger.pointSizeF() * 2);
     list.setFont(larger);
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).width() > before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > before; }));
     expectEveryLineWhole(list);
 }
 
