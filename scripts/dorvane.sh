@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev mdbtools-dev
   fonts-liberation adwaita-icon-theme
   xvfb xauth poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   desktop-file-utils appstream
 )
 
