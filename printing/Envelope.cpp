@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include "common/Options.h"
-#include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/fonts/Colors.h"
 #include "printing/rules/EntryLookup.h"
@@ -85,17 +84,6 @@ Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
     for (QWidget *line : w->deliveryLines()) setLineText(line, QString());
     // An entry the book no longer holds leaves the delivery lines empty.
     if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedLine())) {
-        auto v = [&entry](Vesk::Field f) { return entry->trimmed(f); };
-        Vesk::FieldCountry = v(Vesk::Field::Country);
-        Vesk::FieldHomePhone = v(Vesk::Field::HomePhone);
-        Vesk::FieldWorkPhone = v(Vesk::Field::WorkPhone);
-        Vesk::FieldFaxNumber = v(Vesk::Field::FaxNumber);
-        Vesk::FieldPagerNumber = v(Vesk::Field::PagerNumber);
-        Vesk::FieldEMailAddress = v(Vesk::Field::EMailAddress);
-        Vesk::FieldSalutation = v(Vesk::Field::Salutation);
-        Vesk::FieldCustom1 = v(Vesk::Field::CustomField1);
-        Vesk::FieldCustom2 = v(Vesk::Field::CustomField2);
-        Vesk::FieldAddress2 = v(Vesk::Field::Address3);
         const std::array<QString, 7> lines = printing::DeliveryLines(*entry);
         const auto targets = w->deliveryLines();
         for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);

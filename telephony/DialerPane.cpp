@@ -14,7 +14,6 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
-#include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
@@ -302,10 +301,6 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     const QString home = found->record.trimmed(Field::HomePhone);
     const QString work = found->record.trimmed(Field::WorkPhone);
     const QString other = found->record.trimmed(Field::OtherPhone);
-    if (field != DialField::Home) FieldHomePhone = home;
-    if (field == DialField::Other) FieldWorkPhone = work;
-    FieldFaxNumber = found->record.trimmed(Field::FaxNumber);
-    FieldPagerNumber = found->record.trimmed(Field::PagerNumber);
     if (c.Command25) c.Command25->show();
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }

@@ -118,7 +118,6 @@ TEST(EnvelopeWindow, TheCommandFillsTheDeliveryLinesOfTheSelectedEntryAndEmpties
     EXPECT_TRUE(w->Label1->text().isEmpty());
     EXPECT_TRUE(Vesk::ZipBarcode.isEmpty());
     EXPECT_EQ(w->Text7->text(), QStringLiteral("kept"));
-    EXPECT_EQ(Vesk::FieldAddress2, QStringLiteral("Dock 4"));
 
     for (const char *missing : {"Nobody, Here", "", ", Ann"}) {
         f.envelopeHost.line = QString::fromLatin1(missing);
