@@ -10,8 +10,6 @@ namespace Vesk {
 
 int ListingMode = 0;
 int ReportMode = 0;
-QString ZipBarcode;
-QString FieldZip;
 
 }  // namespace Vesk
 

@@ -12,10 +12,6 @@ namespace Vesk {
 extern int ListingMode;
 extern int ReportMode;
 
-// The envelope's bar-code text ("" or "s", the ZIP code, its check digit, "s"),
-// and the ZIP code last typed for it.
-extern QString ZipBarcode;
-extern QString FieldZip;
 
 }  // namespace Vesk
 
