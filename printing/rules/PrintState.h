@@ -1,7 +1,7 @@
 #pragma once
 // The print state the print dialog, the address-book reports, the entry page and
-// the envelope share: the job flags the opening commands raise and the
-// envelope's bar-code text.
+// the envelope share: the job flags the opening commands raise, and the one job
+// that prints at a time.
 #include <QString>
 #include <functional>
 
@@ -11,7 +11,6 @@ namespace Vesk {
 // for the complete report; 0 otherwise.
 extern int ListingMode;
 extern int ReportMode;
-
 
 }  // namespace Vesk
 
