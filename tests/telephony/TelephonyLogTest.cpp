@@ -92,13 +92,15 @@ TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
              t.waitForBoxes(1);
              return device;
          }},
-        {"the same dial, as the port saw it", kSerial, QtWarningMsg, "could not open",
+        {"a caller-ID set-up on a port that cannot be opened, as the port saw it", kSerial, QtWarningMsg,
+         "could not open",
          [](TelephonyLog &t) {
-             const QString device = t.h.home.root() + QStringLiteral("/no-such-tty");
+             const QString device = t.h.home.root() + QStringLiteral("/unplugged-tty");
              CalendarHarness::set(QStringLiteral("ComDevice1"), device);
+             CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
              t.h.boxes.answer(dialogs::vbOK);
-             t.send(QStringLiteral("5550100"));
-             t.waitForBoxes(1);
+             t.w->InitCallerID();
+             CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("OFF"));
              return device;
          }},
         {"a modem that vanishes as it is dialled", kTelephony, QtWarningMsg, "the modem on COM1 was lost",
