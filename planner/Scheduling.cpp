@@ -19,16 +19,6 @@
 
 namespace Vesk {
 
-QString FieldCountry;
-QString FieldHomePhone;
-QString FieldWorkPhone;
-QString FieldFaxNumber;
-QString FieldPagerNumber;
-QString FieldEMailAddress;
-QString FieldSalutation;
-QString FieldCustom1;
-QString FieldCustom2;
-
 namespace {
 
 bool g_waiting = false;
@@ -62,18 +52,6 @@ void waitForPicker(QWidget *owner) {
 }
 
 }  // namespace
-
-void FillFieldScratch(RecordView r) {
-    FieldCountry = FieldText(r, Field::Country);
-    FieldHomePhone = FieldText(r, Field::HomePhone);
-    FieldWorkPhone = FieldText(r, Field::WorkPhone);
-    FieldFaxNumber = FieldText(r, Field::FaxNumber);
-    FieldPagerNumber = FieldText(r, Field::PagerNumber);
-    FieldEMailAddress = FieldText(r, Field::EMailAddress);
-    FieldSalutation = FieldText(r, Field::Salutation);
-    FieldCustom1 = FieldText(r, Field::CustomField1);
-    FieldCustom2 = FieldText(r, Field::CustomField2);
-}
 
 bool ScheduleCommandWaiting() {
     return g_waiting;
@@ -135,7 +113,6 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             return ScheduleResult::ContactNotFound;
         }
     }
-    FillFieldScratch(found.view());
     const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
 
     // The row first: an entry is never stamped for an appointment that does not exist.

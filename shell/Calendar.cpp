@@ -776,8 +776,6 @@ void Calendar::Form_Load() {
     markCurrentTab();
     List1->loadWhenShown([] { LoadContactList(); });
 
-    HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
-
     const StartupOptions o = ReadStartupOptions();
     // Work beside the program (the deep check of the planner file, the day marks
     // outside the month view) waits until the window has first been drawn.
@@ -974,8 +972,7 @@ void Calendar::ShowHelpTopic(int topic) {
 }
 
 void Calendar::helpme_Click() {
-    HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
-    help::ShowHelpContents(HelpFilePath);
+    help::ShowHelpContents(paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html")));
 }
 
 // ---------------------------------------------------------------------------

@@ -224,7 +224,10 @@ void Calendar::MSComm2_OnComm() {
     Timer4_Timer();
 }
 
-// The caller-ID set-up port is not read here: the telephony line reads callers.
+// A tick of the poll timer InitCallerID leaves running, and each event of its
+// port, returns at once: the port is not read and nothing changes. Callers are
+// read by the telephony line (etLine1); the timer stays because InitCallerID
+// starts and stops it.
 void Calendar::Timer4_Timer() {}
 
 void Calendar::etLine1_OnCallerID() {

@@ -6,7 +6,6 @@
 
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
-#include "planner/Scheduling.h"
 #include "platform/text/VbText.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -16,8 +15,6 @@
 #include "telephony/rules/PhoneLog.h"
 
 namespace Vesk {
-
-QString CallerNumber;
 
 namespace {
 
@@ -44,16 +41,14 @@ void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 
 void handleCall(const QString &callerIdNumber) {
     if (!OptionIsOn(CallerIDOption)) return;
     const QString n = vb::Trim(callerIdNumber);
-    FieldHomePhone = n;
     ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
     if (OptionIsOnStrictly(LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
-    CallerNumber = n;
 
     CallID *window = CallID::Instance();
     window->show();
     window->List1->setEnabled(false);
     window->List1->clear();
-    const std::array<QString, 5> forms = CallerNumberForms(CallerNumber);
+    const std::array<QString, 5> forms = CallerNumberForms(n);
     scanBook(YellowBookFile, QLatin1Char('Y'), forms);
     scanBook(WhiteBookFile, QLatin1Char('W'), forms);
 

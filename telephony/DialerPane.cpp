@@ -13,13 +13,13 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
-#include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
+#include "telephony/rules/TelephonyLog.h"
 
 namespace Vesk {
 
@@ -41,9 +41,13 @@ ModemWait &modemWait() {
 // A port that failed is closed: a device that stopped answering is not kept open.
 void portFailure(serial::SerialPort &port, const QString &comPort, bool opening) {
     if (opening) {
-        ReportPortNotOpened(PortProblem(comPort, port));
+        const QString problem = PortProblem(comPort, port);
+        qCWarning(lcTelephony).noquote() << "could not dial: the port could not be opened -" << problem;
+        ReportPortNotOpened(problem);
     } else {
         const QString reason = port.errorString();
+        qCWarning(lcTelephony).noquote() << "could not dial on" << comPort << "- error" << port.errorNumber() << reason
+                                         << "- the port is closed";
         port.Close();
         dialogs::MsgBox(QStringLiteral("Unable to dial number. Error Number %1.").arg(port.errorNumber()) +
                             (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
@@ -68,6 +72,8 @@ void tellLostDevices() {
                            .arg(d.comPort.isEmpty() ? QStringLiteral("the COM port") : d.comPort, d.reason);
         if (d.reopens)
             text += QStringLiteral("\n\nCaller ID opens the port again as soon as the device is back.");
+        qCWarning(lcTelephony).noquote() << "the modem on" << d.comPort << "was lost:" << d.reason
+                                         << (d.reopens ? "- caller ID tries the port again" : "");
         dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Hardware Error"));
     }
 }
@@ -77,6 +83,7 @@ bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
     for (const auto &[name, value] :
          {std::pair{ComPrefixOption.key, comPrefix}, std::pair{ComInitOption.key, comInit}}) {
         if (!HoldsControlCharacter(value)) continue;
+        qCWarning(lcTelephony).noquote() << "did not dial: the option" << name << "holds a control character";
         dialogs::MsgBox(QStringLiteral("The modem option \"%1\" holds a line break or another control character, "
                                        "so nothing was dialled. Correct it in the Preferences.")
                             .arg(QString::fromLatin1(name)),
@@ -184,9 +191,12 @@ void DialNumber(const DialerControls &c, QString number) {
     number = StripLocalAreaCode(number, localAreaCode);
 
     if (number.isEmpty()) {
+        qCInfo(lcTelephony) << "did not dial: no number";
         dialogs::MsgBox(QString::fromLatin1(NoNumberMessage), dialogs::vbOKOnly | dialogs::vbInformation);
         if (c.Command24) c.Command24->setEnabled(true);
     } else if (!IsDialable(number)) {
+        qCInfo(lcTelephony).noquote() << "did not dial: the number" << PrintableNumber(number)
+                                      << "holds characters a modem cannot dial";
         dialogs::MsgBox(QStringLiteral("The number \"%1\" holds characters a modem cannot dial, so it was not "
                                        "dialled. A number may hold digits, blanks and * # , - ( ) . + W P T !")
                             .arg(PrintableNumber(number)),
@@ -278,10 +288,6 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     const QString home = found->record.trimmed(Field::HomePhone);
     const QString work = found->record.trimmed(Field::WorkPhone);
     const QString other = found->record.trimmed(Field::OtherPhone);
-    if (field != DialField::Home) FieldHomePhone = home;
-    if (field == DialField::Other) FieldWorkPhone = work;
-    FieldFaxNumber = found->record.trimmed(Field::FaxNumber);
-    FieldPagerNumber = found->record.trimmed(Field::PagerNumber);
     if (c.Command25) c.Command25->show();
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }
@@ -302,6 +308,9 @@ void SetUpCallerId(serial::SerialPort *port, QTimer *pollTimer) {
         answer = QString::fromLatin1(port->Input());
     }
     if (!ModemAnswerOk(answer)) {
+        qCWarning(lcTelephony).noquote() << "caller ID initialisation on" << vb::Trim(comPort)
+                                         << "was not answered with OK; answer:" << PrintableNumber(answer)
+                                         << "port:" << port->errorString() << "- the poll timer is stopped";
         dialogs::MsgBox(QStringLiteral("Error Sending CallerID Initialization. Please disable Caller ID in the "
                                        "Preferences dialog box."),
                         dialogs::vbOKOnly | dialogs::vbExclamation);

@@ -27,12 +27,14 @@
 
 namespace Vesk {
 
+namespace {
+
+// The box's normal place in twips, kept by Maximize while the box is maximised
+// and taken back by Restore; no other window reads it.
 int VirOdaLeft = 0;
 int VirOdaTop = 0;
 int VirOdaWidth = 0;
 int VirOdaHeight = 0;
-
-namespace {
 
 constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondialog::cdlOFNHideReadOnly |
                                     commondialog::cdlOFNNoChangeDir | commondialog::cdlOFNOverwritePrompt |

@@ -36,12 +36,6 @@ struct ViroDaControls {
     std::function<QString()> ToDoLine;
 };
 
-// The box's normal place in twips, kept while it is maximised.
-extern int VirOdaLeft;
-extern int VirOdaTop;
-extern int VirOdaWidth;
-extern int VirOdaHeight;
-
 inline const QString MainWindowTitle = QStringLiteral("Ruq Tavrel & Kivorama");
 inline const QString UntitledCaption = QStringLiteral("VirOda - Untitled");
 // The box counts as maximised from this width on (twips).

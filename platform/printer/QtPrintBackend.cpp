@@ -20,6 +20,7 @@
 
 #include "platform/fonts/Colors.h"
 #include "platform/printer/PdfFile.h"
+#include "platform/printer/PrinterLog.h"
 
 namespace printer {
 namespace {
@@ -352,17 +353,21 @@ void DrawingBackend::jobStarted(const Job &job) {
     error_.clear();
 }
 
-void DrawingBackend::pageFinished(int, const PrintedPage &printed, const std::vector<PrintFont> &fonts) {
+void DrawingBackend::pageFinished(int page, const PrintedPage &printed, const std::vector<PrintFont> &fonts) {
     if (!error_.isEmpty()) return;
     if (!output_) {
         output_ = open(job_, printed.orientation, error_);
         if (!output_) {
             if (error_.isEmpty()) error_ = QStringLiteral("Could not print.");
+            qCWarning(lcPrinter).noquote() << "the job could not be opened:" << error_;
             return;
         }
     }
     error_ = output_->draw(printed, fonts);
-    if (!error_.isEmpty()) drop();
+    if (!error_.isEmpty()) {
+        qCWarning(lcPrinter).noquote() << "page" << page << "could not be drawn:" << error_;
+        drop();
+    }
 }
 
 JobResult DrawingBackend::jobEnded(const Job &) {
@@ -371,6 +376,7 @@ JobResult DrawingBackend::jobEnded(const Job &) {
         result.error = error_;
     } else if (output_) {
         result = output_->finish();
+        if (!result.error.isEmpty()) qCWarning(lcPrinter).noquote() << "the job could not be finished:" << result.error;
     }
     output_.reset();
     error_.clear();
@@ -424,7 +430,11 @@ std::unique_ptr<JobOutput> SystemBackend::open(const Job &job, PageOrientation f
     if (name.isEmpty() || !printerNames().contains(name)) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty()) folder = QDir::homePath();
-        return OpenPdf(job, first, FreePdfName(folder), false, error);
+        const QString path = FreePdfName(folder);
+        qCInfo(lcPrinter).noquote() << (name.isEmpty() ? QStringLiteral("no printer is installed:")
+                                                       : QStringLiteral("the printer \"%1\" is not installed:").arg(name))
+                                    << "the job goes to the file" << path;
+        return OpenPdf(job, first, path, false, error);
     }
     auto out = std::make_unique<DeviceOutput>(name);
     error = out->open(job, first);

@@ -254,15 +254,12 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         main().Command23_Click(c.openTab);
         Form4 *f = Form4::Open();
 
-        // The user moves the main window to the other book; a walk of the books
-        // (printing, export) borrows the shared save slot meanwhile.
+        // The user moves the main window to the other book meanwhile.
         if (c.openBook == 1)
             main().SwitchToWhitePages();
         else
             main().SwitchToYellowPages();
         main().Command23_Click(25);
-        Vesk::SavedBook = 3 - c.openBook;
-        Vesk::SavedBookFile = c.openBook == 1 ? Vesk::WhiteBookFile : Vesk::YellowBookFile;
         main().Label17->setText(QStringLiteral("summary"));
 
         switch (c.how) {

@@ -141,7 +141,6 @@ TEST_F(SchedulingTest, EachCommandWritesItsTextAndTimesAndClearsTheAnswers) {
         // Dinner included: no later command can pick up these times.
         EXPECT_EQ(Vesk::ScheduleBegin, "");
         EXPECT_EQ(Vesk::ScheduleEnd, "");
-        EXPECT_EQ(Vesk::FieldHomePhone, "555-0100");
     }
     const auto rows = ReadRows(h.dbPath());
     std::set<QString> tags;
@@ -435,20 +434,6 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
     EXPECT_EQ(Schedule::Existing(), nullptr);
     EXPECT_TRUE(ReadRows(h.dbPath()).empty());
     EXPECT_FALSE(Vesk::ScheduleCommandWaiting());
-}
-
-TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
-    auto r = PersonWithPhone("Adazed", "Zorav", " 555-0100 ");
-    r.set(Vesk::Field::Country, QStringLiteral("Norway"));
-    r.set(Vesk::Field::EMailAddress, QStringLiteral("zorav@example.org"));
-    r.set(Vesk::Field::CustomField2, QStringLiteral("blue"));
-    testsupport::WriteBook(bookPath(), {r});
-    EXPECT_EQ(run(ScheduleCommand::Go), ScheduleResult::Scheduled);
-    EXPECT_EQ(Vesk::FieldHomePhone, "555-0100");
-    EXPECT_EQ(Vesk::FieldCountry, "Norway");
-    EXPECT_EQ(Vesk::FieldEMailAddress, "zorav@example.org");
-    EXPECT_EQ(Vesk::FieldCustom2, "blue");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "");
 }
 
 }  // namespace

@@ -547,8 +547,7 @@ TEST(Help, HelpContentsOpensOurPages) {
     w.menuItem(QStringLiteral("helpme"))->trigger();
     ASSERT_EQ(h.help->opened.size(), 1u);
     EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/index.html")));
-    EXPECT_EQ(Vesk::HelpFilePath, h.help->opened.front());
-    EXPECT_TRUE(QFile::exists(Vesk::HelpFilePath));
+    EXPECT_TRUE(QFile::exists(h.help->opened.front()));
 }
 
 TEST(Tray, DoubleClickMessageRestoresTheWindowOtherMessagesDoNothing) {

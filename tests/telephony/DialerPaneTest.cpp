@@ -378,8 +378,6 @@ protected:
              Entry(testsupport::Person(QStringLiteral("Boss"), QString()),
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
         Vesk::CurrentBookFile = Vesk::YellowBookFile;
-        Vesk::FieldHomePhone = QStringLiteral("before");
-        Vesk::FieldWorkPhone = QStringLiteral("before");
     }
     QByteArray dial(Vesk::DialField field, const QString &line) {
         Vesk::DialEntryNumber(w->dialerControls(), field, line, Vesk::CurrentBookFile);
@@ -390,16 +388,10 @@ protected:
 TEST_F(DialCommands, FirstEntryOfTheNamesIsDialledWhateverTheCase) {
     EXPECT_EQ(dial(Vesk::DialField::Home, QStringLiteral("holm, ann")), "ATDT555-0101\r\n");
     EXPECT_FALSE(w->Command25->isHidden());
-    EXPECT_EQ(Vesk::FieldHomePhone, "before");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "before");
-    EXPECT_EQ(Vesk::FieldFaxNumber, "");
 
     EXPECT_EQ(dial(Vesk::DialField::Work, QStringLiteral("Holm, Ann")), "ATDT555-0102\r\n");
-    EXPECT_EQ(Vesk::FieldHomePhone, "555-0101");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "before");
 
     EXPECT_EQ(dial(Vesk::DialField::Other, QStringLiteral("Holm, Ann")), "ATDT555-0103\r\n");
-    EXPECT_EQ(Vesk::FieldWorkPhone, "555-0102");
 }
 
 TEST_F(DialCommands, CompanyListingNeedsABlankLastName) {
