@@ -142,11 +142,20 @@ bool ImportTarget::writeReplaced() {
                 ++k;
                 continue;
             }
-            // A changed stretch is gathered from its slots and written at once.
-            int end = k;
-            for (; end < count && (end == k || !same(end)); ++end)
-                std::memcpy(run_.data() + static_cast<size_t>(end - k) * RecordLength, slot(first + end), RecordLength);
-            ok = book_.writeRecords(first + k, run_.data(), end - k, BookFile::Sync::Later);
+            // A changed stretch is written at once: from its slots where they
+            // lie in order one after another (entries stored in the book's
+            // order), else gathered from them first.
+            int end = k + 1;
+            bool inOrder = true;
+            for (; end < count && !same(end); ++end)
+                inOrder = inOrder && slot(first + end) == slot(first + end - 1) + RecordLength;
+            const char *from = slot(first + k);
+            if (!inOrder) {
+                for (int i = k; i < end; ++i)
+                    std::memcpy(run_.data() + static_cast<size_t>(i - k) * RecordLength, slot(first + i), RecordLength);
+                from = run_.data();
+            }
+            ok = book_.writeRecords(first + k, from, end - k, BookFile::Sync::Later);
             unsynced_ = unsynced_ || ok;
             k = end;
         }
