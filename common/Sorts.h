@@ -1,23 +1,33 @@
 #pragma once
 // The comb sort of the reports, listings, merge printing and export.
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 // A shared string array that grows when an index past its end is written, so a
-// book larger than the usual bounds never writes past it.
+// book larger than the usual bounds never writes past it. Its texts are made on
+// its first use, so a program that never sorts pays nothing for it at start.
 class StringArray {
 public:
-    explicit StringArray(int initialSize) : items_(static_cast<size_t>(initialSize)) {}
+    explicit StringArray(int initialSize) : initialSize_(static_cast<size_t>(initialSize)) {}
 
     QString &operator[](int i) {
-        if (i >= static_cast<int>(items_.size())) items_.resize(static_cast<size_t>(i) + 1);
-        return items_[static_cast<size_t>(i)];
+        std::vector<QString> &all = items();
+        if (i >= static_cast<int>(all.size())) all.resize(static_cast<size_t>(i) + 1);
+        return all[static_cast<size_t>(i)];
     }
-    const QString &at(int i) const { return items_[static_cast<size_t>(i)]; }
-    int size() const { return static_cast<int>(items_.size()); }
-    std::vector<QString> &items() { return items_; }
+    const QString &at(int i) const {
+        static const QString empty;
+        return static_cast<size_t>(i) < items_.size() ? items_[static_cast<size_t>(i)] : empty;
+    }
+    int size() const { return static_cast<int>(std::max(items_.size(), initialSize_)); }
+    std::vector<QString> &items() {
+        if (items_.size() < initialSize_) items_.resize(initialSize_);
+        return items_;
+    }
 
 private:
+    size_t initialSize_;
     std::vector<QString> items_;
 };
 

@@ -90,6 +90,28 @@ TEST(Sorts, SharedArraysGrowPastTheirBounds) {
     EXPECT_EQ(Vesk::EventLines[0], QStringLiteral("b"));
 }
 
+TEST(Sorts, AnArrayNotYetWrittenHoldsItsBoundsOfEmptyTexts) {
+    struct Case {
+        const char *what;
+        void (*touch)(StringArray &);
+        int size;
+    } cases[] = {
+        {"untouched", [](StringArray &) {}, 100},
+        {"sorted whole", [](StringArray &a) { EXPECT_TRUE(SORTS::CombSort(a.items(), 0, 99, 1)); }, 100},
+        {"written inside", [](StringArray &a) { a[5] = QStringLiteral("x"); }, 100},
+        {"written past", [](StringArray &a) { a[150] = QStringLiteral("x"); }, 151},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        StringArray a(100);
+        c.touch(a);
+        EXPECT_EQ(a.size(), c.size);
+        EXPECT_EQ(static_cast<int>(a.items().size()), c.size);
+        EXPECT_TRUE(a.at(99).isEmpty());
+        EXPECT_TRUE(SORTS::CombSort(a.items(), 0, c.size - 1, 1));
+    }
+}
+
 TEST(Sorts, MatchesStdSortOnManyKeys) {
     std::vector<QString> v;
     unsigned seed = 7;
