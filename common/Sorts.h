@@ -2,6 +2,7 @@
 // The comb sort, over the list a caller collects for itself (the lines of the
 // day's events as they are printed).
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 namespace SORTS {

@@ -321,10 +321,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     buildMenus();
     buildToolbars();
 
-    Timer1 = new QTimer(this);
+    Timer1 = new clk::MinuteTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &Calendar::Timer1_Timer);
+    connect(Timer1, &clk::MinuteTimer::timeout, this, &Calendar::Timer1_Timer);
     Timer1->start();
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));

@@ -40,6 +40,10 @@ class SSMonth;
 class SSYear;
 class TelephonyLine;
 
+namespace clk {
+class MinuteTimer;
+}
+
 namespace Vesk {
 enum class ScheduleCommand;
 struct StartupOptions;
@@ -462,7 +466,7 @@ public:
     QLabel *StatusPanel1 = nullptr;
     QLabel *StatusPanel2 = nullptr;
     QLabel *Label8 = nullptr;
-    QTimer *Timer1 = nullptr;
+    clk::MinuteTimer *Timer1 = nullptr;  // the clock's: wakes as its text's minute turns
     QTimer *Timer3 = nullptr;
     QMenu *Chmenu = nullptr;
 

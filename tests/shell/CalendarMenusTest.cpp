@@ -486,8 +486,9 @@ TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
     EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()),
               QStringLiteral("NO"));
-    EXPECT_EQ(w.Timer1->interval(), 500);
+    // The clock's timer sleeps until the minute turns.
     EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->nextTurn() % 60000, 0);
 
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(w.Label8, &enter);
