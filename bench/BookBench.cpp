@@ -37,14 +37,17 @@ std::vector<QString> allKeys() {
 // the counter "read".
 void BM_BuildAllContactKeys(benchmark::State &state) {
     std::vector<char> buffer = benchbooks::PassBuffer();
+    // The keys' slots are made once, as a report's list is.
+    std::vector<QString> keys(30001);
     benchbooks::TimeWorkBeside(
         state,
         [&] {
-            int n = 0;
+            size_t n = 0;
             auto book = books::BookFile::Open(bookPath(), books::BookFile::Mode::Read);
             book->forEach([&](int, books::RecordView r) {
                 if (r.isLive()) {
-                    Vesk::ContactKeys[n++] = books::ContactKey(r);
+                    if (n >= keys.size()) keys.resize(n + 1);
+                    keys[n++] = books::ContactKey(r);
                 }
                 return true;
             });
@@ -59,11 +62,12 @@ BENCHMARK(BM_BuildAllContactKeys)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 void BM_SortKeysCombMode5(benchmark::State &state) {
     const std::vector<QString> keys = allKeys();
+    std::vector<QString> sorted;
     for (auto _ : state) {
         state.PauseTiming();
-        for (size_t i = 0; i < keys.size(); ++i) Vesk::ContactKeys[static_cast<int>(i)] = keys[i];
+        sorted = keys;
         state.ResumeTiming();
-        SORTS::SortKeys(0, static_cast<int>(keys.size()) - 1, 5);
+        SORTS::CombSort(sorted, 0, static_cast<int>(sorted.size()) - 1, 5);
     }
 }
 BENCHMARK(BM_SortKeysCombMode5)->Unit(benchmark::kMillisecond);

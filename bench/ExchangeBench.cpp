@@ -3,8 +3,8 @@
 // into a book holding them with other phone numbers,
 // against one pass that reads every record of the resulting book and builds every
 // key; and both books exported, against a pass over each. The import into an
-// empty book is also set beside the bare writing of a book of its size, each
-// batch put on the disk, which no safe import can go below.
+// empty book is also set beside the bare writing of a book of its size, put on
+// the disk, which no safe import can go below.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -104,7 +104,8 @@ Files &files() {
 
 // The least any import into an empty book must do: the resulting book's bytes
 // written to a new file from one reused buffer, in the import's batches, each
-// batch put on the disk before the next.
+// batch's writing to the disk started when it is written, and all of it put on
+// the disk at the end.
 class WriteBookSizeSafely {
 public:
     explicit WriteBookSizeSafely(const Files &f)
@@ -117,9 +118,11 @@ public:
             const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             for (qint64 done = 0; done < size_;) {
                 const auto n = static_cast<size_t>(std::min<qint64>(size_ - done, static_cast<qint64>(batch_.size())));
-                if (::write(fd, batch_.data(), n) != static_cast<ssize_t>(n) || ::fdatasync(fd) != 0) break;
+                if (::write(fd, batch_.data(), n) != static_cast<ssize_t>(n)) break;
+                ::sync_file_range(fd, done, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
                 done += static_cast<qint64>(n);
             }
+            benchmark::DoNotOptimize(::fdatasync(fd));
             ::close(fd);
         });
     }

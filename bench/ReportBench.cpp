@@ -101,10 +101,14 @@ struct Recording {
 
 // One full pass over the book: every record read and every live entry's key built.
 void bookPass(const QString &path) {
+    // The keys' slots are made once, as a report's list is.
+    static std::vector<QString> keys(30001);
     auto file = books::BookFile::Open(path, books::BookFile::Mode::Read);
-    int n = 0;
+    size_t n = 0;
     file->forEach([&](int, books::RecordView r) {
-        if (r.isLive()) Vesk::ContactKeys[n++] = books::ContactKey(r);
+        if (!r.isLive()) return true;
+        if (n >= keys.size()) keys.resize(n + 1);
+        keys[n++] = books::ContactKey(r);
         return true;
     });
     benchmark::DoNotOptimize(n);
@@ -116,10 +120,11 @@ void RunReport(benchmark::State &state, printing::ReportKind kind) {
     const QString path = books::BookFilePath(books::YellowBookFile);
     Recording recording;
     Host host;
+    int pages = 0;
     benchbooks::TimeWorkBeside(
-        state, [&] { printing::RunReport(kind, printing::PageStyle::Normal, 1, host); }, [&] { bookPass(path); },
-        "pass");
-    state.counters["pages"] = printing::PageCount;
+        state, [&] { pages = printing::RunReport(kind, printing::PageStyle::Normal, 1, host).PageCount; },
+        [&] { bookPass(path); }, "pass");
+    state.counters["pages"] = pages;
     state.counters["texts"] = static_cast<double>(recording.recorder->texts);
 }
 
@@ -154,7 +159,8 @@ void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
     benchbooks::NoPrinter pdf(state);
     if (state.error_occurred()) return;
     int files = 0;
-    const auto run = [&] { printing::RunReport(kind, printing::PageStyle::Normal, 1, host); };
+    int pages = 0;
+    const auto run = [&] { pages = printing::RunReport(kind, printing::PageStyle::Normal, 1, host).PageCount; };
     benchbooks::TimeBeside(
         state,
         [&] {
@@ -167,7 +173,7 @@ void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
             return benchbooks::Seconds(run);
         },
         "layout");
-    state.counters["pages"] = printing::PageCount;
+    state.counters["pages"] = pages;
     state.counters["files"] = benchmark::Counter(files, benchmark::Counter::kAvgIterations);
 }
 

@@ -118,10 +118,15 @@ ContactListView *CurrentContactListView() {
     return g_view;
 }
 
+namespace {
+// Appends the lines of letter tab `tab` of the book `bookFile` to the list.
+void appendTab(const QString &bookFile, int tab) {
+    if (g_view) g_view->appendContactEntries(CollectTabEntries(BookFilePath(bookFile), tab));
+}
+}  // namespace
+
 void LoadContactList() {
-    if (!g_view) return;
-    const int tab = TabIndexOf(Vesk::CurrentTab);
-    g_view->appendContactEntries(CollectTabEntries(BookFilePath(Vesk::CurrentBookFile), tab));
+    appendTab(Vesk::CurrentBookFile, TabIndexOf(Vesk::CurrentTab));
 }
 
 void ShowLetterTab(int index) {
@@ -129,7 +134,7 @@ void ShowLetterTab(int index) {
     if (index < 0 || index >= TabCount) return;
     if (g_view) g_view->clearContactList();
     Vesk::CurrentTab = TabName(index);
-    LoadContactList();
+    appendTab(Vesk::CurrentBookFile, index);
 }
 
 namespace {
@@ -141,7 +146,7 @@ void switchBook(int book, const QString &file) {
         g_view->clearContactList();
     }
     Vesk::CurrentBookFile = file;
-    LoadContactList();
+    appendTab(file, TabIndexOf(Vesk::CurrentTab));
 }
 }  // namespace
 

@@ -219,7 +219,6 @@ void Form4::Form_Load() {
     List1->clear();
     tabSave_ = Vesk::CurrentTab;
     bookSave_ = Vesk::CurrentBook;
-    Vesk::SearchTabSave = tabSave_;
     if (Check11->isChecked())
         Check11_Click();
     else

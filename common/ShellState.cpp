@@ -4,5 +4,4 @@ namespace Vesk {
 int VirOdaChanged = 0;
 int MergeFlag = 0;
 int ImportStep = 0;
-QString HelpFilePath;
 }  // namespace Vesk

@@ -10,7 +10,5 @@ extern int VirOdaChanged;
 extern int MergeFlag;
 // The import wizard's current step; 0 is the first.
 extern int ImportStep;
-// The help the Help menu opens.
-extern QString HelpFilePath;
 
 }  // namespace Vesk

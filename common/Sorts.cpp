@@ -2,11 +2,6 @@
 
 #include <utility>
 
-namespace Vesk {
-StringArray ContactKeys(30001);
-StringArray EventLines(32001);
-}  // namespace Vesk
-
 namespace SORTS {
 
 int NextGap(int gap) {
@@ -53,8 +48,5 @@ bool CombSort(std::vector<QString> &items, int lo, int hi, int mode) {
     } while (gap > 1 || exchanged);
     return true;
 }
-
-bool SortKeys(int lo, int hi, int mode) { return CombSort(Vesk::ContactKeys.items(), lo, hi, mode); }
-bool SortEventLines(int lo, int hi, int mode) { return CombSort(Vesk::EventLines.items(), lo, hi, mode); }
 
 }  // namespace SORTS

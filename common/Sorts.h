@@ -1,42 +1,18 @@
 #pragma once
-// The comb sort of the reports, listings, merge printing and export.
+// The comb sort, over the list a caller collects for itself (the lines of the
+// day's events as they are printed).
 #include <QString>
+#include <algorithm>
 #include <vector>
-
-// A shared string array that grows when an index past its end is written, so a
-// book larger than the usual bounds never writes past it.
-class StringArray {
-public:
-    explicit StringArray(int initialSize) : items_(static_cast<size_t>(initialSize)) {}
-
-    QString &operator[](int i) {
-        if (i >= static_cast<int>(items_.size())) items_.resize(static_cast<size_t>(i) + 1);
-        return items_[static_cast<size_t>(i)];
-    }
-    const QString &at(int i) const { return items_[static_cast<size_t>(i)]; }
-    int size() const { return static_cast<int>(items_.size()); }
-    std::vector<QString> &items() { return items_; }
-
-private:
-    std::vector<QString> items_;
-};
-
-namespace Vesk {
-extern StringArray ContactKeys;  // indexes 0..30000 at start
-extern StringArray EventLines;   // indexes 0..32000 at start
-}  // namespace Vesk
 
 namespace SORTS {
 
 inline int ClearFlag(int value, int flag) { return value & ~flag; }
 
-// Sorts entries lo..hi (both included) in place. Modes: 1 ascending, 2 descending,
-// +4 to compare upper-cased keys; any other mode leaves the entries as they are.
-// Returns false, touching nothing, when lo or hi lies outside the array.
-bool SortKeys(int lo, int hi, int mode);
-bool SortEventLines(int lo, int hi, int mode);
-
-// The sort itself, on any vector of texts.
+// Sorts entries lo..hi (both included) of `items` in place. Modes: 1 ascending,
+// 2 descending, +4 to compare upper-cased keys; any other mode leaves the entries
+// as they are. Returns false, touching nothing, when lo or hi lies outside the
+// vector.
 bool CombSort(std::vector<QString> &items, int lo, int hi, int mode);
 
 // The gap after `gap` in the comb sort's sequence.

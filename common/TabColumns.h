@@ -11,7 +11,9 @@ namespace Vesk {
 // starts at one position on every line, just past the widest text before that
 // tab on any line of the list, so the columns line up however long the names
 // are. The stops follow the lines as they are added, changed and removed. Lines
-// without a tab show as before.
+// without a tab show as before. In a list view every line is one line tall and
+// as wide as the widest line; the widest is found as common/LineWidths.h tells,
+// so a list of thousands of lines is laid out without measuring each.
 void ShowTabsAsColumns(QAbstractItemView *list);
 
 // Where the text after each tab of the line at `index` starts, in pixels from

@@ -333,7 +333,7 @@ void ClearDayMarks(const PlannerControls &c) {
     if (c.SSMonth1) c.SSMonth1->clearDayStyles();
 }
 
-void SSDay1_MarkNewTask(const PlannerControls &, int, bool existing) {
+void SetNewTaskFlag(bool existing) {
     NewTaskFlag = existing ? 0 : 1;
 }
 
@@ -356,7 +356,7 @@ void tellWriteFailed(const QString &what, const QString &reason) {
 
 }  // namespace
 
-void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bool store) {
+void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store) {
     if (index != -1 && c.Data1 && c.SSDay1) {
         DataControl &data = *c.Data1;
         data.setSelection(appoint::All());
@@ -409,7 +409,7 @@ void SSDay1_SaveTask(const PlannerControls &c, int index, int, bool noRedraw, bo
     UpdateDays(c);
 }
 
-void SSDay1_DeleteTask(const PlannerControls &c, int, int) {
+void DeleteSelectedTask(const PlannerControls &c) {
     const QDate day = shownDay(c);
     if (c.SSDay1 && c.Data1) {
         const int index = c.SSDay1->selectedTask();
@@ -433,11 +433,11 @@ void SSDay1_DeleteTask(const PlannerControls &c, int, int) {
     UpdateDays(c);
 }
 
-void SSDay1_MouseMove(const PlannerControls &) {
+void ShowDayViewHint() {
     Vesk::ShowHint(QStringLiteral("Drag horizontal divider bars to adjust times."));
 }
 
-void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText) {
+void ShowDayChosenInMonth(const PlannerControls &c, const QString &newDateText) {
     FinishDayMarks(c);
     if (c.Label1 && c.SSMonth1) c.Label1->setText(clk::Format(c.SSMonth1->date(), QStringLiteral("Long Date")));
     SelectedDateText = newDateText;
@@ -447,8 +447,8 @@ void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText) {
     }
 }
 
-bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPoint &pos,
-                       const QString &contactListSelection, bool contactListVisible) {
+bool DropOnMonthDay(const PlannerControls &c, const QString &value, const QPoint &pos,
+                    const QString &contactListSelection, bool contactListVisible) {
     repaintCalendars(c);
     const QDate day = c.SSMonth1 ? c.SSMonth1->dayAt(pos) : QDate();
     if (!day.isValid()) {
@@ -464,14 +464,14 @@ bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPo
     return value == contactListSelection || (value.isEmpty() && contactListVisible);
 }
 
-void SSMonth1_GotFocus(const PlannerControls &) {
+void ShowMonthViewHint() {
     Vesk::ShowHint(QStringLiteral("Press CTRL+T to go to today."));
 }
-void SSMonth1_LostFocus(const PlannerControls &) {
+void ClearMonthViewHint() {
     Vesk::ShowHint(QString());
 }
 
-void SSYear1_SelChange(const PlannerControls &c, const QString &newDateText) {
+void NoteDayChosenInYear(const PlannerControls &c, const QString &newDateText) {
     FinishDayMarks(c);
     SelectedDateText = newDateText;
 }
@@ -483,20 +483,20 @@ void yearPanelClosed(const PlannerControls &c, bool yearHadFocus) {
 }
 }  // namespace
 
-void SSYear1_DateDblClick(const PlannerControls &c) {
+void CloseYearPanelOnDay(const PlannerControls &c) {
     const bool focused = c.SSYear1 && c.SSYear1->hasFocus();
     if (c.Picture6) c.Picture6->hide();
     if (c.SSMonth1 && c.SSYear1) c.SSMonth1->setDateText(c.SSYear1->dateText());
     yearPanelClosed(c, focused);
 }
 
-void SSYear1_CaptionClick(const PlannerControls &c) {
+void CloseYearPanel(const PlannerControls &c) {
     const bool focused = c.SSYear1 && c.SSYear1->hasFocus();
     if (c.Picture6) c.Picture6->hide();
     yearPanelClosed(c, focused);
 }
 
-void Command1_Click(const PlannerControls &c) {
+void OpenYearPanel(const PlannerControls &c) {
     if (!c.SSYear1 || !c.SSMonth1) return;
     FinishDayMarks(c);
     if (!c.SSYear1->setDateText(c.SSMonth1->dateText())) return;
@@ -509,7 +509,7 @@ void Command1_Click(const PlannerControls &c) {
     Vesk::ShowHint(QStringLiteral("Double-click a date or click the caption to close."));
 }
 
-void totoday_Click(const PlannerControls &c) {
+void GoToToday(const PlannerControls &c) {
     if (!c.SSMonth1) return;
     c.SSMonth1->setToday(clk::Today());
     if (c.SSYear1) c.SSYear1->setToday(clk::Today());
@@ -518,7 +518,7 @@ void totoday_Click(const PlannerControls &c) {
     if (DayViewDate != clk::Today()) ShowSelectedDay(c);
 }
 
-void Data1_Error(int dataErr, int &response) {
+void AnswerDataError(int dataErr, int &response) {
     if (dataErr == 11) response = -1;
 }
 

@@ -76,27 +76,37 @@ void ClearDayMarks(const PlannerControls &c);
 // tag this program has handed out, so rows made within one second differ.
 QString NewTagVariant();
 
-// Handlers of the day view.
-void SSDay1_MarkNewTask(const PlannerControls &c, int reserved, bool existing);
-void SSDay1_SaveTask(const PlannerControls &c, int index, int reserved, bool noRedraw, bool store);
-void SSDay1_DeleteTask(const PlannerControls &c, int reserved1, int reserved2);
-void SSDay1_MouseMove(const PlannerControls &c);
+// What the day view's events do.
+// The block the user starts working on is new unless `existing`.
+void SetNewTaskFlag(bool existing);
+// Stores block `index` of the day view in the row it came from, or in a new row
+// when it has none, unless `store` is false; then redraws the view unless
+// `noRedraw`, and marks the days. Index -1 only marks the days.
+void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store);
+// Deletes the row of the selected block and clears the shown day's mark.
+void DeleteSelectedTask(const PlannerControls &c);
+void ShowDayViewHint();
 
-// Handlers of the month and year views and their commands.
-void SSMonth1_SelChange(const PlannerControls &c, const QString &newDateText);
+// What the month and year views' events and their commands do.
+// The day `newDateText` chosen in the month view fills the day view.
+void ShowDayChosenInMonth(const PlannerControls &c, const QString &newDateText);
 // A drop on the month view at `pos` of a dragged item whose value is `value`.
 // True when the scheduling menu is to pop up at the pointer: the value equals
 // the contact list's selected line, or it is empty while the list is visible.
-bool SSMonth1_DragDrop(const PlannerControls &c, const QString &value, const QPoint &pos,
-                       const QString &contactListSelection, bool contactListVisible);
-void SSMonth1_GotFocus(const PlannerControls &c);
-void SSMonth1_LostFocus(const PlannerControls &c);
-void SSYear1_SelChange(const PlannerControls &c, const QString &newDateText);
-void SSYear1_DateDblClick(const PlannerControls &c);
-void SSYear1_CaptionClick(const PlannerControls &c);
-void Command1_Click(const PlannerControls &c);  // "Yea&r"
-void totoday_Click(const PlannerControls &c);   // "&Go To Today"
+bool DropOnMonthDay(const PlannerControls &c, const QString &value, const QPoint &pos,
+                    const QString &contactListSelection, bool contactListVisible);
+void ShowMonthViewHint();
+void ClearMonthViewHint();
+// The day chosen in the year view becomes the selected day.
+void NoteDayChosenInYear(const PlannerControls &c, const QString &newDateText);
+// Closes the year panel; the month view goes to the year view's day.
+void CloseYearPanelOnDay(const PlannerControls &c);
+void CloseYearPanel(const PlannerControls &c);
+// Opens the year panel on the month view's day ("Yea&r").
+void OpenYearPanel(const PlannerControls &c);
+// "&Go To Today".
+void GoToToday(const PlannerControls &c);
 // The connection's error event: number 11 is answered -1, the rest unchanged.
-void Data1_Error(int dataErr, int &response);
+void AnswerDataError(int dataErr, int &response);
 
 }  // namespace planner

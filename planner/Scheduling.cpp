@@ -19,16 +19,6 @@
 
 namespace planner {
 
-QString FieldCountry;
-QString FieldHomePhone;
-QString FieldWorkPhone;
-QString FieldFaxNumber;
-QString FieldPagerNumber;
-QString FieldEMailAddress;
-QString FieldSalutation;
-QString FieldCustom1;
-QString FieldCustom2;
-
 namespace {
 
 bool g_waiting = false;
@@ -62,18 +52,6 @@ void waitForPicker(QWidget *owner) {
 }
 
 }  // namespace
-
-void FillFieldScratch(books::RecordView r) {
-    FieldCountry = FieldText(r, books::Field::Country);
-    FieldHomePhone = FieldText(r, books::Field::HomePhone);
-    FieldWorkPhone = FieldText(r, books::Field::WorkPhone);
-    FieldFaxNumber = FieldText(r, books::Field::FaxNumber);
-    FieldPagerNumber = FieldText(r, books::Field::PagerNumber);
-    FieldEMailAddress = FieldText(r, books::Field::EMailAddress);
-    FieldSalutation = FieldText(r, books::Field::Salutation);
-    FieldCustom1 = FieldText(r, books::Field::CustomField1);
-    FieldCustom2 = FieldText(r, books::Field::CustomField2);
-}
 
 bool ScheduleCommandWaiting() {
     return g_waiting;
@@ -135,7 +113,6 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             return ScheduleResult::ContactNotFound;
         }
     }
-    FillFieldScratch(found.view());
     const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
 
     // The row first: an entry is never stamped for an appointment that does not exist.

@@ -19,20 +19,6 @@ class BookFile;
 
 namespace planner {
 
-// The trimmed fields of the entry a scheduling command last found.
-extern QString FieldCountry;
-extern QString FieldHomePhone;
-extern QString FieldWorkPhone;
-extern QString FieldFaxNumber;
-extern QString FieldPagerNumber;
-extern QString FieldEMailAddress;
-extern QString FieldSalutation;
-extern QString FieldCustom1;
-extern QString FieldCustom2;
-
-// Copies the trimmed fields of `r` into the Field scratch strings.
-void FillFieldScratch(books::RecordView r);
-
 // What a command works on, read when the times have arrived so that a change of
 // line, book or date made during the wait counts.
 struct SchedulingContext {

@@ -11,7 +11,6 @@
 #include <QToolButton>
 
 #include "common/Options.h"
-#include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/fonts/Colors.h"
 #include "printing/rules/EntryLookup.h"
@@ -83,21 +82,10 @@ Envelope *Envelope::Get(printing::EnvelopeHost &host) {
 Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
     Envelope *w = Get(host);
     w->Label1->clear();
-    printing::ZipBarcode.clear();
+    w->ZipBarcode.clear();
     for (QWidget *line : w->deliveryLines()) setLineText(line, QString());
     // An entry the book no longer holds leaves the delivery lines empty.
     if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedLine())) {
-        auto v = [&entry](books::Field f) { return entry->trimmed(f); };
-        planner::FieldCountry = v(books::Field::Country);
-        planner::FieldHomePhone = v(books::Field::HomePhone);
-        planner::FieldWorkPhone = v(books::Field::WorkPhone);
-        planner::FieldFaxNumber = v(books::Field::FaxNumber);
-        planner::FieldPagerNumber = v(books::Field::PagerNumber);
-        planner::FieldEMailAddress = v(books::Field::EMailAddress);
-        planner::FieldSalutation = v(books::Field::Salutation);
-        planner::FieldCustom1 = v(books::Field::CustomField1);
-        planner::FieldCustom2 = v(books::Field::CustomField2);
-        printing::FieldAddress2 = v(books::Field::Address3);
         const std::array<QString, 7> lines = printing::DeliveryLines(*entry);
         const auto targets = w->deliveryLines();
         for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);
@@ -230,7 +218,7 @@ void Envelope::Form_Load() {
         const QRect area = screen->geometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    printing::ZipBarcode.clear();
+    ZipBarcode.clear();
     const auto returns = returnLines();
     for (int i = 0; i < 4; ++i)
         setLineText(returns[static_cast<size_t>(i)], Vesk::StoredText(Vesk::ReturnLineOption, i + 1));
@@ -291,7 +279,7 @@ void Envelope::Command5_Click() {
         printing::RefuseWhilePrinting();
         return;
     }
-    printing::ZipBarcode.clear();
+    ZipBarcode.clear();
     std::array<printing::EnvelopeLine, 4> returns;
     std::array<printing::EnvelopeLine, 7> deliveries;
     for (size_t i = 0; i < 4; ++i) returns[i] = PrintedLine(returnLines()[i]);
@@ -301,16 +289,16 @@ void Envelope::Command5_Click() {
     // when the envelope is done the panel shows the program's title again, and the
     // printer's notice tells where a file went.
     host.setStatus(QStringLiteral("Printing envelope."));
-    printing::PrintEnvelope(returns, printing::ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
+    printing::PrintEnvelope(returns, ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
     hide();
 }
 
 void Envelope::Command1_Click() {
     for (;;) {
-        printing::FieldZip = dialogs::InputBox(QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"),
-                                           QStringLiteral("Barcode Formatter"));
+        const QString typed = dialogs::InputBox(
+            QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"), QStringLiteral("Barcode Formatter"));
         QString code;
-        switch (printing::CheckZipAnswer(printing::FieldZip, &code)) {
+        switch (printing::CheckZipAnswer(typed, &code)) {
             case printing::ZipAnswer::Empty:
                 return;
             case printing::ZipAnswer::AskAgain:
@@ -320,9 +308,8 @@ void Envelope::Command1_Click() {
                                 dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("I N V A L I D"));
                 continue;
             case printing::ZipAnswer::Accepted:
-                printing::FieldZip = code;
-                printing::ZipBarcode = printing::ZipBarcodeText(code);
-                Label1->setText(printing::ZipBarcode);
+                ZipBarcode = printing::ZipBarcodeText(code);
+                Label1->setText(ZipBarcode);
                 return;
         }
     }

@@ -57,6 +57,10 @@ public:
     // A line's font colour as r + 256 g + 65536 b.
     static int lineColor(const QWidget *line);
 
+    // The bar-code text Label1 shows and the envelope prints: "" or "s", the ZIP
+    // code, its check digit, "s". A new entry, a load and a print clear it.
+    QString ZipBarcode;
+
     void Form_Load();
     // Toolbar1..Toolbar11 by their number.
     void Toolbar_Click(int number);

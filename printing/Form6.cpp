@@ -221,7 +221,8 @@ void Form6::Command1_Click() {
     g_busy = true;
     hide();
     Vesk::SetOuterSizeTwips(this, 5165, 3180);
-    Vesk::SavedBook = Vesk::CurrentBook;
+    // The book the main window shows; the run walks the chosen books and puts it back.
+    const int shownBook = Vesk::CurrentBook;
     const std::vector<int> chosen = books();
     const printing::PageStyle chosenStyle = style();
     printing::PrintHost &host = host_;
@@ -257,7 +258,7 @@ void Form6::Command1_Click() {
     }
     printing::ReportMode = 0;
     printing::ListingMode = 0;
-    Vesk::CurrentBook = Vesk::SavedBook;
+    Vesk::CurrentBook = shownBook;
     run.reset();
     g_busy = false;
     if (closed) {

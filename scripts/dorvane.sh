@@ -9,10 +9,10 @@ cd "$here"
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-image-formats-plugins
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev mdbtools-dev
+  libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev mdbtools-dev
   fonts-liberation adwaita-icon-theme
   xvfb xauth poppler-utils
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   desktop-file-utils appstream
 )
 

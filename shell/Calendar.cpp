@@ -35,6 +35,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySummary.h"
+#include "common/ControlEvents.h"
 #include "common/HelpTopics.h"
 #include "common/LineLists.h"
 #include "common/ToolWindow.h"
@@ -102,6 +103,15 @@ QFrame *MakePanel(QWidget *parent, const QString &name) {
     auto *f = new QFrame(parent);
     f->setObjectName(name);
     return f;
+}
+
+bool CarriesContactLine(const QMimeData &data) {
+    return data.hasFormat(QString::fromLatin1(ContactMimeType));
+}
+
+// The value of the dragged control: the contact list's selected line, "" when none.
+QString DraggedContactLine(const QMimeData &data) {
+    return QString::fromUtf8(data.data(QString::fromLatin1(ContactMimeType)));
 }
 
 class ContactItem : public QListWidgetItem {
@@ -282,8 +292,8 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Label8 = MakeLabel(central, QStringLiteral("Label8"), QString());
     Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(Label8, 8160, 5700, 1500, 255);
-    Label8->installEventFilter(this);
-    onMouseMove(Label8, [this] { Label8_MouseMove(); });
+    OnLeftClick(Label8, this, &Calendar::Label8_Click);
+    OnMouseMove(Label8, this, &Calendar::Label8_MouseMove);
 
     Check1 = new QCheckBox(QStringLiteral("Don't Delete -- Required"), central);
     Check1->setObjectName(QStringLiteral("Check1"));
@@ -311,10 +321,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     buildMenus();
     buildToolbars();
 
-    Timer1 = new QTimer(this);
+    Timer1 = new clk::MinuteTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(500);
-    connect(Timer1, &QTimer::timeout, this, &Calendar::Timer1_Timer);
+    connect(Timer1, &clk::MinuteTimer::timeout, this, &Calendar::Timer1_Timer);
     Timer1->start();
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
@@ -340,17 +349,25 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     connect(List1, &ContactListWidget::MouseMove, this, &Calendar::List1_MouseMove);
     connect(List1, &ContactListWidget::MouseUp, this, &Calendar::List1_MouseUp);
     connect(TButtonMove, &QPushButton::clicked, this, &Calendar::TButtonMove_Click);
-    Image2->setAcceptDrops(true);
-    Image2->installEventFilter(this);
-    Image7->installEventFilter(this);
-    Image7->setMouseTracking(true);
+    OnDragDrop(
+        Image2,
+        [](const QMimeData &data) {
+            return CarriesContactLine(data) || data.hasFormat(QString::fromLatin1(ViroDaHandleMimeType));
+        },
+        [this](const QMimeData &data) {
+            TrashDrop drop = TrashDrop::Other;
+            if (data.hasFormat(QString::fromLatin1(ViroDaHandleMimeType)))
+                drop = TrashDrop::ViroDaHandle;
+            else if (isContactDrag(DraggedContactLine(data)))
+                drop = TrashDrop::ContactEntry;
+            Image2_DragDrop(drop);
+        });
     SetEntryHost(this);
     SetMainWindowHost(this);
     connectPlanner();
-    if (SSDay1->editor()) SSDay1->editor()->installEventFilter(this);
-    Image8->installEventFilter(this);
-    Picture5->installEventFilter(this);
-    Image8->setMouseTracking(true);
+    OnLeftClick(Image8, this, &Calendar::Image8_Click);
+    OnMouseMove(Image8, this, &Calendar::Image8_MouseMove);
+    OnLeftClick(Picture5, this, &Calendar::Picture5_Click);
     InstallPrinterNotices(StatusBar1);
     SetPrinterBusySink([icon = QPointer<QLabel>(Image8), shape = QPointer<QFrame>(Shape10)](bool shown) {
         if (icon) icon->setVisible(shown);
@@ -396,12 +413,6 @@ QWidget *Calendar::control(const QString &name) const {
     return findChild<QWidget *>(name);
 }
 
-void Calendar::onMouseMove(QWidget *w, std::function<void()> handler) {
-    w->setMouseTracking(true);
-    w->installEventFilter(this);
-    mouseMoveHandlers_.insert(w, std::move(handler));
-}
-
 void Calendar::buildPanes(QWidget *central) {
     // Pane buttons with their captions.
     const QString captions[3] = {QStringLiteral("Planner"), QStringLiteral("Phonebook"), QStringLiteral("Dialer")};
@@ -418,9 +429,10 @@ void Calendar::buildPanes(QWidget *central) {
         p.setBrush(QPalette::Window, g);
         button->setPalette(p);
         PlaceTwips(button, 90 + i * 1080, 60, 1080, 360);
-        button->setAcceptDrops(true);
-        button->setProperty("paneIndex", i);
-        onMouseMove(button, [this, i] { Picture1_MouseMove(i); });
+        OnMouseMove(button, [this, i] { Picture1_MouseMove(i); });
+        OnLeftClick(button, [this, i] { Picture1_Click(i); });
+        OnDragDrop(button, CarriesContactLine,
+                   [this, i](const QMimeData &data) { Picture1_DragDrop(i, DraggedContactLine(data)); });
         Picture1[static_cast<size_t>(i)] = button;
 
         auto *caption = MakeLabel(button, captionNames[i], captions[i]);
@@ -433,15 +445,21 @@ void Calendar::buildPanes(QWidget *central) {
         QRect text(0, 0, std::min(fm.horizontalAdvance(captions[i]) + 6, button->width() - 4), fm.height());
         text.moveCenter(button->rect().center());
         caption->setGeometry(text);
-        caption->setAcceptDrops(true);
-        caption->setProperty("paneIndex", i);
     }
     Label9 = findChild<QLabel *>(QStringLiteral("Label9"));
     Label14 = findChild<QLabel *>(QStringLiteral("Label14"));
     Label13 = findChild<QLabel *>(QStringLiteral("Label13"));
-    onMouseMove(Label9, [this] { Label9_MouseMove(); });
-    onMouseMove(Label14, [this] { Label14_MouseMove(); });
-    onMouseMove(Label13, [this] { Label13_MouseMove(); });
+    OnMouseMove(Label9, this, &Calendar::Label9_MouseMove);
+    OnMouseMove(Label14, this, &Calendar::Label14_MouseMove);
+    OnMouseMove(Label13, this, &Calendar::Label13_MouseMove);
+    OnLeftClick(Label9, this, &Calendar::Label9_Click);
+    OnLeftClick(Label14, this, &Calendar::Label14_Click);
+    OnLeftClick(Label13, this, &Calendar::Label13_Click);
+    OnDragDrop(Label9, CarriesContactLine,
+               [this](const QMimeData &data) { Label9_DragDrop(DraggedContactLine(data)); });
+    // The phonebook and dialer captions take a dropped contact and do nothing
+    // with it: it does not reach the button behind them.
+    for (QLabel *caption : {Label14, Label13}) OnDragDrop(caption, CarriesContactLine, [](const QMimeData &) {});
 
     // Trash can and its two animation stages.
     const QPixmap trash = ThemeIcon(QStringLiteral("user-trash")).pixmap(32, 32);
@@ -539,7 +557,7 @@ void Calendar::buildPhonebook(QWidget *central) {
         else
             PlaceTwips(tab, 330, 480 + (i - 14) * 240, 255, 255);
         connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
-        onMouseMove(tab, [this, i] { Command23_MouseMove(i); });
+        OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
         Command23[static_cast<size_t>(i)] = tab;
     }
     TButtonMove = MakeButton(Picture4, QStringLiteral("TButtonMove"), QStringLiteral("Move"));
@@ -638,7 +656,7 @@ void Calendar::buildDialer(QWidget *central) {
     connect(Command22, &QPushButton::clicked, this, &Calendar::Command22_Click);
     connect(Command25, &QPushButton::clicked, this, &Calendar::Command25_Click);
     connect(Command2, &QPushButton::clicked, this, &Calendar::Command2_Click);
-    qApp->installEventFilter(new telephony::DialerKeyPreview(this, [this] { return dialerControls(); }));
+    InstallKeyPreview(this, [this](QChar key) { Form_KeyPress(key); });
     GuardPasteIntoTextBoxes();
 }
 
@@ -659,6 +677,9 @@ void Calendar::buildViroDa(QWidget *central) {
     Image7->setPixmap(ThemeIcon(QStringLiteral("x-office-document")).pixmap(24, 24));
     Image7->setAlignment(Qt::AlignCenter);
     PlaceTwips(Image7, 2975, 2955, 480, 480);
+    // The hint shows before a move that starts a drag.
+    OnDragOut(Image7, [this] { dragViroDaHandle(); });
+    OnMouseMove(Image7, this, &Calendar::Image7_MouseMove);
 
     Label4 = MakeLabel(central, QStringLiteral("Label4"), QStringLiteral("VirOda"));
     QFont bold = font();
@@ -677,10 +698,23 @@ void Calendar::buildViroDa(QWidget *central) {
     p.setColor(QPalette::Base, Qt::white);
     Text4->setPalette(p);
     PlaceTwips(Text4, 90, 3720, 3365, 1905);
-    Text4->installEventFilter(this);
-    // Drops land on the editor's viewport, not on the editor itself.
-    Text4->viewport()->installEventFilter(this);
+    LeaveCommandKeysToShortcuts(Text4, [this](const QKeySequence &key) { return isMenuKey(key); });
     Text4->setAcceptDrops(true);
+    // Drops land on the editor's viewport, not on the editor itself. A to-do line
+    // carries its task text, and no plain text that the box would paste.
+    auto toDoLine = [](const QMimeData &data) {
+        return data.hasFormat(QString::fromLatin1(reminders::TodoTaskMimeType)) && !CarriesContactLine(data);
+    };
+    OnDragDrop(
+        Text4->viewport(), [toDoLine](const QMimeData &data) { return CarriesContactLine(data) || toDoLine(data); },
+        [this, toDoLine](const QMimeData &data) {
+            if (!toDoLine(data)) {
+                Text4_DragDrop(DraggedContactLine(data));
+                return;
+            }
+            const QString line = QString::fromUtf8(data.data(QString::fromLatin1(reminders::TodoTaskMimeType)));
+            Text4_DragDrop(line, line);
+        });
     connect(Text4, &QPlainTextEdit::textChanged, this, &Calendar::Text4_Change);
 
     auto oneButtonBar = [this](QFrame *panel, const QString &barName, const QString &tip, const QString &icon,
@@ -701,12 +735,12 @@ void Calendar::buildViroDa(QWidget *central) {
     PlaceTwips(PictureMax, 3200, 3450, 255, 255);
     Toolbar3 = oneButtonBar(PictureMax, QStringLiteral("Toolbar3"), QStringLiteral("Maximize VirOda"),
                             QStringLiteral("view-fullscreen"), &Calendar::Toolbar3_Click);
-    onMouseMove(Toolbar3, [this] { Toolbar3_MouseMove(); });
+    OnMouseMove(Toolbar3, this, &Calendar::Toolbar3_MouseMove);
     PictureMin = MakePanel(central, QStringLiteral("PictureMin"));
     PlaceTwips(PictureMin, 9360, 130, 320, 265);
     Toolbar5 = oneButtonBar(PictureMin, QStringLiteral("Toolbar5"), QStringLiteral("Minimize VirOda"),
                             QStringLiteral("view-restore"), &Calendar::Toolbar5_ButtonClick);
-    onMouseMove(Toolbar5, [this] { Toolbar5_MouseMove(); });
+    OnMouseMove(Toolbar5, this, &Calendar::Toolbar5_MouseMove);
     PictureMin->hide();
 
     Picture5 = MakePanel(central, QStringLiteral("Picture5"));
@@ -741,8 +775,6 @@ void Calendar::Form_Load() {
     markCurrentTab();
     List1->loadWhenShown([] { books::LoadContactList(); });
 
-    HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
-
     const StartupOptions o = ReadStartupOptions();
     // Work beside the program (the deep check of the planner file, the day marks
     // outside the month view) waits until the window has first been drawn.
@@ -763,8 +795,8 @@ void Calendar::Form_Load() {
 
     show();
     placeCentred();
-    if (QWindow *window = windowHandle(); window && !window->isExposed())
-        window->installEventFilter(this);
+    if (QWindow *window = windowHandle())
+        OnFirstExposed(window, [this] { releaseBesideWork(); });
     else
         releaseBesideWork();
     // The digest places itself beside the main window where that now stands.
@@ -939,8 +971,7 @@ void Calendar::ShowHelpTopic(int topic) {
 }
 
 void Calendar::helpme_Click() {
-    HelpFilePath = paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html"));
-    help::ShowHelpContents(HelpFilePath);
+    help::ShowHelpContents(paths::JoinName(paths::ShareFolder(), QStringLiteral("\\help\\index.html")));
 }
 
 // ---------------------------------------------------------------------------
@@ -964,13 +995,6 @@ void Calendar::highlightPane(int index) {
         const QColor c = i == index ? PaneCaptionActive : PaneCaptionInactive;
         captions[i]->setStyleSheet(QStringLiteral("color: %1").arg(c.name()));
     }
-}
-
-// A line dragged out of the to-do list: it carries the task text and no plain
-// text, so the box never pastes it where it lands.
-bool Calendar::isToDoDrag(const QDropEvent *event) const {
-    return event->mimeData()->hasFormat(QString::fromLatin1(reminders::TodoTaskMimeType)) &&
-           !event->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType));
 }
 
 bool Calendar::isContactDrag(const QString &value) const {
@@ -1131,48 +1155,50 @@ void Calendar::connectPlanner() {
     connect(SSYear1, &SSYear::CaptionClick, this, &Calendar::SSYear1_CaptionClick);
     connect(Command1, &QPushButton::clicked, this, &Calendar::Command1_Click);
     connect(Data1, &DataControl::Error, this, &Calendar::Data1_Error);
+    if (SSDay1->editor())
+        LeaveCommandKeysToShortcuts(SSDay1->editor(), [this](const QKeySequence &key) { return isMenuKey(key); });
 }
 
 void Calendar::SSDay1_MarkNewTask(int reserved, bool existing) {
-    planner::SSDay1_MarkNewTask(plannerControls(), reserved, existing);
+    planner::SetNewTaskFlag(existing);
 }
 void Calendar::SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store) {
-    planner::SSDay1_SaveTask(plannerControls(), index, reserved, noRedraw, store);
+    planner::SaveDayTask(plannerControls(), index, noRedraw, store);
 }
 void Calendar::SSDay1_DeleteTask(int reserved1, int reserved2) {
-    planner::SSDay1_DeleteTask(plannerControls(), reserved1, reserved2);
+    planner::DeleteSelectedTask(plannerControls());
 }
 void Calendar::SSDay1_MouseMove() {
-    planner::SSDay1_MouseMove(plannerControls());
+    planner::ShowDayViewHint();
 }
 void Calendar::SSMonth1_SelChange(const QString &newDateText) {
-    planner::SSMonth1_SelChange(plannerControls(), newDateText);
+    planner::ShowDayChosenInMonth(plannerControls(), newDateText);
 }
 // A contact dropped on the month view opens the contact pop-up menu at the pointer.
 void Calendar::SSMonth1_DragDrop(const QString &value, const QPoint &pos) {
-    if (planner::SSMonth1_DragDrop(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
+    if (planner::DropOnMonthDay(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
         Chmenu->popup(QCursor::pos());
 }
 void Calendar::SSMonth1_GotFocus() {
-    planner::SSMonth1_GotFocus(plannerControls());
+    planner::ShowMonthViewHint();
 }
 void Calendar::SSMonth1_LostFocus() {
-    planner::SSMonth1_LostFocus(plannerControls());
+    planner::ClearMonthViewHint();
 }
 void Calendar::SSYear1_SelChange(const QString &newDateText) {
-    planner::SSYear1_SelChange(plannerControls(), newDateText);
+    planner::NoteDayChosenInYear(plannerControls(), newDateText);
 }
 void Calendar::SSYear1_DateDblClick() {
-    planner::SSYear1_DateDblClick(plannerControls());
+    planner::CloseYearPanelOnDay(plannerControls());
 }
 void Calendar::SSYear1_CaptionClick() {
-    planner::SSYear1_CaptionClick(plannerControls());
+    planner::CloseYearPanel(plannerControls());
 }
 void Calendar::Command1_Click() {
-    planner::Command1_Click(plannerControls());
+    planner::OpenYearPanel(plannerControls());
 }
 void Calendar::Data1_Error(int dataErr, int &response) {
-    planner::Data1_Error(dataErr, response);
+    planner::AnswerDataError(dataErr, response);
 }
 
 // ---------------------------------------------------------------------------
@@ -1198,58 +1224,61 @@ void Calendar::Command23_MouseMove(int) {
 // The dialer pane's keys (see telephony/DialerPane.h).
 
 void Calendar::Command8_Click() {
-    KeypadKey_Click(dialerControls(), 0);
+    PressKeypadKey(dialerControls(), 0);
 }
 void Calendar::Command9_Click() {
-    KeypadKey_Click(dialerControls(), 1);
+    PressKeypadKey(dialerControls(), 1);
 }
 void Calendar::Command10_Click() {
-    KeypadKey_Click(dialerControls(), 2);
+    PressKeypadKey(dialerControls(), 2);
 }
 void Calendar::Command11_Click() {
-    KeypadKey_Click(dialerControls(), 3);
+    PressKeypadKey(dialerControls(), 3);
 }
 void Calendar::Command12_Click() {
-    KeypadKey_Click(dialerControls(), 4);
+    PressKeypadKey(dialerControls(), 4);
 }
 void Calendar::Command13_Click() {
-    KeypadKey_Click(dialerControls(), 5);
+    PressKeypadKey(dialerControls(), 5);
 }
 void Calendar::Command14_Click() {
-    KeypadKey_Click(dialerControls(), 6);
+    PressKeypadKey(dialerControls(), 6);
 }
 void Calendar::Command15_Click() {
-    KeypadKey_Click(dialerControls(), 7);
+    PressKeypadKey(dialerControls(), 7);
 }
 void Calendar::Command16_Click() {
-    KeypadKey_Click(dialerControls(), 8);
+    PressKeypadKey(dialerControls(), 8);
 }
 void Calendar::Command17_Click() {
-    KeypadKey_Click(dialerControls(), 9);
+    PressKeypadKey(dialerControls(), 9);
 }
 void Calendar::Command18_Click() {
-    KeypadKey_Click(dialerControls(), 10);
+    PressKeypadKey(dialerControls(), 10);
 }
 void Calendar::Command19_Click() {
-    KeypadKey_Click(dialerControls(), 11);
+    PressKeypadKey(dialerControls(), 11);
 }
 void Calendar::Command20_Click() {
-    telephony::Command20_Click(dialerControls());
+    telephony::EraseLastDigit(dialerControls());
 }
 void Calendar::Command21_Click() {
-    telephony::Command21_Click(dialerControls());
+    telephony::ClearNumber(dialerControls());
 }
 void Calendar::Command22_Click() {
-    telephony::Command22_Click(dialerControls());
+    telephony::HangUpDialer(dialerControls());
 }
 void Calendar::Command24_Click() {
-    telephony::Command24_Click(dialerControls());
+    telephony::SendNumber(dialerControls());
 }
 void Calendar::Command25_Click() {
-    telephony::Command25_Click(dialerControls());
+    telephony::HangUpPhonebook(dialerControls());
 }
 void Calendar::Command2_Click() {
-    telephony::Command2_Click(dialerControls());
+    telephony::StartExternalDialer(dialerControls());
+}
+void Calendar::Form_KeyPress(QChar KeyAscii) {
+    telephony::TypeOnKeypad(dialerControls(), KeyAscii);
 }
 
 // ---------------------------------------------------------------------------
@@ -1281,9 +1310,6 @@ void Calendar::Toolbar5_MouseMove() {
 }
 
 // ---------------------------------------------------------------------------
-// Events of the controls: hover hints, clicks on pictures and labels, drops, and
-// the menu shortcuts that the editor box would otherwise claim.
-
 // The printer icon: a click on it, or on the panel behind it, abandons the job
 // that is printing.
 void Calendar::Image8_Click() {
@@ -1296,144 +1322,27 @@ void Calendar::Image8_MouseMove() {
     PrinterIconMouseMove();
 }
 
+// ---------------------------------------------------------------------------
+// What the window's build wires to the controls' events beside their handlers.
+
 void Calendar::releaseBesideWork() {
     QTimer::singleShot(BesideWorkDelayMs, this, [this] { Data1->holdBesideWork(false); });
 }
 
-bool Calendar::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
-        // The window is drawn as this event is handled; the work starts after.
-        watched->removeEventFilter(this);
-        releaseBesideWork();
-    }
-    switch (event->type()) {
-        case QEvent::Enter:
-        case QEvent::MouseMove:
-            if (watched == Image8) Image8_MouseMove();
-            if (watched == Image7) {
-                Image7_MouseMove();
-                // Only a move carries buttons; entering is an event of another kind.
-                const auto *me = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent *>(event) : nullptr;
-                if (me && (me->buttons() & Qt::LeftButton) &&
-                    (me->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
-                    // The whole document is dragged by its handle; its value is a picture,
-                    // never a contact line.
-                    auto *drag = new QDrag(Image7);
-                    auto *data = new QMimeData;
-                    data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
-                    drag->setMimeData(data);
-                    drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
-                    drag->exec(Qt::MoveAction);
-                    return true;
-                }
-            }
-            if (const auto it = mouseMoveHandlers_.constFind(watched); it != mouseMoveHandlers_.constEnd()) (*it)();
-            break;
-        case QEvent::MouseButtonPress:
-            if (watched == Image7 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-                dragStart_ = static_cast<QMouseEvent *>(event)->position().toPoint();
-                return true;
-            }
-            break;
-        case QEvent::MouseButtonRelease: {
-            const auto *me = static_cast<QMouseEvent *>(event);
-            if (me->button() != Qt::LeftButton) break;
-            if (watched == Label8) {
-                Label8_Click();
-                return true;
-            }
-            if (watched == Image8) {
-                Image8_Click();
-                return true;
-            }
-            if (watched == Picture5) {
-                Picture5_Click();
-                return true;
-            }
-            const QVariant pane = watched->property("paneIndex");
-            if (pane.isValid()) {
-                Picture1_Click(pane.toInt());
-                return true;
-            }
-            break;
-        }
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *de = static_cast<QDropEvent *>(event);
-            if (watched == Image2 && (de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType)) ||
-                                      de->mimeData()->hasFormat(QString::fromLatin1(ViroDaHandleMimeType)))) {
-                de->acceptProposedAction();
-                return true;
-            }
-            if ((watched->property("paneIndex").isValid() || watched == Text4->viewport()) &&
-                de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
-                de->acceptProposedAction();
-                return true;
-            }
-            if (watched == Text4->viewport() && isToDoDrag(de)) {
-                de->acceptProposedAction();
-                return true;
-            }
-            break;
-        }
-        case QEvent::Drop: {
-            auto *de = static_cast<QDropEvent *>(event);
-            if (watched == Image2) {
-                de->acceptProposedAction();
-                TrashDrop drop = TrashDrop::Other;
-                if (de->mimeData()->hasFormat(QString::fromLatin1(ViroDaHandleMimeType))) {
-                    drop = TrashDrop::ViroDaHandle;
-                } else if (de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType)) &&
-                           isContactDrag(
-                               QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))))) {
-                    drop = TrashDrop::ContactEntry;
-                }
-                Image2_DragDrop(drop);
-                return true;
-            }
-            if (watched == Text4->viewport() && de->mimeData()->hasFormat(QString::fromLatin1(ContactMimeType))) {
-                de->acceptProposedAction();
-                Text4_DragDrop(QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType))));
-                return true;
-            }
-            if (watched == Text4->viewport() && isToDoDrag(de)) {
-                // The dragged control's text is the to-do list's selected line,
-                // trimmed, as the drag carries it.
-                de->acceptProposedAction();
-                const QString line = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(reminders::TodoTaskMimeType)));
-                Text4_DragDrop(line, line);
-                return true;
-            }
-            const QVariant pane = watched->property("paneIndex");
-            if (!pane.isValid()) break;
-            de->acceptProposedAction();
-            // Only drags that carry a control's value get this far (see DragEnter).
-            const QString value = QString::fromUtf8(de->mimeData()->data(QString::fromLatin1(ContactMimeType)));
-            if (watched == Label9)
-                Label9_DragDrop(value);
-            else if (watched == Label13 || watched == Label14)
-                ;  // these captions take no drops
-            else
-                Picture1_DragDrop(pane.toInt(), value);
-            return true;
-        }
-        case QEvent::ShortcutOverride:
-            if (watched == Text4 || watched == SSDay1->editor()) {
-                // The menu shortcuts act as commands even in the editor box and in the
-                // day view's text editor, which would otherwise take keys such as Ctrl+Z
-                // and Ctrl+A for themselves.
-                const auto *ke = static_cast<QKeyEvent *>(event);
-                const QKeySequence pressed(ke->keyCombination());
-                for (const QAction *a : std::as_const(menuItems_)) {
-                    if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
-                        event->ignore();
-                        return true;
-                    }
-                }
-            }
-            break;
-        default:
-            break;
-    }
-    return QMainWindow::eventFilter(watched, event);
+// The menu items' keys act as commands even in the editor box and in the day
+// view's text editor.
+bool Calendar::isMenuKey(const QKeySequence &key) const {
+    return std::any_of(menuItems_.cbegin(), menuItems_.cend(),
+                       [&key](const QAction *a) { return !a->shortcut().isEmpty() && a->shortcut() == key; });
+}
+
+// The whole document is dragged by its handle; its value is a picture, never a
+// contact line.
+void Calendar::dragViroDaHandle() {
+    auto *drag = new QDrag(Image7);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
+    drag->setMimeData(data);
+    drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
+    drag->exec(Qt::MoveAction);
 }

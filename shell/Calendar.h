@@ -26,7 +26,6 @@
 class DataControl;
 class QAction;
 class QCheckBox;
-class QDropEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -48,6 +47,11 @@ class TelephonyLine;
 namespace viroda {
 struct ViroDaControls;
 }  // namespace viroda
+
+namespace clk {
+class MinuteTimer;
+}
+
 namespace Vesk {
 struct StartupOptions;
 class MenuHintFilter;
@@ -199,6 +203,9 @@ public:
     void Command24_Click();
     void Command25_Click();
     void Command2_Click();
+    // The key preview: each character typed anywhere in the window, before the
+    // control with the focus gets it.
+    void Form_KeyPress(QChar KeyAscii);
     void InitCallerID();
     void MSComm2_OnComm();
     void Timer4_Timer();
@@ -465,13 +472,12 @@ public:
     QLabel *StatusPanel1 = nullptr;
     QLabel *StatusPanel2 = nullptr;
     QLabel *Label8 = nullptr;
-    QTimer *Timer1 = nullptr;
+    clk::MinuteTimer *Timer1 = nullptr;  // the clock's: wakes as its text's minute turns
     QTimer *Timer3 = nullptr;
     QMenu *Chmenu = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The moment the clock's texts were last read, the mode they were read in,
@@ -496,22 +502,21 @@ private:
     void releaseBesideWork();
     static constexpr int BesideWorkDelayMs = 500;
     void highlightPane(int index);
-    // Runs `handler` whenever the pointer enters or moves over `w`.
-    void onMouseMove(QWidget *w, std::function<void()> handler);
     bool isContactDrag(const QString &value) const;
-    bool isToDoDrag(const QDropEvent *event) const;
+    // The key of one of the menu items, which acts as the item even in an editor.
+    bool isMenuKey(const QKeySequence &key) const;
+    // Drags the whole VirOda document by its handle.
+    void dragViroDaHandle();
     void runScheduleCommand(planner::ScheduleCommand command);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
                          int helpTopic, Command command);
     QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
-    QHash<QObject *, std::function<void()>> mouseMoveHandlers_;
 
     QSystemTrayIcon *tray_ = nullptr;
     Vesk::MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;
     bool unloaded_ = false;
-    QPoint dragStart_;
     std::optional<QPointF> list1Press_;
 };

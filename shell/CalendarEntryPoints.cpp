@@ -90,7 +90,7 @@ void Calendar::CreateBusinessLetter() {
 }
 
 void Calendar::viewmnu_Click() {
-    viroda::viewmnu_Click(viroDaControls());
+    viroda::ViewPhoneLog(viroDaControls());
 }
 
 void Calendar::MaximizeVirOda() {
@@ -127,7 +127,7 @@ void Calendar::searchtxtmnu_Click() {
 }
 
 void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    viroda::Text4_DragDrop(viroDaControls(), value, toDoLine);
+    viroda::AppendDroppedValue(viroDaControls(), value, toDoLine);
 }
 
 // The print dialog and the reports reach the main window through this host; it
@@ -217,14 +217,17 @@ void Calendar::DialOtherNumber() {
 }
 
 void Calendar::InitCallerID() {
-    telephony::InitCallerID(MSComm2, Timer4);
+    telephony::SetUpCallerId(MSComm2, Timer4);
 }
 
 void Calendar::MSComm2_OnComm() {
     Timer4_Timer();
 }
 
-// The caller-ID set-up port is not read here: the telephony line reads callers.
+// A tick of the poll timer InitCallerID leaves running, and each event of its
+// port, returns at once: the port is not read and nothing changes. Callers are
+// read by the telephony line (etLine1); the timer stays because InitCallerID
+// starts and stops it.
 void Calendar::Timer4_Timer() {}
 
 void Calendar::etLine1_OnCallerID() {
@@ -416,7 +419,7 @@ void Calendar::DeleteEntry() {
 }
 
 void Calendar::totoday_Click() {
-    planner::totoday_Click(plannerControls());
+    planner::GoToToday(plannerControls());
 }
 
 // Reminders: the alarm window acts on the day the planner's month view shows.

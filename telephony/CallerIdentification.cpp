@@ -6,7 +6,6 @@
 
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
-#include "planner/Scheduling.h"
 #include "platform/text/VbText.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -16,8 +15,6 @@
 #include "telephony/rules/PhoneLog.h"
 
 namespace telephony {
-
-QString CallerNumber;
 
 namespace {
 
@@ -44,16 +41,14 @@ void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 
 void handleCall(const QString &callerIdNumber) {
     if (!OptionIsOn(Vesk::CallerIDOption)) return;
     const QString n = vb::Trim(callerIdNumber);
-    planner::FieldHomePhone = n;
     Vesk::ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
     if (OptionIsOnStrictly(Vesk::LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
-    CallerNumber = n;
 
     CallID *window = CallID::Instance();
     window->show();
     window->List1->setEnabled(false);
     window->List1->clear();
-    const std::array<QString, 5> forms = CallerNumberForms(CallerNumber);
+    const std::array<QString, 5> forms = CallerNumberForms(n);
     scanBook(books::YellowBookFile, QLatin1Char('Y'), forms);
     scanBook(books::WhiteBookFile, QLatin1Char('W'), forms);
 

@@ -6,9 +6,6 @@
 
 namespace telephony {
 
-// The caller's number as the scan last compared it.
-extern QString CallerNumber;
-
 // Handles one announced call. A call that arrives while an earlier one is still
 // being looked up waits until that scan ends; none is dropped.
 void CallerIdentified(const QString &callerIdNumber);

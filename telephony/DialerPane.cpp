@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -14,13 +13,13 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
-#include "planner/Scheduling.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
+#include "telephony/rules/TelephonyLog.h"
 
 namespace telephony {
 
@@ -42,9 +41,13 @@ ModemWait &modemWait() {
 // A port that failed is closed: a device that stopped answering is not kept open.
 void portFailure(serial::SerialPort &port, const QString &comPort, bool opening) {
     if (opening) {
-        ReportPortNotOpened(PortProblem(comPort, port));
+        const QString problem = PortProblem(comPort, port);
+        qCWarning(lcTelephony).noquote() << "could not dial: the port could not be opened -" << problem;
+        ReportPortNotOpened(problem);
     } else {
         const QString reason = port.errorString();
+        qCWarning(lcTelephony).noquote() << "could not dial on" << comPort << "- error" << port.errorNumber() << reason
+                                         << "- the port is closed";
         port.Close();
         dialogs::MsgBox(QStringLiteral("Unable to dial number. Error Number %1.").arg(port.errorNumber()) +
                             (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
@@ -69,6 +72,8 @@ void tellLostDevices() {
                            .arg(d.comPort.isEmpty() ? QStringLiteral("the COM port") : d.comPort, d.reason);
         if (d.reopens)
             text += QStringLiteral("\n\nCaller ID opens the port again as soon as the device is back.");
+        qCWarning(lcTelephony).noquote() << "the modem on" << d.comPort << "was lost:" << d.reason
+                                         << (d.reopens ? "- caller ID tries the port again" : "");
         dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Hardware Error"));
     }
 }
@@ -78,6 +83,7 @@ bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
     for (const auto &[name, value] :
          {std::pair{Vesk::ComPrefixOption.key, comPrefix}, std::pair{Vesk::ComInitOption.key, comInit}}) {
         if (!HoldsControlCharacter(value)) continue;
+        qCWarning(lcTelephony).noquote() << "did not dial: the option" << name << "holds a control character";
         dialogs::MsgBox(QStringLiteral("The modem option \"%1\" holds a line break or another control character, "
                                        "so nothing was dialled. Correct it in the Preferences.")
                             .arg(QString::fromLatin1(name)),
@@ -185,9 +191,12 @@ void DialNumber(const DialerControls &c, QString number) {
     number = StripLocalAreaCode(number, localAreaCode);
 
     if (number.isEmpty()) {
+        qCInfo(lcTelephony) << "did not dial: no number";
         dialogs::MsgBox(QString::fromLatin1(NoNumberMessage), dialogs::vbOKOnly | dialogs::vbInformation);
         if (c.Command24) c.Command24->setEnabled(true);
     } else if (!IsDialable(number)) {
+        qCInfo(lcTelephony).noquote() << "did not dial: the number" << PrintableNumber(number)
+                                      << "holds characters a modem cannot dial";
         dialogs::MsgBox(QStringLiteral("The number \"%1\" holds characters a modem cannot dial, so it was not "
                                        "dialled. A number may hold digits, blanks and * # , - ( ) . + W P T !")
                             .arg(PrintableNumber(number)),
@@ -200,40 +209,40 @@ void DialNumber(const DialerControls &c, QString number) {
     if (vb::Trim(number).isEmpty() && c.Command25) c.Command25->hide();
 }
 
-void KeypadKey_Click(const DialerControls &c, int key) {
+void PressKeypadKey(const DialerControls &c, int key) {
     const QChar ch = KeypadCharacter(key);
     if (ch.isNull()) return;
     c.Label16->setText(c.Label16->text() + ch);
 }
 
-void Command20_Click(const DialerControls &c) {
+void EraseLastDigit(const DialerControls &c) {
     QString number = c.Label16->text();
     if (!number.isEmpty()) number.chop(1);
     c.Label16->setText(number);
 }
 
-void Command21_Click(const DialerControls &c) {
+void ClearNumber(const DialerControls &c) {
     c.Label16->setText(QString());
 }
 
-void Command24_Click(const DialerControls &c) {
+void SendNumber(const DialerControls &c) {
     c.Command22->setEnabled(false);
     DialNumber(c, c.Label16->text());
     c.Command22->setEnabled(true);
     StoreOption(Vesk::LastNumberOption, c.Label16->text());
 }
 
-void Command22_Click(const DialerControls &c) {
+void HangUpDialer(const DialerControls &c) {
     hangUp(c);
     c.Command22->setEnabled(false);
 }
 
-void Command25_Click(const DialerControls &c) {
+void HangUpPhonebook(const DialerControls &c) {
     hangUp(c);
     c.Command25->hide();
 }
 
-void Command2_Click(const DialerControls &c) {
+void StartExternalDialer(const DialerControls &c) {
     const QString dialer = StoredText(Vesk::DialerOption);
     const QString number = vb::Trim(c.Label16->text());
     if (vb::Trim(dialer).isEmpty()) {
@@ -250,33 +259,10 @@ void Command2_Click(const DialerControls &c) {
     Vesk::Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
 }
 
-void Form_KeyPress(const DialerControls &c, QChar key) {
+void TypeOnKeypad(const DialerControls &c, QChar key) {
     if (!c.Picture3 || c.Picture3->isHidden()) return;
     const int k = KeypadKeyOf(key);
-    if (k >= 0) KeypadKey_Click(c, k);
-}
-
-DialerKeyPreview::DialerKeyPreview(QWidget *window, std::function<DialerControls()> controls)
-    : QObject(window), window_(window), controls_(std::move(controls)) {}
-
-bool DialerKeyPreview::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyRelease) lastPress_ = nullptr;
-    if (event->type() != QEvent::KeyPress || !window_ || !watched->isWidgetType()) return false;
-    auto *widget = static_cast<QWidget *>(watched);
-    if (widget->window() != window_) return false;
-    // A key the focused control leaves alone travels up to its parents and passes
-    // here again; it is one key press.
-    const bool passingUp = event == lastPress_ && lastReceiver_ && lastReceiver_ != watched &&
-                           widget->isAncestorOf(static_cast<QWidget *>(lastReceiver_.data()));
-    lastPress_ = event;
-    lastReceiver_ = watched;
-    if (passingUp) return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    // Ctrl and Alt make a key a command (Alt+1 is the key's own access key), not
-    // a typed character; AltGr typing stays a character.
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    if (key->text().size() == 1) Form_KeyPress(controls_(), key->text().front());
-    return false;
+    if (k >= 0) PressKeypadKey(c, k);
 }
 
 void DialEntryNumber(const DialerControls &c, DialField field, const QString &selectedLine,
@@ -302,15 +288,11 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     const QString home = found->record.trimmed(books::Field::HomePhone);
     const QString work = found->record.trimmed(books::Field::WorkPhone);
     const QString other = found->record.trimmed(books::Field::OtherPhone);
-    if (field != DialField::Home) planner::FieldHomePhone = home;
-    if (field == DialField::Other) planner::FieldWorkPhone = work;
-    planner::FieldFaxNumber = found->record.trimmed(books::Field::FaxNumber);
-    planner::FieldPagerNumber = found->record.trimmed(books::Field::PagerNumber);
     if (c.Command25) c.Command25->show();
     DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
 }
 
-void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
+void SetUpCallerId(serial::SerialPort *port, QTimer *pollTimer) {
     pollTimer->stop();
     InstallComDeviceMap();
     const QString comPort = StoredText(Vesk::ComPortOption);
@@ -326,6 +308,9 @@ void InitCallerID(serial::SerialPort *port, QTimer *pollTimer) {
         answer = QString::fromLatin1(port->Input());
     }
     if (!ModemAnswerOk(answer)) {
+        qCWarning(lcTelephony).noquote() << "caller ID initialisation on" << vb::Trim(comPort)
+                                         << "was not answered with OK; answer:" << PrintableNumber(answer)
+                                         << "port:" << port->errorString() << "- the poll timer is stopped";
         dialogs::MsgBox(QStringLiteral("Error Sending CallerID Initialization. Please disable Caller ID in the "
                                        "Preferences dialog box."),
                         dialogs::vbOKOnly | dialogs::vbExclamation);

@@ -1,10 +1,8 @@
 #pragma once
-// The dialer pane's logic over the main window's controls: the keypad and its
-// keyboard preview, Back, Clear All, Send and the two Hang Up buttons, the
+// The dialer pane's logic over the main window's controls: the keypad and the
+// characters typed for it, Back, Clear All, Send and the two Hang Up buttons, the
 // external dialer, the phonebook pane's dial commands, and the modem routines
-// behind them (DialNumber, InitCallerID). The main window's handlers forward here.
-#include <QObject>
-#include <QPointer>
+// behind them (DialNumber, SetUpCallerId). The main window's handlers forward here.
 #include <QString>
 #include <array>
 #include <functional>
@@ -47,35 +45,22 @@ void InstallComDeviceMap();
 // "LogPhone" asks, and tells the user to pick up the phone.
 void DialNumber(const DialerControls &c, QString number);
 
-// Keypad key 0..11 (Command8_Click .. Command19_Click).
-void KeypadKey_Click(const DialerControls &c, int key);
-void Command20_Click(const DialerControls &c);  // Back
-void Command21_Click(const DialerControls &c);  // Clear All
-void Command24_Click(const DialerControls &c);  // Send
-void Command22_Click(const DialerControls &c);  // Hang Up, dialer pane
-void Command25_Click(const DialerControls &c);  // Hang Up, phonebook pane
-// External Dialer: the program of the setting "Dialer" with the number as its
+// What the dialer pane's buttons do.
+// Keypad key 0..11 ("1".."9", "*", "0", ","): adds its character to the number.
+void PressKeypadKey(const DialerControls &c, int key);
+void EraseLastDigit(const DialerControls &c);  // "&Back"
+void ClearNumber(const DialerControls &c);     // "&Clear All"
+// "&Send": dials the number and keeps it as the last number sent.
+void SendNumber(const DialerControls &c);
+void HangUpDialer(const DialerControls &c);     // "&Hang Up" of the dialer pane
+void HangUpPhonebook(const DialerControls &c);  // "&Hang Up" of the phonebook pane
+// "&External Dialer": the program of the setting "Dialer" with the number as its
 // argument, or the desktop's handler of a tel: address when none is set.
-void Command2_Click(const DialerControls &c);
+void StartExternalDialer(const DialerControls &c);
 
-// The main window's key preview: a typed "0".."9", "*" or "," presses that key
-// while the dialer pane is shown. The character still reaches the focused control.
-void Form_KeyPress(const DialerControls &c, QChar key);
-
-// Watches the key presses of one window for Form_KeyPress.
-class DialerKeyPreview : public QObject {
-public:
-    DialerKeyPreview(QWidget *window, std::function<DialerControls()> controls);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QPointer<QWidget> window_;
-    std::function<DialerControls()> controls_;
-    const QEvent *lastPress_ = nullptr;
-    QPointer<QObject> lastReceiver_;
-};
+// A character typed anywhere in the main window: "0".."9", "*" or "," presses
+// that key while the dialer pane is shown.
+void TypeOnKeypad(const DialerControls &c, QChar key);
 
 // The phonebook pane's dial commands for the entry selected in the contact list
 // of the current book: its home, work or other number.
@@ -98,6 +83,6 @@ void ReportLostPort(const serial::SerialPort &port, bool reopens);
 
 // Switches a modem's caller-ID reporting on through the port `port` when the
 // option "CallerID" is on; the poll timer runs only after an accepted answer.
-void InitCallerID(serial::SerialPort *port, QTimer *pollTimer);
+void SetUpCallerId(serial::SerialPort *port, QTimer *pollTimer);
 
 }  // namespace telephony

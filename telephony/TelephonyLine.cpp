@@ -7,6 +7,7 @@
 #include "common/Vesk.h"
 #include "telephony/DialerPane.h"
 #include "telephony/rules/Modem.h"
+#include "telephony/rules/TelephonyLog.h"
 
 namespace telephony {
 
@@ -23,7 +24,16 @@ TelephonyLine::TelephonyLine(QObject *parent) : QObject(parent) {
     reopen_->setObjectName(QStringLiteral("reopen"));
     reopen_->setInterval(ReopenInterval);
     connect(reopen_, &QTimer::timeout, this, [this] {
-        if (!active_ || listen()) reopen_->stop();
+        if (!active_) {
+            reopen_->stop();
+        } else if (listen()) {
+            qCInfo(lcTelephony).noquote() << "caller ID listens again on" << port_->devicePath();
+            reopen_->stop();
+        } else {
+            qCInfo(lcTelephony).noquote() << "caller ID could not open" << port_->devicePath() << "again:"
+                                                << port_->errorString() << "- tries again in" << reopen_->interval()
+                                                << "ms";
+        }
     });
     connect(port_, &serial::SerialPort::deviceLost, this, &TelephonyLine::deviceLost);
 }
@@ -55,6 +65,8 @@ void TelephonyLine::setDeviceActive(bool on) {
         // Told once control returns to the main loop: the line is switched on
         // while the main window starts or the preferences are applied.
         const QString problem = telephony::PortProblem(Vesk::StoredText(Vesk::ComPortOption), *port_);
+        qCWarning(lcTelephony).noquote() << "caller ID cannot listen for calls:" << problem << "- tries again every"
+                                               << reopen_->interval() << "ms";
         QTimer::singleShot(0, this, [problem] {
             telephony::ReportPortNotOpened(QStringLiteral("Caller ID cannot listen for calls. ") + problem +
                                       QStringLiteral("\n\nCaller ID tries the port again every few seconds."));
@@ -85,6 +97,8 @@ void TelephonyLine::deviceLost() {
     // A device that hangs up as it is opened counts as one that cannot be
     // opened: told when the line is switched on, not at every try.
     if (!active_ || opening_) return;
+    qCInfo(lcTelephony).noquote() << "caller ID lost its device" << port_->devicePath() << "- tries again every"
+                                        << reopen_->interval() << "ms";
     telephony::ReportLostPort(*port_, true);
     reopen_->start();
 }

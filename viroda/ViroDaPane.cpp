@@ -26,22 +26,28 @@
 #include "viroda/rules/ViroDaDocument.h"
 
 namespace Vesk {
+
+namespace {
+
+// The box's normal place in twips, kept by Maximize while the box is maximised
+// and taken back by Restore; no other window reads it.
 int VirOdaLeft = 0;
 int VirOdaTop = 0;
 int VirOdaWidth = 0;
 int VirOdaHeight = 0;
+}  // namespace
 }  // namespace Vesk
 
 namespace viroda {
 
 namespace {
 
-constexpr int DocumentDialogFlags = ::commondialog::cdlOFNFileMustExist | ::commondialog::cdlOFNHideReadOnly |
-                                    ::commondialog::cdlOFNNoChangeDir | ::commondialog::cdlOFNOverwritePrompt |
-                                    ::commondialog::cdlOFNPathMustExist;  // 6158
-constexpr int DocumentFontFlags = ::commondialog::cdlCFScreenFonts | ::commondialog::cdlCFPrinterFonts |
-                                  ::commondialog::cdlCFEffects | ::commondialog::cdlCFApply | ::commondialog::cdlCFLimitSize |
-                                  ::commondialog::cdlCFForceFontExist;  // 74499
+constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondialog::cdlOFNHideReadOnly |
+                                    commondialog::cdlOFNNoChangeDir | commondialog::cdlOFNOverwritePrompt |
+                                    commondialog::cdlOFNPathMustExist;  // 6158
+constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog::cdlCFPrinterFonts |
+                                  commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
+                                  commondialog::cdlCFForceFontExist;  // 74499
 
 QString boxText(const ViroDaControls &c) {
     // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
@@ -303,7 +309,7 @@ void PrintVirOda(const ViroDaControls &c) {
     printing = false;
 }
 
-void viewmnu_Click(const ViroDaControls &c) {
+void ViewPhoneLog(const ViroDaControls &c) {
     if (Vesk::VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral(
@@ -317,7 +323,7 @@ void viewmnu_Click(const ViroDaControls &c) {
     SetViroDaCaption(c, QStringLiteral("VirOda - PHONELOG.TXT"));
 }
 
-void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString &toDoLine) {
+void AppendDroppedValue(const ViroDaControls &c, const QString &value, const QString &toDoLine) {
     const QString selected = contactLine(c);
     if (value == selected || (selected.isEmpty() && value.isEmpty())) {
         // A line that names no entry of the book appends nothing.
@@ -329,7 +335,7 @@ void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString
 }
 
 void CreateBusinessLetter(const ViroDaControls &c) {
-    Text4_DragDrop(c, contactLine(c), c.ToDoLine ? c.ToDoLine() : QString());
+    AppendDroppedValue(c, contactLine(c), c.ToDoLine ? c.ToDoLine() : QString());
 }
 
 void InsertFullEntryData(const ViroDaControls &c) {

@@ -12,14 +12,6 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
-namespace Vesk {
-// The VirOda box's normal place in twips, kept while it is maximised.
-extern int VirOdaLeft;
-extern int VirOdaTop;
-extern int VirOdaWidth;
-extern int VirOdaHeight;
-}  // namespace Vesk
-
 namespace commondialog {
 class CommonDialog;
 }  // namespace commondialog
@@ -80,13 +72,13 @@ void RestoreVirOda(const ViroDaControls &c);
 // header line when "Header" is on, cut into lines when "Wordwrap" is on. A print
 // under way is not started again.
 void PrintVirOda(const ViroDaControls &c);
-// View Phone Log.
-void viewmnu_Click(const ViroDaControls &c);
+// "&View Phone Log": the phone log's text fills the box.
+void ViewPhoneLog(const ViroDaControls &c);
 
 // A drop on the box of a control whose value is `value`: a contact line appends
 // that entry's letter heading; a line equal to the to-do list's selected line
 // (`toDoLine`) is appended on a new line. Nothing else changes the text.
-void Text4_DragDrop(const ViroDaControls &c, const QString &value, const QString &toDoLine);
+void AppendDroppedValue(const ViroDaControls &c, const QString &value, const QString &toDoLine);
 void CreateBusinessLetter(const ViroDaControls &c);
 void InsertFullEntryData(const ViroDaControls &c);
 

@@ -9,9 +9,6 @@ namespace Vesk {
 extern int CurrentBook;          // 1 "Yellow Pages", 2 "White Pages"
 extern QString CurrentBookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
 extern QString CurrentTab;       // "AName".."ZName" or "#"; only the first character counts
-extern int SavedBook;
-extern QString SavedBookFile;
-extern QString SearchTabSave;
 
 // -1 while nothing is pending. BookRequest: 0 "White Pages", 1 "Yellow Pages".
 // LetterRequest: 0..25 for A..Z, 26 for the symbols tab.

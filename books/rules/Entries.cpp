@@ -6,7 +6,6 @@
 namespace books {
 
 int16_t EditMode = 0;
-int RecordLocation = 0;
 
 namespace {
 EntryHost *g_host = nullptr;

@@ -13,8 +13,6 @@ namespace books {
 
 // 1 while the entry editor changes an existing entry, 0 otherwise.
 extern int16_t EditMode;
-// The number of the record the last save wrote.
-extern int RecordLocation;
 
 // What the entry commands need of the main window. The main window implements it
 // and registers itself with SetEntryHost; tests implement it with a fake.

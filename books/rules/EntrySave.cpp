@@ -185,7 +185,6 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
     }
     if (result.status != SaveStatus::Saved) return result;
 
-    RecordLocation = result.recordNumber;
     result.letterRequest = LetterRequestFor(record);
     if (host) {
         host->refreshContactList();

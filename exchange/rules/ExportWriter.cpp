@@ -24,6 +24,7 @@
 
 #include "books/rules/BookFile.h"
 #include "exchange/rules/ExchangeLog.h"
+#include "exchange/rules/KeptBuffers.h"
 #include "exchange/rules/UpperText.h"
 #include "platform/text/Windows1252.h"
 
@@ -196,12 +197,42 @@ struct Line {
     size_t order;
 };
 
+// The memory one book's lines take: their text in blocks of `blockBytes` each,
+// the lines and their keys. Books made on different threads share no line of
+// memory, their lists' ends included.
+struct alignas(128) LineMemory {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    std::size_t blockBytes = 0;
+    std::vector<Line> lines;
+    std::u16string keys;
+    std::size_t bytes() const {
+        return blocks.size() * blockBytes + lines.capacity() * sizeof(Line) + keys.capacity() * sizeof(char16_t);
+    }
+};
+
+// The memory of every book of an export, kept for the next export (the system
+// would clear fresh pages for each, one fault per page, which costs more than
+// making the lines).
+struct ExportMemory {
+    std::vector<LineMemory> books;
+    static constexpr std::size_t KeptBytes = std::size_t(64) << 20;
+    std::size_t bytes() const {
+        std::size_t n = 0;
+        for (const LineMemory &m : books) n += m.bytes();
+        return n;
+    }
+};
+
 // The text of a book's lines, in blocks that never move: a line is made in place
 // at the end of the last block.
 class LineBlocks {
 public:
     // `longest`: the most bytes a line can take.
-    explicit LineBlocks(size_t longest) : longest_(longest), size_(std::max<size_t>(1 << 20, longest)) {}
+    LineBlocks(LineMemory &memory, size_t longest)
+        : blocks_(memory.blocks), longest_(longest), size_(std::max<size_t>(1 << 20, longest)) {
+        if (memory.blockBytes != size_) blocks_.clear();
+        memory.blockBytes = size_;
+    }
 
     // Where the next line is made.
     char *room() {
@@ -220,7 +251,7 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::unique_ptr<char[]>> &blocks_;
     size_t longest_, size_, next_ = 0, used_ = 0;
     char *block_ = nullptr;
 };
@@ -274,7 +305,9 @@ namespace {
 // different threads share no line of memory.
 class alignas(128) BookLines {
 public:
-    explicit BookLines(std::string_view separator) : sep_(separator), bits_(separator), text_(LongestLine(separator)) {}
+    BookLines(std::string_view separator, LineMemory &memory)
+        : sep_(separator), bits_(separator), text_(memory, LongestLine(separator)), lines_(memory.lines),
+          keys_(memory.keys) {}
 
     void clear(int records) {
         lines_.clear();
@@ -343,8 +376,8 @@ private:
     std::string_view sep_;
     RecordBits bits_;
     LineBlocks text_;
-    std::vector<Line> lines_;
-    std::u16string keys_;
+    std::vector<Line> &lines_;
+    std::u16string &keys_;
     std::string scratch_, quoted_;
 };
 
@@ -454,6 +487,9 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
     // is read and written; one that fails there is read again here, where its
     // reading tells the user what went wrong.
     std::atomic<bool> stop = false;
+    Kept<ExportMemory> memory;
+    if (memory->books.size() < static_cast<size_t>(bookPaths.size()))
+        memory->books.resize(static_cast<size_t>(bookPaths.size()));
     std::vector<std::unique_ptr<BookLines>> books;
     std::vector<std::future<bool>> ahead;
     struct StopAhead {
@@ -461,7 +497,7 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         ~StopAhead() { stop = true; }
     };
     for (qsizetype i = 0; i < bookPaths.size(); ++i) {
-        books.push_back(std::make_unique<BookLines>(sep));
+        books.push_back(std::make_unique<BookLines>(sep, memory->books[static_cast<size_t>(i)]));
         if (i == 0) continue;
         try {
             ahead.push_back(std::async(std::launch::async, ReadBookLinesQuietly, bookPaths[i], std::ref(*books.back()),

@@ -142,11 +142,20 @@ bool ImportTarget::writeReplaced() {
                 ++k;
                 continue;
             }
-            // A changed stretch is gathered from its slots and written at once.
-            int end = k;
-            for (; end < count && (end == k || !same(end)); ++end)
-                std::memcpy(run_.data() + static_cast<size_t>(end - k) * RecordLength, slot(first + end), RecordLength);
-            ok = book_.writeRecords(first + k, run_.data(), end - k, BookFile::Sync::Later);
+            // A changed stretch is written at once: from its slots where they
+            // lie in order one after another (entries stored in the book's
+            // order), else gathered from them first.
+            int end = k + 1;
+            bool inOrder = true;
+            for (; end < count && !same(end); ++end)
+                inOrder = inOrder && slot(first + end) == slot(first + end - 1) + RecordLength;
+            const char *from = slot(first + k);
+            if (!inOrder) {
+                for (int i = k; i < end; ++i)
+                    std::memcpy(run_.data() + static_cast<size_t>(i - k) * RecordLength, slot(first + i), RecordLength);
+                from = run_.data();
+            }
+            ok = book_.writeRecords(first + k, from, end - k, BookFile::Sync::Later);
             unsynced_ = unsynced_ || ok;
             k = end;
         }
@@ -165,7 +174,7 @@ void ImportTarget::dropBatch() {
 }
 
 // Puts the records written and not yet synced on the disk; the entries of the
-// batch written last count from then on.
+// batches written since the last sync count from then on.
 bool ImportTarget::syncWritten() {
     const bool ok = !unsynced_ || book_.sync();
     if (!ok) failed();
@@ -177,11 +186,9 @@ bool ImportTarget::syncWritten() {
 
 bool ImportTarget::endBatch(QString *error, OnDisk when) {
     if (!lock_ && !unsynced_) return true;
-    // The batch before, left on its way to the disk, is put on it first.
-    bool ok = syncWritten();
-    if (ok && lock_) {
+    bool ok = true;
+    if (lock_) {
         ok = writeReplaced();
-        if (!ok) failed();
         const int count = static_cast<int>(appended_.size() / RecordLength);
         if (ok && count > 0) {
             ok = book_.writeRecords(fileRecords_ + 1, appended_.data(), count, BookFile::Sync::Later);
@@ -189,19 +196,25 @@ bool ImportTarget::endBatch(QString *error, OnDisk when) {
                 fileRecords_ += count;
                 slotOf_.resize(static_cast<size_t>(fileRecords_), 0);
                 unsynced_ = true;
-            } else {
-                failed();
             }
         }
-        writtenCounts_ = ok ? batchCounts_ : ImportCounts{};
-        if (ok && (when == OnDisk::Now || !unsynced_)) {
-            ok = syncWritten();
-        } else if (ok && hintFd_ >= 0) {
-            // Only a request to start: the entries count once syncWritten has
-            // put the records on the disk.
-            ::sync_file_range(hintFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (ok) {
+            writtenCounts_ += batchCounts_;
+        } else {
+            failed();
+            // The batches written before this one still go on the disk, and
+            // count once they are there; the error told is this batch's.
+            const QString writeError = error_;
+            syncWritten();
+            error_ = writeError;
         }
-        if (!ok) unsynced_ = false;
+    }
+    if (ok && (when == OnDisk::Now || !unsynced_)) {
+        ok = syncWritten();
+    } else if (ok && hintFd_ >= 0) {
+        // Only a request to start: the entries count once syncWritten has put
+        // the records on the disk.
+        ::sync_file_range(hintFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     dropBatch();
     // What the index says of records that were not written is wrong now.

@@ -11,9 +11,10 @@
 // A batch keeps its records in memory and writes them when it ends: the records
 // replaced in place, in runs of neighbours, then the appended records as one run
 // that is written whole or not at all; all of it is on the disk before the
-// batch's entries count as stored. A batch may leave its records on their way to
-// the disk while the next is made: they are put on it, and counted, before the
-// next batch writes anything. A replaced record that the file already holds byte
+// batch's entries count as stored. Batches may leave their records on their way
+// to the disk while the next are made: the system starts writing them at once,
+// and they are put on the disk, and counted, together when the import ends, is
+// stopped or fails. A replaced record that the file already holds byte
 // for byte is not written again. A book that cannot be read through is never
 // written.
 #include <QString>
@@ -98,13 +99,13 @@ public:
 
     // Takes the lock; reads the index when it is new or the file changed.
     void beginBatch();
-    // Writes what the batch holds back and releases the lock. The records of a
-    // batch left on their way to the disk are put on it first. With OnDisk::Now
-    // the batch's own records are put on the disk too; with OnDisk::Later their
-    // writing to the disk only starts, and they count as stored once the next
-    // endBatch has put them there. False with `error` when the writing failed:
-    // the entries not yet on the disk are then not stored, and nothing more is
-    // written.
+    // Writes what the batch holds back and releases the lock. With OnDisk::Now
+    // the records of this batch and of every batch left on its way are put on
+    // the disk; with OnDisk::Later this batch's writing to the disk only starts,
+    // and its entries count as stored once a later endBatch with OnDisk::Now (or
+    // a failure, or the target's end) has put them there. False with `error`
+    // when the writing failed: the batches written before are then put on the
+    // disk and count, this batch's entries do not, and nothing more is written.
     enum class OnDisk { Now, Later };
     bool endBatch(QString *error, OnDisk when = OnDisk::Now);
 

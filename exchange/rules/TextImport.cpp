@@ -245,8 +245,8 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
             }
         }
         if (failed || rows < static_cast<size_t>(ImportBatchRows)) break;
-        // The batch goes to the disk while the next is stored, and counts once
-        // the next batch's end has put it there (or the last end, below).
+        // The batch goes to the disk while the next are stored, and counts once
+        // the last end, below, has put every batch there.
         if (!target->endBatch(&error, ImportTarget::OnDisk::Later)) {
             result.error = error;
             break;

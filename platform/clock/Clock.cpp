@@ -1,12 +1,22 @@
 #include "platform/clock/Clock.h"
 
+#include <QMetaObject>
 #include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <optional>
+#include <vector>
+
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace clk {
 namespace {
 
 std::optional<QDateTime> g_fixed;
+std::vector<MinuteTimer *> g_minuteTimers;  // the user-interface thread's, each while it exists
 
 const char *const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
 const char *const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -44,11 +54,97 @@ QDate ParseNumericDate(const QString &text, AfterDate after) {
 QDateTime Now() { return g_fixed ? *g_fixed : QDateTime::currentDateTime(); }
 QDate Today() { return Now().date(); }
 qint64 NowMSecsSinceEpoch() { return g_fixed ? g_fixed->toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch(); }
-void SetFixed(const QDateTime &at) { g_fixed = at; }
-void Advance(qint64 seconds) {
-    if (g_fixed) g_fixed = g_fixed->addSecs(seconds);
+void NotifyClockSet();
+
+void SetFixed(const QDateTime &at) {
+    g_fixed = at;
+    NotifyClockSet();
 }
-void UseSystem() { g_fixed.reset(); }
+void Advance(qint64 seconds) {
+    if (!g_fixed) return;
+    g_fixed = g_fixed->addSecs(seconds);
+    NotifyClockSet();
+}
+void UseSystem() {
+    if (!g_fixed) return;
+    g_fixed.reset();
+    NotifyClockSet();
+}
+
+// Each timer signals in its own turn of the event loop, as after a wake.
+void NotifyClockSet() {
+    for (MinuteTimer *t : g_minuteTimers)
+        if (t->active_) QMetaObject::invokeMethod(t, [t] { t->fire(); }, Qt::QueuedConnection);
+}
+
+MinuteTimer::MinuteTimer(QObject *parent) : QObject(parent) {
+    g_minuteTimers.push_back(this);
+    // A timer of the real-time clock set to the minute's turn, cancelled when the
+    // clock is set: the kernel wakes the program at the turn itself, and at a change
+    // of the clock, with nothing to poll in between.
+    fd_ = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd_ >= 0) {
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        notifier_->setEnabled(false);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] {
+            uint64_t expirations = 0;
+            // ECANCELED: the clock was set. EAGAIN: nothing is due (a spurious wake).
+            if (::read(fd_, &expirations, sizeof expirations) < 0 && errno == EAGAIN) return;
+            fire();
+        });
+    } else {
+        fallback_ = new QTimer(this);
+        fallback_->setSingleShot(true);
+        fallback_->setTimerType(Qt::PreciseTimer);
+        connect(fallback_, &QTimer::timeout, this, [this] { fire(); });
+    }
+}
+
+MinuteTimer::~MinuteTimer() {
+    g_minuteTimers.erase(std::remove(g_minuteTimers.begin(), g_minuteTimers.end(), this), g_minuteTimers.end());
+    delete notifier_;
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void MinuteTimer::start() {
+    active_ = true;
+    arm();
+}
+
+void MinuteTimer::stop() {
+    active_ = false;
+    next_ = 0;
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        const itimerspec off{};
+        timerfd_settime(fd_, 0, &off, nullptr);
+    }
+    if (fallback_) fallback_->stop();
+}
+
+void MinuteTimer::arm() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    next_ = (now / 60000 + 1) * 60000;
+    if (notifier_) {
+        itimerspec at{};
+        at.it_value.tv_sec = static_cast<time_t>(next_ / 1000);
+        if (timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr) == 0) {
+            notifier_->setEnabled(true);
+            return;
+        }
+        // A clock set between the reading and the arming: the turn is read again.
+        notifier_->setEnabled(false);
+        QMetaObject::invokeMethod(this, [this] { fire(); }, Qt::QueuedConnection);
+        return;
+    }
+    fallback_->start(static_cast<int>(next_ - now));
+}
+
+void MinuteTimer::fire() {
+    if (!active_) return;
+    arm();
+    emit timeout();
+}
 bool IsFixed() { return g_fixed.has_value(); }
 
 QString DayName(int dayOfWeek) {

@@ -1,7 +1,11 @@
 #pragma once
 // The one source of "now". Tests fix it; the program reads the system clock.
 #include <QDateTime>
+#include <QObject>
 #include <QString>
+
+class QSocketNotifier;
+class QTimer;
 
 namespace clk {
 
@@ -12,10 +16,43 @@ QDate Today();
 qint64 NowMSecsSinceEpoch();
 
 // Fixes the clock at `at` (tests); time then stands still until moved.
+// Setting, moving or releasing the fixed clock signals every MinuteTimer.
 void SetFixed(const QDateTime &at);
 void Advance(qint64 seconds);
 void UseSystem();
 bool IsFixed();
+
+// A timer for texts that show the time to the minute: once started it signals
+// `timeout` when the system clock's minute turns, and soon after the clock is set
+// (the system's clock changed, or the fixed clock set or moved). Between, it does
+// not wake the program. Signals come on the thread that made it.
+class MinuteTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit MinuteTimer(QObject *parent = nullptr);
+    ~MinuteTimer() override;
+
+    void start();
+    void stop();
+    bool isActive() const { return active_; }
+    // While active, the moment it next signals unless the clock is set first, in
+    // milliseconds since the epoch by the system clock: a whole minute.
+    qint64 nextTurn() const { return next_; }
+
+signals:
+    void timeout();
+
+private:
+    void arm();
+    void fire();
+    friend void NotifyClockSet();
+
+    bool active_ = false;
+    qint64 next_ = 0;
+    int fd_ = -1;                          // a timer of the system clock, where there is one
+    QSocketNotifier *notifier_ = nullptr;
+    QTimer *fallback_ = nullptr;           // else a timer to the next minute
+};
 
 // English date and time texts in the program's format language:
 // named formats ("Medium Time", "Short Time", "Long Time", "Short Date",

@@ -2,10 +2,21 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStandardPaths>
 
 namespace launcher {
+
+namespace {
+Q_LOGGING_CATEGORY(lcLauncher, "dorvane.launcher", QtCriticalMsg)
+
+// Every hand-off that could not be done is logged with what was handed over.
+Outcome logged(Outcome outcome, const QString &what) {
+    if (!outcome) qCWarning(lcLauncher).noquote() << "could not" << what << "-" << outcome.reason;
+    return outcome;
+}
+}  // namespace
 
 QString ProgramProblem(const QString &program) {
     if (!program.contains(u'/')) {
@@ -71,20 +82,25 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
 }
 
 Outcome StartProgram(const QString &program, const QStringList &arguments, WindowState state) {
-    if (program.isEmpty()) return Outcome::Failed(QStringLiteral("No program is named."));
-    return backend()->startProgram(program, arguments, state);
+    const QString what = QStringLiteral("start the program \"%1\"").arg(program);
+    if (program.isEmpty()) return logged(Outcome::Failed(QStringLiteral("No program is named.")), what);
+    return logged(backend()->startProgram(program, arguments, state), what);
 }
 
 Outcome OpenUrl(const QUrl &url) {
-    if (url.isEmpty()) return Outcome::Failed(QStringLiteral("No address is given."));
-    if (!url.isValid()) return Outcome::Failed(QStringLiteral("\"%1\" is not a valid address.").arg(url.toString()));
+    const QString what = QStringLiteral("open \"%1\"").arg(Shown(url));
+    if (url.isEmpty()) return logged(Outcome::Failed(QStringLiteral("No address is given.")), what);
+    if (!url.isValid())
+        return logged(Outcome::Failed(QStringLiteral("\"%1\" is not a valid address.").arg(url.toString())), what);
     if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile()))
-        return Outcome::Failed(QStringLiteral("There is no file or folder \"%1\".").arg(url.toLocalFile()));
-    return backend()->openUrl(url);
+        return logged(
+            Outcome::Failed(QStringLiteral("There is no file or folder \"%1\".").arg(url.toLocalFile())), what);
+    return logged(backend()->openUrl(url), what);
 }
 
 Outcome OpenFile(const QString &path) {
-    if (path.isEmpty()) return Outcome::Failed(QStringLiteral("No file is named."));
+    if (path.isEmpty())
+        return logged(Outcome::Failed(QStringLiteral("No file is named.")), QStringLiteral("open a file"));
     return OpenUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/printer/PrinterLog.h"
 #include "platform/printer/QtPrintBackend.h"
 
 namespace printer {
@@ -493,6 +494,7 @@ JobResult PrinterObject::EndRun() {
 
 void PrinterObject::handedOver(const JobResult &result) {
     if (!result.error.isEmpty()) {
+        qCWarning(lcPrinter).noquote() << "the job was not printed:" << result.error;
         notice({PrintNotice::Failed, {}, result.error});
         return;
     }
@@ -504,6 +506,7 @@ void PrinterObject::handedOver(const JobResult &result) {
 
 void PrinterObject::KillDoc() {
     if (!jobOpen_ || killed_) return;
+    qCInfo(lcPrinter) << "the job is abandoned on page" << pageNumber_ << "- nothing of it is delivered";
     killed_ = true;
     page_.clear();
     page_.orientation = orientation_;

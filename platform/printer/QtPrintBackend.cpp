@@ -1,11 +1,12 @@
 #include "platform/printer/QtPrintBackend.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
-#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -13,12 +14,13 @@
 #include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
-#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "platform/fonts/Colors.h"
+#include "platform/printer/PdfFile.h"
+#include "platform/printer/PrinterLog.h"
 
 namespace printer {
 namespace {
@@ -201,7 +203,7 @@ public:
     PdfOutput(const QString &path, bool replace) : path_(path), replace_(replace) {}
     ~PdfOutput() override { abandon(); }
 
-    QString open(const Job &job, PageOrientation first) {
+    QString open(const Job &job, PageOrientation) {
         const QFileInfo info(path_);
         const QString folder = info.absolutePath();
         if (!QDir().mkpath(folder)) return QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
@@ -211,28 +213,18 @@ public:
         if (!file_->open()) return failed();
         // Named at once: pages written so far are seen to be a file being written.
         if (file_->fileName().isEmpty()) return failed();
-        writer_ = std::make_unique<QPdfWriter>(file_.get());
-        // The printer's own dots: what it lays out is drawn without scaling.
-        writer_->setResolution(static_cast<int>(kFontDotsPerInch));
-        writer_->setCreator(QStringLiteral("Dorvane"));
-        writer_->setPageLayout(QPageLayout(job.paper, toQt(first),
-                                           QMarginsF(kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin),
-                                           QPageLayout::Inch));
-        if (!drawer_.begin(*writer_, first).isEmpty()) return failed();
+        if (!pdf_.begin(file_->handle(), job.paper, kDefaultMargin)) return failed();
         return {};
     }
 
     QString draw(const PrintedPage &page, const std::vector<PrintFont> &fonts) override {
-        // The pages the engine has finished go on to the disk, not into a buffer.
-        if (!drawer_.draw(page, fonts).isEmpty() || !file_->flush()) return failed();
+        if (!pdf_.page(page, fonts)) return failed();
         return {};
     }
 
     JobResult finish() override {
         JobResult result;
-        const bool drawn = drawer_.end().isEmpty();
-        writer_.reset();
-        if (!drawn || !file_->flush() || file_->error() != QFileDevice::NoError) {
+        if (!pdf_.finish()) {
             result.error = failed();
             abandon();
             return result;
@@ -268,24 +260,28 @@ public:
     }
 
     void abandon() override {
-        drawer_.abandon();
-        writer_.reset();
         file_.reset();  // removes the temporary file
     }
 
 private:
-    QString failed() const { return QStringLiteral("Could not print to the file %1.").arg(path_); }
+    QString failed() const {
+        QString why = pdf_.error();
+        if (why.isEmpty() && file_ && file_->error() != QFileDevice::NoError) why = file_->errorString();
+        if (why.isEmpty()) return QStringLiteral("Could not print to the file %1.").arg(path_);
+        if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+        return QStringLiteral("Could not print to the file %1: %2").arg(path_, why);
+    }
 
     QString path_;
     bool replace_;
     std::unique_ptr<QTemporaryFile> file_;
-    std::unique_ptr<QPdfWriter> writer_;
-    PageDrawer drawer_;
+    PdfFile pdf_;
 };
 
 class DeviceOutput : public JobOutput {
 public:
-    explicit DeviceOutput(const QString &name) : name_(name), target_(QPrinterInfo::printerInfo(name), QPrinter::HighResolution) {}
+    explicit DeviceOutput(const QString &name)
+        : name_(name), target_(QPrinterInfo::printerInfo(name), QPrinter::HighResolution) {}
     ~DeviceOutput() override { abandon(); }
 
     QString open(const Job &job, PageOrientation first) {
@@ -357,17 +353,21 @@ void DrawingBackend::jobStarted(const Job &job) {
     error_.clear();
 }
 
-void DrawingBackend::pageFinished(int, const PrintedPage &printed, const std::vector<PrintFont> &fonts) {
+void DrawingBackend::pageFinished(int page, const PrintedPage &printed, const std::vector<PrintFont> &fonts) {
     if (!error_.isEmpty()) return;
     if (!output_) {
         output_ = open(job_, printed.orientation, error_);
         if (!output_) {
             if (error_.isEmpty()) error_ = QStringLiteral("Could not print.");
+            qCWarning(lcPrinter).noquote() << "the job could not be opened:" << error_;
             return;
         }
     }
     error_ = output_->draw(printed, fonts);
-    if (!error_.isEmpty()) drop();
+    if (!error_.isEmpty()) {
+        qCWarning(lcPrinter).noquote() << "page" << page << "could not be drawn:" << error_;
+        drop();
+    }
 }
 
 JobResult DrawingBackend::jobEnded(const Job &) {
@@ -376,6 +376,7 @@ JobResult DrawingBackend::jobEnded(const Job &) {
         result.error = error_;
     } else if (output_) {
         result = output_->finish();
+        if (!result.error.isEmpty()) qCWarning(lcPrinter).noquote() << "the job could not be finished:" << result.error;
     }
     output_.reset();
     error_.clear();
@@ -429,7 +430,11 @@ std::unique_ptr<JobOutput> SystemBackend::open(const Job &job, PageOrientation f
     if (name.isEmpty() || !printerNames().contains(name)) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty()) folder = QDir::homePath();
-        return OpenPdf(job, first, FreePdfName(folder), false, error);
+        const QString path = FreePdfName(folder);
+        qCInfo(lcPrinter).noquote() << (name.isEmpty() ? QStringLiteral("no printer is installed:")
+                                                       : QStringLiteral("the printer \"%1\" is not installed:").arg(name))
+                                    << "the job goes to the file" << path;
+        return OpenPdf(job, first, path, false, error);
     }
     auto out = std::make_unique<DeviceOutput>(name);
     error = out->open(job, first);

@@ -1,6 +1,6 @@
 #pragma once
 // The real backends: the system's printers through Qt PrintSupport (CUPS), and
-// PDF files. Each page is drawn on the job's output as soon as the printer
+// PDF files written by PdfFile. Each page is drawn on the job's output as soon as the printer
 // finishes it, so a job of any length holds one page in memory. A PDF is written
 // under a temporary name beside its own and takes its name only when the job
 // ends: an abandoned or failed job leaves no file behind.
@@ -79,7 +79,7 @@ public:
     virtual void abandon() = 0;
 };
 
-// A PDF of the job's paper with a quarter-inch margin, written beside `path`
+// A PDF of the job's paper with a quarter-inch margin (a PdfFile), written beside `path`
 // under a temporary name and moved to `path` by finish() (replacing a file there
 // when `replace`, else under the next free name as FreePdfName gives). The
 // temporary file is removed when the job is abandoned or fails. Null, with

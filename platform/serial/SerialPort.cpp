@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSerialPort>
 #include <QTimer>
@@ -16,6 +17,8 @@
 namespace serial {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSerial, "dorvane.serial", QtCriticalMsg)
 
 std::function<QString(int)> &deviceMap() {
     static std::function<QString(int)> map;
@@ -75,6 +78,7 @@ public:
         if (!port_->open(QIODevice::ReadWrite)) {
             *error = OpenFailure(path_, port_->error(), port_->errorString());
             *number = static_cast<int>(port_->error());
+            qCWarning(lcSerial).noquote() << "could not open" << *error;
             return false;
         }
         port_->setBaudRate(QSerialPort::Baud9600);
@@ -118,6 +122,7 @@ private:
     bool fail(QString *error, int *number) {
         *number = static_cast<int>(port_->error());
         *error = QStringLiteral("%1: %2").arg(path_, port_->errorString());
+        qCWarning(lcSerial).noquote() << "could not write" << *error;
         if (hungUp()) {
             const std::shared_ptr<Connection> self = shared_from_this();
             lose();
@@ -157,6 +162,8 @@ private:
         lossScheduled_ = true;
         const QString reason = lossReason();
         const int number = static_cast<int>(QSerialPort::ResourceError);
+        qCWarning(lcSerial).noquote() << "lost the open device" << reason << "- closing it for"
+                                      << holders_.size() << "port(s)";
         port_->disconnect();
         port_->close();
         if (openDevices().value(path_).lock().get() == this) openDevices().remove(path_);
@@ -201,6 +208,7 @@ bool SerialPort::setCommPort(int portNumber) {
     if (portNumber < 1) {
         error_ = QStringLiteral("Invalid port number %1").arg(portNumber);
         errorNumber_ = 8002;
+        qCWarning(lcSerial).noquote() << error_;
         return false;
     }
     if (PortOpen()) {
@@ -242,6 +250,7 @@ bool SerialPort::OutputBytes(const QByteArray &bytes) {
     if (!connection_) {
         error_ = QStringLiteral("Port not open");
         errorNumber_ = 8018;
+        qCWarning(lcSerial).noquote() << "could not write to" << QStringLiteral("COM%1:").arg(port_) << error_;
         return false;
     }
     return connection_->write(bytes, &error_, &errorNumber_);

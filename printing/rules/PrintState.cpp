@@ -10,14 +10,6 @@ namespace printing {
 
 int ListingMode = 0;
 int ReportMode = 0;
-int TotalEntries = 0;
-int PageNumber = 0;
-int PageCount = 0;
-QString BookTitle;
-QString PrintLine;
-QString ZipBarcode;
-QString FieldZip;
-QString FieldAddress2;
 
 namespace {
 bool g_running = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The print state the print dialog, the address-book reports, the entry page and
-// the envelope share: the job flags the opening commands raise, the figures of
-// the last report run and the envelope's bar-code text.
+// the envelope share: the job flags the opening commands raise, and the one job
+// that prints at a time.
 #include <QString>
 #include <functional>
 
@@ -11,21 +11,6 @@ namespace printing {
 // for the complete report; 0 otherwise.
 extern int ListingMode;
 extern int ReportMode;
-
-// The figures of the last report run: entries printed, the page being printed
-// and the pages of the job, the book's title and the font name of the run.
-extern int TotalEntries;
-extern int PageNumber;
-extern int PageCount;
-extern QString BookTitle;
-extern QString PrintLine;
-
-// The envelope's bar-code text ("" or "s", the ZIP code, its check digit, "s"),
-// and the ZIP code last typed for it.
-extern QString ZipBarcode;
-extern QString FieldZip;
-// The third address line of the last envelope's entry.
-extern QString FieldAddress2;
 
 // The program's title, which the status panel shows again when a job ends.
 inline const QString ProgramStatusTitle = QStringLiteral("Ruq Tavrel and K.I.V.");

@@ -355,26 +355,27 @@ const Style &StyleOf(ReportKind kind, PageStyle style) {
     return styles[kind == ReportKind::Complete][static_cast<int>(style)];
 }
 
-QString Heading(const Style &s, bool first, const QString &date) {
-    return QLatin1String(s.headPrefix) + QString::number(printing::TotalEntries) +
-           QLatin1String(first ? s.firstMiddle : s.laterMiddle) + printing::BookTitle +
+QString Heading(const Style &s, const ReportFigures &f, bool first, const QString &date) {
+    return QLatin1String(s.headPrefix) + QString::number(f.TotalEntries) +
+           QLatin1String(first ? s.firstMiddle : s.laterMiddle) + f.BookTitle +
            QString(first ? s.firstBlanks : s.laterBlanks, QLatin1Char(' ')) + date + QStringLiteral("     Page # ") +
-           QString::number(printing::PageNumber) + QStringLiteral(" of ") + QString::number(printing::PageCount);
+           QString::number(f.PageNumber) + QStringLiteral(" of ") + QString::number(f.PageCount);
 }
 
-QString PageStatus(const Style &s) {
-    return QLatin1String(s.progress) + QStringLiteral("   Page ") + QString::number(printing::PageNumber) +
-           QStringLiteral(" of ") + QString::number(printing::PageCount);
+QString PageStatus(const Style &s, const ReportFigures &f) {
+    return QLatin1String(s.progress) + QStringLiteral("   Page ") + QString::number(f.PageNumber) +
+           QStringLiteral(" of ") + QString::number(f.PageCount);
 }
 
 }  // namespace
 
-void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
-    if (Vesk::PrintingStopped()) return;
+ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
+    ReportFigures f;
+    if (Vesk::PrintingStopped()) return f;
     PrintJobGuard guard;
     if (!guard.acquired()) {
         RefuseWhilePrinting();
-        return;
+        return f;
     }
     // A request left from a click outside a run is not this run's.
     Vesk::PrintCancel = 0;
@@ -392,25 +393,25 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     // The Normal listing prints nothing for a book that has no file yet.
     if (kind == ReportKind::Listing && style == PageStyle::Normal && !Vesk::FileExists(path)) {
         finishQuietly();
-        return;
+        return f;
     }
-    printing::BookTitle = book == 2 ? QStringLiteral("White Pages") : QStringLiteral("Yellow Pages");
     CollectedBook entries(ReportFields(kind));
     if (!CollectBook(path, entries)) {
         finishQuietly();
-        return;
+        return f;
     }
     host.processEvents();
     if (Vesk::PrintCancel == 1) {
         finishQuietly();
-        return;
+        return f;
     }
+    f.BookTitle = book == 2 ? QStringLiteral("White Pages") : QStringLiteral("Yellow Pages");
 
     printer::PrinterObject &p = printer::Printer();
     const int keptOrientation = p.Orientation();
-    p.setOrientation(::printer::vbPRORPortrait);
-    printing::PrintLine = host.listFontName();
-    printing::PageNumber = 1;
+    p.setOrientation(printer::vbPRORPortrait);
+    f.PrintLine = host.listFontName();
+    f.PageNumber = 1;
     host.setStatus(QLatin1String(st.progress) + QStringLiteral("   Page 1"));
 
     double entrySize = st.entrySize;
@@ -418,8 +419,8 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
         entrySize = host.listFontSize();
         if (entrySize >= 11 || entrySize <= 0) entrySize = 10;
     }
-    p.setScaleMode(::printer::vbInches);
-    p.setFontName(printing::PrintLine);
+    p.setScaleMode(printer::vbInches);
+    p.setFontName(f.PrintLine);
     p.setForeColor(host.listTextColor());
     p.setFontSize(entrySize);
     const double lineHeight = p.TextHeight(QStringLiteral("Sample"));
@@ -469,9 +470,9 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
                 measure.y = st.entryTop;
             }
         }
-        printing::PageCount = page;
+        f.PageCount = page;
     }
-    printing::TotalEntries = static_cast<int>(count);
+    f.TotalEntries = static_cast<int>(count);
 
     // Every page's heading carries the date the run began.
     const QString date = HeadingDate();
@@ -479,29 +480,29 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     p.setFontSize(st.firstHeadSize);
     p.setCurrentX(st.firstHeadX);
     p.setCurrentY(st.firstHeadY);
-    p.Print(Heading(st, true, date));
+    p.Print(Heading(st, f, true, date));
     host.showPrinterIcon(true);
-    host.setStatus(PageStatus(st));
+    host.setStatus(PageStatus(st, f));
 
     Sheet sheet(&p, lineHeight);
     sheet.y = st.entryTop;
     const bool eventsEachEntry = kind == ReportKind::Listing && style == PageStyle::Mini;
     CollectedBook::Text text;
     for (size_t i = 0; i < count; ++i) {
-        if (pageOf[i] != printing::PageNumber || eventsEachEntry) {
+        if (pageOf[i] != f.PageNumber || eventsEachEntry) {
             host.processEvents();
             if (Vesk::PrintCancel == 1) break;
         }
-        if (pageOf[i] != printing::PageNumber) {
+        if (pageOf[i] != f.PageNumber) {
             p.NewPage();
-            p.setScaleMode(::printer::vbInches);
-            p.setFontName(printing::PrintLine);
+            p.setScaleMode(printer::vbInches);
+            p.setFontName(f.PrintLine);
             p.setFontSize(st.laterHeadSize);
-            ++printing::PageNumber;
-            host.setStatus(PageStatus(st));
+            ++f.PageNumber;
+            host.setStatus(PageStatus(st, f));
             p.setCurrentX(st.laterHeadX);
             p.setCurrentY(st.laterHeadY);
-            p.Print(Heading(st, false, date));
+            p.Print(Heading(st, f, false, date));
             sheet.y = st.entryTop;
         }
         p.setFontSize(entrySize);
@@ -518,6 +519,7 @@ void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     host.setStatus(ProgramStatusTitle);
     Vesk::PrintCancel = 0;
     p.setOrientation(keptOrientation);
+    return f;
 }
 
 }  // namespace printing

@@ -114,6 +114,18 @@ std::vector<books::Field> ReportFields(ReportKind kind);
 // program's printer. The book's own file is read; the address-book context of
 // the main window is neither read nor changed. A click on the printer icon
 // (PrintCancel) stops the run at its next page: nothing more is printed.
-void RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host);
+//
+// The figures of the run, which its headings and status texts show: the
+// entries of the book, the page being printed and the pages of the job, the
+// book's title and the font of its lines. A run that printed nothing leaves
+// them at zero and empty.
+struct ReportFigures {
+    int TotalEntries = 0;
+    int PageNumber = 0;
+    int PageCount = 0;
+    QString BookTitle;
+    QString PrintLine;
+};
+ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host);
 
 }  // namespace printing

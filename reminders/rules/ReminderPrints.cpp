@@ -44,16 +44,16 @@ void PrintDayEvents(const DayEventsPage &page) {
     p.setFontBold(false);
     p.setFontSize(page.fontSize);
 
-    const int count = static_cast<int>(page.appointments.size());
-    for (int i = 0; i < count; ++i) {
-        const DayAppointment &a = page.appointments[size_t(i)];
-        Vesk::EventLines[i] = vb::Trim(a.begin) + QStringLiteral(" - ") + vb::Trim(a.end) + QStringLiteral("\r\n") +
-                        vb::Trim(a.text) + QStringLiteral("\r\n");
-    }
-    if (count >= 2) SORTS::SortEventLines(0, count - 1, 5);
+    // The day's lines, each "begin - end" CR LF and the text, in the order of
+    // their texts upper-cased.
+    std::vector<QString> eventLines;
+    eventLines.reserve(page.appointments.size());
+    for (const DayAppointment &a : page.appointments)
+        eventLines.push_back(vb::Trim(a.begin) + QStringLiteral(" - ") + vb::Trim(a.end) + QStringLiteral("\r\n") +
+                             vb::Trim(a.text) + QStringLiteral("\r\n"));
+    SORTS::CombSort(eventLines, 0, static_cast<int>(eventLines.size()) - 1, 5);
 
-    for (int i = 0; i < count; ++i) {
-        const QString &entry = Vesk::EventLines[i];
+    for (const QString &entry : eventLines) {
         const qsizetype cr = entry.indexOf(QLatin1Char('\r'));
         const QString head = vb::Trim(entry.left(cr));
         const QString body = vb::Trim(entry.mid(cr + 2));

@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/Windows1252.h"
 #include "telephony/rules/Modem.h"
+#include "telephony/rules/TelephonyLog.h"
 
 namespace telephony {
 
@@ -28,7 +29,9 @@ bool AppendPhoneLog(const QString &direction, const QString &number, QString *er
     QFile file(path);
     const QByteArray bytes = cp1252::encode(PhoneLogLine(dateRead, timeRead, direction, number));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error) *error = QStringLiteral("The phone log %1 could not be written: %2").arg(path, file.errorString());
+        const QString why = QStringLiteral("The phone log %1 could not be written: %2").arg(path, file.errorString());
+        qCWarning(lcTelephony).noquote() << why;
+        if (error) *error = why;
         return false;
     }
     return true;

@@ -61,7 +61,6 @@ TEST_F(EntrySaveTest, AddGoesToTheFirstFreeSlotElseAfterTheLastRecord) {
         const SaveResult r = add(in);
         EXPECT_EQ(r.status, SaveStatus::Saved);
         EXPECT_EQ(r.recordNumber, c.slot);
-        EXPECT_EQ(RecordLocation, c.slot);
         const ContactRecord stored = recordAt(yellow(), c.slot);
         EXPECT_EQ(ContactKey(stored), QStringLiteral("Lee, Ann"));
         EXPECT_EQ(stored.get(Field::Memo), QStringLiteral("met in Oslo").leftJustified(250));

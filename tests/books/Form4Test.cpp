@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@
 #include "common/TabColumns.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/ListInk.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
 using books::Form4;
@@ -254,15 +256,12 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         main().Command23_Click(c.openTab);
         Form4 *f = Form4::Open();
 
-        // The user moves the main window to the other book; a walk of the books
-        // (printing, export) borrows the shared save slot meanwhile.
+        // The user moves the main window to the other book meanwhile.
         if (c.openBook == 1)
             main().SwitchToWhitePages();
         else
             main().SwitchToYellowPages();
         main().Command23_Click(25);
-        Vesk::SavedBook = 3 - c.openBook;
-        Vesk::SavedBookFile = c.openBook == 1 ? books::WhiteBookFile : books::YellowBookFile;
         main().Label17->setText(QStringLiteral("summary"));
 
         switch (c.how) {
@@ -523,4 +522,35 @@ TEST_F(SearchWindow, MatchesLineUpInAColumnAfterNamesLongAndShort) {
         SCOPED_TRACE(f->List1->item(i)->text().toStdString());
         EXPECT_EQ(Vesk::TabColumnStarts(f->List1, f->List1->model()->index(i, 0)), first);
     }
+}
+
+// Matches that come in one at a time, the longest name last, are drawn with
+// their columns lined up: the lines that end alike end at one place, and the
+// list scrolls far enough to show the longest whole.
+TEST_F(SearchWindow, MatchesComingInOneByOneAreDrawnLinedUp) {
+    const auto inUlm = [](ContactRecord r) { return With(std::move(r), Field::Address3, QStringLiteral("Ulm")); };
+    testsupport::WriteBook(h.yellowPath(), {inUlm(Person(QStringLiteral("Ng"), QStringLiteral("Bo"))),
+                                            inUlm(Company(QStringLiteral("AVAVAVAVAVAV Tools"))),
+                                            inUlm(Person(QStringLiteral("Vandersteenhoven-Ballantyne"),
+                                                         QStringLiteral("Maximiliane Wilhelmina")))});
+    testsupport::WriteBook(h.whitePath(), {inUlm(Person(QStringLiteral("M\u00fcller"), QStringLiteral("Ren\u00e9")))});
+    books::SearchPauseEveryMs = 0;
+    Form4 *f = Form4::Open();
+    f->Text1->setText(QStringLiteral("ulm"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_EQ(f->List1->count(), 4);
+    QListWidget *list = f->List1;
+    const int right = testsupport::RightmostInk(list, 0);
+    ASSERT_GT(right, 0);
+    for (int row = 1; row < list->count(); ++row) {
+        SCOPED_TRACE(list->item(row)->text().toStdString());
+        EXPECT_EQ(testsupport::RightmostInk(list, row), right);
+    }
+    // The longest line is the last of "Yellow Pages", its blanks to the end of
+    // the field included.
+    const QFontMetricsF fm(list->font());
+    const QString longest = list->item(2)->text();
+    const qreal needed = Vesk::TabColumnStarts(list, list->model()->index(2, 0)).value(0) +
+                         fm.horizontalAdvance(longest.section(u'\t', 1));
+    EXPECT_GE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), needed);
 }

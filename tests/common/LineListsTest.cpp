@@ -4,35 +4,43 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <vector>
 
 #include "common/LineLists.h"
 
 namespace {
 
-// The size the list's style gives `line` when it measures the line's text.
-QSize measured(const QListWidget &list, const QString &line) {
+// The sizes the list's style gives each of the list's lines when it measures the
+// line's text alone, in the list's font.
+std::vector<QSize> measured(const QListWidget &list) {
     QListWidget plain;
     plain.setFont(list.font());
-    plain.addItem(line);
     QStyleOptionViewItem option;
     option.initFrom(&plain);
     option.font = plain.font();
-    return plain.itemDelegate()->sizeHint(option, plain.model()->index(0, 0));
+    std::vector<QSize> sizes;
+    for (int i = 0; i < list.count(); ++i) {
+        plain.clear();
+        plain.addItem(list.item(i)->text());
+        sizes.push_back(plain.itemDelegate()->sizeHint(option, plain.model()->index(0, 0)));
+    }
+    return sizes;
 }
 
 // Every line is drawn as wide as the widest line takes (or the list, when
 // wider) and as tall as the style makes a line, and the list scrolls just far
 // enough to show the widest.
 void expectEveryLineWhole(QListWidget &list) {
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).isValid());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).isValid(); }));
+    const std::vector<QSize> sizes = measured(list);
     int widest = 0;
-    for (int i = 0; i < list.count(); ++i) widest = std::max(widest, measured(list, list.item(i)->text()).width());
+    for (const QSize &size : sizes) widest = std::max(widest, size.width());
     for (int i = 0; i < list.count(); ++i) {
         const QString line = list.item(i)->text();
         SCOPED_TRACE(line.toStdString());
         const QRect drawn = list.visualItemRect(list.item(i));
         EXPECT_EQ(drawn.width(), std::max(widest, list.viewport()->width()));
-        EXPECT_EQ(drawn.height(), measured(list, line).height());
+        EXPECT_EQ(drawn.height(), sizes[i].height());
     }
     EXPECT_EQ(list.horizontalScrollBar()->maximum(), std::max(0, widest - list.viewport()->width()));
 }
@@ -105,16 +113,17 @@ TEST(LineLists, LinesFollowWhatIsAddedRemovedAndTheFont) {
     // A wider line coming in widens every line.
     const QString wide = QStringLiteral("Featherstonehaugh-Wolfeschlegelsteinhausen, Maximilian");
     list.addItem(wide);
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).width() > narrow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }));
     expectEveryLineWhole(list);
 
     // Gone again, the lines narrow back.
     delete list.takeItem(2);
-    QTRY_COMPARE(list.visualItemRect(list.item(0)).width(), narrow);
+    (void)QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() == narrow; });
+    EXPECT_EQ(list.visualItemRect(list.item(0)).width(), narrow);
 
     // A line's text changed is measured anew.
     list.item(1)->setText(wide);
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).width() > narrow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }));
     expectEveryLineWhole(list);
 
     // So is every line in a larger font.
@@ -122,7 +131,7 @@ TEST(LineLists, LinesFollowWhatIsAddedRemovedAndTheFont) {
     QFont larger = list.font();
     larger.setPointSizeF(larger.pointSizeF() * 2);
     list.setFont(larger);
-    QTRY_VERIFY(list.visualItemRect(list.item(0)).width() > before);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > before; }));
     expectEveryLineWhole(list);
 }
 

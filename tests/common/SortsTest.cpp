@@ -77,19 +77,6 @@ TEST(Sorts, RangesAndBounds) {
     EXPECT_EQ(QStringList(v.begin(), v.end()), QStringList({"a", "b", "c", "0"}));
 }
 
-TEST(Sorts, SharedArraysGrowPastTheirBounds) {
-    // A book larger than the usual bounds must not write past the array.
-    const int n = 30500;
-    for (int i = 0; i < n; ++i) Vesk::ContactKeys[i] = QString::number(n - i).rightJustified(6, QLatin1Char('0'));
-    ASSERT_TRUE(SORTS::SortKeys(0, n - 1, 5));
-    for (int i = 1; i < n; ++i) ASSERT_LT(Vesk::ContactKeys[i - 1], Vesk::ContactKeys[i]);
-    Vesk::EventLines[1] = QStringLiteral("b");
-    Vesk::EventLines[0] = QStringLiteral("a");
-    Vesk::EventLines[32001] = QStringLiteral("beyond");
-    EXPECT_TRUE(SORTS::SortEventLines(0, 1, 2));
-    EXPECT_EQ(Vesk::EventLines[0], QStringLiteral("b"));
-}
-
 TEST(Sorts, MatchesStdSortOnManyKeys) {
     std::vector<QString> v;
     unsigned seed = 7;

@@ -400,6 +400,39 @@ void RoundTrip(Export &t, int count) {
     EXPECT_EQ(differing, 0) << "fields changed on the way";
 }
 
+// Exports one after another reuse the memory of the last: nothing of an earlier
+// export carries into a later one, whichever book comes where and whatever the
+// separator. A book whose lines fill more than one block of text comes first,
+// then last, then alone with a small one.
+TEST_F(Export, AnExportCarriesNothingOfTheOneBefore) {
+    std::vector<books::ContactRecord> many;
+    for (int i = 0; i < 5000; ++i)
+        many.push_back(With(Person(QStringLiteral("Many%1").arg(i, 4, 10, QChar(u'0')), "Al"), books::Field::Memo,
+                            QString(240, QChar(u'a' + i % 26))));
+    testsupport::WriteBook(yellow, many);
+    testsupport::WriteBook(white, {Person("Lee", "Bo"), Company("Acme")});
+    const auto exported = [&](const QString &separator, const QStringList &books) {
+        QString error;
+        EXPECT_TRUE(WriteExportFile(target, separator, "C1", "C2", books, &error)) << error.toStdString();
+        return testsupport::ReadFileBytes(target);
+    };
+    const QByteArray both = exported("\t", {yellow, white});
+    const QByteArray header = ExportHeader("\t", "C1", "C2");
+    const QByteArray whiteLines = "\t\t\t\tAcme" + QByteArray(20, '\t') + "\r\n" + "\tBo\tLee" + QByteArray(22, '\t') + "\r\n";
+    ASSERT_TRUE(both.startsWith(header));
+    ASSERT_TRUE(both.endsWith(whiteLines));
+    const QByteArray yellowLines = both.mid(header.size(), both.size() - header.size() - whiteLines.size());
+    EXPECT_EQ(yellowLines.count('\n'), 5000);
+    EXPECT_TRUE(yellowLines.startsWith("\tAl\tMany0000\t"));
+    EXPECT_TRUE(yellowLines.endsWith(QByteArray(240, static_cast<char>('a' + 4999 % 26)) + QByteArray(6, '\t') + "\r\n"));
+
+    QByteArray whiteBySemicolon = whiteLines;
+    whiteBySemicolon.replace('\t', ';');
+    EXPECT_EQ(exported(";", {white}), ExportHeader(";", "C1", "C2") + whiteBySemicolon);
+    EXPECT_EQ(exported("\t", {white, yellow}), header + whiteLines + yellowLines);
+    EXPECT_EQ(exported("\t", {yellow, white}), both);
+}
+
 TEST_F(Export, RoundTripThroughTheImport) {
     RoundTrip(*this, 2000);
 }

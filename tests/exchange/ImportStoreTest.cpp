@@ -280,24 +280,32 @@ TEST_F(ImportStore, ReplacingWithTheSameBytesWritesNothing) {
 }
 
 // Among neighbours replaced together, each run of changed records is written
-// once and whole, and the unchanged ones between them not at all.
+// once and whole, and the unchanged ones between them not at all, in whatever
+// order the entries came.
 TEST_F(ImportStore, ChangedRunsAmongNeighboursAreWrittenWhole) {
-    std::vector<books::ContactRecord> book;
-    for (int i = 0; i < 7; ++i) book.push_back(Person(QStringLiteral("P%1").arg(i), "A"));
-    testsupport::WriteBook(path, book);
-    std::vector<std::pair<off_t, size_t>> writes;
-    books::BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
-        writes.emplace_back(at, count);
-        return ::pwrite(fd, buf, count, at);
-    };
-    for (const int i : {1, 2, 4, 6}) book[static_cast<size_t>(i)].set(books::Field::Memo, QStringLiteral("new %1").arg(i));
-    for (const books::ContactRecord &r : book) EXPECT_EQ(store(r), StoreOutcome::Replaced);
-    finish();
-    books::ResetBookFileCalls();
-    const std::vector<std::pair<off_t, size_t>> expected{
-        {books::RecordLength, 2 * books::RecordLength}, {4 * books::RecordLength, books::RecordLength}, {6 * books::RecordLength, books::RecordLength}};
-    EXPECT_EQ(writes, expected);
-    EXPECT_EQ(records(), book);
+    const std::vector<std::vector<int>> orders{
+        {0, 1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1, 0}, {2, 0, 1, 4, 3, 6, 5}, {1, 3, 5, 0, 2, 4, 6}};
+    for (const std::vector<int> &order : orders) {
+        SCOPED_TRACE(testing::PrintToString(order));
+        std::vector<books::ContactRecord> book;
+        for (int i = 0; i < 7; ++i) book.push_back(Person(QStringLiteral("P%1").arg(i), "A"));
+        testsupport::WriteBook(path, book);
+        target = ImportTarget::Open(path, nullptr);
+        ASSERT_TRUE(target);
+        std::vector<std::pair<off_t, size_t>> writes;
+        books::BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
+            writes.emplace_back(at, count);
+            return ::pwrite(fd, buf, count, at);
+        };
+        for (const int i : {1, 2, 4, 6}) book[static_cast<size_t>(i)].set(books::Field::Memo, QStringLiteral("new %1").arg(i));
+        for (const int i : order) EXPECT_EQ(store(book[static_cast<size_t>(i)]), StoreOutcome::Replaced);
+        finish();
+        books::ResetBookFileCalls();
+        const std::vector<std::pair<off_t, size_t>> expected{
+            {books::RecordLength, 2 * books::RecordLength}, {4 * books::RecordLength, books::RecordLength}, {6 * books::RecordLength, books::RecordLength}};
+        EXPECT_EQ(writes, expected);
+        EXPECT_EQ(records(), book);
+    }
 }
 
 // A book whose records cannot all be read is never written: where it ends is

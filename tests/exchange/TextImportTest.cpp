@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <cstring>
 
 #include "books/rules/BookFile.h"
 #include "exchange/rules/TextImport.h"
@@ -337,9 +338,11 @@ TEST_F(TextImport, AnImportCarriesNothingOfTheOneBefore) {
     EXPECT_EQ(held->text, longer);
 }
 
-// A batch goes to the disk while the next is stored, and counts only once it is
-// there: when putting a batch on the disk fails, the import ends at once with
-// the batches before it counted and nothing after it written.
+// The batches go to the disk while the next are stored, and count only once
+// they are there: an import that ends well puts its records on the disk once,
+// at its end. When writing a batch fails, the import ends at once: the batches
+// before it are put on the disk and count, nothing after it is written. When
+// putting the records on the disk fails, nothing counts.
 TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
     constexpr int kLines = 2 * ImportBatchRows + 500;
     QByteArray text = "Last,First\n";
@@ -349,15 +352,26 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
     a.FieldLastName = " 0";
     a.FieldFirstName = " 1";
     struct Case {
-        int failingSync;  // 0: none fails
-        int counted, inFile;
-    } cases[] = {{1, 0, ImportBatchRows},
-                 {2, ImportBatchRows, 2 * ImportBatchRows},
-                 {3, 2 * ImportBatchRows, kLines},
-                 {0, kLines, kLines}};
+        int failingWrite, failingSync;  // which call fails; 0: none
+        int counted, inFile, syncs;
+    } cases[] = {
+        {0, 0, kLines, kLines, 1},
+        {1, 0, 0, 0, 0},
+        {2, 0, ImportBatchRows, ImportBatchRows, 1},
+        {3, 0, 2 * ImportBatchRows, 2 * ImportBatchRows, 1},
+        {0, 1, 0, kLines, 1},
+        {2, 1, 0, ImportBatchRows, 1},
+    };
     for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "failing write " << c.failingWrite << ", failing sync " << c.failingSync);
         QFile::remove(book);
-        int syncs = 0;
+        int writes = 0, syncs = 0;
+        // Each batch into the empty book is one run of appended records.
+        books::BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
+            if (++writes != c.failingWrite) return ::pwrite(fd, buf, count, at);
+            errno = ENOSPC;
+            return -1;
+        };
         books::BookFileCallsInUse().fdatasync = [&](int fd) {
             if (++syncs != c.failingSync) return ::fdatasync(fd);
             errno = EIO;
@@ -365,13 +379,16 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
         };
         const ImportResult r = run(a);
         books::ResetBookFileCalls();
-        EXPECT_EQ(r.ok(), c.failingSync == 0) << c.failingSync;
-        if (c.failingSync) {
+        const bool fails = c.failingWrite || c.failingSync;
+        EXPECT_EQ(r.ok(), !fails);
+        if (fails) {
             EXPECT_TRUE(r.error.contains(book)) << r.error.toStdString();
+            EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(c.failingWrite ? ENOSPC : EIO))))
+                << r.error.toStdString();
         }
-        EXPECT_EQ(r.counts.added, c.counted) << c.failingSync;
-        EXPECT_EQ(records().size(), static_cast<size_t>(c.inFile)) << c.failingSync;
-        EXPECT_EQ(syncs, c.failingSync ? c.failingSync : 3) << "one sync for each batch, none after a failure";
+        EXPECT_EQ(r.counts.added, c.counted);
+        EXPECT_EQ(records().size(), static_cast<size_t>(c.inFile));
+        EXPECT_EQ(syncs, c.syncs);
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         h.month->clearDayStyles();
-        planner::SSDay1_SaveTask(h.c, c.index, 0, false, c.store);
+        planner::SaveDayTask(h.c, c.index, false, c.store);
         EXPECT_EQ(ReadRows(h.dbPath()).size(), 1u);
         EXPECT_EQ(h.month->Day(QDate(2026, 12, 20)).StyleSet(), "Event");
         EXPECT_EQ(h.data.selection(), planner::appoint::All());
@@ -187,8 +187,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "orphan");
     h.day->Tasks().Item(1).setTagVariant("2026-12-01T08:00:00.001");
-    planner::SSDay1_MarkNewTask(h.c, 0, true);
-    planner::SSDay1_SaveTask(h.c, 1, 0, false, true);
+    planner::SetNewTaskFlag(true);
+    planner::SaveDayTask(h.c, 1, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].desc, "kept");
@@ -201,8 +201,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
 TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "stored late");
-    planner::SSDay1_MarkNewTask(h.c, 0, true);
-    planner::SSDay1_SaveTask(h.c, 0, 0, false, true);
+    planner::SetNewTaskFlag(true);
+    planner::SaveDayTask(h.c, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "stored late");
@@ -322,7 +322,7 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
     } turns[] = {
         {"event loop", [] {}},
         {"month turned", [&] { h.month->setDate(QDate(2020, 1, 15)); }},
-        {"year panel", [&] { planner::Command1_Click(h.c); }},
+        {"year panel", [&] { planner::OpenYearPanel(h.c); }},
     };
     for (const Turn &turn : turns) {
         SCOPED_TRACE(turn.name);
@@ -462,7 +462,7 @@ TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
     ASSERT_EQ(h.day->Tasks().Count(), 1);
 
     // An empty date text sets the caption and leaves the view alone.
-    planner::SSMonth1_SelChange(h.c, QString());
+    planner::ShowDayChosenInMonth(h.c, QString());
     EXPECT_EQ(planner::SelectedDateText, "");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
 }
@@ -470,7 +470,7 @@ TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
 TEST_F(PlannerTest, GoToTodayBringsTheMonthCaptionAndDayBack) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
     show(QDate(2027, 3, 1));
-    planner::totoday_Click(h.c);
+    planner::GoToToday(h.c);
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 13));
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -481,7 +481,7 @@ TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelec
     show(QDate(2026, 12, 14));
     for (int i = 0; i < 2; ++i) {
         h.year->setDate(QDate(2020, 1, 1));
-        planner::Command1_Click(h.c);
+        planner::OpenYearPanel(h.c);
         EXPECT_EQ(h.year->date(), QDate(2026, 12, 14));
         EXPECT_TRUE(h.panel->isVisible());
         EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
@@ -493,7 +493,7 @@ TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelec
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 14));
     EXPECT_EQ(h.label->text(), "Monday, December 14, 2026");
 
-    planner::Command1_Click(h.c);
+    planner::OpenYearPanel(h.c);
     QTest::mouseDClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 7, 4)).center());
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2026, 7, 4));
@@ -517,7 +517,7 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
         SCOPED_TRACE(c.name);
         show(QDate(2026, 12, 14));
         const QPoint at = h.month->dayRect(QDate(2026, 12, 22)).center();
-        EXPECT_EQ(planner::SSMonth1_DragDrop(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
+        EXPECT_EQ(planner::DropOnMonthDay(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
         EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
         EXPECT_EQ(planner::SelectedDateText, "12/22/26");
         EXPECT_EQ(h.label->text(), "Tuesday, December 22, 2026");
@@ -526,13 +526,13 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
     // what the database holds now.
     InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
     QSignalSpy changes(h.month, &SSCalendarBase::SelChange);
-    EXPECT_TRUE(planner::SSMonth1_DragDrop(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
+    EXPECT_TRUE(planner::DropOnMonthDay(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
     EXPECT_EQ(changes.count(), 0);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "added elsewhere");
 
     // Where no day lies nothing moves and no menu comes.
-    EXPECT_FALSE(planner::SSMonth1_DragDrop(h.c, "", h.month->captionRect().center(), "", true));
+    EXPECT_FALSE(planner::DropOnMonthDay(h.c, "", h.month->captionRect().center(), "", true));
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
 }
 
@@ -560,10 +560,10 @@ TEST_F(PlannerTest, HintsFollowFocusAndThePointer) {
 
 TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
     int response = 1;
-    planner::Data1_Error(11, response);
+    planner::AnswerDataError(11, response);
     EXPECT_EQ(response, -1);
     response = 1;
-    planner::Data1_Error(3024, response);
+    planner::AnswerDataError(3024, response);
     EXPECT_EQ(response, 1);
 }
 
@@ -635,7 +635,7 @@ TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
         InsertRows(h.dbPath(), {{"t" + iso, iso, "09:00 AM", "10:00 AM", "on " + iso, "Event"}});
         show(d.addDays(-1));
         const QPoint at = h.month->dayRect(d).center();
-        EXPECT_TRUE(planner::SSMonth1_DragDrop(h.c, "", at, "", true));
+        EXPECT_TRUE(planner::DropOnMonthDay(h.c, "", at, "", true));
         EXPECT_EQ(planner::SelectedDateText, d.toString("MM/dd/yy"));
         EXPECT_EQ(planner::DayViewDate, d);
         ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -662,7 +662,7 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     QApplication::setActiveWindow(&h.window);
     show(QDate(2026, 12, 14));
     h.month->setFocus();
-    planner::Command1_Click(h.c);
+    planner::OpenYearPanel(h.c);
     ASSERT_TRUE(h.year->hasFocus());
     EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
     QTest::keyClick(h.year, Qt::Key_PageDown);
@@ -675,7 +675,7 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
 
     QTest::keyClick(h.month, Qt::Key_Left);
     EXPECT_EQ(planner::DayViewDate, QDate(2027, 12, 14));
-    planner::Command1_Click(h.c);
+    planner::OpenYearPanel(h.c);
     QTest::keyClick(h.year, Qt::Key_Down);
     QTest::keyClick(h.year, Qt::Key_Escape);
     EXPECT_FALSE(h.panel->isVisible());

@@ -143,7 +143,6 @@ TEST_F(SchedulingTest, EachCommandWritesItsTextAndTimesAndClearsTheAnswers) {
         // Dinner included: no later command can pick up these times.
         EXPECT_EQ(Vesk::ScheduleBegin, "");
         EXPECT_EQ(Vesk::ScheduleEnd, "");
-        EXPECT_EQ(planner::FieldHomePhone, "555-0100");
     }
     const auto rows = ReadRows(h.dbPath());
     std::set<QString> tags;
@@ -437,20 +436,6 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
     EXPECT_EQ(Schedule::Existing(), nullptr);
     EXPECT_TRUE(ReadRows(h.dbPath()).empty());
     EXPECT_FALSE(planner::ScheduleCommandWaiting());
-}
-
-TEST_F(SchedulingTest, TheScratchFieldsHoldTheFoundEntry) {
-    auto r = PersonWithPhone("Adazed", "Zorav", " 555-0100 ");
-    r.set(books::Field::Country, QStringLiteral("Norway"));
-    r.set(books::Field::EMailAddress, QStringLiteral("zorav@example.org"));
-    r.set(books::Field::CustomField2, QStringLiteral("blue"));
-    testsupport::WriteBook(bookPath(), {r});
-    EXPECT_EQ(run(ScheduleCommand::Go), ScheduleResult::Scheduled);
-    EXPECT_EQ(planner::FieldHomePhone, "555-0100");
-    EXPECT_EQ(planner::FieldCountry, "Norway");
-    EXPECT_EQ(planner::FieldEMailAddress, "zorav@example.org");
-    EXPECT_EQ(planner::FieldCustom2, "blue");
-    EXPECT_EQ(planner::FieldWorkPhone, "");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/TestSupport.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 TEST(Clock, FixedClockStandsStillUntilMoved) {
@@ -68,4 +69,49 @@ TEST(Clock, NumericDatesWithAndWithoutATimeAfter) {
         EXPECT_EQ(clk::ParseNumericDate(c.text), c.alone);
         EXPECT_EQ(clk::ParseNumericDate(c.text, AfterDate::TimeMayFollow), c.withTime);
     }
+}
+
+TEST(MinuteTimer, SleepsUntilTheNextTurnOfTheSystemClocksMinute) {
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    clk::MinuteTimer timer;
+    EXPECT_FALSE(timer.isActive());
+    timer.start();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_TRUE(timer.isActive());
+    // The turn after the moment it was started, wherever in the minute that fell.
+    EXPECT_EQ(timer.nextTurn() % 60000, 0);
+    EXPECT_GT(timer.nextTurn(), before);
+    EXPECT_LE(timer.nextTurn(), after + 60000);
+    timer.stop();
+    EXPECT_FALSE(timer.isActive());
+}
+
+TEST(MinuteTimer, SignalsWhenTheFixedClockIsSetMovedOrReleased) {
+    clk::MinuteTimer started, stopped, neverStarted;
+    started.start();
+    stopped.start();
+    stopped.stop();
+    QSignalSpy woken(&started, &clk::MinuteTimer::timeout);
+    QSignalSpy stoppedWoken(&stopped, &clk::MinuteTimer::timeout);
+    QSignalSpy neverWoken(&neverStarted, &clk::MinuteTimer::timeout);
+
+    struct Step {
+        const char *what;
+        void (*act)();
+    } steps[] = {
+        {"set", [] { clk::SetFixed(QDateTime(QDate(2026, 12, 13), QTime(23, 59, 30))); }},
+        {"moved", [] { clk::Advance(45); }},
+        {"released", [] { clk::UseSystem(); }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const qsizetype before = woken.count();
+        step.act();
+        // In a turn of the event loop, not inside the call that set the clock.
+        EXPECT_EQ(woken.count(), before);
+        EXPECT_TRUE(woken.wait(10000));
+        EXPECT_TRUE(started.isActive());
+    }
+    EXPECT_EQ(stoppedWoken.count(), 0);
+    EXPECT_EQ(neverWoken.count(), 0);
 }

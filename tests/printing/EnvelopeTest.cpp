@@ -111,16 +111,15 @@ TEST(EnvelopeWindow, TheCommandFillsTheDeliveryLinesOfTheSelectedEntryAndEmpties
     EXPECT_TRUE(Envelope::lineText(w->Text7).isEmpty());
 
     w->Label1->setText(QStringLiteral("s117416s"));
-    printing::ZipBarcode = QStringLiteral("s117416s");
+    w->ZipBarcode = QStringLiteral("s117416s");
     w->Text4->setText(QStringLiteral("edited"));
     w->Text7->setText(QStringLiteral("kept"));
     f.envelopeHost.line = QStringLiteral("Acme");
     EXPECT_EQ(Envelope::CreateEnvelope(f.envelopeHost), w);
     EXPECT_EQ(f.delivery(w), QStringList({"Sales    Acme", "Dock 4", "", "", "", "", ""}));
     EXPECT_TRUE(w->Label1->text().isEmpty());
-    EXPECT_TRUE(printing::ZipBarcode.isEmpty());
+    EXPECT_TRUE(w->ZipBarcode.isEmpty());
     EXPECT_EQ(w->Text7->text(), QStringLiteral("kept"));
-    EXPECT_EQ(printing::FieldAddress2, QStringLiteral("Dock 4"));
 
     for (const char *missing : {"Nobody, Here", "", ", Ann"}) {
         f.envelopeHost.line = QString::fromLatin1(missing);
@@ -310,12 +309,12 @@ TEST(ZipBarcode, TheButtonAsksUntilItHasACodeAndShowsTheBarcode) {
     EXPECT_EQ(f.boxes.shown()[2].text, QStringLiteral("Invalid ZIP Code! Make sure that you include the dash"));
     EXPECT_EQ(f.boxes.shown()[2].title, QStringLiteral("I N V A L I D"));
     EXPECT_EQ(w->Label1->text(), QStringLiteral("s1174101898s"));
-    EXPECT_EQ(printing::FieldZip, QStringLiteral("117410189"));
+    EXPECT_EQ(w->ZipBarcode, QStringLiteral("s1174101898s"));
 
     f.boxes.answerInput(QString());
     w->Command1_Click();
-    EXPECT_EQ(printing::ZipBarcode, QStringLiteral("s1174101898s")) << "Cancel keeps the last bar code";
-    EXPECT_TRUE(printing::FieldZip.isEmpty());
+    EXPECT_EQ(w->ZipBarcode, QStringLiteral("s1174101898s")) << "Cancel keeps the last bar code";
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("s1174101898s"));
 }
 
 // Undo, paste and typing past the return address's limit, as a person's keys

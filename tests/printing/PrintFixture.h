@@ -73,8 +73,8 @@ struct Fixture {
         QDir().mkpath(QFileInfo(path).absolutePath());
         testsupport::WriteBook(path, records);
     }
-    void run(printing::ReportKind kind, printing::PageStyle style, int book = 1) {
-        printing::RunReport(kind, style, book, host);
+    printing::ReportFigures run(printing::ReportKind kind, printing::PageStyle style, int book = 1) {
+        return printing::RunReport(kind, style, book, host);
     }
     // The printed texts of one page (0: all pages).
     std::vector<printer::TextItem> texts(int page = 0) const {

@@ -61,7 +61,7 @@ TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
         {With(With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::HomePhone, QStringLiteral("555-0100")),
               Field::EMailAddress, QStringLiteral("ann@example.org")),
          With(Company(QStringLiteral("Acme")), Field::FaxNumber, QStringLiteral("555-0199"))});
-    f.run(ReportKind::Listing, PageStyle::Normal);
+    const printing::ReportFigures figures = f.run(ReportKind::Listing, PageStyle::Normal);
 
     const double lh = LineHeight(QStringLiteral("Arial"), 10);
     const double second = 1.0 + 2 * lh + 0.15;
@@ -93,7 +93,7 @@ TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
     EXPECT_EQ(f.host.statuses.first(), QStringLiteral("Please Wait While Printing..."));
     EXPECT_TRUE(f.host.statuses.contains(QStringLiteral("Printing: Telecommunications Listing   Page 1 of 1")));
     EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
-    EXPECT_EQ(printing::TotalEntries, 2);
+    EXPECT_EQ(figures.TotalEntries, 2);
 }
 
 TEST(TelecomListing, SmallStylesPrintTheirBlocksAtSevenPointsWhateverTheListFont) {
@@ -183,7 +183,7 @@ TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
         SCOPED_TRACE(static_cast<int>(c.kind) * 10 + static_cast<int>(c.style));
         printtest::Fixture f;
         f.writeBook(1, People(n));
-        f.run(c.kind, c.style);
+        const printing::ReportFigures figures = f.run(c.kind, c.style);
 
         const double block = c.lines * LineHeight(QStringLiteral("Arial"), c.size) + c.gaps;
         int perPage = 1;
@@ -192,7 +192,7 @@ TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
         ASSERT_EQ(f.pages(), sheets);
         ASSERT_EQ(f.printer.sent().size(), 1u);
         EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), sheets);
-        EXPECT_EQ(printing::PageCount, sheets);
+        EXPECT_EQ(figures.PageCount, sheets);
 
         static const QRegularExpression keyText(QStringLiteral("^Person\\d{3}, Pat$"));
         for (int page = 1; page <= sheets; ++page) {
@@ -348,15 +348,18 @@ TEST(ReportRun, ACancelLeftFromBeforeTheRunDoesNotStopIt) {
 TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
     printtest::Fixture f;
     f.writeBook(1, People(70));
-    f.host.onEvents = [&f](int point) {
+    printing::ReportFigures refused{-1, -1, -1, QStringLiteral("not run"), {}};
+    f.host.onEvents = [&f, &refused](int point) {
         if (point != 2) return;
         f.boxes.answer(dialogs::vbOK);
-        printing::RunReport(ReportKind::Listing, PageStyle::Normal, 1, f.host);
+        refused = printing::RunReport(ReportKind::Listing, PageStyle::Normal, 1, f.host);
     };
-    f.run(ReportKind::Listing, PageStyle::Normal);
+    const printing::ReportFigures figures = f.run(ReportKind::Listing, PageStyle::Normal);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.printer.sent().size(), 1u);
-    EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), printing::PageCount);
+    EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), figures.PageCount);
+    EXPECT_EQ(refused.PageCount, 0);
+    EXPECT_TRUE(refused.BookTitle.isEmpty());
 }
 
 TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
@@ -405,19 +408,20 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
     QWidget icon;
     icon.show();
     QStringList duringTheRun;
-    int pagesAtClick = 0;
+    QString statusAtClick;
     f.host.onEvents = [&](int point) {
         // Event points: after the book is read, then before each page after the first.
         if (point != 4) return;
         duringTheRun = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        pagesAtClick = printing::PageNumber;
+        statusAtClick = f.host.statuses.last();
         Vesk::PrinterIconClick(&icon);
     };
-    f.run(ReportKind::Complete, PageStyle::Normal);
+    const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetBackend(std::move(previous));
 
-    ASSERT_GT(printing::PageCount, 4);
-    EXPECT_EQ(pagesAtClick, 3);
+    ASSERT_GT(figures.PageCount, 4);
+    EXPECT_EQ(statusAtClick, QStringLiteral("Printing: Complete Report   Page 3 of %1").arg(figures.PageCount));
+    EXPECT_EQ(figures.PageNumber, 3) << "the run stopped at the page it was on";
     ASSERT_EQ(duringTheRun.size(), 1) << "the finished pages were being written";
     EXPECT_FALSE(duringTheRun[0].endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing is left behind";
@@ -435,11 +439,11 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     QStatusBar bar;
     Vesk::InstallPrinterNotices(&bar);
     f.writeBook(1, People(300));
-    f.run(ReportKind::Complete, PageStyle::Normal);
+    const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetNoticeSink(nullptr);
     printer::SetBackend(std::move(previous));
 
-    const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(printing::PageCount);
+    const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(figures.PageCount);
     EXPECT_TRUE(f.host.statuses.contains(lastPage)) << "the run went through its last page";
     EXPECT_FALSE(f.host.statuses.last().startsWith(u"Printing")) << "the page count ends with the run";
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
@@ -447,7 +451,7 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); })) << file->toolTip().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
-    EXPECT_EQ(static_cast<int>(text.pages.size()), printing::PageCount);
+    EXPECT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);
     EXPECT_NE(text.find(QStringLiteral("Person299,")), nullptr) << "the last entry is on the last page";
     Vesk::ShowHint(QString());
 }

@@ -486,8 +486,9 @@ TEST(Clock, TwelveAndTwentyFourHourTextsAndToggling) {
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
     EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("24hr"), QString()),
               QStringLiteral("NO"));
-    EXPECT_EQ(w.Timer1->interval(), 500);
+    // The clock's timer sleeps until the minute turns.
     EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->nextTurn() % 60000, 0);
 
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(w.Label8, &enter);
@@ -527,7 +528,8 @@ TEST(Clock, TextsFollowEachTurnOfTheMinuteTheDayAndAClockSetBack) {
 
     // The window's own timer shows the next minute.
     clk::SetFixed(start.addMSecs(-3480000));
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label8->text(), QStringLiteral("23:00"), 30000);
+    QTest::qWaitFor([&] { return w.Label8->text() == QStringLiteral("23:00"); }, 30000);
+    EXPECT_EQ(w.Label8->text(), QStringLiteral("23:00"));
 }
 
 TEST(Clock, TwentyFourHourChoiceSurvivesARestart) {
@@ -546,8 +548,7 @@ TEST(Help, HelpContentsOpensOurPages) {
     w.menuItem(QStringLiteral("helpme"))->trigger();
     ASSERT_EQ(h.help->opened.size(), 1u);
     EXPECT_TRUE(h.help->opened.front().endsWith(QStringLiteral("/help/index.html")));
-    EXPECT_EQ(Vesk::HelpFilePath, h.help->opened.front());
-    EXPECT_TRUE(QFile::exists(Vesk::HelpFilePath));
+    EXPECT_TRUE(QFile::exists(h.help->opened.front()));
 }
 
 TEST(Tray, DoubleClickMessageRestoresTheWindowOtherMessagesDoNothing) {

@@ -17,6 +17,8 @@
 
 #include "CalendarHarness.h"
 #include "planner/Schedule.h"
+#include "platform/dialogs/MessageBox.h"
+#include "reminders/Form3.h"
 #include "shell/rules/PaneTable.h"
 #include "tests/testsupport/BookFixtures.h"
 
@@ -270,14 +272,15 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
 }
 
-// The drags the main window's contact list begins, and what the last one carries.
+// The drags a control of the main window begins, and what the last one carries
+// under `type`.
 // On the offscreen platform a drag ends at once and its object lives until the
 // event loop next runs; on an X server it runs its own event loop until the real
 // button comes up, and the first turn of that loop notes it and cancels it. Either
 // way a move returns at once and each drag is seen while it lives.
 class DragWatch : public QObject {
 public:
-    explicit DragWatch(QWidget *list) : list_(list) {}
+    explicit DragWatch(QWidget *source, const char *type = ContactMimeType) : source_(source), type_(type) {}
     int count = 0;
     QByteArray lastData;
 
@@ -294,15 +297,16 @@ public:
 
 private:
     void note() {
-        for (QDrag *drag : list_->findChildren<QDrag *>(Qt::FindDirectChildrenOnly)) {
+        for (QDrag *drag : source_->findChildren<QDrag *>(Qt::FindDirectChildrenOnly)) {
             if (std::any_of(seen_.cbegin(), seen_.cend(), [drag](const QPointer<QDrag> &d) { return d == drag; }))
                 continue;
             seen_ << drag;
             ++count;
-            if (drag->mimeData()) lastData = drag->mimeData()->data(QString::fromLatin1(ContactMimeType));
+            if (drag->mimeData()) lastData = drag->mimeData()->data(QString::fromLatin1(type_));
         }
     }
-    QWidget *list_;
+    QWidget *source_;
+    const char *type_;
     QList<QPointer<QDrag>> seen_;
 };
 
@@ -342,6 +346,60 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
     EXPECT_EQ(watch.count, expected + 1);
     EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
     EXPECT_EQ(watch.lastData, QByteArray("Adams, Al"));
+}
+
+// The VirOda handle drags the whole document with the left button, and the
+// trash can takes that drag and nothing but it and contact lines.
+TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
+    DragWatch watch(w.Image7, ViroDaHandleMimeType);
+    const QPoint at = w.Image7->rect().center();
+
+    // The right button, and a jiggle of the left one, drag nothing.
+    QTest::mousePress(w.Image7, Qt::RightButton, Qt::NoModifier, at);
+    watch.moveOver(w.Image7, at + QPoint(0, 30), Qt::RightButton);
+    QTest::mouseRelease(w.Image7, Qt::RightButton, Qt::NoModifier, at + QPoint(0, 30));
+    QTest::mousePress(w.Image7, Qt::LeftButton, Qt::NoModifier, at);
+    watch.moveOver(w.Image7, at + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_EQ(watch.count, 0);
+    // A real move with the left button held drags the document, and shows the
+    // handle's hint as it goes.
+    Vesk::ShowHint(QString());
+    watch.moveOver(w.Image7, at + QPoint(0, 30), Qt::LeftButton);
+    EXPECT_EQ(watch.count, 1);
+    EXPECT_EQ(watch.lastData, QByteArray("VirOda"));
+    EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Use this as a handle for the entire document."));
+
+    struct Case {
+        const char *name;
+        const char *type;
+        bool taken;
+    } cases[] = {
+        {"plain text", "text/plain", false},
+        {"to-do line", reminders::TodoTaskMimeType, false},
+        {"contact line", ContactMimeType, true},
+        {"VirOda handle", ViroDaHandleMimeType, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QMimeData data;
+        data.setData(QString::fromLatin1(c.type), QByteArray("VirOda"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Image2, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken);
+    }
+
+    // Dropped there, the handle asks and then clears the text.
+    QMimeData handle;
+    handle.setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
+    h.boxes.answer(dialogs::vbYes);
+    QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.Image2, &drop);
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_EQ(h.boxes.shown().front().text, QStringLiteral("Are you sure that you want to delete VirOda's contents?"));
+    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
 }
 
 }  // namespace

@@ -218,7 +218,6 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
     EXPECT_EQ(report->windowTitle(), "Incoming Call Report");
     EXPECT_TRUE(hints.contains(QStringLiteral("Incoming Phone Call from: 2125550100.")));
     EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
-    EXPECT_EQ(planner::FieldHomePhone, "2125550100");
 
     // Picking a line of the other book shows that entry; the current book stays.
     CurrentBookFile = books::YellowBookFile;
@@ -269,7 +268,6 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
     EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
-    EXPECT_EQ(CallerNumber, "555-0100");
 }
 
 TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScanEnds) {

@@ -380,8 +380,6 @@ protected:
              Entry(testsupport::Person(QStringLiteral("Boss"), QString()),
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
         Vesk::CurrentBookFile = books::YellowBookFile;
-        planner::FieldHomePhone = QStringLiteral("before");
-        planner::FieldWorkPhone = QStringLiteral("before");
     }
     QByteArray dial(telephony::DialField field, const QString &line) {
         telephony::DialEntryNumber(w->dialerControls(), field, line, Vesk::CurrentBookFile);
@@ -392,16 +390,10 @@ protected:
 TEST_F(DialCommands, FirstEntryOfTheNamesIsDialledWhateverTheCase) {
     EXPECT_EQ(dial(telephony::DialField::Home, QStringLiteral("holm, ann")), "ATDT555-0101\r\n");
     EXPECT_FALSE(w->Command25->isHidden());
-    EXPECT_EQ(planner::FieldHomePhone, "before");
-    EXPECT_EQ(planner::FieldWorkPhone, "before");
-    EXPECT_EQ(planner::FieldFaxNumber, "");
 
     EXPECT_EQ(dial(telephony::DialField::Work, QStringLiteral("Holm, Ann")), "ATDT555-0102\r\n");
-    EXPECT_EQ(planner::FieldHomePhone, "555-0101");
-    EXPECT_EQ(planner::FieldWorkPhone, "before");
 
     EXPECT_EQ(dial(telephony::DialField::Other, QStringLiteral("Holm, Ann")), "ATDT555-0103\r\n");
-    EXPECT_EQ(planner::FieldWorkPhone, "555-0102");
 }
 
 TEST_F(DialCommands, CompanyListingNeedsABlankLastName) {

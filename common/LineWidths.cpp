@@ -1,0 +1,90 @@
+#include "common/LineWidths.h"
+
+#include <cmath>
+
+namespace Vesk {
+
+namespace {
+
+// The characters set one glyph after another, where a character moves no more
+// than its neighbour: Latin letters with their punctuation, dashes, quotes,
+// currency and letter-like signs. Control characters, marks and the scripts
+// that join or reorder their letters are not.
+bool SetInPairs(char16_t u) {
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300) || (u >= 0x2010 && u < 0x2028) ||
+           (u >= 0x2030 && u < 0x20d0) || (u >= 0x2100 && u < 0x2190);
+}
+
+}  // namespace
+
+void LineWidths::use(const QFont &font) {
+    if (metrics_ && font == font_) return;
+    font_ = font;
+    metrics_.emplace(font);
+    // A tenth of the font's height is ample for what a line's rounding adds,
+    // and for what a character the pairs do not cover may take beyond its
+    // advance.
+    spare_ = metrics_->height() / 10;
+    latin_.assign(256, -1);
+    others_.clear();
+    latinPairs_.assign(256 * 256, -1);
+    otherPairs_.clear();
+}
+
+qreal LineWidths::advance(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 256) {
+        qreal &a = latin_[u];
+        if (a < 0) a = metrics_->horizontalAdvance(c);
+        return a;
+    }
+    const auto known = others_.constFind(u);
+    if (known != others_.constEnd()) return *known;
+    const qreal a = metrics_->horizontalAdvance(c);
+    others_.insert(u, a);
+    return a;
+}
+
+qreal LineWidths::apart(QChar a, QChar b) {
+    const char16_t x = a.unicode(), y = b.unicode();
+    const auto measure = [&] {
+        QString pair(2, Qt::Uninitialized);
+        pair[0] = a;
+        pair[1] = b;
+        return float(std::max<qreal>(0, metrics_->horizontalAdvance(pair) - advance(a) - advance(b)));
+    };
+    if (x < 256 && y < 256) {
+        float &known = latinPairs_[size_t(x) * 256 + y];
+        if (known < 0) known = measure();
+        return known;
+    }
+    const quint32 key = quint32(x) << 16 | y;
+    const auto known = otherPairs_.constFind(key);
+    if (known != otherPairs_.constEnd()) return *known;
+    return *otherPairs_.insert(key, measure());
+}
+
+qreal LineWidths::atLeast(QStringView text) {
+    qreal x = 0;
+    // The character before, when it is one set in pairs.
+    char16_t before = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\t') {
+            x = (std::floor((x + spare_) / kDefaultTabStop) + 1) * kDefaultTabStop;
+            before = 0;
+            continue;
+        }
+        x += advance(c);
+        if (SetInPairs(u)) {
+            if (before) x += apart(QChar(before), c);
+            before = u;
+        } else {
+            x += spare_;
+            before = 0;
+        }
+    }
+    return x + spare_;
+}
+
+}  // namespace Vesk

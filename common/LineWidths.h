@@ -1,0 +1,68 @@
+#pragma once
+// Widths of one-line texts in one font, for lists of many lines that need the
+// widest of them. Laying a line out as it is drawn costs microseconds; a bound
+// on its width costs a table look-up per character: each character's advance,
+// plus what each pair of neighbours is set wider than their two advances (a few
+// fonts space some pairs apart; pairs set closer, ligatures included, only make
+// the text narrower), each measured once per font. The widest of many lines is
+// then found by measuring only the lines whose bound reaches the widest measured
+// so far (Widest).
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QString>
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Vesk {
+
+class LineWidths {
+public:
+    // Measures in `font` from now on; what was measured in another font is
+    // forgotten.
+    void use(const QFont &font);
+
+    // No less than the width of `text` drawn on one line, trailing blanks
+    // included; a tab goes on to the next multiple of kDefaultTabStop.
+    qreal atLeast(QStringView text);
+
+    // The width of `text` drawn on one line, measured as drawn.
+    qreal exact(const QString &text) const { return metrics_->horizontalAdvance(text); }
+
+    // The width of one character, measured as drawn.
+    qreal advance(QChar c);
+
+    // The distance between the tab stops of a text layout that sets none.
+    static constexpr qreal kDefaultTabStop = 80;
+
+private:
+    // What `a` followed by `b` takes beyond their two advances, when more than
+    // nothing.
+    qreal apart(QChar a, QChar b);
+
+    QFont font_;
+    std::optional<QFontMetricsF> metrics_;
+    // Room for what a character of a script shaped beyond pairs may add, and
+    // for the rounding of a whole line.
+    qreal spare_ = 0;
+    std::vector<qreal> latin_;
+    QHash<char16_t, qreal> others_;
+    std::vector<float> latinPairs_;
+    QHash<quint32, float> otherPairs_;
+};
+
+// The greatest width among `lines`, no less than `widest`. Each line comes with a
+// bound no less than its width; `measure` gives its width. Only the lines whose
+// bound is above the greatest width found so far are measured, the greatest
+// bounds first. `lines` is reordered.
+template <typename Line, typename Measure>
+qreal Widest(std::vector<std::pair<qreal, Line>> &lines, qreal widest, Measure &&measure) {
+    const auto end = std::remove_if(lines.begin(), lines.end(), [&](const auto &l) { return l.first <= widest; });
+    std::sort(lines.begin(), end, [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (auto l = lines.begin(); l != end && l->first > widest; ++l) widest = std::max(widest, measure(l->second));
+    return widest;
+}
+
+}  // namespace Vesk

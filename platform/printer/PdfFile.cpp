@@ -1,0 +1,912 @@
+#include "platform/printer/PdfFile.h"
+
+#include <unistd.h>
+#include <zlib.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRawFont>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/text/Windows1252.h"
+
+namespace printer {
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+constexpr double kDotsPerPoint = kFontDotsPerInch / kPointsPerInch;
+
+// Fixed object numbers; pages and fonts follow.
+constexpr int kCatalog = 1, kPageTree = 2, kResources = 3, kInfo = 4, kFirstFree = 5;
+
+void putInt(std::string &out, long long v) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    out.append(buffer, end);
+}
+
+// A number to a hundredth, without trailing zeros: a hundredth of a point is
+// finer than the printer's own dots.
+void putNum(std::string &out, double v) {
+    char buffer[32];
+    char *at = buffer;
+    long long n = std::llround(v * 100);
+    if (n < 0) {
+        *at++ = '-';
+        n = -n;
+    }
+    at = std::to_chars(at, buffer + 28, n / 100).ptr;
+    const int fraction = static_cast<int>(n % 100);
+    if (fraction != 0) {
+        *at++ = '.';
+        *at++ = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) *at++ = static_cast<char>('0' + fraction % 10);
+    }
+    out.append(buffer, at);
+}
+
+void putRef(std::string &out, int object) {
+    putInt(out, object);
+    out.append(" 0 R");
+}
+
+// A colour component of 0..255 as a fraction of 1.
+void putComponent(std::string &out, int c) {
+    if (c == 0) {
+        out.push_back('0');
+    } else if (c == 255) {
+        out.push_back('1');
+    } else {
+        const int thousandths = (c * 1000 + 127) / 255;
+        out.append("0.");
+        out.push_back(static_cast<char>('0' + thousandths / 100));
+        out.push_back(static_cast<char>('0' + thousandths / 10 % 10));
+        out.push_back(static_cast<char>('0' + thousandths % 10));
+    }
+}
+
+// A printer colour (r + 256 g + 65536 b) followed by `op`; system colour values
+// (high bit set) have no meaning on paper and print black.
+void putColor(std::string &out, int value, std::string_view op) {
+    if (value < 0 || value > 0xFFFFFF) value = 0;
+    putComponent(out, value & 0xFF);
+    out.push_back(' ');
+    putComponent(out, (value >> 8) & 0xFF);
+    out.push_back(' ');
+    putComponent(out, (value >> 16) & 0xFF);
+    out.push_back(' ');
+    out.append(op);
+    out.push_back('\n');
+}
+
+// A name's characters that a PDF name may hold as they are.
+std::string pdfName(const QString &name) {
+    std::string out;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u > 0x20 && u < 0x7F && !std::strchr("()<>[]{}/%#", static_cast<char>(u))) out.push_back(char(u));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Reading and writing the big-endian numbers of a font file.
+
+unsigned u16(const QByteArray &data, qsizetype at) {
+    if (at < 0 || at + 2 > data.size()) return 0;
+    return (unsigned(uchar(data[at])) << 8) | uchar(data[at + 1]);
+}
+int s16(const QByteArray &data, qsizetype at) {
+    return static_cast<int16_t>(static_cast<uint16_t>(u16(data, at)));
+}
+quint32 u32(const QByteArray &data, qsizetype at) {
+    return (quint32(u16(data, at)) << 16) | u16(data, at + 2);
+}
+void put16(std::string &out, unsigned v) {
+    out.push_back(static_cast<char>((v >> 8) & 0xFF));
+    out.push_back(static_cast<char>(v & 0xFF));
+}
+void put32(std::string &out, quint32 v) {
+    put16(out, v >> 16);
+    put16(out, v & 0xFFFF);
+}
+void set16(std::string &data, size_t at, unsigned v) {
+    data[at] = static_cast<char>((v >> 8) & 0xFF);
+    data[at + 1] = static_cast<char>(v & 0xFF);
+}
+
+// A font file put together from its tables, sorted by tag as the format asks.
+std::string sfnt(quint32 version, std::vector<std::pair<std::string, std::string>> tables) {
+    std::sort(tables.begin(), tables.end());
+    const auto count = static_cast<unsigned>(tables.size());
+    unsigned power = 1, log2 = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log2;
+    }
+    std::string out;
+    put32(out, version);
+    put16(out, count);
+    put16(out, power * 16);
+    put16(out, log2);
+    put16(out, count * 16 - power * 16);
+    size_t offset = 12 + 16 * tables.size();
+    for (auto &[tag, data] : tables) {
+        const size_t length = data.size();
+        data.resize((length + 3) & ~size_t(3), '\0');
+        quint32 sum = 0;
+        for (size_t i = 0; i < data.size(); i += 4)
+            sum += (quint32(uchar(data[i])) << 24) | (quint32(uchar(data[i + 1])) << 16) |
+                   (quint32(uchar(data[i + 2])) << 8) | uchar(data[i + 3]);
+        out.append(tag);
+        put32(out, sum);
+        put32(out, static_cast<quint32>(offset));
+        put32(out, static_cast<quint32>(length));
+        offset += data.size();
+    }
+    for (const auto &table : tables) out.append(table.second);
+    return out;
+}
+
+std::string bytes(const QByteArray &data) {
+    return std::string(data.constData(), static_cast<size_t>(data.size()));
+}
+
+// The characters of the code page's bytes; the bytes no glyph stands for (the
+// controls, and the five the code page leaves undefined) have none.
+const std::array<char16_t, 256> &codePage() {
+    static const std::array<char16_t, 256> chars = [] {
+        std::array<char16_t, 256> out{};
+        std::string all(256, '\0');
+        for (int b = 0; b < 256; ++b) all[size_t(b)] = static_cast<char>(b);
+        const QString text = cp1252::decode(std::string_view(all));
+        for (int b = 32; b < 256; ++b) {
+            const char16_t c = text[b].unicode();
+            out[size_t(b)] = (c == 0x7F || (c >= 0x80 && c < 0xA0)) ? 0 : c;
+        }
+        return out;
+    }();
+    return chars;
+}
+
+// The bytes a glyph stands for.
+const std::array<bool, 256> &drawable() {
+    static const std::array<bool, 256> shown = [] {
+        std::array<bool, 256> out{};
+        for (size_t b = 0; b < 256; ++b) out[b] = codePage()[b] != 0;
+        return out;
+    }();
+    return shown;
+}
+
+// ---------------------------------------------------------------------------
+
+}  // namespace
+
+struct PdfFile::Impl {
+    // A font face as it is embedded: the widths and glyphs of the code page's
+    // bytes, and which bytes the file shows.
+    struct Face {
+        int number = 0;  // the resource /F<number>
+        QRawFont raw;    // at its design size: advances in font units
+        bool embedded = false;
+        double unitsPerEm = 1000;
+        double ascent = 0, descent = 0;   // as the printer measures lines, thousandths of an em
+        std::array<double, 256> width{};  // thousandths of an em
+        std::array<quint32, 256> glyph{};
+        std::array<bool, 256> used{};
+        bool boldFace = false, italicFace = false;
+    };
+
+    // A font of the job's table as it is drawn.
+    struct JobFont {
+        Face *face = nullptr;
+        int pixels = 1000;        // its size in the printer's dots, as the layout measured it
+        double ascent = 0;        // dots from the top of a line to its baseline
+        double tabStop = 0;       // dots between tab stops
+        bool emboldened = false;  // bold asked of a face that has no bold of its own
+        bool slanted = false;     // italic asked of a face that has no slant of its own
+    };
+
+    int fd = -1;
+    QString error;
+    long long written = 0;                                    // bytes handed to the file
+    std::string out;                                          // bytes not yet handed to it
+    std::vector<long long> offsets;                           // of each object, by number; [0] unused
+    std::vector<int> pages;                                   // the page objects
+    double sheetWidth = 612, sheetHeight = 792, margin = 18;  // points
+
+    std::vector<std::unique_ptr<Face>> faces;
+    QHash<QByteArray, Face *> faceByFile;
+    std::vector<JobFont> jobFonts;
+    bool needsOpenType = false;
+
+    std::string content;
+    std::vector<char> quoted;  // a piece of text as a PDF string
+    size_t quotedSize = 0;     // 0 when nothing of it prints
+
+    int newObject() {
+        offsets.push_back(0);
+        return static_cast<int>(offsets.size()) - 1;
+    }
+    void beginObject(int object) {
+        offsets[size_t(object)] = written + static_cast<long long>(out.size());
+        putInt(out, object);
+        out.append(" 0 obj\n");
+    }
+    void endObject() { out.append("endobj\n"); }
+
+    bool fail(const QString &why) {
+        if (error.isEmpty()) error = why;
+        return false;
+    }
+
+    bool flush() {
+        const char *at = out.data();
+        size_t left = out.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, at, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return fail(QString::fromLocal8Bit(std::strerror(errno)));
+            }
+            at += n;
+            left -= static_cast<size_t>(n);
+            written += n;
+        }
+        out.clear();
+        return true;
+    }
+
+    // A stream object holding `data`; `extra` goes into its dictionary.
+    void putStream(int object, std::string_view data, std::string_view extra = {}) {
+        beginObject(object);
+        out.append("<< /Length ");
+        putInt(out, static_cast<long long>(data.size()));
+        out.append(extra);
+        out.append(" >>\nstream\n");
+        out.append(data);
+        out.append("\nendstream\n");
+        endObject();
+    }
+
+    // A stream object holding `data` deflated.
+    bool putPackedStream(int object, std::string_view data, std::string extra) {
+        uLongf size = compressBound(static_cast<uLong>(data.size()));
+        std::string packed(size, '\0');
+        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
+                      static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+            return fail(QStringLiteral("Out of memory."));
+        packed.resize(size);
+        putStream(object, packed, " /Filter /FlateDecode" + extra);
+        return true;
+    }
+
+    Face *faceFor(const QFont &font) {
+        QRawFont raw = QRawFont::fromFont(font);
+        // The face's file is known by its header, which holds its checksum and dates.
+        const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
+        const QByteArray key =
+            raw.isValid() ? raw.familyName().toUtf8() + '\0' + head : QByteArray("\1") + font.family().toUtf8();
+        if (Face *known = faceByFile.value(key)) return known;
+        auto face = std::make_unique<Face>();
+        face->number = static_cast<int>(faces.size()) + 1;
+        const QFontMetricsF measured(font);
+        face->ascent = measured.ascent() * 1000 / font.pixelSize();
+        face->descent = measured.descent() * 1000 / font.pixelSize();
+        const std::array<char16_t, 256> &chars = codePage();
+        if (raw.isValid() && head.size() >= 54 && raw.unitsPerEm() > 0) {
+            face->embedded = true;
+            face->unitsPerEm = raw.unitsPerEm();
+            raw.setPixelSize(face->unitsPerEm);
+            face->raw = raw;
+            const unsigned macStyle = u16(head, 44);
+            const QByteArray os2 = raw.fontTable("OS/2");
+            face->boldFace = (macStyle & 1) || (os2.size() >= 6 && u16(os2, 4) >= 600);
+            face->italicFace = (macStyle & 2) || s16(raw.fontTable("post"), 4) != 0;
+            for (int b = 32; b < 256; ++b) {
+                const QChar c(chars[size_t(b)]);
+                if (c.isNull()) continue;
+                quint32 glyph = 0;
+                int n = 1;
+                if (!raw.glyphIndexesForChars(&c, 1, &glyph, &n) || n != 1) glyph = 0;
+                QPointF advance;
+                raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+                face->glyph[size_t(b)] = glyph;
+                face->width[size_t(b)] = advance.x() * 1000.0 / face->unitsPerEm;
+            }
+        } else {
+            // No file to embed: the viewer's own sans serif face, at the widths
+            // Qt measures.
+            QFont design(font);
+            design.setPixelSize(1000);
+            const QFontMetricsF metrics(design);
+            for (int b = 32; b < 256; ++b)
+                if (chars[size_t(b)]) face->width[size_t(b)] = metrics.horizontalAdvance(QChar(chars[size_t(b)]));
+            face->boldFace = font.bold();
+            face->italicFace = font.italic();
+        }
+        Face *made = face.get();
+        faces.push_back(std::move(face));
+        faceByFile.insert(key, made);
+        return made;
+    }
+
+    JobFont &jobFont(size_t index, const std::vector<PrintFont> &fonts) {
+        // The job's font table only grows: each font is resolved once, when first drawn.
+        while (jobFonts.size() <= index) {
+            const PrintFont &f = fonts[jobFonts.size()];
+            const QFont font = MakePrintFont(f.name, f.size, f.bold, f.italic);
+            const QFontMetricsF metrics(font);
+            JobFont made;
+            made.face = faceFor(font);
+            made.pixels = font.pixelSize();
+            made.ascent = metrics.ascent();
+            made.tabStop = TabStopDistance(metrics);
+            made.emboldened = f.bold && !made.face->boldFace;
+            made.slanted = f.italic && !made.face->italicFace;
+            jobFonts.push_back(made);
+        }
+        return jobFonts[index];
+    }
+
+    // The bytes of a text without tabs, as a PDF string's characters, into
+    // `quoted` (the face's bytes marked used); its width in thousandths of an em.
+    double encode(QStringView piece, Face &face) {
+        const std::array<bool, 256> &shown = drawable();
+        // Each byte escaped at most once, and the string's parentheses.
+        const size_t room = 2 * static_cast<size_t>(piece.size()) + 2;
+        if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
+        char *at = quoted.data();
+        double width = 0;
+        auto take = [&](unsigned b) {
+            if (!shown[b]) return;
+            if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
+            *at++ = static_cast<char>(b);
+            face.used[b] = true;
+            width += face.width[b];
+        };
+        *at++ = '(';
+        bool plain = true;
+        for (const QChar c : piece) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            for (const QChar c : piece) take(c.unicode());
+        } else {
+            // A character the code page lacks prints as its closest letter, else "?".
+            const QByteArray encoded = cp1252::encodeClosest(piece);
+            for (const char b : encoded) take(uchar(b));
+        }
+        quotedSize = at == quoted.data() + 1 ? 0 : static_cast<size_t>(at - quoted.data()) + 1;
+        *at = ')';
+        return width;
+    }
+
+    bool page(const PrintedPage &printed, const std::vector<PrintFont> &fonts) {
+        const bool landscape = printed.orientation == vbPRORLandscape;
+        const double width = landscape ? sheetHeight : sheetWidth;
+        const double height = landscape ? sheetWidth : sheetHeight;
+        const double top = height - margin;
+        std::string &c = content;
+        c.clear();
+        // Lines end square, as a pen's ends do on the screen.
+        c.append("2 J\n");
+        int face = -1, pixels = -1, fill = 0, stroke = 0, mode = 0;
+        double penWidth = -1;  // of lines, and of the outlines of texts drawn bold
+        for (const Mark &mark : printed.marks) {
+            if (mark.kind == Mark::Line) {
+                const LineItem &line = mark.line;
+                if (line.color != stroke) {
+                    putColor(c, line.color, "RG");
+                    stroke = line.color;
+                }
+                const double w = line.width * kPointsPerInch;
+                if (w != penWidth) {
+                    putNum(c, w);
+                    c.append(" w\n");
+                    penWidth = w;
+                }
+                putNum(c, margin + line.x1 * kPointsPerInch);
+                c.push_back(' ');
+                putNum(c, top - line.y1 * kPointsPerInch);
+                c.append(" m ");
+                putNum(c, margin + line.x2 * kPointsPerInch);
+                c.push_back(' ');
+                putNum(c, top - line.y2 * kPointsPerInch);
+                c.append(" l S\n");
+                continue;
+            }
+            if (mark.length == 0 || mark.font >= fonts.size()) continue;
+            JobFont &font = jobFont(mark.font, fonts);
+            const QStringView text = printed.textOf(mark);
+            const double size = font.pixels / kDotsPerPoint;
+            const double perThousandth = font.pixels / 1000.0;  // dots
+            // Each piece between tabs from where the one before ended; a tab moves
+            // on to the printer's next tab stop, as the layout measured it.
+            const double left = mark.x * kFontDotsPerInch;
+            const double baseline = top - (mark.y * kFontDotsPerInch + font.ascent) / kDotsPerPoint;
+            double x = left, lineStart = 0;
+            bool open = false;
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype tab = text.indexOf(u'\t', from);
+                const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
+                quotedSize = 0;
+                const double advance = piece.isEmpty() ? 0 : encode(piece, *font.face) * perThousandth;
+                if (quotedSize > 0) {
+                    if (!open) {
+                        if (mark.line.color != fill) {
+                            putColor(c, mark.line.color, "rg");
+                            fill = mark.line.color;
+                        }
+                        if (font.face->number != face || font.pixels != pixels) {
+                            c.append("/F");
+                            putInt(c, font.face->number);
+                            c.push_back(' ');
+                            putNum(c, size);
+                            c.append(" Tf\n");
+                            face = font.face->number;
+                            pixels = font.pixels;
+                        }
+                        const int wanted = font.emboldened ? 2 : 0;
+                        if (wanted != mode) {
+                            if (wanted) {
+                                // A face drawn bold by outlining its glyphs in the text's colour.
+                                if (mark.line.color != stroke) {
+                                    putColor(c, mark.line.color, "RG");
+                                    stroke = mark.line.color;
+                                }
+                                const double w = size / 30;
+                                if (w != penWidth) {
+                                    putNum(c, w);
+                                    c.append(" w\n");
+                                    penWidth = w;
+                                }
+                            }
+                            putInt(c, wanted);
+                            c.append(" Tr\n");
+                            mode = wanted;
+                        }
+                        c.append("BT ");
+                        if (font.slanted) {
+                            c.append("1 0 0.21 1 ");
+                            putNum(c, margin + x / kDotsPerPoint);
+                            c.push_back(' ');
+                            putNum(c, baseline);
+                            c.append(" Tm ");
+                        } else {
+                            putNum(c, margin + x / kDotsPerPoint);
+                            c.push_back(' ');
+                            putNum(c, baseline);
+                            c.append(" Td ");
+                        }
+                        lineStart = x;
+                        open = true;
+                    } else {
+                        putNum(c, (x - lineStart) / kDotsPerPoint);
+                        c.append(" 0 Td ");
+                        lineStart = x;
+                    }
+                    c.append(quoted.data(), quotedSize);
+                    c.append("Tj ");
+                }
+                x += advance;
+                if (tab < 0) break;
+                if (font.tabStop > 0) x = NextTabStop(x, font.tabStop);
+                from = tab + 1;
+            }
+            if (open) c.append("ET\n");
+        }
+
+        // The page's content is left as it is: compressing it would cost more
+        // than everything else the page takes, and it is plain text and numbers,
+        // a few kilobytes a page.
+        const int stream = newObject(), pageObject = newObject();
+        putStream(stream, c);
+        beginObject(pageObject);
+        out.append("<< /Type /Page /Parent ");
+        putRef(out, kPageTree);
+        out.append(" /MediaBox [0 0 ");
+        putNum(out, width);
+        out.push_back(' ');
+        putNum(out, height);
+        out.append("] /Resources ");
+        putRef(out, kResources);
+        out.append(" /Contents ");
+        putRef(out, stream);
+        out.append(" >>\n");
+        endObject();
+        pages.push_back(pageObject);
+        // The page goes on to the disk, not into a buffer.
+        return flush();
+    }
+
+    // The glyphs the file shows, and the glyphs they are made of.
+    static std::vector<bool> glyphsShown(const Face &face, const QByteArray &glyf, const std::vector<quint32> &loca) {
+        const size_t count = loca.size() - 1;
+        std::vector<bool> keep(count, false);
+        std::vector<quint32> todo{0};  // the glyph of a missing character is always there
+        for (int b = 0; b < 256; ++b)
+            if (face.used[size_t(b)]) todo.push_back(face.glyph[size_t(b)]);
+        while (!todo.empty()) {
+            const quint32 g = todo.back();
+            todo.pop_back();
+            if (g >= count || keep[g]) continue;
+            keep[g] = true;
+            qsizetype at = loca[g];
+            const qsizetype end = loca[g + 1];
+            if (end - at < 10 || s16(glyf, at) >= 0) continue;
+            // A composite glyph: each of its parts.
+            at += 10;
+            for (;;) {
+                if (at + 4 > end) break;
+                const unsigned flags = u16(glyf, at);
+                todo.push_back(u16(glyf, at + 2));
+                at += 4 + ((flags & 0x0001) ? 4 : 2);
+                if (flags & 0x0008)
+                    at += 2;
+                else if (flags & 0x0040)
+                    at += 4;
+                else if (flags & 0x0080)
+                    at += 8;
+                if (!(flags & 0x0020)) break;
+            }
+        }
+        return keep;
+    }
+
+    // A glyph's outline from `glyf`, without the instructions that fit it to a
+    // screen's pixels: readers of PDF draw outlines as they are, and the
+    // instructions are most of a glyph's bytes. The font's names and Windows
+    // metrics are left out too: the font dictionary gives them.
+    static void appendOutline(std::string &out, const QByteArray &glyf, quint32 from, quint32 to) {
+        const size_t start = out.size();
+        out.append(glyf.constData() + from, to - from);
+        const qsizetype length = qsizetype(to - from);
+        if (length < 10) return;
+        const QByteArray g = glyf.mid(from, length);
+        const int contours = s16(g, 0);
+        if (contours >= 0) {
+            const qsizetype at = 10 + 2 * qsizetype(contours);
+            const unsigned instructions = u16(g, at);
+            if (at + 2 + qsizetype(instructions) > length) return;
+            out.resize(start + size_t(at));
+            put16(out, 0);
+            out.append(g.constData() + at + 2 + instructions, size_t(length - at - 2 - instructions));
+            return;
+        }
+        // A composite glyph: its instructions follow the last part.
+        qsizetype at = 10;
+        for (;;) {
+            if (at + 4 > length) return;
+            const unsigned flags = u16(g, at);
+            qsizetype next = at + 4 + ((flags & 0x0001) ? 4 : 2);
+            if (flags & 0x0008)
+                next += 2;
+            else if (flags & 0x0040)
+                next += 4;
+            else if (flags & 0x0080)
+                next += 8;
+            if (next > length) return;
+            if (!(flags & 0x0020)) {
+                set16(out, start + size_t(at), flags & ~0x0100u);
+                out.resize(start + size_t(next));
+                return;
+            }
+            at = next;
+        }
+    }
+
+    // The face's file holding only the glyphs the file shows (the others are
+    // left empty, so glyph numbers stay as they are), with a character map of
+    // the characters shown. Empty when the face is not a TrueType file.
+    static std::string trueTypeSubset(const Face &face) {
+        const QRawFont &raw = face.raw;
+        const QByteArray glyf = raw.fontTable("glyf"), loca = raw.fontTable("loca"), head = raw.fontTable("head"),
+                         maxp = raw.fontTable("maxp");
+        if (glyf.isEmpty() || loca.isEmpty() || head.size() < 54 || maxp.size() < 6) return {};
+        const unsigned count = u16(maxp, 4);
+        const bool longOffsets = s16(head, 50) != 0;
+        std::vector<quint32> offsets(count + 1);
+        for (unsigned g = 0; g <= count; ++g) {
+            offsets[g] = longOffsets ? u32(loca, qsizetype(g) * 4) : u16(loca, qsizetype(g) * 2) * 2u;
+            if (offsets[g] > quint32(glyf.size()) || (g > 0 && offsets[g] < offsets[g - 1])) return {};
+        }
+        const std::vector<bool> keep = glyphsShown(face, glyf, offsets);
+        // The glyphs after the last one shown are left out altogether, with
+        // their metrics: a text's glyphs are mostly among a font's first.
+        unsigned kept = 1;
+        for (unsigned g = 0; g < count; ++g)
+            if (keep[g]) kept = g + 1;
+        std::string newGlyf, newLoca;
+        for (unsigned g = 0; g < kept; ++g) {
+            put32(newLoca, static_cast<quint32>(newGlyf.size()));
+            if (!keep[g]) continue;
+            appendOutline(newGlyf, glyf, offsets[g], offsets[g + 1]);
+            newGlyf.resize((newGlyf.size() + 3) & ~size_t(3), '\0');
+        }
+        put32(newLoca, static_cast<quint32>(newGlyf.size()));
+        std::string newHead = bytes(head);
+        set16(newHead, 8, 0);  // the whole file's checksum: not kept
+        set16(newHead, 10, 0);
+        set16(newHead, 50, 1);  // long glyph offsets
+
+        // The characters shown, each to its glyph, for Windows' Unicode map.
+        std::vector<std::pair<unsigned, unsigned>> map;
+        for (int b = 32; b < 256; ++b)
+            if (face.used[size_t(b)]) map.emplace_back(codePage()[size_t(b)], face.glyph[size_t(b)]);
+        std::sort(map.begin(), map.end());
+        map.emplace_back(0xFFFF, 0);
+        const auto segments = static_cast<unsigned>(map.size());
+        unsigned power = 1, log2 = 0;
+        while (power * 2 <= segments) {
+            power *= 2;
+            ++log2;
+        }
+        std::string cmap;
+        put16(cmap, 0);
+        put16(cmap, 1);
+        put16(cmap, 3);
+        put16(cmap, 1);
+        put32(cmap, 12);
+        put16(cmap, 4);
+        put16(cmap, 16 + 8 * segments);
+        put16(cmap, 0);
+        put16(cmap, segments * 2);
+        put16(cmap, power * 2);
+        put16(cmap, log2);
+        put16(cmap, segments * 2 - power * 2);
+        for (const auto &m : map) put16(cmap, m.first);
+        put16(cmap, 0);
+        for (const auto &m : map) put16(cmap, m.first);
+        for (const auto &m : map) put16(cmap, m.first == 0xFFFF ? 1 : (m.second - m.first) & 0xFFFF);
+        for (size_t i = 0; i < map.size(); ++i) put16(cmap, 0);
+
+        // The table of glyph names is not needed: only its header is kept.
+        std::string post = bytes(raw.fontTable("post").left(32));
+        post.resize(32, '\0');
+        set16(post, 0, 3);
+        set16(post, 2, 0);
+
+        std::vector<std::pair<std::string, std::string>> tables = {
+            {"glyf", newGlyf}, {"loca", newLoca}, {"head", newHead}, {"cmap", cmap}, {"post", post},
+        };
+        std::string newMaxp = bytes(maxp);
+        set16(newMaxp, 4, kept);
+        std::string newHhea = bytes(raw.fontTable("hhea")), newHmtx = bytes(raw.fontTable("hmtx"));
+        if (newHhea.size() < 36) return {};
+        // Full metrics for the first glyphs, then left side bearings alone.
+        const unsigned metrics = std::min(u16(raw.fontTable("hhea"), 34), kept);
+        set16(newHhea, 34, metrics);
+        const size_t hmtxSize = size_t(metrics) * 4 + size_t(kept - metrics) * 2;
+        if (newHmtx.size() < hmtxSize) return {};
+        newHmtx.resize(hmtxSize);
+        tables.emplace_back("maxp", newMaxp);
+        tables.emplace_back("hhea", newHhea);
+        tables.emplace_back("hmtx", newHmtx);
+        return sfnt(0x00010000, std::move(tables));
+    }
+
+    // A face whose outlines are not TrueType: its whole file, as an OpenType font.
+    static std::string openType(const QRawFont &raw) {
+        std::vector<std::pair<std::string, std::string>> tables;
+        for (const char *tag : {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
+            const QByteArray table = raw.fontTable(tag);
+            if (!table.isEmpty()) tables.emplace_back(tag, bytes(table));
+        }
+        if (tables.empty() || tables.front().first != "CFF ") return {};
+        return sfnt(0x4F54544F, std::move(tables));  // "OTTO"
+    }
+
+    // The PostScript name the face's file gives itself.
+    static QString postScriptName(const QRawFont &raw) {
+        const QByteArray name = raw.fontTable("name");
+        const unsigned count = u16(name, 2), strings = u16(name, 4);
+        QString mac;
+        for (unsigned i = 0; i < count; ++i) {
+            const qsizetype record = 6 + qsizetype(i) * 12;
+            if (u16(name, record + 6) != 6) continue;
+            const unsigned platform = u16(name, record), length = u16(name, record + 8);
+            const qsizetype at = strings + u16(name, record + 10);
+            if (at + length > name.size()) continue;
+            if (platform == 3) {
+                QString text;
+                for (unsigned k = 0; k + 1 < length; k += 2) text += QChar(char16_t(u16(name, at + k)));
+                return text;
+            }
+            if (platform == 1) mac = QString::fromLatin1(name.constData() + at, length);
+        }
+        if (!mac.isEmpty()) return mac;
+        return raw.familyName() + QLatin1Char('-') + raw.styleName();
+    }
+
+    bool putFace(const Face &face, int fontObject) {
+        std::string baseName = "Helvetica";
+        if (face.embedded) {
+            // A subset is named for the file it stands in: a tag of six capitals.
+            const int n = face.number - 1;
+            baseName = std::string("DORV") + char('A' + n / 26 % 26) + char('A' + n % 26) + '+' +
+                       pdfName(postScriptName(face.raw));
+        }
+        std::string file;
+        bool trueType = false;
+        if (face.embedded) {
+            file = trueTypeSubset(face);
+            trueType = !file.empty();
+            if (!trueType) file = openType(face.raw);
+        }
+        const int descriptor = file.empty() ? 0 : newObject();
+        const int fileObject = file.empty() ? 0 : newObject();
+
+        beginObject(fontObject);
+        // Outlines in the compact format make a Type 1 font of an OpenType file.
+        out.append(file.empty() || trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
+                                            : "<< /Type /Font /Subtype /Type1 /BaseFont /");
+        out.append(baseName);
+        out.append(" /FirstChar 32 /LastChar 255 /Widths [");
+        for (int b = 32; b < 256; ++b) {
+            if (b > 32) out.push_back(b % 16 == 0 ? '\n' : ' ');
+            putNum(out, face.width[size_t(b)]);
+        }
+        out.append("] /Encoding /WinAnsiEncoding");
+        if (descriptor) {
+            out.append(" /FontDescriptor ");
+            putRef(out, descriptor);
+        }
+        out.append(" >>\n");
+        endObject();
+        if (!descriptor) return true;
+
+        const QRawFont &raw = face.raw;
+        const QByteArray head = raw.fontTable("head"), post = raw.fontTable("post");
+        const double unit = 1000.0 / face.unitsPerEm;
+        int flags = 32;  // not symbolic: the code page's characters
+        if (u32(post, 12) != 0) flags |= 1;
+        if (face.italicFace) flags |= 64;
+        beginObject(descriptor);
+        out.append("<< /Type /FontDescriptor /FontName /");
+        out.append(baseName);
+        out.append(" /Flags ");
+        putInt(out, flags);
+        out.append(" /FontBBox [");
+        for (int i = 0; i < 4; ++i) {
+            if (i) out.push_back(' ');
+            putNum(out, std::round(s16(head, 36 + 2 * i) * unit));
+        }
+        out.append("] /ItalicAngle ");
+        putNum(out, static_cast<qint32>(u32(post, 4)) / 65536.0);
+        out.append(" /Ascent ");
+        putNum(out, std::round(face.ascent));
+        out.append(" /Descent ");
+        putNum(out, -std::round(face.descent));
+        out.append(" /CapHeight ");
+        putNum(out, std::round(raw.capHeight() * unit));
+        out.append(" /StemV ");
+        putInt(out, face.boldFace ? 120 : 80);
+        out.append(trueType ? " /FontFile2 " : " /FontFile3 ");
+        putRef(out, fileObject);
+        out.append(" >>\n");
+        endObject();
+
+        std::string extra;
+        if (trueType) {
+            extra = " /Length1 ";
+            putInt(extra, static_cast<long long>(file.size()));
+        } else {
+            extra = " /Subtype /OpenType";
+            needsOpenType = true;
+        }
+        return putPackedStream(fileObject, file, extra);
+    }
+
+    bool finish() {
+        std::vector<int> fontObjects;
+        for (const auto &face : faces) {
+            fontObjects.push_back(newObject());
+            if (!putFace(*face, fontObjects.back()) || !flush()) return false;
+        }
+        beginObject(kResources);
+        out.append("<< /ProcSet [/PDF /Text] /Font <<");
+        for (size_t i = 0; i < faces.size(); ++i) {
+            out.append(" /F");
+            putInt(out, faces[i]->number);
+            out.push_back(' ');
+            putRef(out, fontObjects[i]);
+        }
+        out.append(" >> >>\n");
+        endObject();
+
+        beginObject(kPageTree);
+        out.append("<< /Type /Pages /Count ");
+        putInt(out, static_cast<long long>(pages.size()));
+        out.append(" /Kids [");
+        for (size_t i = 0; i < pages.size(); ++i) {
+            out.push_back(i % 10 == 0 ? '\n' : ' ');
+            putRef(out, pages[i]);
+        }
+        out.append("] >>\n");
+        endObject();
+
+        beginObject(kCatalog);
+        out.append("<< /Type /Catalog /Pages ");
+        putRef(out, kPageTree);
+        // OpenType font files came with version 1.6.
+        if (needsOpenType) out.append(" /Version /1.6");
+        out.append(" >>\n");
+        endObject();
+
+        beginObject(kInfo);
+        out.append("<< /Creator (Dorvane) /Producer (Dorvane) /CreationDate (D:");
+        out.append(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss")).toStdString());
+        out.append("Z) >>\n");
+        endObject();
+
+        const long long xref = written + static_cast<long long>(out.size());
+        out.append("xref\n0 ");
+        putInt(out, static_cast<long long>(offsets.size()));
+        out.append("\n0000000000 65535 f \n");
+        for (size_t i = 1; i < offsets.size(); ++i) {
+            char line[21];
+            std::snprintf(line, sizeof line, "%010lld 00000 n \n", offsets[i]);
+            out.append(line, 20);
+        }
+        out.append("trailer\n<< /Size ");
+        putInt(out, static_cast<long long>(offsets.size()));
+        out.append(" /Root ");
+        putRef(out, kCatalog);
+        out.append(" /Info ");
+        putRef(out, kInfo);
+        out.append(" >>\nstartxref\n");
+        putInt(out, xref);
+        out.append("\n%%EOF\n");
+        return flush();
+    }
+};
+
+PdfFile::PdfFile() : d_(std::make_unique<Impl>()) {}
+PdfFile::~PdfFile() = default;
+
+bool PdfFile::begin(int fd, const QPageSize &paper, double margin) {
+    d_ = std::make_unique<Impl>();
+    d_->fd = fd;
+    const QSizeF sheet = paper.size(QPageSize::Point);
+    if (!sheet.isEmpty()) {
+        d_->sheetWidth = sheet.width();
+        d_->sheetHeight = sheet.height();
+    }
+    d_->margin = margin * kPointsPerInch;
+    while (d_->offsets.size() < size_t(kFirstFree)) d_->newObject();
+    // The second line's bytes above 127 tell a reader the file is binary.
+    d_->out.append("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    return d_->flush();
+}
+
+bool PdfFile::page(const PrintedPage &page, const std::vector<PrintFont> &fonts) {
+    return d_->error.isEmpty() && d_->page(page, fonts);
+}
+
+bool PdfFile::finish() {
+    return d_->error.isEmpty() && d_->finish();
+}
+
+QString PdfFile::error() const {
+    return d_->error;
+}
+
+}  // namespace printer

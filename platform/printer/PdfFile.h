@@ -1,0 +1,44 @@
+#pragma once
+// A PDF written page by page as a job's pages are finished: each page's content
+// goes to the file at once (texts as PDF text in the job's fonts, lines as
+// stroked paths), and the fonts, the page tree and the cross-reference table
+// follow at the end. Texts are Windows-1252 (a character the code page lacks
+// prints as its closest letter, else "?"); each font face used is embedded once,
+// as a TrueType font holding the glyphs the file shows, with the widths the
+// printer measured with, so that every text and tab stop stands where the
+// printer laid it out. Bold or italic asked of a face that has none is drawn
+// outlined or slanted.
+#include <QPageSize>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/printer/Printer.h"
+
+namespace printer {
+
+class PdfFile {
+public:
+    PdfFile();
+    ~PdfFile();
+    PdfFile(const PdfFile &) = delete;
+    PdfFile &operator=(const PdfFile &) = delete;
+
+    // Starts the file on the open descriptor `fd`, which stays the caller's:
+    // sheets of `paper`, the printable area `margin` inches in from each edge.
+    // False when the file cannot be written; error() tells why.
+    bool begin(int fd, const QPageSize &paper, double margin);
+    // Writes the next page, turned as the page says; its texts name fonts of
+    // `fonts`, the job's table, which only grows.
+    bool page(const PrintedPage &page, const std::vector<PrintFont> &fonts);
+    // Writes the fonts, the page tree and the cross-reference table.
+    bool finish();
+    // Why the file could not be written, in words for a person.
+    QString error() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+}  // namespace printer

@@ -1,0 +1,7 @@
+#include "platform/printer/PrinterLog.h"
+
+namespace printer {
+
+Q_LOGGING_CATEGORY(lcPrinter, "dorvane.printer", QtCriticalMsg)
+
+}  // namespace printer

@@ -1,0 +1,229 @@
+// The modem's failures leave a trace in the log ("dorvane.telephony", and the
+// port's own in "dorvane.serial"): dials that fail or are refused, a caller-ID
+// set-up without an answer, a phone log that cannot be written, and the caller-ID
+// line's lost device and its tries to listen again. Off unless the rules turn
+// them on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "platform/serial/SerialPort.h"
+#include "telephony/DialerPane.h"
+#include "telephony/TelephonyLine.h"
+#include "telephony/rules/PhoneLog.h"
+#include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/LogCapture.h"
+#include "tests/testsupport/PtyModem.h"
+
+using harness::CalendarHarness;
+using testsupport::LogCapture;
+using testsupport::PtyModem;
+
+namespace {
+
+const QString kTelephony = QStringLiteral("dorvane.telephony");
+const QString kSerial = QStringLiteral("dorvane.serial");
+
+// The provocations of the table below reach into the fixture.
+class TelephonyLog : public ::testing::Test {
+public:
+    void SetUp() override {
+        CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM1"));
+        previousWait = telephony::SetModemWait([this](int) {
+            if (onWait) onWait();
+        });
+        w = &h.start();
+        w->Picture1_Click(2);
+    }
+    void TearDown() override { telephony::SetModemWait(previousWait); }
+
+    // A fresh modem on COM1.
+    PtyModem &newModem() {
+        modem = std::make_unique<PtyModem>();
+        EXPECT_TRUE(modem->ok());
+        CalendarHarness::set(QStringLiteral("ComDevice1"), modem->slavePath());
+        return *modem;
+    }
+    void send(const QString &number) {
+        boxesBefore = h.boxes.shown().size();
+        w->Label16->setText(number);
+        QTest::mouseClick(w->Command24, Qt::LeftButton);
+    }
+    // Runs events until the last send has shown `count` boxes.
+    void waitForBoxes(size_t count) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() >= boxesBefore + count; }, 10000));
+    }
+
+    CalendarHarness h;
+    Calendar *w = nullptr;
+    std::unique_ptr<PtyModem> modem;
+    telephony::ModemWait previousWait;
+    std::function<void()> onWait;
+    size_t boxesBefore = 0;
+};
+
+// One way the modem's work fails, what provokes it (it returns a text the line
+// names, or ""), and the line it leaves.
+struct FailurePath {
+    const char *name;
+    QString category;
+    QtMsgType type;
+    const char *text;
+    std::function<QString(TelephonyLog &)> provoke;
+};
+
+}  // namespace
+
+TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
+    const FailurePath paths[] = {
+        {"a dial on a port that cannot be opened", kTelephony, QtWarningMsg,
+         "could not dial: the port could not be opened",
+         [](TelephonyLog &t) {
+             const QString device = t.h.home.root() + QStringLiteral("/no-such-tty");
+             CalendarHarness::set(QStringLiteral("ComDevice1"), device);
+             t.h.boxes.answer(dialogs::vbOK);
+             t.send(QStringLiteral("5550100"));
+             t.waitForBoxes(1);
+             return device;
+         }},
+        {"a caller-ID set-up on a port that cannot be opened, as the port saw it", kSerial, QtWarningMsg,
+         "could not open",
+         [](TelephonyLog &t) {
+             const QString device = t.h.home.root() + QStringLiteral("/unplugged-tty");
+             CalendarHarness::set(QStringLiteral("ComDevice1"), device);
+             CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+             t.h.boxes.answer(dialogs::vbOK);
+             t.w->InitCallerID();
+             CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("OFF"));
+             return device;
+         }},
+        {"a modem that vanishes as it is dialled", kTelephony, QtWarningMsg, "the modem on COM1 was lost",
+         [](TelephonyLog &t) {
+             PtyModem &modem = t.newModem();
+             const QString device = modem.slavePath();
+             t.onWait = [&modem] { modem.vanish(); };
+             t.h.boxes.answer(dialogs::vbOK);
+             t.send(QStringLiteral("5550100"));
+             t.waitForBoxes(1);
+             t.onWait = nullptr;
+             return device;
+         }},
+        {"a modem option that would split a command", kTelephony, QtWarningMsg,
+         "did not dial: the option ComInit holds a control character",
+         [](TelephonyLog &t) {
+             t.newModem();
+             CalendarHarness::set(QStringLiteral("ComInit"), QStringLiteral("ATZ\rATDT900"));
+             t.h.boxes.answer(dialogs::vbOK);
+             t.send(QStringLiteral("5550100"));
+             t.waitForBoxes(1);
+             CalendarHarness::set(QStringLiteral("ComInit"), QString());
+             return QString();
+         }},
+        {"a number no modem can dial", kTelephony, QtInfoMsg, "holds characters a modem cannot dial",
+         [](TelephonyLog &t) {
+             t.newModem();
+             t.h.boxes.answer(dialogs::vbOK);
+             t.send(QStringLiteral("555;0100"));
+             t.waitForBoxes(1);
+             return QStringLiteral("555;0100");
+         }},
+        {"a caller-ID set-up the modem does not answer", kTelephony, QtWarningMsg,
+         "caller ID initialisation on COM1 was not answered with OK",
+         [](TelephonyLog &t) {
+             PtyModem &modem = t.newModem();
+             CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+             t.onWait = [&modem] {
+                 modem.write("\r\nERROR\r\n");
+                 modem.waitForSlaveInput(9);
+             };
+             t.h.boxes.answer(dialogs::vbOK);
+             t.w->InitCallerID();
+             t.onWait = nullptr;
+             CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("OFF"));
+             return QStringLiteral("ERROR");
+         }},
+        {"a phone log that cannot be written", kTelephony, QtWarningMsg, "could not be written",
+         [](TelephonyLog &t) {
+             t.newModem();
+             CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
+             // A folder stands where the log should be.
+             EXPECT_TRUE(QDir().mkpath(telephony::PhoneLogFile()));
+             t.h.boxes.answer(dialogs::vbOK);
+             t.send(QStringLiteral("5550100"));
+             t.waitForBoxes(1);
+             EXPECT_TRUE(QDir().rmdir(telephony::PhoneLogFile()));
+             CalendarHarness::set(QStringLiteral("LogPhone"), QString());
+             return telephony::PhoneLogFile();
+         }},
+    };
+    for (const FailurePath &p : paths) {
+        SCOPED_TRACE(p.name);
+        size_t told = h.boxes.shown().size();
+        {
+            LogCapture on{QStringLiteral("dorvane.*=true")};
+            const QString names = p.provoke(*this);
+            EXPECT_EQ(h.boxes.shown().size(), ++told) << "the user is told as before";
+            EXPECT_TRUE(on.has(p.type, p.category, QString::fromLatin1(p.text))) << on.all();
+            if (!names.isEmpty()) EXPECT_TRUE(on.has(p.category, names)) << names.toStdString() << "\n" << on.all();
+        }
+        for (const QString &rules : {QString(), QStringLiteral("dorvane.*=true\n") + p.category + QStringLiteral("=false")}) {
+            SCOPED_TRACE(rules.toStdString());
+            LogCapture off{rules};
+            p.provoke(*this);
+            EXPECT_EQ(h.boxes.shown().size(), ++told);
+            EXPECT_FALSE(off.has(p.category, QString())) << off.all();
+        }
+    }
+}
+
+// The caller-ID line: a device it cannot open, its tries, and its listening
+// again; a device lost while it listens.
+TEST_F(TelephonyLog, TheCallerIdLineLogsEachTryAndItsReturn) {
+    for (const bool logged : {true, false}) {
+        SCOPED_TRACE(logged ? "turned on" : "off");
+        LogCapture log{logged ? QStringLiteral("dorvane.telephony=true") : QString()};
+        const QString missing = h.home.root() + QStringLiteral("/unplugged");
+        CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM4"));
+        CalendarHarness::set(QStringLiteral("ComDevice4"), missing);
+        telephony::TelephonyLine line;
+        line.reopenTimer()->setInterval(10);
+        int tries = 0;
+        QObject::connect(line.reopenTimer(), &QTimer::timeout, [&] { ++tries; });
+        h.boxes.answer(dialogs::vbOK);
+        const size_t told = h.boxes.shown().size();
+        line.setDeviceActive(true);
+        EXPECT_FALSE(line.Listening());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 2 && h.boxes.shown().size() == told + 1; }, 10000));
+
+        PtyModem back;
+        CalendarHarness::set(QStringLiteral("ComDevice4"), back.slavePath());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return line.Listening(); }, 10000));
+        EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
+
+        h.boxes.answer(dialogs::vbOK);
+        back.vanish();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == told + 2; }, 10000));
+        line.setDeviceActive(false);
+
+        if (!logged) {
+            EXPECT_TRUE(log.lines.empty()) << log.all();
+            continue;
+        }
+        EXPECT_TRUE(log.has(QtWarningMsg, kTelephony, QStringLiteral("caller ID cannot listen for calls"))) << log.all();
+        EXPECT_TRUE(log.has(kTelephony, missing)) << log.all();
+        EXPECT_TRUE(log.has(QtInfoMsg, kTelephony, QStringLiteral("caller ID could not open ") + missing + " again"))
+            << log.all();
+        EXPECT_TRUE(log.has(QtInfoMsg, kTelephony, QStringLiteral("caller ID listens again on ") + back.slavePath()))
+            << log.all();
+        EXPECT_TRUE(log.has(QtInfoMsg, kTelephony, QStringLiteral("caller ID lost its device ") + back.slavePath()))
+            << log.all();
+        EXPECT_TRUE(log.has(QtWarningMsg, kTelephony, QStringLiteral("the modem on COM4 was lost"))) << log.all();
+        EXPECT_TRUE(log.has(kTelephony, QStringLiteral("caller ID tries the port again"))) << log.all();
+    }
+}
