@@ -126,21 +126,28 @@ void set16(std::string &data, size_t at, unsigned v) {
     data[at + 1] = static_cast<char>(v & 0xFF);
 }
 
-// A font file put together from its tables, sorted by tag as the format asks.
-std::string sfnt(quint32 version, std::vector<std::pair<std::string, std::string>> tables) {
-    std::sort(tables.begin(), tables.end());
-    const auto count = static_cast<unsigned>(tables.size());
+// The fields a font's sorted tables start with so that a reader can search
+// them: the range searched (the greatest power of two not above `count`, times
+// the size of an entry), that power's exponent, and the entries past the range.
+void putSearchFields(std::string &out, unsigned count, unsigned entrySize) {
     unsigned power = 1, log2 = 0;
     while (power * 2 <= count) {
         power *= 2;
         ++log2;
     }
+    put16(out, power * entrySize);
+    put16(out, log2);
+    put16(out, (count - power) * entrySize);
+}
+
+// A font file put together from its tables, sorted by tag as the format asks.
+std::string sfnt(quint32 version, std::vector<std::pair<std::string, std::string>> tables) {
+    std::sort(tables.begin(), tables.end());
+    const auto count = static_cast<unsigned>(tables.size());
     std::string out;
     put32(out, version);
     put16(out, count);
-    put16(out, power * 16);
-    put16(out, log2);
-    put16(out, count * 16 - power * 16);
+    putSearchFields(out, count, 16);
     size_t offset = 12 + 16 * tables.size();
     for (auto &[tag, data] : tables) {
         const size_t length = data.size();
@@ -654,11 +661,6 @@ struct PdfFile::Impl {
         std::sort(map.begin(), map.end());
         map.emplace_back(0xFFFF, 0);
         const auto segments = static_cast<unsigned>(map.size());
-        unsigned power = 1, log2 = 0;
-        while (power * 2 <= segments) {
-            power *= 2;
-            ++log2;
-        }
         std::string cmap;
         put16(cmap, 0);
         put16(cmap, 1);
@@ -669,9 +671,7 @@ struct PdfFile::Impl {
         put16(cmap, 16 + 8 * segments);
         put16(cmap, 0);
         put16(cmap, segments * 2);
-        put16(cmap, power * 2);
-        put16(cmap, log2);
-        put16(cmap, segments * 2 - power * 2);
+        putSearchFields(cmap, segments, 2);
         for (const auto &m : map) put16(cmap, m.first);
         put16(cmap, 0);
         for (const auto &m : map) put16(cmap, m.first);
