@@ -17,7 +17,7 @@ int main(int argc, char **argv) {
     const paths::SetupResult setup = paths::EnsureDataFolder();
     if (!setup.ok) dialogs::MsgBox(setup.message, dialogs::vbExclamation);
 
-    Calendar window;
+    shell::Calendar window;
     window.Form_Load();
     return app.exec();
 }

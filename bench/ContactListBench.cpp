@@ -39,7 +39,7 @@ const Home &homeWith(int entries) {
 // The real list in a window of its own at its size in the main window.
 class ListOnly : public books::ContactListView {
 public:
-    ContactListWidget list;
+    shell::ContactListWidget list;
     ListOnly() { list.resize(Vesk::TwipsRect(0, 0, 3510, 2430).size()); }
     void clearContactList() override { list.clear(); }
     void appendContactLines(const QStringList &lines) override { list.appendSorted(lines); }
@@ -89,7 +89,7 @@ BENCHMARK(BM_LoadContactList_OneTab)->Arg(30000)->Arg(300000)->Unit(benchmark::k
 void BM_ContactListShownAndPainted(benchmark::State &state) {
     homeWith(int(state.range(0)));
     TabM tab;
-    ContactListWidget &list = tab.view.list;
+    shell::ContactListWidget &list = tab.view.list;
     list.show();
     if (!QTest::qWaitForWindowExposed(&list)) state.SkipWithError("the list was never shown");
     TimeBesideRead(state, [&] {

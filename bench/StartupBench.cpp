@@ -31,8 +31,8 @@ const Home &homeWith(int appointments) {
 }
 
 // The window made and started, shown, and one turn of its event loop run.
-std::unique_ptr<Calendar> startToReady() {
-    auto window = std::make_unique<Calendar>();
+std::unique_ptr<shell::Calendar> startToReady() {
+    auto window = std::make_unique<shell::Calendar>();
     window->setProgramEnd([] {});
     window->Form_Load();
     benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
@@ -45,7 +45,7 @@ std::unique_ptr<Calendar> startToReady() {
 // Seconds from the window's making to ready, the window then taken down.
 double secondsToReady(const Home &home) {
     home.use();
-    std::unique_ptr<Calendar> window;
+    std::unique_ptr<shell::Calendar> window;
     const double took = benchbooks::Seconds([&] { window = startToReady(); });
     window.reset();
     return took;

@@ -43,8 +43,8 @@ void ZoomOpenForm(QWidget *frm) {
     CenterForm(frm);
 }
 
-frmAbout *ShowAboutBox() {
-    frmAbout *box = frmAbout::Instance();
+shell::frmAbout *ShowAboutBox() {
+    shell::frmAbout *box = shell::frmAbout::Instance();
     ZoomOpenForm(box);
     box->show();
     box->activateWindow();

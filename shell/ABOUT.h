@@ -2,7 +2,9 @@
 // Placing windows on the screen, and opening the about box with its growing
 // animation.
 class QWidget;
+namespace shell {
 class frmAbout;
+}  // namespace shell
 
 namespace ABOUT {
 
@@ -12,6 +14,6 @@ void CenterForm(QWidget *frm);
 // full size in five steps, then centres it again.
 void ZoomOpenForm(QWidget *frm);
 // Opens the about box (creating it when it is not open) with the animation.
-frmAbout *ShowAboutBox();
+shell::frmAbout *ShowAboutBox();
 
 }  // namespace ABOUT

@@ -14,7 +14,9 @@
 #include "platform/text/VbText.h"
 #include "shell/StartupRules.h"
 
-namespace Vesk {
+using namespace Vesk;
+
+namespace shell {
 namespace {
 
 void refreshViews(const planner::PlannerControls &p) {
@@ -172,4 +174,4 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     return outcome;
 }
 
-}  // namespace Vesk
+}  // namespace shell

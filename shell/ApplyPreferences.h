@@ -8,7 +8,7 @@
 
 #include "planner/PlannerPane.h"
 
-namespace Vesk {
+namespace shell {
 
 // The choices as the Preferences window's controls hold them.
 struct PreferenceValues {
@@ -86,4 +86,4 @@ inline constexpr const char *NetworkSettingsMessage =
     "If you have changed your network settings, you should exit the program and then run it again for best "
     "results.";
 
-}  // namespace Vesk
+}  // namespace shell

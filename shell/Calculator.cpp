@@ -9,6 +9,8 @@
 #include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 
+namespace shell {
+
 namespace {
 
 QPointer<Calculator> g_calculator;
@@ -182,3 +184,5 @@ void Calculator::keyPressEvent(QKeyEvent *event) {
     if (!seen && event->text().size() == 1) Form_KeyPress(event->text().front());
     QWidget::keyPressEvent(event);
 }
+
+}  // namespace shell

@@ -10,6 +10,8 @@
 
 class QFrame;
 
+namespace shell {
+
 class Calculator : public QWidget {
     Q_OBJECT
 public:
@@ -52,3 +54,5 @@ private:
     // the window after the child ignored it is not counted twice.
     const QEvent *routed_ = nullptr;
 };
+
+}  // namespace shell

@@ -69,6 +69,8 @@
 
 using namespace Vesk;
 
+namespace shell {
+
 namespace {
 
 QPointer<Calendar> g_instance;
@@ -1346,3 +1348,5 @@ void Calendar::dragViroDaHandle() {
     drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
     drag->exec(Qt::MoveAction);
 }
+
+}  // namespace shell

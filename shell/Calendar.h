@@ -52,13 +52,13 @@ namespace clk {
 class MinuteTimer;
 }
 
-namespace Vesk {
-struct StartupOptions;
-class MenuHintFilter;
-}  // namespace Vesk
-
 class QIcon;
 class QString;
+
+namespace shell {
+
+struct StartupOptions;
+class MenuHintFilter;
 
 // A picture of the desktop's icon theme by its standard name, in its symbolic
 // form when the theme has one (the Adwaita theme ships most only so).
@@ -118,7 +118,7 @@ inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-virod
 class Calendar : public QMainWindow,
                  public books::ContactListView,
                  public books::EntryHost,
-                 public Vesk::TrashCanHost,
+                 public TrashCanHost,
                  public Vesk::MainWindowHost {
     Q_OBJECT
 public:
@@ -392,7 +392,7 @@ public:
     void List1_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
     void TButtonMove_Click();
     // A drop on the trash can: a contact line or the VirOda handle.
-    void Image2_DragDrop(Vesk::TrashDrop drop);
+    void Image2_DragDrop(TrashDrop drop);
     void Image8_Click();
     void Picture5_Click();
     void Image8_MouseMove();
@@ -491,7 +491,7 @@ private:
     void connectPlanner();
     void buildMenus();
     void buildToolbars();
-    void applyStartupFonts(const Vesk::StartupOptions &o);
+    void applyStartupFonts(const StartupOptions &o);
     void loadKeptDocument(const QString &path);
     void placeCentred();
     // Lets the planner's work beside the program start BesideWorkDelayMs after
@@ -515,8 +515,10 @@ private:
     QHash<QString, QAction *> menuItems_;
 
     QSystemTrayIcon *tray_ = nullptr;
-    Vesk::MenuHintFilter *menuFilter_ = nullptr;
+    MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;
     bool unloaded_ = false;
     std::optional<QPointF> list1Press_;
 };
+
+}  // namespace shell

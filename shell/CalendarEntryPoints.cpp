@@ -50,6 +50,8 @@
 #include "viroda/TextSearch.h"
 #include "viroda/ViroDaPane.h"
 
+namespace shell {
+
 // VirOda: the pane's commands over the main window's controls.
 viroda::ViroDaControls Calendar::viroDaControls() {
     viroda::ViroDaControls c;
@@ -347,19 +349,19 @@ void Calendar::weekat_Click() {
 
 // Edit menu, fonts, printer set-up, preferences.
 void Calendar::prints_Click() {
-    Vesk::PrinterSetup(CMDialog1);
+    shell::PrinterSetup(CMDialog1);
 }
 
 void Calendar::EditCut_Click() {
-    Vesk::EditCut(focusWidget());
+    shell::EditCut(focusWidget());
 }
 
 void Calendar::EditCopy_Click() {
-    Vesk::EditCopy(focusWidget());
+    shell::EditCopy(focusWidget());
 }
 
 void Calendar::EditPaste_Click() {
-    Vesk::EditPaste(focusWidget());
+    shell::EditPaste(focusWidget());
 }
 
 void Calendar::Setupmnu_Click() {
@@ -371,7 +373,7 @@ void Calendar::ShowPreferences() {
 }
 
 void Calendar::ChoosePlannerOrListFont() {
-    Vesk::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, List1});
+    shell::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, List1});
 }
 
 void Calendar::ShowCalculator() {
@@ -462,3 +464,5 @@ void Calendar::PrintDayEvents() {
     }
     reminders::PrintDayEvents(page);
 }
+
+}  // namespace shell

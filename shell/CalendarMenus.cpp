@@ -17,6 +17,8 @@
 
 using namespace Vesk;
 
+namespace shell {
+
 namespace {
 
 QKeySequence Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -461,3 +463,5 @@ void Calendar::chsfntkiv_Click() {
     Picture1_Click(1);
     ChoosePlannerOrListFont();
 }
+
+}  // namespace shell

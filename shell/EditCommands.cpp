@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-namespace Vesk {
+namespace shell {
 namespace {
 
 // The text controls of the program behind one face: the selected text, and a
@@ -94,4 +94,4 @@ void EditPaste(QWidget *focused) {
     t.replaceSelection(clip ? clip->text() : QString());
 }
 
-}  // namespace Vesk
+}  // namespace shell

@@ -4,7 +4,7 @@
 // failure.
 class QWidget;
 
-namespace Vesk {
+namespace shell {
 
 // The clipboard's text becomes the selected text, "" when nothing is selected.
 void EditCopy(QWidget *focused);
@@ -14,4 +14,4 @@ void EditCut(QWidget *focused);
 // clipboard the selection is removed.
 void EditPaste(QWidget *focused);
 
-}  // namespace Vesk
+}  // namespace shell

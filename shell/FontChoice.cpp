@@ -9,7 +9,9 @@
 #include "platform/fonts/Colors.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+using namespace Vesk;
+
+namespace shell {
 
 FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const FontPanes &panes) {
     dialog.Min = PlannerListFontMin;
@@ -61,4 +63,4 @@ void PrinterSetup(commondialog::CommonDialog &dialog) {
     dialog.ShowPrinter();
 }
 
-}  // namespace Vesk
+}  // namespace shell

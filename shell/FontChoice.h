@@ -14,7 +14,7 @@ namespace commondialog {
 class CommonDialog;
 }
 
-namespace Vesk {
+namespace shell {
 
 // The panes the font command looks at: the planner's date caption tells that
 // the planner is shown, the contact list that the phonebook is.
@@ -41,4 +41,4 @@ inline constexpr int PlannerListFontFlags = 74507;
 inline constexpr double PlannerListFontMin = 4;
 inline constexpr double PlannerListFontMax = 14;
 
-}  // namespace Vesk
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "common/Twips.h"
 #include "platform/launcher/Launcher.h"
 
+namespace shell {
+
 namespace {
 
 QPointer<Form5> g_form5;
@@ -82,3 +84,5 @@ void Form5::reject() { Command1_Click(); }
 
 // The close box destroys the window, unlike Cancel.
 void Form5::closeEvent(QCloseEvent *event) { event->accept(); }
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace shell {
+
 class Form5 : public QDialog {
     Q_OBJECT
 public:
@@ -34,3 +36,5 @@ protected:
 private:
     explicit Form5(QWidget *parent = nullptr);
 };
+
+}  // namespace shell

@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-namespace Vesk {
+namespace shell {
 
 MenuBarKeys::MenuBarKeys(QMenuBar *bar) : QObject(bar), bar_(bar) {
     bar_->installEventFilter(this);
@@ -110,4 +110,4 @@ bool MenuBarKeys::eventFilter(QObject *watched, QEvent *event) {
     }
 }
 
-}  // namespace Vesk
+}  // namespace shell

@@ -11,7 +11,7 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
-namespace Vesk {
+namespace shell {
 
 class MenuBarKeys : public QObject {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
     QPointer<QWidget> previousFocus_;
 };
 
-}  // namespace Vesk
+}  // namespace shell

@@ -8,7 +8,7 @@
 
 #include "shell/rules/MenuHints.h"
 
-namespace Vesk {
+namespace shell {
 
 MenuHintFilter::MenuHintFilter(std::function<void(uint32_t)> report, QObject *parent)
     : QObject(parent), report_(std::move(report)) {}
@@ -67,4 +67,4 @@ bool MenuHintFilter::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
-}  // namespace Vesk
+}  // namespace shell

@@ -12,7 +12,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 
-namespace Vesk {
+namespace shell {
 
 class MenuHintFilter : public QObject {
     Q_OBJECT
@@ -37,4 +37,4 @@ private:
     bool lastInputWasMouse_ = false;
 };
 
-}  // namespace Vesk
+}  // namespace shell

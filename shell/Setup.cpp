@@ -37,6 +37,8 @@
 
 using namespace Vesk;
 
+namespace shell {
+
 namespace {
 
 QPointer<Setup> g_setup;
@@ -600,7 +602,7 @@ void Setup::Command2_Click() {
     close();
 }
 
-Vesk::PreferenceValues Setup::values() const {
+PreferenceValues Setup::values() const {
     PreferenceValues v;
     v.browser = Text8->text();
     v.email = Text11->text();
@@ -651,3 +653,5 @@ void Setup::reject() {
 void Setup::closeEvent(QCloseEvent *event) {
     event->accept();
 }
+
+}  // namespace shell

@@ -23,6 +23,8 @@ class QScrollBar;
 class QTabBar;
 class QTreeView;
 
+namespace shell {
+
 class Setup : public QDialog {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
 
     // Where "&Apply" finds the running program's planner and caller-ID line. By
     // default the main window's; tests install their own. nullptr restores it.
-    static void SetTargetsProvider(std::function<Vesk::PreferenceTargets()> provider);
+    static void SetTargetsProvider(std::function<PreferenceTargets()> provider);
 
     // ---- handlers ---------------------------------------------------------
     void Form_Load();
@@ -60,7 +62,7 @@ public:
     void Command1_Click();  // Apply
 
     // The choices as the controls hold them.
-    Vesk::PreferenceValues values() const;
+    PreferenceValues values() const;
 
     // The folder open in the directory list, and a way to open one (as a click
     // in the list would).
@@ -189,3 +191,5 @@ private:
     QFileSystemModel *dirModel_ = nullptr;
     QString dir1Path_;
 };
+
+}  // namespace shell

@@ -9,7 +9,9 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
+using namespace Vesk;
+
+namespace shell {
 
 QString PlannerHourText(const QString &stored, const QString &zeroText) {
     // The stored text is read as a number and written back, so "08", " 8" and
@@ -80,4 +82,4 @@ StartupOptions ReadStartupOptions() {
                               [](const QString &path) { return FileExists(path); }, books::ProgramFolder());
 }
 
-}  // namespace Vesk
+}  // namespace shell

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace Vesk {
+namespace shell {
 
 // The day view's hour text for a stored "PlannerStart"/"PlannerEnd": the numeric
 // value of the text; 0 (also empty or unreadable) gives `zeroText`, otherwise the
@@ -53,4 +53,4 @@ StartupOptions ReadStartupOptions();
 // A colour stored as a 32-bit integer 0x00BBGGRR; nothing when the text is no number.
 std::optional<unsigned int> StoredColour(const QString &text);
 
-}  // namespace Vesk
+}  // namespace shell

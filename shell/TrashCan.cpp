@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace Vesk {
+namespace shell {
 
 QString trashtext::ConfirmDelete(const QString &name) {
     return QStringLiteral("Are you sure that you want to delete ") + vb::Trim(name) + QLatin1Char('?');
@@ -65,6 +65,8 @@ TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, book
     return TrashOutcome::DocumentCleared;
 }
 
-void ViroDaHandleMouseMove() { ShowHint(ViroDaHandleHint); }
+void ViroDaHandleMouseMove() {
+    Vesk::ShowHint(ViroDaHandleHint);
+}
 
-}  // namespace Vesk
+}  // namespace shell

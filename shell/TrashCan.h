@@ -9,7 +9,7 @@ namespace books {
 class EntryHost;
 }  // namespace books
 
-namespace Vesk {
+namespace shell {
 
 // What the main window must lend: the VirOda document's pieces, the three pictures
 // of the can, and a way to let pending events run during the animation.
@@ -73,4 +73,4 @@ inline const QString CaptionAfterDelete = QStringLiteral("VirOda");
 QString ConfirmDelete(const QString &name);
 }  // namespace trashtext
 
-}  // namespace Vesk
+}  // namespace shell

@@ -10,6 +10,8 @@
 #include "common/Twips.h"
 #include "shell/ABOUT.h"
 
+namespace shell {
+
 namespace {
 
 QPointer<frmAbout> g_about;
@@ -180,3 +182,5 @@ void frmAbout::Label1_Click() { Vesk::OpenHomePage(); }
 void frmAbout::Picture2_Click() { Label1_Click(); }
 void frmAbout::Label3_Click() { Vesk::MailSupport(); }
 void frmAbout::cmdOkay_Click() { accept(); }
+
+}  // namespace shell

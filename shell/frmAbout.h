@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <array>
 
+namespace shell {
+
 // A label that reports a click, for the links and the picture.
 class frmAboutLink : public QLabel {
     Q_OBJECT
@@ -54,3 +56,5 @@ private:
 // The program's icon and product picture, drawn so that no image file is needed.
 QPixmap DorvaneIcon(int size);
 QPixmap DorvaneProductPicture();
+
+}  // namespace shell

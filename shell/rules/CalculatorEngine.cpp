@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace shell {
+
 namespace {
 const QString NUMS = QStringLiteral("NUMS");
 const QString NEG = QStringLiteral("NEG");
@@ -194,3 +196,5 @@ void CalculatorEngine::CancelEntry() {
     pointEntered_ = false;
     inputState_ = QStringLiteral("CE");
 }
+
+}  // namespace shell

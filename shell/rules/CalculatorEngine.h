@@ -4,6 +4,8 @@
 // "-0.") until an operation reads them; results are doubles.
 #include <QString>
 
+namespace shell {
+
 class CalculatorEngine {
 public:
     enum class Notice { None, DivideByZero };
@@ -57,3 +59,5 @@ private:
     QString entryText_;
     bool error_ = false;
 };
+
+}  // namespace shell

@@ -5,7 +5,7 @@
 
 #include "common/StatusHint.h"
 
-namespace Vesk {
+namespace shell {
 
 namespace {
 
@@ -95,7 +95,7 @@ QString MenuHintFor(uint32_t menuParam) {
 
 void ShowMenuHint(uint32_t menuParam) {
     const QString hint = MenuHintFor(menuParam);
-    if (!hint.isEmpty()) ShowHint(hint);
+    if (!hint.isEmpty()) Vesk::ShowHint(hint);
 }
 
 int MenuItemId(const QString &controlName) {
@@ -108,4 +108,4 @@ int MenuItemId(const QString &controlName) {
     return ids.value(controlName, 0);
 }
 
-}  // namespace Vesk
+}  // namespace shell

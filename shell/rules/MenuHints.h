@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-namespace Vesk {
+namespace shell {
 
 namespace MenuFlags {
 inline constexpr uint32_t Greyed = 0x0001;
@@ -31,4 +31,4 @@ void ShowMenuHint(uint32_t menuParam);
 // the menu structure is defined, titles and separators counted.
 int MenuItemId(const QString &controlName);
 
-}  // namespace Vesk
+}  // namespace shell

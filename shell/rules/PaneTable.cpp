@@ -1,6 +1,6 @@
 #include "shell/rules/PaneTable.h"
 
-namespace Vesk {
+namespace shell {
 
 std::vector<PaneControlState> PaneVisibility(int pane, int currentBook, bool viroDaMaximized) {
     if (pane < 0 || pane > 2) return {};
@@ -42,4 +42,4 @@ QString PaneHint(int pane) {
     }
 }
 
-}  // namespace Vesk
+}  // namespace shell

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-namespace Vesk {
+namespace shell {
 
 enum Pane : int { PlannerPane = 0, PhonebookPane = 1, DialerPane = 2 };
 
@@ -28,4 +28,4 @@ QString PaneHint(int pane);
 inline const QColor PaneCaptionActive{0, 0, 128};
 inline const QColor PaneCaptionInactive{0, 0, 0};
 
-}  // namespace Vesk
+}  // namespace shell

@@ -26,14 +26,15 @@
 #include "tests/testsupport/ListInk.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
+using books::ContactRecord;
+using books::Field;
 using books::Form4;
 using books::Other;
 using harness::CalendarHarness;
+using shell::Calendar;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using books::ContactRecord;
-using books::Field;
 
 namespace {
 

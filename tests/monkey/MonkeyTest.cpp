@@ -62,6 +62,8 @@
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 
+using shell::Calendar;
+
 namespace {
 
 using Rng = std::mt19937;

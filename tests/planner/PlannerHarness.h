@@ -33,8 +33,8 @@ inline void InsertRows(const QString &path, const std::vector<Row> &rows) {
 // wired by the window itself. start() runs the window's own start-up.
 struct Harness {
     testsupport::TempHome home;
-    std::unique_ptr<Calendar> owner = Made();
-    Calendar &window = *owner;
+    std::unique_ptr<shell::Calendar> owner = Made();
+    shell::Calendar &window = *owner;
     DataControl &data = *window.Data1;
     SSMonth *month = window.SSMonth1;
     SSDay *day = window.SSDay1;
@@ -54,14 +54,14 @@ struct Harness {
     void start() { window.Form_Load(); }
 
 private:
-    static std::unique_ptr<Calendar> Made() {
+    static std::unique_ptr<shell::Calendar> Made() {
         paths::EnsureDataFolder();
         planner::SelectedDateText.clear();
         planner::NewTaskFlag = 0;
         planner::DayViewDate = QDate();
         // The "Events for Today:" window stays closed: it is no part of the planner.
         Vesk::StoreOption(Vesk::EventStartOption, false);
-        auto w = std::make_unique<Calendar>();
+        auto w = std::make_unique<shell::Calendar>();
         w->setProgramEnd([] {});
         return w;
     }

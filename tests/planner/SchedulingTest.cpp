@@ -20,6 +20,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 
+using shell::Calendar;
 using namespace planner;
 
 using plannertest::Harness;

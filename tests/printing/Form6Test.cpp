@@ -19,6 +19,7 @@
 #include <cmath>
 #include <functional>
 
+using shell::Calendar;
 using namespace printing;
 
 using printing::PageStyle;

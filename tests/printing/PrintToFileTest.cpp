@@ -25,6 +25,7 @@
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
 
+using shell::Calendar;
 using namespace printing;
 
 using testsupport::Person;

@@ -11,6 +11,7 @@
 #include "tests/reminders/ReminderHarness.h"
 #include "tests/shell/CalendarHarness.h"
 
+using shell::Calendar;
 using namespace reminders;
 
 namespace {

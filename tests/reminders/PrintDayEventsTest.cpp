@@ -12,6 +12,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/RecordingPrinter.h"
 
+using shell::Calendar;
 using namespace reminders;
 
 namespace {

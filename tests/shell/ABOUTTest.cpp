@@ -11,6 +11,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using shell::frmAbout;
 using testsupport::RecordingLauncher;
 
 namespace {

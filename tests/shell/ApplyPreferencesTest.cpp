@@ -28,7 +28,8 @@
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
-using Vesk::DatabaseMove;
+using shell::Calendar;
+using shell::DatabaseMove;
 
 namespace {
 
@@ -37,14 +38,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(paths::EnsureDataFolder().ok);
         data.setDatabaseName(programDatabase());
-        ::Setup::SetTargetsProvider([this] { return targets(); });
+        shell::Setup::SetTargetsProvider([this] { return targets(); });
     }
     void TearDown() override {
-        delete ::Setup::Existing();
-        ::Setup::SetTargetsProvider(nullptr);
+        delete shell::Setup::Existing();
+        shell::Setup::SetTargetsProvider(nullptr);
     }
-    Vesk::PreferenceTargets targets() {
-        Vesk::PreferenceTargets t;
+    shell::PreferenceTargets targets() {
+        shell::PreferenceTargets t;
         t.planner.Data1 = &data;
         t.planner.SSDay1 = &day;
         t.planner.SSMonth1 = &month;
@@ -59,8 +60,8 @@ protected:
     static QString get(const QString &key) { return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, key, {}); }
     static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     // Applies through the window, as the user does.
-    void applyThroughWindow(const std::function<void(::Setup *)> &change = {}) {
-        ::Setup *s = ::Setup::Open();
+    void applyThroughWindow(const std::function<void(shell::Setup *)> &change = {}) {
+        shell::Setup *s = shell::Setup::Open();
         if (change) change(s);
         s->Command1->click();
         gone();
@@ -137,7 +138,7 @@ TEST_F(ApplyPreferences, KeysAreWrittenInTheirOrder) {
         ASSERT_TRUE(paths::EnsureDataFolder().ok);
         QTemporaryDir folder;
         if (plannerFolder) boxes.answer(dialogs::vbOK);
-        applyThroughWindow([&](::Setup *s) {
+        applyThroughWindow([&](shell::Setup *s) {
             if (plannerFolder) s->Text15->setText(folder.path());
         });
         QStringList written;
@@ -156,7 +157,7 @@ TEST_F(ApplyPreferences, UnchangedWindowWritesEveryKeyAndCloses) {
     set(QStringLiteral("PlannerEnd"), QStringLiteral("0"));
     set(QStringLiteral("ComPort"), QStringLiteral(" com1"));
     applyThroughWindow();
-    EXPECT_EQ(::Setup::Existing(), nullptr);
+    EXPECT_EQ(shell::Setup::Existing(), nullptr);
 
     const std::pair<const char *, const char *> expected[] = {
         {"Browser", "/usr/bin/web"},
@@ -204,7 +205,7 @@ TEST_F(ApplyPreferences, UnchangedWindowWritesEveryKeyAndCloses) {
 }
 
 TEST_F(ApplyPreferences, ChoicesAreStoredInTheirForms) {
-    applyThroughWindow([](::Setup *s) {
+    applyThroughWindow([](shell::Setup *s) {
         s->ComOptions[4]->setChecked(true);
         s->Option10->setChecked(true);
         s->Check6->setChecked(false);
@@ -255,7 +256,7 @@ TEST_F(ApplyPreferences, EndHourBeforeStartIsCorrected) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.storedStart + std::string("-") + c.storedEnd);
         int shownEnd = -1;
-        applyThroughWindow([&](::Setup *s) {
+        applyThroughWindow([&](shell::Setup *s) {
             s->VScroll1->setValue(c.start);
             s->VScroll2->setValue(c.end);
             QObject::connect(s->VScroll2, &QScrollBar::valueChanged, [&](int v) { shownEnd = v; });
@@ -275,7 +276,7 @@ TEST_F(ApplyPreferences, DatabaseIsCopiedIntoAnEmptyFolder) {
     const QByteArray program = testsupport::ReadFileBytes(programDatabase());
     ASSERT_FALSE(program.isEmpty());
     boxes.answer(dialogs::vbOK);
-    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(folder.path()); });
 
     const QString copy = QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"));
     EXPECT_EQ(testsupport::ReadFileBytes(copy), program);
@@ -284,7 +285,7 @@ TEST_F(ApplyPreferences, DatabaseIsCopiedIntoAnEmptyFolder) {
     EXPECT_EQ(get(QStringLiteral("Calendar")), folder.path());
     EXPECT_EQ(weekWindowCloses, 1);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(boxes.shown()[0].text, QString::fromLatin1(Vesk::NetworkSettingsMessage));
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromLatin1(shell::NetworkSettingsMessage));
     EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
     EXPECT_EQ(boxes.shown()[0].buttons(), dialogs::vbOKOnly);
 }
@@ -301,7 +302,7 @@ TEST_F(ApplyPreferences, DatabaseAlreadyInTheFolderIsUsedAndNeverReplaced) {
     for (int round = 0; round < 2; ++round) {  // a second Apply changes nothing either
         SCOPED_TRACE(round);
         boxes.answer(dialogs::vbOK);
-        applyThroughWindow([&](::Setup *s) { s->Text15->setText(QStringLiteral(" ") + folder.path() + " "); });
+        applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(QStringLiteral(" ") + folder.path() + " "); });
         EXPECT_EQ(testsupport::ReadFileBytes(theirs), before);
         EXPECT_EQ(CountAppointments(theirs), 1);
         EXPECT_EQ(data.databaseName(), theirs);
@@ -315,7 +316,7 @@ TEST_F(ApplyPreferences, DatabaseAlreadyInTheFolderIsUsedAndNeverReplaced) {
 
     // Back to the program folder: its database holds no appointment, so no day
     // keeps the folder's mark.
-    applyThroughWindow([](::Setup *s) { s->Command15->click(); });
+    applyThroughWindow([](shell::Setup *s) { s->Command15->click(); });
     EXPECT_EQ(data.databaseName(), programDatabase());
     EXPECT_EQ(month.Day(budgetDay).StyleSet(), QString());
 }
@@ -338,7 +339,7 @@ TEST_F(ApplyPreferences, MarksStillComingFromTheOldDatabaseAreDropped) {
     // The read is done; what it found waits for the event loop.
     while (data.scanBesideRunning()) std::this_thread::yield();
     boxes.answer(dialogs::vbOK);
-    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(data.databaseName(), theirs);
     QCoreApplication::processEvents();
     EXPECT_FALSE(planner::DayMarksPending(planner));
@@ -372,7 +373,7 @@ TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
         const size_t shownBefore = boxes.shown().size();
         boxes.answer(dialogs::vbOK);
 
-        applyThroughWindow([&](::Setup *s) {
+        applyThroughWindow([&](shell::Setup *s) {
             s->Text15->setText(c.folder);
             s->Text10->setText(QStringLiteral("/x/ring.wav"));
         });
@@ -395,10 +396,10 @@ TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
 TEST_F(ApplyPreferences, ClearingTheFolderReturnsToTheProgramsDatabase) {
     QTemporaryDir folder;
     boxes.answer(dialogs::vbOK);
-    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(data.databaseName(), QDir(folder.path()).filePath(QStringLiteral("ruq.mdb")));
 
-    applyThroughWindow([](::Setup *s) { s->Command15->click(); });
+    applyThroughWindow([](shell::Setup *s) { s->Command15->click(); });
     EXPECT_EQ(data.databaseName(), programDatabase());
     EXPECT_EQ(get(QStringLiteral("Calendar")), QString());
     EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("ruq.mdb"))));  // the copy stays
@@ -408,7 +409,7 @@ TEST_F(ApplyPreferences, ClearingTheFolderReturnsToTheProgramsDatabase) {
 TEST_F(ApplyPreferences, DeviceFollowsCallerIdOnEveryApply) {
     for (bool ticked : {true, true, false}) {
         SCOPED_TRACE(ticked);
-        applyThroughWindow([&](::Setup *s) { s->Check5->setChecked(ticked); });
+        applyThroughWindow([&](shell::Setup *s) { s->Check5->setChecked(ticked); });
         ASSERT_FALSE(deviceCalls.empty());
         EXPECT_EQ(deviceCalls.back(), ticked);
         EXPECT_EQ(get(QStringLiteral("CallerID")), ticked ? QStringLiteral("ON") : QStringLiteral("OFF"));
@@ -428,13 +429,13 @@ TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     harness::CalendarHarness h;
     Calendar &w = h.start();
     ASSERT_FALSE(w.etLine1->DeviceActive());
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     s->Check5->setChecked(true);
     s->VScroll1->setValue(8);
     s->VScroll2->setValue(18);
     s->Command1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(::Setup::Existing(), nullptr);
+    EXPECT_EQ(shell::Setup::Existing(), nullptr);
     EXPECT_TRUE(w.etLine1->DeviceActive());
     EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
     EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("6:00 PM"));
@@ -453,7 +454,7 @@ TEST_F(ApplyPreferences, TheShownDayComesFromTheNewDatabase) {
     day.Tasks().Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("from the old database"));
 
     boxes.answer(dialogs::vbOK);
-    applyThroughWindow([&](::Setup *s) { s->Text15->setText(folder.path()); });
+    applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(day.Tasks().Count(), 1);
     EXPECT_EQ(day.Tasks().Item(0).Text(), QStringLiteral("Budget meeting"));
     planner::DayViewDate = QDate();
@@ -476,7 +477,7 @@ TEST(ApplyPreferencesOnTheMainWindow, TodaysBlocksShowAfterStartUpGoToTodayAndAp
     EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after start-up";
     w.menuItem(QStringLiteral("totoday"))->trigger();
     EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after Go To Today";
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     s->Command1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after Apply";

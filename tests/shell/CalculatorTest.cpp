@@ -6,6 +6,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using shell::Calculator;
+using shell::CalculatorEngine;
+
 namespace {
 
 // Plays keys as they are typed: digits, ".", "+", "-", "X", "/", "=", "%", "C"

@@ -29,7 +29,7 @@ struct CalendarHarness {
     testsupport::ScriptedCommonDialog commonDialogs;
     help::Recorder *help = nullptr;
     std::unique_ptr<help::Backend> previousHelp;
-    std::unique_ptr<Calendar> window;
+    std::unique_ptr<shell::Calendar> window;
     int programEnds = 0;
 
     CalendarHarness() {
@@ -55,9 +55,9 @@ struct CalendarHarness {
 
     // Makes the window and, unless told otherwise, runs its start-up.
     // An "Events for Today:" window left by an earlier start is closed first.
-    Calendar &start(bool load = true) {
+    shell::Calendar &start(bool load = true) {
         delete reminders::Form8::Existing();
-        window = std::make_unique<Calendar>();
+        window = std::make_unique<shell::Calendar>();
         window->setProgramEnd([this] { ++programEnds; });
         if (load) window->Form_Load();
         return *window;
@@ -70,20 +70,21 @@ struct CalendarHarness {
 // Records the commands that menu items, toolbar buttons and their keys reach,
 // through the window's own wiring, instead of running them.
 struct RecordedCommands {
-    std::vector<Calendar::Command> commands;
-    Calendar::CommandRunner previous;
+    std::vector<shell::Calendar::Command> commands;
+    shell::Calendar::CommandRunner previous;
 
     RecordedCommands() {
-        previous = Calendar::SetCommandRunner([this](Calendar &, Calendar::Command c) { commands.push_back(c); });
+        previous = shell::Calendar::SetCommandRunner(
+            [this](shell::Calendar &, shell::Calendar::Command c) { commands.push_back(c); });
     }
-    ~RecordedCommands() { Calendar::SetCommandRunner(std::move(previous)); }
+    ~RecordedCommands() { shell::Calendar::SetCommandRunner(std::move(previous)); }
     RecordedCommands(const RecordedCommands &) = delete;
     RecordedCommands &operator=(const RecordedCommands &) = delete;
 
-    bool reached(Calendar::Command c) const { return !commands.empty() && commands.back() == c; }
+    bool reached(shell::Calendar::Command c) const { return !commands.empty() && commands.back() == c; }
 };
 
-inline bool hidden(const Calendar &w, const QString &name) {
+inline bool hidden(const shell::Calendar &w, const QString &name) {
     QWidget *c = w.control(name);
     return !c || c->isHidden();
 }

@@ -13,6 +13,7 @@
 #include "tests/testsupport/BookFixtures.h"
 
 using harness::CalendarHarness;
+using shell::Calendar;
 
 namespace {
 

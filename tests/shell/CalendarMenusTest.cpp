@@ -23,6 +23,7 @@
 #include "shell/rules/MenuHints.h"
 
 using harness::CalendarHarness;
+using shell::Calendar;
 
 namespace {
 
@@ -344,16 +345,16 @@ TEST(MenuHints, TableValues) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.param);
-        EXPECT_EQ(Vesk::MenuHintFor(c.param), QString::fromLatin1(c.hint));
+        EXPECT_EQ(shell::MenuHintFor(c.param), QString::fromLatin1(c.hint));
     }
 }
 
 TEST(MenuHints, ItemIdentifiersFollowTheMenuStructure) {
-    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("Chmenu")), 1);
-    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("newmnu")), 12);
-    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("da3")), 15);
-    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("searchi")), 60);
-    EXPECT_EQ(Vesk::MenuItemId(QStringLiteral("abtmnu")), 73);
+    EXPECT_EQ(shell::MenuItemId(QStringLiteral("Chmenu")), 1);
+    EXPECT_EQ(shell::MenuItemId(QStringLiteral("newmnu")), 12);
+    EXPECT_EQ(shell::MenuItemId(QStringLiteral("da3")), 15);
+    EXPECT_EQ(shell::MenuItemId(QStringLiteral("searchi")), 60);
+    EXPECT_EQ(shell::MenuItemId(QStringLiteral("abtmnu")), 73);
 }
 
 // Highlights `action` in its menu as the mouse or the keyboard would.
@@ -397,12 +398,12 @@ TEST(MenuHints, HighlightedItemsWriteTheirHintThroughTheMenuFilter) {
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Change clock to 24-hour format."));
 
     // A separator shows nothing; the last hint stays.
-    EXPECT_EQ(Vesk::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("da3")), true), 0x8080000Fu);
+    EXPECT_EQ(shell::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("da3")), true), 0x8080000Fu);
     file->hide();
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Change clock to 24-hour format."));
 
     // The contact menu's items have identifiers but no hints.
-    EXPECT_EQ(Vesk::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("meetmnu")), true), 0x80800003u);
+    EXPECT_EQ(shell::MenuHintFilter::ParamFor(w.menuItem(QStringLiteral("meetmnu")), true), 0x80800003u);
 }
 
 TEST(MenuHints, CommandsOnTheMenuBarShowTheirHintsTitlesShowNone) {

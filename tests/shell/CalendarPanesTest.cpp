@@ -24,6 +24,7 @@
 
 using harness::CalendarHarness;
 using harness::hidden;
+using shell::Calendar;
 
 namespace {
 
@@ -87,8 +88,8 @@ TEST(Panes, MaximizedVirOdaKeepsTheLetterPanelAndTwoButtonsHidden) {
 }
 
 TEST(Panes, TableGivesNothingForAnIndexOutsideThePanes) {
-    EXPECT_TRUE(Vesk::PaneVisibility(3, 1, false).empty());
-    EXPECT_TRUE(Vesk::PaneVisibility(-1, 1, false).empty());
+    EXPECT_TRUE(shell::PaneVisibility(3, 1, false).empty());
+    EXPECT_TRUE(shell::PaneVisibility(-1, 1, false).empty());
     CalendarHarness h;
     Calendar &w = h.start();
     w.Picture1_Click(1);
@@ -181,7 +182,7 @@ TEST(Panes, EnterHoverAndLeaveReachEveryControlSafely) {
 // Drops `value` as a dragged contact list would on `target`.
 void DropContact(QWidget *target, const QString &value) {
     auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(ContactMimeType), value.toUtf8());
+    data->setData(QString::fromLatin1(shell::ContactMimeType), value.toUtf8());
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -280,7 +281,7 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
 // way a move returns at once and each drag is seen while it lives.
 class DragWatch : public QObject {
 public:
-    explicit DragWatch(QWidget *source, const char *type = ContactMimeType) : source_(source), type_(type) {}
+    explicit DragWatch(QWidget *source, const char *type = shell::ContactMimeType) : source_(source), type_(type) {}
     int count = 0;
     QByteArray lastData;
 
@@ -354,7 +355,7 @@ TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
     CalendarHarness h;
     Calendar &w = h.start();
     w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
-    DragWatch watch(w.Image7, ViroDaHandleMimeType);
+    DragWatch watch(w.Image7, shell::ViroDaHandleMimeType);
     const QPoint at = w.Image7->rect().center();
 
     // The right button, and a jiggle of the left one, drag nothing.
@@ -379,8 +380,8 @@ TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
     } cases[] = {
         {"plain text", "text/plain", false},
         {"to-do line", reminders::TodoTaskMimeType, false},
-        {"contact line", ContactMimeType, true},
-        {"VirOda handle", ViroDaHandleMimeType, true},
+        {"contact line", shell::ContactMimeType, true},
+        {"VirOda handle", shell::ViroDaHandleMimeType, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +394,7 @@ TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
 
     // Dropped there, the handle asks and then clears the text.
     QMimeData handle;
-    handle.setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
+    handle.setData(QString::fromLatin1(shell::ViroDaHandleMimeType), QByteArray("VirOda"));
     h.boxes.answer(dialogs::vbYes);
     QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.Image2, &drop);

@@ -16,6 +16,7 @@
 
 using harness::CalendarHarness;
 using harness::hidden;
+using shell::Calendar;
 
 namespace {
 
@@ -231,8 +232,8 @@ TEST(StartupRules, PlannerHourTexts) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
-        EXPECT_EQ(Vesk::PlannerStartText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.start));
-        EXPECT_EQ(Vesk::PlannerEndText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.end));
+        EXPECT_EQ(shell::PlannerStartText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.start));
+        EXPECT_EQ(shell::PlannerEndText(QString::fromLatin1(c.stored)), QString::fromLatin1(c.end));
     }
 }
 
@@ -249,7 +250,7 @@ TEST(StartupRules, CentringLiftsTheWindow170TwipsAboveTheCentre) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window.height());
-        EXPECT_EQ(Vesk::CentredTopLeft(c.screen, c.window), c.expected);
+        EXPECT_EQ(shell::CentredTopLeft(c.screen, c.window), c.expected);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/HumanKeys.h"
 
+using shell::Calendar;
+
 namespace {
 
 QClipboard *clipboard() {
@@ -35,17 +37,17 @@ TEST(EditMenu, CopyTakesTheSelectionOrNothing) {
     QLineEdit line(QStringLiteral("Hello world"));
     line.setSelection(6, 5);
     clipboard()->setText(QStringLiteral("old"));
-    Vesk::EditCopy(&line);
+    shell::EditCopy(&line);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("world"));
     EXPECT_EQ(line.text(), QStringLiteral("Hello world"));
 
     line.deselect();
-    Vesk::EditCopy(&line);
+    shell::EditCopy(&line);
     EXPECT_EQ(clipboard()->text(), QString());
 
     QPlainTextEdit box(QStringLiteral("first line\nsecond line"));
     select(box, 6, 11);
-    Vesk::EditCopy(&box);
+    shell::EditCopy(&box);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("line\nsecond"));
 }
 
@@ -58,9 +60,9 @@ TEST(EditMenu, ControlsWithoutSelectableTextLeaveTheClipboard) {
     for (QWidget *w :
          {static_cast<QWidget *>(&list), static_cast<QWidget *>(&button), static_cast<QWidget *>(nullptr)}) {
         clipboard()->setText(QStringLiteral("kept"));
-        Vesk::EditCopy(w);
-        Vesk::EditCut(w);
-        Vesk::EditPaste(w);
+        shell::EditCopy(w);
+        shell::EditCut(w);
+        shell::EditPaste(w);
         EXPECT_EQ(clipboard()->text(), QStringLiteral("kept"));
     }
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("Smith, Anna"));
@@ -71,7 +73,7 @@ TEST(EditMenu, CutMovesTheSelectionAndMarksTheDocumentChanged) {
     QPlainTextEdit box(QStringLiteral("Dear Anna, thanks"));
     QSignalSpy changed(&box, &QPlainTextEdit::textChanged);
     select(box, 4, 6);
-    Vesk::EditCut(&box);
+    shell::EditCut(&box);
     EXPECT_EQ(clipboard()->text(), QStringLiteral(" Anna,"));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("Dear thanks"));
     EXPECT_GE(changed.count(), 1);
@@ -97,7 +99,7 @@ TEST(EditMenu, PasteReplacesTheSelection) {
             clipboard()->clear();
         else
             clipboard()->setText(c.clip);
-        Vesk::EditPaste(&box);
+        shell::EditPaste(&box);
         EXPECT_EQ(box.toPlainText(), QString::fromLatin1(c.result));
         EXPECT_GE(changed.count(), 1);
     }
@@ -105,7 +107,7 @@ TEST(EditMenu, PasteReplacesTheSelection) {
     QLineEdit line(QStringLiteral("555-1234"));
     line.setSelection(0, 3);
     clipboard()->setText(QStringLiteral("416"));
-    Vesk::EditPaste(&line);
+    shell::EditPaste(&line);
     EXPECT_EQ(line.text(), QStringLiteral("416-1234"));
 }
 
@@ -114,11 +116,11 @@ TEST(EditMenu, ReadOnlyBoxesAreCopiedButNotChanged) {
     QLineEdit line(QStringLiteral("/usr/bin/web"));
     line.setReadOnly(true);
     line.selectAll();
-    Vesk::EditCut(&line);
+    shell::EditCut(&line);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("/usr/bin/web"));
     EXPECT_EQ(line.text(), QStringLiteral("/usr/bin/web"));
     clipboard()->setText(QStringLiteral("x"));
-    Vesk::EditPaste(&line);
+    shell::EditPaste(&line);
     EXPECT_EQ(line.text(), QStringLiteral("/usr/bin/web"));
 }
 
@@ -132,12 +134,12 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     c.setPosition(5);
     c.setPosition(9, QTextCursor::KeepAnchor);
     w.Text4->setTextCursor(c);
-    Vesk::EditCut(w.Text4);
+    shell::EditCut(w.Text4);
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear "));
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
     EXPECT_EQ(Vesk::VirOdaChanged, 1);
 
-    Vesk::EditCopy(w.List1);
+    shell::EditCopy(w.List1);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
 }
 

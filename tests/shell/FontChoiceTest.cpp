@@ -13,7 +13,8 @@
 #include "tests/testsupport/TestSupport.h"
 
 using commondialog::FontChoice;
-using Vesk::FontApplied;
+using shell::Calendar;
+using shell::FontApplied;
 
 namespace {
 
@@ -32,7 +33,7 @@ protected:
         day.setHidden(pane != 0);
         list.setHidden(pane != 1);
     }
-    FontApplied choose() { return Vesk::ChoosePlannerOrListFont(dialog, {&caption, &day, &list}); }
+    FontApplied choose() { return shell::ChoosePlannerOrListFont(dialog, {&caption, &day, &list}); }
     static QString get(const char *key) {
         return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), {});
     }
@@ -174,7 +175,7 @@ TEST_F(FontChoices, SizeIsStoredWithAPointInEveryLocale) {
 
 TEST_F(FontChoices, PrinterSetupShowsThePrintSetUpAndReadsNothing) {
     script.cancelNext();
-    Vesk::PrinterSetup(dialog);
+    shell::PrinterSetup(dialog);
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].kind, testsupport::ScriptedCommonDialog::Printer);
     EXPECT_EQ(script.shown()[0].printer.flags, 64);
@@ -187,7 +188,7 @@ TEST(FontChoicesOnTheMainWindow, FontGoesToThePaneShown) {
     Calendar &w = h.start();
     testsupport::ScriptedCommonDialog script;
     commondialog::CommonDialog dialog;
-    const Vesk::FontPanes panes{w.Label1, w.SSDay1, w.List1};
+    const shell::FontPanes panes{w.Label1, w.SSDay1, w.List1};
     auto get = [](const char *key) {
         return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), {});
     };
@@ -198,18 +199,18 @@ TEST(FontChoicesOnTheMainWindow, FontGoesToThePaneShown) {
     chosen.size = 10.5;
     chosen.color = Red;
     script.answerFont(chosen);
-    EXPECT_EQ(Vesk::ChoosePlannerOrListFont(dialog, panes), FontApplied::ContactList);
+    EXPECT_EQ(shell::ChoosePlannerOrListFont(dialog, panes), FontApplied::ContactList);
     EXPECT_EQ(get("ListFontS"), QStringLiteral("10.5"));
 
     // "Choose Font- Planner" from the phonebook switches to the planner first.
     w.Picture1_Click(0);
     chosen.name = QStringLiteral("Arial");
     script.answerFont(chosen);
-    EXPECT_EQ(Vesk::ChoosePlannerOrListFont(dialog, panes), FontApplied::DayView);
+    EXPECT_EQ(shell::ChoosePlannerOrListFont(dialog, panes), FontApplied::DayView);
     EXPECT_EQ(w.SSDay1->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(get("PlanFont"), QStringLiteral("Arial"));
 
     w.Picture1_Click(2);
     script.answerFont(chosen);
-    EXPECT_EQ(Vesk::ChoosePlannerOrListFont(dialog, panes), FontApplied::Nothing);
+    EXPECT_EQ(shell::ChoosePlannerOrListFont(dialog, panes), FontApplied::Nothing);
 }

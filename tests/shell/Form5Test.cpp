@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using shell::Form5;
 using testsupport::RecordingLauncher;
 using Call = RecordingLauncher::Call;
 

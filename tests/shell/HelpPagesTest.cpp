@@ -17,6 +17,7 @@
 #include "platform/help/Help.h"
 
 using harness::CalendarHarness;
+using shell::Calendar;
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 
+using shell::Calendar;
 using testsupport::RecordingPrinter;
 
 namespace {

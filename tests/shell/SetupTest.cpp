@@ -36,11 +36,11 @@ protected:
         auto soundRecorder = std::make_unique<sound::Recorder>();
         soundHeard = soundRecorder.get();
         previousSound = sound::SetBackend(std::move(soundRecorder));
-        ::Setup::SetTargetsProvider([] { return Vesk::PreferenceTargets{}; });
+        shell::Setup::SetTargetsProvider([] { return shell::PreferenceTargets{}; });
     }
     void TearDown() override {
-        delete ::Setup::Existing();
-        ::Setup::SetTargetsProvider(nullptr);
+        delete shell::Setup::Existing();
+        shell::Setup::SetTargetsProvider(nullptr);
         help::SetBackend(std::move(previousHelp));
         sound::SetBackend(std::move(previousSound));
     }
@@ -49,7 +49,7 @@ protected:
     }
     static QString get(const QString &key) { return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, key, {}); }
     static void gone() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    static int selectedComPort(const ::Setup &s) {
+    static int selectedComPort(const shell::Setup &s) {
         int selected = 0;
         for (int i = 0; i < 8; ++i)
             if (s.ComOptions[i]->isChecked()) selected = selected ? -1 : i + 1;
@@ -68,7 +68,7 @@ protected:
 }  // namespace
 
 TEST_F(SetupDialog, EmptyStoreShowsTheDefaults) {
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     EXPECT_EQ(s->windowTitle(), QStringLiteral("Preferences..."));
     EXPECT_EQ(s->TabStrip1->currentIndex(), 0);
     EXPECT_FALSE(s->Pages[0]->isHidden());
@@ -127,62 +127,68 @@ TEST_F(SetupDialog, StoredValuesAreReadWithoutRegardToCaseOrBlanks) {
     struct Case {
         const char *name;
         std::vector<std::pair<const char *, const char *>> stored;
-        std::function<void(const ::Setup &)> check;
+        std::function<void(const shell::Setup &)> check;
     };
     const Case cases[] = {
-        {"days 05", {{"EventDays", "05"}}, [](const ::Setup &s) { EXPECT_EQ(s.Label11->text(), "05"); }},
-        {"days 0 is the default", {{"EventDays", "0"}}, [](const ::Setup &s) { EXPECT_EQ(s.Label11->text(), "03"); }},
-        {"days beyond the bar", {{"EventDays", "45"}}, [](const ::Setup &s) { EXPECT_EQ(s.Label11->text(), "20"); }},
-        {"negative days", {{"EventDays", "-4"}}, [](const ::Setup &s) { EXPECT_EQ(s.Label11->text(), "01"); }},
-        {"end 0 is 23", {{"PlannerEnd", "0"}}, [](const ::Setup &s) { EXPECT_EQ(s.Label28->text(), "23"); }},
-        {"start 00", {{"PlannerStart", "00"}}, [](const ::Setup &s) { EXPECT_EQ(s.Label27->text(), "00"); }},
+        {"days 05", {{"EventDays", "05"}}, [](const shell::Setup &s) { EXPECT_EQ(s.Label11->text(), "05"); }},
+        {"days 0 is the default",
+         {{"EventDays", "0"}},
+         [](const shell::Setup &s) { EXPECT_EQ(s.Label11->text(), "03"); }},
+        {"days beyond the bar",
+         {{"EventDays", "45"}},
+         [](const shell::Setup &s) { EXPECT_EQ(s.Label11->text(), "20"); }},
+        {"negative days", {{"EventDays", "-4"}}, [](const shell::Setup &s) { EXPECT_EQ(s.Label11->text(), "01"); }},
+        {"end 0 is 23", {{"PlannerEnd", "0"}}, [](const shell::Setup &s) { EXPECT_EQ(s.Label28->text(), "23"); }},
+        {"start 00", {{"PlannerStart", "00"}}, [](const shell::Setup &s) { EXPECT_EQ(s.Label27->text(), "00"); }},
         {"start rounded",
          {{"PlannerStart", " 7.6 hours"}},
-         [](const ::Setup &s) { EXPECT_EQ(s.Label27->text(), "08"); }},
+         [](const shell::Setup &s) { EXPECT_EQ(s.Label27->text(), "08"); }},
         {"hours",
          {{"PlannerStart", "08"}, {"PlannerEnd", "17"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_EQ(s.Label27->text(), "08");
              EXPECT_EQ(s.Label28->text(), "17");
              EXPECT_EQ(s.VScroll2->value(), 17);
          }},
-        {"com3 in lower case", {{"ComPort", "  com3 "}}, [](const ::Setup &s) { EXPECT_EQ(selectedComPort(s), 3); }},
-        {"COM8", {{"ComPort", "COM8"}}, [](const ::Setup &s) { EXPECT_EQ(selectedComPort(s), 8); }},
-        {"unknown port", {{"ComPort", "COM9"}}, [](const ::Setup &s) { EXPECT_EQ(selectedComPort(s), 0); }},
+        {"com3 in lower case",
+         {{"ComPort", "  com3 "}},
+         [](const shell::Setup &s) { EXPECT_EQ(selectedComPort(s), 3); }},
+        {"COM8", {{"ComPort", "COM8"}}, [](const shell::Setup &s) { EXPECT_EQ(selectedComPort(s), 8); }},
+        {"unknown port", {{"ComPort", "COM9"}}, [](const shell::Setup &s) { EXPECT_EQ(selectedComPort(s), 0); }},
         {"pulse",
          {{"ComType", "pulse"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_TRUE(s.Option10->isChecked());
              EXPECT_FALSE(s.Option9->isChecked());
          }},
         {"unknown phone type",
          {{"ComType", "rotary"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_FALSE(s.Option9->isChecked());
              EXPECT_FALSE(s.Option10->isChecked());
          }},
         {"no in lower case",
          {{"IEEnhanced", " no"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_FALSE(s.Check6->isChecked());
              EXPECT_TRUE(s.Command8->isEnabled());
              EXPECT_TRUE(s.Command13->isEnabled());
              EXPECT_TRUE(s.Text12->isEnabled());
          }},
-        {"odd IE value", {{"IEEnhanced", "maybe"}}, [](const ::Setup &s) { EXPECT_FALSE(s.Check6->isChecked()); }},
+        {"odd IE value", {{"IEEnhanced", "maybe"}}, [](const shell::Setup &s) { EXPECT_FALSE(s.Check6->isChecked()); }},
         {"left envelope",
          {{"EnvelopePrinting", "left "}},
-         [](const ::Setup &s) { EXPECT_TRUE(s.Option11->isChecked()); }},
+         [](const shell::Setup &s) { EXPECT_TRUE(s.Option11->isChecked()); }},
         {"right envelope",
          {{"EnvelopePrinting", "Right"}},
-         [](const ::Setup &s) { EXPECT_TRUE(s.Option12->isChecked()); }},
+         [](const shell::Setup &s) { EXPECT_TRUE(s.Option12->isChecked()); }},
         {"odd envelope",
          {{"EnvelopePrinting", "diagonal"}},
-         [](const ::Setup &s) { EXPECT_TRUE(s.Option13->isChecked()); }},
-        {"top", {{"EnvTop", "on"}}, [](const ::Setup &s) { EXPECT_TRUE(s.Check9->isChecked()); }},
+         [](const shell::Setup &s) { EXPECT_TRUE(s.Option13->isChecked()); }},
+        {"top", {{"EnvTop", "on"}}, [](const shell::Setup &s) { EXPECT_TRUE(s.Check9->isChecked()); }},
         {"odd check values",
          {{"EventStart", "yes"}, {"Header", "2"}, {"LetterTel", "x"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_FALSE(s.Check2->isChecked());
              EXPECT_FALSE(s.Check10->isChecked());
              EXPECT_FALSE(s.Check1->isChecked());
@@ -196,7 +202,7 @@ TEST_F(SetupDialog, StoredValuesAreReadWithoutRegardToCaseOrBlanks) {
           {"CallerID", "on"},
           {"LetterTel", "0"},
           {"LetterTab", "1"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_TRUE(s.Check7->isChecked());
              EXPECT_TRUE(s.Check8->isChecked());
              EXPECT_FALSE(s.Check10->isChecked());
@@ -209,13 +215,13 @@ TEST_F(SetupDialog, StoredValuesAreReadWithoutRegardToCaseOrBlanks) {
         {"fallback browser and mailer",
          {{"http\\shell\\open\\command", "/usr/bin/firefox -osint -url %1"},
           {"mailto\\shell\\open\\command", "/usr/bin/thunderbird -compose %1"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_EQ(s.Text8->text(), "/usr/bin/firefox");
              EXPECT_EQ(s.Text11->text(), "/usr/bin/thunderbird");
          }},
         {"blank browser falls back",
          {{"Browser", "   "}, {"EMail", "/opt/mail"}, {"http\\shell\\open\\command", "/usr/bin/web"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_EQ(s.Text8->text(), "/usr/bin/web");
              EXPECT_EQ(s.Text11->text(), "/opt/mail");
          }},
@@ -231,7 +237,7 @@ TEST_F(SetupDialog, StoredValuesAreReadWithoutRegardToCaseOrBlanks) {
           {"Yellow", "/srv/y"},
           {"Calendar", "/srv/c"},
           {"EMailSettings", " -compose"}},
-         [](const ::Setup &s) {
+         [](const shell::Setup &s) {
              EXPECT_EQ(s.Text5->text(), " 9,");
              EXPECT_EQ(s.Text1->text(), "AT&F");
              EXPECT_EQ(s.Text9->text(), "416");
@@ -246,19 +252,19 @@ TEST_F(SetupDialog, StoredValuesAreReadWithoutRegardToCaseOrBlanks) {
          }},
         {"dialer trimmed",
          {{"Dialer", "  /opt/dial  "}},
-         [](const ::Setup &s) { EXPECT_EQ(s.Text14->text(), "/opt/dial"); }},
+         [](const shell::Setup &s) { EXPECT_EQ(s.Text14->text(), "/opt/dial"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempHome fresh;
         for (const auto &[key, value] : c.stored) set(QString::fromLatin1(key), QString::fromUtf8(value));
-        c.check(*::Setup::Open());
-        delete ::Setup::Existing();
+        c.check(*shell::Setup::Open());
+        delete shell::Setup::Existing();
     }
 }
 
 TEST_F(SetupDialog, EachTabShowsItsPageAndTypedValuesSurvive) {
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     s->show();
     s->Text5->setText(QStringLiteral("9,"));
     for (int tab : {2, 4, 1, 3, 0}) {
@@ -270,7 +276,7 @@ TEST_F(SetupDialog, EachTabShowsItsPageAndTypedValuesSurvive) {
 }
 
 TEST_F(SetupDialog, ScrollBarsWriteTwoDigits) {
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     struct Case {
         QScrollBar *bar;
         QLabel *label;
@@ -295,19 +301,22 @@ TEST_F(SetupDialog, ScrollBarsWriteTwoDigits) {
 
 TEST_F(SetupDialog, FilePickersFillTheirBoxOrLeaveItOnCancel) {
     struct Case {
-        QPushButton * ::Setup::*button;
-        QLineEdit * ::Setup::*box;
+        QPushButton *shell::Setup::*button;
+        QLineEdit *shell::Setup::*box;
         const char *title;
         const char *filter;
     } cases[] = {
-        {&::Setup::Command11, &::Setup::Text10, "Select Sound File", "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*"},
-        {&::Setup::Command8, &::Setup::Text8, "Select Program File", "Programs (*.exe)|*.exe|All Files (*.*)|*.*"},
-        {&::Setup::Command13, &::Setup::Text11, "Select Program File", "Programs (*.exe)|*.exe|All Files (*.*)|*.*"},
-        {&::Setup::Command14, &::Setup::Text14, "Select Dialer Program",
+        {&shell::Setup::Command11, &shell::Setup::Text10, "Select Sound File",
+         "Wave Files (*.wav)|*.wav|All Files (*.*)|*.*"},
+        {&shell::Setup::Command8, &shell::Setup::Text8, "Select Program File",
+         "Programs (*.exe)|*.exe|All Files (*.*)|*.*"},
+        {&shell::Setup::Command13, &shell::Setup::Text11, "Select Program File",
+         "Programs (*.exe)|*.exe|All Files (*.*)|*.*"},
+        {&shell::Setup::Command14, &shell::Setup::Text14, "Select Dialer Program",
          "Program Files (*.exe)|*.exe|All Files (*.*)|*.*"},
     };
     set(QStringLiteral("IEEnhanced"), QStringLiteral("NO"));  // the Internet pickers are usable
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         QLineEdit *box = s->*c.box;
@@ -331,7 +340,7 @@ TEST_F(SetupDialog, FilePickersFillTheirBoxOrLeaveItOnCancel) {
 
 TEST_F(SetupDialog, FolderPickerSetsAndClearsThePaths) {
     QTemporaryDir folder;
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     s->openDir1(folder.path());
     ASSERT_EQ(s->Dir1Path(), folder.path());
     s->Command4->click();
@@ -359,7 +368,7 @@ TEST_F(SetupDialog, PlayNowPlaysAnExistingSoundOnly) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("RIFF");
     f.close();
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     s->Text10->setText(QDir(home.root()).filePath(QStringLiteral("missing.wav")));
     s->Command12->click();
     EXPECT_TRUE(soundHeard->calls.empty());
@@ -372,44 +381,44 @@ TEST_F(SetupDialog, PlayNowPlaysAnExistingSoundOnly) {
 }
 
 TEST_F(SetupDialog, HelpOpensThePreferencesTopic) {
-    ::Setup::Open()->Command3->click();
+    shell::Setup::Open()->Command3->click();
     ASSERT_EQ(helpSeen->opened.size(), 1u);
     EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/preferences.html"))) << helpSeen->opened[0].toStdString();
 }
 
 TEST_F(SetupDialog, ExistsOnceAndCancelEscOrCloseBoxDestroyItWithoutWriting) {
-    ::Setup *first = ::Setup::Open();
-    EXPECT_EQ(::Setup::Open(), first);
+    shell::Setup *first = shell::Setup::Open();
+    EXPECT_EQ(shell::Setup::Open(), first);
     EXPECT_FALSE(first->isModal());
 
     struct Case {
         const char *name;
-        std::function<void(::Setup *)> close;
+        std::function<void(shell::Setup *)> close;
     } cases[] = {
-        {"Cancel", [](::Setup *s) { s->Command2->click(); }},
-        {"Esc", [](::Setup *s) { QTest::keyClick(s, Qt::Key_Escape); }},
-        {"close box", [](::Setup *s) { s->close(); }},
+        {"Cancel", [](shell::Setup *s) { s->Command2->click(); }},
+        {"Esc", [](shell::Setup *s) { QTest::keyClick(s, Qt::Key_Escape); }},
+        {"close box", [](shell::Setup *s) { s->close(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ::Setup *s = ::Setup::Open();
+        shell::Setup *s = shell::Setup::Open();
         s->Text6->setText(QStringLiteral("Dear"));
         s->VScroll3->setValue(9);
         c.close(s);
         gone();
-        EXPECT_EQ(::Setup::Existing(), nullptr);
+        EXPECT_EQ(shell::Setup::Existing(), nullptr);
         EXPECT_EQ(get(QStringLiteral("DefaultSal")), QString());
         EXPECT_EQ(get(QStringLiteral("EventDays")), QString());
         // The next opening reads the store afresh.
-        EXPECT_EQ(::Setup::Open()->Text6->text(), QString());
-        delete ::Setup::Existing();
+        EXPECT_EQ(shell::Setup::Open()->Text6->text(), QString());
+        delete shell::Setup::Existing();
     }
 }
 
 // Every caption fits its control on every page; with DORVANE_SCREENSHOTS set to
 // a folder, each page is also saved there as a picture.
 TEST_F(SetupDialog, NoCaptionIsClipped) {
-    ::Setup *s = ::Setup::Open();
+    shell::Setup *s = shell::Setup::Open();
     s->show();
     const QString shots = qEnvironmentVariable("DORVANE_SCREENSHOTS");
     for (int tab = 0; tab < 5; ++tab) {

@@ -12,6 +12,7 @@
 #include "reminders/Form8.h"
 
 using harness::CalendarHarness;
+using shell::Calendar;
 
 namespace {
 

@@ -14,6 +14,12 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+using shell::DropOnTrashCan;
+using shell::PlayTrashAnimation;
+using shell::TrashCanHost;
+using shell::TrashDrop;
+using shell::TrashOutcome;
+using shell::ViroDaHandleMouseMove;
 using namespace Vesk;
 using entrytest::ExpectBox;
 using testsupport::LiveKeys;

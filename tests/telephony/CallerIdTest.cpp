@@ -25,6 +25,7 @@
 #include "tests/testsupport/RecordingPrinter.h"
 
 using harness::CalendarHarness;
+using shell::Calendar;
 using namespace Vesk;
 using namespace telephony;
 

@@ -21,6 +21,7 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PtyModem.h"
 
+using shell::Calendar;
 using namespace telephony;
 
 using harness::CalendarHarness;

@@ -22,6 +22,7 @@
 #include "tests/testsupport/PtyModem.h"
 
 using harness::CalendarHarness;
+using shell::Calendar;
 using testsupport::LogCapture;
 using testsupport::PtyModem;
 

@@ -23,6 +23,7 @@
 #include "viroda/MergeDocument.h"
 #include "viroda/rules/MergePrint.h"
 
+using shell::Calendar;
 using namespace viroda;
 
 namespace {

@@ -11,6 +11,7 @@
 #include "viroda/TextSearch.h"
 #include "viroda/rules/TextFind.h"
 
+using shell::Calendar;
 using namespace viroda;
 
 namespace {

@@ -20,6 +20,7 @@
 #include "viroda/ViroDaPane.h"
 #include "tests/testsupport/BookFixtures.h"
 
+using shell::Calendar;
 using namespace viroda;
 
 namespace {
@@ -372,7 +373,7 @@ void Drop(Calendar &w, QMimeData *data) {
 
 void DropContact(Calendar &w, const QString &value) {
     auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(ContactMimeType), value.toUtf8());
+    data->setData(QString::fromLatin1(shell::ContactMimeType), value.toUtf8());
     Drop(w, data);
 }
 
@@ -430,7 +431,7 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
     // Another value than the selected line, and the VirOda handle, change nothing.
     DropContact(w, QStringLiteral("Lee, Ann"));
     auto *handle = new QMimeData;
-    handle->setData(QString::fromLatin1(ViroDaHandleMimeType), "VirOda");
+    handle->setData(QString::fromLatin1(shell::ViroDaHandleMimeType), "VirOda");
     Drop(w, handle);
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading);
 
