@@ -15,7 +15,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-using namespace DATAIMP;
+namespace exchange {
+
 using Vesk::PlaceTwips;
 
 namespace {
@@ -122,3 +123,5 @@ void Form2::Command1_Click() {
                     QStringLiteral("Planner Importer"));
     close();
 }
+
+}  // namespace exchange

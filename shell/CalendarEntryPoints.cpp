@@ -243,7 +243,7 @@ void Calendar::FaxEntry() {
 namespace {
 
 // What the import and export windows reach of the main window.
-class CalendarExchange : public DATAIMP::ExchangeHost {
+class CalendarExchange : public exchange::ExchangeHost {
 public:
     QPointer<Calendar> window;
     void clearContactList() override {
@@ -255,7 +255,7 @@ public:
     planner::PlannerControls plannerControls() override { return window ? window->plannerControls() : planner::PlannerControls{}; }
 };
 
-DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
+exchange::ExchangeHost *ExchangeHostOf(Calendar *w) {
     static CalendarExchange host;
     host.window = w;
     return &host;
@@ -264,11 +264,11 @@ DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
 }  // namespace
 
 void Calendar::ShowDataImport() {
-    DataImport::Open(ExchangeHostOf(this));
+    exchange::DataImport::Open(ExchangeHostOf(this));
 }
 
 void Calendar::importplanner_Click() {
-    Form2::Open(ExchangeHostOf(this));
+    exchange::Form2::Open(ExchangeHostOf(this));
 }
 
 void Calendar::ExportAddressBook() {
