@@ -424,7 +424,7 @@ void Calendar::totoday_Click() {
 
 // Reminders: the alarm window acts on the day the planner's month view shows.
 void Calendar::ShowAlarmWindow() {
-    reminders::Alarm::Open([month = QPointer<SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
+    reminders::Alarm::Open([month = QPointer<sscal::SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
 }
 
 void Calendar::reptmnu_Click() {
@@ -455,9 +455,9 @@ void Calendar::PrintDayEvents() {
     page.fontSize = SSDay1->font().pointSizeF();
     page.color = colors::ToBgr(SSDay1->foreColor());
     page.dateCaption = Label1->text();
-    const SSTasks &tasks = SSDay1->Tasks();
+    const sscal::SSTasks &tasks = SSDay1->Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
-        const SSTask &t = tasks.Item(i);
+        const sscal::SSTask &t = tasks.Item(i);
         page.appointments.push_back({reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});
     }
     reminders::PrintDayEvents(page);

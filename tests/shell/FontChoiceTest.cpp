@@ -48,7 +48,7 @@ protected:
     testsupport::ScriptedCommonDialog script;
     commondialog::CommonDialog dialog;
     QLabel caption;
-    SSDay day;
+    sscal::SSDay day;
     QListWidget list;
 };
 
