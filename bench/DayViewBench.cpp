@@ -25,9 +25,9 @@ void ensureApplication() {
 
 // `count` blocks, all overlapping: each runs from a quarter hour between 8:00
 // and 10:45 to one in the afternoon, so every one shares the morning.
-std::unique_ptr<SSDay> crowdedDay(int count) {
+std::unique_ptr<sscal::SSDay> crowdedDay(int count) {
     ensureApplication();
-    auto day = std::make_unique<SSDay>();
+    auto day = std::make_unique<sscal::SSDay>();
     day->resize(700, 600);
     day->show();
     for (int i = 0; i < count; ++i) {
@@ -43,7 +43,7 @@ std::unique_ptr<SSDay> crowdedDay(int count) {
     return day;
 }
 
-void paint(SSDay &day, QImage &image) {
+void paint(sscal::SSDay &day, QImage &image) {
     image.fill(Qt::white);
     day.viewport()->render(&image);
 }
@@ -70,7 +70,7 @@ void BM_DayLayoutAfterChange(benchmark::State &state) {
 }
 BENCHMARK(BM_DayLayoutAfterChange)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void sendMouse(SSDay &day, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
+void sendMouse(sscal::SSDay &day, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(pos), day.viewport()->mapToGlobal(QPointF(pos)),
                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(day.viewport(), &e);
@@ -99,7 +99,7 @@ BENCHMARK(BM_DayClickSelectsBlock)->Arg(50)->Arg(5000)->Unit(benchmark::kMillise
 // One block whose text is `range` bytes: a paint lays out only what shows.
 void BM_DayPaintHugeText(benchmark::State &state) {
     ensureApplication();
-    SSDay day;
+    sscal::SSDay day;
     day.resize(700, 600);
     day.show();
     day.Tasks().Add(QStringLiteral("9:00 AM"), QStringLiteral("10:00 AM"),

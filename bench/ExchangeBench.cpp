@@ -28,7 +28,7 @@ struct Files {
     // `csv` and `csvNewPhones` hold the same entries, each with other phone
     // numbers in the second.
     QString csv, csvNewPhones, empty, full, changing, yellow, white, out;
-    DATAIMP::TextColumns columns;
+    exchange::TextColumns columns;
 
     Files() {
         csv = dir.path() + QStringLiteral("/contacts.csv");
@@ -41,8 +41,8 @@ struct Files {
         out = dir.path() + QStringLiteral("/export.txt");
         writeCsv(csv, "555-");
         writeCsv(csvNewPhones, "556-");
-        DATAIMP::ImportAnswers a;
-        for (int q = 0; q < DATAIMP::QuestionCount; ++q) a.choice(static_cast<DATAIMP::Question>(q)) = "10";
+        exchange::ImportAnswers a;
+        for (int q = 0; q < exchange::QuestionCount; ++q) a.choice(static_cast<exchange::Question>(q)) = "10";
         a.FieldLastName = "0";
         a.FieldFirstName = "1";
         a.FieldCompany = "2";
@@ -54,7 +54,7 @@ struct Files {
         a.ImportEMailColumn = "8";
         a.FieldMemo = "9";
         a.SplitAddressAnswer = 6;
-        columns = DATAIMP::ResolveTextAnswers(a, 9);
+        columns = exchange::ResolveTextAnswers(a, 9);
         importInto(full);
         importInto(changing);
         benchbooks::WriteBook(yellow, 31, benchbooks::Fill::EveryField);
@@ -88,8 +88,8 @@ struct Files {
     // The whole import: the file read and converted, every line stored.
     bool importInto(const QString &book) const { return importFrom(csv, book); }
     bool importFrom(const QString &from, const QString &book) const {
-        auto source = DATAIMP::ReadTextSource(from, QStringLiteral(","));
-        return source && DATAIMP::ImportTextSource(*source, QStringLiteral(","), columns, book).ok();
+        auto source = exchange::ReadTextSource(from, QStringLiteral(","));
+        return source && exchange::ImportTextSource(*source, QStringLiteral(","), columns, book).ok();
     }
 };
 
@@ -110,7 +110,7 @@ class WriteBookSizeSafely {
 public:
     explicit WriteBookSizeSafely(const Files &f)
         : size_(QFileInfo(f.full).size()),
-          batch_(static_cast<size_t>(DATAIMP::ImportBatchRows) * books::RecordLength, ' '),
+          batch_(static_cast<size_t>(exchange::ImportBatchRows) * books::RecordLength, ' '),
           path_(f.dir.path() + QStringLiteral("/FLOOR.RUQ")) {}
     double seconds() {
         QFile::remove(path_);
@@ -210,8 +210,8 @@ void BM_ExportBothBooks(benchmark::State &state) {
     benchbooks::TimeWorkBeside(
         state,
         [&] {
-            if (!DATAIMP::WriteExportFile(f.out, QStringLiteral("\t"), QStringLiteral("Custom 1"),
-                                          QStringLiteral("Custom 2"), {f.yellow, f.white}, &error))
+            if (!exchange::WriteExportFile(f.out, QStringLiteral("\t"), QStringLiteral("Custom 1"),
+                                           QStringLiteral("Custom 2"), {f.yellow, f.white}, &error))
                 state.SkipWithError("export failed");
         },
         [&] { benchmark::DoNotOptimize(FullPass(f.yellow) + FullPass(f.white)); }, "pass");

@@ -36,10 +36,10 @@ QString databaseOf(int rows) {
 }
 
 struct Pane {
-    DataControl data{planner::appoint::Shape()};
-    SSDay day;
-    SSMonth month;
-    SSYear year;
+    datacontrol::DataControl data{planner::appoint::Shape()};
+    sscal::SSDay day;
+    sscal::SSMonth month;
+    sscal::SSYear year;
     planner::PlannerControls c{&data, &day, &month, &year, nullptr, nullptr};
     explicit Pane(const QString &path) {
         data.setDatabaseName(path);

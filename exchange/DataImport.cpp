@@ -24,7 +24,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-using namespace DATAIMP;
+namespace exchange {
+
 using Vesk::ImportStep;
 using Vesk::PlaceTwips;
 
@@ -531,3 +532,5 @@ void DataImport::closeEvent(QCloseEvent *event) {
     }
     QWidget::closeEvent(event);
 }
+
+}  // namespace exchange

@@ -12,13 +12,13 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace DATAIMP {
+namespace exchange {
+
 class ExchangeHost;
 class AccessSource;
 struct ImportProgress;
 struct ImportResult;
 struct TextSource;
-}  // namespace DATAIMP
 
 class DataImport : public QWidget {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
     // The import command: starts the wizard afresh (a wizard whose import is
     // running is only brought to the front). Null when the wizard closed itself
     // while choosing its source.
-    static DataImport *Open(DATAIMP::ExchangeHost *host);
+    static DataImport *Open(ExchangeHost *host);
     ~DataImport() override;
 
     QLabel *Label2;
@@ -60,23 +60,25 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    explicit DataImport(DATAIMP::ExchangeHost *host, QWidget *parent = nullptr);
+    explicit DataImport(ExchangeHost *host, QWidget *parent = nullptr);
     void centre();
     void closeSelf();
     // Readies the window for an import and gives the progress it shows: the record
     // in the caption, and a stop once Cancel or the close box asks for one.
-    DATAIMP::ImportProgress beginImport();
+    ImportProgress beginImport();
     // Shows how the import ended; a wizard asked to stop closes then.
-    void endImport(const DATAIMP::ImportResult &result);
+    void endImport(const ImportResult &result);
     int selectedBook() const;
     template <typename Read>
     auto whileWaiting(Read read);
 
-    DATAIMP::ExchangeHost *host_;
-    std::unique_ptr<DATAIMP::TextSource> text_;
-    std::unique_ptr<DATAIMP::AccessSource> access_;
+    ExchangeHost *host_;
+    std::unique_ptr<TextSource> text_;
+    std::unique_ptr<AccessSource> access_;
     bool running_ = false;
     bool waiting_ = false;  // the Access helper is at work; events run meanwhile
     bool stopRequested_ = false;
     bool closedItself_ = false;
 };
+
+}  // namespace exchange

@@ -7,7 +7,7 @@ namespace commondialog {
 class CommonDialog;
 }
 
-namespace DATAIMP {
+namespace exchange {
 
 class ExchangeHost {
 public:
@@ -21,4 +21,4 @@ public:
     virtual planner::PlannerControls plannerControls() = 0;
 };
 
-}  // namespace DATAIMP
+}  // namespace exchange

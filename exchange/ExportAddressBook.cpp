@@ -40,7 +40,7 @@ QString ExportedText(const QString &file, std::initializer_list<BookEntries> boo
 
 }  // namespace
 
-void ExportAddressBook(ExchangeHost &host) {
+void ExportAddressBook(exchange::ExchangeHost &host) {
     commondialog::CommonDialog &dialog = host.commonDialog();
     dialog.FileName.clear();
     QString target;
@@ -89,7 +89,7 @@ void ExportAddressBook(ExchangeHost &host) {
     }
     QString error;
     std::vector<int> entries;
-    const bool ok = WriteExportFile(target, separator, custom1, custom2, books, &error, &entries);
+    const bool ok = exchange::WriteExportFile(target, separator, custom1, custom2, books, &error, &entries);
     Vesk::ShowHint(kProgramTitle);
     if (!ok) {
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Export"));

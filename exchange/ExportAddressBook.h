@@ -1,9 +1,12 @@
 #pragma once
 // The export command: asks for the file, whether both books go, and the
 // separator, then writes the export file (see rules/ExportWriter.h).
-namespace DATAIMP {
+namespace exchange {
 class ExchangeHost;
+}
 
-void ExportAddressBook(ExchangeHost &host);
+namespace DATAIMP {
+
+void ExportAddressBook(exchange::ExchangeHost &host);
 
 }  // namespace DATAIMP

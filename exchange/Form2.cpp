@@ -15,7 +15,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-using namespace DATAIMP;
+namespace exchange {
+
 using Vesk::PlaceTwips;
 
 namespace {
@@ -99,7 +100,7 @@ void Form2::Command1_Click() {
         }
         bool stored = false;
         if (c.Data1) {
-            DataControl &data = *c.Data1;
+            datacontrol::DataControl &data = *c.Data1;
             data.setSelection(planner::appoint::All());
             if (data.Refresh() && data.AddNew()) {
                 // Every value is bound; the date is stored as the planner stores its days.
@@ -122,3 +123,5 @@ void Form2::Command1_Click() {
                     QStringLiteral("Planner Importer"));
     close();
 }
+
+}  // namespace exchange

@@ -8,16 +8,16 @@
 class QLabel;
 class QPushButton;
 
-namespace DATAIMP {
+namespace exchange {
+
 class ExchangeHost;
-}
 
 class Form2 : public QWidget {
     Q_OBJECT
 public:
     static Form2 *Existing();
     // Shows the window modeless, creating it when needed.
-    static Form2 *Open(DATAIMP::ExchangeHost *host);
+    static Form2 *Open(ExchangeHost *host);
 
     QLabel *Label1;
     QPushButton *Command1;
@@ -38,6 +38,8 @@ public:
 
 private:
     explicit Form2(QWidget *parent = nullptr);
-    DATAIMP::ExchangeHost *host_ = nullptr;
+    ExchangeHost *host_ = nullptr;
     Outcome lastOutcome_;
 };
+
+}  // namespace exchange

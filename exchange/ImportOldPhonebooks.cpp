@@ -6,7 +6,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "common/StatusHint.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 OldPhonebookCounts ImportOldPhonebooks() {
     if (dialogs::MsgBox(QStringLiteral("Ready to Import? If an entry already exists, it will be overwritten by the "
@@ -27,4 +27,4 @@ OldPhonebookCounts ImportOldPhonebooks() {
     return counts;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

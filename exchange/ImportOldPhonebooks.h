@@ -3,9 +3,9 @@
 // address books (see rules/OldPhonebooks.h). No menu item or button starts it.
 #include "exchange/rules/OldPhonebooks.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 // Asks first; empty counts when the user answers No.
 OldPhonebookCounts ImportOldPhonebooks();
 
-}  // namespace DATAIMP
+}  // namespace exchange

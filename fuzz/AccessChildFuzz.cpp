@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (!f.open(QIODevice::WriteOnly)) return 0;
         f.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     }
-    auto source = DATAIMP::AccessSource::Open(path);
+    auto source = exchange::AccessSource::Open(path);
     if (!source) return 0;
     for (const QString &table : source->tables()) {
         auto fields = source->fields(table);

@@ -32,22 +32,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const QByteArray raw(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
     const QString separator = control & 1 ? QStringLiteral("\t") : QStringLiteral(",");
 
-    DATAIMP::TextSource source;
+    exchange::TextSource source;
     exchange::BookText text = exchange::ToBookText(raw);
     source.text = std::move(text.bytes);
     source.replacedAt = std::move(text.replacedAt);
     source.columns = exchange::HeaderColumns(source.text, control & 1 ? "\t" : ",");
     if (source.columns.size() < 2) return 0;
 
-    DATAIMP::ImportAnswers answers;
-    for (int q = 0; q < DATAIMP::QuestionCount; ++q)
-        answers.choice(static_cast<DATAIMP::Question>(q)) = QString::number((q * (control >> 1) + q) % 9 - 1);
+    exchange::ImportAnswers answers;
+    for (int q = 0; q < exchange::QuestionCount; ++q)
+        answers.choice(static_cast<exchange::Question>(q)) = QString::number((q * (control >> 1) + q) % 9 - 1);
     answers.SplitAddressAnswer = control & 2 ? 6 : 7;
 
     const QString book = BookPath();
     QFile::remove(book);
-    const DATAIMP::ImportResult result = DATAIMP::ImportTextSource(
-        source, separator, DATAIMP::ResolveTextAnswers(answers, static_cast<int>(source.columns.size()) - 1), book);
+    const exchange::ImportResult result = exchange::ImportTextSource(
+        source, separator, exchange::ResolveTextAnswers(answers, static_cast<int>(source.columns.size()) - 1), book);
     if (!result.ok()) abort();
 
     QFile f(book);
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     auto file = books::BookFile::Open(book, books::BookFile::Mode::Read, nullptr, true);
     int stored = 0;
     file->forEach([&](int, books::RecordView r) {
-        if (!DATAIMP::IsStorableEntry(r) || !r.isLive()) abort();
+        if (!exchange::IsStorableEntry(r) || !r.isLive()) abort();
         ++stored;
         return true;
     });

@@ -47,7 +47,7 @@ QDate shownDay(const PlannerControls &c) {
 // still to be made. They are read beside the program on a connection of its
 // own and set when read; until then a calendar about to show other days makes
 // them at once.
-QPointer<DataControl> marksPending;
+QPointer<datacontrol::DataControl> marksPending;
 
 // A date text of the stored form yyyy-MM-dd as a number (yyyyMMdd + 1), for
 // a quick lookup; 0 for any other text.
@@ -232,7 +232,7 @@ void FinishPlannerStartup(const PlannerControls &c) {
         DayMarks shown;
         c.Data1->setSelection(appoint::All());
         c.Data1->LastRowOfEach(appoint::kDate, appoint::DayText(first),
-                               appoint::DayText(first.addDays(SSMonth::kDaysShown - 1)), appoint::kStyleSet,
+                               appoint::DayText(first.addDays(sscal::SSMonth::kDaysShown - 1)), appoint::kStyleSet,
                                [&shown](qint64 row, const QByteArrayView *v) { shown.add(row, v[0], v[1]); });
         shown.apply(c);
         markDaysBeside(c);
@@ -258,7 +258,7 @@ QString NewTagVariant() {
     QDateTime now = clk::Now();
     if (last.isValid() && now <= last) now = last.addMSecs(1);
     last = now;
-    return DataControl::CanonicalDateTime(now);
+    return datacontrol::DataControl::CanonicalDateTime(now);
 }
 
 void LoadDayTasks(const PlannerControls &c) {
@@ -276,7 +276,7 @@ void LoadDayTasks(const PlannerControls &c) {
     SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
     c.Data1->setSelection(appoint::OnDay(day));
     if (!c.Data1->Refresh()) return;
-    SSTasks &tasks = c.SSDay1->Tasks();
+    sscal::SSTasks &tasks = c.SSDay1->Tasks();
     tasks.RemoveAll();
     DayViewDate = day;
     while (!c.Data1->Eof()) {
@@ -304,12 +304,12 @@ void InitStyleSets(const PlannerControls &c) {
     };
     if (c.SSMonth1)
         for (const Row &r : rows) {
-            SSStyleSet &s = c.SSMonth1->StyleSets(QString::fromLatin1(r.name));
+            sscal::SSStyleSet &s = c.SSMonth1->StyleSets(QString::fromLatin1(r.name));
             r.monthFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
         }
     if (c.SSYear1)
         for (const Row &r : rows) {
-            SSStyleSet &s = c.SSYear1->StyleSets(QString::fromLatin1(r.name));
+            sscal::SSStyleSet &s = c.SSYear1->StyleSets(QString::fromLatin1(r.name));
             r.yearFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
         }
 }
@@ -358,11 +358,11 @@ void tellWriteFailed(const QString &what, const QString &reason) {
 
 void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store) {
     if (index != -1 && c.Data1 && c.SSDay1) {
-        DataControl &data = *c.Data1;
+        datacontrol::DataControl &data = *c.Data1;
         data.setSelection(appoint::All());
         if (data.Refresh() && !data.Eof()) data.MoveFirst();
         if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) {
-            SSTask &task = c.SSDay1->Tasks().Item(index);
+            sscal::SSTask &task = c.SSDay1->Tasks().Item(index);
             const QDate day = shownDay(c);
             const QString tag = task.TagVariant().toString();
             bool editing = false;
@@ -419,7 +419,7 @@ void DeleteSelectedTask(const PlannerControls &c) {
             // one with its tag on the day shown: another copy's row of the same tag
             // on another day is not touched.
             if (!tag.isEmpty()) {
-                DataControl &data = *c.Data1;
+                datacontrol::DataControl &data = *c.Data1;
                 data.setSelection(appoint::OnDay(day));
                 if (data.Refresh() && data.FindFirst(appoint::WithTag(tag)) && !data.Delete())
                     tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.")

@@ -10,18 +10,22 @@
 class QLabel;
 class QWidget;
 
+namespace datacontrol {
 class DataControl;
+}  // namespace datacontrol
+namespace sscal {
 class SSDay;
 class SSMonth;
 class SSYear;
+}  // namespace sscal
 
 namespace planner {
 
 struct PlannerControls {
-    DataControl *Data1 = nullptr;
-    SSDay *SSDay1 = nullptr;
-    SSMonth *SSMonth1 = nullptr;
-    SSYear *SSYear1 = nullptr;
+    datacontrol::DataControl *Data1 = nullptr;
+    sscal::SSDay *SSDay1 = nullptr;
+    sscal::SSMonth *SSMonth1 = nullptr;
+    sscal::SSYear *SSYear1 = nullptr;
     QLabel *Label1 = nullptr;     // the date caption
     QWidget *Picture6 = nullptr;  // the year panel holding SSYear1
 };

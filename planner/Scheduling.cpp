@@ -72,10 +72,10 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     }
     CommandScope scope;
     // The planner's widgets may go while the command waits (the main window closes).
-    QPointer<DataControl> data(context.planner.Data1);
-    QPointer<SSDay> day(context.planner.SSDay1);
-    QPointer<SSMonth> month(context.planner.SSMonth1);
-    QPointer<SSYear> year(context.planner.SSYear1);
+    QPointer<datacontrol::DataControl> data(context.planner.Data1);
+    QPointer<sscal::SSDay> day(context.planner.SSDay1);
+    QPointer<sscal::SSMonth> month(context.planner.SSMonth1);
+    QPointer<sscal::SSYear> year(context.planner.SSYear1);
     QPointer<QLabel> caption(context.planner.Label1);
     QPointer<QWidget> panel(context.planner.Picture6);
 
@@ -116,7 +116,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
 
     // The row first: an entry is never stamped for an appointment that does not exist.
-    DataControl &db = *planner.Data1;
+    datacontrol::DataControl &db = *planner.Data1;
     db.setSelection(appoint::All());
     bool added = db.Refresh() && db.AddNew();
     if (added) {

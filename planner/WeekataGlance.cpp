@@ -34,7 +34,7 @@ WeekataGlance *WeekataGlance::Existing() {
     return g_week.data();
 }
 
-WeekataGlance *WeekataGlance::Open(SSMonth *month, QWidget *parent) {
+WeekataGlance *WeekataGlance::Open(sscal::SSMonth *month, QWidget *parent) {
     return Vesk::OpenOnce(g_week, [&] { return Vesk::Loaded(new WeekataGlance(month, parent)); });
 }
 
@@ -42,7 +42,7 @@ void WeekataGlance::UnloadExisting() {
     if (g_week) g_week->Command1_Click();
 }
 
-WeekataGlance::WeekataGlance(SSMonth *month, QWidget *parent) : QWidget(parent, Qt::Window), month_(month) {
+WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(parent, Qt::Window), month_(month) {
     using Vesk::PlaceTwips;
     setObjectName(QStringLiteral("WeekataGlance"));
     setWindowTitle(QStringLiteral("Week at a Glance"));
@@ -52,21 +52,21 @@ WeekataGlance::WeekataGlance(SSMonth *month, QWidget *parent) : QWidget(parent, 
     setFixedSize(Vesk::TwipsToPixels(8670), Vesk::TwipsToPixels(7035));
 
     const int lefts[] = {0, 2880, 5760};
-    SSDay **members[] = {&SSDay1, &SSDay2, &SSDay3, &SSDay4, &SSDay5, &SSDay6};
+    sscal::SSDay **members[] = {&SSDay1, &SSDay2, &SSDay3, &SSDay4, &SSDay5, &SSDay6};
     for (int i = 0; i < 6; ++i) {
-        auto *view = new SSDay(this);
+        auto *view = new sscal::SSDay(this);
         view->setObjectName(QStringLiteral("SSDay%1").arg(i + 1));
         view->setReadOnly(true);
         view->setFont(QFont(QStringLiteral("Arial"), 6));
         PlaceTwips(view, lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345);
         *members[i] = view;
     }
-    Data1 = new DataControl(planner::appoint::Shape(), this);
+    Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
     // A fill passes over what fails without a message; elsewhere the connection
     // keeps its own course.
-    connect(Data1, &DataControl::Error, this, [this](int, int &response) {
-        if (filling_) response = DataControl::dataErrContinue;
+    connect(Data1, &datacontrol::DataControl::Error, this, [this](int, int &response) {
+        if (filling_) response = datacontrol::DataControl::dataErrContinue;
     });
     Command1 = new QPushButton(QStringLiteral("&Close"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -119,15 +119,15 @@ void WeekataGlance::Form_Load() {
     Data1->setDatabaseName(planner::PlannerDatabasePath());
     const QDate selected = month_ ? month_->date() : clk::Today();
     setWindowTitle(planner::WeekWindowCaption(selected));
-    for (SSDay *view : views()) view->Tasks().RemoveAll();
+    for (sscal::SSDay *view : views()) view->Tasks().RemoveAll();
     for (int k = 1; k <= 6; ++k) fillDay(views()[size_t(k - 1)], planner::WeekViewDate(selected, k));
     filling_ = false;
 }
 
-void WeekataGlance::fillDay(SSDay *view, const QDate &day) {
+void WeekataGlance::fillDay(sscal::SSDay *view, const QDate &day) {
     Data1->setSelection(planner::appoint::OnDay(day));
     if (Data1->Refresh()) {
-        SSTasks &tasks = view->Tasks();
+        sscal::SSTasks &tasks = view->Tasks();
         while (!Data1->Eof()) {
             const int index =
                 tasks.Add(Data1->fieldText(planner::appoint::kBeginTime), Data1->fieldText(planner::appoint::kEndTime),

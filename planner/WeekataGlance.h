@@ -11,8 +11,12 @@
 
 #include "platform/calendarwidgets/SSMonth.h"
 
+namespace datacontrol {
 class DataControl;
+}  // namespace datacontrol
+namespace sscal {
 class SSDay;
+}  // namespace sscal
 
 namespace planner {
 
@@ -30,7 +34,7 @@ public:
     // Shows the window, loading it on first use; `month` is the month view whose
     // date each fill counts from. A window already loaded is brought forward,
     // which refills it.
-    static WeekataGlance *Open(SSMonth *month, QWidget *parent = nullptr);
+    static WeekataGlance *Open(sscal::SSMonth *month, QWidget *parent = nullptr);
     static WeekataGlance *Existing();
     // Unloads the window when it is loaded (nothing otherwise), releasing its
     // hold on the planner database.
@@ -42,16 +46,16 @@ public:
     void Form_Activate();
     void Command1_Click();  // "&Close"
 
-    SSDay *SSDay1;
-    SSDay *SSDay2;
-    SSDay *SSDay3;
-    SSDay *SSDay4;
-    SSDay *SSDay5;
-    SSDay *SSDay6;
-    DataControl *Data1;
+    sscal::SSDay *SSDay1;
+    sscal::SSDay *SSDay2;
+    sscal::SSDay *SSDay3;
+    sscal::SSDay *SSDay4;
+    sscal::SSDay *SSDay5;
+    sscal::SSDay *SSDay6;
+    datacontrol::DataControl *Data1;
     QPushButton *Command1;
 
-    std::array<SSDay *, 6> views() const { return {SSDay1, SSDay2, SSDay3, SSDay4, SSDay5, SSDay6}; }
+    std::array<sscal::SSDay *, 6> views() const { return {SSDay1, SSDay2, SSDay3, SSDay4, SSDay5, SSDay6}; }
     // How many fills have run (the window keeps no other state).
     int fillCount() const { return fills_; }
 
@@ -60,11 +64,11 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    WeekataGlance(SSMonth *month, QWidget *parent);
+    WeekataGlance(sscal::SSMonth *month, QWidget *parent);
     void centre();
-    void fillDay(SSDay *view, const QDate &day);
+    void fillDay(sscal::SSDay *view, const QDate &day);
 
-    QPointer<SSMonth> month_;
+    QPointer<sscal::SSMonth> month_;
     bool filling_ = false;
     int fills_ = 0;
 };

@@ -283,7 +283,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     etLine1 = new telephony::TelephonyLine(this);
     etLine1->setObjectName(QStringLiteral("etLine1"));
     connect(etLine1, &telephony::TelephonyLine::OnCallerID, this, &Calendar::etLine1_OnCallerID);
-    Data1 = new DataControl(planner::appoint::Shape(), this);
+    Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
 
     buildPanes(central);
@@ -482,7 +482,7 @@ void Calendar::buildPanes(QWidget *central) {
     Image6->hide();
 
     // Planner: month view, year button and panel, date caption, day view.
-    SSMonth1 = new SSMonth(central);
+    SSMonth1 = new sscal::SSMonth(central);
     SSMonth1->setObjectName(QStringLiteral("SSMonth1"));
     PlaceTwips(SSMonth1, 90, 480, 3365, 2460);
     Command1 = MakeButton(central, QStringLiteral("Command1"), QStringLiteral("Yea&r"));
@@ -495,14 +495,14 @@ void Calendar::buildPanes(QWidget *central) {
     Label1->setFont(dateFont);
     Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
     PlaceTwips(Label1, 3960, 60, 5300, 360);
-    SSDay1 = new SSDay(central);
+    SSDay1 = new sscal::SSDay(central);
     SSDay1->setObjectName(QStringLiteral("SSDay1"));
     PlaceTwips(SSDay1, 3960, 480, 5700, 5145);
 
     Picture6 = MakePanel(central, QStringLiteral("Picture6"));
     Picture6->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     PlaceTwips(Picture6, 3960, 60, 5700, 5565);
-    SSYear1 = new SSYear(Picture6);
+    SSYear1 = new sscal::SSYear(Picture6);
     SSYear1->setObjectName(QStringLiteral("SSYear1"));
     SSYear1->setGeometry(Picture6->rect().adjusted(2, 2, -2, -2));
     Picture6->hide();
@@ -808,7 +808,7 @@ void Calendar::Form_Load() {
 }
 
 void Calendar::applyStartupFonts(const StartupOptions &o) {
-    auto apply = [](QWidget *w, const FontTriple &t, bool colourAsText, SSDay *day) {
+    auto apply = [](QWidget *w, const FontTriple &t, bool colourAsText, sscal::SSDay *day) {
         QFont f = w->font();
         if (t.name) f.setFamily(*t.name);
         if (t.size && *t.size > 0) f.setPointSizeF(*t.size);
@@ -1141,22 +1141,22 @@ void Calendar::Image2_DragDrop(TrashDrop drop) {
 // The planner's controls forward their events to the planner pane.
 
 void Calendar::connectPlanner() {
-    connect(SSDay1, &SSDay::MarkNewTask, this, &Calendar::SSDay1_MarkNewTask);
-    connect(SSDay1, &SSDay::SaveTask, this, &Calendar::SSDay1_SaveTask);
-    connect(SSDay1, &SSDay::DeleteTask, this, &Calendar::SSDay1_DeleteTask);
-    connect(SSDay1, &SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(); });
-    connect(SSMonth1, &SSMonth::SelChange, this,
+    connect(SSDay1, &sscal::SSDay::MarkNewTask, this, &Calendar::SSDay1_MarkNewTask);
+    connect(SSDay1, &sscal::SSDay::SaveTask, this, &Calendar::SSDay1_SaveTask);
+    connect(SSDay1, &sscal::SSDay::DeleteTask, this, &Calendar::SSDay1_DeleteTask);
+    connect(SSDay1, &sscal::SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(); });
+    connect(SSMonth1, &sscal::SSMonth::SelChange, this,
             [this](const QString &newDate, const QString &) { SSMonth1_SelChange(newDate); });
-    connect(SSMonth1, &SSMonth::GotFocus, this, &Calendar::SSMonth1_GotFocus);
-    connect(SSMonth1, &SSMonth::LostFocus, this, &Calendar::SSMonth1_LostFocus);
-    connect(SSMonth1, &SSMonth::DragDrop, this,
+    connect(SSMonth1, &sscal::SSMonth::GotFocus, this, &Calendar::SSMonth1_GotFocus);
+    connect(SSMonth1, &sscal::SSMonth::LostFocus, this, &Calendar::SSMonth1_LostFocus);
+    connect(SSMonth1, &sscal::SSMonth::DragDrop, this,
             [this](QObject *, const QString &value, const QPoint &pos) { SSMonth1_DragDrop(value, pos); });
-    connect(SSYear1, &SSYear::SelChange, this,
+    connect(SSYear1, &sscal::SSYear::SelChange, this,
             [this](const QString &newDate, const QString &) { SSYear1_SelChange(newDate); });
-    connect(SSYear1, &SSYear::DateDblClick, this, &Calendar::SSYear1_DateDblClick);
-    connect(SSYear1, &SSYear::CaptionClick, this, &Calendar::SSYear1_CaptionClick);
+    connect(SSYear1, &sscal::SSYear::DateDblClick, this, &Calendar::SSYear1_DateDblClick);
+    connect(SSYear1, &sscal::SSYear::CaptionClick, this, &Calendar::SSYear1_CaptionClick);
     connect(Command1, &QPushButton::clicked, this, &Calendar::Command1_Click);
-    connect(Data1, &DataControl::Error, this, &Calendar::Data1_Error);
+    connect(Data1, &datacontrol::DataControl::Error, this, &Calendar::Data1_Error);
     if (SSDay1->editor())
         LeaveCommandKeysToShortcuts(SSDay1->editor(), [this](const QKeySequence &key) { return isMenuKey(key); });
 }

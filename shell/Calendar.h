@@ -23,7 +23,9 @@
 #include "shell/TrashCan.h"
 #include "telephony/DialerPane.h"
 
+namespace datacontrol {
 class DataControl;
+}  // namespace datacontrol
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -35,9 +37,11 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
+namespace sscal {
 class SSDay;
 class SSMonth;
 class SSYear;
+}  // namespace sscal
 namespace planner {
 enum class ScheduleCommand;
 }  // namespace planner
@@ -404,13 +408,13 @@ public:
     QWidget *control(const QString &name) const;
 
     // Planner pane.
-    DataControl *Data1 = nullptr;
+    datacontrol::DataControl *Data1 = nullptr;
     QLabel *Label1 = nullptr;
-    SSDay *SSDay1 = nullptr;
-    SSMonth *SSMonth1 = nullptr;
+    sscal::SSDay *SSDay1 = nullptr;
+    sscal::SSMonth *SSMonth1 = nullptr;
     QPushButton *Command1 = nullptr;
     QFrame *Picture6 = nullptr;
-    SSYear *SSYear1 = nullptr;
+    sscal::SSYear *SSYear1 = nullptr;
     // Pane buttons and their captions.
     std::array<QLabel *, 3> Picture1{};
     QLabel *Label9 = nullptr;

@@ -245,7 +245,7 @@ void Calendar::FaxEntry() {
 namespace {
 
 // What the import and export windows reach of the main window.
-class CalendarExchange : public DATAIMP::ExchangeHost {
+class CalendarExchange : public exchange::ExchangeHost {
 public:
     QPointer<Calendar> window;
     void clearContactList() override {
@@ -257,7 +257,7 @@ public:
     planner::PlannerControls plannerControls() override { return window ? window->plannerControls() : planner::PlannerControls{}; }
 };
 
-DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
+exchange::ExchangeHost *ExchangeHostOf(Calendar *w) {
     static CalendarExchange host;
     host.window = w;
     return &host;
@@ -266,11 +266,11 @@ DATAIMP::ExchangeHost *ExchangeHostOf(Calendar *w) {
 }  // namespace
 
 void Calendar::ShowDataImport() {
-    DataImport::Open(ExchangeHostOf(this));
+    exchange::DataImport::Open(ExchangeHostOf(this));
 }
 
 void Calendar::importplanner_Click() {
-    Form2::Open(ExchangeHostOf(this));
+    exchange::Form2::Open(ExchangeHostOf(this));
 }
 
 void Calendar::ExportAddressBook() {
@@ -426,7 +426,7 @@ void Calendar::totoday_Click() {
 
 // Reminders: the alarm window acts on the day the planner's month view shows.
 void Calendar::ShowAlarmWindow() {
-    reminders::Alarm::Open([month = QPointer<SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
+    reminders::Alarm::Open([month = QPointer<sscal::SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
 }
 
 void Calendar::reptmnu_Click() {
@@ -457,9 +457,9 @@ void Calendar::PrintDayEvents() {
     page.fontSize = SSDay1->font().pointSizeF();
     page.color = colors::ToBgr(SSDay1->foreColor());
     page.dateCaption = Label1->text();
-    const SSTasks &tasks = SSDay1->Tasks();
+    const sscal::SSTasks &tasks = SSDay1->Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
-        const SSTask &t = tasks.Item(i);
+        const sscal::SSTask &t = tasks.Item(i);
         page.appointments.push_back({reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});
     }
     reminders::PrintDayEvents(page);

@@ -30,7 +30,7 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
     if (!dialog.ShowFont() || dialog.FontName.isEmpty()) return FontApplied::Nothing;
 
     if (panes.Label1 && !panes.Label1->isHidden() && panes.SSDay1) {
-        SSDay *day = panes.SSDay1;
+        sscal::SSDay *day = panes.SSDay1;
         day->setForeColor(colors::FromBgr(dialog.Color));
         QFont f = day->font();
         if (dialog.FontSize > 0) f.setPointSizeF(dialog.FontSize);

@@ -8,7 +8,10 @@
 
 class QListWidget;
 class QWidget;
+
+namespace sscal {
 class SSDay;
+}
 
 namespace commondialog {
 class CommonDialog;
@@ -20,7 +23,7 @@ namespace shell {
 // the planner is shown, the contact list that the phonebook is.
 struct FontPanes {
     QWidget *Label1 = nullptr;
-    SSDay *SSDay1 = nullptr;
+    sscal::SSDay *SSDay1 = nullptr;
     QListWidget *List1 = nullptr;
 };
 

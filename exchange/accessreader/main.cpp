@@ -49,10 +49,10 @@ int main(int argc, char **argv) {
     int status = 0;
     if (command == "tables") {
         status = accessread::Tables(db, values) ? 0 : 2;
-        accessread::WriteList(out, values);
+        exchange::WriteList(out, values);
     } else if (command == "fields" && argc >= 4) {
         status = accessread::Fields(db, argv[3], values) ? 0 : 3;
-        accessread::WriteList(out, values);
+        exchange::WriteList(out, values);
     } else if (command == "rows" && argc >= 4) {
         const std::vector<std::string> columns(argv + 4, argv + argc);
         // Every row takes at least its place in its page's row list and a byte.
@@ -61,7 +61,7 @@ int main(int argc, char **argv) {
         bool looped = false;
         const bool ok = accessread::Rows(db, argv[3], columns, [&](const std::vector<std::string> &row) {
             if (++rows > mostRows) return !(looped = true);
-            accessread::WriteList(out, row);
+            exchange::WriteList(out, row);
             if (out.size() > (1 << 16)) Flush(out);
             return true;
         });

@@ -3,7 +3,7 @@
 #include "exchange/rules/ExchangeLog.h"
 #include "platform/text/Windows1252.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 ImportResult ImportAccessTable(AccessSource &source, const QString &table, const ImportAnswers &answers,
                                const QString &bookPath, const ImportProgress &progress) {
@@ -86,4 +86,4 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
     return result;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -4,10 +4,10 @@
 #include "exchange/rules/AccessSource.h"
 #include "exchange/rules/TextImport.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 // Not importable when the table cannot be opened at all.
 ImportResult ImportAccessTable(AccessSource &source, const QString &table, const ImportAnswers &answers,
                                const QString &bookPath, const ImportProgress &progress = {});
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace accessread {
+namespace exchange {
 
 void WriteList(std::string &out, const std::vector<std::string> &values) {
     for (const std::string &v : values) {
@@ -31,4 +31,4 @@ bool ReadList(const std::string &in, std::size_t &pos, std::vector<std::string> 
     return true;
 }
 
-}  // namespace accessread
+}  // namespace exchange

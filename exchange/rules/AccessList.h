@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace accessread {
+namespace exchange {
 
 void WriteList(std::string &out, const std::vector<std::string> &values);
 // Reads the next list from `in` at `pos`; false at the end or on bad framing.
 bool ReadList(const std::string &in, std::size_t &pos, std::vector<std::string> &values);
 
-}  // namespace accessread
+}  // namespace exchange

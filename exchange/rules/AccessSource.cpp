@@ -9,7 +9,7 @@
 
 #include "exchange/rules/AccessList.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 namespace {
 
@@ -87,7 +87,7 @@ public:
         auto out = RunHelper({QStringLiteral("fields"), path_, table}, 60);
         std::vector<std::string> values;
         size_t pos = 0;
-        if (!out || !accessread::ReadList(*out, pos, values)) return std::nullopt;
+        if (!out || !ReadList(*out, pos, values)) return std::nullopt;
         return ToStrings(values);
     }
 
@@ -102,7 +102,7 @@ public:
         std::vector<std::string> values;
         std::vector<QString> row;
         size_t pos = 0;
-        while (accessread::ReadList(*out, pos, values)) {
+        while (ReadList(*out, pos, values)) {
             if (values.size() != static_cast<size_t>(columns.size())) return false;
             row.assign(values.size(), QString());
             for (size_t i = 0; i < values.size(); ++i)
@@ -124,8 +124,8 @@ std::unique_ptr<AccessSource> AccessSource::Open(const QString &path) {
     auto out = RunHelper({QStringLiteral("tables"), path}, 60);
     std::vector<std::string> values;
     size_t pos = 0;
-    if (!out || !accessread::ReadList(*out, pos, values)) return nullptr;
+    if (!out || !ReadList(*out, pos, values)) return nullptr;
     return std::make_unique<HelperSource>(path, ToStrings(values));
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace DATAIMP {
+namespace exchange {
 
 class AccessSource {
 public:
@@ -30,4 +30,4 @@ public:
                             const std::function<bool(const std::vector<QString> &values)> &visit) = 0;
 };
 
-}  // namespace DATAIMP
+}  // namespace exchange

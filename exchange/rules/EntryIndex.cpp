@@ -6,7 +6,7 @@
 
 #include "exchange/rules/UpperText.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 using books::Field;
 using books::RecordView;
@@ -63,19 +63,18 @@ RecordView EntryIndex::names(int n) const {
 EntryIndex::Key EntryIndex::keyOf(RecordView r) {
     const std::string_view last = r.raw(Field::LastName);
     if (!AllAre(last, '\0') && !AllAre(last, ' '))
-        return {Kind::Person,
-                Nonzero(exchange::HashUpper(r.raw(Field::FirstName), exchange::HashUpper(last, kPersonSeed)))};
+        return {Kind::Person, Nonzero(HashUpper(r.raw(Field::FirstName), HashUpper(last, kPersonSeed)))};
     const std::string_view company = r.raw(Field::Company);
     const std::string_view trimmed = TrimBlanks(company);
     if (trimmed.empty() || AllAre(company, '\0')) return {};
-    return {Kind::Company, Nonzero(exchange::HashUpper(trimmed, kCompanySeed))};
+    return {Kind::Company, Nonzero(HashUpper(trimmed, kCompanySeed))};
 }
 
 bool EntryIndex::sameKey(Kind kind, RecordView a, RecordView b) {
     if (kind == Kind::Person)
-        return exchange::EqualUpper(a.raw(Field::LastName), b.raw(Field::LastName)) &&
-               exchange::EqualUpper(a.raw(Field::FirstName), b.raw(Field::FirstName));
-    return exchange::EqualUpper(TrimBlanks(a.raw(Field::Company)), TrimBlanks(b.raw(Field::Company)));
+        return EqualUpper(a.raw(Field::LastName), b.raw(Field::LastName)) &&
+               EqualUpper(a.raw(Field::FirstName), b.raw(Field::FirstName));
+    return EqualUpper(TrimBlanks(a.raw(Field::Company)), TrimBlanks(b.raw(Field::Company)));
 }
 
 const EntryIndex::Bucket *EntryIndex::bucket(std::uint64_t hash) const {
@@ -193,4 +192,4 @@ int EntryIndex::find(RecordView r, const Key &key) const {
     return 0;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

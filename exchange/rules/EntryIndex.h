@@ -12,7 +12,7 @@
 
 #include "books/rules/ContactRecord.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 class EntryIndex {
 public:
@@ -75,4 +75,4 @@ private:
     int used_ = 0;
 };
 
-}  // namespace DATAIMP
+}  // namespace exchange

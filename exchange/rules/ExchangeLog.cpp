@@ -1,7 +1,7 @@
 #include "exchange/rules/ExchangeLog.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 Q_LOGGING_CATEGORY(lcExchange, "dorvane.exchange", QtCriticalMsg)
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -3,8 +3,8 @@
 // off unless QT_LOGGING_RULES turns "dorvane.exchange" on.
 #include <QLoggingCategory>
 
-namespace DATAIMP {
+namespace exchange {
 
 Q_DECLARE_LOGGING_CATEGORY(lcExchange)
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -28,7 +28,7 @@
 #include "exchange/rules/UpperText.h"
 #include "platform/text/Windows1252.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 using books::Field;
 using books::RecordView;
@@ -328,13 +328,13 @@ public:
         const std::string_view last = text_of(Field::LastName);
         const size_t keyAt = keys_.size();
         if (!last.empty()) {
-            exchange::AppendUpper(keys_, last);
+            AppendUpper(keys_, last);
             keys_ += u", ";
-            exchange::AppendUpper(keys_, text_of(Field::FirstName));
+            AppendUpper(keys_, text_of(Field::FirstName));
         } else {
             const std::string_view company = text_of(Field::Company);
             if (company.empty()) return;
-            exchange::AppendUpper(keys_, company);
+            AppendUpper(keys_, company);
         }
         char *const start = text_.room();
         char *out = start;
@@ -525,4 +525,4 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
     return true;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace DATAIMP {
+namespace exchange {
 
 inline constexpr int ExportColumnCount = 25;
 
@@ -29,4 +29,4 @@ QByteArray ExportHeader(const QString &separator, const QString &custom1, const 
 bool WriteExportFile(const QString &target, const QString &separator, const QString &custom1, const QString &custom2,
                      const QStringList &bookPaths, QString *error, std::vector<int> *entries = nullptr);
 
-}  // namespace DATAIMP
+}  // namespace exchange

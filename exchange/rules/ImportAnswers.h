@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-namespace DATAIMP {
+namespace exchange {
 
 // The questions in the order the wizard asks them.
 enum class Question : int {
@@ -66,4 +66,4 @@ extern int ImportColumnCount;
 extern int ImportBook;
 extern ImportAnswers Answers;
 
-}  // namespace DATAIMP
+}  // namespace exchange

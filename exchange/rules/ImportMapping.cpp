@@ -6,7 +6,7 @@
 #include "books/rules/BookFile.h"
 #include "platform/text/VbText.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 using books::ContactRecord;
 using books::Field;
@@ -173,4 +173,4 @@ Storable CheckStorable(books::RecordView entry) {
     return company ? Storable::Yes : Storable::Unnamed;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -9,7 +9,7 @@
 #include "books/rules/ContactRecord.h"
 #include "exchange/rules/ImportAnswers.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 // A question's value for one row: Windows-1252 bytes, whether the column gave a
 // value (for the city line: only a state that is there adds ", "), and whether a
@@ -53,4 +53,4 @@ inline bool IsStorableEntry(books::RecordView entry) {
     return CheckStorable(entry) == Storable::Yes;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

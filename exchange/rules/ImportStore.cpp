@@ -11,7 +11,7 @@
 
 #include "exchange/rules/ImportMapping.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 using books::BookFile;
 using books::ContactRecord;
@@ -253,4 +253,4 @@ StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex
     return StoreOutcome::Added;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -29,7 +29,7 @@
 #include "exchange/rules/EntryIndex.h"
 #include "exchange/rules/KeptBuffers.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 // Bytes left as they are when a buffer grows: each record is copied in whole.
 template <class T>
@@ -163,4 +163,4 @@ private:
     QString error_;
 };
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -14,7 +14,7 @@
 #include <memory>
 #include <mutex>
 
-namespace DATAIMP {
+namespace exchange {
 
 template <class T>
 class Kept {
@@ -50,4 +50,4 @@ private:
     std::unique_ptr<T> held_;
 };
 
-}  // namespace DATAIMP
+}  // namespace exchange

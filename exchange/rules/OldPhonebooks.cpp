@@ -3,7 +3,7 @@
 #include "exchange/rules/ProfileFile.h"
 #include "platform/files/Paths.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 using books::ContactRecord;
 using books::Field;
@@ -74,4 +74,4 @@ OldPhonebookCounts ImportOldPhonebookFiles(const QString &folder, const QString 
     return out;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -8,7 +8,7 @@
 
 #include "exchange/rules/ImportStore.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 // The record of one entry section: the 14 keys in their fields (cut to the
 // width), the other written fields blank, WebPage, FileAttachment and SpouseName
@@ -27,4 +27,4 @@ struct OldPhonebookCounts {
 OldPhonebookCounts ImportOldPhonebookFiles(const QString &folder, const QString &yellowPath, const QString &whitePath,
                                            const std::function<bool()> &pause = {});
 
-}  // namespace DATAIMP
+}  // namespace exchange

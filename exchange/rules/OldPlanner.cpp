@@ -7,7 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 std::vector<OldPlannerDay> ReadOldPlannerIndex(const QString &indexPath, bool *ok) {
     std::vector<OldPlannerDay> days;
@@ -61,4 +61,4 @@ bool IsEmptyDayMark(const QString &text) {
     return text == QLatin1String("`") || text == QString(QChar(23));
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

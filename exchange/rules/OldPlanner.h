@@ -7,7 +7,7 @@
 #include <QString>
 #include <vector>
 
-namespace DATAIMP {
+namespace exchange {
 
 struct OldPlannerDay {
     QString name;  // the section's name, blanks removed at both ends
@@ -38,4 +38,4 @@ QString ReplaceLineMarks(QString text);
 // A day text that adds no row: one grave accent, or the one character of code 23.
 bool IsEmptyDayMark(const QString &text);
 
-}  // namespace DATAIMP
+}  // namespace exchange

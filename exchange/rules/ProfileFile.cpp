@@ -5,7 +5,7 @@
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 namespace {
 
@@ -105,4 +105,4 @@ QStringList ProfileFile::keys(const QString &section) const {
     return out;
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

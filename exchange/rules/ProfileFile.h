@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace DATAIMP {
+namespace exchange {
 
 class ProfileFile {
 public:
@@ -42,4 +42,4 @@ private:
 // The lines of a text file (CR LF, LF or CR end a line), in Windows-1252.
 QStringList ReadTextLines(const QString &path, bool *ok = nullptr);
 
-}  // namespace DATAIMP
+}  // namespace exchange

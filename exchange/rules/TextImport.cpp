@@ -13,7 +13,7 @@
 #include "exchange/rules/ExchangeLog.h"
 #include "platform/text/Windows1252.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 namespace {
 
@@ -50,11 +50,11 @@ std::optional<TextSource> ReadTextSource(const QString &path, const QString &sep
     Kept<FileBytes> raw;
     if (!ReadWhole(file, raw->data)) return std::nullopt;
     TextSource source;
-    exchange::BookText text = exchange::ToBookText(raw->data);
+    BookText text = ToBookText(raw->data);
     source.text = std::move(text.bytes);
     source.replacedAt = std::move(text.replacedAt);
     const QByteArray sep = cp1252::encode(separator);
-    source.columns = exchange::HeaderColumns(source.text, std::string_view(sep.constData(), sep.size()));
+    source.columns = HeaderColumns(source.text, std::string_view(sep.constData(), sep.size()));
     if (source.columns.size() < 2) return std::nullopt;
     return source;
 }
@@ -192,7 +192,7 @@ private:
 
     // What the thread making the batches changes all the time lies apart from
     // what the storing side reads, in lines of memory of its own.
-    alignas(128) exchange::DelimitedReader reader_;
+    alignas(128) DelimitedReader reader_;
     std::vector<std::string> values_;
     const TextColumns &columns_;
     // The batches live in kept memory of their own, apart from both.
@@ -299,4 +299,4 @@ QString ImportStoppedText(const ImportCounts &c, const QString &source) {
            ChangedFieldsText(c);
 }
 
-}  // namespace DATAIMP
+}  // namespace exchange

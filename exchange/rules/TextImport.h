@@ -11,7 +11,7 @@
 #include "exchange/rules/ImportMapping.h"
 #include "exchange/rules/ImportStore.h"
 
-namespace DATAIMP {
+namespace exchange {
 
 // A text source read whole: its text in Windows-1252, where characters the books
 // cannot hold were replaced in it (in order), and its header's columns.
@@ -54,4 +54,4 @@ QString ImportCountsText(const ImportCounts &counts);
 // ("file", "table"): what was stored, and that the rest was not imported.
 QString ImportStoppedText(const ImportCounts &counts, const QString &source);
 
-}  // namespace DATAIMP
+}  // namespace exchange

@@ -4,8 +4,8 @@ namespace planner {
 
 namespace appoint {
 
-const DataControl::TableShape &Shape() {
-    static const DataControl::TableShape shape{
+const datacontrol::DataControl::TableShape &Shape() {
+    static const datacontrol::DataControl::TableShape shape{
         QStringLiteral("Appoint"),
         {kTagVariant, kDate, kBeginTime, kEndTime, kDesc, kStyleSet},
         kTagVariant,
@@ -20,15 +20,15 @@ const DataControl::TableShape &Shape() {
     return shape;
 }
 
-DataControl::Condition All() {
+datacontrol::DataControl::Condition All() {
     return {};
 }
 
-DataControl::Condition OnDay(const QDate &day) {
+datacontrol::DataControl::Condition OnDay(const QDate &day) {
     return {kDate, DayText(day)};
 }
 
-DataControl::Condition WithTag(const QString &tag) {
+datacontrol::DataControl::Condition WithTag(const QString &tag) {
     return {kTagVariant, tag};
 }
 

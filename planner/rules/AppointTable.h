@@ -22,14 +22,14 @@ inline const QString kStyleSet = QStringLiteral("StyleSet");
 // The table's shape: its columns, the unique tag, the index of dates and
 // style sets that the day marks read, the delivered empty database and the
 // words of its messages.
-const DataControl::TableShape &Shape();
+const datacontrol::DataControl::TableShape &Shape();
 
 // Every appointment.
-DataControl::Condition All();
+datacontrol::DataControl::Condition All();
 // The appointments of one day.
-DataControl::Condition OnDay(const QDate &day);
+datacontrol::DataControl::Condition OnDay(const QDate &day);
 // The appointment of one tag, as the day view keeps it.
-DataControl::Condition WithTag(const QString &tag);
+datacontrol::DataControl::Condition WithTag(const QString &tag);
 
 // The stored text of a day.
 QString DayText(const QDate &day);

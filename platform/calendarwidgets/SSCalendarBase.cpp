@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace sscal {
+
 namespace {
 
 void drawChevron(QPainter &p, const QRectF &r, bool left, double scale) {
@@ -56,7 +58,9 @@ bool SSCalendarBase::setDate(const QDate &d) {
     return true;
 }
 
-bool SSCalendarBase::setDateText(const QString &text) { return setDate(sscal::ParseDate(text)); }
+bool SSCalendarBase::setDateText(const QString &text) {
+    return setDate(ParseDate(text));
+}
 
 void SSCalendarBase::setDateRange(const QDate &min, const QDate &max) {
     min_ = min;
@@ -213,3 +217,5 @@ void SSCalendarBase::dropEvent(QDropEvent *e) {
     e->acceptProposedAction();
     emit DragDrop(e->source(), value, e->position().toPoint());
 }
+
+}  // namespace sscal

@@ -14,6 +14,8 @@
 
 class QPainter;
 
+namespace sscal {
+
 // A named colour scheme for days. Colours are 0x00BBGGRR (red in the low byte).
 class SSStyleSet {
 public:
@@ -39,7 +41,7 @@ public:
     public:
         bool isValid() const { return cal_ && date_.isValid(); }
         QDate date() const { return date_; }
-        QString dateText() const { return sscal::DateText(date_); }
+        QString dateText() const { return DateText(date_); }
         // False when the date is outside the calendar's range.
         bool setStyleSet(const QString &name) const { return isValid() && cal_->assignStyle(date_, name); }
         QString StyleSet() const { return isValid() ? cal_->dayStyle(date_) : QString(); }
@@ -54,7 +56,7 @@ public:
     explicit SSCalendarBase(QWidget *parent = nullptr);
 
     QDate date() const { return date_; }
-    QString dateText() const { return sscal::DateText(date_); }
+    QString dateText() const { return DateText(date_); }
     // Both raise SelChange when the date changes; false (nothing changes) for a
     // text that is no date or a date outside the range.
     bool setDate(const QDate &d);
@@ -67,7 +69,7 @@ public:
     // The style set of that name, made on first use.
     SSStyleSet &StyleSets(const QString &name);
     const SSStyleSet *styleSet(const QString &name) const;
-    DayRef Day(const QString &dateText) { return DayRef(this, sscal::ParseDate(dateText)); }
+    DayRef Day(const QString &dateText) { return DayRef(this, ParseDate(dateText)); }
     DayRef Day(const QDate &d) { return DayRef(this, d); }
     QString dayStyle(const QDate &d) const { return marks_.value(d); }
     // Forgets every day's style set (the style sets themselves stay).
@@ -75,7 +77,7 @@ public:
 
     // The day under a point of the widget; an invalid date where no day lies.
     virtual QDate dayAt(const QPoint &pos) const = 0;
-    QString dayTextAt(const QPoint &pos) const { return sscal::DateText(dayAt(pos)); }
+    QString dayTextAt(const QPoint &pos) const { return DateText(dayAt(pos)); }
 
     // The caption band: the caption between square arrow buttons.
     QRect captionRect() const;
@@ -148,3 +150,5 @@ private:
     std::map<QString, SSStyleSet> styles_;  // by upper-cased name
     QHash<QDate, QString> marks_;
 };
+
+}  // namespace sscal

@@ -15,6 +15,8 @@
 
 #include "platform/calendarwidgets/CalendarText.h"
 
+namespace sscal {
+
 namespace {
 
 constexpr int kRowMinutes = 30;
@@ -67,15 +69,15 @@ QTime SSTask::EndTime() const {
     return QTime((end_ / 60) % 24, end_ % 60);
 }
 QString SSTask::BeginTimeText() const {
-    return sscal::TimeText(begin_);
+    return TimeText(begin_);
 }
 QString SSTask::EndTimeText() const {
-    return sscal::TimeText(end_);
+    return TimeText(end_);
 }
 
 int SSTasks::Add(const QString &begin, const QString &end, const QString &text) {
-    const int b = sscal::ParseTimeMinutes(begin);
-    int e = sscal::ParseTimeMinutes(end);
+    const int b = ParseTimeMinutes(begin);
+    int e = ParseTimeMinutes(end);
     if (b < 0 || e < 0) return -1;
     if (e <= b) e = e == 0 ? 1440 : std::min(b + kRowMinutes, 1440);
     SSTask t;
@@ -116,9 +118,9 @@ SSDay::~SSDay() = default;
 const SSDay::Metrics &SSDay::metrics() const {
     if (metricsValid_) return metrics_;
     Metrics m;
-    const int first = sscal::ParseTimeMinutes(firstHour_);
+    const int first = ParseTimeMinutes(firstHour_);
     m.first = first < 0 ? 0 : first - first % 60;
-    int last = sscal::ParseTimeMinutes(lastHour_);
+    int last = ParseTimeMinutes(lastHour_);
     last = last < 0 ? 1440 : last - last % 60 + 60;
     m.last = std::clamp(last, m.first + 60, 1440);
     const QFontMetrics fm = fontMetrics();
@@ -784,3 +786,5 @@ void SSDay::userChanged(int index, bool existing, bool noRedraw) {
     emit SaveTask(index, 0, noRedraw, true);
     viewport()->update();
 }
+
+}  // namespace sscal

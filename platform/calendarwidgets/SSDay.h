@@ -18,6 +18,9 @@
 #include <vector>
 
 class QLineEdit;
+
+namespace sscal {
+
 class SSDay;
 
 class SSTask {
@@ -198,3 +201,5 @@ private:
     mutable Metrics metrics_;
     mutable bool metricsValid_ = false;
 };
+
+}  // namespace sscal

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+namespace sscal {
+
 namespace {
 
 const char *const kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -135,3 +137,5 @@ void SSMonth::wheelEvent(QWheelEvent *e) {
     const int steps = e->angleDelta().y() / 120;
     if (steps) setDate(pagesFrom(date(), -steps));
 }
+
+}  // namespace sscal

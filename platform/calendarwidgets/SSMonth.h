@@ -5,6 +5,8 @@
 // month's first and last day.
 #include "platform/calendarwidgets/SSCalendarBase.h"
 
+namespace sscal {
+
 class SSMonth : public SSCalendarBase {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     int weekdayHeight() const;
     QRectF cellRect(int row, int col) const;
 };
+
+}  // namespace sscal

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QPainter>
 
+namespace sscal {
+
 namespace {
 
 int firstColumn(int year, int month) { return QDate(year, month, 1).dayOfWeek() % 7; }
@@ -129,3 +131,5 @@ void SSYear::keyPressEvent(QKeyEvent *e) {
     }
     SSCalendarBase::keyPressEvent(e);
 }
+
+}  // namespace sscal

@@ -5,6 +5,8 @@
 // a day or a week, Page Up/Down by a year.
 #include "platform/calendarwidgets/SSCalendarBase.h"
 
+namespace sscal {
+
 class SSYear : public SSCalendarBase {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ private:
     QRectF monthRect(int month) const;  // 1..12
     QRectF dayCell(const QRectF &month, int row, int col) const;
 };
+
+}  // namespace sscal

@@ -33,6 +33,8 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 
+namespace datacontrol {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcData, "dorvane.datacontrol", QtCriticalMsg)
@@ -1408,3 +1410,5 @@ bool DataControl::setField(const QString &name, const QVariant &value) {
 QStringList DataControl::fieldNames() const {
     return d_->columns;
 }
+
+}  // namespace datacontrol

@@ -40,6 +40,8 @@
 #include <memory>
 #include <vector>
 
+namespace datacontrol {
+
 class DataControl : public QObject {
     Q_OBJECT
 public:
@@ -253,3 +255,5 @@ private:
     QString unwritableReason_;
     std::unique_ptr<Impl> d_;
 };
+
+}  // namespace datacontrol

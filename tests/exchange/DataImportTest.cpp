@@ -26,7 +26,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
-using namespace DATAIMP;
+using namespace exchange;
 
 namespace {
 

@@ -27,7 +27,8 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
-using namespace DATAIMP;
+using namespace exchange;
+using DATAIMP::ExportAddressBook;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;

@@ -16,7 +16,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
-using namespace DATAIMP;
+using namespace exchange;
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace books;
-using DATAIMP::ImportTarget;
-using DATAIMP::StoreOutcome;
+using exchange::ImportTarget;
+using exchange::StoreOutcome;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;

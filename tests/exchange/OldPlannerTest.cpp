@@ -3,7 +3,7 @@
 
 #include "exchange/rules/OldPlanner.h"
 
-using namespace DATAIMP;
+using namespace exchange;
 
 namespace {
 

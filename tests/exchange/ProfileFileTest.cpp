@@ -3,7 +3,7 @@
 
 #include "exchange/rules/ProfileFile.h"
 
-using namespace DATAIMP;
+using namespace exchange;
 
 namespace {
 

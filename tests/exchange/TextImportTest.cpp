@@ -15,7 +15,7 @@
 #include "tests/testsupport/TestSupport.h"
 
 using namespace books;
-using namespace DATAIMP;
+using namespace exchange;
 
 namespace {
 

@@ -35,12 +35,12 @@ struct Harness {
     testsupport::TempHome home;
     std::unique_ptr<shell::Calendar> owner = Made();
     shell::Calendar &window = *owner;
-    DataControl &data = *window.Data1;
-    SSMonth *month = window.SSMonth1;
-    SSDay *day = window.SSDay1;
+    datacontrol::DataControl &data = *window.Data1;
+    sscal::SSMonth *month = window.SSMonth1;
+    sscal::SSDay *day = window.SSDay1;
     QLabel *label = window.Label1;
     QWidget *panel = window.Picture6;
-    SSYear *year = window.SSYear1;
+    sscal::SSYear *year = window.SSYear1;
     planner::PlannerControls c = window.plannerControls();
 
     ~Harness() {

@@ -33,7 +33,7 @@ void mouse(QWidget *w, QEvent::Type type, const QPoint &pos) {
     QApplication::sendEvent(w, &e);
 }
 
-void dragDivider(SSDay *day, int index, bool top, int toMinutes) {
+void dragDivider(sscal::SSDay *day, int index, bool top, int toMinutes) {
     const QPoint from = day->dividerRect(index, top).center();
     const QPoint to(from.x(), day->yForMinutes(toMinutes));
     mouse(day->viewport(), QEvent::MouseButtonPress, from);
@@ -44,7 +44,7 @@ void dragDivider(SSDay *day, int index, bool top, int toMinutes) {
 }
 
 // The user selects a row and types a block's text.
-void typeNewBlock(SSDay *day, int beginMinutes, const QString &text) {
+void typeNewBlock(sscal::SSDay *day, int beginMinutes, const QString &text) {
     day->scrollToMinutes(beginMinutes - 60);
     const QPoint at(day->gutterWidth() + 30, day->yForMinutes(beginMinutes) + 3);
     mouse(day->viewport(), QEvent::MouseButtonPress, at);
@@ -261,8 +261,8 @@ TEST_F(PlannerTest, TheFiveStyleSetsCarryTheirColours) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const SSStyleSet *m = h.month->styleSet(c.name);
-        const SSStyleSet *y = h.year->styleSet(c.name);
+        const sscal::SSStyleSet *m = h.month->styleSet(c.name);
+        const sscal::SSStyleSet *y = h.year->styleSet(c.name);
         ASSERT_TRUE(m && y);
         EXPECT_EQ(c.monthFore ? m->hasForeColor() : m->hasBackColor(), true);
         EXPECT_EQ(c.monthFore ? m->hasBackColor() : m->hasForeColor(), false);
@@ -525,7 +525,7 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
     // On the date already selected the date stays and the drop's own load shows
     // what the database holds now.
     InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
-    QSignalSpy changes(h.month, &SSCalendarBase::SelChange);
+    QSignalSpy changes(h.month, &sscal::SSCalendarBase::SelChange);
     EXPECT_TRUE(planner::DropOnMonthDay(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
     EXPECT_EQ(changes.count(), 0);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -574,7 +574,7 @@ TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
 // a reload shows what the database holds at each point.
 TEST_F(PlannerTest, AUsersDayWithMouseAndKeysLeavesTheDatabaseAsShown) {
     show(QDate(2026, 12, 14));
-    SSDay *day = h.day;
+    sscal::SSDay *day = h.day;
     day->scrollToMinutes(8 * 60);
     const QPoint nine(day->gutterWidth() + 30, day->yForMinutes(9 * 60) + 3);
     mouse(day->viewport(), QEvent::MouseButtonPress, nine);

@@ -137,7 +137,7 @@ TEST_F(TypingTest, TheReadOnlyWeekViewsAndTheScheduleWindowTakeTypingCalmly) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-15", "09:00 AM", "10:00 AM", "kept", "Event"}});
     WeekataGlance *week = WeekataGlance::Open(h.month);
     ASSERT_NE(week, nullptr);
-    for (SSDay *view : week->views()) {
+    for (sscal::SSDay *view : week->views()) {
         view->setFocus();
         click(view->viewport(), QPoint(view->gutterWidth() + 20, view->yForMinutes(9 * 60) + 3));
         TypeAsPerson(view, "Típ @ Ä");

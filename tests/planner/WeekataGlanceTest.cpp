@@ -34,7 +34,7 @@ void activate(QWidget *w) {
     QApplication::sendEvent(w, &e);
 }
 
-QStringList texts(const SSDay *view) {
+QStringList texts(const sscal::SSDay *view) {
     QStringList out;
     for (int i = 0; i < view->Tasks().Count(); ++i) out << view->Tasks().Item(i).Text();
     return out;
@@ -87,7 +87,7 @@ TEST_F(WeekataGlanceTest, SixDaysAfterTheSelectedDateWithTheirCaptions) {
         const auto views = w->views();
         for (int k = 1; k <= 6; ++k) {
             SCOPED_TRACE(k);
-            SSDay *view = views[size_t(k - 1)];
+            sscal::SSDay *view = views[size_t(k - 1)];
             EXPECT_EQ(view->Caption(), c.captions[k - 1]);
             EXPECT_EQ(texts(view), QStringList{QStringLiteral("day %1").arg(k)});
             EXPECT_EQ(view->Tasks().Item(0).BeginTime(), QTime(10, 0));
@@ -109,7 +109,7 @@ TEST(WeekataGlanceRules, DaySelectionsRunOnAcrossTheYear) {
     const char *expected[] = {"2026-12-29", "2026-12-30", "2026-12-31", "2027-01-01", "2027-01-02", "2027-01-03"};
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
-        const DataControl::Condition day = planner::appoint::OnDay(planner::WeekViewDate(selected, k));
+        const datacontrol::DataControl::Condition day = planner::appoint::OnDay(planner::WeekViewDate(selected, k));
         EXPECT_EQ(day.column, "Date");
         EXPECT_EQ(day.value, QString::fromLatin1(expected[k - 1]));
     }
@@ -187,7 +187,7 @@ TEST_F(WeekataGlanceTest, WithoutADatabaseTheWindowStillOpensWithItsCaptions) {
     h.month->setDate(QDate(2026, 12, 28));
     WeekataGlance *w = WeekataGlance::Open(h.month);
     activate(w);
-    for (SSDay *view : w->views()) {
+    for (sscal::SSDay *view : w->views()) {
         EXPECT_EQ(view->Tasks().Count(), 0);
         EXPECT_FALSE(view->Caption().isEmpty());
     }
@@ -237,7 +237,7 @@ TEST(PlannerLook, ScheduleAndWeekWindowRenderToPng) {
     EXPECT_TRUE(s->grab().save(dir + QStringLiteral("/schedule-look.png")));
     s->Unload();
     WeekataGlance *w = WeekataGlance::Open(h.month);
-    for (SSDay *v : w->views()) v->scrollToMinutes(8 * 60);
+    for (sscal::SSDay *v : w->views()) v->scrollToMinutes(8 * 60);
     EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/week-look.png")));
     WeekataGlance::UnloadExisting();
     settle();

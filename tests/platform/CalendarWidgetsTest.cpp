@@ -18,6 +18,13 @@
 
 namespace {
 
+using sscal::SSCalendarBase;
+using sscal::SSDay;
+using sscal::SSMonth;
+using sscal::SSStyleSet;
+using sscal::SSTask;
+using sscal::SSYear;
+
 void mouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons = Qt::LeftButton) {
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)),
                   type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);

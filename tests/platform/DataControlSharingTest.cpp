@@ -20,6 +20,7 @@
 
 namespace {
 
+using datacontrol::DataControl;
 using testsupport::CopyTemplateDatabase;
 using testsupport::ReadAppointRows;
 using testsupport::ReadFileBytes;

@@ -18,6 +18,7 @@
 
 namespace {
 
+using datacontrol::DataControl;
 using testsupport::CopyTemplateDatabase;
 using testsupport::ReadAppointRows;
 

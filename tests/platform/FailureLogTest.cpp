@@ -31,7 +31,7 @@ using testsupport::LogCapture;
 // A planner file that is missing: the data control's own failure, and the box
 // that tells the user of it.
 void openMissingFile(const QString &path) {
-    DataControl data(testsupport::AppointShape());
+    datacontrol::DataControl data(testsupport::AppointShape());
     data.setDatabaseName(path);
     data.Refresh();
 }

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(PrintDayEventsTest, PrintsTheDaySortedByTimeWithTextsOnTheirOwnLines) {
     testsupport::RecordingPrinter recorder;
-    SSTasks &tasks = w->SSDay1->Tasks();
+    sscal::SSTasks &tasks = w->SSDay1->Tasks();
     tasks.Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("Lunch with Ann"));
     tasks.Add(QStringLiteral("9:00 AM"), QStringLiteral("10:30 AM"), QStringLiteral("  Dentist  "));
     tasks.Add(QStringLiteral("11:00 AM"), QStringLiteral("11:30 AM"), QStringLiteral("Call\r\nbring notes"));

@@ -69,16 +69,16 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
-    DataControl data{planner::appoint::Shape()};
-    SSDay day;
-    SSMonth month;
+    datacontrol::DataControl data{planner::appoint::Shape()};
+    sscal::SSDay day;
+    sscal::SSMonth month;
     std::vector<bool> deviceCalls;
     int weekWindowCloses = 0;
 };
 
 // Adds one appointment to a planner database through the data control.
 void AddAppointment(const QString &database, const QDate &day, const QString &text) {
-    DataControl d{planner::appoint::Shape()};
+    datacontrol::DataControl d{planner::appoint::Shape()};
     d.setDatabaseName(database);
     d.setSelection({});
     ASSERT_TRUE(d.Refresh()) << d.lastError().toStdString();
@@ -93,7 +93,7 @@ void AddAppointment(const QString &database, const QDate &day, const QString &te
 }
 
 int CountAppointments(const QString &database) {
-    DataControl d{planner::appoint::Shape()};
+    datacontrol::DataControl d{planner::appoint::Shape()};
     d.setDatabaseName(database);
     d.setSelection({});
     int n = 0;

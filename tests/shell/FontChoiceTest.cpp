@@ -49,7 +49,7 @@ protected:
     testsupport::ScriptedCommonDialog script;
     commondialog::CommonDialog dialog;
     QLabel caption;
-    SSDay day;
+    sscal::SSDay day;
     QListWidget list;
 };
 

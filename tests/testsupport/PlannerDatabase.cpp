@@ -98,8 +98,8 @@ bool CopyTemplateDatabase(const QString &path) {
     return true;
 }
 
-const DataControl::TableShape &AppointShape() {
-    static const DataControl::TableShape shape{
+const datacontrol::DataControl::TableShape &AppointShape() {
+    static const datacontrol::DataControl::TableShape shape{
         QStringLiteral("Appoint"),
         {QStringLiteral("TagVariant"), QStringLiteral("Date"), QStringLiteral("BeginTime"), QStringLiteral("EndTime"),
          QStringLiteral("Desc"), QStringLiteral("StyleSet")},

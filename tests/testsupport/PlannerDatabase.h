@@ -28,7 +28,7 @@ QString PlannerDatabaseFault(const QString &path);
 // The appointment table for the data control's own tests, which stand below
 // the planner: the same table, columns, unique tag, index and words as the
 // planner's store gives it.
-const DataControl::TableShape &AppointShape();
+const datacontrol::DataControl::TableShape &AppointShape();
 
 // Copies the delivered template "ruq.mdb" to `path`, writable by its owner.
 // False when the copy fails.
