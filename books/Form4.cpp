@@ -65,7 +65,11 @@ void SetWrappedCaption(QCheckBox *box, const QString &caption) {
 // the pass is told to stop and nothing of the window is touched again.
 class Form4Host : public SearchHost {
 public:
-    explicit Form4Host(Form4 *form) : form_(form) { sinceDrawn_.start(); }
+    // From here the list is drawn as pause() tells.
+    explicit Form4Host(Form4 *form) : form_(form) {
+        form_->List1->setUpdatesEnabled(false);
+        sinceDrawn_.start();
+    }
     QString searchText() override { return alive() ? form_->Text1->text() : QString(); }
     FieldTicks ticks() override {
         FieldTicks t{};
@@ -92,9 +96,13 @@ public:
         return alive() && !form_->stopRequested_;
     }
 
-    // Draws the list as it stands from now on.
+    // Lays the list out with every line it now holds and draws it from now on:
+    // laid out first, it is drawn once with its final scroll bars rather than
+    // drawn, laid out while drawn and drawn again.
     void done() {
-        if (form_) form_->List1->setUpdatesEnabled(true);
+        if (!alive()) return;
+        form_->List1->doItemsLayout();
+        form_->List1->setUpdatesEnabled(true);
     }
 
 private:
@@ -260,13 +268,13 @@ void Form4::Command1_Click() {
     const QString custom1 = Vesk::CustomFieldCaption(1);
     const QString custom2 = Vesk::CustomFieldCaption(2);
     setIndicator(true);
+    QPointer<Form4> self(this);
+    Form4Host host(this);
     List1->setEnabled(false);
     List1->clear();
     searching_ = true;
     stopRequested_ = false;
 
-    QPointer<Form4> self(this);
-    Form4Host host(this);
     const SearchEnd end = RunContactSearch(host, custom1, custom2);
     host.done();
     // Closed during the pass: the window may be gone already, and a closing window
