@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,7 +65,11 @@ void SetWrappedCaption(QCheckBox *box, const QString &caption) {
 // the pass is told to stop and nothing of the window is touched again.
 class Form4Host : public SearchHost {
 public:
-    explicit Form4Host(Form4 *form) : form_(form) {}
+    // From here the list is drawn as pause() tells.
+    explicit Form4Host(Form4 *form) : form_(form) {
+        form_->List1->setUpdatesEnabled(false);
+        sinceDrawn_.start();
+    }
     QString searchText() override { return alive() ? form_->Text1->text() : QString(); }
     FieldTicks ticks() override {
         FieldTicks t{};
@@ -78,13 +83,33 @@ public:
         if (alive()) form_->List1->addItems(lines);
     }
     bool pause() override {
+        // While the pass runs the list takes no input, and it is drawn with the
+        // lines found so far at most every kListDrawEveryMs: events run far
+        // more often than a screen shows a change, and drawing the list and its
+        // scroll bars at every pause would cost as much as the search itself.
+        if (alive()) {
+            const bool draw = sinceDrawn_.hasExpired(kListDrawEveryMs);
+            form_->List1->setUpdatesEnabled(draw);
+            if (draw) sinceDrawn_.start();
+        }
         QCoreApplication::processEvents();
         return alive() && !form_->stopRequested_;
     }
 
+    // Lays the list out with every line it now holds and draws it from now on:
+    // laid out first, it is drawn once with its final scroll bars rather than
+    // drawn, laid out while drawn and drawn again.
+    void done() {
+        if (!alive()) return;
+        form_->List1->doItemsLayout();
+        form_->List1->setUpdatesEnabled(true);
+    }
+
 private:
+    static constexpr int kListDrawEveryMs = 50;
     bool alive() const { return form_ && !form_->closing_; }
     QPointer<Form4> form_;
+    QElapsedTimer sinceDrawn_;
 };
 
 Form4 *Form4::Existing() {
@@ -243,14 +268,15 @@ void Form4::Command1_Click() {
     const QString custom1 = Vesk::CustomFieldCaption(1);
     const QString custom2 = Vesk::CustomFieldCaption(2);
     setIndicator(true);
+    QPointer<Form4> self(this);
+    Form4Host host(this);
     List1->setEnabled(false);
     List1->clear();
     searching_ = true;
     stopRequested_ = false;
 
-    QPointer<Form4> self(this);
-    Form4Host host(this);
     const SearchEnd end = RunContactSearch(host, custom1, custom2);
+    host.done();
     // Closed during the pass: the window may be gone already, and a closing window
     // is not written to.
     if (!self || closing_) return;
@@ -268,8 +294,12 @@ void Form4::Command1_Click() {
 }
 
 void Form4::Filterit() {
+    // A list without a bare prefix line, as a search leaves it, is left alone
+    // without a copy of its lines.
+    bool anyBare = false;
+    for (int i = 0; i < List1->count() && !anyBare; ++i) anyBare = IsBarePrefixLine(List1->item(i)->text());
+    if (!anyBare) return;
     const QStringList kept = ::books::Filterit(lines());
-    if (kept.size() == List1->count()) return;
     List1->clear();
     List1->addItems(kept);
 }

@@ -26,8 +26,10 @@ void LineWidths::use(const QFont &font) {
     // advance.
     spare_ = metrics_->height() / 10;
     latin_.assign(256, -1);
+    latinSteps_.assign(256, -1);
     others_.clear();
     latinPairs_.assign(256 * 256, -1);
+    latinPairsClose_.assign(256 * 256 / 64, 0);
     otherPairs_.clear();
 }
 
@@ -54,8 +56,12 @@ qreal LineWidths::apart(QChar a, QChar b) {
         return float(std::max<qreal>(0, metrics_->horizontalAdvance(pair) - advance(a) - advance(b)));
     };
     if (x < 256 && y < 256) {
-        float &known = latinPairs_[size_t(x) * 256 + y];
-        if (known < 0) known = measure();
+        const size_t at = size_t(x) * 256 + y;
+        float &known = latinPairs_[at];
+        if (known < 0) {
+            known = measure();
+            if (known == 0) latinPairsClose_[at / 64] |= quint64{1} << (at % 64);
+        }
         return known;
     }
     const quint32 key = quint32(x) << 16 | y;
@@ -64,13 +70,32 @@ qreal LineWidths::apart(QChar a, QChar b) {
     return *otherPairs_.insert(key, measure());
 }
 
+qint32 LineWidths::measureLatinStep(char16_t u) {
+    return latinSteps_[u] = qint32(std::ceil(advance(QChar(u)) * 64));
+}
+
 qreal LineWidths::atLeast(QStringView text) {
+    // The Latin-1 characters are summed in 64ths of a pixel, each step rounded
+    // up; the rest, and the tab stops, in pixels.
     qreal x = 0;
+    qint64 steps = 0;
     // The character before, when it is one set in pairs.
     char16_t before = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
+        if (u < 256 && (u >= 0xa0 || (u >= 0x20 && u < 0x7f))) {
+            steps += latinStep(u);
+            if (before) {
+                const size_t at = size_t(before) * 256 + u;
+                if (before >= 256 || !(latinPairsClose_[at / 64] >> (at % 64) & 1))
+                    steps += qint64(std::ceil(apart(QChar(before), c) * 64));
+            }
+            before = u;
+            continue;
+        }
         if (u == u'\t') {
+            x += qreal(steps) / 64;
+            steps = 0;
             x = (std::floor((x + spare_) / kDefaultTabStop) + 1) * kDefaultTabStop;
             before = 0;
             continue;
@@ -84,7 +109,7 @@ qreal LineWidths::atLeast(QStringView text) {
             before = 0;
         }
     }
-    return x + spare_;
+    return x + qreal(steps) / 64 + spare_;
 }
 
 }  // namespace Vesk

@@ -42,14 +42,27 @@ private:
     // nothing.
     qreal apart(QChar a, QChar b);
 
+    // The step of a Latin-1 character in 64ths of a pixel, rounded up, measured
+    // when first met.
+    qint32 latinStep(char16_t u) {
+        const qint32 step = latinSteps_[u];
+        return step >= 0 ? step : measureLatinStep(u);
+    }
+    qint32 measureLatinStep(char16_t u);
+
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     // Room for what a character of a script shaped beyond pairs may add, and
     // for the rounding of a whole line.
     qreal spare_ = 0;
     std::vector<qreal> latin_;
+    std::vector<qint32> latinSteps_;
     QHash<char16_t, qreal> others_;
     std::vector<float> latinPairs_;
+    // One bit for each pair of Latin-1 characters, set once the pair is known
+    // to take no more than its two advances: the pairs of most lines, looked
+    // up in a table small enough to stay at hand.
+    std::vector<quint64> latinPairsClose_;
     QHash<quint32, float> otherPairs_;
 };
 

@@ -187,27 +187,31 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
 
 namespace {
 
-// Where in a record a text may start: a byte that folds to its first character,
-// followed (for a text of two or more) by one that folds to its second. For each
-// of the two the keys hold a mask and a target: a byte is taken where the byte
-// with the mask's bits set equals the target. The mask is every bit in which the
-// bytes folding to the character differ (0x20 between most capitals and their
-// small letters), so every such byte is taken, and a few others may be.
-using StartKeys = std::array<unsigned char, 4>;
+// Where in a record a text may start: a byte that folds to its first character
+// with, for a text of two or more, one that folds to its last character where
+// that one would stand. Two characters apart are rarer together than two
+// neighbours, so fewer places are compared in full. For each of the two the
+// keys hold a mask and a target: a byte is taken where the byte with the mask's
+// bits set equals the target. The mask is every bit in which the bytes folding
+// to the character differ (0x20 between most capitals and their small letters),
+// so every such byte is taken, and a few others may be.
+using StartKeys = RecordMatcher::StartKeys;
 
-// Each scan looks at the places from byte `from` up to byte `to` of a record
-// (a text of two or more cannot start at the last of them), writes those that
+// Each scan looks at the places from byte `from` up to byte `to` of a record at
+// which a text as long as the keys tell fits before `to`, writes those that
 // match the keys to `out`, in order, and returns how many. A place whose text
 // would run past its field's end may be among them; the check against the
 // field's end drops it.
 
 // One byte at a time, for any processor.
 template <bool Pair>
-int ScanPlain(const char *record, int from, int to, const StartKeys &k, std::uint16_t *out) {
+int ScanPlain(const char *record, int from, int to, const StartKeys &keys, std::uint16_t *out) {
     const auto *r = reinterpret_cast<const unsigned char *>(record);
+    const auto &k = keys.bytes;
+    const int last = Pair ? keys.last : 0;
     int n = 0;
-    for (int p = from; p < to - (Pair ? 1 : 0); ++p)
-        if ((r[p] | k[0]) == k[1] && (!Pair || (r[p + 1] | k[2]) == k[3])) out[n++] = static_cast<std::uint16_t>(p);
+    for (int p = from; p < to - last; ++p)
+        if ((r[p] | k[0]) == k[1] && (!Pair || (r[p + last] | k[2]) == k[3])) out[n++] = static_cast<std::uint16_t>(p);
     return n;
 }
 
@@ -225,10 +229,10 @@ inline int TakeBits(Bits bits, int at, int from, std::uint16_t *out, int n) {
 
 // Runs `bitsAt` over the places `Width` at a time. The last chunk overlaps the
 // one before it so that no load reads past `to` (a text of two or more loads its
-// second byte one further on); fewer places than a chunk go one at a time.
+// last character's byte further on); fewer places than a chunk go one at a time.
 template <int Width, bool Pair, typename BitsAt>
 inline int ScanChunks(const char *record, int from, int to, const StartKeys &k, std::uint16_t *out, BitsAt bitsAt) {
-    const int end = to - (Pair ? 1 : 0);
+    const int end = to - (Pair ? k.last : 0);
     if (end - from < Width) return ScanPlain<Pair>(record, from, to, k, out);
     int n = 0, p = from;
     for (; p + Width <= end; p += Width)
@@ -240,13 +244,16 @@ inline int ScanChunks(const char *record, int from, int to, const StartKeys &k, 
 // Sixteen places at a time: the baseline of every x86-64 processor.
 template <bool Pair>
 __attribute__((flatten)) int ScanSse2(const char *record, int from, int to, const StartKeys &k, std::uint16_t *out) {
-    const __m128i mask0 = _mm_set1_epi8(static_cast<char>(k[0])), target0 = _mm_set1_epi8(static_cast<char>(k[1]));
-    const __m128i mask1 = _mm_set1_epi8(static_cast<char>(k[2])), target1 = _mm_set1_epi8(static_cast<char>(k[3]));
+    const __m128i mask0 = _mm_set1_epi8(static_cast<char>(k.bytes[0]));
+    const __m128i target0 = _mm_set1_epi8(static_cast<char>(k.bytes[1]));
+    const __m128i mask1 = _mm_set1_epi8(static_cast<char>(k.bytes[2]));
+    const __m128i target1 = _mm_set1_epi8(static_cast<char>(k.bytes[3]));
+    const int last = k.last;
     return ScanChunks<16, Pair>(record, from, to, k, out, [&](int p) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(record + p));
         __m128i m = _mm_cmpeq_epi8(_mm_or_si128(a, mask0), target0);
         if constexpr (Pair) {
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(record + p + 1));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(record + p + last));
             m = _mm_and_si128(m, _mm_cmpeq_epi8(_mm_or_si128(b, mask1), target1));
         }
         return static_cast<std::uint32_t>(_mm_movemask_epi8(m));
@@ -254,31 +261,30 @@ __attribute__((flatten)) int ScanSse2(const char *record, int from, int to, cons
 }
 
 // Sixty-four places at a time, as two halves of thirty-two, on processors that
-// have the wider registers: one test a step for the common case of no match.
-// The second character is looked at only in steps where the first one stands.
+// have the wider registers. Both characters are tested in every step, without
+// a branch between them: a step of text holds the first character more often
+// than not, and only the few steps that hold both go on.
 template <bool Pair>
 __attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, int from, int to, const StartKeys &k,
                                                       std::uint16_t *out) {
-    const __m256i mask0 = _mm256_set1_epi8(static_cast<char>(k[0]));
-    const __m256i target0 = _mm256_set1_epi8(static_cast<char>(k[1]));
-    const __m256i mask1 = _mm256_set1_epi8(static_cast<char>(k[2]));
-    const __m256i target1 = _mm256_set1_epi8(static_cast<char>(k[3]));
-    // The places of a half, from `p` on, whose byte with the mask's bits set is the target.
-    const auto half = [record](const __m256i &mask, const __m256i &target, int p) __attribute__((target("avx2"))) {
+    const __m256i mask0 = _mm256_set1_epi8(static_cast<char>(k.bytes[0]));
+    const __m256i target0 = _mm256_set1_epi8(static_cast<char>(k.bytes[1]));
+    const __m256i mask1 = _mm256_set1_epi8(static_cast<char>(k.bytes[2]));
+    const __m256i target1 = _mm256_set1_epi8(static_cast<char>(k.bytes[3]));
+    const int last = k.last;
+    // The places of a half, from `p` on, that match the keys.
+    const auto half = [&](int p) __attribute__((target("avx2"))) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(record + p));
-        return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_or_si256(a, mask), target)));
+        __m256i m = _mm256_cmpeq_epi8(_mm256_or_si256(a, mask0), target0);
+        if constexpr (Pair) {
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(record + p + last));
+            m = _mm256_and_si256(m, _mm256_cmpeq_epi8(_mm256_or_si256(b, mask1), target1));
+        }
+        return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
     };
-    const auto both = [&](const __m256i &mask, const __m256i &target, int p) __attribute__((target("avx2"))) {
-        return std::uint64_t{half(mask, target, p)} | std::uint64_t{half(mask, target, p + 32)} << 32;
-    };
-    return ScanChunks<64, Pair>(
-        record, from, to, k, out, [&](int p) __attribute__((target("avx2"))) {
-            std::uint64_t bits = both(mask0, target0, p);
-            if constexpr (Pair) {
-                if (bits) bits &= both(mask1, target1, p + 1);
-            }
-            return bits;
-        });
+    return ScanChunks<64, Pair>(record, from, to, k, out, [&](int p) __attribute__((target("avx2"))) {
+        return std::uint64_t{half(p)} | std::uint64_t{half(p + 32)} << 32;
+    });
 }
 #endif
 
@@ -288,23 +294,26 @@ int SearchScanWidest = 64;
 
 void RecordMatcher::chooseScan() {
     const bool pair = needle_.size() > 1;
-    // For each of the first two characters: the bits in which the bytes that fold
-    // to it differ from the character's own byte.
+    const size_t last = needle_.size() - 1;
+    // For the first and the last character: the bits in which the bytes that
+    // fold to it differ from the character's own byte.
     unsigned char differ[2] = {0, 0};
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
         char folded;
         FoldUpper(&byte, 1, &folded);
-        for (size_t i = 0; i < (pair ? 2u : 1u); ++i)
-            if (folded == needle_[i])
-                differ[i] |= static_cast<unsigned char>(b ^ static_cast<unsigned char>(needle_[i]));
+        for (size_t i = 0; i < 2; ++i)
+            if (folded == needle_[i == 0 ? 0 : last])
+                differ[i] |= static_cast<unsigned char>(b ^ static_cast<unsigned char>(needle_[i == 0 ? 0 : last]));
     }
     const auto key = [&](size_t i) {
-        return std::pair{differ[i], static_cast<unsigned char>(static_cast<unsigned char>(needle_[i]) | differ[i])};
+        const auto c = static_cast<unsigned char>(needle_[i == 0 ? 0 : last]);
+        return std::pair{differ[i], static_cast<unsigned char>(c | differ[i])};
     };
     const auto [mask0, target0] = key(0);
-    const auto [mask1, target1] = pair ? key(1) : key(0);
-    keys_ = {mask0, target0, mask1, target1};
+    const auto [mask1, target1] = key(1);
+    keys_.bytes = {mask0, target0, mask1, target1};
+    keys_.last = static_cast<int>(last);
     scan_ = pair ? ScanPlain<true> : ScanPlain<false>;
 #ifdef DORVANE_SCAN_X86
     if (SearchScanWidest >= 64 && __builtin_cpu_supports("avx2"))
@@ -357,7 +366,11 @@ RecordMatcher::FieldHits RecordMatcher::fieldsHolding(RecordView r, const FieldT
 }
 
 bool IsBarePrefixLine(const QString &line) {
-    const qsizetype n = vb::Trim(line).size();
+    // The length the line has trimmed of blanks at both ends.
+    qsizetype b = 0, e = line.size();
+    while (b < e && line[b] == u' ') ++b;
+    while (e > b && line[e - 1] == u' ') --e;
+    const qsizetype n = e - b;
     if (n == 2 || n == 3) return true;
     for (const char *bare : {"Y: \t", "W: \t", "Y:  \t", "W:  \t"})
         if (line == QLatin1String(bare)) return true;

@@ -53,6 +53,14 @@ public:
     // The field text of SearchFields[index] in a line ("Match: Address 5=").
     const QString &lineText(int index) const { return lineTexts_[index]; }
 
+    // What a scan of a record looks for: a mask and a target byte for the
+    // needle's first character, then for its last, which stands `last` bytes
+    // further on.
+    struct StartKeys {
+        std::array<unsigned char, 4> bytes{};
+        int last = 0;
+    };
+
 private:
     // Indexed by Field: the fields whose stored text holds the needle.
     using FieldHits = std::bitset<FieldCount>;
@@ -61,10 +69,8 @@ private:
 
     std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
     bool impossible_ = false;  // the text holds a character no book can store
-    // Where the needle may start: a mask and a target byte for each of its first
-    // two characters, and the scan that finds those places, chosen once for the
-    // processor.
-    using StartKeys = std::array<unsigned char, 4>;
+    // Where the needle may start, and the scan that finds those places, chosen
+    // once for the processor.
     StartKeys keys_{};
     int (*scan_)(const char *record, int from, int to, const StartKeys &keys, std::uint16_t *out) = nullptr;
     // The bytes from the first ticked field to the last, for the ticks last seen.
