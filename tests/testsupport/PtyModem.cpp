@@ -9,6 +9,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -23,6 +24,12 @@ PtyModem::PtyModem() {
         return;
     }
     slavePath_ = QString::fromLocal8Bit(ptsname(master_));
+    devicePath_ = folder_.filePath(QStringLiteral("modem"));
+    if (!folder_.isValid() || !QFile::link(slavePath_, devicePath_)) {
+        ::close(master_);
+        master_ = -1;
+        return;
+    }
     slave_ = ::open(ptsname(master_), O_RDWR | O_NOCTTY | O_NONBLOCK);
     // Raw from the start, so nothing is echoed or turned around before the
     // program's port sets its own line settings.
@@ -34,8 +41,7 @@ PtyModem::PtyModem() {
 }
 
 PtyModem::~PtyModem() {
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
+    vanish();
 }
 
 QByteArray PtyModem::read(int timeoutMs) {
@@ -86,6 +92,7 @@ int PtyModem::programDescriptors() const {
 }
 
 void PtyModem::vanish() {
+    QFile::remove(devicePath_);
     if (slave_ >= 0) ::close(slave_);
     if (master_ >= 0) ::close(master_);
     slave_ = master_ = -1;

@@ -3,8 +3,14 @@
 // serial port, the test holds the master side, reads what the program sent and
 // writes the modem's answers. The helper keeps a slave descriptor of its own open
 // so the terminal lives while the program closes and reopens its port.
+//
+// The program reaches the terminal through a link of the modem's own, which goes
+// when the modem goes: a terminal's number is given to the next one opened, so a
+// program that tries a vanished modem's /dev/pts/N again could otherwise open the
+// terminal of another test running beside it.
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -16,8 +22,9 @@ public:
     PtyModem &operator=(const PtyModem &) = delete;
 
     bool ok() const { return master_ >= 0; }
-    // The device the program opens (/dev/pts/N).
-    QString slavePath() const { return slavePath_; }
+    // The device the program opens: a link to the terminal (/dev/pts/N) that
+    // exists while the modem does.
+    QString slavePath() const { return devicePath_; }
 
     // Everything the program sent that has arrived; waits up to `timeoutMs` for the
     // first byte and then takes what follows without further waiting.
@@ -36,14 +43,16 @@ public:
     // device, besides the modem's own.
     int programDescriptors() const;
 
-    // The modem goes away as an unplugged one does: both sides close, the
-    // program's side hangs up and its device disappears.
+    // The modem goes away as an unplugged one does: its device disappears, both
+    // sides close and the program's side hangs up.
     void vanish();
 
 private:
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;
+    QTemporaryDir folder_;
+    QString devicePath_;
 };
 
 }  // namespace testsupport
