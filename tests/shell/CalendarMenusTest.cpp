@@ -529,7 +529,7 @@ TEST(Clock, TextsFollowEachTurnOfTheMinuteTheDayAndAClockSetBack) {
 
     // The window's own timer shows the next minute.
     clk::SetFixed(start.addMSecs(-3480000));
-    QTest::qWaitFor([&] { return w.Label8->text() == QStringLiteral("23:00"); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label8->text() == QStringLiteral("23:00"); }, 30000));
     EXPECT_EQ(w.Label8->text(), QStringLiteral("23:00"));
 }
 
