@@ -60,6 +60,7 @@
 #include "platform/text/VbText.h"
 #include "reminders/Form3.h"
 #include "shell/MenuHintFilter.h"
+#include "shell/OverflowIconStyle.h"
 #include "shell/StartupRules.h"
 #include "shell/rules/MenuHints.h"
 #include "shell/rules/PaneTable.h"
@@ -74,9 +75,15 @@ namespace {
 QPointer<Calendar> g_instance;
 
 // Some platforms (a bare X server, the offscreen one) name no theme and search no
-// system folder; the program still wants the desktop's standard pictures.
+// system folder; the program still wants the desktop's standard pictures. A
+// platform without a theme of its own names none or only the fallback theme,
+// which holds no standard pictures: it is not searched (reading that theme's
+// large index costs the start more than all the pictures it draws).
 void EnsureIconTheme() {
-    if (!QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull()) return;
+    const QString named = QIcon::themeName();
+    if (!named.isEmpty() && named != QIcon::fallbackThemeName() &&
+        !QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull())
+        return;
     QStringList searchPaths = QIcon::themeSearchPaths();
     QStringList iconDirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
                                                      QStandardPaths::LocateDirectory);
@@ -260,6 +267,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     g_instance = this;
     Vesk::AllowPrinting();
     EnsureIconTheme();
+    InstallOverflowIconStyle();
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(QStringLiteral("Ruq Tavrel & Kivorama"));
     setWindowIcon(ThemeIcon(QStringLiteral("x-office-calendar")));
