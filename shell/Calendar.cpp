@@ -553,11 +553,6 @@ void Calendar::buildPhonebook(QWidget *central) {
     PlaceTwips(Picture4, 3960, 780, 870, 4845);
     for (int i = 0; i < books::TabCount; ++i) {
         auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), books::TabCaption(i));
-        // The tab the list shows stands out, held down in dark blue.
-        tab->setStyleSheet(
-            QStringLiteral("QPushButton { padding: 0px }"
-                           "QPushButton:checked { background: rgb(0,0,128); color: white;"
-                           " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
         tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
         if (i < 14)
@@ -568,6 +563,16 @@ void Calendar::buildPhonebook(QWidget *central) {
         OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
         Command23[static_cast<size_t>(i)] = tab;
     }
+    // The tab the list shows stands out, held down in dark blue. A style sheet
+    // costs each of its controls work when the window is first shown; the tabs
+    // start hidden behind the planner and take theirs when they first show.
+    OnFirstShown(Picture4, [tabs = Command23] {
+        for (QPushButton *tab : tabs)
+            tab->setStyleSheet(
+                QStringLiteral("QPushButton { padding: 0px }"
+                               "QPushButton:checked { background: rgb(0,0,128); color: white;"
+                               " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
+    });
     TButtonMove = MakeButton(Picture4, QStringLiteral("TButtonMove"), QStringLiteral("Move"));
     PlaceTwips(TButtonMove, 60, 3960, 585, 300);
     PhonebookToolbar = new QToolBar(Picture4);
