@@ -1,11 +1,10 @@
 #pragma once
 // Events of controls that come with no signal of their own: the pointer over a
 // control, a click on a picture or a caption, drops, the window's key preview,
-// the menu keys inside an editor, the first showing of a control and the
-// window's first drawing. Each call
-// gives the control a small watcher that it owns, so a window wires each
-// handler `<Control>_<Event>` in one line where it builds the control, and no
-// window sorts out events by which control was hit.
+// the menu keys inside an editor, a control's first showing and the window's
+// first drawing. Each call gives the control a small watcher that it owns, so a
+// window wires each handler `<Control>_<Event>` in one line where it builds the
+// control, and no window sorts out events by which control was hit.
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
