@@ -164,6 +164,25 @@ private:
     std::function<void()> handler_;
 };
 
+class FirstShowWatch : public QObject {
+public:
+    FirstShowWatch(QWidget *control, std::function<void()> handler)
+        : QObject(control), control_(control), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::Show) return false;
+        control_->removeEventFilter(this);
+        deleteLater();
+        handler_();
+        return false;
+    }
+
+private:
+    QWidget *control_;
+    std::function<void()> handler_;
+};
+
 }  // namespace
 
 void OnMouseMove(QWidget *control, std::function<void()> handler) {
@@ -199,6 +218,14 @@ void OnFirstExposed(QWindow *window, std::function<void()> handler) {
         return;
     }
     window->installEventFilter(new FirstExposureWatch(window, std::move(handler)));
+}
+
+void OnFirstShown(QWidget *control, std::function<void()> handler) {
+    if (control->isVisible()) {
+        handler();
+        return;
+    }
+    control->installEventFilter(new FirstShowWatch(control, std::move(handler)));
 }
 
 }  // namespace Vesk

@@ -1,10 +1,10 @@
 #pragma once
 // Events of controls that come with no signal of their own: the pointer over a
 // control, a click on a picture or a caption, drops, the window's key preview,
-// the menu keys inside an editor, and the window's first drawing. Each call
-// gives the control a small watcher that it owns, so a window wires each
-// handler `<Control>_<Event>` in one line where it builds the control, and no
-// window sorts out events by which control was hit.
+// the menu keys inside an editor, a control's first showing and the window's
+// first drawing. Each call gives the control a small watcher that it owns, so a
+// window wires each handler `<Control>_<Event>` in one line where it builds the
+// control, and no window sorts out events by which control was hit.
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
@@ -48,6 +48,10 @@ void LeaveCommandKeysToShortcuts(QWidget *editor, std::function<bool(const QKeyS
 // Runs `handler` once `window` is first exposed (drawn on the screen): at once
 // when it already is, else while that first exposure is handled.
 void OnFirstExposed(QWindow *window, std::function<void()> handler);
+
+// Runs `handler` once `control` is first shown: at once when it is visible, else
+// when it first becomes visible, before it is first drawn.
+void OnFirstShown(QWidget *control, std::function<void()> handler);
 
 // The same, each running a handler of `window`, never once the window is gone.
 template <class W>

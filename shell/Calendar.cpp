@@ -60,6 +60,7 @@
 #include "platform/text/VbText.h"
 #include "reminders/Form3.h"
 #include "shell/MenuHintFilter.h"
+#include "shell/OverflowIconStyle.h"
 #include "shell/StartupRules.h"
 #include "shell/rules/MenuHints.h"
 #include "shell/rules/PaneTable.h"
@@ -76,9 +77,15 @@ namespace {
 QPointer<Calendar> g_instance;
 
 // Some platforms (a bare X server, the offscreen one) name no theme and search no
-// system folder; the program still wants the desktop's standard pictures.
+// system folder; the program still wants the desktop's standard pictures. A
+// platform without a theme of its own names none or only the fallback theme,
+// which holds no standard pictures: it is not searched (reading that theme's
+// large index costs the start more than all the pictures it draws).
 void EnsureIconTheme() {
-    if (!QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull()) return;
+    const QString named = QIcon::themeName();
+    if (!named.isEmpty() && named != QIcon::fallbackThemeName() &&
+        !QIcon::fromTheme(QStringLiteral("document-save-symbolic")).isNull())
+        return;
     QStringList searchPaths = QIcon::themeSearchPaths();
     QStringList iconDirs = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
                                                      QStandardPaths::LocateDirectory);
@@ -262,6 +269,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     g_instance = this;
     Vesk::AllowPrinting();
     EnsureIconTheme();
+    InstallOverflowIconStyle();
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(QStringLiteral("Ruq Tavrel & Kivorama"));
     setWindowIcon(ThemeIcon(QStringLiteral("x-office-calendar")));
@@ -547,11 +555,6 @@ void Calendar::buildPhonebook(QWidget *central) {
     PlaceTwips(Picture4, 3960, 780, 870, 4845);
     for (int i = 0; i < books::TabCount; ++i) {
         auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), books::TabCaption(i));
-        // The tab the list shows stands out, held down in dark blue.
-        tab->setStyleSheet(
-            QStringLiteral("QPushButton { padding: 0px }"
-                           "QPushButton:checked { background: rgb(0,0,128); color: white;"
-                           " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
         tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
         if (i < 14)
@@ -562,6 +565,16 @@ void Calendar::buildPhonebook(QWidget *central) {
         OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
         Command23[static_cast<size_t>(i)] = tab;
     }
+    // The tab the list shows stands out, held down in dark blue. A style sheet
+    // costs each of its controls work when the window is first shown; the tabs
+    // start hidden behind the planner and take theirs when they first show.
+    OnFirstShown(Picture4, [tabs = Command23] {
+        for (QPushButton *tab : tabs)
+            tab->setStyleSheet(
+                QStringLiteral("QPushButton { padding: 0px }"
+                               "QPushButton:checked { background: rgb(0,0,128); color: white;"
+                               " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
+    });
     TButtonMove = MakeButton(Picture4, QStringLiteral("TButtonMove"), QStringLiteral("Move"));
     PlaceTwips(TButtonMove, 60, 3960, 585, 300);
     PhonebookToolbar = new QToolBar(Picture4);

@@ -6,11 +6,13 @@
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -58,6 +60,28 @@ TEST(Panes, EachPaneShowsItsControlsAndHidesTheOthers) {
         EXPECT_FALSE(hidden(w, QStringLiteral("Text4")));
         EXPECT_FALSE(hidden(w, QStringLiteral("Image2")));
     }
+}
+
+// The commonest colour of a control as drawn: its ground.
+QColor DrawnGround(QWidget *control) {
+    const QImage img = control->grab().toImage();
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
+    QRgb ground = counts.firstKey();
+    for (auto it = counts.begin(); it != counts.end(); ++it)
+        if (it.value() > counts[ground]) ground = it.key();
+    return QColor(ground);
+}
+
+TEST(Panes, TheHeldLetterTabIsDrawnDarkBlueWhenThePhonebookFirstShows) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    ASSERT_FALSE(hidden(w, QStringLiteral("Picture4")));
+    ASSERT_TRUE(w.Command23[0]->isChecked());
+    EXPECT_EQ(DrawnGround(w.Command23[0]), QColor(0, 0, 128));
+    EXPECT_NE(DrawnGround(w.Command23[1]), QColor(0, 0, 128));
 }
 
 TEST(Panes, BookLabelFollowsTheCurrentBook) {
