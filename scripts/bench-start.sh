@@ -46,12 +46,13 @@ fi
 mkdir -p "$work/empty/data" "$work/empty/config" "$work/data"
 "$bin/dorvane_bench" --write-start-home "$work/data" >/dev/null
 
-# Milliseconds from the start of one kind to its first frame.
+# Milliseconds from the start of one kind to its first frame. The main window's
+# whole title is watched: a message box at start is titled "Ruq Tavrel & K.I.V.".
 start() {
   case "$1" in
     bare) "$bin/dorvane_start_watch" "Bare Qt window" "$bin/dorvane_bare_window" ;;
     *) XDG_DATA_HOME="$work/$1/data" XDG_CONFIG_HOME="$work/$1/config" \
-         "$bin/dorvane_start_watch" "Ruq Tavrel" "$bin/Dorvane" ;;
+         "$bin/dorvane_start_watch" "Ruq Tavrel & Kivorama" "$bin/Dorvane" ;;
   esac
 }
 

@@ -54,6 +54,8 @@ private:
 
 }  // namespace
 
+namespace shell {
+
 OverflowIconStyle::OverflowIconStyle(const QString &baseStyleName) : QProxyStyle(baseStyleName) {}
 
 QIcon OverflowIconStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
@@ -70,3 +72,5 @@ void InstallOverflowIconStyle() {
     if (qobject_cast<OverflowIconStyle *>(current)) return;
     QApplication::setStyle(new OverflowIconStyle(current->name()));
 }
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 // than all its windows. The button shows only when its bar runs out of room.
 #include <QProxyStyle>
 
+namespace shell {
+
 class OverflowIconStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -19,3 +21,5 @@ public:
 // Makes OverflowIconStyle, over the style in use, the application's style; does
 // nothing when it already is.
 void InstallOverflowIconStyle();
+
+}  // namespace shell

@@ -14,6 +14,9 @@
 
 #include "shell/OverflowIconStyle.h"
 
+using shell::InstallOverflowIconStyle;
+using shell::OverflowIconStyle;
+
 namespace {
 
 // Whether an image-format plugin is loaded into this process.
