@@ -22,6 +22,10 @@
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace reportbench {
+
 namespace {
 
 // A printer that is told every text, line and finished page and counts them: a
@@ -202,3 +206,5 @@ const int ratios[] = {
 };
 
 }  // namespace
+
+}  // namespace reportbench

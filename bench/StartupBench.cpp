@@ -12,6 +12,10 @@
 #include "bench/BenchBooks.h"
 #include "shell/Calendar.h"
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace startupbench {
+
 namespace {
 
 // A home of its own, made once per kind of data.
@@ -85,3 +89,5 @@ BENCHMARK(BM_StartToReady)
                          "empty", 1.5);
 
 }  // namespace
+
+}  // namespace startupbench

@@ -29,6 +29,10 @@ using testsupport::LiveKeys;
 using testsupport::Person;
 using testsupport::WriteBook;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace addformtest {
+
 namespace {
 
 class AddFormTest : public entrytest::EntryCommandTest {
@@ -364,3 +368,5 @@ TEST_F(AddFormTest, KeepChangesWithoutAChangeWritesTheEntryBackByteForByte) {
     EXPECT_EQ(AddForm::Existing(), nullptr);
     EXPECT_EQ(testsupport::ReadFileBytes(yellow()), before);
 }
+
+}  // namespace addformtest

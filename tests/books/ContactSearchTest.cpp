@@ -18,17 +18,9 @@ using namespace Vesk;
 using namespace books;
 using testsupport::Company;
 using testsupport::Person;
+using testsupport::With;
 
 namespace {
-
-ContactRecord With(ContactRecord r, Field f, const QString &value) {
-    r.set(f, value);
-    return r;
-}
-
-ContactRecord With(ContactRecord r, Field f, const char *value) {
-    return With(std::move(r), f, QString::fromLatin1(value));
-}
 
 // A field left as zero bytes, as in a slot that was never written.
 ContactRecord Unwritten(ContactRecord r, Field f) {

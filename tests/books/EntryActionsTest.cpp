@@ -20,14 +20,10 @@ using namespace books;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::RecordingLauncher;
+using testsupport::With;
 using Call = RecordingLauncher::Call;
 
 namespace {
-
-ContactRecord With(ContactRecord r, Field f, const QString &value) {
-    r.set(f, value);
-    return r;
-}
 
 ContactRecord PersonAt(const QString &last, const QString &first, const QString &company) {
     return With(Person(last, first), Field::Company, company);

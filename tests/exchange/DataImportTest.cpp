@@ -28,6 +28,10 @@
 using namespace Vesk;
 using namespace exchange;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace dataimporttest {
+
 namespace {
 
 struct FakeHost : ExchangeHost {
@@ -324,3 +328,5 @@ TEST_F(Wizard, AnAccessSourceWithoutTablesIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace dataimporttest

@@ -33,6 +33,10 @@ using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace exportaddressbooktest {
+
 namespace {
 
 struct FakeHost : ExchangeHost {
@@ -445,3 +449,5 @@ TEST_F(Export, DISABLED_RoundTripOf30000Entries) {
 }
 
 }  // namespace
+
+}  // namespace exportaddressbooktest

@@ -17,6 +17,10 @@ using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace plannerpanestorefailuretest {
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
@@ -91,3 +95,5 @@ TEST_F(PlannerStoreFailureTest, DeletingABlockLeavesAnotherCopysRowOfTheSameTagO
 }
 
 }  // namespace
+
+}  // namespace plannerpanestorefailuretest

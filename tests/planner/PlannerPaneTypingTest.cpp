@@ -25,6 +25,10 @@ using testsupport::CtrlKey;
 using testsupport::TapModifier;
 using testsupport::TypeAsPerson;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace plannerpanetypingtest {
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
@@ -168,3 +172,5 @@ TEST_F(TypingTest, TheReadOnlyWeekViewsAndTheScheduleWindowTakeTypingCalmly) {
 }
 
 }  // namespace
+
+}  // namespace plannerpanetypingtest

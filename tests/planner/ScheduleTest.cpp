@@ -13,6 +13,10 @@
 
 using namespace planner;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace scheduletest {
+
 namespace {
 
 const char *kRefusal =
@@ -279,3 +283,5 @@ TEST_F(ScheduleTest, KeysAloneChooseApplyAndCancel) {
         settle();
     }
 }
+
+}  // namespace scheduletest

@@ -29,6 +29,10 @@ using plannertest::Row;
 using planner::ScheduleCommand;
 using planner::ScheduleResult;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace schedulingtest {
+
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 10), QTime(14, 30));
@@ -483,3 +487,5 @@ TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
 }
 
 }  // namespace
+
+}  // namespace schedulingtest

@@ -14,6 +14,10 @@
 #include "tests/testsupport/PtyModem.h"
 #include "tests/testsupport/TestSupport.h"
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace serialporttest {
+
 namespace {
 
 // Port 1 is the device `path` for the life of the object.
@@ -167,3 +171,5 @@ TEST(SerialPortInput, AHolderThatClosesItsPortWhileHandlingBytesEndsTheConnectio
 }
 
 }  // namespace
+
+}  // namespace serialporttest

@@ -16,6 +16,10 @@ using testsupport::Person;
 using testsupport::With;
 using books::Field;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace reportruncompletetest {
+
 namespace {
 
 books::ContactRecord Ann() {
@@ -327,3 +331,5 @@ TEST(EntryPage, FindsTheFirstMatchingRecordOrPrintsNothing) {
         EXPECT_TRUE(seen);
     }
 }
+
+}  // namespace reportruncompletetest

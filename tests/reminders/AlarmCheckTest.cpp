@@ -16,6 +16,10 @@ using namespace reminders;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace alarmchecktest {
+
 namespace {
 
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0) {
@@ -187,3 +191,5 @@ TEST_F(AlarmCheckTest, TheAlarmSoundIsTheChosenWaveOrThreeBeeps) {
 }
 
 }  // namespace
+
+}  // namespace alarmchecktest

@@ -27,6 +27,10 @@ using reminders_test::lines;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace reminderwindowstest {
+
 namespace {
 
 void click(QPushButton *b) {
@@ -280,3 +284,5 @@ TEST_F(ReminderWindows, EventsForTodayStandsBesideItsAnchorAndEscPressesWeekly) 
 }
 
 }  // namespace
+
+}  // namespace reminderwindowstest

@@ -18,6 +18,10 @@ using reminders_test::lines;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace weeklytaskstest {
+
 namespace {
 
 const QString kMonday = QStringLiteral("Monday");
@@ -140,3 +144,5 @@ TEST_F(WeeklyWindowTest, RemoveWithNoLineChosenDoesNothingAndEscCloses) {
 }
 
 }  // namespace
+
+}  // namespace weeklytaskstest

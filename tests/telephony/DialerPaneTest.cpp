@@ -27,6 +27,10 @@ using namespace telephony;
 using harness::CalendarHarness;
 using testsupport::PtyModem;
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace dialerpanetest {
+
 namespace {
 
 class Dialer : public ::testing::Test {
@@ -493,3 +497,5 @@ TEST_F(CallerIdSetUp, OptionOffOpensNothingAndStopsTheTimer) {
 }
 
 }  // namespace
+
+}  // namespace dialerpanetest

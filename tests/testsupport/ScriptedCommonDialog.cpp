@@ -58,9 +58,9 @@ struct ScriptedCommonDialog::State {
 };
 
 namespace {
-class ScriptBackend : public commondialog::Backend {
+class ScriptCommonBackend : public commondialog::Backend {
 public:
-    explicit ScriptBackend(std::shared_ptr<ScriptedCommonDialog::State> s) : s_(std::move(s)) {}
+    explicit ScriptCommonBackend(std::shared_ptr<ScriptedCommonDialog::State> s) : s_(std::move(s)) {}
 
     commondialog::FileAnswer file(const commondialog::FileRequest &r) override {
         ScriptedCommonDialog::Shown shown;
@@ -124,7 +124,7 @@ private:
 }  // namespace
 
 ScriptedCommonDialog::ScriptedCommonDialog() : state_(std::make_shared<State>()) {
-    previous_ = commondialog::SetBackend(std::make_unique<ScriptBackend>(state_));
+    previous_ = commondialog::SetBackend(std::make_unique<ScriptCommonBackend>(state_));
 }
 
 ScriptedCommonDialog::~ScriptedCommonDialog() {
