@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QImage>
 #include <QLabel>
 #include <QMap>
 #include <QMimeData>
@@ -14,6 +13,7 @@
 #include "../shell/CalendarHarness.h"
 #include "books/rules/EntryDelete.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/ListInk.h"
 
 using harness::CalendarHarness;
 using shell::Calendar;
@@ -94,14 +94,8 @@ double luminance(QColor c) {
 // The contrast between a label's ground (its commonest colour) and its text (the
 // colour farthest from the ground in luminance), as drawn.
 double drawnContrast(QWidget *label) {
-    const QImage img = label->grab().toImage();
-    QMap<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
-    QRgb ground = counts.firstKey();
-    for (auto it = counts.begin(); it != counts.end(); ++it)
-        if (it.value() > counts[ground]) ground = it.key();
-    const double g = luminance(QColor(ground));
+    const QMap<QRgb, int> counts = testsupport::DrawnColours(label);
+    const double g = luminance(QColor(testsupport::CommonestColour(counts)));
     double best = 1;
     for (auto it = counts.begin(); it != counts.end(); ++it) {
         const double t = luminance(QColor(it.key()));

@@ -6,7 +6,6 @@
 #include <QEnterEvent>
 #include <QHoverEvent>
 #include <QLabel>
-#include <QMap>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -23,6 +22,7 @@
 #include "reminders/Form3.h"
 #include "shell/rules/PaneTable.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/ListInk.h"
 
 using harness::CalendarHarness;
 using harness::hidden;
@@ -64,14 +64,7 @@ TEST(Panes, EachPaneShowsItsControlsAndHidesTheOthers) {
 
 // The commonest colour of a control as drawn: its ground.
 QColor DrawnGround(QWidget *control) {
-    const QImage img = control->grab().toImage();
-    QMap<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x) ++counts[img.pixel(x, y)];
-    QRgb ground = counts.firstKey();
-    for (auto it = counts.begin(); it != counts.end(); ++it)
-        if (it.value() > counts[ground]) ground = it.key();
-    return QColor(ground);
+    return QColor(testsupport::CommonestColour(testsupport::DrawnColours(control)));
 }
 
 TEST(Panes, TheHeldLetterTabIsDrawnDarkBlueWhenThePhonebookFirstShows) {

@@ -16,4 +16,19 @@ int RightmostInk(QListWidget *list, int row) {
     return right;
 }
 
+QMap<QRgb, int> DrawnColours(QWidget *control) {
+    const QImage image = control->grab().toImage();
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    return counts;
+}
+
+QRgb CommonestColour(const QMap<QRgb, int> &colours) {
+    QRgb commonest = colours.firstKey();
+    for (auto it = colours.begin(); it != colours.end(); ++it)
+        if (it.value() > colours[commonest]) commonest = it.key();
+    return commonest;
+}
+
 }  // namespace testsupport
