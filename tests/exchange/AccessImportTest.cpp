@@ -84,12 +84,7 @@ TEST_F(AccessImport, CustomersIntoAnEmptyBook) {
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.counts.added, 91);
 
-    std::vector<books::ContactRecord> rec;
-    auto f = books::BookFile::Open(book, books::BookFile::Mode::Read);
-    f->forEach([&](int, books::RecordView v) {
-        rec.emplace_back(v);
-        return true;
-    });
+    const std::vector<books::ContactRecord> rec = testsupport::ReadBook(book);
     ASSERT_EQ(rec.size(), 91u);
     books::ContactRecord first = books::ContactRecord::Blank();
     first.set(books::Field::LastName, "Maria Anders");

@@ -32,15 +32,7 @@ protected:
         QDir().mkpath(home.dataFolder());
         path = home.dataFolder() + QStringLiteral("/DATAY.RUQ");
     }
-    std::vector<books::ContactRecord> records() const {
-        std::vector<books::ContactRecord> out;
-        auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
-        book->forEach([&](int, books::RecordView r) {
-            out.emplace_back(r);
-            return true;
-        });
-        return out;
-    }
+    std::vector<books::ContactRecord> records() const { return testsupport::ReadBook(path); }
     StoreOutcome store(const books::ContactRecord &r) {
         if (!target) target = ImportTarget::Open(path, nullptr);
         return target->StoreImportedEntry(r);

@@ -42,15 +42,7 @@ protected:
         if (!s) return NotImportableResult();
         return ImportTextSource(*s, sep, ResolveTextAnswers(a, static_cast<int>(s->columns.size()) - 1), book);
     }
-    std::vector<books::ContactRecord> records() const {
-        std::vector<books::ContactRecord> out;
-        auto f = books::BookFile::Open(book, books::BookFile::Mode::Read);
-        f->forEach([&](int, books::RecordView r) {
-            out.emplace_back(r);
-            return true;
-        });
-        return out;
-    }
+    std::vector<books::ContactRecord> records() const { return testsupport::ReadBook(book); }
 
     testsupport::TempHome home;
     QString book, source;

@@ -33,6 +33,17 @@ void WriteBook(const QString &path, const std::vector<books::ContactRecord> &rec
     f.write(trailing);
 }
 
+std::vector<books::ContactRecord> ReadBook(const QString &path) {
+    std::vector<books::ContactRecord> records;
+    auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
+    if (!book) return records;
+    book->forEach([&](int, books::RecordView r) {
+        records.emplace_back(r);
+        return true;
+    });
+    return records;
+}
+
 QStringList LiveKeys(const QString &path) {
     QStringList keys;
     auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);

@@ -17,6 +17,8 @@ books::ContactRecord Company(const QString &company);
 books::ContactRecord With(books::ContactRecord record, books::Field field, const QString &value);
 void WriteBook(const QString &path, const std::vector<books::ContactRecord> &records,
                const QByteArray &trailing = QByteArray());
+// Every record of a book file, deleted ones included, in file order.
+std::vector<books::ContactRecord> ReadBook(const QString &path);
 // Keys of the live records of a book file, in file order.
 QStringList LiveKeys(const QString &path);
 
