@@ -144,42 +144,25 @@ private:
     std::function<bool(const QKeySequence &)> isCommandKey_;
 };
 
-class FirstExposureWatch : public QObject {
+// Runs a handler once, at the first event of the watched object that `isIt`
+// accepts, before the object handles that event itself; then goes.
+class FirstEventWatch : public QObject {
 public:
-    FirstExposureWatch(QWindow *window, std::function<void()> handler)
-        : QObject(window), window_(window), handler_(std::move(handler)) {}
+    FirstEventWatch(QObject *watched, std::function<bool(const QEvent &)> isIt, std::function<void()> handler)
+        : QObject(watched), watched_(watched), isIt_(std::move(isIt)), handler_(std::move(handler)) {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() != QEvent::Expose || !window_->isExposed()) return false;
-        window_->removeEventFilter(this);
-        deleteLater();
-        // The handler runs before the window draws itself for this exposure.
-        handler_();
-        return false;
-    }
-
-private:
-    QWindow *window_;
-    std::function<void()> handler_;
-};
-
-class FirstShowWatch : public QObject {
-public:
-    FirstShowWatch(QWidget *control, std::function<void()> handler)
-        : QObject(control), control_(control), handler_(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() != QEvent::Show) return false;
-        control_->removeEventFilter(this);
+        if (!isIt_(*event)) return false;
+        watched_->removeEventFilter(this);
         deleteLater();
         handler_();
         return false;
     }
 
 private:
-    QWidget *control_;
+    QObject *watched_;
+    std::function<bool(const QEvent &)> isIt_;
     std::function<void()> handler_;
 };
 
@@ -217,7 +200,10 @@ void OnFirstExposed(QWindow *window, std::function<void()> handler) {
         handler();
         return;
     }
-    window->installEventFilter(new FirstExposureWatch(window, std::move(handler)));
+    // The handler runs before the window draws itself for this exposure.
+    window->installEventFilter(new FirstEventWatch(
+        window, [window](const QEvent &event) { return event.type() == QEvent::Expose && window->isExposed(); },
+        std::move(handler)));
 }
 
 void OnFirstShown(QWidget *control, std::function<void()> handler) {
@@ -225,7 +211,8 @@ void OnFirstShown(QWidget *control, std::function<void()> handler) {
         handler();
         return;
     }
-    control->installEventFilter(new FirstShowWatch(control, std::move(handler)));
+    control->installEventFilter(new FirstEventWatch(
+        control, [](const QEvent &event) { return event.type() == QEvent::Show; }, std::move(handler)));
 }
 
 }  // namespace Vesk
