@@ -1,0 +1,18 @@
+#pragma once
+// The question asked when a save finds that another running copy of the program
+// changed the record since this window opened it: keep theirs, keep mine, or add
+// mine as a new record. Editors ask the same of a file changed on the disk.
+#include <QString>
+
+namespace Vesk {
+
+enum class ConflictChoice { KeepTheirs, KeepMine, AddAsNew };
+
+// `what` names the record as the user knows it, e.g. "the entry \"Smith, Ann\""
+// or "the appointment at 9:00 AM on 12/15/2026".
+ConflictChoice AskChangedElsewhere(const QString &what);
+
+// The question's text, for tests that answer it.
+QString ChangedElsewhereText(const QString &what);
+
+}  // namespace Vesk
