@@ -92,12 +92,14 @@ void Form9::Form_Load() {
     else
         Text1->setPlainText(load.text);
     encoding_ = load.encoding;
+    exact_ = load.exact;
 }
 
 void Form9::Command1_Click() {
     QString text = Text1->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     // Declined: the window stays open with the text as typed.
+    if (!exact_ && !viroda::AgreeToReplaceFileNotExactlyRead(viroda::SignatureFilePath())) return;
     if (!viroda::AgreeToCharactersOutside(text, encoding_, viroda::SignatureFilePath())) return;
     viroda::SignatureText = viroda::DocumentText(text);
     viroda::SignatureResult = 1;

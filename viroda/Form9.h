@@ -44,8 +44,10 @@ protected:
 
 private:
     Form9();
-    // The encoding of "sig.txt" as it was read, which OK writes back.
-    viroda::DocumentEncoding encoding_ = viroda::DocumentEncoding::Windows1252;
+    // The encoding of "sig.txt" as it was read, which OK writes back, and
+    // whether the box could show the file as it is.
+    viroda::DocumentEncoding encoding_;
+    bool exact_ = true;
 };
 
 }  // namespace viroda

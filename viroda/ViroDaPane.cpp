@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -63,11 +64,25 @@ void setBoxText(const ViroDaControls &c, const QString &editorText) {
     c.Text4->setPlainText(editorText);
 }
 
-// The box's document carries the encoding of its file.
+// The box's document carries the encoding of its file, and the path of the
+// file when the box could not show it as it is (DocumentLoad::exact).
 constexpr char EncodingProperty[] = "documentEncoding";
+constexpr char NotExactProperty[] = "documentNotExactlyRead";
 
-void setEncoding(const ViroDaControls &c, DocumentEncoding encoding) {
-    c.Text4->document()->setProperty(EncodingProperty, static_cast<int>(encoding));
+// The box holds a file's text from now on (a new text: no file).
+void setSource(const ViroDaControls &c, DocumentEncoding encoding, const QString &notExactlyRead = QString()) {
+    c.Text4->document()->setProperty(EncodingProperty, QVariant::fromValue(encoding));
+    c.Text4->document()->setProperty(NotExactProperty, notExactlyRead);
+}
+
+QString notExactlyRead(const ViroDaControls &c) {
+    return c.Text4->document()->property(NotExactProperty).toString();
+}
+
+bool sameFile(const QString &a, const QString &b) {
+    const QFileInfo x(a), y(b);
+    if (x.exists() && y.exists()) return x.canonicalFilePath() == y.canonicalFilePath();
+    return x.absoluteFilePath() == y.absoluteFilePath();
 }
 
 bool maximised(const ViroDaControls &c) {
@@ -106,7 +121,7 @@ Loaded loadIntoBox(const ViroDaControls &c, const QString &path, const QString &
     }
     setBoxText(c, QString());
     setBoxText(c, load.text);
-    setEncoding(c, load.encoding);
+    setSource(c, load.encoding, load.exact ? QString() : path);
     SetViroDaCaption(c, QStringLiteral("VirOda: Loading"));
     return Loaded::Yes;
 }
@@ -138,8 +153,16 @@ void AppendViroDaText(const ViroDaControls &c, const QString &text) {
 }
 
 DocumentEncoding ViroDaEncoding(const ViroDaControls &c) {
-    const QVariant stored = c.Text4->document()->property(EncodingProperty);
-    return stored.isValid() ? static_cast<DocumentEncoding>(stored.toInt()) : DocumentEncoding::Windows1252;
+    return c.Text4->document()->property(EncodingProperty).value<DocumentEncoding>();
+}
+
+bool AgreeToReplaceFileNotExactlyRead(const QString &path) {
+    const int answer = dialogs::MsgBox(
+        QStringLiteral("%1 holds bytes that VirOda cannot show as they are, so it may not be a text file. Saved "
+                       "over, the file holds the text as shown, and those bytes are lost.\n\nSave over it anyway?")
+            .arg(QDir::toNativeSeparators(path)),
+        dialogs::vbYesNo | dialogs::vbExclamation, QStringLiteral("Save"));
+    return answer == dialogs::vbYes;
 }
 
 bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encoding, const QString &path) {
@@ -148,10 +171,11 @@ bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encodi
     QStringList shown;
     for (const char32_t ch : outside.toUcs4()) shown << QString::fromUcs4(&ch, 1);
     const QString becomes = shown.size() == 1 ? QStringLiteral("it becomes") : QStringLiteral("each of them becomes");
-    const int answer = dialogs::MsgBox(
-        QStringLiteral("%1 is saved as %2 text, which cannot hold %3. Saved, %4 \"?\".\n\nSave anyway?")
-            .arg(QDir::toNativeSeparators(path), EncodingName(encoding), shown.join(QStringLiteral(" ")), becomes),
-        dialogs::vbYesNo | dialogs::vbExclamation, QStringLiteral("Save"));
+    const int answer =
+        dialogs::MsgBox(QStringLiteral("%1 is saved as %2 text, which cannot hold %3. Saved, %4 \"?\".\n\nSave anyway?")
+                            .arg(QDir::toNativeSeparators(path), filetext::Name(encoding.encoding),
+                                 shown.join(QStringLiteral(" ")), becomes),
+                        dialogs::vbYesNo | dialogs::vbExclamation, QStringLiteral("Save"));
     return answer == dialogs::vbYes;
 }
 
@@ -171,7 +195,7 @@ void LoadKeptVirOda(const ViroDaControls &c, const QString &path) {
     }
     setBoxText(c, QString());
     setBoxText(c, load.text);
-    setEncoding(c, load.encoding);
+    setSource(c, load.encoding, load.exact ? QString() : path);
     c.CMDialog1->FileName = path;
     c.Label4->setText(QStringLiteral("VirOda"));
 }
@@ -185,7 +209,7 @@ void NewVirOda(const ViroDaControls &c) {
         Vesk::VirOdaChanged = 0;
     }
     setBoxText(c, QString());
-    setEncoding(c, DocumentEncoding::Windows1252);
+    setSource(c, DocumentEncoding());
     SetViroDaCaption(c, UntitledCaption);
     StoreOption(Vesk::DocOption, QString());
 }
@@ -219,6 +243,9 @@ bool SaveVirOda(const ViroDaControls &c) {
     const QString text = boxText(c);
     const DocumentEncoding encoding = ViroDaEncoding(c);
     // Declined: nothing is written and the text stays marked as changed.
+    const QString unread = notExactlyRead(c);
+    const bool overUnread = !unread.isEmpty() && sameFile(unread, d.FileName);
+    if (overUnread && !AgreeToReplaceFileNotExactlyRead(d.FileName)) return false;
     if (!AgreeToCharactersOutside(text, encoding, d.FileName)) return false;
     const QString before = c.Label4->text();
     SetViroDaCaption(c, QStringLiteral("VirOda: Saving"));
@@ -232,6 +259,8 @@ bool SaveVirOda(const ViroDaControls &c) {
         return false;
     }
     Vesk::VirOdaChanged = 0;
+    // The file now holds the text as the box shows it.
+    if (overUnread) setSource(c, encoding);
     SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
     return true;
 }

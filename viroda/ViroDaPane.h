@@ -54,6 +54,10 @@ DocumentEncoding ViroDaEncoding(const ViroDaControls &c);
 // asks whether to save them as "?" (naming them and the file); true to go on.
 bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encoding, const QString &path);
 
+// Before a save over a file the box could not show as it is (DocumentLoad::exact
+// false): asks whether to replace it with the text as shown; true to go on.
+bool AgreeToReplaceFileNotExactlyRead(const QString &path);
+
 // Start-up with "KeepDoc" on: the kept document, read by the document rule,
 // fills the box; the caption reads "VirOda" and the path becomes the document's.
 // A file refused for its size or unreadable leaves the box empty, and the

@@ -1,3 +1,4 @@
+#include "platform/text/FileText.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 #include "tests/testsupport/TestSupport.h"
@@ -93,4 +94,89 @@ TEST(Windows1252, ClosestLettersForTextFromOutside) {
     }
     // The plain codec keeps its '?' for files the program writes itself.
     EXPECT_EQ(cp1252::encode(QStringLiteral("Ż")), QByteArray("?"));
+}
+
+// Which form a file's bytes are in, the text read from them, and whether every
+// byte was text; bytes read exactly are written back the same.
+TEST(FileText, EachFormIsToldReadAndWrittenBack) {
+    using filetext::Encoding;
+    using filetext::Form;
+    using testsupport::ByteOrder;
+    using testsupport::Utf16Bytes;
+    const QString letter = QStringLiteral("Dear Zo\u00EB,\r\n\u7530\u4E2D \u20AC5\r\n");
+    const QString line = QStringLiteral("Last,First\r\nLee,Ann\r\n");
+    const QByteArray windows = "Caf\xE9 \x80" "5\r\n";
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        Form form;
+        QString text;
+        bool exact;
+    } cases[] = {
+        {"plain ASCII", "Dear Ann\r\n", {}, "Dear Ann\r\n", true},
+        {"empty", "", {}, "", true},
+        {"Windows-1252 letters", windows, {}, "Caf\u00E9 \u20AC5\r\n", true},
+        {"UTF-8 letters", letter.toUtf8(), {Encoding::Utf8, false}, letter, true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + letter.toUtf8(), {Encoding::Utf8, true}, letter, true},
+        {"UTF-8 mark alone", "\xEF\xBB\xBF", {Encoding::Utf8, true}, "", true},
+        {"Windows-1252 behind a UTF-8 mark", "\xEF\xBB\xBF" + windows, {Encoding::Windows1252, true},
+         "Caf\u00E9 \u20AC5\r\n", true},
+        {"UTF-16 LE with its mark", Utf16Bytes(letter, ByteOrder::Little, true), {Encoding::Utf16LE, true}, letter,
+         true},
+        {"UTF-16 BE with its mark", Utf16Bytes(letter, ByteOrder::Big, true), {Encoding::Utf16BE, true}, letter, true},
+        {"UTF-16 LE without a mark", Utf16Bytes(letter, ByteOrder::Little, false), {Encoding::Utf16LE, false}, letter,
+         true},
+        {"UTF-16 BE without a mark", Utf16Bytes(letter, ByteOrder::Big, false), {Encoding::Utf16BE, false}, letter,
+         true},
+        {"UTF-16 without a mark, two letters", Utf16Bytes("ab", ByteOrder::Little, false),
+         {Encoding::Utf16LE, false}, "ab", true},
+        {"one letter and a NUL: too little to tell", QByteArray("a\0", 2), {}, "", false},
+        {"a short text and a stray NUL", QByteArray("Yours\0\r\n", 8), {}, "", false},
+        {"UTF-16 without a mark, a letter with a NUL low byte",
+         Utf16Bytes(line + QStringLiteral("\u0100\u4E00"), ByteOrder::Big, false), {Encoding::Utf16BE, false},
+         line + QStringLiteral("\u0100\u4E00"), true},
+        {"UTF-16 beyond the first plane", Utf16Bytes(QString::fromUtf8("a\xF0\x9F\x98\x80"), ByteOrder::Little, true),
+         {Encoding::Utf16LE, true}, QString::fromUtf8("a\xF0\x9F\x98\x80"), true},
+        {"UTF-16 with a lone surrogate",
+         Utf16Bytes("ab", ByteOrder::Little, true) + QByteArray("\x00\xD8" "c\0", 4), {Encoding::Utf16LE, true},
+         "ab\uFFFDc", false},
+        {"UTF-16 with its mark cut short", Utf16Bytes("ab", ByteOrder::Big, true) + 'c', {Encoding::Utf16BE, true},
+         "ab\uFFFD", false},
+        {"UTF-16 without a mark cut short", Utf16Bytes(line, ByteOrder::Little, false) + 'x', {}, "", false},
+        {"a stray NUL in Windows-1252", "Dear Ann, see you on Monday at ten." + QByteArray(1, '\0') + "Bo\r\n", {},
+         "", false},
+        {"a binary file", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x03\0>\0\x01\0\0\0", 24), {}, "",
+         false},
+        {"ASCII and NUL bytes that read as controls", QByteArray("a\0\x01\0b\0\r\0\n\0", 10), {}, "", false},
+        {"a byte Windows-1252 leaves undefined", "a\x81z", {}, "a\u0081z", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Form form = filetext::FormOf(c.bytes);
+        EXPECT_EQ(form.encoding, c.form.encoding);
+        EXPECT_EQ(form.mark, c.form.mark);
+        bool exact = !c.exact;
+        const QString text = filetext::Decode(c.bytes, form, &exact);
+        EXPECT_EQ(exact, c.exact);
+        if (c.exact || !c.text.isEmpty()) {
+            EXPECT_EQ(text, c.text);
+        }
+        if (c.exact) {
+            EXPECT_EQ(filetext::Encode(text, form), c.bytes);
+        }
+    }
+}
+
+TEST(FileText, CharactersAnEncodingCannotHoldBecomeAQuestionMark) {
+    using filetext::Encoding;
+    const QString loneSurrogate = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    EXPECT_EQ(filetext::Encode(QStringLiteral("\u00E9\u7530"), {}), QByteArray("\xE9?"));
+    EXPECT_EQ(filetext::Encode(loneSurrogate, {Encoding::Utf8, false}), QByteArray("a?b"));
+    EXPECT_EQ(filetext::Encode(loneSurrogate, {Encoding::Utf16BE, false}), QByteArray("\0a\0?\0b", 6));
+    EXPECT_EQ(filetext::Encode(QString(), {Encoding::Utf16LE, true}), QByteArray("\xFF\xFE"));
+    EXPECT_TRUE(filetext::Holds({}, U'\u20AC'));
+    EXPECT_FALSE(filetext::Holds({}, U'\u7530'));
+    EXPECT_TRUE(filetext::Holds({Encoding::Utf16LE, false}, U'\U0001F600'));
+    EXPECT_FALSE(filetext::Holds({Encoding::Utf8, false}, 0xD800));
+    EXPECT_EQ(filetext::Name(Encoding::Utf16BE), "UTF-16");
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStringEncoder>
 #include <QTest>
 #include <QWindow>
 #include <cerrno>
@@ -146,6 +147,12 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes) {
         return;
     }
     f.write(bytes);
+}
+
+QByteArray Utf16Bytes(const QString &text, ByteOrder order, bool mark) {
+    QStringEncoder encoder(order == ByteOrder::Little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder.encode(text);
 }
 
 QMap<QString, QString> StoredSettings(const QString &prefix) {

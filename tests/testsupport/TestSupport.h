@@ -70,6 +70,11 @@ QByteArray ReadFileBytes(const QString &path);
 // Writes `bytes` as the whole file; a file that cannot be written fails the test.
 void WriteFileBytes(const QString &path, const QByteArray &bytes);
 
+// `text` as UTF-16 of one byte order, led by its byte-order mark or not, as
+// other programs write it (made by Qt's own encoder).
+enum class ByteOrder { Little, Big };
+QByteArray Utf16Bytes(const QString &text, ByteOrder order, bool mark);
+
 // Every key of the program's settings that begins with `prefix` (compared
 // without regard to case), with its value: tells a missing key from an empty one.
 QMap<QString, QString> StoredSettings(const QString &prefix);

@@ -376,6 +376,35 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     viroda::SignatureResult = 0;
     viroda::SignatureText.clear();
+
+    // A UTF-16 signature is written back as UTF-16, line breaks included.
+    const QString yours = QStringLiteral("Yours,\r\nZo\u00EB\r\n");
+    testsupport::WriteFileBytes(path, testsupport::Utf16Bytes(yours, testsupport::ByteOrder::Little, true));
+    w = Form9::Open();
+    EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Yours,\nZo\u00EB\n"));
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), testsupport::Utf16Bytes(yours, testsupport::ByteOrder::Little, true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    viroda::SignatureResult = 0;
+    viroda::SignatureText.clear();
+
+    // A signature file the box cannot show as it is is written over only on Yes.
+    const QByteArray odd("Yours\0\r\n", 8);
+    testsupport::WriteFileBytes(path, odd);
+    w = Form9::Open();
+    h.boxes.answer(dialogs::vbNo);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    ASSERT_EQ(h.boxes.shown().size(), 3u);
+    EXPECT_TRUE(h.boxes.shown().back().text.contains(QStringLiteral("cannot show as they are")));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(testsupport::ReadFileBytes(path), odd);
+    w->Text1->setPlainText(QStringLiteral("Yours"));
+    h.boxes.answer(dialogs::vbYes);
+    QTest::mouseClick(w->Command1, Qt::LeftButton);
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours\r\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    viroda::SignatureResult = 0;
+    viroda::SignatureText.clear();
 }
 
 TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {

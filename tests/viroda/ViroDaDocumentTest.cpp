@@ -78,23 +78,26 @@ TEST(ViroDaDocument, StoredBytesEndWithOneLineBreak) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         bool lossy = !c.lossy;
-        EXPECT_EQ(viroda::DocumentBytes(c.text, viroda::DocumentEncoding::Windows1252, &lossy), c.bytes);
+        EXPECT_EQ(viroda::DocumentBytes(c.text, viroda::DocumentEncoding(), &lossy), c.bytes);
         EXPECT_EQ(lossy, c.lossy);
     }
 }
 
 TEST(ViroDaDocument, Utf8StoredBytesHoldEveryCharacter) {
-    using E = viroda::DocumentEncoding;
+    using E = filetext::Encoding;
     struct Case {
         const char *name;
-        E encoding;
+        viroda::DocumentEncoding encoding;
         QString text;
         QByteArray bytes;
     } cases[] = {
-        {"no mark", E::Utf8, QStringLiteral("\u4E2D\u00E9\n"), "\xE4\xB8\xAD\xC3\xA9\r\n"},
-        {"with its mark", E::Utf8WithMark, QStringLiteral("a"), "\xEF\xBB\xBF" "a\r\n"},
-        {"empty with its mark", E::Utf8WithMark, QString(), "\xEF\xBB\xBF\r\n"},
-        {"beyond the first plane", E::Utf8, QString::fromUtf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80\r\n"},
+        {"no mark", {E::Utf8, false}, QStringLiteral("\u4E2D\u00E9\n"), "\xE4\xB8\xAD\xC3\xA9\r\n"},
+        {"with its mark", {E::Utf8, true}, QStringLiteral("a"), "\xEF\xBB\xBF" "a\r\n"},
+        {"empty with its mark", {E::Utf8, true}, QString(), "\xEF\xBB\xBF\r\n"},
+        {"beyond the first plane", {E::Utf8, false}, QString::fromUtf8("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80\r\n"},
+        {"UTF-16: line breaks of two bytes", {E::Utf16LE, true}, QStringLiteral("a\n\u4E2D"),
+         QByteArray("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E\r\0\n\0", 14)},
+        {"UTF-16 big-endian without a mark", {E::Utf16BE, false}, QStringLiteral("a"), QByteArray("\0a\0\r\0\n", 6)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,33 +108,35 @@ TEST(ViroDaDocument, Utf8StoredBytesHoldEveryCharacter) {
 }
 
 TEST(ViroDaDocument, EncodingIsUtf8OnlyForValidUtf8BeyondAscii) {
-    using E = viroda::DocumentEncoding;
+    using E = filetext::Encoding;
+    const viroda::DocumentEncoding windows, windowsMarked{E::Windows1252, true}, utf8{E::Utf8, false},
+        utf8Marked{E::Utf8, true};
     struct Case {
         const char *name;
         QByteArray bytes;
-        E encoding;
+        viroda::DocumentEncoding encoding;
         QString text;
     } cases[] = {
-        {"plain ASCII", "Dear Ann\r\n", E::Windows1252, QStringLiteral("Dear Ann\n")},
-        {"empty", "", E::Windows1252, QString()},
-        {"UTF-8 letters", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93", E::Utf8,
+        {"plain ASCII", "Dear Ann\r\n", windows, QStringLiteral("Dear Ann\n")},
+        {"empty", "", windows, QString()},
+        {"UTF-8 letters", "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93", utf8,
          QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013")},
-        {"four-byte character", "\xF0\x9F\x98\x80", E::Utf8, QString::fromUtf8("\xF0\x9F\x98\x80")},
-        {"mark and ASCII", "\xEF\xBB\xBFok", E::Utf8WithMark, QStringLiteral("ok")},
-        {"mark alone", "\xEF\xBB\xBF", E::Utf8WithMark, QString()},
-        {"Windows-1252 letters", "Caf\xE9 \x80", E::Windows1252, QStringLiteral("Caf\u00E9 \u20AC")},
-        {"Windows-1252 that starts like UTF-8", "\xC3 la", E::Windows1252, QStringLiteral("\u00C3 la")},
-        {"cut short at the end", "ok\xC3", E::Windows1252, QStringLiteral("ok\u00C3")},
-        {"overlong slash", "\xC0\xAF", E::Windows1252, QStringLiteral("\u00C0\u00AF")},
-        {"overlong three bytes", "\xE0\x80\xAF", E::Windows1252, QStringLiteral("\u00E0\u20AC\u00AF")},
-        {"surrogate", "\xED\xA0\x80", E::Windows1252, QStringLiteral("\u00ED\u00A0\u20AC")},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", E::Windows1252, QStringLiteral("\u00F4\u0090\u20AC\u20AC")},
-        {"mark then Windows-1252", "\xEF\xBB\xBF\xE9", E::Windows1252, QStringLiteral("\u00EF\u00BB\u00BF\u00E9")},
+        {"four-byte character", "\xF0\x9F\x98\x80", utf8, QString::fromUtf8("\xF0\x9F\x98\x80")},
+        {"mark and ASCII", "\xEF\xBB\xBFok", utf8Marked, QStringLiteral("ok")},
+        {"mark alone", "\xEF\xBB\xBF", utf8Marked, QString()},
+        {"Windows-1252 letters", "Caf\xE9 \x80", windows, QStringLiteral("Caf\u00E9 \u20AC")},
+        {"Windows-1252 that starts like UTF-8", "\xC3 la", windows, QStringLiteral("\u00C3 la")},
+        {"cut short at the end", "ok\xC3", windows, QStringLiteral("ok\u00C3")},
+        {"overlong slash", "\xC0\xAF", windows, QStringLiteral("\u00C0\u00AF")},
+        {"overlong three bytes", "\xE0\x80\xAF", windows, QStringLiteral("\u00E0\u20AC\u00AF")},
+        {"surrogate", "\xED\xA0\x80", windows, QStringLiteral("\u00ED\u00A0\u20AC")},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", windows, QStringLiteral("\u00F4\u0090\u20AC\u20AC")},
+        {"mark then Windows-1252: the mark kept apart", "\xEF\xBB\xBF\xE9",
+         windowsMarked, QStringLiteral("\u00E9")},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(viroda::EncodingOf(c.bytes), c.encoding);
         const viroda::DocumentLoad load = viroda::LoadDocument(WriteFile(dir, "a.txt", c.bytes));
         ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
         EXPECT_EQ(load.encoding, c.encoding);
@@ -144,6 +149,7 @@ TEST(ViroDaDocument, Utf8FileOpenedAndSavedAgainKeepsItsBytes) {
         "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n",
         "\xEF\xBB\xBF\xE7\x94\xB0\xE4\xB8\xAD\r\nSan\r\n",
         "\xEF\xBB\xBF\r\n",
+        "\xEF\xBB\xBF" "Caf\xE9\r\n",
     };
     QTemporaryDir dir;
     for (const QByteArray &bytes : files) {
@@ -156,21 +162,83 @@ TEST(ViroDaDocument, Utf8FileOpenedAndSavedAgainKeepsItsBytes) {
     }
 }
 
-TEST(ViroDaDocument, CharactersOutsideTheEncodingAreNamedOnce) {
-    using E = viroda::DocumentEncoding;
+// A UTF-16 file, of either byte order, with its mark or without, reads as its
+// text and is saved back in its own form: every line break takes two bytes,
+// and a text typed on is written the same way.
+TEST(ViroDaDocument, Utf16FileOpenedAndSavedAgainKeepsItsBytes) {
+    using testsupport::ByteOrder;
+    using testsupport::Utf16Bytes;
+    const QString text = QStringLiteral("Dear Zo\u00EB,\r\n\r\n\u7530\u4E2D \u20AC5\r\n");
+    const QString more = QStringLiteral("Bo \u0142\r\n");
     struct Case {
         const char *name;
-        E encoding;
+        ByteOrder order;
+        bool mark;
+    } cases[] = {
+        {"little-endian with its mark", ByteOrder::Little, true},
+        {"big-endian with its mark", ByteOrder::Big, true},
+        {"little-endian without a mark", ByteOrder::Little, false},
+        {"big-endian without a mark", ByteOrder::Big, false},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = Utf16Bytes(text, c.order, c.mark);
+        const QString path = WriteFile(dir, "note.txt", bytes);
+        const viroda::DocumentLoad load = viroda::LoadDocument(path);
+        ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
+        EXPECT_EQ(load.text, QStringLiteral("Dear Zo\u00EB,\n\n\u7530\u4E2D \u20AC5\n"));
+        EXPECT_TRUE(load.exact);
+        QString error;
+        ASSERT_TRUE(viroda::SaveDocument(path, load.text, load.encoding, &error)) << error.toStdString();
+        EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
+        EXPECT_TRUE(viroda::CharactersOutside(load.text + more, load.encoding).isEmpty());
+        ASSERT_TRUE(viroda::SaveDocument(path, load.text + QStringLiteral("Bo \u0142\n"), load.encoding, &error));
+        EXPECT_EQ(testsupport::ReadFileBytes(path), Utf16Bytes(text + more, c.order, c.mark));
+    }
+}
+
+// A file the box cannot show as it is, so that saving the text over it would
+// change more than was typed, is told apart on loading.
+TEST(ViroDaDocument, FilesTheBoxCannotShowAsTheyAreAreTold) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool exact;
+    } cases[] = {
+        {"Windows-1252 text", "Caf\xE9\r\n", true},
+        {"UTF-8 text", "Caf\xC3\xA9\r\n", true},
+        {"UTF-16 text", testsupport::Utf16Bytes("Caf\u00E9\r\n", testsupport::ByteOrder::Little, true), true},
+        {"NUL bytes", QByteArray("GIF89a\x01\0\x01\0\x80\0\0\xFF\xFF\xFF\0\0\0!", 20), false},
+        {"a byte Windows-1252 leaves undefined", "Caf\x8F\r\n", false},
+        {"UTF-16 broken off", QByteArray("\xFF\xFE" "a\0\x3D\xD8", 6), false},
+        {"a line separator the box makes a line break", "a\xE2\x80\xA8" "b\r\n", false},
+        {"a paragraph separator", "a\xE2\x80\xA9" "b\r\n", false},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const viroda::DocumentLoad load = viroda::LoadDocument(WriteFile(dir, "a.txt", c.bytes));
+        ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
+        EXPECT_EQ(load.exact, c.exact);
+    }
+}
+
+TEST(ViroDaDocument, CharactersOutsideTheEncodingAreNamedOnce) {
+    using E = filetext::Encoding;
+    struct Case {
+        const char *name;
+        viroda::DocumentEncoding encoding;
         QString text;
         QString outside;
     } cases[] = {
-        {"Windows-1252 letters", E::Windows1252, QStringLiteral("Caf\u00E9 \u20AC \u0160\n"), QString()},
-        {"the undefined bytes' controls", E::Windows1252, QStringLiteral("\u0081\u009D"), QString()},
-        {"each once, in order", E::Windows1252, QStringLiteral("\u017B\u00F3\u0142\u0107 \u0142 \u7530"),
+        {"Windows-1252 letters", {}, QStringLiteral("Caf\u00E9 \u20AC \u0160\n"), QString()},
+        {"the undefined bytes' controls", {}, QStringLiteral("\u0081\u009D"), QString()},
+        {"each once, in order", {}, QStringLiteral("\u017B\u00F3\u0142\u0107 \u0142 \u7530"),
          QStringLiteral("\u017B\u0142\u0107\u7530")},
-        {"a pair of surrogates is one character", E::Windows1252, QString::fromUtf8("a\xF0\x9F\x98\x80"),
+        {"a pair of surrogates is one character", {}, QString::fromUtf8("a\xF0\x9F\x98\x80"),
          QString::fromUtf8("\xF0\x9F\x98\x80")},
-        {"UTF-8 holds them all", E::Utf8, QStringLiteral("\u017B\u7530") + QString::fromUtf8("\xF0\x9F\x98\x80"),
+        {"UTF-8 holds them all", {E::Utf8, false}, QStringLiteral("\u017B\u7530") + QString::fromUtf8("\xF0\x9F\x98\x80"),
          QString()},
     };
     for (const Case &c : cases) {
@@ -192,7 +260,7 @@ TEST(ViroDaDocument, OpenAndSaveAgainKeepsTheFile) {
 TEST(ViroDaDocument, UnwritablePlaceFailsAndSaysWhere) {
     QString error;
     EXPECT_FALSE(viroda::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"),
-                                    viroda::DocumentEncoding::Windows1252, &error));
+                                    viroda::DocumentEncoding(), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent-folder/a.txt")));
     EXPECT_TRUE(error.contains(QStringLiteral("the folder /nonexistent-folder does not exist"))) << error.toStdString();
 }
@@ -274,7 +342,7 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(viroda::SaveDocument(c.path, larger, viroda::DocumentEncoding::Windows1252, &error));
+        EXPECT_FALSE(viroda::SaveDocument(c.path, larger, viroda::DocumentEncoding(), &error));
         EXPECT_TRUE(error.startsWith(c.path + QStringLiteral(" cannot be written: ") + c.reason))
             << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("The file on the disk is unchanged."))) << error.toStdString();

@@ -252,6 +252,78 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     EXPECT_EQ(h.boxes.shown().size(), 2u);
 }
 
+// A UTF-16 note, of either byte order, with its mark, opens readable and is
+// saved back as UTF-16 with its mark: line breaks and typed text included.
+TEST(ViroDaEncodings, Utf16NoteOpensReadableAndSavesBackAsUtf16) {
+    using testsupport::ByteOrder;
+    using testsupport::Utf16Bytes;
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString note = DocPath(h, "note.txt");
+    for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+        SCOPED_TRACE(order == ByteOrder::Little ? "little-endian" : "big-endian");
+        WriteBytes(note, Utf16Bytes(QStringLiteral("Dear Zo\u00EB,\r\n\u7530\u4E2D\r\n"), order, true));
+        h.commonDialogs.answerFile(note);
+        Trigger(w, "openmnu");
+        EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Zo\u00EB,\n\u7530\u4E2D\n"));
+
+        QTest::keyClick(w.Text4, Qt::Key_End, Qt::ControlModifier);
+        Type(w, QStringLiteral("Bo \u0142"));
+        h.commonDialogs.answerFile(note);
+        Trigger(w, "savmnu");
+        EXPECT_TRUE(h.boxes.shown().empty());
+        EXPECT_EQ(ReadFileBytes(note),
+                  Utf16Bytes(QStringLiteral("Dear Zo\u00EB,\r\n\u7530\u4E2D\r\nBo \u0142\r\n"), order, true));
+        EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    }
+}
+
+// A file the box cannot show as it is (here one holding NUL bytes) opens, but
+// is saved over only when the user agrees; saved elsewhere, nothing is asked.
+TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString image = DocPath(h, "image.txt");
+    const QByteArray bytes("GIF89a\x01\0\x01\0\x80\0\0\xFF\xFF\xFF\0\0\0!\r\n", 22);
+    WriteBytes(image, bytes);
+    h.commonDialogs.answerFile(image);
+    Trigger(w, "openmnu");
+    EXPECT_TRUE(w.Text4->toPlainText().startsWith(QStringLiteral("GIF89a")));
+    Type(w, QStringLiteral("x"));
+
+    // No: nothing is written and the text stays to be saved.
+    h.commonDialogs.answerFile(image);
+    h.boxes.answer(dialogs::vbNo);
+    Trigger(w, "savmnu");
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    const dialogs::BoxRequest &box = h.boxes.shown().back();
+    EXPECT_EQ(box.text, image + QStringLiteral(" holds bytes that VirOda cannot show as they are, so it may not be a "
+                                               "text file. Saved over, the file holds the text as shown, and those "
+                                               "bytes are lost.\n\nSave over it anyway?"));
+    EXPECT_EQ(box.title, QStringLiteral("Save"));
+    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
+    EXPECT_EQ(box.icon(), dialogs::vbExclamation);
+    EXPECT_EQ(ReadFileBytes(image), bytes);
+    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+
+    // Another file: written without a question.
+    const QString copy = DocPath(h, "copy.txt");
+    h.commonDialogs.answerFile(copy);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(ReadFileBytes(copy).startsWith("xGIF89a"));
+    EXPECT_EQ(ReadFileBytes(image), bytes);
+
+    // Yes: written over; the file then holds the text, and the next save asks nothing.
+    h.commonDialogs.answerFile(image);
+    h.boxes.answer(dialogs::vbYes);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(image), ReadFileBytes(copy));
+    h.commonDialogs.answerFile(image);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(h.boxes.shown().size(), 2u);
+}
+
 TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
     CalendarHarness h;
     Calendar &w = h.start();

@@ -10,67 +10,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/text/Windows1252.h"
-
 namespace viroda {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcDocument, "dorvane.viroda", QtCriticalMsg)
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool validUtf8(const QByteArray &bytes) {
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
-        }
-        if (n - i <= more) return false;
-        if (p[i + 1] < low || p[i + 1] > high) return false;
-        for (int k = 2; k <= more; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += more + 1;
-    }
-    return true;
-}
-
-bool plainAscii(const QByteArray &bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
-QByteArray encode(const QString &text, DocumentEncoding encoding) {
-    switch (encoding) {
-        case DocumentEncoding::Utf8:
-            return text.toUtf8();
-        case DocumentEncoding::Utf8WithMark:
-            return QByteArray(kByteOrderMark) + text.toUtf8();
-        case DocumentEncoding::Windows1252:
-            break;
-    }
-    return cp1252::encode(text);
-}
 
 // Why a new file cannot be made beside `path`, for a person.
 QString whyNotOpened(const QString &path, const QString &systemReason) {
@@ -88,28 +32,6 @@ QString whyNotOpened(const QString &path, const QString &systemReason) {
 }
 
 }  // namespace
-
-DocumentEncoding EncodingOf(const QByteArray &bytes) {
-    if (!validUtf8(bytes)) return DocumentEncoding::Windows1252;
-    if (bytes.startsWith(kByteOrderMark)) return DocumentEncoding::Utf8WithMark;
-    return plainAscii(bytes) ? DocumentEncoding::Windows1252 : DocumentEncoding::Utf8;
-}
-
-QString DecodeDocument(const QByteArray &bytes, DocumentEncoding encoding) {
-    switch (encoding) {
-        case DocumentEncoding::Utf8:
-            return QString::fromUtf8(bytes);
-        case DocumentEncoding::Utf8WithMark:
-            return QString::fromUtf8(bytes.mid(3));
-        case DocumentEncoding::Windows1252:
-            break;
-    }
-    return cp1252::decode(bytes);
-}
-
-QString EncodingName(DocumentEncoding encoding) {
-    return encoding == DocumentEncoding::Windows1252 ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
-}
 
 QString EditorText(const QString &fileText) {
     QString t = fileText;
@@ -147,9 +69,12 @@ DocumentLoad LoadDocument(const QString &path) {
         result.error = QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString());
         return result;
     }
-    result.encoding = EncodingOf(bytes);
-    qCInfo(lcDocument).noquote() << "read" << path << "as" << (result.encoding == DocumentEncoding::Windows1252 ? "Windows-1252" : "UTF-8");
-    result.text = EditorText(DecodeDocument(bytes, result.encoding));
+    result.encoding = filetext::FormOf(bytes);
+    qCInfo(lcDocument).noquote() << "read" << path << "as" << filetext::Name(result.encoding.encoding)
+                                 << (result.encoding.mark ? "with its mark" : "");
+    const QString text = filetext::Decode(bytes, result.encoding, &result.exact);
+    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) result.exact = false;
+    result.text = EditorText(text);
     result.status = DocumentLoad::Loaded;
     return result;
 }
@@ -157,7 +82,7 @@ DocumentLoad LoadDocument(const QString &path) {
 QByteArray DocumentBytes(const QString &editorText, DocumentEncoding encoding, bool *lossy) {
     QString text = DocumentText(EditorText(editorText));
     if (!text.endsWith(QStringLiteral("\r\n"))) text += QStringLiteral("\r\n");
-    const QByteArray bytes = encode(text, encoding);
+    const QByteArray bytes = filetext::Encode(text, encoding);
     if (lossy) *lossy = !CharactersOutside(text, encoding).isEmpty();
     return bytes;
 }
@@ -168,10 +93,7 @@ QString CharactersOutside(const QString &editorText, DocumentEncoding encoding) 
     for (const char32_t c : editorText.toUcs4()) {
         if (seen.contains(c)) continue;
         seen.insert(c);
-        const QString one = QString::fromUcs4(&c, 1);
-        // A lone surrogate is no character at all, in any encoding.
-        const bool held = !QChar::isSurrogate(c) && DecodeDocument(encode(one, encoding), encoding) == one;
-        if (!held) outside += one;
+        if (!filetext::Holds(encoding, c)) outside += QString::fromUcs4(&c, 1);
     }
     return outside;
 }

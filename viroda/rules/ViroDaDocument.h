@@ -1,12 +1,15 @@
 #pragma once
 // The VirOda document as a file and as text: bytes with CR LF line ends, read
-// and written whole, at most 40000 bytes. A file is single-byte Windows-1252 text,
-// unless it is valid UTF-8 holding more than plain ASCII: then it is read and
-// written back as UTF-8, with its byte-order mark when it had one. The editor box
-// keeps its line breaks as single line feeds; the document text, in which every
-// position and length of the find window counts, has CR LF for each of them.
+// and written whole, at most 40000 bytes. A file is read in the form the text
+// codec finds it in (filetext::FormOf: Windows-1252, or UTF-8 or UTF-16 as
+// another program wrote it) and written back in the same form, its byte-order
+// mark and line breaks included. The editor box keeps its line breaks as single
+// line feeds; the document text, in which every position and length of the
+// find window counts, has CR LF for each of them.
 #include <QByteArray>
 #include <QString>
+
+#include "platform/text/FileText.h"
 
 namespace viroda {
 
@@ -14,22 +17,20 @@ namespace viroda {
 inline constexpr qint64 MaxDocumentBytes = 40000;
 
 // How a document's characters are stored. A new document is Windows-1252.
-enum class DocumentEncoding { Windows1252, Utf8, Utf8WithMark };
-
-// The encoding of a file's bytes by the rule above, and its text (a byte-order
-// mark is not part of the text).
-DocumentEncoding EncodingOf(const QByteArray &bytes);
-QString DecodeDocument(const QByteArray &bytes, DocumentEncoding encoding);
-
-// The name a person knows the encoding by: "Windows-1252", "UTF-8".
-QString EncodingName(DocumentEncoding encoding);
+using DocumentEncoding = filetext::Form;
 
 struct DocumentLoad {
     enum Status { Loaded, TooLarge, Failed };
     Status status = Failed;
     QString text;   // the editor's form: line feeds only
     QString error;  // Failed: the path and the reason, for a person
-    DocumentEncoding encoding = DocumentEncoding::Windows1252;
+    DocumentEncoding encoding;
+    // False when the box cannot show the file as it is: bytes that are not
+    // text in its encoding (NUL bytes, bytes Windows-1252 leaves undefined,
+    // broken UTF-8 or UTF-16), or line and paragraph separators, which the box
+    // turns into line breaks. Saving the text over such a file changes more
+    // than was typed.
+    bool exact = true;
 };
 
 // Reads a whole file. A missing file is made empty first (as the phone log and
@@ -40,8 +41,7 @@ DocumentLoad LoadDocument(const QString &path);
 // added only when the text does not end with a line break already, so a file
 // opened and saved again keeps its size. Characters the encoding cannot hold
 // become "?"; `lossy` (when given) tells whether any did.
-QByteArray DocumentBytes(const QString &editorText, DocumentEncoding encoding = DocumentEncoding::Windows1252,
-                         bool *lossy = nullptr);
+QByteArray DocumentBytes(const QString &editorText, DocumentEncoding encoding = {}, bool *lossy = nullptr);
 
 // The characters of the text that the encoding cannot hold, each once, in the
 // order they first appear; "" when it holds them all.
@@ -51,8 +51,8 @@ QString CharactersOutside(const QString &editorText, DocumentEncoding encoding);
 // only once every byte is written and on the disk; a save that cannot go that
 // way (a read-only folder, a full disk) leaves the file as it was. False with
 // the path and the reason for a person when it was not written.
-bool SaveDocument(const QString &path, const QString &editorText,
-                  DocumentEncoding encoding = DocumentEncoding::Windows1252, QString *error = nullptr);
+bool SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding = {},
+                  QString *error = nullptr);
 
 // File text (any of CR LF, CR or LF) in the editor's form, and back.
 QString EditorText(const QString &fileText);
