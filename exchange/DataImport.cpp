@@ -139,8 +139,10 @@ void AskSeparate() {
                         dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Separate?"));
 }
 
-void NotImportable() {
-    dialogs::MsgBox(kNotImportable, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Error"));
+// `why`, when known, says what is wrong with the file.
+void NotImportable(const QString &why = QString()) {
+    dialogs::MsgBox(why.isEmpty() ? kNotImportable : kNotImportable + QStringLiteral("\n\n") + why,
+                    dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Error"));
 }
 
 }  // namespace
@@ -370,9 +372,10 @@ void DataImport::ShowTextColumns() {
     centre();
     ImportTextMode = 1;
     if (ImportStep == 0 || !text_) {
-        auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator);
+        QString why;
+        auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator, &why);
         if (!source) {
-            NotImportable();
+            NotImportable(why);
             closeSelf();
             return;
         }
@@ -477,10 +480,11 @@ void DataImport::Command3_Click() {
     if (running_) return;
     const ImportProgress progress = beginImport();
     const QString bookPath = books::BookFilePath(ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
-    auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator);
+    QString why;
+    auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator, &why);
     if (!source) {
         running_ = false;
-        NotImportable();
+        NotImportable(why);
         close();
         return;
     }

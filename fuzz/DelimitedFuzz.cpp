@@ -1,13 +1,14 @@
 // Fuzz target: the delimited-text import from raw file bytes to stored records.
 // The first byte picks the separator and the answers; the rest is the file. Every
-// record the import writes must be whole and carry a name or a company, and the
-// fields told as changed must be fields of stored entries.
+// record the import writes must be whole, carry a name or a company and hold no
+// NUL byte, and the fields told as changed must be fields of stored entries.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "books/rules/BookFile.h"
 #include "exchange/rules/DelimitedText.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     exchange::TextSource source;
     exchange::BookText text = exchange::ToBookText(raw);
+    if (text.holdsNul) return 0;  // the import refuses it
     source.text = std::move(text.bytes);
     source.replacedAt = std::move(text.replacedAt);
     source.columns = exchange::HeaderColumns(source.text, control & 1 ? "\t" : ",");
@@ -56,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int stored = 0;
     file->forEach([&](int, books::RecordView r) {
         if (!exchange::IsStorableEntry(r) || !r.isLive()) abort();
+        if (std::memchr(r.bytes(), 0, books::RecordLength)) abort();
         ++stored;
         return true;
     });

@@ -1,6 +1,5 @@
 #include "exchange/rules/DelimitedText.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -13,33 +12,16 @@ namespace exchange {
 
 BookText ToBookText(const QByteArray &raw) {
     BookText out;
-    auto convert = [&](QStringConverter::Encoding enc, qsizetype skip, TextEncoding kind) {
-        QStringDecoder decoder(enc, QStringConverter::Flag::Stateless);
-        const QString text = decoder.decode(QByteArrayView(raw).sliced(skip));
-        if (decoder.hasError()) return false;
-        out.bytes = cp1252::encodeClosest(text, &out.replacedAt);
-        out.encoding = kind;
-        return true;
-    };
-    if (raw.startsWith("\xEF\xBB\xBF") && convert(QStringConverter::Utf8, 3, TextEncoding::Utf8WithBom)) return out;
-    if (raw.startsWith("\xFF\xFE") && convert(QStringConverter::Utf16LE, 2, TextEncoding::Utf16WithBom)) return out;
-    if (raw.startsWith("\xFE\xFF") && convert(QStringConverter::Utf16BE, 2, TextEncoding::Utf16WithBom)) return out;
-    const bool ascii = [&] {
-        // Eight bytes at a time.
-        const char *p = raw.constData();
-        const char *const end = p + raw.size();
-        uint64_t high = 0;
-        for (; end - p >= 8; p += 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            high |= w;
-        }
-        for (; p < end; ++p) high |= static_cast<unsigned char>(*p);
-        return !(high & 0x8080808080808080ULL);
-    }();
-    if (!ascii && convert(QStringConverter::Utf8, 0, TextEncoding::Utf8)) return out;
-    out.bytes = raw;
-    out.encoding = TextEncoding::Windows1252;
+    out.form = filetext::FormOf(raw);
+    if (out.form.encoding == filetext::Encoding::Windows1252) {
+        // The bytes are the books' own: shared, not copied.
+        out.bytes = out.form.mark ? raw.sliced(3) : raw;
+        out.holdsNul = out.bytes.contains('\0');
+        return out;
+    }
+    const QString text = filetext::Decode(raw, out.form);
+    out.holdsNul = text.contains(QChar(u'\0'));
+    out.bytes = cp1252::encodeClosest(text, &out.replacedAt);
     return out;
 }
 

@@ -13,21 +13,24 @@
 #include <string_view>
 #include <vector>
 
-namespace exchange {
+#include "platform/text/FileText.h"
 
-enum class TextEncoding { Windows1252, Utf8, Utf8WithBom, Utf16WithBom };
+namespace exchange {
 
 struct BookText {
     QByteArray bytes;  // Windows-1252
-    TextEncoding encoding = TextEncoding::Windows1252;
+    filetext::Form form;
+    // The text holds a NUL character: the file is no text the import reads
+    // (a binary file, or UTF-16 the codec could not tell for it).
+    bool holdsNul = false;
     // Where a character the books cannot hold was replaced, in order.
     std::vector<qsizetype> replacedAt;
 };
 
-// UTF-8 (with or without a byte-order mark) and UTF-16 with a byte-order mark are
-// converted; a character the books cannot hold becomes the closest letter they
-// hold, else '?' (cp1252::encodeClosest). Anything else is taken as Windows-1252
-// unchanged.
+// The file's text in the form the codec finds (filetext::FormOf): UTF-8 and
+// UTF-16 are converted, a character the books cannot hold becoming the closest
+// letter they hold, else '?' (cp1252::encodeClosest); Windows-1252 is taken
+// unchanged, without a UTF-8 mark that leads it.
 BookText ToBookText(const QByteArray &raw);
 
 class DelimitedReader {

@@ -2,23 +2,26 @@
 
 #include <QFile>
 
+#include "platform/text/FileText.h"
 #include "platform/text/VbText.h"
-#include "platform/text/Windows1252.h"
 
 namespace exchange {
 
 namespace {
 
 QStringList SplitLines(const QByteArray &bytes) {
+    QString text = filetext::Decode(bytes, filetext::FormOf(bytes));
+    // A NUL byte reads as a blank: no value carries one into an entry or a day.
+    text.replace(QChar(u'\0'), QLatin1Char(' '));
     QStringList lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\r' && bytes[i] != '\n') continue;
-        lines << cp1252::decode(bytes.mid(start, i - start));
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n') continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
     }
-    if (start < bytes.size()) lines << cp1252::decode(bytes.mid(start));
+    if (start < text.size()) lines << text.mid(start);
     return lines;
 }
 

@@ -3,8 +3,9 @@
 // "key=value" lines. Read as the profile-string reader reads them: sections and
 // keys without regard to case, the first of equal names winning; blanks around
 // names and values removed and one pair of enclosing quotes taken off a value;
-// lines starting with ';' are comments; a line ends at CR LF, LF or CR; the text
-// is Windows-1252.
+// lines starting with ';' are comments; a line ends at CR LF, LF or CR. The text
+// is Windows-1252 as the older program wrote it, or UTF-8 or UTF-16 where another
+// program wrote it again (filetext::FormOf); a NUL byte reads as a blank.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -39,7 +40,7 @@ private:
     bool readable_ = false;
 };
 
-// The lines of a text file (CR LF, LF or CR end a line), in Windows-1252.
+// The lines of a text file (CR LF, LF or CR end a line), read as above.
 QStringList ReadTextLines(const QString &path, bool *ok = nullptr);
 
 }  // namespace exchange

@@ -1,5 +1,6 @@
 #include "exchange/rules/TextImport.h"
 
+#include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <array>
@@ -44,13 +45,23 @@ bool ReadWhole(QFile &file, QByteArray &out) {
 
 }  // namespace
 
-std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator) {
+std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator, QString *notText) {
     QFile file(path);
     if (separator.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
     Kept<FileBytes> raw;
     if (!ReadWhole(file, raw->data)) return std::nullopt;
     TextSource source;
     BookText text = ToBookText(raw->data);
+    // No entry is made of bytes that are not text.
+    if (text.holdsNul) {
+        if (notText)
+            *notText = QStringLiteral(
+                           "%1 holds NUL bytes, so it is no text file the import can read. Save it as "
+                           "text (Windows-1252, UTF-8, or UTF-16 with a byte-order mark) and import it "
+                           "again.")
+                           .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
     source.text = std::move(text.bytes);
     source.replacedAt = std::move(text.replacedAt);
     const QByteArray sep = cp1252::encode(separator);

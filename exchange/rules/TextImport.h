@@ -20,8 +20,9 @@ struct TextSource {
     std::vector<QString> columns;
     std::vector<qsizetype> replacedAt;
 };
-// Empty when the file cannot be read or its first line holds no separator.
-std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator);
+// Empty when the file cannot be read, is no text (it holds NUL bytes: `notText`,
+// when given, then says so for a person) or its first line holds no separator.
+std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator, QString *notText = nullptr);
 
 struct ImportProgress {
     // The record just written (the progress caption's number).

@@ -319,6 +319,76 @@ TEST_F(Wizard, CancelEmptyFileAndStartingOver) {
     EXPECT_EQ(rows(again).size(), 10);
 }
 
+// A UTF-16 file, with its byte-order mark or without, of either byte order,
+// lists its columns and imports as text: no entry holds a NUL byte.
+TEST_F(Wizard, Utf16FilesListTheirColumnsAndImportAsText) {
+    using testsupport::ByteOrder;
+    const QString text = QStringLiteral("Title,First,Last,Company,Street,City\r\n"
+                                        "Ms.,Zo\u00EB,Lee,Acme,1 Elm St,Chicago\r\n"
+                                        "Mr.,Bo,\u017Bak,,2 Oak Ave,\u0141\u00F3d\u017A\r\n");
+    struct Case {
+        const char *name;
+        ByteOrder order;
+        bool mark;
+    } cases[] = {
+        {"little-endian with its mark", ByteOrder::Little, true},
+        {"big-endian with its mark", ByteOrder::Big, true},
+        {"little-endian without a mark", ByteOrder::Little, false},
+        {"big-endian without a mark", ByteOrder::Big, false},
+    };
+    const QString yellow = home.dataFolder() + "/DATAY.RUQ";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(yellow);
+        write(testsupport::Utf16Bytes(text, c.order, c.mark));
+        boxes.answer(dialogs::vbNo);  // comma-delimited
+        DataImport *w = open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(rows(w), (QStringList{"Title", "First", "Last", "Company", "Street", "City", "None"}));
+        answerAll(w);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        EXPECT_TRUE(w->Label2->text().contains("2 added, 0 replaced.")) << w->Label2->text().toStdString();
+        EXPECT_EQ(testsupport::LiveKeys(yellow), (QStringList{"Lee, Zo\u00EB", "Zak, Bo"}));
+        EXPECT_FALSE(testsupport::ReadFileBytes(yellow).contains('\0'));
+        auto book = books::BookFile::Open(yellow, books::BookFile::Mode::Read);
+        books::ContactRecord second;
+        ASSERT_TRUE(book->read(2, second));
+        EXPECT_EQ(second.trimmed(books::Field::Address2), QStringLiteral("L\u00F3dz"));
+        delete DataImport::Existing();
+    }
+}
+
+// A file holding NUL bytes that read as no text is refused, saying why, and
+// nothing is stored.
+TEST_F(Wizard, AFileWithNulBytesIsRefusedSayingWhy) {
+    QByteArray text = "Title,First,Last\r\nMr.,Bo,Ng\r\n";
+    text += QByteArray("Ms.,A\0n\0n,Lee\r\n", 15);
+    write(text);
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    boxes.answer(dialogs::vbOK);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_EQ(boxes.shown().back().title, "Error");
+    EXPECT_EQ(boxes.shown().back().text,
+              "File not importable.\n\n" + QDir::toNativeSeparators(source) +
+                  " holds NUL bytes, so it is no text file the import can read. Save it as text (Windows-1252, "
+                  "UTF-8, or UTF-16 with a byte-order mark) and import it again.");
+    EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbExclamation);
+    EXPECT_FALSE(QFile::exists(home.dataFolder() + "/DATAY.RUQ"));
+}
+
+// A UTF-8 byte-order mark before Windows-1252 text is no part of the first
+// column's name, and the text's letters import as they are.
+TEST_F(Wizard, AUtf8MarkBeforeWindows1252TextIsNoPartOfTheColumns) {
+    write("\xEF\xBB\xBFTitle,First,Last,Company,Street,City\r\nMr.,Lu\xEF,Ng,,1 Elm St,Ume\xE5\r\n");
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(rows(w), (QStringList{"Title", "First", "Last", "Company", "Street", "City", "None"}));
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Ng, Lu\u00EF"});
+}
+
 TEST_F(Wizard, AnAccessSourceWithoutTablesIsRefused) {
     source = home.root() + "/old.mdb";
     write("not a database");

@@ -78,29 +78,63 @@ TEST(DelimitedReader, HeaderColumns) {
     EXPECT_TRUE(names("").isEmpty());
 }
 
-TEST(BookText, ConvertsUtf8AndKeepsWindows1252) {
+TEST(BookText, ConvertsUtf8AndUtf16AndKeepsWindows1252) {
+    using filetext::Encoding;
+    using filetext::Form;
+    using testsupport::ByteOrder;
+    using testsupport::Utf16Bytes;
     const QByteArray cp = cp1252::encode(QStringLiteral("Émile,Zoë\r\n"));
     const QByteArray utf8 = QStringLiteral("Émile,Zoë €\r\n").toUtf8();
+    const QString csv = QStringLiteral("Last,First\r\nŻak,Zoë\r\n");
     struct Case {
         const char *name;
         QByteArray raw;
-        exchange::TextEncoding encoding;
+        Form form;
         QString text;
+        bool holdsNul;
     } cases[] = {
-        {"Windows-1252 accented first letter", cp, exchange::TextEncoding::Windows1252, "Émile,Zoë\r\n"},
-        {"UTF-8", utf8, exchange::TextEncoding::Utf8, "Émile,Zoë €\r\n"},
-        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, exchange::TextEncoding::Utf8WithBom, "Émile,Zoë €\r\n"},
-        {"ASCII", "a,b", exchange::TextEncoding::Windows1252, "a,b"},
-        {"UTF-8 beyond the code page: the closest letters", QStringLiteral("Łódź,田").toUtf8(),
-         exchange::TextEncoding::Utf8, "Lódz,?"},
+        {"Windows-1252 accented first letter", cp, {}, "Émile,Zoë\r\n", false},
+        {"UTF-8", utf8, {Encoding::Utf8, false}, "Émile,Zoë €\r\n", false},
+        {"UTF-8 with BOM", "\xEF\xBB\xBF" + utf8, {Encoding::Utf8, true}, "Émile,Zoë €\r\n", false},
+        {"Windows-1252 behind a UTF-8 mark: the mark is no text", "\xEF\xBB\xBF" + cp, {Encoding::Windows1252, true},
+         "Émile,Zoë\r\n", false},
+        {"ASCII", "a,b", {}, "a,b", false},
+        {"UTF-8 beyond the code page: the closest letters", QStringLiteral("Łódź,田").toUtf8(), {Encoding::Utf8, false},
+         "Lódz,?", false},
         {"UTF-16 beyond the code page", "\xFF\xFE" + QByteArray(reinterpret_cast<const char *>(u"Żak"), 6),
-         exchange::TextEncoding::Utf16WithBom, "Zak"},
+         {Encoding::Utf16LE, true}, "Zak", false},
+        {"UTF-16 big-endian with its mark", Utf16Bytes(csv, ByteOrder::Big, true), {Encoding::Utf16BE, true},
+         "Last,First\r\nZak,Zoë\r\n", false},
+        {"UTF-16 without a mark", Utf16Bytes(csv, ByteOrder::Little, false), {Encoding::Utf16LE, false},
+         "Last,First\r\nZak,Zoë\r\n", false},
+        {"UTF-16 big-endian without a mark", Utf16Bytes(csv, ByteOrder::Big, false), {Encoding::Utf16BE, false},
+         "Last,First\r\nZak,Zoë\r\n", false},
+        {"UTF-16 with its mark, broken off", Utf16Bytes("a,b", ByteOrder::Little, true) + '\0',
+         {Encoding::Utf16LE, true}, "a,b?", false},
+        {"NUL bytes that are no UTF-16", QByteArray("Last,First\r\nLee,A\0n\0n\r\n", 23), {}, QString(), true},
+        {"UTF-16 holding a NUL character", Utf16Bytes(QStringLiteral("Last,First\r\nLee,Ann"), ByteOrder::Little, true) +
+             QByteArray(2, '\0'),
+         {Encoding::Utf16LE, true}, QString(), true},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         const exchange::BookText t = exchange::ToBookText(c.raw);
-        EXPECT_EQ(t.encoding, c.encoding) << c.name;
-        EXPECT_EQ(cp1252::decode(t.bytes), c.text) << c.name;
+        EXPECT_EQ(t.form.encoding, c.form.encoding);
+        EXPECT_EQ(t.form.mark, c.form.mark);
+        EXPECT_EQ(t.holdsNul, c.holdsNul);
+        if (!c.holdsNul) {
+            EXPECT_EQ(cp1252::decode(t.bytes), c.text);
+        }
     }
+}
+
+// The header's columns as the wizard lists them: a UTF-8 mark before
+// Windows-1252 text is not part of the first name.
+TEST(DelimitedReader, HeaderColumnsOfTextBehindAMark) {
+    const exchange::BookText t = exchange::ToBookText("\xEF\xBB\xBFTitle,Pr\xE9nom,Last\r\nMr.,Lu\xEF,Ng\r\n");
+    QStringList names;
+    for (const QString &n : exchange::HeaderColumns(t.bytes, ",")) names << n;
+    EXPECT_EQ(names, (QStringList{"Title", "Prénom", "Last"}));
 }
 
 // Each value read tells whether a character was replaced in it on the way in,
