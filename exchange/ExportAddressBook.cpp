@@ -67,10 +67,16 @@ void ExportAddressBook(exchange::ExchangeHost &host) {
                         dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Export")) == dialogs::vbYes) {
         separator = QStringLiteral("\t");
     } else {
-        separator = vb::Trim(dialogs::InputBox(QStringLiteral("Please enter the separating character in the box "
-                                                              "below. This character will be used between entries "
-                                                              "in the database."),
-                                               QStringLiteral("Character"), QStringLiteral(",")));
+        // Asked again until it is one every reader can split lines at, or cancelled.
+        for (;;) {
+            separator = vb::Trim(dialogs::InputBox(QStringLiteral("Please enter the separating character in the box "
+                                                                  "below. This character will be used between "
+                                                                  "entries in the database."),
+                                                   QStringLiteral("Character"), QStringLiteral(",")));
+            const QString problem = exchange::SeparatorProblem(separator);
+            if (problem.isEmpty()) break;
+            dialogs::MsgBox(problem, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Export"));
+        }
     }
     Vesk::ShowHint(QStringLiteral("Please Wait While Exporting... This can take a long time."));
     const QString custom1 = Vesk::CustomFieldCaption(1);

@@ -441,8 +441,24 @@ bool WriteAll(int fd, std::vector<iovec> &pieces) {
 
 }  // namespace
 
+QString SeparatorProblem(const QString &separator) {
+    if (separator.startsWith(u'"'))
+        return QStringLiteral(
+            "The separator cannot begin with a quotation mark (\"): a value that needs it is written "
+            "between quotation marks, and no program could tell those from the separator.");
+    if (separator.contains(u'\r') || separator.contains(u'\n'))
+        return QStringLiteral(
+            "The separator cannot hold a line break: no program could tell it from the end of a "
+            "line.");
+    return {};
+}
+
 bool WriteExportFile(const QString &target, const QString &separator, const QString &custom1, const QString &custom2,
                      const QStringList &bookPaths, QString *error, std::vector<int> *entries) {
+    if (const QString problem = SeparatorProblem(separator); !problem.isEmpty()) {
+        if (error) *error = problem;
+        return false;
+    }
     QSaveFile file(target);
     const auto failed = [&] {
         qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << file.errorString();

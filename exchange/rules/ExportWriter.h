@@ -14,6 +14,12 @@ namespace exchange {
 
 inline constexpr int ExportColumnCount = 25;
 
+// Why `separator` cannot join the values of a line, for a person; "" when it
+// can. One that begins with a quote meets the quote that opens a quoted value,
+// so no reader could tell where such a value ends; one that holds a line break
+// cannot be told from the end of a line.
+QString SeparatorProblem(const QString &separator);
+
 // One value as it stands in a line.
 QByteArray ExportValue(const QByteArray &value, const QByteArray &separator);
 
@@ -26,6 +32,7 @@ QByteArray ExportHeader(const QString &separator, const QString &custom1, const 
 // cased keys; entries of equal keys in file order). False with `error` (and
 // `target` as it was) on any failure, a book that cannot be read through included.
 // `entries`, when given, receives how many entries of each book were written.
+// A separator with a problem (SeparatorProblem) writes nothing.
 bool WriteExportFile(const QString &target, const QString &separator, const QString &custom1, const QString &custom2,
                      const QStringList &bookPaths, QString *error, std::vector<int> *entries = nullptr);
 

@@ -127,6 +127,63 @@ TEST_F(Export, BothBooksTypedSeparatorAndQuoting) {
     EXPECT_TRUE(lines[4].contains(";\"say \"\"hi\"\"\";"));
 }
 
+// A typed separator that begins with a quotation mark would make lines no
+// reader can split: it is refused, saying why, and asked for again; the
+// separator then given is used. The rules refuse it too, writing nothing.
+TEST_F(Export, ASeparatorBeginningWithAQuoteIsRefusedAndAskedAgain) {
+    testsupport::WriteBook(white, {With(Person("Lee", "Ann"), books::Field::Memo, "say \"hi\"")});
+    const QString refusal = "The separator cannot begin with a quotation mark (\"): a value that needs it is written "
+                            "between quotation marks, and no program could tell those from the separator.";
+    for (const char *typed : {"\"", "\";", " \"\" "}) {
+        SCOPED_TRACE(typed);
+        QFile::remove(target);
+        const size_t before = boxes.shown().size();
+        answer(target, false, typed);
+        boxes.answer(dialogs::vbOK);  // the refusal
+        boxes.answerInput(";");
+        boxes.answer(dialogs::vbOK);  // the count
+        ExportAddressBook(host);
+        const std::vector<dialogs::BoxRequest> &shown = boxes.shown();
+        ASSERT_EQ(shown.size(), before + 6);
+        EXPECT_EQ(shown[before + 3].text, refusal);
+        EXPECT_EQ(shown[before + 3].title, "Export");
+        EXPECT_EQ(shown[before + 3].icon(), dialogs::vbExclamation);
+        EXPECT_TRUE(shown[before + 4].isInput);
+        EXPECT_EQ(shown[before + 4].title, "Character");
+        const QList<QByteArray> lines = testsupport::ReadFileBytes(target).split('\n');
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[1].contains(";Ann;Lee;")) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(";\"say \"\"hi\"\"\";"));
+    }
+
+    // Cancelled when asked again: nothing is written.
+    QFile::remove(target);
+    answer(target, false, "\"");
+    boxes.answer(dialogs::vbOK);
+    boxes.answerInput("");
+    ExportAddressBook(host);
+    EXPECT_FALSE(QFile::exists(target));
+
+    testsupport::WriteFileBytes(target, "kept");
+    for (const char *separator : {"\"", "\";", "\"\"", "\r\n", ";\n"}) {
+        SCOPED_TRACE(separator);
+        QString error;
+        EXPECT_FALSE(WriteExportFile(target, separator, "", "", {white}, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(testsupport::ReadFileBytes(target), "kept");
+    }
+    // A quotation mark after the first character leaves every line readable.
+    ASSERT_TRUE(WriteExportFile(target, ";\"", "", "", {white}, nullptr));
+    const QByteArray file = testsupport::ReadFileBytes(target);
+    exchange::DelimitedReader reader(std::string_view(file.constData(), static_cast<size_t>(file.size())), ";\"");
+    std::vector<std::string> line;
+    ASSERT_TRUE(reader.next(line, true));
+    ASSERT_TRUE(reader.next(line));
+    ASSERT_EQ(line.size(), static_cast<size_t>(ExportColumnCount));
+    EXPECT_EQ(line[2], "Lee");
+    EXPECT_EQ(line[18], "say \"hi\"");
+}
+
 TEST_F(Export, KeysWithCommasAndSharedKeysAreWrittenOnceEach) {
     testsupport::WriteBook(white, {Person("Lee", "Bo"), Company("Smith, Jones & Co"), Person("LEE", "bo"),
                                    Person("O'Neil, Jr", "Al"), Person("Abe", "Cy")});
