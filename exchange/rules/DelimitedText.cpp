@@ -14,7 +14,7 @@ BookText ToBookText(const QByteArray &raw) {
     BookText out;
     out.form = filetext::FormOf(raw);
     if (out.form.encoding == filetext::Encoding::Windows1252) {
-        // The bytes are the books' own: shared, not copied.
+        // The bytes are the books' own: shared, not copied, unless a mark leads them.
         out.bytes = out.form.mark ? raw.sliced(3) : raw;
         out.holdsNul = out.bytes.contains('\0');
         return out;

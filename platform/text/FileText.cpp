@@ -96,9 +96,7 @@ bool readUtf16(QByteArrayView bytes, bool bigEndian, QString *out) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype units = bytes.size() / 2;
     bool whole = bytes.size() % 2 == 0;
-    if (out) {
-        out->resize(units + (whole ? 0 : 1));
-    }
+    if (out) out->resize(units + (whole ? 0 : 1));
     char16_t *to = out ? reinterpret_cast<char16_t *>(out->data()) : nullptr;
     for (qsizetype i = 0; i < units; ++i) {
         char16_t u = unitAt(p + 2 * i, bigEndian);
