@@ -61,6 +61,17 @@ void StartNamed(const char *kind, const QString &program, const QStringList &arg
     Handed(launcher::StartProgram(program, arguments), ProgramNamed(kind, program));
 }
 
+// Program mode with no program named: the user is told which box of the
+// Preferences to fill, or that the desktop can do it instead.
+void TellNoProgramNamed(const char *kind, const char *field, const QString &what) {
+    Handed(launcher::Outcome::Failed(
+               QStringLiteral("No %1 is named in Setup. Fill in \"%2\" on the Internet page of Edit, Setup "
+                              "Preferences, or tick \"Use Internet Settings from Control Panel\" there to let the "
+                              "desktop open it.")
+                   .arg(QLatin1String(kind), QLatin1String(field))),
+           what);
+}
+
 // The browser from Setup with the URL as its one argument, or the desktop's handler.
 void OpenUrlInBrowser(const QUrl &url) {
     if (ShellMode()) {
@@ -68,7 +79,11 @@ void OpenUrlInBrowser(const QUrl &url) {
         return;
     }
     const QString browser = ProgramSetting(BrowserOption);
-    if (browser.isEmpty()) return;
+    if (browser.isEmpty()) {
+        TellNoProgramNamed("web browser", "Your Web Browser:",
+                           url.isEmpty() ? QStringLiteral("start the web browser") : Described(url));
+        return;
+    }
     QStringList arguments;
     if (!url.isEmpty()) arguments << url.toString(QUrl::FullyEncoded);
     StartNamed("web browser", browser, arguments);
@@ -85,7 +100,7 @@ bool HomePageConfigured() { return !QStringLiteral(DORVANE_HOME_PAGE_ADDRESS).is
 
 QString SupportMailAddress() { return QStringLiteral(DORVANE_SUPPORT_MAIL_ADDRESS); }
 
-bool ShellMode() { return OptionIsOnStrictly(IEEnhancedOption); }
+bool ShellMode() { return OptionIsOn(IEEnhancedOption); }
 
 void RunEMailProgram() {
     if (ShellMode()) {
@@ -126,7 +141,10 @@ void SendMailTo(const QString &address) {
         return;
     }
     const QString program = ProgramSetting(EMailOption);
-    if (program.isEmpty()) return;
+    if (program.isEmpty()) {
+        TellNoProgramNamed("e-mail program", "Your E-Mail Reader", Described(url));
+        return;
+    }
     const QString lower = program.toLower();
     QStringList arguments;
     if (lower.contains(QLatin1String("exch"))) {
@@ -192,7 +210,11 @@ void OpenAttachedFile(const QString &path) {
         if (url.isLocalFile()) ShellStart(url);
         return;
     }
-    Handed(launcher::OpenFile(p), QStringLiteral("open the file ") + Quoted(p));
+    OpenFile(p);
+}
+
+void OpenFile(const QString &path) {
+    Handed(launcher::OpenFile(path), QStringLiteral("open the file ") + Quoted(path));
 }
 
 void ShellStart(const QUrl &target) {

@@ -10,7 +10,8 @@
 // turned into a proper URL first, so no text in an entry can start a command.
 //
 // A hand-off that fails is told to the user in one message: what could not be
-// opened and why.
+// opened and why. In program mode with no program named, the message names the
+// box of the Preferences to fill.
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -27,7 +28,8 @@ QString HomePageAddress();
 bool HomePageConfigured();
 QString SupportMailAddress();
 
-// True when "IEEnhanced", trimmed and upper-cased, is "YES".
+// True when "IEEnhanced", trimmed and upper-cased, is "YES", or holds nothing (a
+// new installation, whose Preferences show the box ticked).
 bool ShellMode();
 
 // The toolbar commands "Run E-Mail Program" and "Run Web Browser" (and the
@@ -47,6 +49,8 @@ void OpenHomePage();
 void MailSupport();
 // A file with the desktop's default program for its type, whatever "IEEnhanced" says.
 void OpenAttachedFile(const QString &path);
+// A file, its path as given, with the desktop's default program for its type.
+void OpenFile(const QString &path);
 // The desktop's default handler for a URL. An empty URL opens nothing.
 void ShellStart(const QUrl &target);
 // A folder in the desktop's file manager.

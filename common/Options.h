@@ -67,8 +67,10 @@ inline constexpr YesNoOption CallerIDOption{"CallerID", "ON", "OFF", false, YesR
 // Print the envelope at the top.
 inline constexpr YesNoOption EnvTopOption{"EnvTop", "ON", "OFF", false};
 // The Preferences' tick for handing web pages and e-mail to the desktop's "start"
-// command; the hand-offs themselves count only a stored "YES".
-inline constexpr YesNoOption IEEnhancedOption{"IEEnhanced", "YES", "NO", true, YesRule::WordOrNo};
+// command. The hand-offs read it as the Preferences show it: a key never written
+// is the ticked box of a new installation, so its buttons work before the first
+// Apply.
+inline constexpr YesNoOption IEEnhancedOption{"IEEnhanced", "YES", "NO", true};
 // Show the clock in 24-hour form; start-up counts "YES" in any case, blanks
 // counting.
 inline constexpr YesNoOption TwentyFourHourOption{"24hr", "YES", "NO", false, YesRule::WordAnyCase};

@@ -9,11 +9,10 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QWidget>
 
+#include "common/HandOff.h"
 #include "common/StatusHint.h"
-#include "platform/launcher/Launcher.h"
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
@@ -105,7 +104,7 @@ public:
         close_->setAccessibleName(QStringLiteral("Close"));
         row->addWidget(close_);
         connect(close_, &QToolButton::clicked, this, &QWidget::hide);
-        connect(folder_, &QToolButton::clicked, this, [this] { launcher::OpenUrl(QUrl::fromLocalFile(folderPath_)); });
+        connect(folder_, &QToolButton::clicked, this, [this] { OpenFolder(folderPath_); });
         hide();
     }
 
@@ -128,7 +127,7 @@ public:
                 QFont underlined = b->font();
                 underlined.setUnderline(true);
                 b->setFont(underlined);
-                connect(b, &QToolButton::clicked, this, [path] { launcher::OpenFile(path); });
+                connect(b, &QToolButton::clicked, this, [path] { OpenFile(path); });
                 files_->addWidget(b);
             }
             folderPath_ = QFileInfo(n.files.value(0)).absolutePath();

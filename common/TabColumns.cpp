@@ -106,8 +106,14 @@ public:
     }
 
 protected:
+    // The list itself is watched for its font alone: its keys are its own and
+    // its window's. The delegate's own filter is for cell editors, where Tab
+    // and Esc end the edit, and must not see the list's events.
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (view_ && watched == view_ && event->type() == QEvent::FontChange) forget();
+        if (watched == view_) {
+            if (event->type() == QEvent::FontChange) forget();
+            return false;
+        }
         return QStyledItemDelegate::eventFilter(watched, event);
     }
 

@@ -52,15 +52,68 @@ QRect AvailableArea(const QWidget *window) {
 
 const char *const kShownOnce = "veskShownOnce";
 
+// The frame a window manager puts around a new window is known only once it has
+// framed it, after the window is mapped, and may differ from the main window's
+// frame it was placed by. Until the window first shows with its real frame, each
+// event that may bring it is watched; the first that does keeps the window whole
+// on the screen, and the watch ends. A window that never gets a frame of its
+// own is placed exactly already.
+class WholeOnceFramed : public QObject {
+public:
+    explicit WholeOnceFramed(QWidget *window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+    // Checks at once; true when the frame was known and the watch has ended.
+    bool check() {
+        if (!window_->isVisible() || window_->frameGeometry() == window_->geometry()) return false;
+        window_->removeEventFilter(this);
+        deleteLater();
+        KeepOnScreen(window_);
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+                check();
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    QWidget *window_;
+};
+
+const char *const kWholeOnceFramed = "veskWholeOnceFramed";
+
+// Keeps `window` whole on the screen once its real frame is known: now, when it
+// is shown and framed already, else at its first event that brings the frame.
+void KeepWholeOnceFramed(QWidget *window) {
+    if (window->property(kWholeOnceFramed).toBool()) return;
+    window->setProperty(kWholeOnceFramed, true);
+    (new WholeOnceFramed(window))->check();
+}
+
 }  // namespace
 
 void ShowInFront(QWidget *window) {
     if (!window->isVisible() && !window->property(kShownOnce).toBool()) {
         window->setProperty(kShownOnce, true);
-        if (window->testAttribute(Qt::WA_Moved))
+        if (window->testAttribute(Qt::WA_Moved)) {
             KeepOnScreen(window);
-        else
+            KeepWholeOnceFramed(window);
+        } else {
             PlaceOverMainWindow(window);
+        }
     }
     window->show();
     window->raise();
@@ -86,6 +139,7 @@ void PlaceOverMainWindow(QWidget *window) {
         frame.moveCenter(area.center());
     // A window's position is that of its frame, also of the frame to come.
     window->move(area.isNull() ? frame.topLeft() : InsideArea(frame, area));
+    KeepWholeOnceFramed(window);
 }
 
 void KeepOnScreen(QWidget *window) {

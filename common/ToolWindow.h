@@ -17,15 +17,17 @@ QFont DialogFont();
 // Shows a window modeless, brings it to the front and gives it the focus. A
 // window shown for the first time that has not been placed (moved) opens over
 // the main window; any window shown for the first time is kept whole on the
-// screen. A window shown again stays where the user left it.
+// screen, frame included, also when the window manager makes its frame known
+// only after it is shown. A window shown again stays where the user left it.
 void ShowInFront(QWidget *window);
 
 // Places a window in the middle of the screen's available area.
 void CentreOnScreen(QWidget *window);
 
 // Places a window, keeping its size, so that its frame is centred on the main
-// window's frame, then keeps it whole on the screen. With no main window shown,
-// it is centred on the screen.
+// window's frame, then keeps it whole on the screen: by the frame it is expected
+// to get, and again by the frame it gets once the window manager makes that
+// known. With no main window shown, it is centred on the screen.
 void PlaceOverMainWindow(QWidget *window);
 
 // Moves a window, keeping its size, by the least distance that puts its whole

@@ -20,7 +20,33 @@ namespace reminders {
 
 namespace {
 QPointer<AlarmAlert> g_alert;
-}
+
+// How long after a message appears the buttons take no key: typing meant for
+// another window does not answer an alarm nobody has read yet.
+constexpr qint64 kKeysRefusedMs = 1000;
+
+// Keeps the keys from the pop-up's buttons while its message is new; a click
+// still works.
+class NewMessageKeyGuard : public QObject {
+public:
+    explicit NewMessageKeyGuard(AlarmAlert *alert) : QObject(alert), alert_(alert) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::Shortcut:
+                return !alert_->takesKeys();
+            default:
+                return false;
+        }
+    }
+
+private:
+    const AlarmAlert *alert_;
+};
+}  // namespace
 
 void RunAlarmCheck() {
     static AlarmCheck check([](const QString &message) { AlarmAlert::ShowAlarmMessage(message); });
@@ -35,6 +61,7 @@ void AlarmAlert::ShowAlarmMessage(const QString &message) {
     if (g_alert) {
         // Neither moved nor raised again: it is on top already.
         g_alert->setMessageText(message + QStringLiteral("\r\n") + g_alert->messageText());
+        g_alert->messageShownAt_ = clk::NowMSecsSinceEpoch();
         return;
     }
     g_alert = new AlarmAlert;
@@ -44,6 +71,9 @@ void AlarmAlert::ShowAlarmMessage(const QString &message) {
 
 AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
     SetupToolWindow(this, QStringLiteral("AlarmAlert"), QStringLiteral("Ruq Tavrel & Kiv - Alarm"), 4680, 3075);
+    // An alarm rings while the user types elsewhere: it comes up on top without
+    // taking the keyboard from them.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Label1 = MakeBigLabel(this, "Label1", {600, 0, 3615, 975}, QStringLiteral("ALARM"), QStringLiteral("Arial"), 48,
                           Qt::red);
@@ -71,10 +101,19 @@ AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     OnClick(Command1, this, &AlarmAlert::Command1_Click);
     OnClick(Command2, this, &AlarmAlert::Command2_Click);
     OnClick(Command3, this, &AlarmAlert::Command3_Click);
+    auto *guard = new NewMessageKeyGuard(this);
+    for (QPushButton *b : {Command1, Command2, Command3}) b->installEventFilter(guard);
+}
+
+bool AlarmAlert::takesKeys() const {
+    const qint64 since = clk::NowMSecsSinceEpoch() - messageShownAt_;
+    // A clock set back since is no reason to refuse keys for longer.
+    return since < 0 || since >= kKeysRefusedMs;
 }
 
 void AlarmAlert::Form_Load() {
     CentreOnScreen(this);
+    messageShownAt_ = clk::NowMSecsSinceEpoch();
     show();
     // Enter presses OK wherever the focus is.
     Command1->setFocus();
@@ -83,6 +122,7 @@ void AlarmAlert::Form_Load() {
 void AlarmAlert::keyPressEvent(QKeyEvent *event) {
     // Enter presses the button that has the focus, else OK.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!takesKeys()) return;
         auto *button = qobject_cast<QPushButton *>(focusWidget());
         (button ? button : Command1)->click();
         return;

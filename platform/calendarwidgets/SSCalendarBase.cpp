@@ -189,13 +189,16 @@ void SSCalendarBase::keyPressEvent(QKeyEvent *e) {
 void SSCalendarBase::focusInEvent(QFocusEvent *e) {
     QWidget::focusInEvent(e);
     update();
-    emit GotFocus();
+    const bool returned = focusedInInactiveWindow_ && e->reason() == Qt::ActiveWindowFocusReason;
+    focusedInInactiveWindow_ = false;
+    if (!returned) emit GotFocus();
 }
 
 void SSCalendarBase::focusOutEvent(QFocusEvent *e) {
     QWidget::focusOutEvent(e);
     update();
-    emit LostFocus();
+    focusedInInactiveWindow_ = e->reason() == Qt::ActiveWindowFocusReason;
+    if (!focusedInInactiveWindow_) emit LostFocus();
 }
 
 void SSCalendarBase::dragEnterEvent(QDragEnterEvent *e) {

@@ -95,6 +95,9 @@ signals:
     void SelChange(const QString &newDateText, const QString &oldDateText);
     void DateDblClick();
     void CaptionClick();
+    // The focus coming to the calendar and leaving it. Its window going to the
+    // back and coming to the front again, the calendar keeping the focus, raises
+    // neither: what another window told the user meanwhile stays told.
     void GotFocus();
     void LostFocus();
     // A dragged item was dropped: the dragging widget (nullptr from another
@@ -149,6 +152,8 @@ private:
     QDate min_{1753, 1, 1}, max_{2999, 12, 31};
     std::map<QString, SSStyleSet> styles_;  // by upper-cased name
     QHash<QDate, QString> marks_;
+    // The calendar had the focus when its window went to the back.
+    bool focusedInInactiveWindow_ = false;
 };
 
 }  // namespace sscal

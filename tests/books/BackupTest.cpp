@@ -13,12 +13,15 @@
 #include <cerrno>
 #include <functional>
 
+#include "../shell/CalendarHarness.h"
 #include "books/rules/BookFile.h"
 #include "books/Form11.h"
 #include "books/rules/Backup.h"
+#include "platform/calendarwidgets/SSMonth.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "platform/system/Volumes.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
@@ -315,4 +318,38 @@ TEST_F(Backup, AFailedCopyNamesTheSystemsReasonAndKeepsTheEarlierBackup) {
         left.removeAll(QStringLiteral("dataw.ruq"));
         EXPECT_EQ(left, QStringList{QStringLiteral("datay.ruq")});
     }
+}
+
+// Backing up from the main window while the month view has the focus: once the
+// message is answered and the main window is in front again, the status bar
+// still says the backup completed.
+TEST(BackupFromTheMainWindow, BackupCompletedStaysShownWhenTheMonthViewTakesTheFocusBack) {
+    harness::CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Moore"), QStringLiteral("Mo"))});
+    testsupport::WriteBook(h.whitePath(), {testsupport::Person(QStringLiteral("Baker"), QStringLiteral("Bo"))});
+    QTemporaryDir stick;
+    sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QString(), true}});
+    shell::Calendar &w = h.start();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.SSMonth1->isVisible());
+    QTest::mouseClick(w.SSMonth1, Qt::LeftButton, {}, w.SSMonth1->dayRect(w.SSMonth1->date()).center());
+    ASSERT_TRUE(w.SSMonth1->hasFocus());
+    EXPECT_EQ(CurrentHint(), QStringLiteral("Press CTRL+T to go to today."));
+
+    w.menuItem(QStringLiteral("backupmnu"))->trigger();
+    Form11 *backup = Form11::Existing();
+    ASSERT_NE(backup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(backup));
+    h.boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(backup->Command1, Qt::LeftButton);
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_EQ(h.boxes.shown()[0].text, QStringLiteral("Backup complete."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.SSMonth1->hasFocus());
+    EXPECT_EQ(CurrentHint(), QStringLiteral("Backup completed."));
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), ReadFileBytes(h.yellowPath()));
+    sys::SetMountedVolumes(std::nullopt);
 }

@@ -348,6 +348,26 @@ TEST_F(SearchWindow, HelpOpensTheSearchPage) {
     EXPECT_TRUE(QFileInfo::exists(QDir(paths::ShareFolder()).filePath(QStringLiteral("help/search.html"))));
 }
 
+// The list of matches takes keys as any list does: Tab leaves it for the
+// control after it, Help, where Space presses the button; Shift+Tab comes back.
+TEST_F(SearchWindow, TabLeavesTheListOfMatchesForHelp) {
+    Form4 *f = Form4::Open();
+    QTest::keyClicks(f->Text1, QStringLiteral("smith"));
+    QTest::keyClick(f->Text1, Qt::Key_Return);
+    ASSERT_EQ(f->List1->count(), 2);
+    QTest::mouseClick(f->List1->viewport(), Qt::LeftButton, {},
+                      f->List1->visualItemRect(f->List1->item(1)).center());
+    ASSERT_EQ(f->focusWidget(), f->List1);
+    QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f->focusWidget(), f->Command5);
+    QTest::keyClick(f->focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(h.help->opened.size(), 1u);
+    EXPECT_TRUE(h.help->opened.back().endsWith(QStringLiteral("/help/search.html")));
+    QTest::keyClick(f->focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f->focusWidget(), f->List1);
+    EXPECT_EQ(f->List1->currentRow(), 1) << "the line picked stays picked";
+}
+
 namespace {
 
 // A book long enough that a pass pausing after every record is still running

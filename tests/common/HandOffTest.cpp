@@ -22,6 +22,9 @@ void setSetting(const char *key, const QString &value) {
 
 class HandOffTest : public ::testing::Test {
 protected:
+    // Program mode unless a test says otherwise: the Preferences' box cleared.
+    void SetUp() override { setSetting("IEEnhanced", QStringLiteral("NO")); }
+
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
     RecordingLauncher launched;
@@ -44,12 +47,13 @@ QStringList Words(std::initializer_list<const char *> list) {
 
 }  // namespace
 
-TEST_F(HandOffTest, OnlyYesInAnyCaseWithBlanksAroundSelectsShellMode) {
+// As the Preferences show the box: nothing stored (a new installation) is ticked.
+TEST_F(HandOffTest, YesInAnyCaseWithBlanksAroundOrNothingSelectsShellMode) {
     struct Case {
         const char *value;
         bool shell;
-    } cases[] = {{"YES", true}, {"yes", true}, {"  Yes  ", true}, {"Y", false},
-                 {"TRUE", false}, {"", false},   {"YES!", false},  {"NO", false}};
+    } cases[] = {{"YES", true},   {"yes", true},  {"  Yes  ", true}, {"Y", false}, {"TRUE", false},
+                 {"", true},      {"   ", true},  {"YES!", false},   {"NO", false}, {" no ", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         setSetting("IEEnhanced", QString::fromLatin1(c.value));
@@ -152,12 +156,58 @@ TEST_F(HandOffTest, SendMailToInProgramModeFollowsTheMailProgramsKind) {
     }
 }
 
-TEST_F(HandOffTest, WithNoProgramConfiguredTheAddressedHandOffsDoNothingSilently) {
+TEST_F(HandOffTest, ANewInstallationHandsEverythingToTheDesktop) {
+    DeleteSettingValue(HKEY_LOCAL_MACHINE, QStringLiteral("IEEnhanced"));
     SendMailTo(QStringLiteral("ann@example.com"));
     OpenWebPage(QStringLiteral("example.com"));
-    OpenHomePage();
-    EXPECT_TRUE(launched.calls().empty());
+    RunEMailProgram();
+    RunWebBrowser();
+    ASSERT_EQ(launched.calls().size(), 4u);
+    for (const Call &call : launched.calls()) EXPECT_EQ(call.kind, Call::Url);
+    EXPECT_EQ(launched.calls()[0].url.toString(), QStringLiteral("mailto:ann@example.com"));
+    EXPECT_EQ(launched.calls()[1].url.toString(), QStringLiteral("http://example.com"));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(HandOffTest, WithNoProgramNamedTheAddressedHandOffsSayWhichBoxToFill) {
+    const QString mail = QStringLiteral("No e-mail program is named in Setup. Fill in \"Your E-Mail Reader\" on the "
+                                        "Internet page of Edit, Setup Preferences, or tick \"Use Internet Settings "
+                                        "from Control Panel\" there to let the desktop open it.");
+    const QString web = QStringLiteral("No web browser is named in Setup. Fill in \"Your Web Browser:\" on the "
+                                       "Internet page of Edit, Setup Preferences, or tick \"Use Internet Settings "
+                                       "from Control Panel\" there to let the desktop open it.");
+    struct Case {
+        const char *why;
+        std::function<void()> handOff;
+        QString told;
+    } cases[] = {
+        {"a mail", [] { SendMailTo(QStringLiteral("ann@example.com")); },
+         QStringLiteral("Could not open an e-mail message to \"ann@example.com\".\n\n") + mail},
+        {"a web page", [] { OpenWebPage(QStringLiteral("example.com")); },
+         QStringLiteral("Could not open the web page \"http://example.com\".\n\n") + web},
+        {"no web page", [] { OpenWebPage(QStringLiteral("  ")); },
+         QStringLiteral("Could not start the web browser.\n\n") + web},
+        {"the home page", [] { OpenHomePage(); },
+         (HomePageConfigured() ? QStringLiteral("Could not open the web page \"%1\".\n\n").arg(HomePageAddress())
+                               : QStringLiteral("Could not open the file \"%1\".\n\n")
+                                     .arg(QUrl(HomePageAddress()).toLocalFile())) +
+             web},
+    };
+    // A program setting of blanks, or of nothing but a NUL, names no program.
+    for (const QString &none : {QString(), QStringLiteral("   "), QString(QChar(0))}) {
+        setSetting("EMail", none);
+        setSetting("Browser", none);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.why);
+            const size_t before = boxes.shown().size();
+            boxes.answer(dialogs::vbOK);
+            c.handOff();
+            ASSERT_EQ(boxes.shown().size(), before + 1);
+            EXPECT_EQ(boxes.shown().back().text, c.told);
+            EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbExclamation);
+        }
+    }
+    EXPECT_TRUE(launched.calls().empty());
 }
 
 TEST_F(HandOffTest, ShellModeHandsAddressesToTheDesktopAsUrls) {
@@ -194,7 +244,7 @@ TEST_F(HandOffTest, AnEmptyWebAddressOpensNothingInShellModeAndTheBrowserAloneIn
     shellMode();
     OpenWebPage(QString());
     EXPECT_TRUE(launched.calls().empty());
-    setSetting("IEEnhanced", QString());
+    setSetting("IEEnhanced", QStringLiteral("NO"));
     setSetting("Browser", QStringLiteral("/usr/bin/browser"));
     OpenWebPage(QStringLiteral("   "));
     const Call &call = only();
@@ -258,7 +308,7 @@ TEST_F(HandOffTest, AnAttachedFileOpensWithTheDesktopsProgramInEveryMode) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    for (const char *mode : {"", "YES"}) {
+    for (const char *mode : {"NO", "YES"}) {
         SCOPED_TRACE(mode);
         setSetting("IEEnhanced", QString::fromLatin1(mode));
         launched.clear();
@@ -309,7 +359,7 @@ TEST_F(HandOffTest, AFailedHandOffSaysInOneMessageWhatCouldNotBeOpenedAndWhy) {
     setSetting("Browser", QStringLiteral("/no/such/browser"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.why);
-        setSetting("IEEnhanced", c.shell ? QStringLiteral("YES") : QString());
+        setSetting("IEEnhanced", c.shell ? QStringLiteral("YES") : QStringLiteral("NO"));
         launched.clear();
         const size_t before = boxes.shown().size();
         boxes.answer(dialogs::vbOK);

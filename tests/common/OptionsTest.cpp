@@ -64,9 +64,7 @@ TEST(Options, StrictRulesOfTheReadersThatActOnAnOption) {
         // Start-up's 24-hour clock: "YES" in any case, blanks counting.
         {TwentyFourHourOption, "yes", true, true},
         {TwentyFourHourOption, " YES", false, true},
-        // The hand-offs and the page heading count only a stored yes.
-        {IEEnhancedOption, "", false, true},
-        {IEEnhancedOption, " yes ", true, true},
+        // The page heading counts only a stored yes.
         {HeaderOption, "", false, true},
         {HeaderOption, " 1 ", true, true},
         {WordwrapOption, "", false, false},
@@ -78,7 +76,13 @@ TEST(Options, StrictRulesOfTheReadersThatActOnAnOption) {
         {LogPhoneOption, "1", true, true},
         {LogPhoneOption, "0", false, false},
         {LogPhoneOption, "yes", false, false},
-        // No rule of its own: as the Preferences read it.
+        // No rule of its own: as the Preferences read it. The hand-offs' choice
+        // of the desktop's opener is ticked on a new installation, before any
+        // Apply wrote it.
+        {IEEnhancedOption, "", true, true},
+        {IEEnhancedOption, " yes ", true, true},
+        {IEEnhancedOption, "NO", false, false},
+        {IEEnhancedOption, "Y", false, false},
         {EnvTopOption, " on ", true, true},
         {EventStartOption, "", true, true},
     };

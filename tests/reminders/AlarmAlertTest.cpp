@@ -10,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "reminders/rules/Alarms.h"
 #include "tests/reminders/ReminderHarness.h"
+#include "tests/testsupport/HumanKeys.h"
 
 using namespace Vesk;
 using namespace reminders;
@@ -115,11 +116,13 @@ TEST(AlarmAlert, ATenMinuteSnoozeStoresEveryMessageShownBesideAnAlarmOfTheSameTi
 
 TEST(AlarmAlert, EnterPressesOkAndTheCloseBoxDiscardsTheText) {
     ReminderHome h;
+    testsupport::FixedClock clock(at(2026, 12, 14, 10, 15));
     for (bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Enter" : "close box");
         AlarmAlert::ShowAlarmMessage(QStringLiteral("note"));
         AlarmAlert *alert = AlarmAlert::Existing();
         ASSERT_NE(alert, nullptr);
+        clk::Advance(1);  // the message has been up a second
         if (byKey)
             QTest::keyClick(alert->Command1, Qt::Key_Return);  // the button with the focus passes it on
         else
@@ -128,6 +131,60 @@ TEST(AlarmAlert, EnterPressesOkAndTheCloseBoxDiscardsTheText) {
         EXPECT_EQ(AlarmAlert::Existing(), nullptr);
     }
     EXPECT_EQ(h.stored(QStringLiteral("Alarms\\")), Settings{});
+}
+
+// Keys a person was typing into another window when the alarm rang, landing on
+// the pop-up's buttons in its first second: none answers it, and the message
+// stays to be read. A click answers at once; after the second, keys do too.
+TEST(AlarmAlert, TypingCannotAnswerAnAlarmInItsFirstSecond) {
+    ReminderHome h;
+    const QString today = QStringLiteral("12142026");
+    AppendAlarm(today, QStringLiteral("10:15"), QStringLiteral("Call the bank"));
+    testsupport::FixedClock clock(at(2026, 12, 14, 10, 15, 2));
+    RunAlarmCheck();
+    AlarmAlert *alert = AlarmAlert::Existing();
+    ASSERT_NE(alert, nullptr);
+    const auto typed = [&](QWidget *into) {
+        testsupport::TypeAsPerson(into, QStringLiteral("Buy milk, eggs"));
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(into, key);
+        // The buttons' own keys: Alt with their underlined letters.
+        for (Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_M}) QTest::keyClick(into, key, Qt::AltModifier);
+        reminders_test::settle();
+    };
+    for (QPushButton *b : {alert->Command1, alert->Command2, alert->Command3}) {
+        SCOPED_TRACE(b->text().toStdString());
+        b->setFocus();
+        typed(b);
+        ASSERT_EQ(AlarmAlert::Existing(), alert);
+        EXPECT_EQ(alert->messageText(), "Call the bank");
+    }
+    clk::Advance(1);
+    EXPECT_EQ(h.stored(QStringLiteral("Alarms\\")), (Settings{{"Alarms\\12142026", " 0"}})) << "nothing snoozed";
+
+    // A later alarm on top of the open pop-up is new again for a second.
+    AppendAlarm(today, QStringLiteral("10:16"), QStringLiteral("Lunch"));
+    clk::Advance(58);
+    RunAlarmCheck();
+    ASSERT_EQ(AlarmAlert::Existing(), alert);
+    alert->Command1->setFocus();
+    typed(alert->Command1);
+    ASSERT_EQ(AlarmAlert::Existing(), alert);
+    EXPECT_EQ(alert->messageText(), "Lunch\r\nCall the bank");
+
+    // Once read, Space on the focused button answers it.
+    clk::Advance(1);
+    QTest::keyClick(alert->Command1, Qt::Key_Space);
+    reminders_test::settle();
+    EXPECT_EQ(AlarmAlert::Existing(), nullptr);
+}
+
+TEST(AlarmAlert, AClickAnswersANewAlarmAtOnce) {
+    ReminderHome h;
+    testsupport::FixedClock clock(at(2026, 12, 14, 10, 15));
+    AlarmAlert::ShowAlarmMessage(QStringLiteral("note"));
+    ASSERT_NE(AlarmAlert::Existing(), nullptr);
+    click(AlarmAlert::Existing()->Command1);
+    EXPECT_EQ(AlarmAlert::Existing(), nullptr);
 }
 
 }  // namespace

@@ -106,12 +106,24 @@ TEST_F(AboutBox, ThePictureOpensTheHomePageLikeTheLinkAndTheBoxStaysOpen) {
     EXPECT_TRUE(box->isVisible());
 }
 
-TEST_F(AboutBox, LinksDoNothingWithoutABrowserInProgramMode) {
+// In program mode with no browser named the links start nothing and say which
+// box of the Preferences to fill.
+TEST_F(AboutBox, LinksSayWhatToSetWithoutABrowserInProgramMode) {
+    setSetting("IEEnhanced", QStringLiteral("NO"));
     frmAbout *box = ABOUT::ShowAboutBox();
+    boxes.answer(dialogs::vbOK);
     QTest::mouseClick(box->Label1, Qt::LeftButton);
+    boxes.answer(dialogs::vbOK);
     QTest::mouseClick(box->Label3, Qt::LeftButton);
     EXPECT_TRUE(launched.calls().empty());
-    EXPECT_TRUE(boxes.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("\"Your Web Browser:\""))) << boxes.shown()[0].text.toStdString();
+    // The mail link opens the help pages when the build names no support address.
+    EXPECT_TRUE(boxes.shown()[1].text.contains(Vesk::SupportMailAddress().isEmpty()
+                                                   ? QStringLiteral("\"Your Web Browser:\"")
+                                                   : QStringLiteral("\"Your E-Mail Reader\"")))
+        << boxes.shown()[1].text.toStdString();
+    for (const auto &shown : boxes.shown()) EXPECT_EQ(shown.icon(), dialogs::vbExclamation);
 }
 
 TEST_F(AboutBox, TheMailLinkWritesToSupportOrOpensTheHelpPages) {

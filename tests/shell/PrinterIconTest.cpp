@@ -25,6 +25,7 @@
 #include "printing/Form6.h"
 #include "printing/rules/PrintState.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -169,6 +170,49 @@ TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     EXPECT_TRUE(bar.findChild<QWidget *>(QStringLiteral("PrintNotice"))->isVisibleTo(&bar))
         << "a later hint leaves the notice";
     Vesk::ShowHint(QString());
+}
+
+// Open and Open Folder on the notice, where the desktop cannot open them: the
+// user is told what could not be opened and why.
+TEST(PrinterIcon, TheNoticesOpenButtonsTellWhatCouldNotBeOpened) {
+    QTemporaryDir dir;
+    testsupport::ScriptedDialogs boxes;
+    testsupport::RecordingLauncher launched;
+    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
+    QStatusBar bar;
+    bar.resize(640, 24);
+    bar.show();
+    Vesk::InstallPrinterNotices(&bar);
+    printer::Printer().resetToDefaults();
+    printer::Printer().Print(QStringLiteral("to a file"));
+    const printer::JobResult result = printer::Printer().EndDoc();
+    printer::SetNoticeSink(nullptr);
+    printer::SetBackend(std::move(previous));
+    ASSERT_TRUE(result.sent);
+    auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
+    auto *folder = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFolder"));
+    ASSERT_TRUE(file && folder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisibleTo(&bar) && folder->isVisibleTo(&bar); }));
+
+    launched.failAll(true);
+    const QString why = QStringLiteral("\n\nThe desktop refused it.");
+    const struct {
+        QToolButton *button;
+        QString told;
+    } cases[] = {
+        {file, QStringLiteral("Could not open the file \"%1\".").arg(result.outputFile) + why},
+        {folder, QStringLiteral("Could not open the folder \"%1\".").arg(QFileInfo(result.outputFile).absolutePath()) + why},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        const size_t before = boxes.shown().size();
+        boxes.answer(dialogs::vbOK);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_EQ(boxes.shown().size(), before + 1);
+        EXPECT_EQ(boxes.shown().back().text, c.told);
+        EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbExclamation);
+    }
+    EXPECT_EQ(launched.calls().size(), 2u);
 }
 
 // The same through the main window's own icon and the panel it sits on.

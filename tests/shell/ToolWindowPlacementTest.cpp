@@ -42,7 +42,10 @@ QSet<QWidget *> ShownWindows() {
     return shown;
 }
 
-enum class MainPlace { AsStarted, AtBottomRightEdge };
+// AtCornerUnframed: the main window at the bottom-right edge without a frame of
+// its own, so the frame it shows tells nothing of the one the window manager
+// gives a new window; that frame is known only once the new window is shown.
+enum class MainPlace { AsStarted, AtBottomRightEdge, AtCornerUnframed };
 
 class ToolWindowPlacement : public ::testing::TestWithParam<std::tuple<Opener, MainPlace>> {};
 
@@ -51,10 +54,13 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     CalendarHarness h;
     // The help window is the real one here.
     std::unique_ptr<help::Backend> recorder = help::SetBackend(nullptr);
-    Calendar &w = h.start();
+    Calendar &w = h.start(false);
+    if (place == MainPlace::AtCornerUnframed) w.setWindowFlag(Qt::FramelessWindowHint);
+    w.Form_Load();
     delete reminders::Form8::Existing();
     const QRect area = w.screen()->availableGeometry();
-    if (place == MainPlace::AtBottomRightEdge)
+    if (place == MainPlace::AtCornerUnframed) ASSERT_EQ(w.frameGeometry(), w.geometry());
+    if (place != MainPlace::AsStarted)
         w.move(area.right() - w.frameGeometry().width() / 3, area.bottom() - w.frameGeometry().height() / 3);
     const QSet<QWidget *> before = ShownWindows();
 
@@ -71,7 +77,7 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     }
     // As close to the main window's centre as the screen allows: it touches the
     // corner the main window stands over.
-    if (opener.overMain && place == MainPlace::AtBottomRightEdge) EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    if (opener.overMain && place != MainPlace::AsStarted) EXPECT_EQ(frame.bottomRight(), area.bottomRight());
     delete tool;
     help::SetBackend(std::move(recorder));
 }
@@ -79,10 +85,19 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Menus, ToolWindowPlacement,
     ::testing::Combine(::testing::ValuesIn(kOpeners),
-                       ::testing::Values(MainPlace::AsStarted, MainPlace::AtBottomRightEdge)),
+                       ::testing::Values(MainPlace::AsStarted, MainPlace::AtBottomRightEdge,
+                                         MainPlace::AtCornerUnframed)),
     [](const auto &info) {
         const Opener &o = std::get<0>(info.param);
-        return std::string(o.name) + (std::get<1>(info.param) == MainPlace::AsStarted ? "" : "_MainAtAnEdge");
+        switch (std::get<1>(info.param)) {
+            case MainPlace::AsStarted:
+                return std::string(o.name);
+            case MainPlace::AtBottomRightEdge:
+                return std::string(o.name) + "_MainAtAnEdge";
+            case MainPlace::AtCornerUnframed:
+                break;
+        }
+        return std::string(o.name) + "_MainUnframedInTheCorner";
     });
 
 }  // namespace

@@ -233,6 +233,24 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
     EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, 10000));
 }
 
+// The list of callers is a list like any other: Esc in it closes the window as
+// Esc on its button does, and Tab leaves it.
+TEST_F(CallerIdentification, EscInTheListOfCallersClosesTheReport) {
+    ring("2125550100");
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    QTest::mouseClick(report->List1->viewport(), Qt::LeftButton, {},
+                      report->List1->visualItemRect(report->List1->item(1)).center());
+    ASSERT_EQ(report->focusWidget(), report->List1);
+    EXPECT_EQ(report->List1->currentRow(), 1);
+    QTest::keyClick(report->focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(report->focusWidget(), report->Command1);
+    QTest::keyClick(report->focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(report->focusWidget(), report->List1);
+    QTest::keyClick(report->focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, 10000));
+}
+
 TEST_F(CallerIdentification, NoMatchIsSaidInTheStatusBar) {
     ring("  9999  ");
     ASSERT_TRUE(CallID::Existing());
