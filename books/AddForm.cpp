@@ -24,6 +24,7 @@
 #include "common/Vesk.h"
 #include "common/WindowKit.h"
 #include "platform/commondialog/CommonDialog.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
 namespace books {
@@ -38,7 +39,6 @@ AttachmentPicker g_picker;
 
 constexpr int kClientWidth = 9585;
 constexpr int kClientHeight = 6315;
-constexpr int kMemoLimit = 250;
 
 }  // namespace
 
@@ -232,6 +232,16 @@ void AddForm::buildControls() {
                                     Text19, Text11, Command1, Command2, Text25, Command3};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
+    // Each box takes no more than its field keeps, so what the box shows is what the
+    // book keeps: a longer name typed or pasted stops at the width in sight of the
+    // user instead of being cut unseen on saving. The memo keeps its own limit below.
+    for (const FieldSpec &spec : RecordLayout) {
+        if (spec.field == Field::Memo) continue;
+        QLineEdit *box =
+            spec.field == Field::Class ? Combo1->lineEdit() : static_cast<QLineEdit *>(fieldControl(spec.field));
+        box->setMaxLength(spec.width);
+    }
+
     connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -239,8 +249,9 @@ void AddForm::buildControls() {
     // Like a length-limited box: what goes past the limit is dropped from the end of
     // the text just typed or pasted, wherever it went in.
     connect(Text11, &QPlainTextEdit::textChanged, this, [this] {
+        const int limit = Spec(Field::Memo).width;
         const QString text = Text11->toPlainText();
-        if (text.size() <= kMemoLimit) {
+        if (text.size() <= limit) {
             memoText_ = text;
             return;
         }
@@ -252,7 +263,7 @@ void AddForm::buildControls() {
                before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
             ++suffix;
         const qsizetype end = text.size() - suffix;
-        const qsizetype keep = end - (text.size() - kMemoLimit);
+        const qsizetype keep = end - (text.size() - limit);
         memoText_ = text.left(keep) + text.mid(end);
         QSignalBlocker block(Text11);
         Text11->setPlainText(memoText_);
@@ -426,7 +437,19 @@ void AddForm::Command3_Click() {
     request.defaultExtension = QStringLiteral(".exe");
     request.filter = QStringLiteral(
         "Program Files (*.exe)|*.exe|Document Files (*.doc)|*.doc|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    if (const auto picked = ShowAttachmentDialog(this, request)) Text25->setText(*picked);
+    const auto picked = ShowAttachmentDialog(this, request);
+    if (!picked) return;
+    // A cut path would name another file, or none.
+    const int width = Spec(Field::FileAttachment).width;
+    if (picked->size() > width) {
+        dialogs::MsgBox(QStringLiteral("The path of the chosen file is longer than the %1 characters an entry can "
+                                       "keep, so the file cannot be attached:\n\n%2")
+                            .arg(width)
+                            .arg(*picked),
+                        dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Attachment"));
+        return;
+    }
+    Text25->setText(*picked);
 }
 
 void AddForm::Form_Unload() {
