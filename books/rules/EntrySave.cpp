@@ -26,11 +26,11 @@ bool hasComma(const QString &s) {
 }
 
 // A box's text as the book will hold it and every reader will see it: cut to the
-// field's width, then trimmed. The checks judge this, not the typed text, so
-// what a cut makes of a name (a reserved word, blanks alone, another entry's
-// name) is caught before it is written.
+// field's width, then as the lists show a name (ListedName). The checks judge
+// this, not the typed text, so what a cut makes of a name (a reserved word,
+// blanks alone, another entry's name) is caught before it is written.
 QString stored(const EntryInput &input, Field f) {
-    return vb::Trim(input[f].left(Spec(f).width));
+    return ListedName(input[f].left(Spec(f).width));
 }
 
 // Does a renamed entry take a name that another record already carries? Names that
@@ -45,14 +45,15 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
     const bool lastChanged = last != old.lastName.toUpper();
     const bool firstChanged = first != old.firstName.toUpper();
     const bool companyChanged = company != vb::Trim(old.company).toUpper();
-    const bool found =
-        FindFirst(*book, [&](RecordView r) {
-            if (!input.company && (lastChanged || firstChanged))
-                return r.trimmed(Field::LastName).toUpper() == last && r.trimmed(Field::FirstName).toUpper() == first;
-            if (input.company && companyChanged)
-                return r.trimmed(Field::Company).toUpper() == company && r.isBlank(Field::LastName);
-            return false;
-        }).has_value();
+    const auto takenBy = [&](RecordView r) {
+        if (!input.company && (lastChanged || firstChanged))
+            return ListedName(r, Field::LastName).toUpper() == last &&
+                   ListedName(r, Field::FirstName).toUpper() == first;
+        if (input.company && companyChanged)
+            return ListedName(r, Field::Company).toUpper() == company && r.isBlank(Field::LastName);
+        return false;
+    };
+    const bool found = FindFirst(*book, takenBy).has_value();
     if (book->readFailed()) return std::nullopt;
     return found;
 }
@@ -129,12 +130,10 @@ ContactRecord BuildRecord(const EntryInput &input) {
 }
 
 int LetterRequestFor(const ContactRecord &record) {
-    QString name = record.trimmed(Field::LastName);
-    if (name.isEmpty()) name = record.trimmed(Field::Company);
-    if (name.isEmpty()) return -1;
-    const QChar c = name.at(0).toUpper();
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) return c.unicode() - 'A';
-    return 26;
+    // The tab that lists the entry, so the user sees it there: a name stored with a
+    // leading blank is listed on the symbols tab, not under its first letter.
+    if (ListLine(record.view()).isEmpty()) return -1;
+    return ListTab(record.view());
 }
 
 SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,

@@ -51,8 +51,9 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
 // The record the boxes make: every field set from its box as typed, cut and padded.
 ContactRecord BuildRecord(const EntryInput &input);
 
-// The letter tab of a saved entry: 0..25 for A..Z, 26 for any other initial, -1 for
-// an entry with neither last name nor company.
+// The letter tab that lists a saved entry (ListTab): 0..25 for A..Z, 26 for any
+// other initial, a leading blank included; -1 for an entry the list leaves out,
+// such as one with neither last name nor company.
 int LetterRequestFor(const ContactRecord &record);
 
 namespace savetext {
