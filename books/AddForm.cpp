@@ -384,7 +384,8 @@ void AddForm::beginEdit(const QString &key, const QString &bookFile, int record)
 
 void AddForm::lookUpEditedEntry() {
     loadedFields_.clear();
-    if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_, editedRecord_)) {
+    openedRecord_ = ReadEntryForEditing(editedBookFile_, editedKey_, editedRecord_, &editedRecord_);
+    if (const auto &record = openedRecord_) {
         for (const FieldSpec &spec : RecordLayout) {
             setFieldText(spec.field, FieldText(record->view(), spec.field));
             loadedFields_[spec.field] = {record->get(spec.field), fieldText(spec.field)};
@@ -415,14 +416,15 @@ EntryInput AddForm::gather() const {
 void AddForm::Command1_Click() {
     EntryInput input = gather();
     std::optional<EditedEntry> edited;
-    if (EditMode == 1 && !editedKey_.isEmpty()) edited = EditedEntry{editedKey_, editedBookFile_, editedRecord_};
+    if (EditMode == 1 && !editedKey_.isEmpty())
+        edited = EditedEntry{editedKey_, editedBookFile_, editedRecord_, openedRecord_};
     EntryHost *host = CurrentEntryHost();
     const QString book = host ? host->currentBookFile() : YellowBookFile;
     const SaveResult result = SaveEntry(input, book, edited, host);
     // A company listing's title and names are emptied even when the save stops later.
     for (Field f : {Field::Title, Field::FirstName, Field::LastName})
         if (input[f].isEmpty()) setFieldText(f, QString());
-    if (result.status == SaveStatus::Saved) Unload();
+    if (result.status == SaveStatus::Saved || result.status == SaveStatus::KeptTheirs) Unload();
 }
 
 void AddForm::Command2_Click() {
@@ -459,6 +461,7 @@ void AddForm::Form_Unload() {
     editedKey_.clear();
     editedBookFile_.clear();
     editedRecord_ = 0;
+    openedRecord_.reset();
     if (g_form == this) g_form = nullptr;
 }
 
