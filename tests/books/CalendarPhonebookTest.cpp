@@ -207,7 +207,7 @@ TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
     for (int i = 0; i < 2; ++i) {
         QListWidgetItem *item = w.List1->item(i);
         QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.List1->visualItemRect(item).center());
-        EXPECT_FALSE(w.Label17->text().isEmpty()) << i;
+        EXPECT_TRUE(w.Label17->text().startsWith(QStringLiteral("Ann Marie Lee"))) << w.Label17->text().toStdString();
         withPhone += w.Label17->text().contains(QStringLiteral("555-0199"));
     }
     EXPECT_EQ(withPhone, 1);
