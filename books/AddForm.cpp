@@ -24,6 +24,7 @@
 #include "common/Vesk.h"
 #include "common/WindowKit.h"
 #include "platform/commondialog/CommonDialog.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
 namespace books {
@@ -38,7 +39,6 @@ AttachmentPicker g_picker;
 
 constexpr int kClientWidth = 9585;
 constexpr int kClientHeight = 6315;
-constexpr int kMemoLimit = 250;
 
 }  // namespace
 
@@ -232,6 +232,16 @@ void AddForm::buildControls() {
                                     Text19, Text11, Command1, Command2, Text25, Command3};
     for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 
+    // Each box takes no more than its field keeps, so what the box shows is what the
+    // book keeps: a longer name typed or pasted stops at the width in sight of the
+    // user instead of being cut unseen on saving. The memo keeps its own limit below.
+    for (const FieldSpec &spec : RecordLayout) {
+        if (spec.field == Field::Memo) continue;
+        QLineEdit *box =
+            spec.field == Field::Class ? Combo1->lineEdit() : static_cast<QLineEdit *>(fieldControl(spec.field));
+        box->setMaxLength(spec.width);
+    }
+
     connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
@@ -239,8 +249,9 @@ void AddForm::buildControls() {
     // Like a length-limited box: what goes past the limit is dropped from the end of
     // the text just typed or pasted, wherever it went in.
     connect(Text11, &QPlainTextEdit::textChanged, this, [this] {
+        const int limit = Spec(Field::Memo).width;
         const QString text = Text11->toPlainText();
-        if (text.size() <= kMemoLimit) {
+        if (text.size() <= limit) {
             memoText_ = text;
             return;
         }
@@ -252,7 +263,7 @@ void AddForm::buildControls() {
                before[before.size() - 1 - suffix] == text[text.size() - 1 - suffix])
             ++suffix;
         const qsizetype end = text.size() - suffix;
-        const qsizetype keep = end - (text.size() - kMemoLimit);
+        const qsizetype keep = end - (text.size() - limit);
         memoText_ = text.left(keep) + text.mid(end);
         QSignalBlocker block(Text11);
         Text11->setPlainText(memoText_);
@@ -373,7 +384,8 @@ void AddForm::beginEdit(const QString &key, const QString &bookFile, int record)
 
 void AddForm::lookUpEditedEntry() {
     loadedFields_.clear();
-    if (const auto record = ReadEntryForEditing(editedBookFile_, editedKey_, editedRecord_)) {
+    openedRecord_ = ReadEntryForEditing(editedBookFile_, editedKey_, editedRecord_, &editedRecord_);
+    if (const auto &record = openedRecord_) {
         for (const FieldSpec &spec : RecordLayout) {
             setFieldText(spec.field, FieldText(record->view(), spec.field));
             loadedFields_[spec.field] = {record->get(spec.field), fieldText(spec.field)};
@@ -404,14 +416,15 @@ EntryInput AddForm::gather() const {
 void AddForm::Command1_Click() {
     EntryInput input = gather();
     std::optional<EditedEntry> edited;
-    if (EditMode == 1 && !editedKey_.isEmpty()) edited = EditedEntry{editedKey_, editedBookFile_, editedRecord_};
+    if (EditMode == 1 && !editedKey_.isEmpty())
+        edited = EditedEntry{editedKey_, editedBookFile_, editedRecord_, openedRecord_};
     EntryHost *host = CurrentEntryHost();
     const QString book = host ? host->currentBookFile() : YellowBookFile;
     const SaveResult result = SaveEntry(input, book, edited, host);
     // A company listing's title and names are emptied even when the save stops later.
     for (Field f : {Field::Title, Field::FirstName, Field::LastName})
         if (input[f].isEmpty()) setFieldText(f, QString());
-    if (result.status == SaveStatus::Saved) Unload();
+    if (result.status == SaveStatus::Saved || result.status == SaveStatus::KeptTheirs) Unload();
 }
 
 void AddForm::Command2_Click() {
@@ -426,7 +439,19 @@ void AddForm::Command3_Click() {
     request.defaultExtension = QStringLiteral(".exe");
     request.filter = QStringLiteral(
         "Program Files (*.exe)|*.exe|Document Files (*.doc)|*.doc|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
-    if (const auto picked = ShowAttachmentDialog(this, request)) Text25->setText(*picked);
+    const auto picked = ShowAttachmentDialog(this, request);
+    if (!picked) return;
+    // A cut path would name another file, or none.
+    const int width = Spec(Field::FileAttachment).width;
+    if (picked->size() > width) {
+        dialogs::MsgBox(QStringLiteral("The path of the chosen file is longer than the %1 characters an entry can "
+                                       "keep, so the file cannot be attached:\n\n%2")
+                            .arg(width)
+                            .arg(*picked),
+                        dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Attachment"));
+        return;
+    }
+    Text25->setText(*picked);
 }
 
 void AddForm::Form_Unload() {
@@ -436,6 +461,7 @@ void AddForm::Form_Unload() {
     editedKey_.clear();
     editedBookFile_.clear();
     editedRecord_ = 0;
+    openedRecord_.reset();
     if (g_form == this) g_form = nullptr;
 }
 

@@ -97,6 +97,9 @@ private:
     QString editedKey_;
     QString editedBookFile_;
     int editedRecord_ = 0;
+    // The edited entry's record as it was read into the boxes: the save checks that
+    // no other running copy changed it since.
+    std::optional<ContactRecord> openedRecord_;
     bool unloaded_ = false;
     bool shownOnce_ = false;
     QString memoText_;  // the memo's last text within its limit

@@ -13,20 +13,7 @@ namespace {
 
 ContactListView *g_view = nullptr;
 
-// Blanks and zero bytes alike leave a name field empty for the list: some older
-// books carry one, some the other.
-bool emptyName(std::string_view raw) {
-    return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });
-}
-
 }  // namespace
-
-int TabOfInitial(unsigned char initial) {
-    if (initial >= 'A' && initial <= 'Z') return initial - 'A';
-    if (initial >= 'a' && initial <= 'z') return initial - 'a';
-    if (initial == 0) return -1;
-    return SymbolsTab;
-}
 
 int TabIndexForKey(const QString &key) {
     if (key.isEmpty()) return -1;
@@ -60,9 +47,7 @@ int TabIndexOf(const QString &currentTab) {
 std::optional<ListedEntry> ListEntry(RecordView r) {
     QString line = ListLine(r);
     if (line.isEmpty()) return std::nullopt;
-    const auto last = r.raw(Field::LastName);
-    const auto initialField = emptyName(last) ? r.raw(Field::Company) : last;
-    return ListedEntry{std::move(line), TabOfInitial(static_cast<unsigned char>(initialField[0]))};
+    return ListedEntry{std::move(line), ListTab(r)};
 }
 
 std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
@@ -73,9 +58,7 @@ std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
     book->forEach([&](int n, RecordView r) {
         // Most records belong to another tab: decide on the initial byte before
         // any text is decoded.
-        const auto last = r.raw(Field::LastName);
-        const auto initialField = emptyName(last) ? r.raw(Field::Company) : last;
-        if (TabOfInitial(static_cast<unsigned char>(initialField[0])) != tab) return true;
+        if (ListTab(r) != tab) return true;
         if (auto entry = ListEntry(r); entry && entry->tab == tab) lines.push_back({std::move(entry->line), n});
         return true;
     });

@@ -10,18 +10,14 @@
 #include <optional>
 #include <vector>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
 
-inline constexpr int SymbolsTab = 26;
+// The letter tabs: 0..25 for "A".."Z", then the symbols tab (books/rules/BookQuery.h
+// says which tab lists an entry).
 inline constexpr int TabCount = 27;
-
-// The tab an initial byte (Windows-1252, as stored) belongs to: 0..25 for the
-// letters in either case, SymbolsTab for any other character. A zero byte belongs
-// nowhere (-1). A leading blank is no letter; such an entry is put on the symbols
-// tab so that it can still be reached.
-int TabOfInitial(unsigned char initial);
 
 // The tab index of a contact key as senders of a request derive it: "A".."Z" in
 // either case give 0..25, anything else the symbols tab; an empty key gives -1.

@@ -261,11 +261,12 @@ bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule) 
     if (key.isCompany) {
         if (!r.isBlank(Field::LastName)) return false;
         if (rule.companyNeedsBlankFirstName && !r.isBlank(Field::FirstName)) return false;
-        const QString company = r.trimmed(Field::Company);
+        const QString company = ListedName(r, Field::Company);
         return rule.companyIgnoreCase ? company.toUpper() == key.company.toUpper() : company == key.company;
     }
-    const QString last = r.trimmed(Field::LastName);
-    const QString first = r.trimmed(Field::FirstName);
+    // Keys name an entry as the lists show it.
+    const QString last = ListedName(r, Field::LastName);
+    const QString first = ListedName(r, Field::FirstName);
     if (rule.personIgnoreCase)
         return last.toUpper() == key.lastName.toUpper() && first.toUpper() == key.firstName.toUpper();
     return last == key.lastName && first == key.firstName;

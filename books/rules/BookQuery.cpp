@@ -48,6 +48,19 @@ bool emptyName(std::string_view raw) {
 }
 }  // namespace
 
+int TabOfInitial(unsigned char initial) {
+    if (initial >= 'A' && initial <= 'Z') return initial - 'A';
+    if (initial >= 'a' && initial <= 'z') return initial - 'a';
+    if (initial == 0) return -1;
+    return SymbolsTab;
+}
+
+int ListTab(RecordView r) {
+    const auto last = r.raw(Field::LastName);
+    const auto initialField = emptyName(last) ? r.raw(Field::Company) : last;
+    return TabOfInitial(static_cast<unsigned char>(initialField[0]));
+}
+
 QString ListLine(RecordView r) {
     const auto last = r.raw(Field::LastName);
     if (!emptyName(last)) {
@@ -58,7 +71,7 @@ QString ListLine(RecordView r) {
     if (emptyName(company) || company[0] == '\0') return {};
     // A last name of zero bytes still makes a company listing, so the line is the
     // company itself rather than what ContactKey makes of such a record.
-    return r.trimmed(Field::Company);
+    return ListedName(r, Field::Company);
 }
 
 std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed,

@@ -35,6 +35,17 @@ std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<b
 // The first record that `key` names under `rule`.
 std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, const MatchRule &rule);
 
+inline constexpr int SymbolsTab = 26;
+
+// The tab an initial byte (Windows-1252, as stored) belongs to: 0..25 for the
+// letters in either case, SymbolsTab for any other character. A zero byte belongs
+// nowhere (-1). A leading blank is no letter; such an entry is put on the symbols
+// tab so that it can still be reached.
+int TabOfInitial(unsigned char initial);
+// The letter tab the contact list files `r` under: that of the first byte of its
+// last name, or of its company when the last name is blanks or zero bytes.
+int ListTab(RecordView r);
+
 // The line the contact list shows for `r`: "Last, First", or the company of a
 // listing whose last name is blank or zero bytes; "" for a record the list
 // leaves out (freed, never written, nameless, or a name starting with a zero byte).

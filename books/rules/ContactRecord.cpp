@@ -109,15 +109,40 @@ void ContactRecord::set(Field f, const QString &value) {
     cp1252::encodeFixed(value, bytes_.data() + s.offset, s.width);
 }
 
+namespace {
+// Tab, line feed, vertical tab, form feed and carriage return: the characters
+// that move the pen rather than draw.
+bool breaksLine(char16_t c) {
+    return c >= 0x09 && c <= 0x0D;
+}
+QString listed(std::string_view trimmed) {
+    QString text = cp1252::decode(trimmed);
+    if (std::none_of(trimmed.begin(), trimmed.end(), [](char c) { return breaksLine(static_cast<unsigned char>(c)); }))
+        return text;
+    return ListedName(text);
+}
+}  // namespace
+
+QString ListedName(const QString &text) {
+    QString out = text;
+    for (QChar &c : out)
+        if (breaksLine(c.unicode())) c = QLatin1Char(' ');
+    return vb::Trim(out);
+}
+
+QString ListedName(RecordView r, Field f) {
+    return listed(TrimBlanks(r.raw(f)));
+}
+
 QString ContactKey(RecordView r) {
     const auto last = TrimBlanks(r.raw(Field::LastName));
     if (!last.empty()) {
-        QString key = cp1252::decode(last);
+        QString key = listed(last);
         key += QLatin1String(", ");
-        key += cp1252::decode(TrimBlanks(r.raw(Field::FirstName)));
+        key += ListedName(r, Field::FirstName);
         return key;
     }
-    return cp1252::decode(TrimBlanks(r.raw(Field::Company)));
+    return ListedName(r, Field::Company);
 }
 
 SplitKey SplitContactKey(const QString &key) {

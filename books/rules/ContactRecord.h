@@ -105,8 +105,15 @@ private:
     std::array<char, RecordLength> bytes_;
 };
 
+// A name as every list shows it and every key names it: a tab or a line break
+// inside it is a blank, and blanks at both ends are removed. A list draws a tab
+// as a jump to the next column and a line break as a new line, so a name holding
+// one would not read as one name on one line.
+QString ListedName(RecordView r, Field f);
+QString ListedName(const QString &text);
+
 // The text that names an entry: "Last, First" for a person, the company name for
-// a company listing, "" for a company listing without one.
+// a company listing, "" for a company listing without one; each name as listed.
 QString ContactKey(RecordView r);
 inline QString ContactKey(const ContactRecord &r) {
     return ContactKey(r.view());

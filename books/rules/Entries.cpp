@@ -25,12 +25,15 @@ std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const 
     return std::nullopt;
 }
 
-std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record) {
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record,
+                                                 int *number) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return std::nullopt;
     // A list line is already trimmed; trimming again keeps a hand-made key honest.
-    if (auto found = FindListed(*book, vb::Trim(key), record, MatchRule::Exact())) return found->record;
-    return std::nullopt;
+    auto found = FindListed(*book, vb::Trim(key), record, MatchRule::Exact());
+    if (!found) return std::nullopt;
+    if (number) *number = found->number;
+    return found->record;
 }
 
 }  // namespace books

@@ -47,7 +47,9 @@ std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const 
 
 // The record the editor looks up for a list line: record `record` while it still
 // holds the line's entry, else the first by name (exact comparison; a company
-// listing needs blank first and last names).
-std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record = 0);
+// listing needs blank first and last names). `number`, when given, receives the
+// number of the record read.
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record = 0,
+                                                 int *number = nullptr);
 
 }  // namespace books

@@ -6,6 +6,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
+#include "common/EditConflict.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
@@ -26,11 +27,11 @@ bool hasComma(const QString &s) {
 }
 
 // A box's text as the book will hold it and every reader will see it: cut to the
-// field's width, then trimmed. The checks judge this, not the typed text, so
-// what a cut makes of a name (a reserved word, blanks alone, another entry's
-// name) is caught before it is written.
+// field's width, then as the lists show a name (ListedName). The checks judge
+// this, not the typed text, so what a cut makes of a name (a reserved word,
+// blanks alone, another entry's name) is caught before it is written.
 QString stored(const EntryInput &input, Field f) {
-    return vb::Trim(input[f].left(Spec(f).width));
+    return ListedName(input[f].left(Spec(f).width));
 }
 
 // Does a renamed entry take a name that another record already carries? Names that
@@ -45,14 +46,15 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
     const bool lastChanged = last != old.lastName.toUpper();
     const bool firstChanged = first != old.firstName.toUpper();
     const bool companyChanged = company != vb::Trim(old.company).toUpper();
-    const bool found =
-        FindFirst(*book, [&](RecordView r) {
-            if (!input.company && (lastChanged || firstChanged))
-                return r.trimmed(Field::LastName).toUpper() == last && r.trimmed(Field::FirstName).toUpper() == first;
-            if (input.company && companyChanged)
-                return r.trimmed(Field::Company).toUpper() == company && r.isBlank(Field::LastName);
-            return false;
-        }).has_value();
+    const auto takenBy = [&](RecordView r) {
+        if (!input.company && (lastChanged || firstChanged))
+            return ListedName(r, Field::LastName).toUpper() == last &&
+                   ListedName(r, Field::FirstName).toUpper() == first;
+        if (input.company && companyChanged)
+            return ListedName(r, Field::Company).toUpper() == company && r.isBlank(Field::LastName);
+        return false;
+    };
+    const bool found = FindFirst(*book, takenBy).has_value();
     if (book->readFailed()) return std::nullopt;
     return found;
 }
@@ -61,52 +63,135 @@ SaveResult failed() {
     return {SaveStatus::Failed, 0, -1};
 }
 
-// Writes the changed entry where a save would put it once its old record is free,
-// and only then frees the old record, all under the book's lock: a failure in
-// between leaves the entry in the book (at worst twice), never nowhere.
-SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
-    const QString path = BookFilePath(edited.bookFile);
-    auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
-    if (!book) return failed();
-    BookFile::ExclusiveLock lock(*book);
-    // The record the editor showed: its own record while that still holds the
-    // entry, else the same exact-name rule as its look-up, so an entry differing
-    // only in case is never freed in its place.
-    const auto shown = FindListed(*book, vb::Trim(edited.key), edited.record, MatchRule::Exact());
-    const int old = shown ? shown->number : 0;
-    SaveSlot slot = FindSaveSlot(*book, record, old);
+// Writes the changed entry where a save would put it once its old record (`old`,
+// 0 for none) is free, and only then frees the old record, all under the book's
+// lock held by the caller: a failure in between leaves the entry in the book (at
+// worst twice), never nowhere.
+SaveResult writeOver(BookFile &book, const ContactRecord &record, int old) {
+    SaveSlot slot = FindSaveSlot(book, record, old);
     // A scan that met a read error (reported) may have missed the entry: nothing is written.
-    if (book->readFailed()) return failed();
+    if (book.readFailed()) return failed();
     // With its own record found, an edit that meets another record of the same name
     // has not renamed the entry (a rename onto a name was refused above): that record
     // is a twin, a second entry of its own, and the edit stays in its own slot.
     if (old && slot.kind == SlotKind::SameEntry && slot.number != old) slot = {SlotKind::FreeSlot, old};
     const auto report = [&] {
         ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(book.path(), QString::fromLocal8Bit(std::strerror(errno))));
     };
     // What the slot held before, to put back should the old record stay.
     ContactRecord before = ContactRecord::DeletedMarker();
-    if (slot.number <= book->recordCount()) book->read(slot.number, before);
-    if (!book->write(slot.number, record)) {
+    if (slot.number <= book.recordCount()) book.read(slot.number, before);
+    if (!book.write(slot.number, record)) {
         report();
         return failed();
     }
-    if (old && old != slot.number && !book->write(old, ContactRecord::DeletedMarker())) {
+    if (old && old != slot.number && !book.write(old, ContactRecord::DeletedMarker())) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         // The old record could not be freed: the changed copy is taken back, so the
         // book holds the entry once, as it was.
-        if (book->write(slot.number, before)) {
+        if (book.write(slot.number, before)) {
             ReportBookError(QStringLiteral("The changes could not be saved to the address book \"%1\": %2. The entry "
                                            "stays as it was.")
-                                .arg(path, why));
+                                .arg(book.path(), why));
             return failed();
         }
         ReportBookError(QStringLiteral("The changed entry was saved to the address book \"%1\", but its earlier "
                                        "copy could not be removed: %2. The book now holds both; delete the older one.")
-                            .arg(path, why));
+                            .arg(book.path(), why));
     }
     return {SaveStatus::Saved, slot.number, -1};
+}
+
+// Writes `record` as an entry of its own: into the first freed or never-written
+// record, else after the last. No entry is overwritten, whatever its name.
+SaveResult writeAsNew(const ContactRecord &record, const QString &bookFile) {
+    const QString path = BookFilePath(bookFile);
+    auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
+    if (!book) return failed();
+    BookFile::ExclusiveLock lock(*book);
+    const auto freed = FindFirst(*book, [](RecordView r) { return IsFreeSlot(r); });
+    if (book->readFailed()) return failed();
+    const int n = freed ? freed->number : book->recordCount() + 1;
+    if (!book->write(n, record)) {
+        ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return failed();
+    }
+    return {SaveStatus::Saved, n, -1};
+}
+
+// What became of the record the editor opened, looked at under the book's lock.
+struct Opened {
+    enum { AsOpened, Changed, Gone } state = Gone;
+    int number = 0;        // where it is now (AsOpened, Changed)
+    ContactRecord record;  // what it holds now (Changed)
+};
+
+Opened findOpened(const BookFile &book, const EditedEntry &edited) {
+    const QString line = vb::Trim(edited.key);
+    ContactRecord now;
+    if (edited.record >= 1 && edited.record <= book.recordCount() && book.read(edited.record, now)) {
+        if (now == *edited.opened) return {Opened::AsOpened, edited.record, now};
+        // Still the entry the list named (its name perhaps in other capitals), with
+        // other contents: another copy changed it.
+        if (now.view().isLive() && ListLine(now.view()).compare(line, Qt::CaseInsensitive) == 0)
+            return {Opened::Changed, edited.record, now};
+    }
+    // Its record holds something else now (freed, or reused for another entry): the
+    // entry was deleted or renamed. Only a record still holding exactly what the
+    // editor opened is taken for it; a same-named record with other contents may be
+    // another entry of that name, which must not be written over.
+    const auto same = FindFirst(book, [&](RecordView r) { return ContactRecord(r) == *edited.opened; });
+    if (same) return {Opened::AsOpened, same->number, same->record};
+    return {};
+}
+
+// The edit of an entry whose record the editor read when it opened: the record is
+// replaced while it still holds what the editor showed. When another running copy
+// changed, deleted or renamed the entry meanwhile, the user chooses: keep theirs,
+// keep mine (in place of theirs, or as an entry again when theirs is gone), or add
+// mine as a new entry. The question is asked with the book unlocked, so the other
+// copy is not held up, and the record is looked at again after the answer.
+SaveResult writeEditedAsOpened(const ContactRecord &record, EditedEntry edited) {
+    const QString path = BookFilePath(edited.bookFile);
+    for (;;) {
+        Opened opened;
+        {
+            auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
+            if (!book) return failed();
+            BookFile::ExclusiveLock lock(*book);
+            opened = findOpened(*book, edited);
+            if (book->readFailed()) return failed();
+            if (opened.state == Opened::AsOpened) return writeOver(*book, record, opened.number);
+        }
+        const QString name = QStringLiteral("the entry \"%1\"").arg(vb::Trim(edited.key));
+        const Vesk::ConflictChoice choice = Vesk::AskChangedElsewhere(
+            opened.state == Opened::Gone ? name + QStringLiteral(" (it is no longer in the address book)") : name);
+        if (choice == Vesk::ConflictChoice::KeepTheirs) {
+            const int letter = opened.state == Opened::Changed ? LetterRequestFor(opened.record) : -1;
+            return {SaveStatus::KeptTheirs, opened.number, letter};
+        }
+        if (choice == Vesk::ConflictChoice::AddAsNew || opened.state == Opened::Gone)
+            return writeAsNew(record, edited.bookFile);
+        // Keep mine in place of theirs, as long as theirs is still what the user was
+        // asked about.
+        edited.record = opened.number;
+        edited.opened = opened.record;
+    }
+}
+
+// Writes the changed entry in place of the entry the list line names.
+SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
+    if (edited.opened) return writeEditedAsOpened(record, edited);
+    auto book = BookFile::Open(BookFilePath(edited.bookFile), BookFile::Mode::ReadWrite);
+    if (!book) return failed();
+    BookFile::ExclusiveLock lock(*book);
+    // The record the editor showed: its own record while that still holds the
+    // entry, else the same exact-name rule as its look-up, so an entry differing
+    // only in case is never freed in its place.
+    const auto shown = FindListed(*book, vb::Trim(edited.key), edited.record, MatchRule::Exact());
+    return writeOver(*book, record, shown ? shown->number : 0);
 }
 
 SaveResult writeNew(const ContactRecord &record, const QString &bookFile) {
@@ -129,12 +214,10 @@ ContactRecord BuildRecord(const EntryInput &input) {
 }
 
 int LetterRequestFor(const ContactRecord &record) {
-    QString name = record.trimmed(Field::LastName);
-    if (name.isEmpty()) name = record.trimmed(Field::Company);
-    if (name.isEmpty()) return -1;
-    const QChar c = name.at(0).toUpper();
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) return c.unicode() - 'A';
-    return 26;
+    // The tab that lists the entry, so the user sees it there: a name stored with a
+    // leading blank is listed on the symbols tab, not under its first letter.
+    if (ListLine(record.view()).isEmpty()) return -1;
+    return ListTab(record.view());
 }
 
 SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
@@ -182,6 +265,14 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
         result = writeEdited(record, *edited);
     } else {
         result = writeNew(record, currentBookFile);
+    }
+    if (result.status == SaveStatus::KeptTheirs) {
+        // The list shows the entry as the other copy left it.
+        if (host) {
+            host->refreshContactList();
+            if (result.letterRequest >= 0) host->requestLetter(result.letterRequest);
+        }
+        return result;
     }
     if (result.status != SaveStatus::Saved) return result;
 

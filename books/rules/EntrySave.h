@@ -26,13 +26,18 @@ struct EditedEntry {
     QString key;       // the contact list's line
     QString bookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
     int record = 0;    // the record the line was made from, 0 when unknown
+    // The record as the editor read it when it opened: the save replaces it only
+    // while the book still holds it so, and asks the user when another running
+    // copy changed it meanwhile. None: the entry the line names is replaced.
+    std::optional<ContactRecord> opened = std::nullopt;
 };
 
 enum class SaveStatus {
-    Saved,     // written; the editor closes
-    Refused,   // a check failed and said so; nothing written
-    Declined,  // No to the overwrite question; nothing written
-    Failed,    // the book could not be opened or written (reported); nothing lost
+    Saved,       // written; the editor closes
+    Refused,     // a check failed and said so; nothing written
+    Declined,    // No to the overwrite question; nothing written
+    Failed,      // the book could not be opened or written (reported); nothing lost
+    KeptTheirs,  // another copy changed the entry and the user kept its change; the editor closes
 };
 
 struct SaveResult {
@@ -51,8 +56,9 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
 // The record the boxes make: every field set from its box as typed, cut and padded.
 ContactRecord BuildRecord(const EntryInput &input);
 
-// The letter tab of a saved entry: 0..25 for A..Z, 26 for any other initial, -1 for
-// an entry with neither last name nor company.
+// The letter tab that lists a saved entry (ListTab): 0..25 for A..Z, 26 for any
+// other initial, a leading blank included; -1 for an entry the list leaves out,
+// such as one with neither last name nor company.
 int LetterRequestFor(const ContactRecord &record);
 
 namespace savetext {

@@ -9,7 +9,9 @@
 namespace books {
 
 QString EntrySummaryText(RecordView r, bool company) {
-    const auto f = [&](Field field) { return FieldText(r, field); };
+    // A field of one line shows a tab or line break in it as a blank, as the list
+    // does; the memo keeps its lines.
+    const auto f = [&](Field field) { return ListedName(FieldText(r, field)); };
     QStringList lines;
     if (company) {
         lines << f(Field::Company);
@@ -31,7 +33,7 @@ QString EntrySummaryText(RecordView r, bool company) {
                      QLatin1String("    Em: ") + f(Field::EMailAddress);
     lines << f(Field::CustomField1) + QString(10, QLatin1Char(' ')) + f(Field::CustomField2);
     lines << f(Field::Class);
-    lines << f(Field::Memo);
+    lines << FieldText(r, Field::Memo);
     QString text = lines.join(QLatin1String("\r\n"));
     const qsizetype amp = text.indexOf(QLatin1Char('&'));
     if (amp >= 0) text[amp] = QLatin1Char('+');

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
+#include <map>
 
 #include "books/AddForm.h"
 #include "books/rules/BookFile.h"
@@ -354,6 +355,66 @@ TEST_F(AddFormTest, UndoAndPastePastTheMemoLimitKeepTheBoxWhole) {
     testsupport::TypeAsPerson(memo, QStringLiteral("Zoë"));
     settle();
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("Zoë"));
+}
+
+// A long name typed as a person types it: each box stops at its field's width, so
+// the box shows exactly what the book keeps, and the saved record holds it.
+TEST_F(AddFormTest, EachBoxTakesNoMoreThanItsFieldKeeps) {
+    const QString words = QStringLiteral("Maximiliane Theodora Kunigunde von Hohenzollern-Sigmaringen-Wittelsbach ");
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    std::map<Field, QString> typed;
+    for (const FieldSpec &spec : RecordLayout) {
+        if (spec.field == Field::Memo) continue;  // its own limit, tested above
+        QString text = words.mid(spec.offset % 10);
+        while (text.size() <= spec.width) text += words;
+        text = text.left(spec.width + 3);
+        QWidget *box = f->fieldControl(spec.field);
+        if (auto *combo = qobject_cast<QComboBox *>(box)) box = combo->lineEdit();
+        testsupport::TypeAsPerson(box, text);
+        typed[spec.field] = text;
+    }
+    for (const auto &[field, text] : typed) {
+        SCOPED_TRACE(Spec(field).name);
+        EXPECT_EQ(f->fieldText(field), text.left(Spec(field).width));
+    }
+    EXPECT_EQ(f->Text2->text(), QStringLiteral("Maximiliane The"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    ASSERT_EQ(AddForm::Existing(), nullptr);
+    const ContactRecord saved = recordAt(yellow(), 1);
+    for (const auto &[field, text] : typed) {
+        SCOPED_TRACE(Spec(field).name);
+        EXPECT_EQ(saved.get(field), text.left(Spec(field).width));
+    }
+}
+
+// A paste longer than the box: the box shows the cut at once, before anything is
+// saved, as it does for typing.
+TEST_F(AddFormTest, APasteLongerThanItsFieldShowsTheCutInTheBox) {
+    testsupport::ClipboardLock clipboardLock;
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    QApplication::clipboard()->setText(QStringLiteral("von Hohenzollern-Sigmaringen-Wittelsbach"));
+    testsupport::CtrlKey(f->Text3, Qt::Key_V);
+    EXPECT_EQ(f->Text3->text(), QStringLiteral("von Hohenzollern-Sig"));
+    testsupport::TypeAsPerson(f->Text3, QStringLiteral("X"));
+    EXPECT_EQ(f->Text3->text(), QStringLiteral("von Hohenzollern-Sig"));
+}
+
+// A file whose path is longer than the entry keeps cannot be attached: the user is
+// told and the box keeps what it held, rather than a cut path naming no file.
+TEST_F(AddFormTest, APickedPathLongerThanTheFieldIsRefusedWithAWord) {
+    const QString longPath = QStringLiteral("/home/ann/") + QString(250, QLatin1Char('d')) + QStringLiteral("/cv.txt");
+    SetAttachmentPicker([&](QWidget *, const AttachmentRequest &) { return std::optional<QString>(longPath); });
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    f->Text25->setText(QStringLiteral("/home/ann/old.txt"));
+    boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("255"))) << boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(f->Text25->text(), QStringLiteral("/home/ann/old.txt"));
 }
 
 TEST_F(AddFormTest, KeepChangesWithoutAChangeWritesTheEntryBackByteForByte) {

@@ -2,17 +2,23 @@
 // letter request of a save, and a contact dropped on the trash can.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
 #include "../shell/CalendarHarness.h"
+#include "books/AddForm.h"
 #include "books/rules/EntryDelete.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ListInk.h"
 
 using harness::CalendarHarness;
@@ -122,6 +128,107 @@ TEST(PhonebookWindow, BookLabelsAreReadableAndTheCurrentTabIsMarked) {
     w.requestLetter(2);
     EXPECT_TRUE(w.Command23[2]->isChecked());
     EXPECT_FALSE(w.Command23[12]->isChecked());
+}
+
+// The entry editor opened from the main window, its boxes typed as a person
+// types, saved with its button; the editor is gone afterwards.
+void AddThroughTheEditor(const QString &first, const QString &last, const QString &company = QString()) {
+    books::AddEntry();
+    books::AddForm *f = books::AddForm::Existing();
+    ASSERT_TRUE(f);
+    if (!company.isEmpty()) {
+        QTest::mouseClick(f->Check1, Qt::LeftButton, {}, QPoint(8, f->Check1->height() / 2));
+        testsupport::TypeAsPerson(f->Text5, company);
+    }
+    testsupport::TypeAsPerson(f->Text2, first);
+    testsupport::TypeAsPerson(f->Text3, last);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(books::AddForm::Existing(), nullptr);
+}
+
+// A save shows the letter tab that lists the saved entry, whatever its name
+// starts with: a leading blank is no letter, and the list files such a name
+// under "#".
+TEST(PhonebookWindow, ASaveShowsTheTabWhereTheEntryIsListed) {
+    struct Case {
+        const char *first, *last, *company, *line, *tab;
+    } cases[] = {
+        {"Ann", " Smith", "", "Smith, Ann", "#"},
+        {"Ann", "Smith", "", "Smith, Ann", "SName"},
+        {"", "", " Acme", "Acme", "#"},
+        {"Bo", "9 Lives", "", "9 Lives, Bo", "#"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.last + std::string("|") + c.company);
+        CalendarHarness h;
+        Calendar &w = h.start();
+        QTest::mouseClick(w.Picture1[1], Qt::LeftButton);  // the phonebook pane
+        AddThroughTheEditor(QString::fromLatin1(c.first), QString::fromLatin1(c.last), QString::fromLatin1(c.company));
+        EXPECT_EQ(Vesk::CurrentTab, QString::fromLatin1(c.tab));
+        EXPECT_TRUE(w.List1->lines().contains(QString::fromLatin1(c.line)))
+            << w.List1->lines().join(u'|').toStdString();
+    }
+}
+
+// A tab pasted into a name is a blank in the contact list, not a jump to a column:
+// the line is drawn as the same name with a blank is, and still opens its entry.
+TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
+    testsupport::ClipboardLock clipboardLock;
+    CalendarHarness h;
+    Calendar &w = h.start();
+    QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
+    AddThroughTheEditor(QStringLiteral("Ann Marie"), QStringLiteral("Lee"));
+    books::AddEntry();
+    books::AddForm *f = books::AddForm::Existing();
+    ASSERT_TRUE(f);
+    QApplication::clipboard()->setText(QStringLiteral("Ann\tMarie"));
+    testsupport::CtrlKey(f->Text2, Qt::Key_V);
+    ASSERT_EQ(f->Text2->text(), QStringLiteral("Ann\tMarie"));
+    testsupport::TypeAsPerson(f->Text3, QStringLiteral("Lee"));
+    testsupport::TypeAsPerson(f->Text9, QStringLiteral("555-0199"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w.List1->count(), 2);
+    EXPECT_EQ(w.List1->lines(), QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.List1->clearSelection();
+    w.List1->setCurrentItem(nullptr);
+    const QImage drawn = w.List1->viewport()->grab().toImage();
+    const qreal dpr = drawn.devicePixelRatio();
+    const auto row = [&](int i) {
+        const QRect r = w.List1->visualItemRect(w.List1->item(i));
+        return drawn.copy(QRect(r.topLeft() * dpr, r.size() * dpr));
+    };
+    EXPECT_TRUE(row(0) == row(1)) << "the two lines are drawn differently";
+    // Each line still shows its own entry.
+    int withPhone = 0;
+    for (int i = 0; i < 2; ++i) {
+        QListWidgetItem *item = w.List1->item(i);
+        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.List1->visualItemRect(item).center());
+        EXPECT_TRUE(w.Label17->text().startsWith(QStringLiteral("Ann Marie Lee"))) << w.Label17->text().toStdString();
+        withPhone += w.Label17->text().contains(QStringLiteral("555-0199"));
+    }
+    EXPECT_EQ(withPhone, 1);
+    // The entry opens for editing and keeps its changes like any other: its own
+    // name is no other entry's.
+    for (int i = 0; i < 2; ++i) {
+        QListWidgetItem *item = w.List1->item(i);
+        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.List1->visualItemRect(item).center());
+        if (w.Label17->text().contains(QStringLiteral("555-0199"))) break;
+    }
+    books::EditEntry(w);
+    f = books::AddForm::Existing();
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->Text2->text(), QStringLiteral("Ann\tMarie"));
+    testsupport::TypeAsPerson(f->Text4, QStringLiteral("Buyer"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(books::AddForm::Existing(), nullptr);
+    EXPECT_EQ(h.boxes.shown().size(), 0u);
+    EXPECT_EQ(testsupport::LiveKeys(h.yellowPath()),
+              QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ TEST_F(EntrySaveTest, LetterRequestFollowsTheStoredLastNameOrCompany) {
     const Case cases[] = {
         {"lower-case initial", Person(QStringLiteral("apple"), Ann), 0},
         {"Z", longName, 25},
-        {"leading blank", Person(QStringLiteral(" Baker"), Ann), 1},
+        {"leading blank: listed on the symbols tab", Person(QStringLiteral(" Baker"), Ann), 26},
         {"digit", Person(QStringLiteral("1st"), Ann), 26},
         {"accented", Person(QStringLiteral("\u00c9mile"), Ann), 26},
         {"company listing", Company(QStringLiteral("Ortho Labs")), 14},
