@@ -6,13 +6,16 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -208,6 +211,11 @@ struct PdfFile::Impl {
         int number = 0;  // the resource /F<number>
         QRawFont raw;    // at its design size: advances in font units
         bool embedded = false;
+        // Its file holds outlines of another kind than TrueType's (compact
+        // outlines, whether of an OpenType file or a collection, or Type 1):
+        // the file's glyphs are drawn afresh as TrueType outlines from the
+        // shapes the face gives, so that every reader shows them alike.
+        bool redrawn = false;
         double unitsPerEm = 1000;
         double ascent = 0, descent = 0;   // as the printer measures lines, thousandths of an em
         std::array<double, 256> width{};  // thousandths of an em
@@ -237,7 +245,6 @@ struct PdfFile::Impl {
     std::vector<std::unique_ptr<Face>> faces;
     QHash<QByteArray, Face *> faceByFile;
     std::vector<JobFont> jobFonts;
-    bool needsOpenType = false;
 
     std::string content;
     std::vector<char> quoted;  // a piece of text as a PDF string
@@ -302,10 +309,21 @@ struct PdfFile::Impl {
 
     Face *faceFor(const QFont &font) {
         QRawFont raw = QRawFont::fromFont(font);
-        // The face's file is known by its header, which holds its checksum and dates.
-        const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
-        const QByteArray key =
-            raw.isValid() ? raw.familyName().toUtf8() + '\0' + head : QByteArray("\1") + font.family().toUtf8();
+        const bool valid = raw.isValid() && raw.unitsPerEm() > 0;
+        const QByteArray head = valid ? raw.fontTable("head") : QByteArray();
+        // TrueType outlines, told by the version of the table of the glyphs' limits.
+        const bool trueType = head.size() >= 54 && u32(raw.fontTable("maxp"), 0) == 0x00010000;
+        // A TrueType face's file is known by its header, which holds its checksum
+        // and dates; another face by its name, and whether Qt slants its outlines
+        // for an italic asked of an upright face.
+        QByteArray key;
+        if (!valid)
+            key = QByteArray("\1") + font.family().toUtf8();
+        else if (trueType)
+            key = raw.familyName().toUtf8() + '\0' + head;
+        else
+            key = QByteArray("\2") + raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() +
+                  (font.italic() ? "\0i" : "");
         if (Face *known = faceByFile.value(key)) return known;
         auto face = std::make_unique<Face>();
         face->number = static_cast<int>(faces.size()) + 1;
@@ -313,15 +331,24 @@ struct PdfFile::Impl {
         face->ascent = measured.ascent() * 1000 / font.pixelSize();
         face->descent = measured.descent() * 1000 / font.pixelSize();
         const std::array<char16_t, 256> &chars = codePage();
-        if (raw.isValid() && head.size() >= 54 && raw.unitsPerEm() > 0) {
+        if (valid) {
             face->embedded = true;
+            face->redrawn = !trueType;
             face->unitsPerEm = raw.unitsPerEm();
             raw.setPixelSize(face->unitsPerEm);
             face->raw = raw;
-            const unsigned macStyle = u16(head, 44);
-            const QByteArray os2 = raw.fontTable("OS/2");
-            face->boldFace = (macStyle & 1) || (os2.size() >= 6 && u16(os2, 4) >= 600);
-            face->italicFace = (macStyle & 2) || s16(raw.fontTable("post"), 4) != 0;
+            if (trueType) {
+                const unsigned macStyle = u16(head, 44);
+                const QByteArray os2 = raw.fontTable("OS/2");
+                face->boldFace = (macStyle & 1) || (os2.size() >= 6 && u16(os2, 4) >= 600);
+                face->italicFace = (macStyle & 2) || s16(raw.fontTable("post"), 4) != 0;
+            } else {
+                // The outlines Qt gives of an upright face asked for italic are
+                // already slanted.
+                const QString family = raw.familyName(), style = raw.styleName();
+                face->boldFace = QFontDatabase::weight(family, style) >= QFont::DemiBold;
+                face->italicFace = font.italic() || QFontDatabase::italic(family, style);
+            }
             for (int b = 32; b < 256; ++b) {
                 const QChar c(chars[size_t(b)]);
                 if (c.isNull()) continue;
@@ -620,6 +647,33 @@ struct PdfFile::Impl {
         }
     }
 
+    // Windows' Unicode map of the characters the file shows, each to its glyph.
+    static std::string unicodeMap(const Face &face, const std::array<quint32, 256> &glyphOf) {
+        std::vector<std::pair<unsigned, unsigned>> map;
+        for (int b = 32; b < 256; ++b)
+            if (face.used[size_t(b)]) map.emplace_back(codePage()[size_t(b)], glyphOf[size_t(b)]);
+        std::sort(map.begin(), map.end());
+        map.emplace_back(0xFFFF, 0);
+        const auto segments = static_cast<unsigned>(map.size());
+        std::string cmap;
+        put16(cmap, 0);
+        put16(cmap, 1);
+        put16(cmap, 3);
+        put16(cmap, 1);
+        put32(cmap, 12);
+        put16(cmap, 4);
+        put16(cmap, 16 + 8 * segments);
+        put16(cmap, 0);
+        put16(cmap, segments * 2);
+        putSearchFields(cmap, segments, 2);
+        for (const auto &m : map) put16(cmap, m.first);
+        put16(cmap, 0);
+        for (const auto &m : map) put16(cmap, m.first);
+        for (const auto &m : map) put16(cmap, m.first == 0xFFFF ? 1 : (m.second - m.first) & 0xFFFF);
+        for (size_t i = 0; i < map.size(); ++i) put16(cmap, 0);
+        return cmap;
+    }
+
     // The face's file holding only the glyphs the file shows (the others are
     // left empty, so glyph numbers stay as they are), with a character map of
     // the characters shown. Empty when the face is not a TrueType file.
@@ -654,29 +708,7 @@ struct PdfFile::Impl {
         set16(newHead, 10, 0);
         set16(newHead, 50, 1);  // long glyph offsets
 
-        // The characters shown, each to its glyph, for Windows' Unicode map.
-        std::vector<std::pair<unsigned, unsigned>> map;
-        for (int b = 32; b < 256; ++b)
-            if (face.used[size_t(b)]) map.emplace_back(codePage()[size_t(b)], face.glyph[size_t(b)]);
-        std::sort(map.begin(), map.end());
-        map.emplace_back(0xFFFF, 0);
-        const auto segments = static_cast<unsigned>(map.size());
-        std::string cmap;
-        put16(cmap, 0);
-        put16(cmap, 1);
-        put16(cmap, 3);
-        put16(cmap, 1);
-        put32(cmap, 12);
-        put16(cmap, 4);
-        put16(cmap, 16 + 8 * segments);
-        put16(cmap, 0);
-        put16(cmap, segments * 2);
-        putSearchFields(cmap, segments, 2);
-        for (const auto &m : map) put16(cmap, m.first);
-        put16(cmap, 0);
-        for (const auto &m : map) put16(cmap, m.first);
-        for (const auto &m : map) put16(cmap, m.first == 0xFFFF ? 1 : (m.second - m.first) & 0xFFFF);
-        for (size_t i = 0; i < map.size(); ++i) put16(cmap, 0);
+        const std::string cmap = unicodeMap(face, face.glyph);
 
         // The table of glyph names is not needed: only its header is kept.
         std::string post = bytes(raw.fontTable("post").left(32));
@@ -703,15 +735,213 @@ struct PdfFile::Impl {
         return sfnt(0x00010000, std::move(tables));
     }
 
-    // A face whose outlines are not TrueType: its whole file, as an OpenType font.
-    static std::string openType(const QRawFont &raw) {
-        std::vector<std::pair<std::string, std::string>> tables;
-        for (const char *tag : {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
-            const QByteArray table = raw.fontTable(tag);
-            if (!table.isEmpty()) tables.emplace_back(tag, bytes(table));
+    // A redrawn glyph's outline in whole units of its em, y upwards, as
+    // TrueType draws it: contours of points on the outline and quadratic
+    // control points off it.
+    struct OutlinePoint {
+        int x, y;
+        bool on;
+    };
+    using Contour = std::vector<OutlinePoint>;
+    // Units to the em of a redrawn face: fine enough that rounding to them
+    // moves no point by a visible amount at any size.
+    static constexpr int kRedrawnEm = 2048;
+
+    static OutlinePoint outlinePoint(QPointF p, bool on) {
+        // Qt's y runs down the page, a font's up.
+        return {int(std::lround(p.x())), int(std::lround(-p.y())), on};
+    }
+
+    // The cubic piece from p0 (the contour's last point) as quadratic pieces
+    // that stray from it by at most a unit, halving it until one does.
+    static void appendCubic(Contour &contour, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth) {
+        const QPointF d = p3 - 3 * p2 + 3 * p1 - p0;
+        if (depth < 10 && std::sqrt(3.0) / 36 * std::hypot(d.x(), d.y()) > 1.0) {
+            const QPointF a = (p0 + p1) / 2, b = (p1 + p2) / 2, c = (p2 + p3) / 2;
+            const QPointF ab = (a + b) / 2, bc = (b + c) / 2, middle = (ab + bc) / 2;
+            appendCubic(contour, p0, a, ab, middle, depth + 1);
+            appendCubic(contour, middle, bc, c, p3, depth + 1);
+            return;
         }
-        if (tables.empty() || tables.front().first != "CFF ") return {};
-        return sfnt(0x4F54544F, std::move(tables));  // "OTTO"
+        contour.push_back(outlinePoint((3 * (p1 + p2) - p0 - p3) / 4, false));
+        contour.push_back(outlinePoint(p3, true));
+    }
+
+    static std::vector<Contour> contoursOf(const QPainterPath &path) {
+        std::vector<Contour> contours;
+        QPointF last;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF at(e.x, e.y);
+            if (e.type == QPainterPath::MoveToElement || contours.empty()) {
+                contours.emplace_back();
+                contours.back().push_back(outlinePoint(at, true));
+            } else if (e.type == QPainterPath::LineToElement) {
+                contours.back().push_back(outlinePoint(at, true));
+            } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+                appendCubic(contours.back(), last, at, QPointF(c2.x, c2.y), QPointF(end.x, end.y), 0);
+                i += 2;
+                last = QPointF(end.x, end.y);
+                continue;
+            }
+            last = at;
+        }
+        // A contour closes by itself: a last point on its first is dropped, and
+        // so are contours that enclose nothing.
+        std::vector<Contour> closed;
+        for (Contour &c : contours) {
+            if (c.size() > 1 && c.back().on && c.back().x == c.front().x && c.back().y == c.front().y) c.pop_back();
+            if (c.size() >= 3) closed.push_back(std::move(c));
+        }
+        return closed;
+    }
+
+    // A simple TrueType glyph of the contours; `box` grows to take in its points.
+    static void appendGlyph(std::string &out, const std::vector<Contour> &contours, std::array<int, 4> &box) {
+        if (contours.empty()) return;
+        std::array<int, 4> own = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (const Contour &c : contours)
+            for (const OutlinePoint &p : c) {
+                own[0] = std::min(own[0], p.x);
+                own[1] = std::min(own[1], p.y);
+                own[2] = std::max(own[2], p.x);
+                own[3] = std::max(own[3], p.y);
+            }
+        put16(out, static_cast<unsigned>(contours.size()));
+        for (const int v : own) put16(out, static_cast<unsigned>(v) & 0xFFFF);
+        unsigned points = 0;
+        for (const Contour &c : contours) {
+            points += static_cast<unsigned>(c.size());
+            put16(out, points - 1);
+        }
+        put16(out, 0);  // no instructions
+        // Each point's flags, then its moves along x and along y from the one
+        // before: a byte and a sign in its flags when it fits, none when it is 0.
+        std::string xs, ys;
+        int x = 0, y = 0;
+        for (const Contour &c : contours)
+            for (const OutlinePoint &p : c) {
+                unsigned flags = p.on ? 0x01 : 0x00;
+                auto move = [&flags](std::string &to, int delta, unsigned shortBit, unsigned sameOrPositive) {
+                    if (delta == 0) {
+                        flags |= sameOrPositive;
+                    } else if (delta > -256 && delta < 256) {
+                        flags |= shortBit | (delta > 0 ? sameOrPositive : 0);
+                        to.push_back(static_cast<char>(std::abs(delta)));
+                    } else {
+                        put16(to, static_cast<unsigned>(delta) & 0xFFFF);
+                    }
+                };
+                move(xs, p.x - x, 0x02, 0x10);
+                move(ys, p.y - y, 0x04, 0x20);
+                x = p.x;
+                y = p.y;
+                out.push_back(static_cast<char>(flags));
+            }
+        out.append(xs);
+        out.append(ys);
+        for (int i = 0; i < 2; ++i) box[size_t(i)] = std::min(box[size_t(i)], own[size_t(i)]);
+        for (int i = 2; i < 4; ++i) box[size_t(i)] = std::max(box[size_t(i)], own[size_t(i)]);
+    }
+
+    // A TrueType font of the glyphs the file shows of a face whose file holds
+    // outlines of another kind, drawn from the outlines Qt gives of them.
+    static std::string redrawnFont(const Face &face) {
+        QRawFont raw = face.raw;
+        raw.setPixelSize(kRedrawnEm);
+        std::vector<quint32> drawn{0};  // the face's own mark of a missing glyph comes first
+        std::array<quint32, 256> newGlyph{};
+        QHash<quint32, quint32> numbered;
+        for (size_t b = 32; b < 256; ++b) {
+            const quint32 g = face.glyph[b];
+            if (!face.used[b] || g == 0) continue;
+            auto found = numbered.constFind(g);
+            if (found == numbered.constEnd()) {
+                found = numbered.insert(g, static_cast<quint32>(drawn.size()));
+                drawn.push_back(g);
+            }
+            newGlyph[b] = *found;
+        }
+        std::string glyf, loca, hmtx;
+        std::array<int, 4> box = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        unsigned maxPoints = 0, maxContours = 0, widest = 0;
+        for (const quint32 g : drawn) {
+            put32(loca, static_cast<quint32>(glyf.size()));
+            const std::vector<Contour> contours = contoursOf(raw.pathForGlyph(g));
+            std::array<int, 4> own = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            appendGlyph(glyf, contours, own);
+            glyf.resize((glyf.size() + 3) & ~size_t(3), '\0');
+            unsigned points = 0;
+            for (const Contour &c : contours) points += static_cast<unsigned>(c.size());
+            maxPoints = std::max(maxPoints, points);
+            maxContours = std::max(maxContours, static_cast<unsigned>(contours.size()));
+            QPointF advance;
+            raw.advancesForGlyphIndexes(&g, &advance, 1);
+            const auto width = static_cast<unsigned>(std::max(0L, std::lround(advance.x())));
+            widest = std::max(widest, width);
+            put16(hmtx, width);
+            put16(hmtx, contours.empty() ? 0 : static_cast<unsigned>(own[0]) & 0xFFFF);
+            if (!contours.empty())
+                for (size_t i = 0; i < 4; ++i) box[i] = i < 2 ? std::min(box[i], own[i]) : std::max(box[i], own[i]);
+        }
+        put32(loca, static_cast<quint32>(glyf.size()));
+        if (box[0] > box[2]) box = {0, 0, 0, 0};
+        const auto count = static_cast<unsigned>(drawn.size());
+        const double toEm = double(kRedrawnEm) / 1000;
+
+        std::string head;
+        put32(head, 0x00010000);
+        put32(head, 0x00010000);  // revision
+        put32(head, 0);           // the whole file's checksum: not kept
+        put32(head, 0x5F0F3CF5);
+        put16(head, 0x0003);  // baseline at 0, left side bearings at each glyph's left
+        put16(head, kRedrawnEm);
+        head.append(16, '\0');  // created and modified: unknown
+        for (const int v : box) put16(head, static_cast<unsigned>(v) & 0xFFFF);
+        put16(head, (face.boldFace ? 1 : 0) | (face.italicFace ? 2 : 0));
+        put16(head, 8);  // the smallest readable size in pixels
+        put16(head, 2);
+        put16(head, 1);  // long glyph offsets
+        put16(head, 0);
+
+        std::string hhea;
+        put32(hhea, 0x00010000);
+        put16(hhea, static_cast<unsigned>(std::lround(face.ascent * toEm)) & 0xFFFF);
+        put16(hhea, static_cast<unsigned>(-std::lround(face.descent * toEm)) & 0xFFFF);
+        put16(hhea, 0);
+        put16(hhea, widest);
+        put16(hhea, static_cast<unsigned>(box[0]) & 0xFFFF);
+        put16(hhea, 0);
+        put16(hhea, static_cast<unsigned>(box[2]) & 0xFFFF);
+        put16(hhea, 1);  // upright caret
+        hhea.append(14, '\0');
+        put16(hhea, count);
+
+        std::string maxp;
+        put32(maxp, 0x00010000);
+        put16(maxp, count);
+        put16(maxp, maxPoints);
+        put16(maxp, maxContours);
+        put32(maxp, 0);
+        put16(maxp, 2);  // zones
+        maxp.append(16, '\0');
+
+        // The header of the face's own table of glyph names, where it has one.
+        std::string post = bytes(raw.fontTable("post").left(32));
+        post.resize(32, '\0');
+        set16(post, 0, 3);
+        set16(post, 2, 0);
+        if (QFontDatabase::isFixedPitch(raw.familyName(), raw.styleName())) set16(post, 14, 1);
+
+        return sfnt(0x00010000, {{"glyf", glyf},
+                                 {"loca", loca},
+                                 {"head", head},
+                                 {"hhea", hhea},
+                                 {"hmtx", hmtx},
+                                 {"maxp", maxp},
+                                 {"cmap", unicodeMap(face, newGlyph)},
+                                 {"post", post}});
     }
 
     // The PostScript name the face's file gives itself.
@@ -736,28 +966,35 @@ struct PdfFile::Impl {
         return raw.familyName() + QLatin1Char('-') + raw.styleName();
     }
 
+    // A table of a font file put together here; empty when it has none.
+    static QByteArray tableOf(const std::string &file, std::string_view tag) {
+        const QByteArray data = QByteArray::fromRawData(file.data(), qsizetype(file.size()));
+        for (unsigned i = 0, count = u16(data, 4); i < count; ++i) {
+            const qsizetype entry = 12 + qsizetype(i) * 16;
+            if (std::string_view(file).substr(size_t(entry), 4) != tag) continue;
+            const quint32 at = u32(data, entry + 8), length = u32(data, entry + 12);
+            if (quint64(at) + length > quint64(file.size())) return {};
+            return QByteArray(file.data() + at, qsizetype(length));
+        }
+        return {};
+    }
+
     bool putFace(const Face &face, int fontObject) {
         std::string baseName = "Helvetica";
+        std::string file;
         if (face.embedded) {
             // A subset is named for the file it stands in: a tag of six capitals.
             const int n = face.number - 1;
             baseName = std::string("DORV") + char('A' + n / 26 % 26) + char('A' + n % 26) + '+' +
                        pdfName(postScriptName(face.raw));
-        }
-        std::string file;
-        bool trueType = false;
-        if (face.embedded) {
-            file = trueTypeSubset(face);
-            trueType = !file.empty();
-            if (!trueType) file = openType(face.raw);
+            if (!face.redrawn) file = trueTypeSubset(face);
+            if (file.empty()) file = redrawnFont(face);
         }
         const int descriptor = file.empty() ? 0 : newObject();
         const int fileObject = file.empty() ? 0 : newObject();
 
         beginObject(fontObject);
-        // Outlines in the compact format make a Type 1 font of an OpenType file.
-        out.append(file.empty() || trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
-                                            : "<< /Type /Font /Subtype /Type1 /BaseFont /");
+        out.append("<< /Type /Font /Subtype /TrueType /BaseFont /");
         out.append(baseName);
         out.append(" /FirstChar 32 /LastChar 255 /Widths [");
         for (int b = 32; b < 256; ++b) {
@@ -773,9 +1010,8 @@ struct PdfFile::Impl {
         endObject();
         if (!descriptor) return true;
 
-        const QRawFont &raw = face.raw;
-        const QByteArray head = raw.fontTable("head"), post = raw.fontTable("post");
-        const double unit = 1000.0 / face.unitsPerEm;
+        const QByteArray head = tableOf(file, "head"), post = tableOf(file, "post");
+        const double fileUnit = u16(head, 18) > 0 ? 1000.0 / u16(head, 18) : 1;
         int flags = 32;  // not symbolic: the code page's characters
         if (u32(post, 12) != 0) flags |= 1;
         if (face.italicFace) flags |= 64;
@@ -787,7 +1023,7 @@ struct PdfFile::Impl {
         out.append(" /FontBBox [");
         for (int i = 0; i < 4; ++i) {
             if (i) out.push_back(' ');
-            putNum(out, std::round(s16(head, 36 + 2 * i) * unit));
+            putNum(out, std::round(s16(head, 36 + 2 * i) * fileUnit));
         }
         out.append("] /ItalicAngle ");
         putNum(out, static_cast<qint32>(u32(post, 4)) / 65536.0);
@@ -796,22 +1032,16 @@ struct PdfFile::Impl {
         out.append(" /Descent ");
         putNum(out, -std::round(face.descent));
         out.append(" /CapHeight ");
-        putNum(out, std::round(raw.capHeight() * unit));
+        putNum(out, std::round(face.raw.capHeight() * 1000.0 / face.unitsPerEm));
         out.append(" /StemV ");
         putInt(out, face.boldFace ? 120 : 80);
-        out.append(trueType ? " /FontFile2 " : " /FontFile3 ");
+        out.append(" /FontFile2 ");
         putRef(out, fileObject);
         out.append(" >>\n");
         endObject();
 
-        std::string extra;
-        if (trueType) {
-            extra = " /Length1 ";
-            putInt(extra, static_cast<long long>(file.size()));
-        } else {
-            extra = " /Subtype /OpenType";
-            needsOpenType = true;
-        }
+        std::string extra = " /Length1 ";
+        putInt(extra, static_cast<long long>(file.size()));
         return putPackedStream(fileObject, file, extra);
     }
 
@@ -846,8 +1076,6 @@ struct PdfFile::Impl {
         beginObject(kCatalog);
         out.append("<< /Type /Catalog /Pages ");
         putRef(out, kPageTree);
-        // OpenType font files came with version 1.6.
-        if (needsOpenType) out.append(" /Version /1.6");
         out.append(" >>\n");
         endObject();
 

@@ -6,8 +6,10 @@
 // prints as its closest letter, else "?"); each font face used is embedded once,
 // as a TrueType font holding the glyphs the file shows, with the widths the
 // printer measured with, so that every text and tab stop stands where the
-// printer laid it out. Bold or italic asked of a face that has none is drawn
-// outlined or slanted.
+// printer laid it out. A TrueType face gives its own outlines; a face of
+// another kind (compact outlines in an OpenType file or a collection, Type 1)
+// is drawn afresh in TrueType's outlines from the shapes Qt gives of its glyphs.
+// Bold or italic asked of a face that has none is drawn outlined or slanted.
 #include <QPageSize>
 #include <QString>
 #include <memory>
