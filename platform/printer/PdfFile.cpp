@@ -190,11 +190,14 @@ const std::array<char16_t, 256> &codePage() {
     return chars;
 }
 
-// The bytes a glyph stands for.
+// The bytes a glyph stands for. A soft hyphen shows only where a line breaks
+// at it, and the printer breaks no line within a text: it prints nothing and
+// takes no room, as the printer measured it.
 const std::array<bool, 256> &drawable() {
     static const std::array<bool, 256> shown = [] {
         std::array<bool, 256> out{};
         for (size_t b = 0; b < 256; ++b) out[b] = codePage()[b] != 0;
+        out[0xAD] = false;
         return out;
     }();
     return shown;

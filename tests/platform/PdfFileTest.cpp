@@ -286,6 +286,7 @@ TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
         {"a combining accent joins its letter", QStringLiteral("Cafe\u0301"), QStringLiteral("Café")},
         {"a character with no letter near it", QStringLiteral("Ω ok"), QStringLiteral("? ok")},
         {"control characters print nothing", QStringLiteral("a\u0001b\u007Fc"), QStringLiteral("abc")},
+        {"a soft hyphen within a line prints nothing", QStringLiteral("co\u00ADoperate"), QStringLiteral("cooperate")},
         {"the string's own delimiters", QStringLiteral("f(x) = \\y)"), QStringLiteral("f(x) = \\y)")},
     };
     QTemporaryDir dir;
