@@ -249,9 +249,20 @@ struct PdfFile::Impl {
     QHash<QByteArray, Face *> faceByFile;
     std::vector<JobFont> jobFonts;
 
+    z_stream zip{};
+    bool zipOpen = false;
+    std::string packed;  // a stream's bytes deflated
+
     std::string content;
     std::vector<char> quoted;  // a piece of text as a PDF string
     size_t quotedSize = 0;     // 0 when nothing of it prints
+
+    Impl() = default;
+    Impl(const Impl &) = delete;
+    Impl &operator=(const Impl &) = delete;
+    ~Impl() {
+        if (zipOpen) deflateEnd(&zip);
+    }
 
     int newObject() {
         offsets.push_back(0);
@@ -298,15 +309,23 @@ struct PdfFile::Impl {
         endObject();
     }
 
-    // A stream object holding `data` deflated.
-    bool putPackedStream(int object, std::string_view data, std::string extra) {
-        uLongf size = compressBound(static_cast<uLong>(data.size()));
-        std::string packed(size, '\0');
-        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
-                      static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+    // A stream object holding `data` deflated, at zlib's fastest level: a
+    // page's content shrinks to a third as fast as it is written, and the
+    // slower levels win a few per cent more. One stream serves the whole file.
+    bool putPackedStream(int object, std::string_view data, const std::string &extra = {}) {
+        if (!zipOpen) {
+            if (deflateInit(&zip, Z_BEST_SPEED) != Z_OK) return fail(QStringLiteral("Out of memory."));
+            zipOpen = true;
+        } else if (deflateReset(&zip) != Z_OK) {
             return fail(QStringLiteral("Out of memory."));
-        packed.resize(size);
-        putStream(object, packed, " /Filter /FlateDecode" + extra);
+        }
+        packed.resize(deflateBound(&zip, static_cast<uLong>(data.size())));
+        zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+        zip.avail_in = static_cast<uInt>(data.size());
+        zip.next_out = reinterpret_cast<Bytef *>(packed.data());
+        zip.avail_out = static_cast<uInt>(packed.size());
+        if (deflate(&zip, Z_FINISH) != Z_STREAM_END) return fail(QStringLiteral("Out of memory."));
+        putStream(object, std::string_view(packed.data(), zip.total_out), " /Filter /FlateDecode" + extra);
         return true;
     }
 
@@ -551,11 +570,8 @@ struct PdfFile::Impl {
             if (open) c.append("ET\n");
         }
 
-        // The page's content is left as it is: compressing it would cost more
-        // than everything else the page takes, and it is plain text and numbers,
-        // a few kilobytes a page.
         const int stream = newObject(), pageObject = newObject();
-        putStream(stream, c);
+        if (!putPackedStream(stream, c)) return false;
         beginObject(pageObject);
         out.append("<< /Type /Page /Parent ");
         putRef(out, kPageTree);

@@ -429,6 +429,36 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
+// Pages of text are written compressed: the file is far smaller than the same
+// file with its streams written out plain.
+TEST(PdfFile, PagesAreWrittenCompressed) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    constexpr int kPages = 20;
+    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+        for (int page = 0; page < kPages; ++page) {
+            if (page > 0) p.NewPage();
+            for (int line = 0; line < 60; ++line)
+                p.Print(QStringLiteral("Lee, Ann %1\t555-%2\t12 Elm Street\tSpringfield")
+                            .arg(page * 60 + line)
+                            .arg(1000 + line));
+        }
+    });
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), pdf, plain});
+    ASSERT_TRUE(expand.waitForFinished(30000));
+    ASSERT_EQ(expand.exitCode(), 0) << expand.readAllStandardError().toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), QFileInfo(plain).size() / 2)
+        << QFileInfo(pdf).size() << " bytes written, " << QFileInfo(plain).size() << " plain";
+    const PdfText text = testsupport::ReadPdf(pdf);
+    EXPECT_EQ(text.pages.size(), size_t(kPages));
+    EXPECT_NE(text.find(QStringLiteral("1199")), nullptr) << "the last page's last line";
+}
+
 TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
     if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
     QTemporaryDir dir;

@@ -519,7 +519,9 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
         ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(files[0].endsWith(QStringLiteral(".pdf"))) << "not named as a finished PDF while it is written";
         EXPECT_TRUE(files[0].startsWith(QLatin1Char('.'))) << "and hidden";
-        written = QFileInfo(dir.filePath(files[0])).size();
+        const qint64 size = QFileInfo(dir.filePath(files[0])).size();
+        EXPECT_GT(size, written) << "each finished page is in the file before the next is printed";
+        written = size;
     }
     const printer::JobResult result = p.EndDoc();
     p.resetToDefaults();
@@ -527,8 +529,6 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("job.pdf")}) << "the finished file takes its name";
-    const qint64 total = QFileInfo(pdf).size();
-    EXPECT_GT(written, total / 2) << "the finished pages were in the file before the job ended";
     QFile plain(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
