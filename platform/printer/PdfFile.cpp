@@ -17,10 +17,14 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/text/Windows1252.h"
 
@@ -249,20 +253,145 @@ struct PdfFile::Impl {
     QHash<QByteArray, Face *> faceByFile;
     std::vector<JobFont> jobFonts;
 
-    z_stream zip{};
-    bool zipOpen = false;
-    std::string packed;  // a stream's bytes deflated
+    // A zlib stream deflating bytes at its fastest level: a page's content
+    // shrinks to a fifth, and the slower levels win a few per cent more.
+    struct Zip {
+        z_stream zip{};
+        bool ready = false;
+        Zip() = default;
+        Zip(const Zip &) = delete;
+        Zip &operator=(const Zip &) = delete;
+        ~Zip() {
+            if (ready) deflateEnd(&zip);
+        }
+        // `data` deflated into `packed`; false when zlib has no memory for it.
+        bool deflateInto(std::string_view data, std::string &packed) {
+            if (!ready) {
+                if (deflateInit(&zip, Z_BEST_SPEED) != Z_OK) return false;
+                ready = true;
+            } else if (deflateReset(&zip) != Z_OK) {
+                return false;
+            }
+            packed.resize(deflateBound(&zip, static_cast<uLong>(data.size())));
+            zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+            zip.avail_in = static_cast<uInt>(data.size());
+            zip.next_out = reinterpret_cast<Bytef *>(packed.data());
+            zip.avail_out = static_cast<uInt>(packed.size());
+            if (deflate(&zip, Z_FINISH) != Z_STREAM_END) return false;
+            packed.resize(zip.total_out);
+            return true;
+        }
+    };
+
+    // Deflating the pages' contents costs as much as laying them out: it goes
+    // on beside the layout, on threads of their own. The contents are handed
+    // over a batch of pages at a time, so that a thread wakes once for many
+    // pages, and the pages are written in their order as their batches are
+    // deflated, at most kPagesInFlight behind the printer.
+    static constexpr size_t kBatch = 16;
+    struct PageDeflater {
+        struct Batch {
+            std::vector<std::string> contents;  // deflated in place
+            bool done = false;
+        };
+        std::vector<std::thread> threads;
+        std::mutex mutex;
+        std::condition_variable work, done;
+        std::deque<Batch> batches;  // handed over and not yet taken, oldest first
+        size_t started = 0;         // batches a thread has begun, counted from the first of `batches`
+        size_t unwritten = 0;       // pages in `batches`
+        int idle = 0;               // threads waiting for a batch
+        bool stopping = false, failed = false;
+        std::vector<std::string> filling;  // the batch being filled
+
+        PageDeflater() = default;
+        PageDeflater(const PageDeflater &) = delete;
+        PageDeflater &operator=(const PageDeflater &) = delete;
+        ~PageDeflater() {
+            {
+                const std::lock_guard<std::mutex> hold(mutex);
+                stopping = true;
+            }
+            work.notify_all();
+            for (std::thread &t : threads) t.join();
+        }
+
+        void add(std::string &&content) {
+            filling.push_back(std::move(content));
+            if (filling.size() >= kBatch) hand();
+        }
+
+        void hand() {
+            if (filling.empty()) return;
+            // Two threads keep up with the layout even on a busy machine.
+            if (threads.empty())
+                for (int i = 0; i < 2; ++i) threads.emplace_back([this] { serve(); });
+            bool wake = false;
+            {
+                const std::lock_guard<std::mutex> hold(mutex);
+                unwritten += filling.size();
+                batches.push_back({std::move(filling), false});
+                wake = idle > 0;
+            }
+            filling.clear();
+            if (wake) work.notify_one();
+        }
+
+        // Moves the deflated contents into `into`, oldest first, once no more
+        // than `behind` pages are left to deflate; false when one could not be.
+        bool take(size_t behind, std::vector<std::string> &into) {
+            if (filling.size() > behind) hand();
+            std::unique_lock<std::mutex> hold(mutex);
+            for (;;) {
+                while (!batches.empty() && batches.front().done) {
+                    for (std::string &c : batches.front().contents) into.push_back(std::move(c));
+                    unwritten -= batches.front().contents.size();
+                    batches.pop_front();
+                    --started;
+                }
+                if (failed || unwritten + filling.size() <= behind) return !failed;
+                done.wait(hold);
+            }
+        }
+
+        void serve() {
+            Zip zip;
+            std::string packed;
+            std::unique_lock<std::mutex> hold(mutex);
+            for (;;) {
+                ++idle;
+                work.wait(hold, [this] { return stopping || started < batches.size(); });
+                --idle;
+                if (stopping) return;
+                // A batch stays where it is until it is done and taken.
+                Batch &batch = batches[started++];
+                hold.unlock();
+                bool ok = true;
+                for (std::string &content : batch.contents) {
+                    ok = ok && zip.deflateInto(content, packed);
+                    content.swap(packed);
+                }
+                hold.lock();
+                batch.done = true;
+                failed = failed || !ok;
+                done.notify_all();
+            }
+        }
+    };
+    PageDeflater deflater;
+    // The pages handed to it and not yet written: their objects and sheets.
+    struct Pending {
+        int stream = 0, page = 0;
+        double width = 0, height = 0;
+    };
+    std::deque<Pending> pending;
+    std::vector<std::string> ready;  // deflated contents of the first pending pages
+    Zip fontZip;
+    std::string packed;  // a font's file deflated
 
     std::string content;
     std::vector<char> quoted;  // a piece of text as a PDF string
     size_t quotedSize = 0;     // 0 when nothing of it prints
-
-    Impl() = default;
-    Impl(const Impl &) = delete;
-    Impl &operator=(const Impl &) = delete;
-    ~Impl() {
-        if (zipOpen) deflateEnd(&zip);
-    }
 
     int newObject() {
         offsets.push_back(0);
@@ -309,24 +438,38 @@ struct PdfFile::Impl {
         endObject();
     }
 
-    // A stream object holding `data` deflated, at zlib's fastest level: a
-    // page's content shrinks to a third as fast as it is written, and the
-    // slower levels win a few per cent more. One stream serves the whole file.
-    bool putPackedStream(int object, std::string_view data, const std::string &extra = {}) {
-        if (!zipOpen) {
-            if (deflateInit(&zip, Z_BEST_SPEED) != Z_OK) return fail(QStringLiteral("Out of memory."));
-            zipOpen = true;
-        } else if (deflateReset(&zip) != Z_OK) {
-            return fail(QStringLiteral("Out of memory."));
-        }
-        packed.resize(deflateBound(&zip, static_cast<uLong>(data.size())));
-        zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
-        zip.avail_in = static_cast<uInt>(data.size());
-        zip.next_out = reinterpret_cast<Bytef *>(packed.data());
-        zip.avail_out = static_cast<uInt>(packed.size());
-        if (deflate(&zip, Z_FINISH) != Z_STREAM_END) return fail(QStringLiteral("Out of memory."));
-        putStream(object, std::string_view(packed.data(), zip.total_out), " /Filter /FlateDecode" + extra);
+    // A stream object holding `data` deflated.
+    bool putPackedStream(int object, std::string_view data, const std::string &extra) {
+        if (!fontZip.deflateInto(data, packed)) return fail(QStringLiteral("Out of memory."));
+        putStream(object, packed, " /Filter /FlateDecode" + extra);
         return true;
+    }
+
+    // Writes the pages whose contents are deflated, once no more than
+    // `behind` are left to deflate.
+    bool writePages(size_t behind) {
+        ready.clear();
+        if (!deflater.take(behind, ready)) return fail(QStringLiteral("Out of memory."));
+        for (const std::string &content : ready) {
+            const Pending page = pending.front();
+            pending.pop_front();
+            putStream(page.stream, content, " /Filter /FlateDecode");
+            beginObject(page.page);
+            out.append("<< /Type /Page /Parent ");
+            putRef(out, kPageTree);
+            out.append(" /MediaBox [0 0 ");
+            putNum(out, page.width);
+            out.push_back(' ');
+            putNum(out, page.height);
+            out.append("] /Resources ");
+            putRef(out, kResources);
+            out.append(" /Contents ");
+            putRef(out, page.stream);
+            out.append(" >>\n");
+            endObject();
+        }
+        // The pages go on to the disk, not into a buffer.
+        return ready.empty() || flush();
     }
 
     Face *faceFor(const QFont &font) {
@@ -570,24 +713,15 @@ struct PdfFile::Impl {
             if (open) c.append("ET\n");
         }
 
-        const int stream = newObject(), pageObject = newObject();
-        if (!putPackedStream(stream, c)) return false;
-        beginObject(pageObject);
-        out.append("<< /Type /Page /Parent ");
-        putRef(out, kPageTree);
-        out.append(" /MediaBox [0 0 ");
-        putNum(out, width);
-        out.push_back(' ');
-        putNum(out, height);
-        out.append("] /Resources ");
-        putRef(out, kResources);
-        out.append(" /Contents ");
-        putRef(out, stream);
-        out.append(" >>\n");
-        endObject();
-        pages.push_back(pageObject);
-        // The page goes on to the disk, not into a buffer.
-        return flush();
+        const Pending page{newObject(), newObject(), width, height};
+        pending.push_back(page);
+        pages.push_back(page.page);
+        // The next page's content most likely takes as much room.
+        const size_t room = content.size() + content.size() / 4;
+        deflater.add(std::move(content));
+        content = std::string();
+        content.reserve(room);
+        return writePages(kPagesInFlight);
     }
 
     // The glyphs the file shows, and the glyphs they are made of.
@@ -1065,6 +1199,7 @@ struct PdfFile::Impl {
     }
 
     bool finish() {
+        if (!writePages(0)) return false;
         std::vector<int> fontObjects;
         for (const auto &face : faces) {
             fontObjects.push_back(newObject());
