@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -234,11 +235,16 @@ struct PdfFile::Impl {
     // A font of the job's table as it is drawn.
     struct JobFont {
         Face *face = nullptr;
-        int pixels = 1000;        // its size in the printer's dots, as the layout measured it
-        double ascent = 0;        // dots from the top of a line to its baseline
-        double tabStop = 0;       // dots between tab stops
-        bool emboldened = false;  // bold asked of a face that has no bold of its own
-        bool slanted = false;     // italic asked of a face that has no slant of its own
+        int pixels = 1000;                  // its size in the printer's dots, as the layout measured it
+        double ascent = 0;                  // dots from the top of a line to its baseline
+        double tabStop = 0;                 // dots between tab stops
+        bool bold = false, italic = false;  // as asked
+        bool emboldened = false;            // bold asked of a face that has no bold of its own
+        bool slanted = false;               // italic asked of a face that has no slant of its own
+        // The face each byte is drawn in: the font's, or for a character it
+        // lacks the face Qt lays that character out in, as the printer measured it.
+        std::array<Face *, 256> drawnBy{};
+        bool mixed = false;  // some byte is drawn in another face
     };
 
     int fd = -1;
@@ -390,7 +396,9 @@ struct PdfFile::Impl {
     std::string packed;  // a font's file deflated
 
     std::string content;
-    std::vector<char> quoted;  // a piece of text as a PDF string
+    std::vector<char> quoted;  // a piece of text as the operators that show it
+    std::string faceOps;       // the operators setting a face in a piece of text
+    bool penTouched = false;   // they set the colour and width of outlines
     size_t quotedSize = 0;     // 0 when nothing of it prints
 
     int newObject() {
@@ -473,7 +481,44 @@ struct PdfFile::Impl {
     }
 
     Face *faceFor(const QFont &font) {
-        QRawFont raw = QRawFont::fromFont(font);
+        const QFontMetricsF measured(font);
+        return faceOf(QRawFont::fromFont(font), font, measured.ascent() / font.pixelSize(),
+                      measured.descent() / font.pixelSize());
+    }
+
+    // The faces the characters `made`'s face lacks are drawn in.
+    void findFallbacks(JobFont &made, const QFont &font) {
+        Face *face = made.face;
+        made.drawnBy.fill(face);
+        if (!face->embedded) return;
+        // Found once for a face and style, whatever its sizes.
+        for (const JobFont &known : jobFonts)
+            if (known.face == face && known.bold == made.bold && known.italic == made.italic) {
+                made.drawnBy = known.drawnBy;
+                made.mixed = known.mixed;
+                return;
+            }
+        const std::array<char16_t, 256> &chars = codePage();
+        for (size_t b = 32; b < 256; ++b) {
+            if (face->glyph[b] != 0 || !chars[b] || !drawable()[b]) continue;
+            QTextLayout layout(QString(QChar(chars[b])), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (runs.isEmpty() || !runs.front().rawFont().isValid()) continue;
+            const QRawFont other = runs.front().rawFont();
+            Face *fallback =
+                faceOf(other, font, other.ascent() / other.pixelSize(), other.descent() / other.pixelSize());
+            if (fallback == face || fallback->glyph[b] == 0) continue;
+            made.drawnBy[b] = fallback;
+            made.mixed = true;
+        }
+    }
+
+    // The face of `raw`, a face of `font`, whose lines stand `ascent` and
+    // `descent` ems above and below their baselines.
+    Face *faceOf(QRawFont raw, const QFont &font, double ascent, double descent) {
         const bool valid = raw.isValid() && raw.unitsPerEm() > 0;
         const QByteArray head = valid ? raw.fontTable("head") : QByteArray();
         // TrueType outlines, told by the version of the table of the glyphs' limits.
@@ -492,9 +537,8 @@ struct PdfFile::Impl {
         if (Face *known = faceByFile.value(key)) return known;
         auto face = std::make_unique<Face>();
         face->number = static_cast<int>(faces.size()) + 1;
-        const QFontMetricsF measured(font);
-        face->ascent = measured.ascent() * 1000 / font.pixelSize();
-        face->descent = measured.descent() * 1000 / font.pixelSize();
+        face->ascent = ascent * 1000;
+        face->descent = descent * 1000;
         const std::array<char16_t, 256> &chars = codePage();
         if (valid) {
             face->embedded = true;
@@ -553,30 +597,79 @@ struct PdfFile::Impl {
             made.pixels = font.pixelSize();
             made.ascent = metrics.ascent();
             made.tabStop = TabStopDistance(metrics);
+            made.bold = f.bold;
+            made.italic = f.italic;
             made.emboldened = f.bold && !made.face->boldFace;
             made.slanted = f.italic && !made.face->italicFace;
+            findFallbacks(made, font);
             jobFonts.push_back(made);
         }
         return jobFonts[index];
     }
 
-    // The bytes of a text without tabs, as a PDF string's characters, into
-    // `quoted` (the face's bytes marked used); its width in thousandths of an em.
-    double encode(QStringView piece, Face &face) {
+    // Appends to `at` the operators that set `face` at `size` points, drawn
+    // bold and slanted as `font` asks of it, where the bytes before it in a
+    // face of `from`'s kind ended: `x`, `baseline` in points.
+    void appendFace(char *&at, const JobFont &font, const Face &from, const Face &face, double size, int color,
+                    double x, double baseline) {
+        std::string &op = faceOps;
+        op.assign("/F");
+        putInt(op, face.number);
+        op.push_back(' ');
+        putNum(op, size);
+        op.append(" Tf\n");
+        const bool bold = font.bold && !face.boldFace, wasBold = font.bold && !from.boldFace;
+        if (bold != wasBold) {
+            if (bold) {
+                putColor(op, color, "RG");
+                putNum(op, size / 30);
+                op.append(" w\n");
+                penTouched = true;
+            }
+            op.append(bold ? "2 Tr\n" : "0 Tr\n");
+        }
+        const bool slant = font.italic && !face.italicFace, wasSlanted = font.italic && !from.italicFace;
+        if (slant != wasSlanted) {
+            op.append(slant ? "1 0 0.21 1 " : "1 0 0 1 ");
+            putNum(op, x);
+            op.push_back(' ');
+            putNum(op, baseline);
+            op.append(" Tm\n");
+        }
+        at = std::copy(op.begin(), op.end(), at);
+    }
+
+    // The bytes of a text without tabs shown in `font` at `size` points from
+    // `x`, `baseline` (points), as operators into `quoted` (the faces' bytes
+    // marked used); its width in thousandths of an em. A character the face
+    // lacks is shown in the face Qt lays it out in, and the font's own face is
+    // set back after it, as at the text's start.
+    double encode(QStringView piece, const JobFont &font, double size, int color, double x, double baseline) {
         const std::array<bool, 256> &shown = drawable();
-        // Each byte escaped at most once, and the string's parentheses.
-        const size_t room = 2 * static_cast<size_t>(piece.size()) + 2;
+        // Each byte escaped at most once, the string's parentheses and its
+        // operator; where the faces change, theirs.
+        const size_t room = (font.mixed ? 160 : 2) * static_cast<size_t>(piece.size()) + 160;
         if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
         char *at = quoted.data();
+        Face *current = font.face;
+        bool open = false;  // a string is being written
         double width = 0;
         auto take = [&](unsigned b) {
             if (!shown[b]) return;
+            Face *drawer = font.drawnBy[b];
+            if (drawer != current) {
+                if (open) at = std::copy_n(")Tj ", 4, at);
+                open = false;
+                appendFace(at, font, *current, *drawer, size, color, x + width * size / 1000, baseline);
+                current = drawer;
+            }
+            if (!open) *at++ = '(';
+            open = true;
             if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
             *at++ = static_cast<char>(b);
-            face.used[b] = true;
-            width += face.width[b];
+            drawer->used[b] = true;
+            width += drawer->width[b];
         };
-        *at++ = '(';
         bool plain = true;
         for (const QChar c : piece) {
             const char16_t u = c.unicode();
@@ -592,8 +685,10 @@ struct PdfFile::Impl {
             const QByteArray encoded = cp1252::encodeClosest(piece);
             for (const char b : encoded) take(uchar(b));
         }
-        quotedSize = at == quoted.data() + 1 ? 0 : static_cast<size_t>(at - quoted.data()) + 1;
-        *at = ')';
+        if (open) at = std::copy_n(")Tj ", 4, at);
+        // Back at the piece's start: the text after it moves on from there.
+        if (current != font.face) appendFace(at, font, *current, *font.face, size, color, x, baseline);
+        quotedSize = static_cast<size_t>(at - quoted.data());
         return width;
     }
 
@@ -647,7 +742,10 @@ struct PdfFile::Impl {
                 const qsizetype tab = text.indexOf(u'\t', from);
                 const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
                 quotedSize = 0;
-                const double advance = piece.isEmpty() ? 0 : encode(piece, *font.face) * perThousandth;
+                const double advance =
+                    piece.isEmpty() ? 0
+                                    : encode(piece, font, size, mark.line.color, margin + x / kDotsPerPoint, baseline) *
+                                          perThousandth;
                 if (quotedSize > 0) {
                     if (!open) {
                         if (mark.line.color != fill) {
@@ -703,7 +801,11 @@ struct PdfFile::Impl {
                         lineStart = x;
                     }
                     c.append(quoted.data(), quotedSize);
-                    c.append("Tj ");
+                    if (penTouched) {
+                        stroke = INT_MIN;
+                        penWidth = -1;
+                        penTouched = false;
+                    }
                 }
                 x += advance;
                 if (tab < 0) break;

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -150,9 +151,8 @@ double Likeness(const Ink &a, const Ink &b) {
     return either == 0 ? 0 : double(both) / either;
 }
 
-// A glyph of `family` filled black on white, `pixels` to the em.
-Ink GlyphInk(const QString &family, quint32 glyph, int pixels) {
-    QRawFont raw = QRawFont::fromFont(printer::MakePrintFont(family, 10, false, false));
+// A glyph of `raw` filled black on white, `pixels` to the em.
+Ink GlyphInk(QRawFont raw, quint32 glyph, int pixels) {
     raw.setPixelSize(pixels);
     const QPainterPath path = raw.pathForGlyph(glyph);
     QImage picture(2 * pixels, 2 * pixels, QImage::Format_RGB32);
@@ -171,6 +171,10 @@ std::string KindOf(const QString &family) {
     const QByteArray maxp = raw.fontTable("maxp");
     if (maxp.isEmpty()) return "Type 1";
     return maxp.startsWith(QByteArray("\x00\x01\x00\x00", 4)) ? "TrueType" : "compact outlines";
+}
+
+Ink GlyphInk(const QString &family, quint32 glyph, int pixels) {
+    return GlyphInk(QRawFont::fromFont(printer::MakePrintFont(family, 10, false, false)), glyph, pixels);
 }
 
 quint32 GlyphOf(const QString &family, QChar c) {
@@ -431,6 +435,82 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
 
 // Pages of text are written compressed: the file is far smaller than the same
 // file with its streams written out plain.
+// A character the chosen face lacks prints in the face Qt lays it out in, as
+// the printer measured it, and not as the face's box for a missing glyph.
+TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    struct Case {
+        QString family;
+        QString text;  // the last word is placed
+        QChar big;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Droid Sans Fallback"), QStringLiteral("Straße Hamburg client."), u'ß'},  // no Latin letters
+        {QStringLiteral("D050000L"), QStringLiteral("a€b €€ client."), u'€'},                     // dingbats
+    };
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const Case &c : cases) {
+        if (!QFontDatabase::hasFamily(c.family)) continue;
+        SCOPED_TRACE(c.family.toStdString());
+        ++printed;
+        const QString pdf = dir.filePath(QStringLiteral("lacks.pdf"));
+        std::vector<double> clientX;  // in each style
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(c.family));
+            p.setFontSize(12);
+            for (int style = 0; style < 4; ++style) {
+                p.setFontBold(style & 1);
+                p.setFontItalic(style & 2);
+                clientX.push_back(p.TextWidth(c.text.left(c.text.indexOf(u"client"))));
+                p.Print(c.text);
+            }
+            p.setFontBold(false);
+            p.setFontItalic(false);
+            p.setFontSize(72);
+            p.setCurrentX(1);
+            p.setCurrentY(3);
+            p.Print(QString(c.big));
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+        const PdfText text = testsupport::ReadPdf(pdf);
+        // The faces' lines stand differently high: each word is looked for alone.
+        for (const QString &word : (c.text + QLatin1Char(' ') + c.big).split(QLatin1Char(' ')))
+            EXPECT_NE(text.find(word), nullptr) << word.toStdString();
+        std::vector<double> clients;
+        for (const PdfWord &w : text.words)
+            if (w.text == QStringLiteral("client.")) clients.push_back(w.xMin);
+        ASSERT_EQ(clients.size(), clientX.size());
+        for (size_t i = 0; i < clients.size(); ++i)
+            EXPECT_NEAR(clients[i], kSheetMargin + clientX[i] * 72, 1.0) << "style " << i;
+        const std::vector<FontRow> fonts = FontsOf(pdf);
+        EXPECT_GE(fonts.size(), 2u) << "the face and those its missing characters are drawn in";
+        for (const FontRow &f : fonts) EXPECT_TRUE(f.embedded) << f.name.toStdString();
+
+        // The big character as a reader draws it, beside Qt's own drawing of it.
+        const QString png = dir.filePath(QStringLiteral("big"));
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
+                 QStringLiteral("-x"), QStringLiteral("75"), QStringLiteral("-y"), QStringLiteral("315"),
+                 QStringLiteral("-W"), QStringLiteral("300"), QStringLiteral("-H"), QStringLiteral("250"), pdf, png});
+        const QImage drawn(png + QStringLiteral(".png"));
+        ASSERT_FALSE(drawn.isNull());
+        QTextLayout layout(QString(c.big), printer::MakePrintFont(c.family, 72, false, false));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_EQ(runs.size(), 1);
+        ASSERT_EQ(runs.front().glyphIndexes().size(), 1);
+        const QRawFont drawer = runs.front().rawFont();
+        EXPECT_NE(drawer.familyName(), c.family) << "the face lacks the character";
+        const Ink shown = InkOf(drawn);
+        EXPECT_GT(Likeness(shown, GlyphInk(drawer, runs.front().glyphIndexes().front(), 100)), 0.9);
+        EXPECT_LT(Likeness(shown, GlyphInk(c.family, 0, 100)), 0.5) << "not the face's box";
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
+}
+
 TEST(PdfFile, PagesAreWrittenCompressed) {
     if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
     if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
