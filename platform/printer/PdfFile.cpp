@@ -685,7 +685,7 @@ struct PdfFile::Impl {
             const QByteArray encoded = cp1252::encodeClosest(piece);
             for (const char b : encoded) take(uchar(b));
         }
-        if (open) at = std::copy_n(")Tj ", 4, at);
+        if (open) at = std::copy_n(")Tj", 3, at);
         // Back at the piece's start: the text after it moves on from there.
         if (current != font.face) appendFace(at, font, *current, *font.face, size, color, x, baseline);
         quotedSize = static_cast<size_t>(at - quoted.data());
@@ -703,8 +703,42 @@ struct PdfFile::Impl {
         c.append("2 J\n");
         int face = -1, pixels = -1, fill = 0, stroke = 0, mode = 0;
         double penWidth = -1;  // of lines, and of the outlines of texts drawn bold
+        // The texts between two lines are one text object, each placed from
+        // the start of the one before: the page's content is most of the file
+        // and of the time it takes to deflate. The start of the text line, in
+        // hundredths of a point: each move is rounded from where the last one
+        // was rounded to, so that moves add up to no error.
+        bool inText = false, lineSlanted = false;
+        long long lineX = 0, lineY = 0;
+        const auto moveTo = [&](double x, double y, bool slanted) {
+            const long long toX = std::llround(x * 100), toY = std::llround(y * 100);
+            if (!inText) {
+                c.append("BT\n");
+                inText = true;
+                lineX = lineY = 0;
+                lineSlanted = false;
+            }
+            if (slanted == lineSlanted && (!slanted || toY == lineY)) {
+                // Along the baseline a slant moves nothing up or down.
+                putNum(c, double(toX - lineX) / 100);
+                c.push_back(' ');
+                putNum(c, double(toY - lineY) / 100);
+                c.append(" Td");
+            } else {
+                c.append(slanted ? "1 0 0.21 1 " : "1 0 0 1 ");
+                putNum(c, double(toX) / 100);
+                c.push_back(' ');
+                putNum(c, double(toY) / 100);
+                c.append(" Tm");
+            }
+            lineX = toX;
+            lineY = toY;
+            lineSlanted = slanted;
+        };
         for (const Mark &mark : printed.marks) {
             if (mark.kind == Mark::Line) {
+                if (inText) c.append("ET\n");
+                inText = false;
                 const LineItem &line = mark.line;
                 if (line.color != stroke) {
                     putColor(c, line.color, "RG");
@@ -735,8 +769,8 @@ struct PdfFile::Impl {
             // on to the printer's next tab stop, as the layout measured it.
             const double left = mark.x * kFontDotsPerInch;
             const double baseline = top - (mark.y * kFontDotsPerInch + font.ascent) / kDotsPerPoint;
-            double x = left, lineStart = 0;
-            bool open = false;
+            double x = left;
+            bool started = false;  // the text's colour and face are set
             qsizetype from = 0;
             for (;;) {
                 const qsizetype tab = text.indexOf(u'\t', from);
@@ -747,7 +781,7 @@ struct PdfFile::Impl {
                                     : encode(piece, font, size, mark.line.color, margin + x / kDotsPerPoint, baseline) *
                                           perThousandth;
                 if (quotedSize > 0) {
-                    if (!open) {
+                    if (!started) {
                         if (mark.line.color != fill) {
                             putColor(c, mark.line.color, "rg");
                             fill = mark.line.color;
@@ -780,27 +814,11 @@ struct PdfFile::Impl {
                             c.append(" Tr\n");
                             mode = wanted;
                         }
-                        c.append("BT ");
-                        if (font.slanted) {
-                            c.append("1 0 0.21 1 ");
-                            putNum(c, margin + x / kDotsPerPoint);
-                            c.push_back(' ');
-                            putNum(c, baseline);
-                            c.append(" Tm ");
-                        } else {
-                            putNum(c, margin + x / kDotsPerPoint);
-                            c.push_back(' ');
-                            putNum(c, baseline);
-                            c.append(" Td ");
-                        }
-                        lineStart = x;
-                        open = true;
-                    } else {
-                        putNum(c, (x - lineStart) / kDotsPerPoint);
-                        c.append(" 0 Td ");
-                        lineStart = x;
+                        started = true;
                     }
+                    moveTo(margin + x / kDotsPerPoint, baseline, font.slanted);
                     c.append(quoted.data(), quotedSize);
+                    c.push_back('\n');
                     if (penTouched) {
                         stroke = INT_MIN;
                         penWidth = -1;
@@ -812,8 +830,8 @@ struct PdfFile::Impl {
                 if (font.tabStop > 0) x = NextTabStop(x, font.tabStop);
                 from = tab + 1;
             }
-            if (open) c.append("ET\n");
         }
+        if (inText) c.append("ET\n");
 
         const Pending page{newObject(), newObject(), width, height};
         pending.push_back(page);
