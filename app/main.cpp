@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "common/ProgramTitles.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Fonts.h"
@@ -12,7 +13,7 @@ int main(int argc, char **argv) {
     // window is still open.
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::InstallSubstitutes();
-    dialogs::SetProgramTitle(QStringLiteral("Ruq Tavrel & K.I.V."));
+    dialogs::SetProgramTitle(Vesk::ProgramTitle);
 
     const paths::SetupResult setup = paths::EnsureDataFolder();
     if (!setup.ok) dialogs::MsgBox(setup.message, dialogs::vbExclamation);

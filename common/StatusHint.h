@@ -6,10 +6,6 @@
 
 namespace Vesk {
 
-// What the panel shows once a long piece of work (a save, a print run, an
-// export) has ended: the program's title.
-inline const QString WorkEndedHint = QStringLiteral("Ruq Tavrel and K.I.V.");
-
 void ShowHint(const QString &text);
 QString CurrentHint();
 // The main window routes hints to its panel.

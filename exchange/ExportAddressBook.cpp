@@ -5,6 +5,7 @@
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
+#include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "exchange/ExchangeHost.h"
@@ -16,8 +17,6 @@
 namespace DATAIMP {
 
 namespace {
-
-const QString kProgramTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
 
 struct BookEntries {
     QString book;
@@ -82,7 +81,7 @@ void ExportAddressBook(exchange::ExchangeHost &host) {
     const QString custom1 = Vesk::CustomFieldCaption(1);
     const QString custom2 = Vesk::CustomFieldCaption(2);
     if (separator.isEmpty()) {
-        Vesk::ShowHint(kProgramTitle);
+        Vesk::ShowHint(Vesk::ProgramStatusTitle);
         return;
     }
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -96,7 +95,7 @@ void ExportAddressBook(exchange::ExchangeHost &host) {
     QString error;
     std::vector<int> entries;
     const bool ok = exchange::WriteExportFile(target, separator, custom1, custom2, books, &error, &entries);
-    Vesk::ShowHint(kProgramTitle);
+    Vesk::ShowHint(Vesk::ProgramStatusTitle);
     if (!ok) {
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Export"));
         return;

@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 
 #include "books/rules/BookFile.h"
-#include "platform/dialogs/MessageBox.h"
+#include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
+#include "platform/dialogs/MessageBox.h"
 
 namespace exchange {
 
@@ -21,7 +22,7 @@ OldPhonebookCounts ImportOldPhonebooks() {
             QCoreApplication::processEvents();
             return true;
         });
-    Vesk::ShowHint(QStringLiteral("Ruq Tavrel and K.I.V."));
+    Vesk::ShowHint(Vesk::ProgramStatusTitle);
     if (!counts.error.isEmpty())
         dialogs::MsgBox(counts.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import"));
     return counts;

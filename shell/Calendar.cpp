@@ -38,12 +38,13 @@
 #include "common/ControlEvents.h"
 #include "common/HelpTopics.h"
 #include "common/LineLists.h"
-#include "common/ToolWindow.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
+#include "common/ProgramTitles.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/TextBoxes.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
 #include "planner/rules/AppointTable.h"
@@ -271,7 +272,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     EnsureIconTheme();
     InstallOverflowIconStyle();
     setObjectName(QStringLiteral("Calendar"));
-    setWindowTitle(QStringLiteral("Ruq Tavrel & Kivorama"));
+    setWindowTitle(Vesk::MainWindowTitle);
     setWindowIcon(ThemeIcon(QStringLiteral("x-office-calendar")));
     QFont designFont(QStringLiteral("MS Sans Serif"));
     designFont.setPointSizeF(8.25);
@@ -923,7 +924,7 @@ void Calendar::InitTray() {
             if (reason == QSystemTrayIcon::DoubleClick) Msghook1_Message(1537, 0, 515);
         });
     }
-    tray_->setToolTip(QStringLiteral("Ruq Tavrel and Kiv"));
+    tray_->setToolTip(Vesk::TrayIconTitle);
     tray_->show();
 }
 

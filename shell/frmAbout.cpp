@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include "common/HandOff.h"
+#include "common/ProgramTitles.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "shell/ABOUT.h"
@@ -112,7 +113,7 @@ frmAbout::frmAbout(QWidget *parent)
     QFont titleFont(QStringLiteral("MS Sans Serif"));
     titleFont.setPointSize(12);
     titleFont.setBold(true);
-    const QString title = QStringLiteral("Ruq Tavrel and Kivorama");
+    const QString title = Vesk::AboutTitle;
     for (int i = 0; i < 2; ++i) {
         Label2[i] = new QLabel(title, this);
         Label2[i]->setFont(titleFont);

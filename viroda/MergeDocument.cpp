@@ -10,6 +10,7 @@
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
+#include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "platform/clock/Clock.h"
@@ -100,7 +101,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
 
     p.EndDoc();
     Vesk::ShowPrinterBusy(false);
-    Vesk::ShowHint(Vesk::WorkEndedHint);
+    Vesk::ShowHint(Vesk::ProgramStatusTitle);
     Vesk::PrintCancel = 0;
     p.setOrientation(orientation);
     SignatureText.clear();

@@ -12,6 +12,7 @@
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
+#include "common/ProgramTitles.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/Twips.h"
@@ -252,7 +253,7 @@ bool SaveVirOda(const ViroDaControls &c) {
     Vesk::ShowHint(QStringLiteral("Saving ..."));
     QString error;
     const bool saved = SaveDocument(d.FileName, text, encoding, &error);
-    Vesk::ShowHint(Vesk::WorkEndedHint);
+    Vesk::ShowHint(Vesk::ProgramStatusTitle);
     if (!saved) {
         SetViroDaCaption(c, before);
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
@@ -309,7 +310,7 @@ void MaximizeVirOda(const ViroDaControls &c) {
 
 void RestoreVirOda(const ViroDaControls &c) {
     c.PictureMin->hide();
-    c.Window->setWindowTitle(MainWindowTitle);
+    c.Window->setWindowTitle(Vesk::MainWindowTitle);
     c.Text4->hide();
     Vesk::PlaceTwips(c.Text4, Vesk::VirOdaLeft, Vesk::VirOdaTop, Vesk::VirOdaWidth, Vesk::VirOdaHeight);
     c.Text4->show();

@@ -36,7 +36,6 @@ struct ViroDaControls {
     std::function<QString()> ToDoLine;
 };
 
-inline const QString MainWindowTitle = QStringLiteral("Ruq Tavrel & Kivorama");
 inline const QString UntitledCaption = QStringLiteral("VirOda - Untitled");
 // The box counts as maximised from this width on (twips).
 inline constexpr int ViroDaTitleWidthTwips = 8000;

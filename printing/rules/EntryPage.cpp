@@ -1,6 +1,7 @@
 #include "printing/rules/EntryPage.h"
 
 #include "common/Options.h"
+#include "common/ProgramTitles.h"
 #include "common/Vesk.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
@@ -35,7 +36,7 @@ void PrintCurrentEntry(EntryPageHost &host) {
     const std::optional<books::ContactRecord> found = FindListedEntry(host.bookFileName(), line);
     if (!found) {
         host.showPrinterIcon(false);
-        host.setStatus(ProgramStatusTitle);
+        host.setStatus(Vesk::ProgramStatusTitle);
         return;
     }
     const books::ContactRecord &r = *found;
@@ -76,7 +77,7 @@ void PrintCurrentEntry(EntryPageHost &host) {
     p.setFontName(host.listFontName());
     p.setFontSize(12);
     host.showPrinterIcon(false);
-    host.setStatus(ProgramStatusTitle);
+    host.setStatus(Vesk::ProgramStatusTitle);
 }
 
 }  // namespace printing

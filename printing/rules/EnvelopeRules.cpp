@@ -1,11 +1,12 @@
 #include "printing/rules/EnvelopeRules.h"
 
 #include "common/Options.h"
+#include "common/ProgramTitles.h"
+#include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
 #include "printing/rules/PrintState.h"
-#include "common/Vesk.h"
 
 namespace printing {
 
@@ -85,7 +86,7 @@ void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString
     }
     p.EndDoc();
     p.setOrientation(keptOrientation);
-    setStatus(ProgramStatusTitle);
+    setStatus(Vesk::ProgramStatusTitle);
 }
 
 ZipAnswer CheckZipAnswer(const QString &answer, QString *code) {

@@ -12,9 +12,6 @@ namespace printing {
 extern int ListingMode;
 extern int ReportMode;
 
-// The program's title, which the status panel shows again when a job ends.
-inline const QString ProgramStatusTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
-
 // True while a report run, an entry page or an envelope prints: the printer is
 // one object, and a second job started from the events a run processes would
 // print into the first one.

@@ -8,6 +8,7 @@
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
+#include "common/ProgramTitles.h"
 #include "common/Vesk.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
@@ -387,7 +388,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     const QString path = books::BookFilePath(fileName);
     auto finishQuietly = [&] {
         host.showPrinterIcon(false);
-        host.setStatus(ProgramStatusTitle);
+        host.setStatus(Vesk::ProgramStatusTitle);
         Vesk::PrintCancel = 0;
     };
     // The Normal listing prints nothing for a book that has no file yet.
@@ -516,7 +517,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // tells beside the panel.
     p.EndDoc();
     host.showPrinterIcon(false);
-    host.setStatus(ProgramStatusTitle);
+    host.setStatus(Vesk::ProgramStatusTitle);
     Vesk::PrintCancel = 0;
     p.setOrientation(keptOrientation);
     return f;

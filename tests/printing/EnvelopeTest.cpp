@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/ProgramTitles.h"
 #include "printing/Envelope.h"
 #include "printing/rules/EnvelopeRules.h"
 #include "tests/printing/PrintFixture.h"
@@ -245,7 +246,7 @@ TEST(EnvelopePrint, PlacesTheBlocksAsTheOptionsSay) {
         EXPECT_TRUE(w->isHidden());
         EXPECT_EQ(Envelope::Existing(), w);
         EXPECT_TRUE(f.envelopeHost.statuses.contains(QStringLiteral("Printing envelope.")));
-        EXPECT_EQ(f.envelopeHost.statuses.last(), printing::ProgramStatusTitle) << "the work has ended";
+        EXPECT_EQ(f.envelopeHost.statuses.last(), Vesk::ProgramStatusTitle) << "the work has ended";
     }
 }
 

@@ -2,6 +2,7 @@
 // selected entry, on the recording printer.
 #include <gtest/gtest.h>
 
+#include "common/ProgramTitles.h"
 #include "printing/rules/EntryPage.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -292,7 +293,7 @@ TEST(EntryPage, PrintsTheSelectedEntryWithItsNumbersWhenLetterTelIsOne) {
         EXPECT_EQ(rules[0].x2, 7.9);
         EXPECT_EQ(f.printer.sent().size(), 1u);
         EXPECT_EQ(printer::Printer().FontSize(), 12);
-        EXPECT_EQ(host.statuses.last(), printing::ProgramStatusTitle);
+        EXPECT_EQ(host.statuses.last(), Vesk::ProgramStatusTitle);
         EXPECT_FALSE(host.icon);
     }
 }
@@ -323,7 +324,7 @@ TEST(EntryPage, FindsTheFirstMatchingRecordOrPrintsNothing) {
             EXPECT_TRUE(f.printer.events().empty());
             EXPECT_FALSE(host.icon);
             EXPECT_EQ(host.statuses.last(), QString::fromLatin1(c.line).isEmpty() ? QStringLiteral("Printing Entry")
-                                                                                  : printing::ProgramStatusTitle);
+                                                                                  : Vesk::ProgramStatusTitle);
             continue;
         }
         bool seen = false;

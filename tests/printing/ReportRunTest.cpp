@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStatusBar>
 #include <QToolButton>
+#include <QWidget>
 #include <cmath>
 
-#include <QWidget>
-
+#include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -92,7 +92,7 @@ TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
     EXPECT_FALSE(f.host.iconShown);
     EXPECT_EQ(f.host.statuses.first(), QStringLiteral("Please Wait While Printing..."));
     EXPECT_TRUE(f.host.statuses.contains(QStringLiteral("Printing: Telecommunications Listing   Page 1 of 1")));
-    EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
+    EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
     EXPECT_EQ(figures.TotalEntries, 2);
 }
 
@@ -275,7 +275,7 @@ TEST(ReportRun, EmptyAndMissingBooks) {
         f.run(ReportKind::Listing, PageStyle::Normal, 2);
         EXPECT_TRUE(f.printer.events().empty());
         EXPECT_FALSE(f.host.iconShown);
-        EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
+        EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
     }
     const struct {
         ReportKind kind;
@@ -425,7 +425,7 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
     ASSERT_EQ(duringTheRun.size(), 1) << "the finished pages were being written";
     EXPECT_FALSE(duringTheRun[0].endsWith(QStringLiteral(".pdf")));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing is left behind";
-    EXPECT_EQ(f.host.statuses.last(), printing::ProgramStatusTitle);
+    EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
     EXPECT_FALSE(f.host.iconShown);
     EXPECT_EQ(Vesk::PrintCancel, 0);
 }

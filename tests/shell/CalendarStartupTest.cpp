@@ -73,6 +73,12 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_EQ(h.boxes.shown().size(), 0u);
 }
 
+TEST(CalendarStartup, TheMainWindowShowsItsTitle) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Ruq Tavrel & Kivorama"));
+}
+
 TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     CalendarHarness h;
     testsupport::FixedClock clock(kFiveOhSeven);

@@ -13,12 +13,13 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "common/ProgramTitles.h"
 #include "common/Twips.h"
 #include "platform/files/Paths.h"
 #include "reminders/Form3.h"
 #include "tests/shell/CalendarHarness.h"
-#include "viroda/ViroDaPane.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "viroda/ViroDaPane.h"
 
 using shell::Calendar;
 using namespace viroda;
@@ -401,7 +402,7 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
 
     w.Toolbar5->actions().first()->trigger();
     EXPECT_EQ(w.Text4->geometry(), normal);
-    EXPECT_EQ(w.windowTitle(), viroda::MainWindowTitle);
+    EXPECT_EQ(w.windowTitle(), Vesk::MainWindowTitle);
     EXPECT_FALSE(w.Command1->isHidden());
     EXPECT_FALSE(w.PictureMax->isHidden());
     EXPECT_TRUE(w.PictureMin->isHidden());

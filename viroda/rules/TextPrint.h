@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "common/ProgramTitles.h"
+
 namespace viroda {
 
 struct TextPrintJob {
@@ -30,7 +32,7 @@ struct TextPrintHooks {
 inline constexpr double TextPageHeight = 9.0;  // inches of text a page holds
 inline constexpr double WrapWidth = 8.1;       // inches a wrapped line fills at 10 points
 inline constexpr int WrapMaxLetters = 2000;
-inline const QString PageCountTitle = QStringLiteral("Ruq Tavrel & K.I.V.\r\n");
+inline const QString PageCountTitle = Vesk::ProgramTitle + QStringLiteral("\r\n");
 
 // The number of letters "A" that first fill WrapWidth in the printer's current
 // font; 0 when none of WrapMaxLetters do.
