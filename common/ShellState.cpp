@@ -3,5 +3,4 @@
 namespace Vesk {
 int VirOdaChanged = 0;
 int MergeFlag = 0;
-int ImportStep = 0;
 }  // namespace Vesk

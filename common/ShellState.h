@@ -8,7 +8,5 @@ namespace Vesk {
 extern int VirOdaChanged;
 // 1 asks the print window's print button for the merge print.
 extern int MergeFlag;
-// The import wizard's current step; 0 is the first.
-extern int ImportStep;
 
 }  // namespace Vesk

@@ -13,7 +13,6 @@
 #include <QScreen>
 
 #include "books/rules/BookFile.h"
-#include "common/ShellState.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "exchange/ExchangeHost.h"
@@ -26,7 +25,6 @@
 
 namespace exchange {
 
-using Vesk::ImportStep;
 using Vesk::PlaceTwips;
 
 namespace {
@@ -122,19 +120,19 @@ bool OffersNone(Question q) {
     return q != Question::FirstName && q != Question::LastName && q != Question::Company;
 }
 
-bool Split() {
-    return Answers.SplitAddressAnswer == 6;
+bool Split(const ImportWizardAnswers &a) {
+    return a.Answers.SplitAddressAnswer == 6;
 }
 
 // Steps 2..26 store the answer to the question shown the step before.
-void StoreAnswer(int n) {
+void StoreAnswer(ImportWizardAnswers &a, int n) {
     if (n < 2 || n > kLastStep) return;
-    const Question q = n == 8 ? (Split() ? Question::City : Question::CityStateZip) : ShownAt(n - 1, Split());
-    Answers.choice(q) = ImportChoice;
+    const Question q = n == 8 ? (Split(a) ? Question::City : Question::CityStateZip) : ShownAt(n - 1, Split(a));
+    a.Answers.choice(q) = a.ImportChoice;
 }
 
-void AskSeparate() {
-    Answers.SplitAddressAnswer =
+void AskSeparate(ImportWizardAnswers &a) {
+    a.Answers.SplitAddressAnswer =
         dialogs::MsgBox(QStringLiteral("Are the city, state, and zipcode elements of the address separate fields?"),
                         dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Separate?"));
 }
@@ -164,7 +162,6 @@ DataImport *DataImport::Open(ExchangeHost *host) {
         // Starting over: a wizard half-way through its questions is not reused.
         delete w;
     }
-    ImportStep = 0;
     auto *w = new DataImport(host);
     g_dataImport = w;
     w->Form_Load();
@@ -270,7 +267,7 @@ void DataImport::closeSelf() {
 }
 
 void DataImport::Form_Load() {
-    if (ImportStep == 0) {
+    if (answers_.ImportStep == 0) {
         Option1->setChecked(true);
         CMDialog1.Flags =
             commondialog::cdlOFNFileMustExist | commondialog::cdlOFNPathMustExist | commondialog::cdlOFNHideReadOnly;
@@ -288,15 +285,15 @@ void DataImport::Form_Load() {
                 dialogs::MsgBox(QStringLiteral("Is this text file tab-delimited? Choosing No indicates "
                                                "that the file is comma-delimited (CSV)."),
                                 dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Tab or Comma Delimited?"));
-            FieldSeparator = tab == dialogs::vbYes ? QStringLiteral("\t") : QStringLiteral(",");
-            ImportTextMode = 1;
+            answers_.FieldSeparator = tab == dialogs::vbYes ? QStringLiteral("\t") : QStringLiteral(",");
+            answers_.ImportTextMode = 1;
             ShowTextColumns();
             if (closedItself_) return;
             Command2->hide();
             Command3->show();
             return;
         }
-        ImportTextMode = 0;
+        answers_.ImportTextMode = 0;
         Command2->show();
         Command3->hide();
         access_ = whileWaiting([&] { return AccessSource::Open(CMDialog1.FileName); });
@@ -313,12 +310,12 @@ void DataImport::Form_Load() {
     }
 
     // An Access source's questions.
-    const int n = ImportStep;
+    const int n = answers_.ImportStep;
     if (n == 1) {
         List1->clear();
         List1->addItem(kNone);
         if (access_) {
-            const auto fields = whileWaiting([&] { return access_->fields(ImportTable); });
+            const auto fields = whileWaiting([&] { return access_->fields(answers_.ImportTable); });
             if (stopRequested_) {
                 // Closed while the fields were read.
                 close();
@@ -330,15 +327,15 @@ void DataImport::Form_Load() {
         return;
     }
     if (n > kLastStep) return;
-    StoreAnswer(n);
-    if (n == 7) AskSeparate();
-    if (n == 8 && !Split()) ImportStep = 10;
+    StoreAnswer(answers_, n);
+    if (n == 7) AskSeparate(answers_);
+    if (n == 8 && !Split(answers_)) answers_.ImportStep = 10;
     if (n == kLastStep) {
         dialogs::MsgBox(QStringLiteral("Press the Import Button to begin importing."));
         Command2->setEnabled(true);
         return;
     }
-    const Question shown = ShownAt(ImportStep, Split());
+    const Question shown = ShownAt(answers_.ImportStep, Split(answers_));
     const bool none = OffersNone(shown);
     const bool listed = List1->count() > 0 && List1->item(0)->text() == kNone;
     if (n <= 6 && none && !listed) List1->insertItem(0, kNone);
@@ -348,32 +345,32 @@ void DataImport::Form_Load() {
 
 void DataImport::List1_DblClick() {
     if (running_ || waiting_) return;
-    ++ImportStep;
-    if (ImportTextMode == 1) {
-        if (ImportStep == 1) return;
+    ++answers_.ImportStep;
+    if (answers_.ImportTextMode == 1) {
+        if (answers_.ImportStep == 1) return;
         const int row = List1->currentRow();
-        ImportChoice = row >= 0 ? QStringLiteral(" %1").arg(row) : QStringLiteral("-1");
+        answers_.ImportChoice = row >= 0 ? QStringLiteral(" %1").arg(row) : QStringLiteral("-1");
         List1->clear();
         ShowTextColumns();
         return;
     }
     QListWidgetItem *item = List1->currentItem();
     const QString text = item ? item->text() : QString();
-    if (ImportStep == 1) {
-        ImportTable = text;
+    if (answers_.ImportStep == 1) {
+        answers_.ImportTable = text;
         List1->clear();
     } else {
-        ImportChoice = text;
+        answers_.ImportChoice = text;
     }
     Form_Load();
 }
 
 void DataImport::ShowTextColumns() {
     centre();
-    ImportTextMode = 1;
-    if (ImportStep == 0 || !text_) {
+    answers_.ImportTextMode = 1;
+    if (answers_.ImportStep == 0 || !text_) {
         QString why;
-        auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator, &why);
+        auto source = ReadTextSource(CMDialog1.FileName, answers_.FieldSeparator, &why);
         if (!source) {
             NotImportable(why);
             closeSelf();
@@ -383,19 +380,19 @@ void DataImport::ShowTextColumns() {
     }
     List1->clear();
     for (const QString &name : text_->columns) List1->addItem(name);
-    ImportColumnCount = static_cast<int>(text_->columns.size()) - 1;
+    answers_.ImportColumnCount = static_cast<int>(text_->columns.size()) - 1;
 
-    const int n = ImportStep;
+    const int n = answers_.ImportStep;
     if (n >= kLastStep + 1) return;
-    StoreAnswer(n);
-    if (n == 7) AskSeparate();
-    if (n == 8 && !Split()) ImportStep = 10;
+    StoreAnswer(answers_, n);
+    if (n == 7) AskSeparate(answers_);
+    if (n == 8 && !Split(answers_)) answers_.ImportStep = 10;
     if (n == kLastStep) {
         dialogs::MsgBox(QStringLiteral("Press the Import Button to begin importing."));
         Command3->setEnabled(true);
         return;
     }
-    const Question shown = n == 0 ? Question::Title : ShownAt(ImportStep, Split());
+    const Question shown = n == 0 ? Question::Title : ShownAt(answers_.ImportStep, Split(answers_));
     if (OffersNone(shown)) List1->addItem(kNone);
     if (n != 0) Label2->setText(Prompt(shown));
 }
@@ -407,12 +404,12 @@ void DataImport::Command1_Click() {
         stopRequested_ = true;
         return;
     }
-    ImportTextMode = 0;
+    answers_.ImportTextMode = 0;
     close();
 }
 
 int DataImport::selectedBook() const {
-    int book = ImportBook;
+    int book = answers_.ImportBook;
     if (Option1->isChecked()) book = 1;
     if (Option2->isChecked()) book = 2;
     return book;
@@ -429,7 +426,7 @@ ImportProgress DataImport::beginImport() {
     // to several lines.
     PlaceTwips(Label2, 120, 120, 3615, 2460);
     Label2->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0)"));
-    ImportBook = selectedBook();
+    answers_.ImportBook = selectedBook();
     Label2->setText(kImporting);
     Command2->hide();
     Option1->setEnabled(false);
@@ -465,9 +462,9 @@ void DataImport::endImport(const ImportResult &result) {
     if (!result.error.isEmpty())
         dialogs::MsgBox(result.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import Wizard"));
     else if (result.stopped)
-        dialogs::MsgBox(
-            ImportStoppedText(result.counts, ImportTextMode == 0 ? QStringLiteral("table") : QStringLiteral("file")),
-            dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
+        dialogs::MsgBox(ImportStoppedText(result.counts, answers_.ImportTextMode == 0 ? QStringLiteral("table")
+                                                                                      : QStringLiteral("file")),
+                        dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Import Wizard"));
     else if (stopRequested_)
         // Asked to stop while the last entries were written: all was imported.
         dialogs::MsgBox(
@@ -479,9 +476,10 @@ void DataImport::endImport(const ImportResult &result) {
 void DataImport::Command3_Click() {
     if (running_) return;
     const ImportProgress progress = beginImport();
-    const QString bookPath = books::BookFilePath(ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
+    const QString bookPath =
+        books::BookFilePath(answers_.ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     QString why;
-    auto source = ReadTextSource(CMDialog1.FileName, FieldSeparator, &why);
+    auto source = ReadTextSource(CMDialog1.FileName, answers_.FieldSeparator, &why);
     if (!source) {
         running_ = false;
         NotImportable(why);
@@ -490,7 +488,8 @@ void DataImport::Command3_Click() {
     }
     QPointer<DataImport> self(this);
     const ImportResult result =
-        ImportTextSource(*source, FieldSeparator, ResolveTextAnswers(Answers, ImportColumnCount), bookPath, progress);
+        ImportTextSource(*source, answers_.FieldSeparator,
+                         ResolveTextAnswers(answers_.Answers, answers_.ImportColumnCount), bookPath, progress);
     if (!self) return;
     endImport(result);
 }
@@ -498,10 +497,12 @@ void DataImport::Command3_Click() {
 void DataImport::Command2_Click() {
     if (running_) return;
     const ImportProgress progress = beginImport();
-    const QString bookPath = books::BookFilePath(ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
+    const QString bookPath =
+        books::BookFilePath(answers_.ImportBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     QPointer<DataImport> self(this);
     const ImportResult result =
-        access_ ? ImportAccessTable(*access_, ImportTable, Answers, bookPath, progress) : NotImportableResult();
+        access_ ? ImportAccessTable(*access_, answers_.ImportTable, answers_.Answers, bookPath, progress)
+                : NotImportableResult();
     if (!self) return;
     if (!result.importable) {
         running_ = false;

@@ -4,6 +4,7 @@
 // a double-click on the source's columns, then the target book and "&Import!".
 #include <QWidget>
 
+#include "exchange/rules/ImportAnswers.h"
 #include "platform/commondialog/CommonDialog.h"
 
 class QFrame;
@@ -44,7 +45,7 @@ public:
     QLabel *Label1;
     commondialog::CommonDialog CMDialog1;
 
-    // The step procedure: the work of the current ImportStep.
+    // The step procedure: the work of the step the answers have reached.
     void Form_Load();
     void List1_DblClick();
     void Command1_Click();
@@ -52,6 +53,8 @@ public:
     void Command3_Click();
     void ShowTextColumns();
 
+    // What the wizard has been told so far.
+    const ImportWizardAnswers &answers() const { return answers_; }
     bool importRunning() const { return running_; }
     bool closedItself() const { return closedItself_; }
 
@@ -73,6 +76,7 @@ private:
     auto whileWaiting(Read read);
 
     ExchangeHost *host_;
+    ImportWizardAnswers answers_;
     std::unique_ptr<TextSource> text_;
     std::unique_ptr<AccessSource> access_;
     bool running_ = false;

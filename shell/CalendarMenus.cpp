@@ -444,7 +444,6 @@ void Calendar::RunExplorer() {
 }
 
 void Calendar::Importmnu_Click() {
-    ImportStep = 0;
     List1->clear();
     ShowDataImport();
 }

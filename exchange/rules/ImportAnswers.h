@@ -1,6 +1,6 @@
 #pragma once
-// The import wizard's state that its importers read: the kind of source, the
-// separator, the chosen table, and one column choice per question. With a table
+// The import wizard's answers: the kind of source, the separator, the chosen
+// table, the target book, and one column choice per question. With a table
 // source a choice holds a column name or "None"; with a text source it holds a
 // list position as decimal text, and the position after the last column stands
 // for "None".
@@ -53,17 +53,25 @@ struct ImportAnswers {
     const QString &choice(Question q) const;
 };
 
-// 1 delimited text, 0 an Access database.
-extern int ImportTextMode;
-// The text source's separator (a tab or ","); the export keeps its own here too.
-extern QString FieldSeparator;
-extern QString ImportTable;
-// The last double-click's answer: a column name, or a list position as text.
-extern QString ImportChoice;
-// The text source's last column position (columns less one).
-extern int ImportColumnCount;
-// The target book: 1 "Yellow Pages", 2 "White Pages".
-extern int ImportBook;
-extern ImportAnswers Answers;
+// Everything the wizard has been told, from its first page to its last: the
+// wizard keeps one and hands it to each step, and its import buttons hand it to
+// the importers. A wizard started again starts from a fresh one.
+struct ImportWizardAnswers {
+    // The step counter: 0 before the source is chosen, one more at every
+    // double-click, 10 once the combined city, state and zip code is answered.
+    int ImportStep = 0;
+    // 1 delimited text, 0 an Access database.
+    int ImportTextMode = 0;
+    // The text source's separator: a tab or ",".
+    QString FieldSeparator;
+    QString ImportTable;
+    // The last double-click's answer: a column name, or a list position as text.
+    QString ImportChoice;
+    // The text source's last column position (columns less one).
+    int ImportColumnCount = 0;
+    // The target book: 1 "Yellow Pages", 2 "White Pages".
+    int ImportBook = 1;
+    ImportAnswers Answers;
+};
 
 }  // namespace exchange

@@ -11,14 +11,6 @@ namespace exchange {
 using books::ContactRecord;
 using books::Field;
 
-int ImportTextMode = 0;
-QString FieldSeparator;
-QString ImportTable;
-QString ImportChoice;
-int ImportColumnCount = 0;
-int ImportBook = 1;
-ImportAnswers Answers;
-
 namespace {
 
 using Member = QString ImportAnswers::*;

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include "books/rules/BookFile.h"
-#include "common/ShellState.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/AccessImport.h"
@@ -21,7 +20,6 @@
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
 using namespace exchange;
 
 namespace {
@@ -263,7 +261,7 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
     boxes.answer(dialogs::vbNo);
     pick("Address");
     pick("City");  // the combined city line
-    EXPECT_EQ(ImportStep, 10);
+    EXPECT_EQ(w->answers().ImportStep, 10);
     for (int step = 11; step <= 26; ++step) {
         if (step == 26) boxes.answer(dialogs::vbOK);
         pick(step == 13 ? QStringLiteral("Phone") : QStringLiteral("None"));

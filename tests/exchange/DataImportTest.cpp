@@ -16,7 +16,6 @@
 #include <functional>
 
 #include "books/rules/BookFile.h"
-#include "common/ShellState.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/ImportAnswers.h"
@@ -25,7 +24,6 @@
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
-using namespace Vesk;
 using namespace exchange;
 
 // The test build compiles several files as one: this file's helpers and tests
@@ -115,17 +113,17 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
 
     QTest::keyClick(w->List1, Qt::Key_Shift);  // a modifier alone answers nothing
     pick(w, "Phone");
-    EXPECT_EQ(ImportStep, 1) << "the first double-click only counts";
+    EXPECT_EQ(w->answers().ImportStep, 1) << "the first double-click only counts";
     EXPECT_EQ(w->Label2->text(), "Which field represents the title (i.e. Mr.) field?");
     pick(w, "Title");
-    EXPECT_EQ(Answers.FieldTitle, " 0");
+    EXPECT_EQ(w->answers().Answers.FieldTitle, " 0");
     EXPECT_EQ(rows(w), columns) << "no None for the first name";
     EXPECT_TRUE(w->Label2->text().contains("first name field"));
     pick(w, "First");
     pick(w, "Last");
     EXPECT_EQ(rows(w).last(), "None");
     pick(w, "None");  // occupation
-    EXPECT_EQ(Answers.FieldJobTitle, " 9");
+    EXPECT_EQ(w->answers().Answers.FieldJobTitle, " 9");
     EXPECT_EQ(rows(w), columns) << "no None for the company";
     pick(w, "Company");
     boxes.answer(dialogs::vbYes);
@@ -135,7 +133,7 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
     pick(w, "City");
     pick(w, "State");
     pick(w, "Zip");
-    EXPECT_EQ(ImportStep, 10);
+    EXPECT_EQ(w->answers().ImportStep, 10);
     EXPECT_TRUE(w->Label2->text().contains("country field"));
     pick(w, "None");   // country
     pick(w, "None");   // additional address
@@ -147,8 +145,8 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
     }
     EXPECT_EQ(boxes.shown().back().text, "Press the Import Button to begin importing.");
     EXPECT_TRUE(w->Command3->isEnabled());
-    EXPECT_EQ(Answers.FieldHomePhone, " 8");
-    EXPECT_EQ(Answers.FieldWebPage, " 9");
+    EXPECT_EQ(w->answers().Answers.FieldHomePhone, " 8");
+    EXPECT_EQ(w->answers().Answers.FieldWebPage, " 9");
 
     QTest::mouseClick(w->Option2, Qt::LeftButton);
     QTest::mouseClick(w->Command3, Qt::LeftButton);
@@ -158,7 +156,7 @@ TEST_F(Wizard, TextSourceQuestionsThenImportIntoTheWhitePages) {
     EXPECT_TRUE(w->Command1->isEnabled());
     EXPECT_FALSE(w->Option1->isEnabled());
     EXPECT_EQ(host.clears, 1);
-    EXPECT_EQ(ImportBook, 2);
+    EXPECT_EQ(w->answers().ImportBook, 2);
 
     const QString white = home.dataFolder() + "/DATAW.RUQ";
     EXPECT_EQ(testsupport::LiveKeys(white), (QStringList{"Lee, Ann", "Ng, Bo"}));
@@ -276,18 +274,17 @@ TEST_F(Wizard, OneCombinedAddressColumnSkipsToTheCountry) {
     DataImport *w = open();
     ASSERT_NE(w, nullptr);
     for (const char *c : {"Title", "Title", "First", "Last", "None", "Company"}) pick(w, c);
-    Answers.FieldCity = "kept";
     boxes.answer(dialogs::vbNo);
     pick(w, "Street");
     EXPECT_TRUE(w->Label2->text().contains("city, state, and zipcode field"));
     pick(w, "City");
-    EXPECT_EQ(ImportStep, 10);
-    EXPECT_EQ(Answers.FieldCityStateZip, " 5");
-    EXPECT_EQ(Answers.FieldCity, "kept");
+    EXPECT_EQ(w->answers().ImportStep, 10);
+    EXPECT_EQ(w->answers().Answers.FieldCityStateZip, " 5");
+    EXPECT_TRUE(w->answers().Answers.FieldCity.isEmpty()) << "the city column is not asked for";
     EXPECT_TRUE(w->Label2->text().contains("country field"));
     pick(w, "None");
-    EXPECT_EQ(ImportStep, 11);
-    EXPECT_EQ(Answers.FieldCountry, " 9");
+    EXPECT_EQ(w->answers().ImportStep, 11);
+    EXPECT_EQ(w->answers().Answers.FieldCountry, " 9");
 }
 
 TEST_F(Wizard, CancelEmptyFileAndStartingOver) {
@@ -308,12 +305,12 @@ TEST_F(Wizard, CancelEmptyFileAndStartingOver) {
     pick(w, "Title");
     pick(w, "Title");
     pick(w, "First");
-    EXPECT_EQ(ImportStep, 3);
+    EXPECT_EQ(w->answers().ImportStep, 3);
     // The command again while the wizard is open: it starts over from the file.
     boxes.answer(dialogs::vbNo);
     DataImport *again = open();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(ImportStep, 0);
+    EXPECT_EQ(again->answers().ImportStep, 0);
     EXPECT_EQ(files.shown().size(), 4u);
     EXPECT_EQ(again->Label2->text(), "Which field represents the title (i.e. Mr.) field?");
     EXPECT_EQ(rows(again).size(), 10);

@@ -127,10 +127,10 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     CalendarHarness h;
     Calendar &w = h.start();
     w.List1->addItem(QStringLiteral("Adams, Al"));
-    Vesk::ImportStep = 3;
     h.commonDialogs.cancelNext();  // the import wizard asks for its file first
     w.menuItem(QStringLiteral("Importmnu"))->trigger();
-    EXPECT_EQ(Vesk::ImportStep, 0);
+    ASSERT_FALSE(h.commonDialogs.shown().empty());
+    EXPECT_EQ(h.commonDialogs.shown().back().file.title, QStringLiteral("Please select a file for import:"));
     EXPECT_EQ(w.List1->count(), 0);
 
     Vesk::MergeFlag = 0;
