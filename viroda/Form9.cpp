@@ -22,9 +22,6 @@ namespace viroda {
 
 using Vesk::PlaceTwips;
 
-QString SignatureText;
-int SignatureResult = 0;
-
 QString SignatureFilePath() {
     return paths::JoinName(vb::Trim(books::ProgramFolder()), QStringLiteral("\\sig.txt"));
 }
@@ -101,17 +98,19 @@ void Form9::Command1_Click() {
     // Declined: the window stays open with the text as typed.
     if (!exact_ && !viroda::AgreeToReplaceFileNotExactlyRead(viroda::SignatureFilePath())) return;
     if (!viroda::AgreeToCharactersOutside(text, encoding_, viroda::SignatureFilePath())) return;
-    viroda::SignatureText = viroda::DocumentText(text);
-    viroda::SignatureResult = 1;
+    SignatureText = viroda::DocumentText(text);
+    SignatureResult = 1;
     QString error;
     if (!viroda::SaveDocument(viroda::SignatureFilePath(), text, encoding_, &error))
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
+    emit Answered();
     hide();
     deleteLater();
 }
 
 void Form9::Command2_Click() {
-    viroda::SignatureResult = 2;
+    SignatureResult = 2;
+    emit Answered();
     hide();
     deleteLater();
 }

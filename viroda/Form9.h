@@ -1,7 +1,8 @@
 #pragma once
 // The signature editor "Signature...": the closing of a merge letter, kept in
-// "sig.txt" in the program folder. It answers the merge print through
-// SignatureResult (1 OK, 2 Cancel) and SignatureText.
+// "sig.txt" in the program folder. It answers the merge print that opened it:
+// Answered tells that SignatureResult (1 OK, 2 Cancel) and SignatureText hold
+// the answer.
 #include <QDialog>
 
 #include "viroda/rules/ViroDaDocument.h"
@@ -12,10 +13,6 @@ class QPushButton;
 
 namespace viroda {
 
-// The signature confirmed with OK; the merge print empties it at its end.
-extern QString SignatureText;
-// 0 no answer yet, 1 OK, 2 Cancel.
-extern int SignatureResult;
 // "sig.txt" in the program folder.
 QString SignatureFilePath();
 
@@ -33,9 +30,17 @@ public:
     QPushButton *Command2;
     QLabel *Label1;
 
+    // 0 no answer yet, 1 OK, 2 Cancel; the window closes once it has answered.
+    int SignatureResult = 0;
+    // The signature confirmed with OK, CR LF line breaks.
+    QString SignatureText;
+
     void Form_Load();
     void Command1_Click();  // OK
     void Command2_Click();  // Cancel
+
+signals:
+    void Answered();
 
 protected:
     void reject() override;

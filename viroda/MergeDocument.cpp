@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextDocument>
+#include <optional>
 
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
@@ -27,17 +28,18 @@ namespace {
 
 bool g_running = false;
 
-// Waits for the signature window's answer; a window closed by its frame answers
-// Cancel.
-bool SignatureConfirmed() {
-    SignatureResult = 0;
+// Waits for the signature window's answer: the signature confirmed with OK, or
+// nothing for Cancel and for a window closed by its frame.
+std::optional<QString> ConfirmedSignature() {
     Form9 *window = Form9::Open();
+    std::optional<QString> signature;
     QEventLoop wait;
+    QObject::connect(window, &Form9::Answered, &wait, [window, &signature] {
+        if (window->SignatureResult == 1) signature = window->SignatureText;
+    });
     QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
     wait.exec();
-    const bool ok = SignatureResult == 1;
-    SignatureResult = 0;
-    return ok;
+    return signature;
 }
 
 }  // namespace
@@ -53,7 +55,8 @@ void PrintMergeDocument(QPlainTextEdit *box) {
     }
     g_running = true;
     const QPointer<QPlainTextEdit> source(box);
-    if (!SignatureConfirmed() || !source) {
+    const std::optional<QString> signature = ConfirmedSignature();
+    if (!signature || !source) {
         g_running = false;
         return;
     }
@@ -91,7 +94,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
         style.fontSize = source->font().pointSizeF();
         style.color = colors::ToBgr(source->palette().color(QPalette::Text));
         style.date = clk::Format(clk::Today(), QStringLiteral("Medium Date"));
-        style.signature = SignatureText;
+        style.signature = *signature;
         // Events run before each letter, so the busy icon can cancel the run.
         PrintMergeLetters(entries, style, [] {
             Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
@@ -104,7 +107,6 @@ void PrintMergeDocument(QPlainTextEdit *box) {
     Vesk::ShowHint(Vesk::ProgramStatusTitle);
     Vesk::PrintCancel = 0;
     p.setOrientation(orientation);
-    SignatureText.clear();
     g_running = false;
 }
 

@@ -187,11 +187,15 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
     EXPECT_EQ(h.letterFirstLines(), QStringList{QStringLiteral("Al Ray")});
+    // The letter closes with the signature confirmed for this run.
+    const auto texts = h.printer.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2].text.text, QStringLiteral("Yours,"));
+    EXPECT_EQ(texts.back().text.text, QStringLiteral("Ann"));
     EXPECT_EQ(testsupport::ReadFileBytes(viroda::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
     EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
     EXPECT_TRUE(h.w->Image8->isHidden());
-    EXPECT_TRUE(viroda::SignatureText.isEmpty());
     EXPECT_FALSE(viroda::MergePrintRunning());
 
     h.printer.clear();
@@ -267,7 +271,6 @@ TEST(MergeDocument, CancelFrameCloseAndEscPrintNothing) {
         // No merge text reached the status bar.
         EXPECT_FALSE(Vesk::CurrentHint().contains(QStringLiteral("Print")));
         EXPECT_NE(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
-        EXPECT_EQ(viroda::SignatureResult, 0);
         EXPECT_FALSE(viroda::MergePrintRunning());
     }
     EXPECT_FALSE(QFile::exists(viroda::SignatureFilePath()) &&
@@ -333,12 +336,11 @@ TEST(Signature, FileRulesAndKeys) {
     EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Yours\n"));
     w->Text1->clear();
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(viroda::SignatureResult, 1);
-    EXPECT_TRUE(viroda::SignatureText.isEmpty());
+    EXPECT_EQ(w->SignatureResult, 1);
+    EXPECT_TRUE(w->SignatureText.isEmpty());
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Form9::Existing(), nullptr);
-    viroda::SignatureResult = 0;
 }
 
 TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
@@ -354,7 +356,6 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("AnnGr\xC3\xBC\xC3\x9F" "e\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    viroda::SignatureResult = 0;
 
     // In a Windows-1252 signature a character it cannot hold is asked about: No
     // keeps the window open and the file as it was.
@@ -366,16 +367,14 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown().back().text.contains(QStringLiteral("cannot hold \u7530 \u4E2D")));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(viroda::SignatureResult, 0);
+    EXPECT_EQ(w->SignatureResult, 0);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours\r\n"));
 
     h.boxes.answer(dialogs::vbYes);
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(viroda::SignatureResult, 1);
+    EXPECT_EQ(w->SignatureResult, 1);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours, ??\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    viroda::SignatureResult = 0;
-    viroda::SignatureText.clear();
 
     // A UTF-16 signature is written back as UTF-16, line breaks included.
     const QString yours = QStringLiteral("Yours,\r\nZo\u00EB\r\n");
@@ -385,8 +384,6 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(testsupport::ReadFileBytes(path), testsupport::Utf16Bytes(yours, testsupport::ByteOrder::Little, true));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    viroda::SignatureResult = 0;
-    viroda::SignatureText.clear();
 
     // A signature file the box cannot show as it is is written over only on Yes.
     const QByteArray odd("Yours\0\r\n", 8);
@@ -403,8 +400,6 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    viroda::SignatureResult = 0;
-    viroda::SignatureText.clear();
 }
 
 TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {
