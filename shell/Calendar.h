@@ -523,6 +523,9 @@ private:
     std::function<void()> programEnd_;
     bool unloaded_ = false;
     std::optional<QPointF> list1Press_;
+    // Where the find window's Find Next goes on from in the VirOda box: kept for
+    // the whole run, also while no find window is open.
+    int findPosition_ = 0;
 };
 
 }  // namespace shell

@@ -121,11 +121,11 @@ void Calendar::SaveVirOda() {
 }
 
 void Calendar::ShowVirOdaSearch() {
-    viroda::TextSearch::Open(Text4);
+    viroda::TextSearch::Open(Text4, findPosition_);
 }
 
 void Calendar::searchtxtmnu_Click() {
-    viroda::TextSearch::Open(Text4);
+    viroda::TextSearch::Open(Text4, findPosition_);
 }
 
 void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {

@@ -33,12 +33,13 @@ TextSearch *TextSearch::Existing() {
     return g_textSearch.data();
 }
 
-TextSearch *TextSearch::Open(QPlainTextEdit *box) {
-    TextSearch *w = Vesk::OpenOnce(g_textSearch, [&] { return Vesk::Loaded(new TextSearch(box)); });
+TextSearch *TextSearch::Open(QPlainTextEdit *box, int &findPosition) {
+    TextSearch *w = Vesk::OpenOnce(g_textSearch, [&] { return Vesk::Loaded(new TextSearch(box, findPosition)); });
     return w;
 }
 
-TextSearch::TextSearch(QPlainTextEdit *box) : QDialog(nullptr), box_(box) {
+TextSearch::TextSearch(QPlainTextEdit *box, int &findPosition)
+    : QDialog(nullptr), box_(box), findPosition_(findPosition) {
     setWindowTitle(QStringLiteral("Search..."));
     setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,7 +92,7 @@ void TextSearch::search(int start) {
     cursor.setPosition(viroda::EditorPosition(text, selStart));
     cursor.setPosition(viroda::EditorPosition(text, selEnd, true), QTextCursor::KeepAnchor);
     box_->setTextCursor(cursor);
-    Vesk::FindPosition = hit + static_cast<int>(searchText.size());
+    findPosition_ = hit + static_cast<int>(searchText.size());
 }
 
 void TextSearch::Command1_Click() {
@@ -101,11 +102,13 @@ void TextSearch::Command1_Click() {
 }
 
 void TextSearch::Command2_Click() {
-    search(viroda::FindNextStart(Vesk::FindPosition));
+    if (!box_) return;
+    search(viroda::FindNextStart(findPosition_));
 }
 
 void TextSearch::Command3_Click() {
-    Vesk::FindPosition = 0;
+    // The position's owner went with the box.
+    if (box_) findPosition_ = 0;
     close();
 }
 

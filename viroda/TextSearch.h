@@ -16,8 +16,11 @@ class TextSearch : public QDialog {
 public:
     // The window if it is loaded, else null.
     static TextSearch *Existing();
-    // The Search command: loads the window over `box` when needed and brings it forward.
-    static TextSearch *Open(QPlainTextEdit *box);
+    // The Search command: loads the window over `box` when needed and brings it
+    // forward. `findPosition` is the 1-based position just after the last hit
+    // (the hit plus the length of the search text as typed), 0 before any hit and
+    // after Cancel: it outlives the window, so the owner of the box keeps it.
+    static TextSearch *Open(QPlainTextEdit *box, int &findPosition);
 
     ~TextSearch() override;
 
@@ -27,6 +30,8 @@ public:
     QPushButton *Command2;
     QPushButton *Command3;
 
+    int findPosition() const { return findPosition_; }
+
     void Form_Load();
     void Command1_Click();  // Find
     void Command2_Click();  // Find Next
@@ -34,14 +39,15 @@ public:
 
 protected:
     void reject() override;
-    // Closing by the frame unloads the window but keeps FindPosition.
+    // Closing by the frame unloads the window but keeps the position.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit TextSearch(QPlainTextEdit *box);
+    TextSearch(QPlainTextEdit *box, int &findPosition);
     void search(int start);
 
     QPointer<QPlainTextEdit> box_;
+    int &findPosition_;
 };
 
 }  // namespace viroda

@@ -22,7 +22,6 @@ struct SearchHarness : CalendarHarness {
     Calendar *w = nullptr;
     TextSearch *search = nullptr;
     explicit SearchHarness(const QString &text) {
-        Vesk::FindPosition = 0;
         w = &start();
         w->Text4->setPlainText(text);
         w->Text4->moveCursor(QTextCursor::Start);
@@ -59,7 +58,7 @@ TEST(TextSearch, FindThenFindNextUntilNotFound) {
     EXPECT_FALSE(h.search->isVisible());
     EXPECT_EQ(h.selectionStart(), 7);
     EXPECT_EQ(h.selected(), QStringLiteral("doc"));
-    EXPECT_EQ(Vesk::FindPosition, 11);
+    EXPECT_EQ(h.search->findPosition(), 11);
 
     h.boxes.answer(dialogs::vbOK);
     h.click(h.search->Command2);
@@ -68,7 +67,7 @@ TEST(TextSearch, FindThenFindNextUntilNotFound) {
     EXPECT_EQ(h.boxes.shown()[0].title, QStringLiteral("Search Complete"));
     EXPECT_EQ(h.boxes.shown()[0].icon(), dialogs::vbInformation);
     EXPECT_EQ(h.selected(), QStringLiteral("doc"));
-    EXPECT_EQ(Vesk::FindPosition, 11);
+    EXPECT_EQ(h.search->findPosition(), 11);
 }
 
 TEST(TextSearch, CasesOverLinesAndRepeats) {
@@ -110,23 +109,26 @@ TEST(TextSearch, CancelForgetsThePositionTheFrameDoesNot) {
     SearchHarness h(QStringLiteral("abc abc"));
     h.search->Text1->setText(QStringLiteral("abc"));
     h.click(h.search->Command1);
-    EXPECT_EQ(Vesk::FindPosition, 4);
+    EXPECT_EQ(h.search->findPosition(), 4);
 
     h.w->searchtxtmnu_Click();
     h.search->close();  // the frame's close box
-    EXPECT_EQ(Vesk::FindPosition, 4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TextSearch::Existing(), nullptr);
 
-    TextSearch *again = TextSearch::Open(h.w->Text4);
+    h.w->searchtxtmnu_Click();
+    TextSearch *again = TextSearch::Existing();
+    ASSERT_TRUE(again);
     EXPECT_TRUE(again->Text1->text().isEmpty());
+    EXPECT_EQ(again->findPosition(), 4) << "the frame keeps the position";
     QTest::keyClick(again, Qt::Key_Escape);
-    EXPECT_EQ(Vesk::FindPosition, 0);
+    EXPECT_EQ(again->findPosition(), 0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TextSearch::Existing(), nullptr);
 
     // Find Next with no hit since Cancel reports not found.
-    h.search = TextSearch::Open(h.w->Text4);
+    h.w->searchtxtmnu_Click();
+    h.search = TextSearch::Existing();
     h.search->Text1->setText(QStringLiteral("abc"));
     h.boxes.answer(dialogs::vbOK);
     h.click(h.search->Command2);

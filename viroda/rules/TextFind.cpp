@@ -2,10 +2,6 @@
 
 #include "platform/text/VbText.h"
 
-namespace Vesk {
-int FindPosition = 0;
-}  // namespace Vesk
-
 namespace viroda {
 
 int FindText(const QString &documentText, const QString &searchText, bool matchCase, int start) {

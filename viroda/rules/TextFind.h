@@ -3,12 +3,6 @@
 // positions from 1).
 #include <QString>
 
-namespace Vesk {
-// 1-based position just after the last hit: the hit plus the length of the search
-// text as typed. 0 at start and after the find window's Cancel.
-extern int FindPosition;
-}  // namespace Vesk
-
 namespace viroda {
 
 // The first occurrence at or after `start` (1-based), or 0. With `matchCase` the
@@ -19,7 +13,7 @@ int FindText(const QString &documentText, const QString &searchText, bool matchC
 
 // Where Find starts: the selection start (characters before the caret) taken as
 // a position, 0 becoming 1. Where Find Next starts: the last character of the
-// previous hit, FindPosition - 1, 0 becoming 1 (and below 1 before any hit).
+// previous hit, `findPosition` - 1, 0 becoming 1 (and below 1 before any hit).
 int FindStart(int selectionStart);
 int FindNextStart(int findPosition);
 
