@@ -2,5 +2,4 @@
 
 namespace Vesk {
 int VirOdaChanged = 0;
-int MergeFlag = 0;
 }  // namespace Vesk

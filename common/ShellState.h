@@ -6,7 +6,5 @@ namespace Vesk {
 
 // 1 while the VirOda text differs from what was last opened, saved or made new.
 extern int VirOdaChanged;
-// 1 asks the print window's print button for the merge print.
-extern int MergeFlag;
 
 }  // namespace Vesk

@@ -2,22 +2,20 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <optional>
 
-#include "books/rules/BookContext.h"
 #include "common/PrinterIcon.h"
-#include "common/ShellState.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/printer/Printer.h"
@@ -76,7 +74,7 @@ Form6 *Form6::Existing() {
     return g_form6.data();
 }
 
-Form6 *Form6::Open(printing::PrintHost &host) {
+Form6 *Form6::Open(printing::PrintHost &host, PrintJob job) {
     if (g_busy || printing::PrintJobRunning()) {
         printing::RefuseWhilePrinting();
         return nullptr;
@@ -86,6 +84,17 @@ Form6 *Form6::Open(printing::PrintHost &host) {
         g_form6->Form_Load();
     }
     Form6 *w = g_form6;
+    switch (job) {
+        case PrintJob::Listing:
+            w->ListingMode = 1;
+            break;
+        case PrintJob::Report:
+            w->ReportMode = 1;
+            break;
+        case PrintJob::Merge:
+            w->MergeFlag = 1;
+            break;
+    }
     w->show();
     w->raise();
     w->activateWindow();
@@ -102,7 +111,25 @@ Form6 *Form6::OpenForMerge(printing::PrintHost &host) {
         g_form6->Form_Load();
     }
     Vesk::SetOuterSizeTwips(g_form6, 3450, 1815);
-    return Open(host);
+    return Open(host, PrintJob::Merge);
+}
+
+bool Form6::raised(PrintJob job) const {
+    switch (job) {
+        case PrintJob::Listing:
+            return ListingMode == 1;
+        case PrintJob::Report:
+            return ReportMode == 1;
+        case PrintJob::Merge:
+            return MergeFlag == 1;
+    }
+    return false;
+}
+
+void Form6::dropJobs() {
+    MergeFlag = 0;
+    ListingMode = 0;
+    ReportMode = 0;
 }
 
 Form6::Form6(printing::PrintHost &host)
@@ -203,13 +230,12 @@ std::vector<int> Form6::books() const {
     return {};
 }
 
-void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void()> &job) {
+void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job) {
     for (size_t i = 0; i < books.size(); ++i) {
         // The program ending under the first book's job ends the run.
         if (Vesk::PrintingStopped()) break;
         if (i > 0) printing::PauseBetweenBooks(pauseSeconds);
-        Vesk::CurrentBook = books[i];
-        job();
+        job(books[i]);
     }
 }
 
@@ -221,8 +247,6 @@ void Form6::Command1_Click() {
     g_busy = true;
     hide();
     Vesk::SetOuterSizeTwips(this, 5165, 3180);
-    // The book the main window shows; the run walks the chosen books and puts it back.
-    const int shownBook = Vesk::CurrentBook;
     const std::vector<int> chosen = books();
     const printing::PageStyle chosenStyle = style();
     printing::PrintHost &host = host_;
@@ -230,35 +254,34 @@ void Form6::Command1_Click() {
     // is one run: printed to a file, it all goes into one file.
     std::optional<printer::PrintRun> run(std::in_place);
 
-    if (Vesk::MergeFlag == 1) {
-        Vesk::MergeFlag = 0;
+    if (MergeFlag == 1) {
+        MergeFlag = 0;
         // The merge holds the printer like any run, so no other print command
         // starts into its letters while it waits for events.
-        runForBooks(chosen, 3, [&host] {
+        runForBooks(chosen, 3, [&host](int book) {
             printing::PrintJobGuard guard;
-            host.printMergeDocument();
+            host.printMergeDocument(book);
         });
     }
     // A listing or report job closes the dialog, so a second raised job finds
     // no book chosen and prints nothing.
     bool closed = false;
-    if (printing::ListingMode == 1) {
-        printing::ListingMode = 0;
+    if (ListingMode == 1) {
+        ListingMode = 0;
         runForBooks(chosen, 10,
-                    [&] { printing::RunReport(printing::ReportKind::Listing, chosenStyle, Vesk::CurrentBook, host); });
+                    [&](int book) { printing::RunReport(printing::ReportKind::Listing, chosenStyle, book, host); });
         closed = !chosen.empty();
     }
-    if (printing::ReportMode == 1) {
+    if (ReportMode == 1) {
         if (!closed) {
-            runForBooks(chosen, 10, [&] {
-                printing::RunReport(printing::ReportKind::Complete, chosenStyle, Vesk::CurrentBook, host);
+            runForBooks(chosen, 10, [&](int book) {
+                printing::RunReport(printing::ReportKind::Complete, chosenStyle, book, host);
             });
             closed = !chosen.empty();
         }
     }
-    printing::ReportMode = 0;
-    printing::ListingMode = 0;
-    Vesk::CurrentBook = shownBook;
+    ReportMode = 0;
+    ListingMode = 0;
     run.reset();
     g_busy = false;
     if (closed) {
@@ -269,9 +292,7 @@ void Form6::Command1_Click() {
 
 void Form6::Command2_Click() {
     if (g_busy) return;
-    Vesk::MergeFlag = 0;
-    printing::ListingMode = 0;
-    printing::ReportMode = 0;
+    dropJobs();
     closing_ = true;
     close();
 }
@@ -285,12 +306,8 @@ void Form6::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    // Closing by the frame is Cancel: no raised flag is left for the next opening.
-    if (!closing_) {
-        Vesk::MergeFlag = 0;
-        printing::ListingMode = 0;
-        printing::ReportMode = 0;
-    }
+    // Closing by the frame is Cancel.
+    if (!closing_) dropJobs();
     event->accept();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The print dialog "Print": which address book ("Yellow Pages", "White Pages" or
 // both) and which page style (Normal, Pocket, Mini) the job prints. The command
-// that opens it raises the job flag (ListingMode, ReportMode or MergeFlag); the
-// print button runs the raised job once per chosen book.
+// that opens it raises its job on the dialog (ListingMode, ReportMode or
+// MergeFlag); the print button runs the raised jobs once per chosen book.
 #include <QDialog>
 
 #include "printing/rules/ReportRun.h"
@@ -19,19 +19,27 @@ namespace printing {
 // What the print dialog needs of the main window beyond a report run.
 class PrintHost : public ReportHost {
 public:
-    // Merge-prints the VirOda letter to the book in CurrentBook; returns when
-    // it has printed or was cancelled.
-    virtual void printMergeDocument() = 0;
+    // Merge-prints the VirOda letter to book 1 ("Yellow Pages") or 2 ("White
+    // Pages"); returns when it has printed or was cancelled.
+    virtual void printMergeDocument(int book) = 0;
 };
+
+// The jobs the print dialog runs, each raised by the command that opens it.
+enum class PrintJob { Listing, Report, Merge };
 
 class Form6 : public QDialog {
     Q_OBJECT
 public:
     static Form6 *Existing();
-    // Shows the dialog modeless, creating it (centred) when it does not exist.
-    static Form6 *Open(printing::PrintHost &host);
+    // Shows the dialog modeless, creating it (centred) when it does not exist,
+    // and raises `job` on it. Null, with nothing raised, while a job prints.
+    static Form6 *Open(printing::PrintHost &host, PrintJob job);
     // The merge command's opening: only the book choice and the buttons show.
     static Form6 *OpenForMerge(printing::PrintHost &host);
+
+    // Whether the commands that opened the dialog raised `job`; the print button
+    // runs the raised jobs and drops them, Cancel drops them.
+    bool raised(PrintJob job) const;
 
     QFrame *Frame2;
     QRadioButton *Option1;
@@ -59,9 +67,14 @@ private:
     printing::PageStyle style() const;
     // The books the choice names, in print order (none for no choice).
     std::vector<int> books() const;
-    void runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void()> &job);
+    void runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job);
+
+    void dropJobs();
 
     printing::PrintHost &host_;
+    int ListingMode = 0;
+    int ReportMode = 0;
+    int MergeFlag = 0;
     QButtonGroup *bookChoice_;
     QButtonGroup *styleChoice_;
     bool closing_ = false;

@@ -156,8 +156,8 @@ public:
         if (!shown) c->Shape10->hide();
     }
     void processEvents() override { QCoreApplication::processEvents(); }
-    void printMergeDocument() override {
-        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4);
+    void printMergeDocument(int book) override {
+        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4, book);
     }
 
 private:
@@ -172,14 +172,13 @@ CalendarPrintHost &PrintHost() {
 }  // namespace
 
 void Calendar::ShowListingPrint() {
-    printing::ListingMode = 1;
-    printing::Form6::Open(PrintHost());
+    printing::Form6::Open(PrintHost(), printing::PrintJob::Listing);
 }
 
 // The merge print of the VirOda letter: the print dialog in its small size, with
 // only the book choice and its buttons; its print button runs the merge.
 void Calendar::ShowMergePrint() {
-    if (printing::Form6::OpenForMerge(PrintHost())) Vesk::MergeFlag = 1;
+    printing::Form6::OpenForMerge(PrintHost());
 }
 
 void Calendar::PrintCurrentEntry() {
@@ -191,8 +190,7 @@ void Calendar::CreateEnvelope() {
 }
 
 void Calendar::ShowReportPrint() {
-    printing::ReportMode = 1;
-    printing::Form6::Open(PrintHost());
+    printing::Form6::Open(PrintHost(), printing::PrintJob::Report);
 }
 
 // The main toolbar's print button: the day's events while the planner's day view

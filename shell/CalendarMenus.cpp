@@ -449,7 +449,6 @@ void Calendar::Importmnu_Click() {
 }
 
 void Calendar::mergeprntmnu_Click() {
-    MergeFlag = 1;
     ShowMergePrint();
 }
 

@@ -7,7 +7,6 @@
 #include <QTextDocument>
 #include <optional>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
@@ -48,7 +47,7 @@ bool MergePrintRunning() {
     return g_running;
 }
 
-void PrintMergeDocument(QPlainTextEdit *box) {
+void PrintMergeDocument(QPlainTextEdit *box, int book) {
     if (g_running) {
         if (Form9::Existing()) Form9::Open();
         return;
@@ -63,7 +62,7 @@ void PrintMergeDocument(QPlainTextEdit *box) {
 
     Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
     Vesk::ShowPrinterBusy(true);
-    const QString bookPath = books::BookFilePath(Vesk::CurrentBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
+    const QString bookPath = books::BookFilePath(book == 2 ? books::WhiteBookFile : books::YellowBookFile);
     MergeList entries;
     QString error;
     int counted = 0;

@@ -8,9 +8,6 @@
 
 namespace printing {
 
-int ListingMode = 0;
-int ReportMode = 0;
-
 namespace {
 bool g_running = false;
 }

@@ -1,16 +1,10 @@
 #pragma once
 // The print state the print dialog, the address-book reports, the entry page and
-// the envelope share: the job flags the opening commands raise, and the one job
-// that prints at a time.
+// the envelope share: the one job that prints at a time.
 #include <QString>
 #include <functional>
 
 namespace printing {
-
-// 1 while the print dialog was opened for the telecommunications listing, or
-// for the complete report; 0 otherwise.
-extern int ListingMode;
-extern int ReportMode;
 
 // True while a report run, an entry page or an envelope prints: the printer is
 // one object, and a second job started from the events a run processes would

@@ -8,16 +8,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
+#include <functional>
 
-#include "common/ShellState.h"
 #include "common/Twips.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
-
-#include <cmath>
-#include <functional>
 
 using shell::Calendar;
 using namespace printing;
@@ -31,7 +29,6 @@ struct DialogFixture : printtest::Fixture {
     std::vector<int> pauses;
     DialogFixture() {
         printing::SetPauseBetweenBooks([this](int seconds) { pauses.push_back(seconds); });
-        Vesk::MergeFlag = 0;
         Vesk::CurrentBook = 1;
         writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
         writeBook(2, {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
@@ -57,8 +54,7 @@ struct DialogFixture : printtest::Fixture {
 
 TEST(PrintDialog, EnterOnAFreshDialogPrintsTheYellowPagesListingInTheNormalStyle) {
     DialogFixture f;
-    printing::ListingMode = 1;
-    Form6 *dialog = Form6::Open(f.host);
+    Form6 *dialog = Form6::Open(f.host, PrintJob::Listing);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print"));
     EXPECT_TRUE(dialog->Option1->isChecked());
@@ -69,25 +65,23 @@ TEST(PrintDialog, EnterOnAFreshDialogPrintsTheYellowPagesListingInTheNormalStyle
     ASSERT_EQ(f.headings().size(), 1);
     EXPECT_TRUE(
         f.headings()[0].startsWith(QStringLiteral("Telecommunications Listing: 1 Total Entries    Yellow Pages")));
-    EXPECT_EQ(printing::ListingMode, 0);
 }
 
 TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
     const struct {
-        int *flag;
+        PrintJob job;
         QRadioButton *Form6::*style;
         int pause;
         const char *first, *second;
     } cases[] = {
-        {&printing::ListingMode, &Form6::Option6, 10, "1 Total Entries    Yellow Pages", "1 Total Entries    White Pages"},
-        {&printing::ReportMode, &Form6::Option4, 10, "Complete Report: 1 Total Entries    Yellow Pages",
+        {PrintJob::Listing, &Form6::Option6, 10, "1 Total Entries    Yellow Pages", "1 Total Entries    White Pages"},
+        {PrintJob::Report, &Form6::Option4, 10, "Complete Report: 1 Total Entries    Yellow Pages",
          "Complete Report: 1 Total Entries    White Pages"},
     };
     for (const auto &c : cases) {
         DialogFixture f;
         Vesk::CurrentBook = 2;
-        *c.flag = 1;
-        Form6 *dialog = Form6::Open(f.host);
+        Form6 *dialog = Form6::Open(f.host, c.job);
         dialog->Option3->setChecked(true);
         (dialog->*c.style)->setChecked(true);
         dialog->Command1->click();
@@ -96,14 +90,13 @@ TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
         EXPECT_TRUE(f.headings()[0].startsWith(QLatin1String(c.first))) << f.headings()[0].toStdString();
         EXPECT_TRUE(f.headings()[1].startsWith(QLatin1String(c.second))) << f.headings()[1].toStdString();
         EXPECT_EQ(Vesk::CurrentBook, 2);
-        EXPECT_EQ(*c.flag, 0);
     }
 }
 
 TEST(PrintDialog, MergeRunsOncePerBookAndOnlyHidesTheDialog) {
     DialogFixture f;
-    Vesk::MergeFlag = 1;
     Form6 *dialog = Form6::OpenForMerge(f.host);
+    EXPECT_TRUE(dialog->raised(PrintJob::Merge));
     dialog->Option3->setChecked(true);
     dialog->Command1->click();
     EXPECT_EQ(f.host.mergeBooks, (std::vector<int>{1, 2}));
@@ -112,11 +105,10 @@ TEST(PrintDialog, MergeRunsOncePerBookAndOnlyHidesTheDialog) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Form6::Existing(), dialog) << "hidden, not closed";
     EXPECT_TRUE(dialog->isHidden());
-    EXPECT_EQ(Vesk::MergeFlag, 0);
+    EXPECT_FALSE(dialog->raised(PrintJob::Merge));
 
     // Opened again for a listing, it keeps the last choice.
-    printing::ListingMode = 1;
-    EXPECT_EQ(Form6::Open(f.host), dialog);
+    EXPECT_EQ(Form6::Open(f.host, PrintJob::Listing), dialog);
     EXPECT_TRUE(dialog->Option3->isChecked());
 }
 
@@ -124,18 +116,15 @@ TEST(PrintDialog, CancelEscapeAndTheCloseBoxLeaveNoJobRaised) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
         DialogFixture f;
-        printing::ListingMode = 1;
-        Form6 *dialog = Form6::Open(f.host);
+        Form6 *dialog = Form6::Open(f.host, PrintJob::Listing);
         if (way == 0) dialog->Command2->click();
         if (way == 1) QTest::keyClick(dialog, Qt::Key_Escape);
         if (way == 2) dialog->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(Form6::Existing(), nullptr);
-        EXPECT_EQ(printing::ListingMode, 0);
 
         // The report opened next prints the report alone.
-        printing::ReportMode = 1;
-        Form6::Open(f.host)->Command1->click();
+        Form6::Open(f.host, PrintJob::Report)->Command1->click();
         ASSERT_EQ(f.headings().size(), 1);
         EXPECT_TRUE(f.headings()[0].startsWith(QStringLiteral("Complete Report: ")));
     }
@@ -145,10 +134,32 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
     DialogFixture f;
     printing::PrintJobGuard running;
     f.boxes.answer(dialogs::vbOK);
-    printing::ListingMode = 1;
-    EXPECT_EQ(Form6::Open(f.host), nullptr);
+    EXPECT_EQ(Form6::Open(f.host, PrintJob::Listing), nullptr);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.boxes.shown()[0].icon(), dialogs::vbExclamation);
+}
+
+// A print command refused while a job prints raises nothing: the report asked
+// for afterwards prints the report, not the listing refused before it.
+TEST(PrintCommands, ARefusedCommandLeavesNoJobForTheNextOpening) {
+    harness::CalendarHarness h;
+    testsupport::RecordingPrinter printer;
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+    Calendar &w = h.start();
+    {
+        printing::PrintJobGuard running;
+        h.boxes.answer(dialogs::vbOK);
+        w.ShowListingPrint();
+        EXPECT_EQ(Form6::Existing(), nullptr);
+    }
+    w.ShowReportPrint();
+    ASSERT_NE(Form6::Existing(), nullptr);
+    QTest::mouseClick(Form6::Existing()->Command1, Qt::LeftButton);
+    ASSERT_EQ(printer.sent().size(), 1u);
+    const auto &items = printer.sent()[0].pages.front().items;
+    const auto *heading = std::get_if<printer::TextItem>(&items.front());
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->text.startsWith(QStringLiteral("Complete Report: "))) << heading->text.toStdString();
 }
 
 TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
@@ -164,9 +175,9 @@ TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
     w.Picture1_Click(1);
     w.MainToolbar_ButtonClick(QStringLiteral("PrintP"));
     ASSERT_NE(Form6::Existing(), nullptr);
-    EXPECT_EQ(printing::ListingMode, 1);
+    EXPECT_TRUE(Form6::Existing()->raised(PrintJob::Listing));
+    EXPECT_FALSE(Form6::Existing()->raised(PrintJob::Report));
     Form6::Existing()->Command2->click();
-    EXPECT_EQ(printing::ListingMode, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -175,7 +186,6 @@ TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
 
 TEST(PrintDialog, EachSizeShowsWhatItIsMeantToShow) {
     DialogFixture f;
-    Vesk::MergeFlag = 1;
     Form6 *dialog = Form6::OpenForMerge(f.host);
     ASSERT_NE(dialog, nullptr);
     const QRect client = dialog->rect();
@@ -229,8 +239,7 @@ TEST(PrintDialog, TheChosenBookStaysChosen) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DialogFixture f;
-        printing::ListingMode = 1;
-        Form6 *dialog = Form6::Open(f.host);
+        Form6 *dialog = Form6::Open(f.host, PrintJob::Listing);
         ASSERT_NE(dialog, nullptr);
         dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -270,8 +279,7 @@ double Contrast(const QColor &a, const QColor &b) {
 
 TEST(PrintDialog, TheBookOptionsReadOnTheirPanel) {
     DialogFixture f;
-    printing::ListingMode = 1;
-    Form6 *dialog = Form6::Open(f.host);
+    Form6 *dialog = Form6::Open(f.host, PrintJob::Listing);
     ASSERT_NE(dialog, nullptr);
     // What is behind the options, as drawn: the panel right of the last caption.
     const QImage drawn = dialog->grab().toImage();

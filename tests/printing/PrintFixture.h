@@ -31,7 +31,7 @@ struct FakeHost : printing::PrintHost {
     int iconShows = 0;
     int events = 0;
     std::function<void(int)> onEvents;  // told the number of the event point
-    std::vector<int> mergeBooks;        // CurrentBook at each merge print
+    std::vector<int> mergeBooks;        // the book of each merge print
 
     QString listFontName() const override { return fontName; }
     double listFontSize() const override { return fontSize; }
@@ -45,7 +45,7 @@ struct FakeHost : printing::PrintHost {
         ++events;
         if (onEvents) onEvents(events);
     }
-    void printMergeDocument() override { mergeBooks.push_back(Vesk::CurrentBook); }
+    void printMergeDocument(int book) override { mergeBooks.push_back(book); }
 };
 
 // The height of one printed line in a font, in inches.
@@ -63,7 +63,6 @@ struct Fixture {
     Fixture() {
         QDir().mkpath(home.dataFolder());
         Vesk::PrintCancel = 0;
-        printing::ListingMode = printing::ReportMode = 0;
     }
     static QString bookPath(int book) {
         return books::BookFilePath(book == 2 ? books::WhiteBookFile : books::YellowBookFile);

@@ -125,8 +125,7 @@ TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
     PrintToFile out;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete Form6::Existing();
-    printing::ListingMode = 1;
-    Form6 *dialog = Form6::Open(f.host);
+    Form6 *dialog = Form6::Open(f.host, printing::PrintJob::Listing);
     ASSERT_NE(dialog, nullptr);
     QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
     dialog->Command1->click();

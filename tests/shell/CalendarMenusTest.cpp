@@ -19,6 +19,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/clock/Clock.h"
+#include "printing/Form6.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/rules/MenuHints.h"
 
@@ -133,9 +134,10 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     EXPECT_EQ(h.commonDialogs.shown().back().file.title, QStringLiteral("Please select a file for import:"));
     EXPECT_EQ(w.List1->count(), 0);
 
-    Vesk::MergeFlag = 0;
     w.menuItem(QStringLiteral("mergeprntmnu"))->trigger();
-    EXPECT_EQ(Vesk::MergeFlag, 1);
+    ASSERT_NE(printing::Form6::Existing(), nullptr);
+    EXPECT_TRUE(printing::Form6::Existing()->raised(printing::PrintJob::Merge));
+    delete printing::Form6::Existing();
 
     // The font items switch pane first, then ask for the font.
     h.commonDialogs.cancelNext();

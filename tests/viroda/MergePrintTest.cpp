@@ -162,9 +162,8 @@ struct MergeHarness : CalendarHarness {
     // Runs the merge of `book`, answering the signature window with `answer` once
     // it is shown.
     void merge(int book, const std::function<void(Form9 *)> &answer) {
-        Vesk::CurrentBook = book;
         QTimer::singleShot(0, [answer] { answer(Form9::Existing()); });
-        viroda::PrintMergeDocument(w->Text4);
+        viroda::PrintMergeDocument(w->Text4, book);
     }
     QStringList letterFirstLines() const {
         QStringList names;
@@ -236,7 +235,7 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     // The merge size is the outer size: the frame counts.
     EXPECT_EQ(dialog->size(), QSize(Vesk::TwipsToPixels(3450 - Vesk::FrameWidthTwips),
                                     Vesk::TwipsToPixels(1815 - Vesk::FrameHeightTwips)));
-    EXPECT_EQ(Vesk::MergeFlag, 1);
+    EXPECT_TRUE(dialog->raised(printing::PrintJob::Merge));
     // On the option's round mark, where a person clicks.
     QTest::mouseClick(dialog->Option3, Qt::LeftButton, Qt::NoModifier, QPoint(6, dialog->Option3->height() / 2));
     ASSERT_TRUE(dialog->Option3->isChecked());
@@ -249,7 +248,7 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
               (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Mill"), QStringLiteral("Al Ray")}));
     EXPECT_EQ(h.printer.sent().size(), 3u) << "one job a letter, nothing else";
     EXPECT_EQ(Vesk::CurrentBook, 1);
-    EXPECT_EQ(Vesk::MergeFlag, 0);
+    EXPECT_FALSE(dialog->raised(printing::PrintJob::Merge));
     EXPECT_TRUE(dialog->isHidden());
     EXPECT_FALSE(printing::PrintJobRunning());
     delete dialog;
@@ -281,7 +280,7 @@ TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
     MergeHarness h;
     int nested = 0;
     h.merge(1, [&](Form9 *f) {
-        viroda::PrintMergeDocument(h.w->Text4);  // returns at once
+        viroda::PrintMergeDocument(h.w->Text4, 1);  // returns at once
         ++nested;
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
