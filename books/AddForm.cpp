@@ -32,9 +32,6 @@ namespace books {
 namespace {
 
 AddForm *g_form = nullptr;
-QString g_pendingKey;
-QString g_pendingBook;
-int g_pendingRecord = 0;
 AttachmentPicker g_picker;
 
 constexpr int kClientWidth = 9585;
@@ -106,12 +103,6 @@ AddForm *AddForm::Instance() {
 
 AddForm *AddForm::Existing() {
     return g_form;
-}
-
-void AddForm::SetPendingEdit(const QString &key, const QString &bookFile, int record) {
-    g_pendingKey = key;
-    g_pendingBook = bookFile;
-    g_pendingRecord = record;
 }
 
 AddForm::AddForm() : QWidget(nullptr) {
@@ -359,16 +350,6 @@ void AddForm::Form_Load() {
     Combo1->addItems(EntryClasses());
     Check1->setChecked(false);
     for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());
-    if (EditMode == 1) {
-        editedKey_ = g_pendingKey;
-        editedBookFile_ = g_pendingBook;
-        editedRecord_ = g_pendingRecord;
-        Command1->setText(QStringLiteral("&Keep Changes"));
-        lookUpEditedEntry();
-    }
-    g_pendingKey.clear();
-    g_pendingBook.clear();
-    g_pendingRecord = 0;
 }
 
 void AddForm::beginEdit(const QString &key, const QString &bookFile, int record) {
@@ -429,7 +410,6 @@ void AddForm::Command1_Click() {
 
 void AddForm::Command2_Click() {
     Unload();
-    EditMode = 0;
 }
 
 void AddForm::Command3_Click() {
@@ -513,17 +493,10 @@ void EditEntry(EntryHost &host) {
         Vesk::ShowHint(EntryNotFoundHint);
         return;
     }
-    if (AddForm *open = AddForm::Existing()) {
-        // Whatever the editor showed before, it now edits this entry: a save must
-        // never free one entry and write another's fields in its place.
-        open->beginEdit(line, bookFile, record);
-        open->setWindowTitle(QStringLiteral("Edit Entry"));
-        Vesk::ShowInFront(open);
-        return;
-    }
-    AddForm::SetPendingEdit(line, bookFile, record);
-    EditMode = 1;
+    // Whatever an open editor showed before, it now edits this entry: a save must
+    // never free one entry and write another's fields in its place.
     AddForm *form = AddForm::Instance();
+    form->beginEdit(line, bookFile, record);
     form->setWindowTitle(QStringLiteral("Edit Entry"));
     Vesk::ShowInFront(form);
 }

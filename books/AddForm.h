@@ -4,6 +4,7 @@
 // exists once, is shown modeless, and is destroyed when it closes.
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,12 +46,11 @@ public:
     static AddForm *Instance();
     // The editor when it is open, else nullptr.
     static AddForm *Existing();
-    // The entry the next load edits (set by EditEntry before EditMode and the load).
-    static void SetPendingEdit(const QString &key, const QString &bookFile, int record = 0);
-
-    // Makes the open editor edit `key` of `bookFile` (record `record` while it still
+    // Makes the editor edit `key` of `bookFile` (record `record` while it still
     // holds that entry): records them, sets EditMode and fills the boxes from that entry.
     void beginEdit(const QString &key, const QString &bookFile, int record = 0);
+    // 1 while the editor changes an existing entry, 0 while it adds one.
+    int16_t editMode() const { return EditMode; }
 
     // Closes and destroys the editor; the next use creates it afresh.
     void Unload();
@@ -94,6 +94,7 @@ private:
     void lookUpEditedEntry();
     EntryInput gather() const;
 
+    int16_t EditMode = 0;
     QString editedKey_;
     QString editedBookFile_;
     int editedRecord_ = 0;

@@ -5,8 +5,6 @@
 
 namespace books {
 
-int16_t EditMode = 0;
-
 namespace {
 EntryHost *g_host = nullptr;
 }  // namespace

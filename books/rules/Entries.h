@@ -1,18 +1,13 @@
 #pragma once
-// Shared state of the entry editor and the main window's side of it: the edit-mode
-// flag and the interface through which the editor, the save and the delete and
-// move commands reach the main window.
+// The main window's side of the entry editor: the interface through which the
+// editor, the save and the delete and move commands reach the main window.
 #include <QString>
-#include <cstdint>
 #include <optional>
 
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
-
-// 1 while the entry editor changes an existing entry, 0 otherwise.
-extern int16_t EditMode;
 
 // What the entry commands need of the main window. The main window implements it
 // and registers itself with SetEntryHost; tests implement it with a fake.

@@ -125,7 +125,6 @@ protected:
         if (AddForm *f = AddForm::Existing()) f->Unload();
         flush();
         SetEntryHost(nullptr);
-        EditMode = 0;
     }
     // Runs the other copy to its end.
     void otherCopy(const QString &action) {
@@ -199,7 +198,6 @@ TEST_F(TwoCopiesTest, TheLaterSaveAsksWhatToDoWithTheOtherCopysChange) {
             EXPECT_EQ(boxes.shown().size(), before);
         }
         EXPECT_EQ(Entries(yellow()), c.after);
-        EditMode = 0;
     }
     EXPECT_EQ(told, tried);
     std::printf("two copies editing one entry: told %d of %d\n", told, tried);
@@ -271,7 +269,6 @@ TEST_F(TwoCopiesTest, AChangeMadeWhileTheQuestionIsOpenIsAskedAbout) {
         EXPECT_EQ(AddForm::Existing(), nullptr);
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(Entries(yellow()), c.after);
-        EditMode = 0;
     }
 }
 

@@ -48,7 +48,6 @@ protected:
         flush();
         SetEntryHost(nullptr);
         SetAttachmentPicker({});
-        EditMode = 0;
     }
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     AddForm *openForEditing(const QString &line) {
@@ -102,7 +101,7 @@ TEST_F(AddFormTest, AddEntryOpensAnEmptyEditorWithItsListsAndCaptions) {
     }
     EXPECT_FALSE(f->Check1->isChecked());
     EXPECT_EQ(f->focusWidget(), f->Check1);
-    EXPECT_EQ(EditMode, 0);
+    EXPECT_EQ(f->editMode(), 0);
     EXPECT_EQ(f->size(), QSize(639, 421));  // 9585 x 6315 twips
 }
 
@@ -143,7 +142,7 @@ TEST_F(AddFormTest, EditEntryFillsTheBoxesFromTheSelectedEntry) {
               {Person(QStringLiteral("LEE"), QStringLiteral("ANN")), annLee(), Company(QStringLiteral("Acme"))});
     AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
     ASSERT_TRUE(f);
-    EXPECT_EQ(EditMode, 1);
+    EXPECT_EQ(f->editMode(), 1);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Edit Entry"));
     EXPECT_EQ(f->Command1->text(), QStringLiteral("&Keep Changes"));
     EXPECT_EQ(f->editedKey(), QStringLiteral("Lee, Ann"));
@@ -190,11 +189,10 @@ TEST_F(AddFormTest, EditWithoutAnEntryToEditOnlyWritesAHint) {
         EditEntry(host);
         EXPECT_EQ(CurrentHint(), c.hint);
         EXPECT_EQ(AddForm::Existing(), nullptr);
-        EXPECT_EQ(EditMode, 0);
     }
 }
 
-TEST_F(AddFormTest, EveryWayOfClosingPutsEditModeBackToZero) {
+TEST_F(AddFormTest, EveryWayOfClosingEndsTheEdit) {
     WriteBook(yellow(), {annLee()});
     struct Case {
         const char *name;
@@ -210,17 +208,20 @@ TEST_F(AddFormTest, EveryWayOfClosingPutsEditModeBackToZero) {
         SCOPED_TRACE(c.name);
         AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
         ASSERT_TRUE(f);
-        ASSERT_EQ(EditMode, 1);
+        ASSERT_EQ(f->editMode(), 1);
         c.close(f);
         flush();
         EXPECT_EQ(AddForm::Existing(), nullptr);
-        EXPECT_EQ(EditMode, 0);
+        // The next opening starts afresh, adding.
+        AddEntry();
+        ASSERT_NE(AddForm::Existing(), nullptr);
+        EXPECT_EQ(AddForm::Existing()->editMode(), 0);
+        EXPECT_EQ(AddForm::Existing()->Command1->text(), QStringLiteral("&Add Entry"));
+        EXPECT_TRUE(AddForm::Existing()->Text3->text().isEmpty());
+        AddForm::Existing()->Unload();
+        flush();
     }
     EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("Lee, Ann")}));
-    // The next opening starts afresh.
-    AddEntry();
-    EXPECT_EQ(AddForm::Existing()->Command1->text(), QStringLiteral("&Add Entry"));
-    EXPECT_TRUE(AddForm::Existing()->Text3->text().isEmpty());
 }
 
 TEST_F(AddFormTest, EditingAnotherEntryWhileOpenLoadsThatEntry) {
@@ -253,7 +254,7 @@ TEST_F(AddFormTest, AddEntryWhileOpenOnlyChangesTheCaption) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Add Entry"));
     EXPECT_EQ(f->Command1->text(), QStringLiteral("&Keep Changes"));
     EXPECT_EQ(f->Text9->text(), QStringLiteral("typed"));
-    EXPECT_EQ(EditMode, 1);
+    EXPECT_EQ(f->editMode(), 1);
 }
 
 TEST_F(AddFormTest, SavingThroughTheWindowWritesRefreshesAndCloses) {

@@ -34,7 +34,6 @@ protected:
                              twin(QStringLiteral("second"), QStringLiteral("Zeta Ltd"))});
         host.select(QStringLiteral("Smith, Ann"));
     }
-    void TearDown() override { EditMode = 0; }
     static ContactRecord twin(const QString &memo, const QString &company) {
         ContactRecord r = With(Person(QStringLiteral("Smith"), QStringLiteral("Ann")), Field::Memo, memo);
         r.set(Field::EMailAddress, memo + QStringLiteral("@example.org"));

@@ -1,13 +1,15 @@
-#include "books/rules/EntryDelete.h"
+#include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include "books/AddForm.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/Entries.h"
+#include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 using namespace books;
 using entrytest::ExpectBox;
@@ -22,7 +24,10 @@ namespace {
 
 class EntryDeleteMoveTest : public entrytest::EntryCommandTest {
 protected:
-    void TearDown() override { EditMode = 0; }
+    void TearDown() override {
+        if (AddForm *editor = AddForm::Existing()) editor->Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 };
 
 ContactRecord fullRecord() {
@@ -122,18 +127,18 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
         ContactRecord source;
         QString line;
         ContactRecord twin;
-        int editMode;
+        bool editing;  // the entry editor is open on the moved entry
         int answer;
     };
     const Case cases[] = {
         {"person, Yes", Person(QStringLiteral("Lee"), QStringLiteral("Ann")), QStringLiteral("Lee, Ann"),
-         Person(QStringLiteral("LEE"), QStringLiteral("ann")), 0, dialogs::vbYes},
+         Person(QStringLiteral("LEE"), QStringLiteral("ann")), false, dialogs::vbYes},
         {"person, No", Person(QStringLiteral("Lee"), QStringLiteral("Ann")), QStringLiteral("Lee, Ann"),
-         Person(QStringLiteral("LEE"), QStringLiteral("ann")), 0, dialogs::vbNo},
+         Person(QStringLiteral("LEE"), QStringLiteral("ann")), false, dialogs::vbNo},
         {"person while the editor edits", Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
-         QStringLiteral("Lee, Ann"), Person(QStringLiteral("Lee"), QStringLiteral("Ann")), 1, dialogs::vbNo},
-        {"company listing", Company(QStringLiteral("Acme")), QStringLiteral("Acme"), Company(QStringLiteral("ACME")), 0,
-         dialogs::vbYes},
+         QStringLiteral("Lee, Ann"), Person(QStringLiteral("Lee"), QStringLiteral("Ann")), true, dialogs::vbNo},
+        {"company listing", Company(QStringLiteral("Acme")), QStringLiteral("Acme"), Company(QStringLiteral("ACME")),
+         false, dialogs::vbYes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +149,7 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
         WriteBook(white(), {ContactRecord::DeletedMarker(), c.twin});
         const QByteArray yellowBefore = ReadFileBytes(yellow());
         const QByteArray whiteBefore = ReadFileBytes(white());
-        EditMode = static_cast<int16_t>(c.editMode);
+        if (c.editing) AddForm::Instance()->beginEdit(c.line, YellowBookFile);
         testsupport::ScriptedDialogs local;
         local.answer(dialogs::vbYes);
         local.answer(c.answer);
@@ -163,6 +168,7 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
             EXPECT_EQ(ReadFileBytes(white()), whiteBefore);
             EXPECT_EQ(host.refreshes, 0);
         }
+        TearDown();
     }
 }
 
