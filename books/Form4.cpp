@@ -275,7 +275,7 @@ void Form4::Command1_Click() {
     searching_ = true;
     stopRequested_ = false;
 
-    const SearchEnd end = RunContactSearch(host, custom1, custom2);
+    const SearchEnd end = RunContactSearch(host, custom1, custom2, pauseEveryMs_);
     host.done();
     // Closed during the pass: the window may be gone already, and a closing window
     // is not written to.

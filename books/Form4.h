@@ -52,6 +52,9 @@ public:
     // The lines of the list of matches, in order.
     QStringList lines() const;
     bool searching() const { return searching_; }
+    // How long a search reads before it lets events run, in milliseconds; 0
+    // lets them run after every record.
+    void setPauseEveryMs(int ms) { pauseEveryMs_ = ms; }
 
     void Form_Load();
     void Check11_Click();
@@ -77,6 +80,7 @@ private:
     // window stays open.
     int bookSave_ = 1;
     QString tabSave_;
+    int pauseEveryMs_ = SearchPauseEveryMs;
     bool picked_ = false;
     bool searching_ = false;
     bool stopRequested_ = false;

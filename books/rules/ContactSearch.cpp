@@ -102,7 +102,8 @@ QString CutAtZero(QString line) {
 
 }  // namespace
 
-RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2) {
+RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2,
+                             int widestScanStep) {
     QString folded = searchText;
     for (QChar &c : folded) c = c.toUpper();
     folded = vb::Trim(folded);
@@ -114,7 +115,7 @@ RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, 
         }
         needle_.push_back(e.at(0));
     }
-    if (!needle_.empty() && !impossible_) chooseScan();
+    if (!needle_.empty() && !impossible_) chooseScan(widestScanStep);
     for (int i = 0; i < SearchFieldCount; ++i) {
         const SearchFieldSpec &s = SearchFields[static_cast<size_t>(i)];
         if (s.lineText) {
@@ -290,9 +291,7 @@ __attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, int fr
 
 }  // namespace
 
-int SearchScanWidest = 64;
-
-void RecordMatcher::chooseScan() {
+void RecordMatcher::chooseScan([[maybe_unused]] int widestStep) {
     const bool pair = needle_.size() > 1;
     const size_t last = needle_.size() - 1;
     // For the first and the last character: the bits in which the bytes that
@@ -316,9 +315,9 @@ void RecordMatcher::chooseScan() {
     keys_.last = static_cast<int>(last);
     scan_ = pair ? ScanPlain<true> : ScanPlain<false>;
 #ifdef DORVANE_SCAN_X86
-    if (SearchScanWidest >= 64 && __builtin_cpu_supports("avx2"))
+    if (widestStep >= 64 && __builtin_cpu_supports("avx2"))
         scan_ = pair ? ScanAvx2<true> : ScanAvx2<false>;
-    else if (SearchScanWidest >= 16)
+    else if (widestStep >= 16)
         scan_ = pair ? ScanSse2<true> : ScanSse2<false>;
 #endif
 }
@@ -385,9 +384,7 @@ QStringList Filterit(const QStringList &lines) {
     return kept;
 }
 
-int SearchPauseEveryMs = 10;
-
-SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2) {
+SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2, int pauseEveryMs) {
     int listed = 0;
     const auto deliver = [&](QStringList &pending) {
         if (pending.isEmpty()) return;
@@ -418,7 +415,7 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
         // testing a record that holds nothing.
         int untilClock = 0;
         file->forEach([&](int, RecordView r) {
-            if (--untilClock <= 0 && sincePause.elapsed() >= SearchPauseEveryMs) {
+            if (--untilClock <= 0 && sincePause.elapsed() >= pauseEveryMs) {
                 deliver(pending);
                 if (!host.pause()) {
                     stopped = true;
@@ -427,7 +424,7 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
                 ticks = host.ticks();
                 sincePause.restart();
             }
-            if (untilClock <= 0) untilClock = SearchPauseEveryMs > 0 ? 32 : 1;
+            if (untilClock <= 0) untilClock = pauseEveryMs > 0 ? 32 : 1;
             if (listed + pending.size() < MaxMatchLines) matcher.match(r, letter, ticks, pending);
             return true;
         });

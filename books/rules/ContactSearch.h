@@ -39,11 +39,17 @@ inline constexpr int MaxMatchLines = 32767;
 // Tests records against one search text. Works on the stored bytes, so a record
 // costs a case fold and a substring search per ticked field; text is decoded
 // only for the lines of a match.
+// The widest step, in bytes, that a record is scanned with: 32 or 16 where the
+// processor has such registers, else one byte at a time. A matcher given a
+// narrower widest step picks a narrower scan; every scan finds the same places.
+inline constexpr int WidestScanStep = 64;
+
 class RecordMatcher {
 public:
     // `custom1` and `custom2` are the names the custom fields go by in the lines
     // (trimmed here).
-    RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2);
+    RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2,
+                  int widestScanStep = WidestScanStep);
 
     // Appends the result lines of one record: one per ticked field that holds the
     // text, a person line and/or a company line as the last name decides. A line
@@ -65,7 +71,7 @@ private:
     // Indexed by Field: the fields whose stored text holds the needle.
     using FieldHits = std::bitset<FieldCount>;
     FieldHits fieldsHolding(RecordView r, const FieldTicks &ticks) const;
-    void chooseScan();
+    void chooseScan(int widestStep);
 
     std::string needle_;       // upper-cased, trimmed, as Windows-1252 bytes
     bool impossible_ = false;  // the text holds a character no book can store
@@ -78,11 +84,6 @@ private:
     mutable int windowFrom_ = 0, windowTo_ = 0;
     std::array<QString, SearchFieldCount> lineTexts_;
 };
-
-// The widest step, in bytes, that a matcher made from now on scans a record
-// with: 32 or 16 where the processor has such registers, else one byte at a
-// time. Lowering it picks a narrower scan; every scan finds the same places.
-extern int SearchScanWidest;
 
 // True for a line that is only a book prefix: trimmed two or three characters
 // long, or "Y: ", "W: ", "Y:  ", "W:  " followed by a TAB.
@@ -107,13 +108,14 @@ public:
 
 enum class SearchEnd { Finished, Stopped };
 
-// How long the pass reads before it lets events run, in milliseconds; 0 lets them
-// run after every record.
-extern int SearchPauseEveryMs;
+// How long the pass reads before it lets events run, in milliseconds.
+inline constexpr int SearchPauseEveryMs = 10;
 
 // Scans "Yellow Pages", then "White Pages" when the host asks for both books.
-// Pauses for events every few milliseconds, not after every record, so a large
-// book costs little more than reading it while the windows stay responsive.
-SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2);
+// Pauses for events every `pauseEveryMs` milliseconds (0: after every record),
+// not after every record, so a large book costs little more than reading it
+// while the windows stay responsive.
+SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2,
+                           int pauseEveryMs = SearchPauseEveryMs);
 
 }  // namespace books

@@ -47,9 +47,10 @@ QString Padded(const QString &value, Field f) {
 }
 
 QStringList Match(const ContactRecord &r, const QString &text, const FieldTicks &ticks, QChar book = u'Y',
-                  const QString &custom1 = QString(), const QString &custom2 = QString()) {
+                  const QString &custom1 = QString(), const QString &custom2 = QString(),
+                  int widestScanStep = WidestScanStep) {
     QStringList lines;
-    RecordMatcher(text, custom1, custom2).match(r.view(), book, ticks, lines);
+    RecordMatcher(text, custom1, custom2, widestScanStep).match(r.view(), book, ticks, lines);
     return lines;
 }
 
@@ -246,18 +247,17 @@ TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
          Only({Field::FirstName, Field::SpouseName})},
         {"no field ticked", edges, "abc", {}, FieldTicks{}},
     };
-    const int widest = SearchScanWidest;
     for (const int width : {64, 16, 1}) {
-        SearchScanWidest = width;
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", step " + std::to_string(width));
             QStringList fields;
-            for (const QString &line : Match(c.record, QString::fromStdString(c.text), c.ticks))
+            for (const QString &line :
+                 Match(c.record, QString::fromStdString(c.text), c.ticks, u'Y', QString(), QString(), width))
                 fields.append(line.section(QStringLiteral("\tMatch: "), 1).section(u'=', 0, 0));
             EXPECT_EQ(fields, c.fields);
         }
         // One matcher follows the ticks as they change from record to record.
-        const RecordMatcher matcher(QStringLiteral("78"), QString(), QString());
+        const RecordMatcher matcher(QStringLiteral("78"), QString(), QString(), width);
         for (const auto &[ticks, count] : {std::pair{Only({Field::FirstName}), 0}, std::pair{Only({Field::Company}), 1},
                                            std::pair{FieldTicks{}, 0}, std::pair{All(), 1}}) {
             QStringList lines;
@@ -265,7 +265,6 @@ TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
             EXPECT_EQ(lines.size(), count) << "step " << width;
         }
     }
-    SearchScanWidest = widest;
 }
 
 TEST(Filterit, RemovesBarePrefixesAndKeepsTheRestInOrder) {
@@ -318,7 +317,6 @@ class SearchPass : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir().mkpath(home.dataFolder());
-        SearchPauseEveryMs = 0;
         CurrentBook = 2;
         CurrentBookFile = WhiteBookFile;
         testsupport::WriteBook(
@@ -329,12 +327,14 @@ protected:
         host.fieldTicks = Only({Field::LastName, Field::Company});
     }
     void TearDown() override {
-        SearchPauseEveryMs = 10;
         CurrentBook = 1;
         CurrentBookFile = YellowBookFile;
     }
+    // Lets events run after every record unless a test says otherwise.
+    SearchEnd run() { return RunContactSearch(host, {}, {}, pauseEveryMs); }
     testsupport::TempHome home;
     FakeHost host;
+    int pauseEveryMs = 0;
 };
 
 QStringList Keys(const QStringList &lines) {
@@ -348,7 +348,7 @@ QStringList Keys(const QStringList &lines) {
 TEST_F(SearchPass, YellowLinesComeBeforeWhiteLinesAndTheContextIsLeftAlone) {
     QStringList seenDuringPass;
     host.onPause = [&] { seenDuringPass << CurrentBookFile; };
-    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
+    EXPECT_EQ(run(), SearchEnd::Finished);
     EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme"),
                                              QStringLiteral("W: Baker, Ann")}));
     EXPECT_EQ(CurrentBookFile, WhiteBookFile);
@@ -360,13 +360,13 @@ TEST_F(SearchPass, YellowLinesComeBeforeWhiteLinesAndTheContextIsLeftAlone) {
 
 TEST_F(SearchPass, OneBookUnlessBothAreAskedForWhenTheFirstEnds) {
     host.both = false;
-    RunContactSearch(host, {}, {});
+    run();
     EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme")}));
 
     // The box is read once the first book is done, so ticking it meanwhile counts.
     host.lines.clear();
     host.onPause = [&] { host.both = true; };
-    RunContactSearch(host, {}, {});
+    run();
     EXPECT_EQ(host.lines.size(), 3);
 }
 
@@ -380,7 +380,7 @@ TEST_F(SearchPass, TickChangesCountFromTheNextRecordAndTextChangesFromTheNextBoo
         host.fieldTicks = Only({Field::LastName, Field::Company});
         host.text = QStringLiteral("quil");
     };
-    RunContactSearch(host, {}, {});
+    run();
     // Acme matches "a" by its company, ticked only after Adams; Quill matches the
     // new text, read when the White Pages begin.
     EXPECT_EQ(Keys(host.lines),
@@ -391,20 +391,20 @@ TEST_F(SearchPass, TickChangesCountFromTheNextRecordAndTextChangesFromTheNextBoo
     host.text = QStringLiteral("a");
     host.fieldTicks = Only({Field::LastName});
     host.onPause = [&] { host.text.clear(); };
-    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
+    EXPECT_EQ(run(), SearchEnd::Finished);
     EXPECT_EQ(Keys(host.lines), QStringList{QStringLiteral("Y: Adams, Al")});
 }
 
 TEST_F(SearchPass, AStopEndsThePassAtOnce) {
     host.stopAfterPauses = 2;
-    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Stopped);
+    EXPECT_EQ(run(), SearchEnd::Stopped);
     EXPECT_EQ(host.pauses, 2);
     EXPECT_EQ(Keys(host.lines), QStringList{QStringLiteral("Y: Adams, Al")});
 }
 
 TEST_F(SearchPass, AMissingWhiteFolderOnlyLosesItsOwnLines) {
     SetSettingValue(QStringLiteral("White"), QString(), home.root() + QStringLiteral("/no/such/folder"), REG_SZ);
-    EXPECT_EQ(RunContactSearch(host, {}, {}), SearchEnd::Finished);
+    EXPECT_EQ(run(), SearchEnd::Finished);
     EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme")}));
 }
 
@@ -412,7 +412,7 @@ TEST_F(SearchPass, TheListTakesAtMostItsLineLimit) {
     std::vector<ContactRecord> many(MaxMatchLines / 2 + 10, Person(QStringLiteral("Adams"), QStringLiteral("Al")));
     testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAY.RUQ"), many);
     host.fieldTicks = Only({Field::LastName, Field::FirstName});
-    SearchPauseEveryMs = 10;
-    RunContactSearch(host, {}, {});
+    pauseEveryMs = SearchPauseEveryMs;
+    run();
     EXPECT_EQ(host.lines.size(), MaxMatchLines);
 }

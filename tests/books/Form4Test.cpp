@@ -50,7 +50,6 @@ protected:
         h.start();
     }
     void TearDown() override {
-        books::SearchPauseEveryMs = 10;
         delete Form4::Existing();
         delete Other::Existing();
     }
@@ -381,8 +380,8 @@ void WriteLongBook(const QString &path) {
 
 TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
     WriteLongBook(h.yellowPath());
-    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
+    f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     bool redWhileRunning = false, listDisabledWhileRunning = false;
     QTimer::singleShot(0, f, [&] {
@@ -401,17 +400,17 @@ TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
     EXPECT_TRUE(h.boxes.shown().empty());
 
     // The next press searches afresh.
-    books::SearchPauseEveryMs = 10;
+    f->setPauseEveryMs(books::SearchPauseEveryMs);
     f->Command1->click();
     EXPECT_EQ(f->List1->count(), 401);  // 400 in Yellow, "smith, Ann" in White
 }
 
 TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     WriteLongBook(h.yellowPath());
-    books::SearchPauseEveryMs = 0;
     main().SwitchToWhitePages();
     main().Command23_Click(1);
     Form4 *f = Form4::Open();
+    f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] {
         main().SwitchToYellowPages();
@@ -429,8 +428,8 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
 
 TEST_F(SearchWindow, ABookSwitchDuringASearchKeepsBookAndFileTogether) {
     WriteLongBook(h.yellowPath());
-    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
+    f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] { main().SwitchToWhitePages(); });
     f->Command1->click();
@@ -471,8 +470,8 @@ TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
 
 TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
     WriteLongBook(h.yellowPath());
-    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
+    f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [] {
         Form4::Existing()->close();
@@ -555,8 +554,8 @@ TEST_F(SearchWindow, MatchesComingInOneByOneAreDrawnLinedUp) {
                                             inUlm(Person(QStringLiteral("Vandersteenhoven-Ballantyne"),
                                                          QStringLiteral("Maximiliane Wilhelmina")))});
     testsupport::WriteBook(h.whitePath(), {inUlm(Person(QStringLiteral("M\u00fcller"), QStringLiteral("Ren\u00e9")))});
-    books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
+    f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("ulm"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     ASSERT_EQ(f->List1->count(), 4);
