@@ -64,6 +64,30 @@ QSet<QString> &toldReadErrors() {
     return told;
 }
 
+// A book that ends in part of a record, when no write to it is under way: a
+// write cut short by a kill or a power cut. Readers take whole records only and
+// the next record appended starts at the last whole one, so nothing is lost but
+// those bytes; the user is told once for each such ending (by book and length).
+// A write under way holds the book's exclusive lock, and a book that ends in
+// part of a record while it does is not told.
+void tellTornTail(int fd, const QString &path) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return;
+    struct stat st {};
+    const bool torn = ::fstat(fd, &st) == 0 && st.st_size % RecordLength != 0;
+    ::flock(fd, LOCK_UN);
+    if (!torn) return;
+    static QSet<QString> told;
+    const QString ending = path + u'\n' + QString::number(st.st_size);
+    if (told.contains(ending)) return;
+    told.insert(ending);
+    ReportBookError(QStringLiteral("The address book \"%1\" ends in %2 bytes that are not a whole entry: a save to it "
+                                   "was cut short. Its %3 whole records are read as they are; the %2 bytes are left "
+                                   "out, and the next entry added at the end of the book is written over them.")
+                        .arg(path)
+                        .arg(st.st_size % RecordLength)
+                        .arg(st.st_size / RecordLength));
+}
+
 }  // namespace
 
 BookFileCalls &BookFileCallsInUse() {
@@ -108,6 +132,7 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
         fd = -1;
         errno = EISDIR;
     }
+    if (fd >= 0 && st.st_size % RecordLength != 0) tellTornTail(fd, path);
     if (fd < 0) {
         const QString msg =
             QStringLiteral("The address book \"%1\" cannot be opened: %2.")
