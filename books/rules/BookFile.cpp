@@ -31,7 +31,7 @@ namespace {
 BookFileCalls systemCalls() {
     return {[](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); },
             [](int fd, const void *buf, size_t count, off_t at) { return ::pwrite(fd, buf, count, at); },
-            [](int fd) { return ::fdatasync(fd); }};
+            [](int fd) { return ::fdatasync(fd); }, [](int folderFd) { return ::fsync(folderFd); }};
 }
 
 // Among the files of `path`'s folder whose names differ from its own only in
@@ -62,6 +62,18 @@ QString reason(int error) {
 QSet<QString> &toldReadErrors() {
     static QSet<QString> told;
     return told;
+}
+
+// A new book's name is put on the disk with its folder before anything is
+// written to it: the records a save puts on the disk are not lost with the name
+// of the file that holds them.
+void syncFolderOf(const QString &path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || BookFileCallsInUse().syncFolder(folder) != 0)
+        qCWarning(lcBookFile).noquote() << "the folder of the new book" << path
+                                        << "could not be put on the disk:" << reason(errno);
+    if (folder >= 0) ::close(folder);
 }
 
 // A book that ends in part of a record, when no write to it is under way: a
@@ -122,7 +134,9 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     const QByteArray name = QFile::encodeName(path);
     // Only a write creates the book: an empty file made by a read would shadow a
     // book copied in later under another case of its name.
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
+    int fd = mode == Mode::ReadWrite ? ::open(name.constData(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644) : -1;
+    const bool created = fd >= 0;
+    if (!created) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
     if (fd < 0 && mode == Mode::Read && (errno == EACCES || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && mode == Mode::Read && errno == ENOENT && QFileInfo(path).dir().exists()) return BookFile(-1, path);
@@ -133,6 +147,7 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
         errno = EISDIR;
     }
     if (fd >= 0 && st.st_size % RecordLength != 0) tellTornTail(fd, path);
+    if (fd >= 0 && created) syncFolderOf(path);
     if (fd < 0) {
         const QString msg =
             QStringLiteral("The address book \"%1\" cannot be opened: %2.")

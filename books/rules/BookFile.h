@@ -104,6 +104,7 @@ struct BookFileCalls {
     std::function<ssize_t(int fd, void *buf, size_t count, off_t at)> pread;
     std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
     std::function<int(int fd)> fdatasync;
+    std::function<int(int folderFd)> syncFolder;  // puts a folder's names on the disk
 };
 BookFileCalls &BookFileCallsInUse();
 void ResetBookFileCalls();

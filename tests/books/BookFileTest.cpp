@@ -6,11 +6,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,34 @@ TEST_F(BookFileTest, SavingWritesOneWholeRecordAndNothingElse) {
     ContactRecord back;
     ASSERT_TRUE(book->read(2, back));
     EXPECT_EQ(back, changed);
+}
+
+TEST_F(BookFileTest, ABookMadeByASaveHasItsNameOnTheDiskBeforeTheSaveReturns) {
+    struct Calls {
+        ~Calls() { ResetBookFileCalls(); }
+    } restore;
+    QStringList synced;  // in order
+    BookFileCallsInUse().fdatasync = [&synced](int fd) {
+        synced << QStringLiteral("book");
+        return ::fdatasync(fd);
+    };
+    BookFileCallsInUse().syncFolder = [&synced, folder = home.dataFolder()](int fd) {
+        struct stat st {};
+        const bool itsFolder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+                               QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget() == folder;
+        synced << (itsFolder ? QStringLiteral("folder") : QStringLiteral("something else"));
+        return ::fsync(fd);
+    };
+    QDir().mkpath(home.dataFolder());
+    const SaveOutcome first = SaveRecord(YellowBookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                         SameEntryPolicy::Refuse);
+    ASSERT_TRUE(first.ok && first.written);
+    EXPECT_EQ(synced, QStringList({QStringLiteral("folder"), QStringLiteral("book")})) << "a book it made";
+    synced.clear();
+    const SaveOutcome second = SaveRecord(YellowBookFile, Person(QStringLiteral("Ng"), QStringLiteral("Bo")),
+                                          SameEntryPolicy::Refuse);
+    ASSERT_TRUE(second.ok && second.written);
+    EXPECT_EQ(synced, QStringList({QStringLiteral("book")})) << "a book that was there";
 }
 
 TEST_F(BookFileTest, MarkRecordDeletedFreesTheSlot) {
