@@ -39,6 +39,13 @@ max="${5:-$max_default}"
 
 [ "$(id -u)" -eq 0 ] || { echo "power-cut.sh needs root (mount, losetup)" >&2; exit 2; }
 losetup -f >/dev/null 2>&1 || { echo "no free loop device: this machine cannot run the power-cut test" >&2; exit 2; }
+# The file system is mounted in a mount namespace of the script's own. A mount
+# namespace made meanwhile by another program (a test's private mount, say)
+# would otherwise copy the mount and keep the shut-down file system alive past
+# the unmount, and the next mount would find it still shut down.
+if [ -z "${DORVANE_POWER_CUT_NAMESPACE:-}" ]; then
+  DORVANE_POWER_CUT_NAMESPACE=1 exec unshare -m --propagation private "$0" "$@"
+fi
 
 # The driver is built in build-powercut unless DORVANE_POWER_CUT_DRIVER names one
 # already built (in the bin/ folder of a build tree, beside its share/ folder).
