@@ -37,6 +37,18 @@ std::vector<std::vector<Turn>> &timedRuns() {
     return runs;
 }
 
+struct Registration {
+    const char *name;
+    void (*run)(benchmark::State &);
+    int turns;
+    Shape shape;
+};
+
+std::vector<Registration> &registrations() {
+    static std::vector<Registration> list;
+    return list;
+}
+
 std::vector<std::function<void()>> &releases() {
     static std::vector<std::function<void()>> list;
     return list;
@@ -52,6 +64,22 @@ void SetSmoke(bool on) {
 }
 bool Smoke() {
     return smoke;
+}
+
+int AddBenchmark(const char *name, void (*run)(benchmark::State &), int turns, Shape shape) {
+    registrations().push_back({name, run, turns, std::move(shape)});
+    return static_cast<int>(registrations().size());
+}
+
+void RegisterBenchmarks() {
+    for (const Registration &r : registrations()) {
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(r.name, r.run);
+        if (r.shape) r.shape(b);
+        if (smoke)
+            b->Iterations(1)->Repetitions(1);
+        else if (r.turns > 0)
+            b->Iterations(r.turns);
+    }
 }
 
 const std::vector<Ratio> &Ratios() {
@@ -218,7 +246,8 @@ void TimeBeside(benchmark::State &state, const std::function<double()> &measured
 
 void TimeWorkBeside(benchmark::State &state, const std::function<void()> &measured, const std::function<void()> &beside,
                     const char *counter) {
-    TimeBeside(state, [&] { return Seconds(measured); }, [&] { return Seconds(beside); }, counter);
+    TimeBeside(
+        state, [&] { return Seconds(measured); }, [&] { return Seconds(beside); }, counter);
 }
 
 NoPrinter::NoPrinter(benchmark::State &state) : oldHome_(qgetenv("HOME")) {
