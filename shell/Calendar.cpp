@@ -1180,7 +1180,7 @@ void Calendar::SSDay1_MarkNewTask(int reserved, bool existing) {
 void Calendar::SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store) {
     planner::SaveDayTask(plannerControls(), index, noRedraw, store);
 }
-void Calendar::SSDay1_DeleteTask(int reserved1, int reserved2) {
+void Calendar::SSDay1_DeleteTask(int, int) {
     planner::DeleteSelectedTask(plannerControls());
 }
 void Calendar::SSDay1_MouseMove() {
