@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -84,6 +85,22 @@ void RegisterBenchmarks() {
 
 const std::vector<Ratio> &Ratios() {
     return ratioTable();
+}
+
+std::vector<std::string> JudgedTurnFaults() {
+    std::vector<std::string> faults;
+    for (const Ratio &r : ratioTable()) {
+        if (r.goal <= 0) continue;
+        const std::string name = r.measure.substr(0, r.measure.find('/'));
+        const auto registered = std::find_if(registrations().begin(), registrations().end(),
+                                             [&](const Registration &b) { return name == b.name; });
+        if (registered == registrations().end())
+            faults.push_back("\"" + r.title + "\": no benchmark " + name);
+        else if (registered->turns < kLeastJudgedTurns)
+            faults.push_back("\"" + r.title + "\": " + name + " times " + std::to_string(registered->turns) +
+                             " turns a run, fewer than " + std::to_string(kLeastJudgedTurns));
+    }
+    return faults;
 }
 
 int AddRatio(std::string title, std::string measure, std::string floor, double goal) {

@@ -84,6 +84,10 @@ struct Ratio {
     double goal;
 };
 const std::vector<Ratio> &Ratios();
+// What is wrong with the judged ratios' benchmarks, in words: a judged ratio
+// whose benchmark is not registered, or times fewer than kLeastJudgedTurns
+// turns a run. Empty when nothing is.
+std::vector<std::string> JudgedTurnFaults();
 // Registers a ratio at static initialisation; returns a value to bind it to.
 int AddRatio(std::string title, std::string measure, std::string floor, double goal);
 

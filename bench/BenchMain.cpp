@@ -153,6 +153,16 @@ int main(int argc, char **argv) {
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         const int missed = reporter.printRatios(!benchbooks::Smoke());
+        // A judged ratio must be taken over enough turns, and name a benchmark
+        // that ran: the smoke run, which every test run makes, checks both.
+        std::vector<std::string> faults = benchbooks::JudgedTurnFaults();
+        const std::string filter = benchmark::GetBenchmarkFilter();
+        if (filter.empty() || filter == "." || filter == "all")
+            for (const benchbooks::Ratio &r : benchbooks::Ratios())
+                if (!reporter.turnsByName.count(r.measure))
+                    faults.push_back("\"" + r.title + "\": its benchmark " + r.measure + " did not run");
+        for (const std::string &fault : faults) std::fprintf(stderr, "dorvane_bench: %s\n", fault.c_str());
+        if (!faults.empty()) status = 1;
         if (benchbooks::Smoke())
             std::printf("\nsmoke run: every benchmark once on small data; the ratios above are not judged\n");
         else if (missed)
