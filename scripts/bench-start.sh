@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times Dorvane's whole-process start: from the process's start to the main
-# window's first frame, on a virtual X server of its own with openbox managing
-# the windows. Three kinds of start run in turns, in a changing order each round:
+# Times Dorvane's whole-process start: from the process's start to the first
+# frame that shows the main window's content, on a virtual X server of its own
+# with openbox managing the windows. Three kinds of start run in turns, in a changing order each round:
 #   data   both books of 30,000 entries and a planner of 100,000 appointments
 #   empty  a data folder the program has made for itself, and nothing else
 #   bare   a Qt window with one label (dorvane_bare_window), the least any start is
@@ -46,8 +46,8 @@ fi
 mkdir -p "$work/empty/data" "$work/empty/config" "$work/data"
 "$bin/dorvane_bench" --write-start-home "$work/data" >/dev/null
 
-# Milliseconds from the start of one kind to its first frame. The main window's
-# whole title is watched: a message box at start is titled "Ruq Tavrel & K.I.V.".
+# Milliseconds from the start of one kind to its first frame with content. The
+# main window's whole title is watched: a message box at start is titled "Ruq Tavrel & K.I.V.".
 start() {
   case "$1" in
     bare) "$bin/dorvane_start_watch" "Bare Qt window" "$bin/dorvane_bare_window" ;;
