@@ -77,7 +77,9 @@ const PdfWord *FindOn(const PdfText &text, int page, const QString &word) {
 }  // namespace
 
 TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
     // Where the printer says each word begins, in inches within the printable area.
@@ -166,7 +168,9 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
 }
 
 TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     struct Case {
         const char *name;
         QString printed;
@@ -192,7 +196,9 @@ TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
 }
 
 TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
     const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
@@ -224,7 +230,9 @@ TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
 }
 
 TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
     const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {

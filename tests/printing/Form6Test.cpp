@@ -288,7 +288,9 @@ TEST(PrintDialog, TheBookOptionsReadOnTheirPanel) {
         SCOPED_TRACE(o.option->text().toStdString());
         o.option->ensurePolished();
         const QPalette p = o.option->palette();
-        if (o.caption.isValid()) EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        if (o.caption.isValid()) {
+            EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        }
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             EXPECT_GE(Contrast(p.color(group, QPalette::WindowText), behind), 4.5) << "the caption";
             EXPECT_GE(Contrast(p.color(group, QPalette::Base), behind), 4.5) << "the indicator's circle";

@@ -95,7 +95,9 @@ void ExpectEveryWordOnThePage(const testsupport::PdfText &pdf) {
 }  // namespace
 
 TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;  // its home and books; the printer is the file's
     f.writeBook(1, ThreePeople());
     PrintToFile out(QStringLiteral("letters.pdf"));
@@ -117,7 +119,9 @@ TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
 }
 
 TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     printing::SetPauseBetweenBooks([](int) {});
     f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
@@ -143,7 +147,9 @@ TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
 // Tabs where a reader expects them: the phone log printed from VirOda, a merge
 // letter with a tab before the salutation, the search window's result listing.
 TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
 
     {

@@ -363,7 +363,9 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
 }
 
 TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
@@ -431,7 +433,9 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
 }
 
 TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));

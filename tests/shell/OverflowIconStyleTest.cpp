@@ -39,7 +39,9 @@ QImage Picture(const QIcon &icon) {
 }  // namespace
 
 TEST(OverflowIconStyle, BarsAreMadeWithoutLoadingTheImageFormats) {
-    if (ImageFormatPluginLoaded()) GTEST_SKIP() << "an earlier test of this process loaded the image formats";
+    if (ImageFormatPluginLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded the image formats";
+    }
     InstallOverflowIconStyle();
     QWidget window;
     auto *bar = new QToolBar(&window);

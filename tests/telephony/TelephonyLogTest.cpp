@@ -171,7 +171,9 @@ TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
             const QString names = p.provoke(*this);
             EXPECT_EQ(h.boxes.shown().size(), ++told) << "the user is told as before";
             EXPECT_TRUE(on.has(p.type, p.category, QString::fromLatin1(p.text))) << on.all();
-            if (!names.isEmpty()) EXPECT_TRUE(on.has(p.category, names)) << names.toStdString() << "\n" << on.all();
+            if (!names.isEmpty()) {
+                EXPECT_TRUE(on.has(p.category, names)) << names.toStdString() << "\n" << on.all();
+            }
         }
         for (const QString &rules : {QString(), QStringLiteral("dorvane.*=true\n") + p.category + QStringLiteral("=false")}) {
             SCOPED_TRACE(rules.toStdString());
