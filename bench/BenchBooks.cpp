@@ -149,6 +149,11 @@ void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
         }
         f.write(i % 97 == 0 ? books::ContactRecord::DeletedMarker().data() : r.data(), books::RecordLength);
     }
+    // On the disk before anything is measured on it, as a book written long
+    // before is: otherwise the writing out of its pages, and the memory they
+    // hold meanwhile, would be timed with whatever runs next.
+    f.flush();
+    ::fsync(f.handle());
 }
 
 Home::Home() {

@@ -30,6 +30,7 @@ enum class Fill { NameAndFixedAddress, EveryField };
 
 // Writes a book of `entries` entries drawn from `seed`: one in ten a company,
 // the rest people, one in 97 deleted. A seed gives the same book every time.
+// The book is on the disk when it returns.
 void WriteBook(const QString &path, quint32 seed, Fill fill, int entries = Entries());
 
 // A home of its own: data and config folders in a temporary folder, made the
