@@ -294,7 +294,7 @@ TEST_F(DataControlSharingTest, AHeldDeepCheckStartsOnReleaseOrWhenAStoreNeedsIt)
             EXPECT_EQ(reported, std::vector<int>{DataControl::errDamaged});
         } else {
             data.holdBesideWork(false);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, testsupport::kHangMs));
             EXPECT_EQ(reported, std::vector<int>{DataControl::errDamaged});
             EXPECT_FALSE(storeBlock(data, tagAt(100), QStringLiteral("typed")));
         }

@@ -18,6 +18,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 
 using printer::Printer;
 using testsupport::PdfText;
@@ -36,7 +37,7 @@ bool HavePoppler() {
 QString RunTool(const QString &tool, const QStringList &arguments) {
     QProcess run;
     run.start(tool, arguments);
-    if (!run.waitForFinished(30000)) return {};
+    if (!run.waitForFinished(testsupport::kHangMs)) return {};
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 

@@ -22,6 +22,7 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
 
@@ -303,7 +304,8 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
         ASSERT_EQ(f.fileButtons().size(), 1);
         const QString name = QFileInfo(file).fileName();
         QToolButton *b = f.fileButtons()[0];
-        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; })) << "the name in full while there is room";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; }, testsupport::kHangMs))
+            << "the name in full while there is room";
         EXPECT_TRUE(f.fileButtons()[0]->toolTip().contains(file)) << "the whole path is shown on the button";
     }
 
@@ -340,7 +342,8 @@ TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     printer::Printer().EndDoc();
     ASSERT_EQ(f.fileButtons().size(), 1);
     QToolButton *b = f.fileButtons()[0];
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); })) << b->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); }, testsupport::kHangMs))
+        << b->text().toStdString();
     EXPECT_EQ(f.w.size(), before);
     EXPECT_TRUE(b->text().endsWith(QStringLiteral(".pdf"))) << "the middle gives way, the ends stay";
     EXPECT_TRUE(b->toolTip().contains(name));
