@@ -98,7 +98,7 @@ void BM_LoadOneDay(benchmark::State &state) {
         "select");
 }
 [[maybe_unused]] const int kLoadOneDay =
-    benchbooks::AddBenchmark("BM_LoadOneDay", BM_LoadOneDay, 200, [](benchmark::internal::Benchmark *b) {
+    benchbooks::AddBenchmark("BM_LoadOneDay", BM_LoadOneDay, 2000, [](benchmark::internal::Benchmark *b) {
         b->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();
     });
 [[maybe_unused]] const int kDayRatio =
