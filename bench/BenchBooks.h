@@ -72,7 +72,7 @@ void RegisterBenchmarks();
 
 // The least turns a judged ratio's median is taken over: with fewer, a stall of
 // the machine in one or two of them could set the figure.
-constexpr int kLeastJudgedTurns = 5;
+constexpr int kLeastJudgedTurns = 7;
 
 // A figure judged as a ratio: the time benchmark `measure` (its name and
 // arguments, "BM_LoadOneDay/100000") took over the floor `floor` timed beside

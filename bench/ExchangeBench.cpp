@@ -153,7 +153,7 @@ void BM_ImportCsvIntoEmptyBook(benchmark::State &state) {
         {{"pass", [&] { return fullPassSeconds(f.full); }}, {"write", [&] { return write.seconds(); }}});
 }
 [[maybe_unused]] const int kImportCsvIntoEmptyBook = benchbooks::AddBenchmark(
-    "BM_ImportCsvIntoEmptyBook", BM_ImportCsvIntoEmptyBook, 8,
+    "BM_ImportCsvIntoEmptyBook", BM_ImportCsvIntoEmptyBook, 12,
     [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 // Every entry already in the book as the file has it: nothing changes. Timed

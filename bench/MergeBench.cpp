@@ -118,7 +118,7 @@ void BM_MergePrintTenfold(benchmark::State &state) {
     state.counters["letters"] = letters;
 }
 [[maybe_unused]] const int kMergePrintTenfold = benchbooks::AddBenchmark(
-    "BM_MergePrintTenfold", BM_MergePrintTenfold, 5,
+    "BM_MergePrintTenfold", BM_MergePrintTenfold, 7,
     [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 // The letters to 30,000 entries written to files timed beside their layout on
 // the recording printer, the counter "layout".
@@ -146,7 +146,7 @@ void BM_MergePrintToFiles(benchmark::State &state) {
     state.counters["files"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
 }
 [[maybe_unused]] const int kMergePrintToFiles = benchbooks::AddBenchmark(
-    "BM_MergePrintToFiles", BM_MergePrintToFiles, 5,
+    "BM_MergePrintToFiles", BM_MergePrintToFiles, 7,
     [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 [[maybe_unused]] const int kMergeRatio = benchbooks::AddRatio(

@@ -151,7 +151,7 @@ void BM_Report_NormalListingTenfold(benchmark::State &state) {
         state, [&] { return listing(300000); }, [&] { return listing(30000); }, "at30000");
 }
 [[maybe_unused]] const int kReportNormalListingTenfold = benchbooks::AddBenchmark(
-    "BM_Report_NormalListingTenfold", BM_Report_NormalListingTenfold, 5,
+    "BM_Report_NormalListingTenfold", BM_Report_NormalListingTenfold, 7,
     [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 void BM_Report_NormalComplete(benchmark::State &state) {
@@ -191,14 +191,14 @@ void BM_Report_NormalListingPdf(benchmark::State &state) {
     RunReportToPdf(state, printing::ReportKind::Listing);
 }
 [[maybe_unused]] const int kReportNormalListingPdf = benchbooks::AddBenchmark(
-    "BM_Report_NormalListingPdf", BM_Report_NormalListingPdf, 5,
+    "BM_Report_NormalListingPdf", BM_Report_NormalListingPdf, 7,
     [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 void BM_Report_NormalCompletePdf(benchmark::State &state) {
     RunReportToPdf(state, printing::ReportKind::Complete);
 }
 [[maybe_unused]] const int kReportNormalCompletePdf = benchbooks::AddBenchmark(
-    "BM_Report_NormalCompletePdf", BM_Report_NormalCompletePdf, 5,
+    "BM_Report_NormalCompletePdf", BM_Report_NormalCompletePdf, 7,
     [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 const int ratios[] = {
