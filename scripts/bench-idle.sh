@@ -8,7 +8,8 @@
 #
 #   scripts/bench-idle.sh [BUILD_DIR] [SECONDS]
 # BUILD_DIR (default build-bench) holds bin/Dorvane and bin/dorvane_bare_window;
-# SECONDS defaults to 120. The processor time is read with perf stat (its
+# SECONDS defaults to 120; DORVANE_IDLE_SETTLE sets the seconds left to settle
+# (default 15). The processor time is read with perf stat (its
 # task-clock) where perf can watch a running program, else from /proc (in
 # hundredths of a second).
 set -euo pipefail
@@ -16,7 +17,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build-bench}" && pwd)"
 seconds="${2:-120}"
-settle=15
+settle=${DORVANE_IDLE_SETTLE:-15}
 goal=0.05
 bin="$build/bin"
 for program in Dorvane dorvane_bare_window; do
@@ -26,8 +27,10 @@ done
 work="$(mktemp -d)"
 pids=()
 cleanup() {
+  # A program ended by the signal reports it: no reason to stop ending the rest.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[$i]}" 2>/dev/null && wait "${pids[$i]}" 2>/dev/null
+    kill "${pids[$i]}" 2>/dev/null || true
+    wait "${pids[$i]}" 2>/dev/null || true
   done
   rm -rf "$work"
 }
