@@ -29,8 +29,10 @@ PrintJobGuard::~PrintJobGuard() {
     if (acquired_) g_running = false;
 }
 
+// The box does not wait: a command refused from the events a job processes
+// would otherwise hold that job until the box is closed.
 void RefuseWhilePrinting() {
-    dialogs::MsgBox(QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "
+    dialogs::MsgBoxModeless(QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "
                                    "with the printer icon."),
                     dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Print"));
 }

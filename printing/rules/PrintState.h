@@ -34,7 +34,8 @@ private:
     bool acquired_ = false;
 };
 
-// Tells the user that a print command waits for the job that is printing.
+// Tells the user that a print command waits for the job that is printing, in a
+// box that lets the job go on printing while it is open.
 void RefuseWhilePrinting();
 
 // Today's date as the report headings show it: mm-dd-yyyy.

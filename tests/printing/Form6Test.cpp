@@ -144,11 +144,11 @@ TEST(PrintDialog, CancelEscapeAndTheCloseBoxLeaveNoJobRaised) {
 TEST(PrintDialog, RefusedWhileAJobPrints) {
     DialogFixture f;
     printing::PrintJobGuard running;
-    f.boxes.answer(dialogs::vbOK);
     printing::ListingMode = 1;
     EXPECT_EQ(Form6::Open(f.host), nullptr);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_FALSE(f.boxes.shown()[0].waits) << "the job that prints goes on";
 }
 
 TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
