@@ -61,4 +61,21 @@ void SetPauseBetweenBooks(std::function<void(int)> pause) {
     pauseHook() = std::move(pause);
 }
 
+namespace {
+std::function<qint64()> &progressClock() {
+    static std::function<qint64()> clock;
+    return clock;
+}
+}  // namespace
+
+qint64 ProgressClock() {
+    if (progressClock()) return progressClock()();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetProgressClock(std::function<qint64()> msecs) {
+    progressClock() = std::move(msecs);
+}
+
 }  // namespace printing
