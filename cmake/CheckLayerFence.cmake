@@ -12,7 +12,8 @@ cmake_minimum_required(VERSION 3.25)
 #
 # SOURCE_DIR, BINARY_DIR: the trees; WORK_DIR: where the compiler ran, to which
 # the paths of its record are relative; OBJECTS: a file listing the library's
-# objects; LIBRARY: the library built.
+# objects; LIBRARY: the library built; INCLUDE_ROOTS: the folder of the include
+# roots; NINJA: the build program under Ninja.
 
 # A library's folders see the same folders.
 string(REPLACE "," ";" folders "${FOLDERS}")
@@ -39,6 +40,8 @@ endforeach()
 
 file(REAL_PATH "${SOURCE_DIR}" source_root)
 file(REAL_PATH "${BINARY_DIR}" binary_root)
+file(REAL_PATH "${INCLUDE_ROOTS}" roots)
+string(LENGTH "${roots}/" roots_length)
 
 # Where a path lies: "built" (a file the build made), "own" (a source of the
 # folder checked), "tree:<path from the source root>", or "outside".
@@ -62,6 +65,17 @@ function(place_of path out)
     endif()
   endforeach()
   file(REAL_PATH "${real}" real)
+  # Ninja keeps each path with its ".." taken away by the letters: a file under
+  # an include root that is not there was reached by climbing out of the root,
+  # into the folder of the source tree the root's path names.
+  string(FIND "${real}" "${roots}/" in_roots)
+  if(in_roots EQUAL 0 AND NOT EXISTS "${real}")
+    string(SUBSTRING "${real}" ${roots_length} -1 in_root)
+    string(FIND "${in_root}" "/" slash)
+    math(EXPR slash "${slash} + 1")
+    string(SUBSTRING "${in_root}" ${slash} -1 in_root)
+    set(real "${source_root}/${in_root}")
+  endif()
   set(${out}_real "${real}" PARENT_SCOPE)
   string(FIND "${real}/" "${binary_root}/" in_binary)
   string(FIND "${real}" "${source_root}/" in_source)
@@ -80,23 +94,48 @@ function(place_of path out)
   endif()
 endfunction()
 
+# The paths the compiler opened for `object`, in the order it opened them, the
+# compiled file first. Make leaves the compiler's dependency file beside the
+# object; Ninja takes it into its own log (NINJA names the program) and removes it.
+function(opened_by object out)
+  if(EXISTS "${object}.d")
+    file(READ "${object}.d" record)
+    # "<object>: <source> <file> ...", lines joined with a backslash, a blank
+    # in a name escaped with one.
+    string(REPLACE "\\\n" " " record "${record}")
+    string(REPLACE "\\ " "${blank}" record "${record}")
+    string(FIND "${record}" ": " colon)
+    math(EXPR colon "${colon} + 2")
+    string(SUBSTRING "${record}" ${colon} -1 record)
+  elseif(NINJA)
+    # "<object>: #deps <n>, deps mtime <t> (VALID)" and a line of four blanks
+    # and a path for each file.
+    cmake_path(NORMAL_PATH object OUTPUT_VARIABLE normal)
+    file(RELATIVE_PATH name "${BINARY_DIR}" "${normal}")
+    execute_process(COMMAND ${NINJA} -t deps "${name}" WORKING_DIRECTORY "${BINARY_DIR}"
+                    OUTPUT_VARIABLE record RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR NOT record MATCHES "\\(VALID\\)")
+      set(record)
+    endif()
+    string(FIND "${record}" "\n" end)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${record}" ${end} -1 record)
+    string(REPLACE "\n    " "\n" record "\n${record}")
+    string(REPLACE " " "${blank}" record "${record}")
+  endif()
+  string(REGEX MATCHALL "[^ \t\r\n]+" paths "${record}")
+  if(NOT paths)
+    message(FATAL_ERROR "The compiler left no record of the files ${object} opened: "
+                        "the layer fence cannot check it")
+  endif()
+  set(${out} "${paths}" PARENT_SCOPE)
+endfunction()
+
 file(STRINGS "${OBJECTS}" objects)
 string(ASCII 1 blank)
 set(breaches)
 foreach(object IN LISTS objects)
-  if(NOT EXISTS "${object}.d")
-    message(FATAL_ERROR "The compiler left no record of the files ${object} opened (${object}.d): "
-                        "the layer fence cannot check it")
-  endif()
-  file(READ "${object}.d" record)
-  # "<object>: <source> <file> ...", lines joined with a backslash, a blank in
-  # a name escaped with one.
-  string(REPLACE "\\\n" " " record "${record}")
-  string(REPLACE "\\ " "${blank}" record "${record}")
-  string(FIND "${record}" ": " colon)
-  math(EXPR colon "${colon} + 2")
-  string(SUBSTRING "${record}" ${colon} -1 record)
-  string(REGEX MATCHALL "[^ \t\r\n]+" paths "${record}")
+  opened_by("${object}" paths)
   # Until a source of the folder opens, what is opened is the compiled file's.
   list(GET paths 0 source)
   foreach(path IN LISTS paths)

@@ -53,17 +53,20 @@ function(dorvane_fence_record target)
 
   # The compiler runs in the target's folder of the build tree under make, in
   # the build tree's root under Ninja; its record's paths are relative to where
-  # it ran.
+  # it ran. Ninja keeps the record in its own log.
   set(work ${CMAKE_CURRENT_BINARY_DIR})
+  set(ninja)
   if(CMAKE_GENERATOR MATCHES "Ninja")
     set(work ${CMAKE_BINARY_DIR})
+    set(ninja -DNINJA=${CMAKE_MAKE_PROGRAM})
   endif()
   set(objects ${CMAKE_BINARY_DIR}/layer_fence/${target}.objects)
   file(GENERATE OUTPUT ${objects} CONTENT "$<JOIN:$<TARGET_OBJECTS:${target}>,\n>\n")
   string(JOIN "," folders ${dirs})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTABLE=${DORVANE_FENCE_TABLE} -DFOLDERS=${folders} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
-            -DBINARY_DIR=${CMAKE_BINARY_DIR} -DWORK_DIR=${work} -DOBJECTS=${objects}
+            -DBINARY_DIR=${CMAKE_BINARY_DIR} -DINCLUDE_ROOTS=${DORVANE_INCLUDE_ROOTS} -DWORK_DIR=${work}
+            -DOBJECTS=${objects} ${ninja}
             -DLIBRARY=$<TARGET_FILE:${target}> -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckLayerFence.cmake
     COMMENT "Checking that ${target} opened no file above its layer"
     VERBATIM)
