@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Run by the build (cmake -P) once a library has compiled. It reads what the
 # compiler opened for each of the library's objects (the dependency file beside
-# the object) and checks every file against TABLE, whose lines are
+# the object, or Ninja's log of it) and checks every file against TABLE, whose lines are
 # "<folder>=<folder it may see>,...": a file of the source tree must lie in one
 # of the folders the library's FOLDERS may see, and a rules folder opens no Qt
 # Widgets header. The compiler's record holds whatever the sources reached, by
