@@ -84,7 +84,8 @@ const viroda::MergeLetterStyle &letter() {
 int merge(const QString &path, bool events = false) {
     viroda::MergeList entries;
     viroda::CollectMergeEntries(path, false, QStringLiteral("Dear Sir or Madam"), entries);
-    return viroda::PrintMergeLetters(entries, letter(), [events] {
+    const Vesk::PrintCancel cancel;
+    return viroda::PrintMergeLetters(entries, letter(), cancel, [events] {
         if (events) QCoreApplication::processEvents();
     });
 }

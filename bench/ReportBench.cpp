@@ -62,6 +62,8 @@ struct Host : printing::ReportHost {
     void showPrinterIcon(bool) override {}
     // As the main window does: the PDF is written between these points.
     void processEvents() override { QCoreApplication::processEvents(); }
+    Vesk::PrintCancel &printCancel() override { return cancel; }
+    Vesk::PrintCancel cancel;
 };
 
 // A home of its own whose "Yellow Pages" holds `entries` entries with every field filled.

@@ -19,8 +19,6 @@
 
 namespace Vesk {
 
-int PrintCancel = 0;
-
 namespace {
 bool g_stopped = false;
 
@@ -38,16 +36,16 @@ void SetPrinterBusySink(std::function<void(bool shown)> sink) {
     busySink() = std::move(sink);
 }
 
-void PrinterIconClick(QWidget *icon) {
+void PrinterIconClick(QWidget *icon, PrintCancel &cancel) {
     if (!icon || icon->isHidden()) return;
-    PrintCancel = 1;
+    cancel.request();
     printer::Printer().KillDoc();
     icon->hide();
 }
 
-void StopPrintingForExit() {
+void StopPrintingForExit(PrintCancel &cancel) {
     g_stopped = true;
-    PrintCancel = 1;
+    cancel.request();
     printer::Printer().KillDoc();
 }
 

@@ -10,18 +10,28 @@ class QWidget;
 
 namespace Vesk {
 
-// 1 asks the running print routine to stop; the routine tests it in its loops and
-// sets it back to 0 when it stops.
-extern int PrintCancel;
+// The user's request to stop printing. The icon's click raises it; the print
+// routine that runs tests it where it lets events run and lowers it when it
+// stops. The main window keeps the one request and hands it to every print
+// routine it starts.
+class PrintCancel {
+public:
+    bool requested() const { return requested_; }
+    void request() { requested_ = true; }
+    void clear() { requested_ = false; }
 
-// The icon's click: only while the icon is shown, sets PrintCancel, abandons the
+private:
+    bool requested_ = false;
+};
+
+// The icon's click: only while the icon is shown, raises `cancel`, abandons the
 // printer's job and hides the icon. The panel's click does the same.
-void PrinterIconClick(QWidget *icon);
+void PrinterIconClick(QWidget *icon, PrintCancel &cancel);
 
 // The program is ending: the running print routine is asked to stop (as by the
 // icon), the printer's job is abandoned, and no print routine starts again until
 // a main window opens anew (AllowPrinting).
-void StopPrintingForExit();
+void StopPrintingForExit(PrintCancel &cancel);
 void AllowPrinting();
 bool PrintingStopped();
 

@@ -896,7 +896,7 @@ void Calendar::Form_Unload(bool &cancel) {
     }
     // A print job running under this close ends with the program, its output
     // abandoned.
-    Vesk::StopPrintingForExit();
+    Vesk::StopPrintingForExit(printCancel_);
     Label4->setText(viroda::UntitledCaption);
     DeleteIcon();
     Timer1->stop();
@@ -1329,7 +1329,7 @@ void Calendar::Toolbar5_MouseMove() {
 // The printer icon: a click on it, or on the panel behind it, abandons the job
 // that is printing.
 void Calendar::Image8_Click() {
-    PrinterIconClick(Image8);
+    PrinterIconClick(Image8, printCancel_);
 }
 void Calendar::Picture5_Click() {
     Image8_Click();

@@ -18,6 +18,7 @@
 #include "books/ContactList.h"
 #include "books/rules/Entries.h"
 #include "common/MainWindowHost.h"
+#include "common/PrinterIcon.h"
 #include "planner/PlannerPane.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/TrashCan.h"
@@ -400,6 +401,9 @@ public:
     void Image8_Click();
     void Picture5_Click();
     void Image8_MouseMove();
+    // The user's request to stop the print routine that runs: the printer icon
+    // raises it, and every print routine this window starts is handed it.
+    Vesk::PrintCancel &printCancel() { return printCancel_; }
 
     // ---- controls ------------------------------------------------------------
     planner::PlannerControls plannerControls() const;
@@ -526,6 +530,7 @@ private:
     // Where the find window's Find Next goes on from in the VirOda box: kept for
     // the whole run, also while no find window is open.
     int findPosition_ = 0;
+    Vesk::PrintCancel printCancel_;
 };
 
 }  // namespace shell

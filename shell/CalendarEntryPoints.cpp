@@ -66,6 +66,7 @@ viroda::ViroDaControls Calendar::viroDaControls() {
     c.Command5 = Command5;
     c.Picture4 = Picture4;
     c.CMDialog1 = &CMDialog1;
+    c.PrintCancel = &printCancel_;
     c.ContactLine = [this] { return List1->text(); };
     c.ToDoLine = [] { return reminders::Form3::Existing() ? reminders::Form3::Existing()->List1->text() : QString(); };
     return c;
@@ -156,8 +157,13 @@ public:
         if (!shown) c->Shape10->hide();
     }
     void processEvents() override { QCoreApplication::processEvents(); }
+    Vesk::PrintCancel &printCancel() override {
+        // With no main window there is no icon to raise it.
+        static Vesk::PrintCancel none;
+        return Calendar::instance() ? Calendar::instance()->printCancel() : none;
+    }
     void printMergeDocument(int book) override {
-        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4, book);
+        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4, book, c->printCancel());
     }
 
 private:

@@ -47,7 +47,7 @@ bool MergePrintRunning() {
     return g_running;
 }
 
-void PrintMergeDocument(QPlainTextEdit *box, int book) {
+void PrintMergeDocument(QPlainTextEdit *box, int book, Vesk::PrintCancel &cancel) {
     if (g_running) {
         if (Form9::Existing()) Form9::Open();
         return;
@@ -95,7 +95,7 @@ void PrintMergeDocument(QPlainTextEdit *box, int book) {
         style.date = clk::Format(clk::Today(), QStringLiteral("Medium Date"));
         style.signature = *signature;
         // Events run before each letter, so the busy icon can cancel the run.
-        PrintMergeLetters(entries, style, [] {
+        PrintMergeLetters(entries, style, cancel, [] {
             Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
             QCoreApplication::processEvents();
         });
@@ -104,7 +104,7 @@ void PrintMergeDocument(QPlainTextEdit *box, int book) {
     p.EndDoc();
     Vesk::ShowPrinterBusy(false);
     Vesk::ShowHint(Vesk::ProgramStatusTitle);
-    Vesk::PrintCancel = 0;
+    cancel.clear();
     p.setOrientation(orientation);
     g_running = false;
 }

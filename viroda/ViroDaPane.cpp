@@ -335,7 +335,8 @@ void PrintVirOda(const ViroDaControls &c) {
     job.title = c.CMDialog1->FileTitle;
     job.header = OptionIsOnStrictly(Vesk::HeaderOption);
     job.wordwrap = OptionIsOnStrictly(Vesk::WordwrapOption);
-    PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { Vesk::ShowPrinterBusy(shown); }});
+    PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { Vesk::ShowPrinterBusy(shown); },
+                          c.PrintCancel});
     printing = false;
 }
 

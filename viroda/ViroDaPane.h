@@ -15,6 +15,9 @@ class QWidget;
 namespace commondialog {
 class CommonDialog;
 }  // namespace commondialog
+namespace Vesk {
+class PrintCancel;
+}  // namespace Vesk
 
 namespace viroda {
 
@@ -30,6 +33,8 @@ struct ViroDaControls {
     QWidget *Command5 = nullptr;
     QWidget *Picture4 = nullptr;
     commondialog::CommonDialog *CMDialog1 = nullptr;
+    // The user's request to stop printing, which the printer icon raises.
+    Vesk::PrintCancel *PrintCancel = nullptr;
     // The contact list's selected line, "" when none.
     std::function<QString()> ContactLine;
     // The to-do list's selected line, "" when none or when its window is closed.

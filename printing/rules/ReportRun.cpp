@@ -379,7 +379,8 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
         return f;
     }
     // A request left from a click outside a run is not this run's.
-    Vesk::PrintCancel = 0;
+    Vesk::PrintCancel &cancel = host.printCancel();
+    cancel.clear();
     const Style &st = StyleOf(kind, style);
     host.showPrinterIcon(true);
     host.setStatus(QStringLiteral("Please Wait While Printing..."));
@@ -389,7 +390,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     auto finishQuietly = [&] {
         host.showPrinterIcon(false);
         host.setStatus(Vesk::ProgramStatusTitle);
-        Vesk::PrintCancel = 0;
+        cancel.clear();
     };
     // The Normal listing prints nothing for a book that has no file yet.
     if (kind == ReportKind::Listing && style == PageStyle::Normal && !Vesk::FileExists(path)) {
@@ -402,7 +403,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
         return f;
     }
     host.processEvents();
-    if (Vesk::PrintCancel == 1) {
+    if (cancel.requested()) {
         finishQuietly();
         return f;
     }
@@ -493,7 +494,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     for (size_t i = 0; i < count; ++i) {
         if (pageOf[i] != f.PageNumber || eventsEachEntry) {
             host.processEvents();
-            if (Vesk::PrintCancel == 1) break;
+            if (cancel.requested()) break;
         }
         if (pageOf[i] != f.PageNumber) {
             p.NewPage();
@@ -522,7 +523,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     p.EndDoc();
     host.showPrinterIcon(false);
     host.setStatus(Vesk::ProgramStatusTitle);
-    Vesk::PrintCancel = 0;
+    cancel.clear();
     p.setOrientation(keptOrientation);
     return f;
 }

@@ -16,6 +16,7 @@
 
 #include "books/rules/ContactRecord.h"
 #include "common/LargeBuffer.h"
+#include "common/PrinterIcon.h"
 
 namespace printer {
 class PrinterObject;
@@ -42,6 +43,8 @@ public:
     // Lets pending user-interface events run: a click on the printer icon
     // reaches the run only here.
     virtual void processEvents() = 0;
+    // The user's request to stop printing, which that click raises.
+    virtual Vesk::PrintCancel &printCancel() = 0;
 };
 
 // The live entries of a book in key order. Each entry's key and kept fields
@@ -112,8 +115,8 @@ std::vector<books::Field> ReportFields(ReportKind kind);
 
 // Runs one report of book 1 ("Yellow Pages") or 2 ("White Pages") on the
 // program's printer. The book's own file is read; the address-book context of
-// the main window is neither read nor changed. A click on the printer icon
-// (PrintCancel) stops the run at its next page: nothing more is printed.
+// the main window is neither read nor changed. A click on the printer icon (the
+// host's PrintCancel) stops the run at its next page: nothing more is printed.
 //
 // The figures of the run, which its headings and status texts show: the
 // entries of the book, the page being printed and the pages of the job, the

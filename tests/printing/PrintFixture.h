@@ -45,7 +45,9 @@ struct FakeHost : printing::PrintHost {
         ++events;
         if (onEvents) onEvents(events);
     }
+    Vesk::PrintCancel &printCancel() override { return cancel; }
     void printMergeDocument(int book) override { mergeBooks.push_back(book); }
+    Vesk::PrintCancel cancel;
 };
 
 // The height of one printed line in a font, in inches.
@@ -62,7 +64,6 @@ struct Fixture {
 
     Fixture() {
         QDir().mkpath(home.dataFolder());
-        Vesk::PrintCancel = 0;
         // A run's clock moves on by one pace each time it is read: the status
         // tells every page, as it does on a printer that takes its time.
         printing::SetProgressClock([at = qint64(0)]() mutable { return at += printing::ProgressPace; });

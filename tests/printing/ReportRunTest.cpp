@@ -323,16 +323,16 @@ TEST(ReportRun, CancelFromThePrinterIconStopsAtTheNextPageAndSendsNothing) {
     printer::Printer().setOrientation(printer::vbPRORLandscape);
     // The first event point follows the reading of the book; the second comes
     // when page 1 is full.
-    f.host.onEvents = [](int point) {
+    f.host.onEvents = [&f](int point) {
         if (point == 2) {
-            Vesk::PrintCancel = 1;
+            f.host.cancel.request();
             printer::Printer().KillDoc();
         }
     };
     f.run(ReportKind::Listing, PageStyle::Normal);
     EXPECT_TRUE(f.printer.sent().empty());
     EXPECT_EQ(f.pages(), 1) << "no page after the cancel";
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_FALSE(f.host.cancel.requested());
     EXPECT_EQ(printer::Printer().Orientation(), printer::vbPRORLandscape);
     EXPECT_FALSE(f.host.iconShown);
 }
@@ -340,7 +340,7 @@ TEST(ReportRun, CancelFromThePrinterIconStopsAtTheNextPageAndSendsNothing) {
 TEST(ReportRun, ACancelLeftFromBeforeTheRunDoesNotStopIt) {
     printtest::Fixture f;
     f.writeBook(1, People(3));
-    Vesk::PrintCancel = 1;
+    f.host.cancel.request();
     f.run(ReportKind::Listing, PageStyle::Pocket);
     ASSERT_EQ(f.printer.sent().size(), 1u);
     EXPECT_EQ(f.texts().size(), 1u + 3 * 7);
@@ -417,7 +417,7 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
         if (point != 4) return;
         duringTheRun = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
         statusAtClick = f.host.statuses.last();
-        Vesk::PrinterIconClick(&icon);
+        Vesk::PrinterIconClick(&icon, f.host.cancel);
     };
     const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetBackend(std::move(previous));
@@ -430,7 +430,7 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing is left behind";
     EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
     EXPECT_FALSE(f.host.iconShown);
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_FALSE(f.host.cancel.requested());
 }
 
 TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {

@@ -47,30 +47,31 @@ public:
         icon->hide();
     }
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == icon && event->type() == QEvent::MouseButtonRelease) Vesk::PrinterIconClick(icon);
+        if (watched == icon && event->type() == QEvent::MouseButtonRelease) Vesk::PrinterIconClick(icon, cancel);
         return QWidget::eventFilter(watched, event);
     }
     QLabel *icon;
+    Vesk::PrintCancel cancel;
 };
 
 // A print routine in the shape of the report runs: shows the icon, prints a
-// line per step, lets events run and checks PrintCancel at every step; returns
+// line per step, lets events run and checks `cancel` at every step; returns
 // the number of lines printed.
-int RunPrintLoop(QWidget *icon, int lines) {
+int RunPrintLoop(QWidget *icon, Vesk::PrintCancel &cancel, int lines) {
     icon->show();
     auto &p = printer::Printer();
     p.setScaleMode(printer::vbInches);
     int printed = 0;
     for (int i = 1; i <= lines; ++i) {
         QCoreApplication::processEvents();
-        if (Vesk::PrintCancel == 1) break;
+        if (cancel.requested()) break;
         p.Print(QStringLiteral("Line %1").arg(i));
         ++printed;
         if (i % 40 == 0) p.NewPage();
     }
     p.EndDoc();
     icon->hide();
-    if (Vesk::PrintCancel == 1) Vesk::PrintCancel = 0;
+    cancel.clear();
     return printed;
 }
 
@@ -80,7 +81,6 @@ TEST(PrinterIcon, ClickDuringAJobStopsItAndSendsNothing) {
     RecordingPrinter recorder;
     IconWindow window;
     window.show();
-    Vesk::PrintCancel = 0;
 
     // The user clicks once some lines are out.
     int clicksRun = 0;
@@ -93,7 +93,7 @@ TEST(PrinterIcon, ClickDuringAJobStopsItAndSendsNothing) {
         QTest::mouseClick(window.icon, Qt::LeftButton);
     });
     clicker.start(0);
-    const int printed = RunPrintLoop(window.icon, 200);
+    const int printed = RunPrintLoop(window.icon, window.cancel, 200);
 
     EXPECT_EQ(clicksRun, 1);
     EXPECT_EQ(printed, 10) << "the loop stopped at its next check";
@@ -101,21 +101,20 @@ TEST(PrinterIcon, ClickDuringAJobStopsItAndSendsNothing) {
     ASSERT_FALSE(recorder.events().empty());
     EXPECT_EQ(recorder.events().back().kind, testsupport::PrintEvent::Cancel);
     EXPECT_TRUE(window.icon->isHidden());
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_FALSE(window.cancel.requested());
 }
 
 TEST(PrinterIcon, ClickWhileNothingPrintsChangesNothing) {
     RecordingPrinter recorder;
     IconWindow window;
     window.show();
-    Vesk::PrintCancel = 0;
 
     QTest::mouseClick(window.icon, Qt::LeftButton);  // hidden: no click reaches it
-    Vesk::PrinterIconClick(window.icon);             // the panel's click forwards the same way
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    Vesk::PrinterIconClick(window.icon, window.cancel);  // the panel's click forwards the same way
+    EXPECT_FALSE(window.cancel.requested());
     EXPECT_TRUE(recorder.events().empty());
 
-    EXPECT_EQ(RunPrintLoop(window.icon, 5), 5) << "the next job runs to its end";
+    EXPECT_EQ(RunPrintLoop(window.icon, window.cancel, 5), 5) << "the next job runs to its end";
     EXPECT_EQ(recorder.sent().size(), 1u);
 }
 
@@ -228,7 +227,6 @@ TEST(PrinterIcon, MainWindowIconAndPanelStopARunningJob) {
         harness::CalendarHarness h;
         RecordingPrinter recorder;
         Calendar &w = h.start();
-        Vesk::PrintCancel = 0;
         EXPECT_TRUE(w.Image8->isHidden()) << "hidden until a job runs";
 
         QTimer clicker;
@@ -244,10 +242,10 @@ TEST(PrinterIcon, MainWindowIconAndPanelStopARunningJob) {
             }
         });
         clicker.start(0);
-        EXPECT_EQ(RunPrintLoop(w.Image8, 100), 3);
+        EXPECT_EQ(RunPrintLoop(w.Image8, w.printCancel(), 100), 3);
         EXPECT_TRUE(recorder.sent().empty());
         EXPECT_TRUE(w.Image8->isHidden());
-        EXPECT_EQ(Vesk::PrintCancel, 0);
+        EXPECT_FALSE(w.printCancel().requested());
     }
 }
 
@@ -255,12 +253,11 @@ TEST(PrinterIcon, MainWindowPanelClickWhileNothingPrintsChangesNothing) {
     harness::CalendarHarness h;
     RecordingPrinter recorder;
     Calendar &w = h.start();
-    Vesk::PrintCancel = 0;
     QTest::mouseClick(w.Picture5, Qt::LeftButton, {}, QPoint(1, 1));
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_FALSE(w.printCancel().requested());
     EXPECT_TRUE(w.Image8->isHidden());
     EXPECT_TRUE(recorder.events().empty());
-    EXPECT_EQ(RunPrintLoop(w.Image8, 4), 4) << "the next job runs to its end";
+    EXPECT_EQ(RunPrintLoop(w.Image8, w.printCancel(), 4), 4) << "the next job runs to its end";
     EXPECT_EQ(recorder.sent().size(), 1u);
 }
 

@@ -108,7 +108,7 @@ TEST(MergeEntries, AddressBlocks) {
 
 TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     RecordingPrinter r;
-    Vesk::PrintCancel = 0;
+    Vesk::PrintCancel cancel;
     viroda::MergeList entries;
     entries.add(u"A", u"A\r\n\r\n\r\nHi\r\n\r\n");
     entries.add(u"B", u"B\r\n\r\n\r\nHi\r\n\r\n");
@@ -120,7 +120,7 @@ TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     style.date = QStringLiteral("15-Mar-01");
     style.signature = QStringLiteral("Yours");
     printer::Printer().setScaleMode(printer::vbInches);
-    EXPECT_EQ(viroda::PrintMergeLetters(entries, style), 2);
+    EXPECT_EQ(viroda::PrintMergeLetters(entries, style, cancel), 2);
     EXPECT_EQ(r.sent().size(), 2u);
     QStringList lines;
     std::vector<PrintEvent> first;
@@ -140,19 +140,17 @@ TEST(MergeLetters, OneJobPerLetterWithDateAtTenPoints) {
     // A cancel asked for while the first letter prints stops the run after it.
     r.clear();
     int letters = 0;
-    EXPECT_EQ(viroda::PrintMergeLetters(entries, style,
-                                      [&letters] {
-                                          if (letters++ == 1) Vesk::PrintCancel = 1;
-                                      }),
+    EXPECT_EQ(viroda::PrintMergeLetters(entries, style, cancel,
+                                        [&] {
+                                            if (letters++ == 1) cancel.request();
+                                        }),
               1);
-    Vesk::PrintCancel = 0;
 }
 
 struct MergeHarness : CalendarHarness {
     RecordingPrinter printer;
     Calendar *w = nullptr;
     MergeHarness() {
-        Vesk::PrintCancel = 0;
         testsupport::WriteBook(yellowPath(),
                                {Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Company(QStringLiteral("Mill"))});
         testsupport::WriteBook(whitePath(), {Person(QStringLiteral("Ray"), QStringLiteral("Al"))});
@@ -163,7 +161,7 @@ struct MergeHarness : CalendarHarness {
     // it is shown.
     void merge(int book, const std::function<void(Form9 *)> &answer) {
         QTimer::singleShot(0, [answer] { answer(Form9::Existing()); });
-        viroda::PrintMergeDocument(w->Text4, book);
+        viroda::PrintMergeDocument(w->Text4, book, w->printCancel());
     }
     QStringList letterFirstLines() const {
         QStringList names;
@@ -280,7 +278,7 @@ TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
     MergeHarness h;
     int nested = 0;
     h.merge(1, [&](Form9 *f) {
-        viroda::PrintMergeDocument(h.w->Text4, 1);  // returns at once
+        viroda::PrintMergeDocument(h.w->Text4, 1, h.w->printCancel());  // returns at once
         ++nested;
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
@@ -290,10 +288,10 @@ TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
 
 TEST(MergeDocument, CancelAlreadyAskedPrintsNoLetter) {
     MergeHarness h;
-    Vesk::PrintCancel = 1;
+    h.w->printCancel().request();
     h.merge(1, [](Form9 *f) { QTest::mouseClick(f->Command1, Qt::LeftButton); });
     EXPECT_TRUE(h.printer.sent().empty());
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_FALSE(h.w->printCancel().requested());
 }
 
 TEST(Signature, FileRulesAndKeys) {

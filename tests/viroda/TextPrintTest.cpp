@@ -47,7 +47,6 @@ std::vector<QStringList> Pages(const RecordingPrinter &r, int headerLines) {
 TEST(TextPrint, HeaderLineFontAndPlaceOnOnePage) {
     testsupport::FixedClock clock(QDateTime(QDate(2001, 3, 15), QTime(9, 0)));
     RecordingPrinter r;
-    Vesk::PrintCancel = 0;
     bool busyShown = false, busyHidden = false;
     printer::Printer().setOrientation(printer::vbPRORLandscape);
     EXPECT_EQ(viroda::PrintVirOdaText(Job(QStringLiteral("Dear Ann,\r\nThanks."), true),
@@ -163,12 +162,13 @@ TEST(TextPrint, CancelWhileCuttingPrintsNothingAndResets) {
     QString text;
     for (int i = 0; i < 200; ++i) text += QStringLiteral("Line\r\n");
     bool hidden = false;
-    const int printed =
-        viroda::PrintVirOdaText(Job(text, true), {[] { Vesk::PrintCancel = 1; }, [&](bool shown) { hidden = !shown; }});
+    Vesk::PrintCancel cancel;
+    const int printed = viroda::PrintVirOdaText(
+        Job(text, true), {[&cancel] { cancel.request(); }, [&](bool shown) { hidden = !shown; }, &cancel});
     EXPECT_EQ(printed, 0);
     EXPECT_TRUE(r.texts().empty());
     EXPECT_TRUE(r.sent().empty());
-    EXPECT_EQ(Vesk::PrintCancel, 0);
+    EXPECT_FALSE(cancel.requested());
     EXPECT_TRUE(hidden);
 }
 

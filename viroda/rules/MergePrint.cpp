@@ -179,7 +179,7 @@ QString MergeAddressBlock(books::RecordView r, bool company, bool tabBeforeSalut
     return QString(reinterpret_cast<const QChar *>(t.data()), qsizetype(t.size()));
 }
 
-int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
+int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, const Vesk::PrintCancel &cancel,
                       const std::function<void()> &beforeLetter) {
     printer::PrinterObject &p = printer::Printer();
     // Each letter is a job of its own, on sheets of its own; printed to a file,
@@ -199,7 +199,7 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
             for (qsizetype at = 0; at < next.size() * 2; at += 64) __builtin_prefetch(from + at);
         }
         if (beforeLetter) beforeLetter();
-        if (Vesk::PrintCancel == 1) break;
+        if (cancel.requested()) break;
         p.setFontName(style.fontName);
         p.setForeColor(style.color);
         p.setFontSize(style.fontSize);

@@ -11,6 +11,7 @@
 
 #include "books/rules/ContactRecord.h"
 #include "common/LargeBuffer.h"
+#include "common/PrinterIcon.h"
 
 namespace viroda {
 
@@ -65,9 +66,9 @@ struct MergeLetterStyle {
 
 // Prints one letter per entry, in order, each ended as a job of its own; the
 // letters are one run of the printer, so printed to a file they all go into one
-// file. Before each letter `beforeLetter` runs and PrintCancel is tested: once it
-// is 1 no further letter is printed. Returns the letters printed.
-int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style,
+// file. Before each letter `beforeLetter` runs and `cancel` is tested: once it is
+// raised no further letter is printed. Returns the letters printed.
+int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, const Vesk::PrintCancel &cancel,
                       const std::function<void()> &beforeLetter = {});
 
 }  // namespace viroda

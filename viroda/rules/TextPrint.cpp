@@ -59,7 +59,7 @@ std::vector<QString> CutPages(const QString &text, int estimate, const TextPrint
             const double height = p.TextHeight(piece);
             if (height >= TextPageHeight + 0.01) break;
             if (hooks.processEvents) hooks.processEvents();
-            if (Vesk::PrintCancel == 1) return {};
+            if (hooks.cancel && hooks.cancel->requested()) return {};
             if (pos + piece.size() >= text.size()) break;
             if (height >= TextPageHeight) break;
         }
@@ -96,7 +96,8 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
     const QString title = job.title.isEmpty() ? QStringLiteral("Untitled") : job.title;
     const QString date = clk::Today().toString(QStringLiteral("MM-dd-yyyy"));
     const int count = static_cast<int>(pages.size());
-    for (int i = 0; i < count && Vesk::PrintCancel != 1; ++i) {
+    const auto cancelled = [&hooks] { return hooks.cancel && hooks.cancel->requested(); };
+    for (int i = 0; i < count && !cancelled(); ++i) {
         if (i > 0) {
             p.NewPage();
             p.setScaleMode(printer::vbInches);
@@ -115,8 +116,8 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
     p.EndDoc();
     if (hooks.showBusy) hooks.showBusy(false);
     p.setOrientation(orientation);
-    const int printed = Vesk::PrintCancel == 1 ? 0 : count;
-    Vesk::PrintCancel = 0;
+    const int printed = cancelled() ? 0 : count;
+    if (hooks.cancel) hooks.cancel->clear();
     return printed;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/PrinterIcon.h"
 #include "common/ProgramTitles.h"
 
 namespace viroda {
@@ -27,6 +28,9 @@ struct TextPrintHooks {
     std::function<void()> processEvents;
     // Shows or hides the printer-busy icon.
     std::function<void(bool shown)> showBusy;
+    // The user's request to stop printing, which the icon's click raises; none
+    // for a printout that cannot be stopped.
+    Vesk::PrintCancel *cancel = nullptr;
 };
 
 inline constexpr double TextPageHeight = 9.0;  // inches of text a page holds
@@ -44,8 +48,8 @@ QString CutIntoLines(const QString &text, int n);
 // The header line: title in capitals, the date as mm-dd-yyyy, the page of the count.
 QString TextHeaderLine(const QString &title, const QString &date, int page, int pageCount);
 
-// Prints the job on the program's printer. Stops when PrintCancel is set while it
-// cuts pages; sets PrintCancel back to 0 at its end. Returns the pages printed.
+// Prints the job on the program's printer. Stops when the hooks' cancel is
+// raised while it cuts pages; lowers it at its end. Returns the pages printed.
 int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks = {});
 
 }  // namespace viroda
