@@ -415,4 +415,42 @@ TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {
     EXPECT_TRUE(w.Image8->isHidden());
 }
 
+// The main window's printer icon reaches the print routines it starts: a click
+// on it while the VirOda text or a merge prints stops that run, and the next
+// run prints whole.
+TEST(PrintVirOda, TheMainWindowsIconStopsTheTextAndTheMerge) {
+    MergeHarness h;
+    Calendar &w = *h.w;
+    QString text;
+    for (int i = 0; i < 300; ++i) text += QStringLiteral("Line %1\n").arg(i);
+    w.Text4->setPlainText(text);
+    // Clicks the icon the first time it shows.
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (w.Image8->isHidden()) return;
+        clicker.stop();
+        QTest::mouseClick(w.Image8, Qt::LeftButton);
+    });
+
+    clicker.start(0);
+    w.menuItem(QStringLiteral("printmnu"))->trigger();
+    EXPECT_FALSE(clicker.isActive()) << "the icon showed";
+    EXPECT_TRUE(h.printer.sent().empty());
+    EXPECT_FALSE(w.printCancel().requested());
+
+    clicker.start(0);
+    w.menuItem(QStringLiteral("mergeprntmnu"))->trigger();
+    printing::Form6 *dialog = printing::Form6::Existing();
+    ASSERT_TRUE(dialog);
+    QTimer::singleShot(0, [] { QTest::mouseClick(Form9::Existing()->Command1, Qt::LeftButton); });
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    delete dialog;
+    EXPECT_FALSE(clicker.isActive()) << "the icon showed";
+    EXPECT_TRUE(h.printer.sent().empty());
+    EXPECT_FALSE(w.printCancel().requested());
+
+    w.menuItem(QStringLiteral("printmnu"))->trigger();
+    EXPECT_FALSE(h.printer.sent().empty()) << "the next run prints";
+}
+
 }  // namespace
