@@ -1,6 +1,7 @@
 // The main window's command surface: the menu tree, the contact pop-up menu and
 // the toolbars, each item reaching its command.
 #include <QAction>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -8,7 +9,6 @@
 #include <QUrl>
 #include <utility>
 
-#include "common/ShellState.h"
 #include "common/HandOff.h"
 #include "shell/Calendar.h"
 #include "shell/MenuBarKeys.h"
@@ -18,14 +18,6 @@
 using namespace Vesk;
 
 namespace shell {
-
-namespace {
-
-QKeySequence Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    return QKeySequence(QKeyCombination(mods, Qt::Key(key)));
-}
-
-}  // namespace
 
 QAction *Calendar::addMenuItem(QMenu *menu, const QString &controlName, const QString &caption,
                                const QKeySequence &shortcut, int helpTopic, Command command) {
@@ -68,57 +60,148 @@ QAction *Calendar::addButton(QToolBar *bar, const QString &key, const QString &t
     return a;
 }
 
+namespace {
+
+// The menu bar from left to right: a menu, or a command on the bar itself.
+struct BarEntry {
+    const char *name, *caption;
+    int helpTopic;
+    Calendar::Command command;  // null for a menu
+};
+const BarEntry kMenuBar[] = {
+    {"filmnu", "&File", 5, nullptr},
+    {"edtimnu", "&Edit", 0, nullptr},
+    {"fntmnu", "F&ont", 0, nullptr},
+    {"planmnu", "&Planner", 12, nullptr},
+    {"kivmnu", "P&honebook", 7, nullptr},
+    {"dialmnu", "&Dialer", 8, &Calendar::dialmnu_Click},
+    {"calcmnu", "&Calculator", 3, &Calendar::calcmnu_Click},
+    {"almnu", "&Alarm", 2, nullptr},
+    {"TaskList", "&Task List", 13, nullptr},
+    {"hlpmnu", "&Help", 5, nullptr},
+};
+
+// Every item of the menus, each menu's in its order; a caption "-" is a
+// separator. The shortcut is as Qt writes it ("Ctrl+N"), "" for none.
+struct MenuItemRow {
+    const char *menu, *name, *caption, *shortcut;
+    int helpTopic;
+    Calendar::Command command;
+};
+const MenuItemRow kMenuItems[] = {
+    // The contact pop-up menu comes first in the menu structure but is never on the bar.
+    {"Chmenu", "schedmnu", "&Schedule Meeting", "", 12, &Calendar::schedmnu_Click},
+    {"Chmenu", "meetmnu", "&Meeting", "", 12, &Calendar::meetmnu_Click},
+    {"Chmenu", "Callmnu", "&Call", "", 12, &Calendar::Callmnu_Click},
+    {"Chmenu", "lunchmnu", "&Lunch With", "", 12, &Calendar::lunchmnu_Click},
+    {"Chmenu", "dinmnu", "&Dinner With", "", 12, &Calendar::dinmnu_Click},
+    {"Chmenu", "aptmnu", "&Appointment With", "", 12, &Calendar::aptmnu_Click},
+    {"Chmenu", "vismnu", "&Visit", "", 12, &Calendar::vismnu_Click},
+    {"Chmenu", "gomnu", "&Go With", "", 12, &Calendar::gomnu_Click},
+    {"Chmenu", "othmnu", "&Other (you specify)", "", 12, &Calendar::othmnu_Click},
+
+    {"filmnu", "newmnu", "&New VirOda", "Ctrl+N", 10, &Calendar::newmnu_Click},
+    {"filmnu", "openmnu", "&Open Text File", "F2", 10, &Calendar::openmnu_Click},
+    {"filmnu", "savmnu", "&Save As VirOda", "F3", 10, &Calendar::savmnu_Click},
+    {"filmnu", "da3", "-", "", 0, nullptr},
+    {"filmnu", "printmnu", "&Print VirOda", "F4", 10, &Calendar::printmnu_Click},
+    {"filmnu", "mergeprntmnu", "&Merge Print VirOda", "Ctrl+M", 10, &Calendar::mergeprntmnu_Click},
+    {"filmnu", "prints", "Printer &Setup...", "F5", 5, &Calendar::prints_Click},
+    {"filmnu", "da2", "-", "", 0, nullptr},
+    {"filmnu", "runmnu", "&Run...", "", 16, &Calendar::runmnu_Click},
+    {"filmnu", "da1", "-", "", 0, nullptr},
+    // Its command is wired below: the item is a check mark the command flips.
+    {"filmnu", "twentyfourhr", "&24 Hour Clock", "Ctrl+H", 5, nullptr},
+    {"filmnu", "da4", "-", "", 0, nullptr},
+    {"filmnu", "viewmnu", "&View Phone Log", "Shift+F9", 5, &Calendar::viewmnu_Click},
+    {"filmnu", "damnu2", "-", "", 0, nullptr},
+    {"filmnu", "backupmnu", "&Backup Data on Floppy", "", 0, &Calendar::backupmnu_Click},
+    {"filmnu", "exitmnu", "E&xit", "", 0, &Calendar::exitmnu_Click},
+
+    {"edtimnu", "EditCut", "&Cut", "", 5, &Calendar::EditCut_Click},
+    {"edtimnu", "EditCopy", "&Copy", "", 5, &Calendar::EditCopy_Click},
+    {"edtimnu", "EditPaste", "&Paste", "", 5, &Calendar::EditPaste_Click},
+    {"edtimnu", "searchtxtmnu", "&Search", "F9", 10, &Calendar::searchtxtmnu_Click},
+    {"edtimnu", "editspemnu", "-", "", 0, nullptr},
+    {"edtimnu", "Setupmnu", "Setup &Preferences...", "", 6, &Calendar::Setupmnu_Click},
+
+    {"fntmnu", "ChfontD", "&Choose Font- VirOda", "Ctrl+D", 10, &Calendar::ChfontD_Click},
+    {"fntmnu", "chsfntcal", "Choose &Font- Planner", "Ctrl+F", 12, &Calendar::chsfntcal_Click},
+    {"fntmnu", "chsfntkiv", "Cho&ose Font- Phonebook List", "Ctrl+S", 7, &Calendar::chsfntkiv_Click},
+
+    {"planmnu", "prntcal", "Print Events of &the Day", "Ctrl+P", 12, &Calendar::prntcal_Click},
+    {"planmnu", "evmnu", "&Marivex", "Shift+F2", 14, &Calendar::evmnu_Click},
+    {"planmnu", "totoday", "&Go To Today", "Ctrl+T", 0, &Calendar::totoday_Click},
+    {"planmnu", "weekat", "&Week at a Glance...", "Ctrl+W", 0, &Calendar::weekat_Click},
+    {"planmnu", "da99amnu", "-", "", 0, nullptr},
+    {"planmnu", "importplanner", "&Import Version 6.x and Earlier Planner Data", "", 0, &Calendar::importplanner_Click},
+
+    {"kivmnu", "prntentry", "Print C&urrent Entry", "Ctrl+Y", 7, &Calendar::prntentry_Click},
+    {"kivmnu", "plprint", "Print Telecommunications &Listing", "Ctrl+L", 7, &Calendar::plprint_Click},
+    {"kivmnu", "repprnt", "Print &Report", "Ctrl+R", 7, &Calendar::repprnt_Click},
+    {"kivmnu", "dialp", "&Dial Phone Number", "Ctrl+F5", 7, &Calendar::dialp_Click},
+    {"kivmnu", "dialwn", "Dial &Work Number", "Ctrl+F6", 7, &Calendar::dialwn_Click},
+    {"kivmnu", "DialoOtherMnu", "Dial &Other Number", "Ctrl+F7", 0, &Calendar::DialoOtherMnu_Click},
+    {"kivmnu", "faxmnu", "&Fax Entry", "Ctrl+F8", 7, &Calendar::faxmnu_Click},
+    {"kivmnu", "emailmnu", "Send Entr&y E-Mail", "Ctrl+F9", 0, &Calendar::emailmnu_Click},
+    {"kivmnu", "webmnu", "&Go to Entry's Web Page", "Ctrl+F11", 0, &Calendar::webmnu_Click},
+    {"kivmnu", "addmnu", "&Add Entry...", "Ctrl+A", 1, &Calendar::addmnu_Click},
+    {"kivmnu", "chngmnu", "&Change Entry...", "Ctrl+G", 1, &Calendar::chngmnu_Click},
+    {"kivmnu", "Importmnu", "&Import Data Into Phonebooks", "Ctrl+I", 18, &Calendar::Importmnu_Click},
+    {"kivmnu", "exportmnu", "E&xport Data", "Shift+F3", 7, &Calendar::exportmnu_Click},
+    {"kivmnu", "searchi", "&Search Database", "Ctrl+Z", 7, &Calendar::searchi_Click},
+    {"kivmnu", "envmnu", "&Envelope...", "Ctrl+E", 4, &Calendar::envmnu_Click},
+
+    {"almnu", "alset", "View and Set...", "F6", 2, &Calendar::alset_Click},
+
+    {"TaskList", "taskmanager", "&Task Manager", "Shift+F5", 0, &Calendar::taskmanager_Click},
+    {"TaskList", "reptmnu", "&Weekly Tasks", "Shift+F6", 0, &Calendar::reptmnu_Click},
+    {"TaskList", "monthlytasks", "&Monthly Tasks", "Shift+F7", 0, &Calendar::monthlytasks_Click},
+
+    {"hlpmnu", "helpme", "Help &Contents", "F7", 5, &Calendar::helpme_Click},
+    {"hlpmnu", "da99mnu", "-", "", 0, nullptr},
+    {"hlpmnu", "abtmnu", "&About", "", 0, &Calendar::abtmnu_Click},
+};
+
+}  // namespace
+
 void Calendar::buildMenus() {
     QMenuBar *bar = menuBar();
     menuFilter_->watchBar(bar);
-    auto title = [this, bar](const QString &name, const QString &caption, int topic) {
-        QMenu *m = bar->addMenu(caption);
+    QHash<QString, QMenu *> menus;
+    const auto menuTitle = [this](QMenu *m, const QString &name) {
         m->setObjectName(name);
-        m->menuAction()->setObjectName(name);
         m->menuAction()->setProperty("menuId", MenuItemId(name));
-        if (topic) m->menuAction()->setProperty("helpTopic", topic);
         menuFilter_->watch(m);
-        return m;
     };
-    const auto ctrl = Qt::ControlModifier;
-    const auto shift = Qt::ShiftModifier;
 
-    // The contact pop-up menu comes first in the menu structure but is never on the bar.
     Chmenu = new QMenu(QStringLiteral("CH"), this);
-    Chmenu->setObjectName(QStringLiteral("Chmenu"));
-    Chmenu->menuAction()->setProperty("menuId", MenuItemId(QStringLiteral("Chmenu")));
-    menuFilter_->watch(Chmenu);
-    addMenuItem(Chmenu, QStringLiteral("schedmnu"), QStringLiteral("&Schedule Meeting"), {}, 12,
-                &Calendar::schedmnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("meetmnu"), QStringLiteral("&Meeting"), {}, 12, &Calendar::meetmnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("Callmnu"), QStringLiteral("&Call"), {}, 12, &Calendar::Callmnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("lunchmnu"), QStringLiteral("&Lunch With"), {}, 12, &Calendar::lunchmnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("dinmnu"), QStringLiteral("&Dinner With"), {}, 12, &Calendar::dinmnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("aptmnu"), QStringLiteral("&Appointment With"), {}, 12, &Calendar::aptmnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("vismnu"), QStringLiteral("&Visit"), {}, 12, &Calendar::vismnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("gomnu"), QStringLiteral("&Go With"), {}, 12, &Calendar::gomnu_Click);
-    addMenuItem(Chmenu, QStringLiteral("othmnu"), QStringLiteral("&Other (you specify)"), {}, 12,
-                &Calendar::othmnu_Click);
+    menuTitle(Chmenu, QStringLiteral("Chmenu"));
+    menus.insert(QStringLiteral("Chmenu"), Chmenu);
+    for (const BarEntry &e : kMenuBar) {
+        const QString name = QString::fromLatin1(e.name);
+        QAction *a;
+        if (e.command) {
+            a = bar->addAction(QString::fromLatin1(e.caption));
+            const Command command = e.command;
+            connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
+        } else {
+            QMenu *m = bar->addMenu(QString::fromLatin1(e.caption));
+            menuTitle(m, name);
+            menus.insert(name, m);
+            a = m->menuAction();
+        }
+        a->setObjectName(name);
+        a->setProperty("menuId", MenuItemId(name));
+        if (e.command || e.helpTopic) a->setProperty("helpTopic", e.helpTopic);
+        menuItems_.insert(name, a);
+    }
+    for (const MenuItemRow &row : kMenuItems)
+        addMenuItem(
+            menus.value(QString::fromLatin1(row.menu)), QString::fromLatin1(row.name), QString::fromLatin1(row.caption),
+            QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText), row.helpTopic, row.command);
 
-    QMenu *file = title(QStringLiteral("filmnu"), QStringLiteral("&File"), 5);
-    addMenuItem(file, QStringLiteral("newmnu"), QStringLiteral("&New VirOda"), Key(Qt::Key_N, ctrl), 10,
-                &Calendar::newmnu_Click);
-    addMenuItem(file, QStringLiteral("openmnu"), QStringLiteral("&Open Text File"), Key(Qt::Key_F2), 10,
-                &Calendar::openmnu_Click);
-    addMenuItem(file, QStringLiteral("savmnu"), QStringLiteral("&Save As VirOda"), Key(Qt::Key_F3), 10,
-                &Calendar::savmnu_Click);
-    addMenuItem(file, QStringLiteral("da3"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("printmnu"), QStringLiteral("&Print VirOda"), Key(Qt::Key_F4), 10,
-                &Calendar::printmnu_Click);
-    addMenuItem(file, QStringLiteral("mergeprntmnu"), QStringLiteral("&Merge Print VirOda"), Key(Qt::Key_M, ctrl), 10,
-                &Calendar::mergeprntmnu_Click);
-    addMenuItem(file, QStringLiteral("prints"), QStringLiteral("Printer &Setup..."), Key(Qt::Key_F5), 5,
-                &Calendar::prints_Click);
-    addMenuItem(file, QStringLiteral("da2"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("runmnu"), QStringLiteral("&Run..."), {}, 16, &Calendar::runmnu_Click);
-    addMenuItem(file, QStringLiteral("da1"), QStringLiteral("-"), {}, 0, nullptr);
-    QAction *clock = addMenuItem(file, QStringLiteral("twentyfourhr"), QStringLiteral("&24 Hour Clock"),
-                                 Key(Qt::Key_H, ctrl), 5, nullptr);
+    QAction *clock = menuItem(QStringLiteral("twentyfourhr"));
     clock->setCheckable(true);
     clock->setChecked(true);
     // The clock's command flips the mark itself, so the flip the menu has already
@@ -127,112 +210,9 @@ void Calendar::buildMenus() {
         clock->setChecked(!checked);
         twentyfourhr_Click();
     });
-    addMenuItem(file, QStringLiteral("da4"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("viewmnu"), QStringLiteral("&View Phone Log"), Key(Qt::Key_F9, shift), 5,
-                &Calendar::viewmnu_Click);
-    addMenuItem(file, QStringLiteral("damnu2"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(file, QStringLiteral("backupmnu"), QStringLiteral("&Backup Data on Floppy"), {}, 0,
-                &Calendar::backupmnu_Click);
-    addMenuItem(file, QStringLiteral("exitmnu"), QStringLiteral("E&xit"), {}, 0, &Calendar::exitmnu_Click);
-
-    QMenu *edit = title(QStringLiteral("edtimnu"), QStringLiteral("&Edit"), 0);
-    addMenuItem(edit, QStringLiteral("EditCut"), QStringLiteral("&Cut"), {}, 5, &Calendar::EditCut_Click);
-    addMenuItem(edit, QStringLiteral("EditCopy"), QStringLiteral("&Copy"), {}, 5, &Calendar::EditCopy_Click);
-    addMenuItem(edit, QStringLiteral("EditPaste"), QStringLiteral("&Paste"), {}, 5, &Calendar::EditPaste_Click);
-    addMenuItem(edit, QStringLiteral("searchtxtmnu"), QStringLiteral("&Search"), Key(Qt::Key_F9), 10,
-                &Calendar::searchtxtmnu_Click);
-    addMenuItem(edit, QStringLiteral("editspemnu"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(edit, QStringLiteral("Setupmnu"), QStringLiteral("Setup &Preferences..."), {}, 6,
-                &Calendar::Setupmnu_Click);
-
-    QMenu *fonts = title(QStringLiteral("fntmnu"), QStringLiteral("F&ont"), 0);
-    addMenuItem(fonts, QStringLiteral("ChfontD"), QStringLiteral("&Choose Font- VirOda"), Key(Qt::Key_D, ctrl), 10,
-                &Calendar::ChfontD_Click);
-    addMenuItem(fonts, QStringLiteral("chsfntcal"), QStringLiteral("Choose &Font- Planner"), Key(Qt::Key_F, ctrl), 12,
-                &Calendar::chsfntcal_Click);
-    addMenuItem(fonts, QStringLiteral("chsfntkiv"), QStringLiteral("Cho&ose Font- Phonebook List"),
-                Key(Qt::Key_S, ctrl), 7, &Calendar::chsfntkiv_Click);
-
-    QMenu *planner = title(QStringLiteral("planmnu"), QStringLiteral("&Planner"), 12);
-    connect(planner, &QMenu::aboutToShow, this, [this] { Picture1_Click(0); });
-    addMenuItem(planner, QStringLiteral("prntcal"), QStringLiteral("Print Events of &the Day"), Key(Qt::Key_P, ctrl),
-                12, &Calendar::prntcal_Click);
-    addMenuItem(planner, QStringLiteral("evmnu"), QStringLiteral("&Marivex"), Key(Qt::Key_F2, shift), 14,
-                &Calendar::evmnu_Click);
-    addMenuItem(planner, QStringLiteral("totoday"), QStringLiteral("&Go To Today"), Key(Qt::Key_T, ctrl), 0,
-                &Calendar::totoday_Click);
-    addMenuItem(planner, QStringLiteral("weekat"), QStringLiteral("&Week at a Glance..."), Key(Qt::Key_W, ctrl), 0,
-                &Calendar::weekat_Click);
-    addMenuItem(planner, QStringLiteral("da99amnu"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(planner, QStringLiteral("importplanner"),
-                QStringLiteral("&Import Version 6.x and Earlier Planner Data"), {}, 0, &Calendar::importplanner_Click);
-
-    QMenu *book = title(QStringLiteral("kivmnu"), QStringLiteral("P&honebook"), 7);
-    connect(book, &QMenu::aboutToShow, this, [this] { Picture1_Click(1); });
-    addMenuItem(book, QStringLiteral("prntentry"), QStringLiteral("Print C&urrent Entry"), Key(Qt::Key_Y, ctrl), 7,
-                &Calendar::prntentry_Click);
-    addMenuItem(book, QStringLiteral("plprint"), QStringLiteral("Print Telecommunications &Listing"),
-                Key(Qt::Key_L, ctrl), 7, &Calendar::plprint_Click);
-    addMenuItem(book, QStringLiteral("repprnt"), QStringLiteral("Print &Report"), Key(Qt::Key_R, ctrl), 7,
-                &Calendar::repprnt_Click);
-    addMenuItem(book, QStringLiteral("dialp"), QStringLiteral("&Dial Phone Number"), Key(Qt::Key_F5, ctrl), 7,
-                &Calendar::dialp_Click);
-    addMenuItem(book, QStringLiteral("dialwn"), QStringLiteral("Dial &Work Number"), Key(Qt::Key_F6, ctrl), 7,
-                &Calendar::dialwn_Click);
-    addMenuItem(book, QStringLiteral("DialoOtherMnu"), QStringLiteral("Dial &Other Number"), Key(Qt::Key_F7, ctrl), 0,
-                &Calendar::DialoOtherMnu_Click);
-    addMenuItem(book, QStringLiteral("faxmnu"), QStringLiteral("&Fax Entry"), Key(Qt::Key_F8, ctrl), 7,
-                &Calendar::faxmnu_Click);
-    addMenuItem(book, QStringLiteral("emailmnu"), QStringLiteral("Send Entr&y E-Mail"), Key(Qt::Key_F9, ctrl), 0,
-                &Calendar::emailmnu_Click);
-    addMenuItem(book, QStringLiteral("webmnu"), QStringLiteral("&Go to Entry's Web Page"), Key(Qt::Key_F11, ctrl), 0,
-                &Calendar::webmnu_Click);
-    addMenuItem(book, QStringLiteral("addmnu"), QStringLiteral("&Add Entry..."), Key(Qt::Key_A, ctrl), 1,
-                &Calendar::addmnu_Click);
-    addMenuItem(book, QStringLiteral("chngmnu"), QStringLiteral("&Change Entry..."), Key(Qt::Key_G, ctrl), 1,
-                &Calendar::chngmnu_Click);
-    addMenuItem(book, QStringLiteral("Importmnu"), QStringLiteral("&Import Data Into Phonebooks"), Key(Qt::Key_I, ctrl),
-                18, &Calendar::Importmnu_Click);
-    addMenuItem(book, QStringLiteral("exportmnu"), QStringLiteral("E&xport Data"), Key(Qt::Key_F3, shift), 7,
-                &Calendar::exportmnu_Click);
-    addMenuItem(book, QStringLiteral("searchi"), QStringLiteral("&Search Database"), Key(Qt::Key_Z, ctrl), 7,
-                &Calendar::searchi_Click);
-    addMenuItem(book, QStringLiteral("envmnu"), QStringLiteral("&Envelope..."), Key(Qt::Key_E, ctrl), 4,
-                &Calendar::envmnu_Click);
-
-    // Two commands sit on the bar itself.
-    auto barCommand = [this, bar](const QString &name, const QString &caption, int topic, Command command) {
-        QAction *a = bar->addAction(caption);
-        a->setObjectName(name);
-        a->setProperty("menuId", MenuItemId(name));
-        a->setProperty("helpTopic", topic);
-        connect(a, &QAction::triggered, this, [this, command] { runCommand(command); });
-        menuItems_.insert(name, a);
-    };
-    barCommand(QStringLiteral("dialmnu"), QStringLiteral("&Dialer"), 8, &Calendar::dialmnu_Click);
-    barCommand(QStringLiteral("calcmnu"), QStringLiteral("&Calculator"), 3, &Calendar::calcmnu_Click);
-
-    QMenu *alarm = title(QStringLiteral("almnu"), QStringLiteral("&Alarm"), 2);
-    addMenuItem(alarm, QStringLiteral("alset"), QStringLiteral("View and Set..."), Key(Qt::Key_F6), 2,
-                &Calendar::alset_Click);
-
-    QMenu *tasks = title(QStringLiteral("TaskList"), QStringLiteral("&Task List"), 13);
-    addMenuItem(tasks, QStringLiteral("taskmanager"), QStringLiteral("&Task Manager"), Key(Qt::Key_F5, shift), 0,
-                &Calendar::taskmanager_Click);
-    addMenuItem(tasks, QStringLiteral("reptmnu"), QStringLiteral("&Weekly Tasks"), Key(Qt::Key_F6, shift), 0,
-                &Calendar::reptmnu_Click);
-    addMenuItem(tasks, QStringLiteral("monthlytasks"), QStringLiteral("&Monthly Tasks"), Key(Qt::Key_F7, shift), 0,
-                &Calendar::monthlytasks_Click);
-
-    QMenu *helpMenu = title(QStringLiteral("hlpmnu"), QStringLiteral("&Help"), 5);
-    addMenuItem(helpMenu, QStringLiteral("helpme"), QStringLiteral("Help &Contents"), Key(Qt::Key_F7), 5,
-                &Calendar::helpme_Click);
-    addMenuItem(helpMenu, QStringLiteral("da99mnu"), QStringLiteral("-"), {}, 0, nullptr);
-    addMenuItem(helpMenu, QStringLiteral("abtmnu"), QStringLiteral("&About"), {}, 0, &Calendar::abtmnu_Click);
-
     // The menu titles run nothing of their own beyond the two pane switches.
-    for (const char *name : {"filmnu", "edtimnu", "fntmnu", "planmnu", "kivmnu", "almnu", "TaskList", "hlpmnu"})
-        menuItems_.insert(QString::fromLatin1(name), findChild<QMenu *>(QString::fromLatin1(name))->menuAction());
+    connect(menus.value(QStringLiteral("planmnu")), &QMenu::aboutToShow, this, [this] { Picture1_Click(0); });
+    connect(menus.value(QStringLiteral("kivmnu")), &QMenu::aboutToShow, this, [this] { Picture1_Click(1); });
     new MenuBarKeys(bar);
 }
 
