@@ -17,6 +17,7 @@
 #include "exchange/rules/AccessImport.h"
 #include "exchange/rules/AccessSource.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -243,14 +244,7 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
     EXPECT_TRUE(tables.contains("Customers"));
     for (const QString &t : tables) EXPECT_FALSE(t.toUpper().startsWith("MS")) << t.toStdString();
 
-    auto pick = [&](const QString &text) {
-        const auto items = w->List1->findItems(text, Qt::MatchExactly);
-        ASSERT_FALSE(items.isEmpty()) << text.toStdString();
-        w->List1->scrollToItem(items[0]);
-        const QPoint at = w->List1->visualItemRect(items[0]).center();
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-    };
+    auto pick = [&](const QString &text) { testsupport::DoubleClickRow(w->List1, text); };
     pick("Customers");
     EXPECT_EQ(w->List1->item(0)->text(), "None");
     EXPECT_EQ(w->List1->count(), 12);

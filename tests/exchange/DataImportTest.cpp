@@ -21,6 +21,7 @@
 #include "exchange/rules/ImportAnswers.h"
 #include "exchange/rules/ImportStore.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -57,15 +58,7 @@ protected:
         return DataImport::Open(&host);
     }
     // A double-click on the row whose text is `text`.
-    void pick(DataImport *w, const QString &text) {
-        const auto items = w->List1->findItems(text, Qt::MatchExactly);
-        ASSERT_EQ(items.size(), 1) << text.toStdString();
-        w->List1->scrollToItem(items[0]);  // the user scrolls to it first
-        const QPoint at = w->List1->visualItemRect(items[0]).center();
-        // A double-click as the mouse sends it: a click, then the second press.
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-    }
+    void pick(DataImport *w, const QString &text) { testsupport::DoubleClickRow(w->List1, text); }
     // Every question answered: the names, the company, one combined city line,
     // "None" for the rest; the import button is then enabled.
     void answerAll(DataImport *w) {
@@ -319,22 +312,12 @@ TEST_F(Wizard, CancelEmptyFileAndStartingOver) {
 // A UTF-16 file, with its byte-order mark or without, of either byte order,
 // lists its columns and imports as text: no entry holds a NUL byte.
 TEST_F(Wizard, Utf16FilesListTheirColumnsAndImportAsText) {
-    using testsupport::ByteOrder;
-    const QString text = QStringLiteral("Title,First,Last,Company,Street,City\r\n"
-                                        "Ms.,Zo\u00EB,Lee,Acme,1 Elm St,Chicago\r\n"
-                                        "Mr.,Bo,\u017Bak,,2 Oak Ave,\u0141\u00F3d\u017A\r\n");
-    struct Case {
-        const char *name;
-        ByteOrder order;
-        bool mark;
-    } cases[] = {
-        {"little-endian with its mark", ByteOrder::Little, true},
-        {"big-endian with its mark", ByteOrder::Big, true},
-        {"little-endian without a mark", ByteOrder::Little, false},
-        {"big-endian without a mark", ByteOrder::Big, false},
-    };
+    const QString text = QStringLiteral(
+        "Title,First,Last,Company,Street,City\r\n"
+        "Ms.,Zo\u00EB,Lee,Acme,1 Elm St,Chicago\r\n"
+        "Mr.,Bo,\u017Bak,,2 Oak Ave,\u0141\u00F3d\u017A\r\n");
     const QString yellow = home.dataFolder() + "/DATAY.RUQ";
-    for (const Case &c : cases) {
+    for (const testsupport::Utf16Form &c : testsupport::Utf16Forms) {
         SCOPED_TRACE(c.name);
         QFile::remove(yellow);
         write(testsupport::Utf16Bytes(text, c.order, c.mark));

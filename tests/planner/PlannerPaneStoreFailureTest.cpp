@@ -10,6 +10,7 @@
 
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace planner;
@@ -25,14 +26,6 @@ namespace plannerpanestorefailuretest {
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
-
-void click(QWidget *w, const QPoint &at) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
 
 void exec(const QString &path, const char *sql) {
     sqlite3 *db = nullptr;
@@ -58,7 +51,7 @@ TEST_F(PlannerStoreFailureTest, AFailedStoreIsToldAndTheTextStaysUntilAStoreSucc
     exec(h.dbPath(), "ALTER TABLE Appoint RENAME TO Away");
     boxes.answer(dialogs::vbOK);
     h.day->scrollToMinutes(8 * 60);
-    click(h.day->viewport(), QPoint(h.day->gutterWidth() + 30, h.day->yForMinutes(9 * 60) + 3));
+    testsupport::ClickAt(h.day->viewport(), QPoint(h.day->gutterWidth() + 30, h.day->yForMinutes(9 * 60) + 3));
     QTest::keyClick(h.day, Qt::Key_Return);
     QTest::keyClicks(h.day->editor(), "Dentist");
     QTest::keyClick(h.day->editor(), Qt::Key_Return);

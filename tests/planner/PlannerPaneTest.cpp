@@ -15,6 +15,7 @@
 #include "planner/rules/AppointTable.h"
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace planner;
@@ -23,33 +24,25 @@ using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;
 using plannertest::Row;
+using testsupport::SendMouse;
 
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
 
-void mouse(QWidget *w, QEvent::Type type, const QPoint &pos) {
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
 void dragDivider(sscal::SSDay *day, int index, bool top, int toMinutes) {
     const QPoint from = day->dividerRect(index, top).center();
     const QPoint to(from.x(), day->yForMinutes(toMinutes));
-    mouse(day->viewport(), QEvent::MouseButtonPress, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), day->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(day->viewport(), &move);
-    mouse(day->viewport(), QEvent::MouseButtonRelease, to);
+    SendMouse(day->viewport(), QEvent::MouseButtonPress, from);
+    SendMouse(day->viewport(), QEvent::MouseMove, to);
+    SendMouse(day->viewport(), QEvent::MouseButtonRelease, to);
 }
 
 // The user selects a row and types a block's text.
 void typeNewBlock(sscal::SSDay *day, int beginMinutes, const QString &text) {
     day->scrollToMinutes(beginMinutes - 60);
     const QPoint at(day->gutterWidth() + 30, day->yForMinutes(beginMinutes) + 3);
-    mouse(day->viewport(), QEvent::MouseButtonPress, at);
-    mouse(day->viewport(), QEvent::MouseButtonRelease, at);
+    testsupport::ClickAt(day->viewport(), at);
     QTest::keyClick(day, Qt::Key_Return);
     QTest::keyClicks(day->editor(), text);
     QTest::keyClick(day->editor(), Qt::Key_Return);
@@ -134,8 +127,7 @@ TEST_F(PlannerTest, ABlockStillBeingTypedIsStoredOnItsDayWhenTheDateChanges) {
     show(QDate(2026, 12, 14));
     h.day->scrollToMinutes(8 * 60);
     const QPoint at(h.day->gutterWidth() + 30, h.day->yForMinutes(9 * 60) + 3);
-    mouse(h.day->viewport(), QEvent::MouseButtonPress, at);
-    mouse(h.day->viewport(), QEvent::MouseButtonRelease, at);
+    testsupport::ClickAt(h.day->viewport(), at);
     QTest::keyClicks(h.day, "Half typed");
     ASSERT_TRUE(h.day->isEditing());
     QTest::keyClick(h.month, Qt::Key_Right);
@@ -578,8 +570,7 @@ TEST_F(PlannerTest, AUsersDayWithMouseAndKeysLeavesTheDatabaseAsShown) {
     sscal::SSDay *day = h.day;
     day->scrollToMinutes(8 * 60);
     const QPoint nine(day->gutterWidth() + 30, day->yForMinutes(9 * 60) + 3);
-    mouse(day->viewport(), QEvent::MouseButtonPress, nine);
-    mouse(day->viewport(), QEvent::MouseButtonRelease, nine);
+    testsupport::ClickAt(day->viewport(), nine);
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(nine), day->viewport()->mapToGlobal(QPointF(nine)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(day->viewport(), &dbl);
@@ -619,8 +610,7 @@ TEST_F(PlannerTest, AUsersDayWithMouseAndKeysLeavesTheDatabaseAsShown) {
     EXPECT_EQ(day->Tasks().Item(0).EndTimeText(), "10:00 AM");
 
     const QPoint on = day->taskRect(0).center();
-    mouse(day->viewport(), QEvent::MouseButtonPress, on);
-    mouse(day->viewport(), QEvent::MouseButtonRelease, on);
+    testsupport::ClickAt(day->viewport(), on);
     QTest::keyClick(day, Qt::Key_Delete);
     EXPECT_TRUE(ReadRows(h.dbPath()).empty());
     EXPECT_EQ(day->Tasks().Count(), 0);

@@ -33,14 +33,6 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
 
-void click(QWidget *w, const QPoint &pos) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
 void settle() {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
@@ -54,7 +46,7 @@ protected:
         h.day->scrollToMinutes(8 * 60);
     }
     void clickRow(int minutes) {
-        click(h.day->viewport(), QPoint(h.day->gutterWidth() + 30, h.day->yForMinutes(minutes) + 3));
+        testsupport::ClickAt(h.day->viewport(), QPoint(h.day->gutterWidth() + 30, h.day->yForMinutes(minutes) + 3));
     }
 
     testsupport::FixedClock clock{kNow};
@@ -143,7 +135,7 @@ TEST_F(TypingTest, TheReadOnlyWeekViewsAndTheScheduleWindowTakeTypingCalmly) {
     ASSERT_NE(week, nullptr);
     for (sscal::SSDay *view : week->views()) {
         view->setFocus();
-        click(view->viewport(), QPoint(view->gutterWidth() + 20, view->yForMinutes(9 * 60) + 3));
+        testsupport::ClickAt(view->viewport(), QPoint(view->gutterWidth() + 20, view->yForMinutes(9 * 60) + 3));
         TypeAsPerson(view, "Típ @ Ä");
         for (Qt::Key k : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_AltGr}) TapModifier(view, k);
         CtrlKey(view, Qt::Key_V);

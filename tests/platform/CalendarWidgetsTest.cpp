@@ -14,6 +14,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
 
 namespace {
@@ -24,18 +25,13 @@ using sscal::SSMonth;
 using sscal::SSStyleSet;
 using sscal::SSTask;
 using sscal::SSYear;
-
-void mouse(QWidget *w, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons = Qt::LeftButton) {
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)),
-                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using testsupport::SendMouse;
 
 void drag(QWidget *w, const QPoint &from, const QPoint &to) {
-    mouse(w, QEvent::MouseButtonPress, from);
-    mouse(w, QEvent::MouseMove, (from + to) / 2);
-    mouse(w, QEvent::MouseMove, to);
-    mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonPress, from);
+    SendMouse(w, QEvent::MouseMove, (from + to) / 2);
+    SendMouse(w, QEvent::MouseMove, to);
+    SendMouse(w, QEvent::MouseButtonRelease, to);
 }
 
 // Records the day view's events in order, with what the block held at the time.
@@ -109,9 +105,9 @@ TEST_F(DayViewTest, TimesTakeTheFormsTheDatabaseGivesBack) {
 
 TEST_F(DayViewTest, ABlockTypedIntoARowIsMarkedNewThenSaved) {
     DayEvents events(day);
-    mouse(day.viewport(), QEvent::MouseButtonPress, rowPoint(10 * 60));
-    mouse(day.viewport(), QEvent::MouseMove, rowPoint(11 * 60));
-    mouse(day.viewport(), QEvent::MouseButtonRelease, rowPoint(11 * 60), Qt::NoButton);
+    SendMouse(day.viewport(), QEvent::MouseButtonPress, rowPoint(10 * 60));
+    SendMouse(day.viewport(), QEvent::MouseMove, rowPoint(11 * 60));
+    SendMouse(day.viewport(), QEvent::MouseButtonRelease, rowPoint(11 * 60));
     EXPECT_EQ(day.selectionBegin(), 10 * 60);
     EXPECT_EQ(day.selectionEnd(), 11 * 60 + 30);
     QTest::keyClicks(&day, "S");
@@ -126,8 +122,7 @@ TEST_F(DayViewTest, ABlockTypedIntoARowIsMarkedNewThenSaved) {
 
 TEST_F(DayViewTest, EnterOnASelectedRowAndEscapeLeaveNoBlockAndNoEvent) {
     DayEvents events(day);
-    mouse(day.viewport(), QEvent::MouseButtonPress, rowPoint(14 * 60));
-    mouse(day.viewport(), QEvent::MouseButtonRelease, rowPoint(14 * 60), Qt::NoButton);
+    testsupport::ClickAt(day.viewport(), rowPoint(14 * 60));
     QTest::keyClick(&day, Qt::Key_Return);
     ASSERT_TRUE(day.isEditing());
     QTest::keyClicks(day.editor(), "never mind");
@@ -140,8 +135,7 @@ TEST_F(DayViewTest, ANewBlockLeftWithoutTextGoesAwayUnsaved) {
     for (const char *typed : {"", "   "}) {
         SCOPED_TRACE(typed);
         DayEvents events(day);
-        mouse(day.viewport(), QEvent::MouseButtonPress, rowPoint(14 * 60));
-        mouse(day.viewport(), QEvent::MouseButtonRelease, rowPoint(14 * 60), Qt::NoButton);
+        testsupport::ClickAt(day.viewport(), rowPoint(14 * 60));
         QTest::keyClick(&day, Qt::Key_Return);
         ASSERT_TRUE(day.isEditing());
         QTest::keyClicks(day.editor(), typed);
@@ -163,8 +157,7 @@ TEST(DayView, AnEmptyNewBlockLeftByAClickElsewhereLetsTheFocusGo) {
     QApplication::setActiveWindow(&window);
     DayEvents events(*view);
     const QPoint at(view->gutterWidth() + 40, view->yForMinutes(9 * 60) + 4);
-    mouse(view->viewport(), QEvent::MouseButtonPress, at);
-    mouse(view->viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+    testsupport::ClickAt(view->viewport(), at);
     QTest::keyClick(view, Qt::Key_Return);
     ASSERT_TRUE(view->isEditing());
     elsewhere->setFocus(Qt::MouseFocusReason);
@@ -178,8 +171,7 @@ TEST_F(DayViewTest, DraggingADividerBarMovesThatEndAndSavesTheExistingBlock) {
     day.Tasks().Add("9:00 AM", "10:00 AM", "Dentist");
     day.Tasks().Add("1:00 PM", "2:00 PM", "Lunch");
     DayEvents events(day);
-    mouse(day.viewport(), QEvent::MouseButtonPress, day.taskRect(0).center());
-    mouse(day.viewport(), QEvent::MouseButtonRelease, day.taskRect(0).center(), Qt::NoButton);
+    testsupport::ClickAt(day.viewport(), day.taskRect(0).center());
     EXPECT_EQ(day.selectedTask(), 0);
     drag(day.viewport(), day.dividerRect(0, false).center(), QPoint(day.gutterWidth() + 40, day.yForMinutes(11 * 60)));
     drag(day.viewport(), day.dividerRect(1, true).center(),
@@ -217,8 +209,7 @@ TEST_F(DayViewTest, OverlappingBlocksShareColumnsAndClicksFindThem) {
         day.scrollToMinutes(scroll);
         for (int i : {3, 1, 4}) {
             const QPoint at = day.taskRect(i).center();
-            mouse(day.viewport(), QEvent::MouseButtonPress, at);
-            mouse(day.viewport(), QEvent::MouseButtonRelease, at, Qt::NoButton);
+            testsupport::ClickAt(day.viewport(), at);
             EXPECT_EQ(day.selectedTask(), i) << scroll;
         }
     }
@@ -227,8 +218,7 @@ TEST_F(DayViewTest, OverlappingBlocksShareColumnsAndClicksFindThem) {
 TEST_F(DayViewTest, TypingIntoASelectedBlockSavesItAsExisting) {
     day.Tasks().Add("9:00 AM", "10:00 AM", "Dentist");
     DayEvents events(day);
-    mouse(day.viewport(), QEvent::MouseButtonPress, day.taskRect(0).center());
-    mouse(day.viewport(), QEvent::MouseButtonRelease, day.taskRect(0).center(), Qt::NoButton);
+    testsupport::ClickAt(day.viewport(), day.taskRect(0).center());
     QTest::keyClicks(&day, "!");
     QTest::keyClick(day.editor(), Qt::Key_Return);
     EXPECT_EQ(events.log, QStringList({"mark 0 existing", "save 0 09:00 AM-10:00 AM 'Dentist!' store=1 noRedraw=1"}));
@@ -244,8 +234,7 @@ TEST_F(DayViewTest, DeleteRaisesTheEventWhileTheBlockIsStillThereAndSelected) {
     day.Tasks().Add("9:00 AM", "10:00 AM", "Dentist");
     day.Tasks().Add("1:00 PM", "2:00 PM", "Lunch");
     DayEvents events(day);
-    mouse(day.viewport(), QEvent::MouseButtonPress, day.taskRect(1).center());
-    mouse(day.viewport(), QEvent::MouseButtonRelease, day.taskRect(1).center(), Qt::NoButton);
+    testsupport::ClickAt(day.viewport(), day.taskRect(1).center());
     QTest::keyClick(&day, Qt::Key_Delete);
     EXPECT_EQ(events.log, QStringList({"delete selected=1 'Lunch' of 2"}));
     ASSERT_EQ(day.Tasks().Count(), 1);
@@ -257,8 +246,7 @@ TEST_F(DayViewTest, DeleteRaisesTheEventWhileTheBlockIsStillThereAndSelected) {
 
 TEST_F(DayViewTest, ArrowKeysWalkThroughTheDayOntoBlocks) {
     day.Tasks().Add("9:00 AM", "10:00 AM", "Dentist");
-    mouse(day.viewport(), QEvent::MouseButtonPress, rowPoint(8 * 60));
-    mouse(day.viewport(), QEvent::MouseButtonRelease, rowPoint(8 * 60), Qt::NoButton);
+    testsupport::ClickAt(day.viewport(), rowPoint(8 * 60));
     QTest::keyClick(&day, Qt::Key_Down);
     EXPECT_EQ(day.selectedTask(), -1);
     QTest::keyClick(&day, Qt::Key_Down);
@@ -273,8 +261,8 @@ TEST_F(DayViewTest, ArrowKeysWalkThroughTheDayOntoBlocks) {
 
 TEST_F(DayViewTest, PointerMovesAreReported) {
     QSignalSpy moves(&day, &SSDay::MouseMove);
-    mouse(day.viewport(), QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
-    mouse(day.viewport(), QEvent::MouseMove, QPoint(120, 130), Qt::NoButton);
+    testsupport::HoverAt(day.viewport(), QPoint(100, 100));
+    testsupport::HoverAt(day.viewport(), QPoint(120, 130));
     ASSERT_EQ(moves.count(), 2);
     EXPECT_EQ(moves.at(1).at(2).toInt(), 120);
     EXPECT_EQ(moves.at(1).at(3).toInt(), 130);

@@ -17,16 +17,6 @@ using namespace reminders;
 
 namespace {
 
-std::vector<std::string> printed(const testsupport::RecordingPrinter &p) {
-    std::vector<std::string> out;
-    for (const auto &e : p.texts())
-        out.push_back(QStringLiteral("%1%2 %3")
-                          .arg(e.text.fontSize)
-                          .arg(e.text.bold ? QStringLiteral(" bold") : QString(), e.text.text)
-                          .toStdString());
-    return out;
-}
-
 class PrintDayEventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +41,7 @@ TEST_F(PrintDayEventsTest, PrintsTheDaySortedByTimeWithTextsOnTheirOwnLines) {
     tasks.Add(QStringLiteral("11:00 AM"), QStringLiteral("11:30 AM"), QStringLiteral("Call\r\nbring notes"));
     w->Picture1_Click(1);  // another pane in front
     w->menuItem(QStringLiteral("prntcal"))->trigger();
-    EXPECT_EQ(printed(recorder),
+    EXPECT_EQ(recorder.sizedTexts(),
               (std::vector<std::string>{
                   "10 bold Ruq Tavrel: Events of the Day", "10 bold ", "15 bold Monday, December 14, 2026", "15 bold ",
                   "10 bold 09:00 - 10:30", "10 Dentist", "10 ", "10 ", "10 bold 11:00 - 11:30", "10 Call",
@@ -66,14 +56,14 @@ TEST_F(PrintDayEventsTest, PrintsTheDaySortedByTimeWithTextsOnTheirOwnLines) {
     tasks.RemoveAll();
     tasks.Add(QStringLiteral("8:00 AM"), QStringLiteral("9:00 AM"), QStringLiteral("Gym"));
     w->menuItem(QStringLiteral("prntcal"))->trigger();
-    EXPECT_EQ(printed(recorder).size(), 8u);
+    EXPECT_EQ(recorder.sizedTexts().size(), 8u);
 }
 
 TEST_F(PrintDayEventsTest, ADayWithoutAppointmentsPrintsTheHeadingAndDate) {
     testsupport::RecordingPrinter recorder;
     w->menuItem(QStringLiteral("prntcal"))->trigger();
-    EXPECT_EQ(printed(recorder), (std::vector<std::string>{"10 bold Ruq Tavrel: Events of the Day", "10 bold ",
-                                                           "15 bold Monday, December 14, 2026", "15 bold "}));
+    EXPECT_EQ(recorder.sizedTexts(), (std::vector<std::string>{"10 bold Ruq Tavrel: Events of the Day", "10 bold ",
+                                                               "15 bold Monday, December 14, 2026", "15 bold "}));
 }
 
 TEST_F(PrintDayEventsTest, StartUpShowsTheDigestOnTopBesideTheCentredMainWindow) {

@@ -46,17 +46,6 @@ void retype(QLineEdit *box, const QString &text) {
     QTest::keyClicks(box, text);
 }
 
-// The texts of a recorded job, in order, with their size and boldness.
-std::vector<std::string> printed(const testsupport::RecordingPrinter &p) {
-    std::vector<std::string> out;
-    for (const auto &e : p.texts())
-        out.push_back(QStringLiteral("%1%2 %3")
-                          .arg(e.text.fontSize)
-                          .arg(e.text.bold ? QStringLiteral(" bold") : QString(), e.text.text)
-                          .toStdString());
-    return out;
-}
-
 class ReminderWindows : public ::testing::Test {
 protected:
     void SetUp() override { printer::Printer().resetToDefaults(); }
@@ -140,8 +129,9 @@ TEST_F(ReminderWindows, TodoPrintsTheTitleDateAndEveryLine) {
     testsupport::RecordingPrinter recorder;
     AppendSlot(TodoFamily(), QStringLiteral("Order toner"));
     click(Form3::Open()->Command3);
-    EXPECT_EQ(printed(recorder), (std::vector<std::string>{"14 Task Manager - To Do       Monday, December 14, 2026",
-                                                           "14 ", "14 ", "11 Order toner"}));
+    EXPECT_EQ(recorder.sizedTexts(),
+              (std::vector<std::string>{"14 Task Manager - To Do       Monday, December 14, 2026", "14 ", "14 ",
+                                        "11 Order toner"}));
     ASSERT_EQ(recorder.sent().size(), 1u);
     EXPECT_EQ(recorder.texts()[0].text.fontName, "Arial");
 }
@@ -258,8 +248,8 @@ TEST_F(ReminderWindows, EventsForTodayWithNothingSaysSoSilentlyAndPrintsThat) {
     ASSERT_TRUE(QMetaObject::invokeMethod(w->Timer1, "timeout"));
     EXPECT_EQ(lines(w->List1), QStringList{"No Events Today."});
     click(w->Command3);
-    EXPECT_EQ(printed(recorder), (std::vector<std::string>{"13 bold Events and Occasions for December 14, 2026",
-                                                           "13 bold No Events Today."}));
+    EXPECT_EQ(recorder.sizedTexts(), (std::vector<std::string>{"13 bold Events and Occasions for December 14, 2026",
+                                                               "13 bold No Events Today."}));
     const auto texts = recorder.texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_GT(texts[1].text.y - texts[0].text.y, 0.29) << "0.3 inch lower than the next line would be";

@@ -1,8 +1,13 @@
 #include "tests/testsupport/HumanKeys.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -97,6 +102,33 @@ void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra) {
         letter >= Qt::Key_A && letter <= Qt::Key_Z ? QString(QChar(letter - Qt::Key_A + 1)) : QString();
     press(w, key, mods, text);
     send(w, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+}
+
+void SendMouse(QWidget *w, QEvent::Type type, const QPoint &pos) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void ClickAt(QWidget *w, const QPoint &pos) {
+    SendMouse(w, QEvent::MouseButtonPress, pos);
+    SendMouse(w, QEvent::MouseButtonRelease, pos);
+}
+
+void HoverAt(QWidget *w, const QPoint &pos) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void DoubleClickRow(QListWidget *list, const QString &text) {
+    const auto items = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << text.toStdString();
+    list->scrollToItem(items[0]);
+    const QPoint at = list->visualItemRect(items[0]).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 }  // namespace testsupport

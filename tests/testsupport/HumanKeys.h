@@ -1,10 +1,14 @@
 #pragma once
 // Keys as a person's keyboard sends them on X11, for typing tests: a capital is
 // a press of Shift, the letter with Shift held, then the releases; AltGr and
-// dead keys arrive as their own presses before the character they make.
+// dead keys arrive as their own presses before the character they make. And
+// the clicks of a person's mouse.
+#include <QEvent>
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
+class QListWidget;
 class QWidget;
 
 namespace testsupport {
@@ -22,5 +26,19 @@ void TypeAsPerson(QWidget *w, const QString &text);
 // Ctrl with a letter, e.g. CtrlKey(w, Qt::Key_A) for Ctrl+A: Ctrl pressed alone
 // first, as a keyboard sends it.
 void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra = Qt::NoModifier);
+
+// One event of the left mouse button at `pos` sent straight to `w`: a press, a
+// move with the button held, or a release. Unlike QTest's it adds no delay and
+// no double-click detection of its own.
+void SendMouse(QWidget *w, QEvent::Type type, const QPoint &pos);
+// A press and a release of the left button at `pos`, sent straight to `w`.
+void ClickAt(QWidget *w, const QPoint &pos);
+// The pointer moved to `pos` over `w` with no button held.
+void HoverAt(QWidget *w, const QPoint &pos);
+
+// A double-click on the row of `list` whose text is `text`, as a person gives
+// it: the row scrolled into view, a click, then the second press. Fails the
+// test when no one row has that text.
+void DoubleClickRow(QListWidget *list, const QString &text);
 
 }  // namespace testsupport

@@ -138,6 +138,16 @@ std::vector<PrintEvent> RecordingPrinter::texts() const {
     return list;
 }
 
+std::vector<std::string> RecordingPrinter::sizedTexts() const {
+    std::vector<std::string> out;
+    for (const PrintEvent &e : texts())
+        out.push_back(QStringLiteral("%1%2 %3")
+                          .arg(e.text.fontSize)
+                          .arg(e.text.bold ? QStringLiteral(" bold") : QString(), e.text.text)
+                          .toStdString());
+    return out;
+}
+
 const std::vector<printer::Document> &RecordingPrinter::sent() const {
     return state_->sent;
 }

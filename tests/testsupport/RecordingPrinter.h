@@ -40,6 +40,8 @@ public:
     std::vector<std::string> describe() const;
     // Only the texts of the record, in order.
     std::vector<PrintEvent> texts() const;
+    // The texts in order, each with its size and boldness: "10 bold Title".
+    std::vector<std::string> sizedTexts() const;
     // The documents the printer sent (one per job that reached the device).
     const std::vector<printer::Document> &sent() const;
     void clear();

@@ -81,6 +81,18 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes);
 // other programs write it (made by Qt's own encoder).
 enum class ByteOrder { Little, Big };
 QByteArray Utf16Bytes(const QString &text, ByteOrder order, bool mark);
+// The four forms of UTF-16 other programs write, each named for a test's trace.
+struct Utf16Form {
+    const char *name;
+    ByteOrder order;
+    bool mark;
+};
+inline constexpr Utf16Form Utf16Forms[] = {
+    {"little-endian with its mark", ByteOrder::Little, true},
+    {"big-endian with its mark", ByteOrder::Big, true},
+    {"little-endian without a mark", ByteOrder::Little, false},
+    {"big-endian without a mark", ByteOrder::Big, false},
+};
 
 // Every key of the program's settings that begins with `prefix` (compared
 // without regard to case), with its value: tells a missing key from an empty one.

@@ -166,22 +166,11 @@ TEST(ViroDaDocument, Utf8FileOpenedAndSavedAgainKeepsItsBytes) {
 // text and is saved back in its own form: every line break takes two bytes,
 // and a text typed on is written the same way.
 TEST(ViroDaDocument, Utf16FileOpenedAndSavedAgainKeepsItsBytes) {
-    using testsupport::ByteOrder;
     using testsupport::Utf16Bytes;
     const QString text = QStringLiteral("Dear Zo\u00EB,\r\n\r\n\u7530\u4E2D \u20AC5\r\n");
     const QString more = QStringLiteral("Bo \u0142\r\n");
-    struct Case {
-        const char *name;
-        ByteOrder order;
-        bool mark;
-    } cases[] = {
-        {"little-endian with its mark", ByteOrder::Little, true},
-        {"big-endian with its mark", ByteOrder::Big, true},
-        {"little-endian without a mark", ByteOrder::Little, false},
-        {"big-endian without a mark", ByteOrder::Big, false},
-    };
     QTemporaryDir dir;
-    for (const Case &c : cases) {
+    for (const testsupport::Utf16Form &c : testsupport::Utf16Forms) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = Utf16Bytes(text, c.order, c.mark);
         const QString path = WriteFile(dir, "note.txt", bytes);
