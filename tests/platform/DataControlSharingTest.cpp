@@ -362,11 +362,7 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
 }
 
 TEST(DataControlDisks, FullAndReadOnlyDisksAreReported) {
-    const auto run = testsupport::RunOnSmallDisk(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"), 256);
-    if (!run.available) {
-        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
-    }
-    EXPECT_TRUE(run.passed(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"))) << run.output.toStdString();
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"), 256);
 }
 
 }  // namespace

@@ -300,11 +300,7 @@ TEST(FailureLogChild, PageOnAFullDisk) {
 }
 
 TEST(FailureLogDisks, APageThatCannotBeWrittenIsLogged) {
-    const auto run = testsupport::RunOnSmallDisk(QStringLiteral("FailureLogChild.PageOnAFullDisk"), 256);
-    if (!run.available) {
-        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
-    }
-    EXPECT_TRUE(run.passed(QStringLiteral("FailureLogChild.PageOnAFullDisk"))) << run.output.toStdString();
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("FailureLogChild.PageOnAFullDisk"), 256);
 }
 
 }  // namespace

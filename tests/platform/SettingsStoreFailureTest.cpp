@@ -77,11 +77,7 @@ TEST(SettingsStoreChild, FullDisk) {
 }
 
 TEST(SettingsStoreFailure, AWriteOnAFullDiskIsToldOnce) {
-    const auto run = testsupport::RunOnSmallDisk(QStringLiteral("SettingsStoreChild.FullDisk"), 512);
-    if (!run.available) {
-        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
-    }
-    EXPECT_TRUE(run.passed(QStringLiteral("SettingsStoreChild.FullDisk"))) << run.output.toStdString();
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("SettingsStoreChild.FullDisk"), 512);
 }
 
 }  // namespace

@@ -131,11 +131,7 @@ TEST(SettingsTransactionChild, ReadOnlyDisk) {
 
 TEST(SettingsTransaction, FullAndReadOnlyDisks) {
     for (const char *test : {"SettingsTransactionChild.FullDisk", "SettingsTransactionChild.ReadOnlyDisk"}) {
-        const auto run = testsupport::RunOnSmallDisk(QString::fromLatin1(test), 512);
-        if (!run.available) {
-            GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
-        }
-        EXPECT_TRUE(run.passed(QString::fromLatin1(test))) << run.output.toStdString();
+        testsupport::ExpectPassesOnSmallDisk(QString::fromLatin1(test), 512);
     }
 }
 

@@ -474,11 +474,7 @@ TEST(ReminderDiskChild, RunningOut) {
 
 TEST(ReminderDisks, ReadOnlyAndFullStoresShowTheirRemindersAndTellEachChangeRefused) {
     for (const char *test : {"ReminderDiskChild.ReadOnly", "ReminderDiskChild.Full", "ReminderDiskChild.RunningOut"}) {
-        const auto run = testsupport::RunOnSmallDisk(QString::fromLatin1(test), 512);
-        if (!run.available) {
-            GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
-        }
-        EXPECT_TRUE(run.passed(QString::fromLatin1(test))) << run.output.toStdString();
+        testsupport::ExpectPassesOnSmallDisk(QString::fromLatin1(test), 512);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/testsupport/SmallDisk.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +52,12 @@ void FillDisk(const QString &folder) {
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
+}
+
+void ExpectPassesOnSmallDisk(const QString &test, int kilobytes) {
+    const SmallDiskRun run = RunOnSmallDisk(test, kilobytes);
+    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    EXPECT_TRUE(run.passed(test)) << run.output.toStdString();
 }
 
 }  // namespace testsupport

@@ -16,6 +16,9 @@ struct SmallDiskRun {
 };
 
 SmallDiskRun RunOnSmallDisk(const QString &test, int kilobytes);
+// Runs `test` so and fails the calling test unless it passed there; skips the
+// calling test on a machine that allows no private mounts.
+void ExpectPassesOnSmallDisk(const QString &test, int kilobytes);
 
 // The mount point in the child; empty when not run by RunOnSmallDisk.
 QString SmallDiskMount();

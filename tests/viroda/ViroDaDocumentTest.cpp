@@ -353,11 +353,7 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
 }
 
 TEST(ViroDaDocumentDisks, AFailedSaveLeavesTheFileAsItWas) {
-    const auto run = testsupport::RunOnSmallDisk(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"), 64);
-    if (!run.available) {
-        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
-    }
-    EXPECT_TRUE(run.passed(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"))) << run.output.toStdString();
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"), 64);
 }
 
 TEST(ViroDaDocument, PositionsCountEachLineBreakAsTwo) {
