@@ -39,9 +39,9 @@ Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
     setFixedSize(Vesk::TwipsRect(0, 0, 5055, 4800).size());
 
     using namespace Vesk;
-    Label1 = MakeLabel(
-        this, "Label1", {120, 120, 4815, 450},
-        QStringLiteral("Please select a drive to back up to. Backups will be stored in the root directory."));
+    Label1 =
+        MakeLabel(this, "Label1", {120, 120, 4815, 450},
+                  QStringLiteral("Please select a drive to back up to. Backups will be stored in the root directory."));
     Drive1 = MakeComboBox(this, "Drive1", {120, 630, 4815, 330});
     for (const sys::Volume &v : sys::MountedVolumes()) {
         const QString root = QDir::toNativeSeparators(v.rootPath);

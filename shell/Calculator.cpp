@@ -63,9 +63,9 @@ Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     const int cols[] = {120, 480, 840, 1440, 1800};
     const int digitPlace[10][2] = {{3, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}};
     for (int n = 0; n < 10; ++n) {
-        Number[n] = MakeButton(this, QStringLiteral("Number_%1").arg(n),
-                               {cols[digitPlace[n][1]], rows[digitPlace[n][0]], n == 0 ? 735 : 375, 375},
-                               QString::number(n));
+        Number[n] =
+            MakeButton(this, QStringLiteral("Number_%1").arg(n),
+                       {cols[digitPlace[n][1]], rows[digitPlace[n][0]], n == 0 ? 735 : 375, 375}, QString::number(n));
         connect(Number[n], &QPushButton::clicked, this, [this, n] { Number_Click(n); });
     }
     Decimal = MakeButton(this, "Decimal", {cols[2], rows[3], 375, 375}, QStringLiteral("."));
@@ -73,9 +73,9 @@ Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     const char *opCaptions[5] = {"/", "+", "X", "-", "="};
     const int opPlace[5][2] = {{2, 4}, {1, 3}, {2, 3}, {1, 4}, {3, 3}};
     for (int i = 0; i < 5; ++i) {
-        Operator[i] = MakeButton(this, QStringLiteral("Operator_%1").arg(i),
-                                 {cols[opPlace[i][1]], rows[opPlace[i][0]], 375, 375},
-                                 QString::fromLatin1(opCaptions[i]));
+        Operator[i] =
+            MakeButton(this, QStringLiteral("Operator_%1").arg(i), {cols[opPlace[i][1]], rows[opPlace[i][0]], 375, 375},
+                       QString::fromLatin1(opCaptions[i]));
         connect(Operator[i], &QPushButton::clicked, this, [this, i] { Operator_Click(i); });
     }
     Percent = MakeButton(this, "Percent", {cols[4], rows[3], 375, 375}, QStringLiteral("%"));

@@ -117,7 +117,8 @@ frmAbout::frmAbout(QWidget *parent)
     const QString title = QStringLiteral("Ruq Tavrel and Kivorama");
     for (int i = 0; i < 2; ++i) {
         // Index 1 lies one pixel left of index 0: the red one shows as its shadow.
-        Label2[i] = MakeLineLabel(this, QStringLiteral("Label2_%1").arg(i), {i == 0 ? 750 : 735, 150, 4800, 360}, title);
+        Label2[i] =
+            MakeLineLabel(this, QStringLiteral("Label2_%1").arg(i), {i == 0 ? 750 : 735, 150, 4800, 360}, title);
         Label2[i]->setFont(titleFont);
         Label2[i]->setStyleSheet(i == 0 ? QStringLiteral("color: #cc0000") : QStringLiteral("color: black"));
     }
