@@ -258,7 +258,7 @@ TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
             [&, name](bool read) { told << name + (read ? QStringLiteral(" read") : QStringLiteral(" failed")); },
             rowsPerPart);
     };
-    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000); };
+    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs); };
     const QStringList all{"1 2026-12-14 d0", "2 2026-12-13 d1", "3 2026-12-12 d2", "4 2026-12-11 d3",
                           "5 2026-12-10 d4"};
 
@@ -345,7 +345,7 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
     EXPECT_TRUE(data.scanBesideRunning());
 
     data.holdBesideWork(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs));
     EXPECT_EQ(told, QStringList({"read"}));
     EXPECT_EQ(visited, 3);
     EXPECT_TRUE(lowest);

@@ -241,7 +241,9 @@ TEST(FailureLog, EachDeviceFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
             LogCapture on{QStringLiteral("dorvane.*=true")};
             const QString names = p.provoke(folder());
             EXPECT_TRUE(on.has(p.type, category, QString::fromLatin1(p.text))) << on.all();
-            if (!names.isEmpty()) EXPECT_TRUE(on.has(category, names)) << names.toStdString() << "\n" << on.all();
+            if (!names.isEmpty()) {
+                EXPECT_TRUE(on.has(category, names)) << names.toStdString() << "\n" << on.all();
+            }
         }
         for (const QString &rules : {QString(), QStringLiteral("dorvane.*=true\n") + category + QStringLiteral("=false")}) {
             SCOPED_TRACE(rules.toStdString());
@@ -256,7 +258,9 @@ TEST(FailureLog, EachDeviceFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
 // be written because the disk is full.
 TEST(FailureLogChild, PageOnAFullDisk) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by APageThatCannotBeWrittenIsLogged";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system by APageThatCannotBeWrittenIsLogged";
+    }
     LogCapture on{QStringLiteral("dorvane.printer=true")};
     PrinterWith with(std::make_unique<printer::PdfBackend>(mount + QStringLiteral("/full.pdf")));
     auto &p = printer::Printer();
@@ -278,7 +282,9 @@ TEST(FailureLogChild, PageOnAFullDisk) {
 
 TEST(FailureLogDisks, APageThatCannotBeWrittenIsLogged) {
     const auto run = testsupport::RunOnSmallDisk(QStringLiteral("FailureLogChild.PageOnAFullDisk"), 256);
-    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    if (!run.available) {
+        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    }
     EXPECT_TRUE(run.passed(QStringLiteral("FailureLogChild.PageOnAFullDisk"))) << run.output.toStdString();
 }
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <cmath>
+#include <functional>
 
 #include "common/ShellState.h"
 #include "common/Twips.h"
@@ -15,9 +17,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
-
-#include <cmath>
-#include <functional>
+#include "tests/testsupport/TestSupport.h"
 
 using shell::Calendar;
 using namespace printing;
@@ -209,11 +209,13 @@ TEST(PrintDialog, TheChosenBookStaysChosen) {
     auto alt = [](Form6 *d, Qt::Key key) {
         testsupport::TapModifier(d, Qt::Key_Alt);
         QTest::keyClick(d, key, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([d] {
-            for (QRadioButton *b : {d->Option1, d->Option2, d->Option3})
-                if (b->isDown()) return false;
-            return true;
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [d] {
+                for (QRadioButton *b : {d->Option1, d->Option2, d->Option3})
+                    if (b->isDown()) return false;
+                return true;
+            },
+            testsupport::kHangMs));
     };
     const Case cases[] = {
         {"a click on the chosen option", [&](Form6 *d) { click(d->Option1); }, &Form6::Option1, "Yellow Pages"},
@@ -233,7 +235,7 @@ TEST(PrintDialog, TheChosenBookStaysChosen) {
         Form6 *dialog = Form6::Open(f.host);
         ASSERT_NE(dialog, nullptr);
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testsupport::kHangMs));
         c.act(dialog);
         int chosen = 0;
         for (QRadioButton *b : {dialog->Option1, dialog->Option2, dialog->Option3}) chosen += b->isChecked();
@@ -288,7 +290,9 @@ TEST(PrintDialog, TheBookOptionsReadOnTheirPanel) {
         SCOPED_TRACE(o.option->text().toStdString());
         o.option->ensurePolished();
         const QPalette p = o.option->palette();
-        if (o.caption.isValid()) EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        if (o.caption.isValid()) {
+            EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        }
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             EXPECT_GE(Contrast(p.color(group, QPalette::WindowText), behind), 4.5) << "the caption";
             EXPECT_GE(Contrast(p.color(group, QPalette::Base), behind), 4.5) << "the indicator's circle";

@@ -22,6 +22,7 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
 
@@ -95,7 +96,9 @@ void ExpectEveryWordOnThePage(const testsupport::PdfText &pdf) {
 }  // namespace
 
 TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;  // its home and books; the printer is the file's
     f.writeBook(1, ThreePeople());
     PrintToFile out(QStringLiteral("letters.pdf"));
@@ -117,7 +120,9 @@ TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
 }
 
 TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     printing::SetPauseBetweenBooks([](int) {});
     f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
@@ -143,7 +148,9 @@ TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
 // Tabs where a reader expects them: the phone log printed from VirOda, a merge
 // letter with a tab before the salutation, the search window's result listing.
 TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
 
     {
@@ -297,7 +304,8 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
         ASSERT_EQ(f.fileButtons().size(), 1);
         const QString name = QFileInfo(file).fileName();
         QToolButton *b = f.fileButtons()[0];
-        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; })) << "the name in full while there is room";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; }, testsupport::kHangMs))
+            << "the name in full while there is room";
         EXPECT_TRUE(f.fileButtons()[0]->toolTip().contains(file)) << "the whole path is shown on the button";
     }
 
@@ -334,7 +342,8 @@ TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     printer::Printer().EndDoc();
     ASSERT_EQ(f.fileButtons().size(), 1);
     QToolButton *b = f.fileButtons()[0];
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); })) << b->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); }, testsupport::kHangMs))
+        << b->text().toStdString();
     EXPECT_EQ(f.w.size(), before);
     EXPECT_TRUE(b->text().endsWith(QStringLiteral(".pdf"))) << "the middle gives way, the ends stay";
     EXPECT_TRUE(b->toolTip().contains(name));

@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStatusBar>
 #include <QToolButton>
-#include <cmath>
-
 #include <QWidget>
+#include <cmath>
 
 #include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace printing;
 
@@ -363,7 +363,9 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
 }
 
 TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
@@ -431,7 +433,9 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
 }
 
 TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
@@ -448,7 +452,8 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     EXPECT_FALSE(f.host.statuses.last().startsWith(u"Printing")) << "the page count ends with the run";
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); })) << file->toolTip().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); }, testsupport::kHangMs))
+        << file->toolTip().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
     EXPECT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);

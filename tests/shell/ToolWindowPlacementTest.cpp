@@ -77,7 +77,9 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     }
     // As close to the main window's centre as the screen allows: it touches the
     // corner the main window stands over.
-    if (opener.overMain && place != MainPlace::AsStarted) EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    if (opener.overMain && place != MainPlace::AsStarted) {
+        EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    }
     delete tool;
     help::SetBackend(std::move(recorder));
 }

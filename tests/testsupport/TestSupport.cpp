@@ -199,7 +199,7 @@ ClipboardLock::ClipboardLock() {
         stamp.setGeometry(0, 0, 1, 1);
         stamp.setTitle(QStringLiteral("clipboard %1").arg(QCoreApplication::applicationPid()));
         stamp.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&stamp));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&stamp, testsupport::kHangMs));
     }
     QGuiApplication::clipboard()->clear();
 }
