@@ -64,6 +64,25 @@ TEST(FailureLog, FailuresAreLoggedPerLayerOnlyWhenTurnedOn) {
     EXPECT_EQ(boxes.shown().size(), 3u);
 }
 
+// A box that does not wait leaves the same trace of what the user was told.
+TEST(FailureLog, ABoxThatDoesNotWaitIsLoggedWhenTurnedOn) {
+    testsupport::ScriptedDialogs boxes;
+    const QString told = QStringLiteral("A print job is still printing.");
+    {
+        LogCapture off{QString()};
+        dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print"));
+        EXPECT_TRUE(off.lines.empty()) << off.all();
+    }
+    {
+        LogCapture on{QStringLiteral("dorvane.dialogs=true")};
+        dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print"));
+        EXPECT_TRUE(on.has(QStringLiteral("dorvane.dialogs"), told));
+        EXPECT_TRUE(on.has(QStringLiteral("dorvane.dialogs"), QStringLiteral("without waiting")));
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_FALSE(boxes.shown()[0].waits);
+}
+
 // ---------------------------------------------------------------------------
 // The devices: the serial port, the printer and the hand-offs to other programs.
 

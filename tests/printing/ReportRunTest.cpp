@@ -351,11 +351,11 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
     printing::ReportFigures refused{-1, -1, -1, QStringLiteral("not run"), {}};
     f.host.onEvents = [&f, &refused](int point) {
         if (point != 2) return;
-        f.boxes.answer(dialogs::vbOK);
         refused = printing::RunReport(ReportKind::Listing, PageStyle::Normal, 1, f.host);
     };
     const printing::ReportFigures figures = f.run(ReportKind::Listing, PageStyle::Normal);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
+    EXPECT_FALSE(f.boxes.shown()[0].waits);
     EXPECT_EQ(f.printer.sent().size(), 1u);
     EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), figures.PageCount);
     EXPECT_EQ(refused.PageCount, 0);

@@ -59,7 +59,9 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     w.Form_Load();
     delete reminders::Form8::Existing();
     const QRect area = w.screen()->availableGeometry();
-    if (place == MainPlace::AtCornerUnframed) ASSERT_EQ(w.frameGeometry(), w.geometry());
+    if (place == MainPlace::AtCornerUnframed) {
+        ASSERT_EQ(w.frameGeometry(), w.geometry());
+    }
     if (place != MainPlace::AsStarted)
         w.move(area.right() - w.frameGeometry().width() / 3, area.bottom() - w.frameGeometry().height() / 3);
     const QSet<QWidget *> before = ShownWindows();

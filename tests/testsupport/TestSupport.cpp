@@ -75,6 +75,7 @@ class ScriptBackend : public dialogs::Backend {
 public:
     explicit ScriptBackend(std::shared_ptr<ScriptedDialogs::State> s) : s_(std::move(s)) {}
     int messageBox(const dialogs::BoxRequest &r) override;
+    void modelessBox(const dialogs::BoxRequest &r) override { s_->shown.push_back(r); }
     QString inputBox(const dialogs::BoxRequest &r) override;
 
 private:

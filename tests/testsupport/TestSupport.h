@@ -44,7 +44,8 @@ private:
 };
 
 // Answers message and input boxes from a script and records every box shown.
-// A box with no scripted answer fails the test.
+// A box with no scripted answer fails the test; a box that does not wait
+// (MsgBoxModeless) needs none.
 class ScriptedDialogs {
 public:
     ScriptedDialogs();
