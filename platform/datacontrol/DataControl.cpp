@@ -366,6 +366,9 @@ bool hasIndex(sqlite3 *db, const QByteArray &name) {
 
 struct DataControl::Impl {
     sqlite3 *db = nullptr;
+    // Counts the connections this object has had: a change mark of one is never
+    // taken for one of another.
+    qint64 connection = 1;
     QElapsedTimer lockWait;     // the busy handler's clock
     bool refuseWrites = false;  // damaged, or without the table
 
@@ -497,6 +500,7 @@ struct DataControl::Impl {
         sourceReady = false;
         if (db) sqlite3_close(db);
         db = nullptr;
+        ++connection;
         refuseWrites = false;
     }
     QString dbError() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
@@ -740,10 +744,12 @@ void DataControl::startDeepCheck() {
     for (const Index &index : shape_.indexes) {
         QStringList columns;
         for (const QString &c : index.columns) columns << quoteIdent(c);
-        indexes.emplace_back(index.name.toUtf8(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                                                      .arg(quoteIdent(index.name), quoteIdent(shape_.table),
-                                                           columns.join(QStringLiteral(", ")))
-                                                      .toUtf8());
+        indexes.emplace_back(index.name.toUtf8(),
+                             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)%4")
+                                 .arg(quoteIdent(index.name), quoteIdent(shape_.table),
+                                      columns.join(QStringLiteral(", ")),
+                                      index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where)
+                                 .toUtf8());
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     d_->checkStop = stop;
@@ -799,6 +805,7 @@ void DataControl::settleDeepCheck() {
         d_->dropStatements();
         sqlite3_close(d_->db);
         d_->db = db;
+        ++d_->connection;
     } else {
         sqlite3_close(db);
     }
@@ -881,12 +888,25 @@ bool DataControl::Refresh() {
     return true;
 }
 
+bool DataControl::openSource() {
+    d_->clearResult();
+    noMatch_ = false;
+    if (!ensureOpen()) return false;
+    if (!d_->sourceReady || d_->source != selection_) {
+        if (!prepareSelection()) return false;
+    }
+    // The columns a page would name, as the table spells them.
+    d_->columns = d_->tableColumns;
+    return true;
+}
+
 // Turns the selection into the SELECT its pages are read with; its value is
 // bound, never part of the text.
 bool DataControl::prepareSelection() {
     d_->sourceReady = false;
     d_->where.clear();
     d_->params.clear();
+    QStringList terms;
     if (!selection_.column.isEmpty()) {
         // Only a column of the table: SQLite would take an unknown quoted name
         // for a text.
@@ -897,9 +917,28 @@ bool DataControl::prepareSelection() {
             fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(selection_.column));
             return false;
         }
-        d_->where = QStringLiteral("%1 = ?1").arg(quoteIdent(*column));
         d_->params.push_back(selection_.value.toUtf8());
+        terms << QStringLiteral("%1 = ?%2").arg(quoteIdent(*column)).arg(d_->params.size());
     }
+    if (selection_.rowId != 0) {
+        // Bound as text like every value of a selection; the cast makes it the
+        // number a row id is, so the row is looked up by its id.
+        d_->params.push_back(QByteArray::number(selection_.rowId));
+        terms << QStringLiteral("rowid = CAST(?%1 AS INTEGER)").arg(d_->params.size());
+    }
+    if (!selection_.index.isEmpty()) {
+        // The index's own condition, word for word, so that SQLite reads the
+        // rows through it.
+        const auto index = std::find_if(shape_.indexes.begin(), shape_.indexes.end(),
+                                        [&](const Index &i) { return i.name == selection_.index && !i.where.isEmpty(); });
+        if (index == shape_.indexes.end()) {
+            fail(errRefusedSource, QStringLiteral("No partial index %1 of the table %2.").arg(selection_.index,
+                                                                                              shape_.table));
+            return false;
+        }
+        terms << u'(' + index->where + u')';
+    }
+    d_->where = terms.join(QStringLiteral(" AND "));
     const int next = int(d_->params.size()) + 1;
     d_->pageSql =
         QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 ORDER BY rowid LIMIT ?%4")
@@ -930,8 +969,8 @@ bool DataControl::quotedColumns(const QStringList &names, QStringList *columns) 
 
 bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, ScanRange *range) {
     if (range) range->rowsRead = 0;
-    // A fresh result of the source: the file open, its columns known.
-    if (!Refresh()) return false;
+    // The file open, its columns known; no page of the source is read.
+    if (!openSource()) return false;
     QStringList columns;
     if (!quotedColumns(names, &columns)) return false;
     QStringList where;
@@ -1020,7 +1059,7 @@ bool DataControl::visitRows(const QString &sql, const std::vector<QByteArray> &p
 
 bool DataControl::LastRowOfEach(const QString &key, const QString &from, const QString &to, const QString &value,
                                 const RowVisitor &visit) {
-    if (!Refresh()) return false;
+    if (!openSource()) return false;
     QStringList columns;
     if (!quotedColumns({key, value}, &columns)) return false;
     const QString table = quoteIdent(d_->table);
@@ -1071,7 +1110,7 @@ bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::fu
                              int rowsPerPart) {
     d_->cancelBeside();
     // The file open and checked, its columns known.
-    if (!Refresh()) return false;
+    if (!openSource()) return false;
     QStringList columns;
     if (!quotedColumns(names, &columns)) return false;
     const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT ?2")
@@ -1133,6 +1172,34 @@ bool DataControl::scanBesideRunning() const {
 
 bool DataControl::Eof() const {
     return !d_->hasRow();
+}
+
+qint64 DataControl::rowId() const {
+    return d_->hasRow() ? d_->page[d_->inPage].rowid : 0;
+}
+
+qint64 DataControl::ChangeMark() {
+    if (!ensureOpen()) return 0;
+    int rc = SQLITE_OK;
+    qint64 version = -1;
+    for (int attempt = 0; attempt < kAttempts && version < 0; ++attempt) {
+        sqlite3_stmt *st = d_->statement(QStringLiteral("PRAGMA data_version"), &rc);
+        if (!st) {
+            if (isBusy(rc)) continue;
+            break;
+        }
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
+        sqlite3_reset(st);
+        if (rc != SQLITE_ROW) d_->forget(st);
+        if (rc != SQLITE_ROW && !isBusy(rc)) break;
+    }
+    if (version < 0) {
+        fail(isBusy(rc) ? errLocked : errEngine,
+             QStringLiteral("The %1 '%2' cannot be read: %3").arg(shape_.fileNoun, databaseName_, d_->dbError()));
+        return 0;
+    }
+    return (d_->connection << 32) + (version & 0xffffffff);
 }
 
 bool DataControl::MoveFirst() {
@@ -1331,6 +1398,7 @@ bool DataControl::Update() {
         return SQLITE_DONE;
     });
     if (!ok) return false;
+    storedRowId_ = adding ? sqlite3_last_insert_rowid(d_->db) : d_->editRow.rowid;
     d_->stored.clear();
     for (int i = 0; i < d_->columns.size(); ++i) {
         const auto it = values.find(i);
