@@ -240,6 +240,12 @@ void tellWriteFailed(const QString &what, const QString &reason) {
 }
 
 
+// Unmarks a day in both calendars; UpdateDays marks it again while rows remain.
+void clearDayMark(const PlannerControls &c, const QDate &day) {
+    if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
+    if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
+}
+
 // How the user knows a block: its text, begin time and day as they opened it.
 QString blockName(const Appointment &loaded, const QDate &day) {
     return QStringLiteral("the appointment \"%1\" at %2 on %3")
@@ -296,6 +302,8 @@ void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store)
         if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) showAgain = storeBlock(c, index);
         if (!noRedraw) c.SSDay1->Refresh();
     }
+    // The day shown again may have lost its rows to the other copy.
+    if (showAgain) clearDayMark(c, shownDay(c));
     UpdateDays(c);
     if (showAgain) ShowDayAgain(c);
 }
@@ -335,8 +343,7 @@ void DeleteSelectedTask(const PlannerControls &c) {
             }
         }
     }
-    if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
-    if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
+    clearDayMark(c, day);
     UpdateDays(c);
     if (showAgain) ShowDayAgain(c);
 }
