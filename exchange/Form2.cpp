@@ -98,11 +98,10 @@ void Form2::Command1_Click() {
             continue;
         }
         // The date is stored as the planner stores its days.
-        const bool stored =
-            c.Data1 && planner::AppointStore::Of(*c.Data1)
-                               .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
-                                           vb::Trim(ReplaceLineMarks(text))})
-                               .outcome == planner::AppointStore::Outcome::Done;
+        const bool stored = c.Data1 && planner::AppointStore::Of(*c.Data1)
+                                               .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
+                                                           vb::Trim(ReplaceLineMarks(text))})
+                                               .outcome == planner::AppointStore::Outcome::Done;
         stored ? ++outcome.imported : ++outcome.refused;
     }
     if (c.SSDay1) c.SSDay1->update();

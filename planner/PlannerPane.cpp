@@ -239,7 +239,6 @@ void tellWriteFailed(const QString &what, const QString &reason) {
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
-
 // Unmarks a day in both calendars; UpdateDays marks it again while rows remain.
 void clearDayMark(const PlannerControls &c, const QDate &day) {
     if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
@@ -282,15 +281,17 @@ bool storeBlock(const PlannerControls &c, int index) {
         }
     }
     if (result.outcome == AppointStore::Outcome::Failed) {
+        // The block stays as typed; showing the day again would drop it.
         tellWriteFailed(QStringLiteral("The appointment \"%1\" was not saved. It stays in the day view "
                                        "until another day is shown.")
                             .arg(mine.desc),
                         store.lastError());
-        return showAgain;
+        return false;
     }
     // The block shows the row as stored now. The question may have let other
     // events change the view; a block no longer there takes nothing.
-    if (!showAgain && index < c.SSDay1->Tasks().Count()) c.SSDay1->Tasks().Item(index).setTagVariant(BlockTag(result.row));
+    if (!showAgain && index < c.SSDay1->Tasks().Count())
+        c.SSDay1->Tasks().Item(index).setTagVariant(BlockTag(result.row));
     return showAgain;
 }
 

@@ -119,7 +119,8 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     AppointStore &store = AppointStore::Of(*planner.Data1);
     if (store.add(planner.SSMonth1->date(), {Vesk::ScheduleBegin, Vesk::ScheduleEnd, text}).outcome !=
         AppointStore::Outcome::Done) {
-        tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2").arg(text, store.lastError()));
+        tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2")
+                 .arg(text, store.lastError()));
         return ScheduleResult::RowFailed;
     }
 

@@ -117,23 +117,23 @@ AppointStore::Result AppointStore::afterRefusal(qint64 row) {
     return {read == Outcome::Done ? Outcome::ChangedElsewhere : read, now};
 }
 
-AppointStore::Result AppointStore::add(const QDate &day, const AppointmentValues &text) {
+AppointStore::Result AppointStore::add(const QDate &day, const AppointmentValues &values) {
     data_.setSelection(appoint::All());
     bool stored = data_.Refresh() && data_.AddNew();
     if (stored) {
         stored = data_.setField(appoint::kTagVariant, NewTagVariant()) && data_.setField(appoint::kDate, day) &&
-                 data_.setField(appoint::kBeginTime, text.begin) && data_.setField(appoint::kEndTime, text.end) &&
-                 data_.setField(appoint::kDesc, text.desc) && data_.setField(appoint::kStyleSet, kStoredStyle) &&
+                 data_.setField(appoint::kBeginTime, values.begin) && data_.setField(appoint::kEndTime, values.end) &&
+                 data_.setField(appoint::kDesc, values.desc) && data_.setField(appoint::kStyleSet, kStoredStyle) &&
                  data_.Update();
         if (!stored) data_.CancelUpdate();
     }
     if (!stored) return {Outcome::Failed, {}};
     return {Outcome::Done,
-            {data_.storedRowId(), data_.storedField(appoint::kTagVariant).toString(), appoint::DayText(day), text.begin,
-             text.end, text.desc, kStoredStyle}};
+            {data_.storedRowId(), data_.storedField(appoint::kTagVariant).toString(), appoint::DayText(day), values.begin,
+             values.end, values.desc, kStoredStyle}};
 }
 
-AppointStore::Result AppointStore::change(const Appointment &loaded, const AppointmentValues &text) {
+AppointStore::Result AppointStore::change(const Appointment &loaded, const AppointmentValues &values) {
     Appointment now;
     const Outcome read = readRow(loaded.row, &now);
     if (read != Outcome::Done) return {read, {}};
@@ -142,15 +142,15 @@ AppointStore::Result AppointStore::change(const Appointment &loaded, const Appoi
     // read, so a change another copy makes from here on is not overwritten.
     bool stored = data_.Edit();
     if (stored) {
-        stored = data_.setField(appoint::kBeginTime, text.begin) && data_.setField(appoint::kEndTime, text.end) &&
-                 data_.setField(appoint::kDesc, text.desc) && data_.setField(appoint::kStyleSet, kStoredStyle) &&
+        stored = data_.setField(appoint::kBeginTime, values.begin) && data_.setField(appoint::kEndTime, values.end) &&
+                 data_.setField(appoint::kDesc, values.desc) && data_.setField(appoint::kStyleSet, kStoredStyle) &&
                  data_.Update();
         if (!stored) data_.CancelUpdate();
     }
     if (!stored) return afterRefusal(loaded.row);
-    now.begin = text.begin;
-    now.end = text.end;
-    now.desc = text.desc;
+    now.begin = values.begin;
+    now.end = values.end;
+    now.desc = values.desc;
     now.style = kStoredStyle;
     return {Outcome::Done, now};
 }

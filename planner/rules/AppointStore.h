@@ -24,6 +24,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "planner/rules/DayMarks.h"
@@ -54,8 +55,6 @@ public:
     // The store of a connection, made on first use and ended with it.
     static AppointStore &Of(datacontrol::DataControl &data);
 
-    datacontrol::DataControl &data() const { return data_; }
-
     // The planner file in use; another file is opened on the next read.
     QString file() const;
     void useFile(const QString &path);
@@ -81,17 +80,19 @@ public:
     };
     // A new appointment on `day`, with the day in the stored form and a tag of
     // its own (`NewTagVariant`).
-    Result add(const QDate &day, const AppointmentValues &text);
-    // Stores `text` in the row `loaded` was read from, when the row still holds
-    // every value it was read with; the row's tag and date stay.
-    Result change(const Appointment &loaded, const AppointmentValues &text);
+    Result add(const QDate &day, const AppointmentValues &values);
+    // Stores `values` in the row `loaded` was read from, when the row still
+    // holds every value it was read with; the row's tag and date stay as stored.
+    Result change(const Appointment &loaded, const AppointmentValues &values);
     // Removes the row `loaded` was read from, when the row still holds every
     // value it was read with.
     Result remove(const Appointment &loaded);
 
     // The marks of every day, read at once.
     bool readMarks(DayMarks &marks);
-    // The marks of the days from `first` to `last` stored in the stored form.
+    // The marks of the days from `first` to `last`, found in the index of dates
+    // (rows whose date text sorts between theirs); the rest come from the reads
+    // of every day.
     bool readMarksOfDays(const QDate &first, const QDate &last, DayMarks &marks);
     // The marks of every day, read beside the program (see
     // `DataControl::ScanBeside`); `done` runs here with whether all were read.
@@ -110,7 +111,7 @@ private:
     Result afterRefusal(qint64 row);
 
     datacontrol::DataControl &data_;
-    qint64 otherFormsMark_ = 0;  // the connection's change mark they were read at; 0: not read
+    qint64 otherFormsMark_ = 0;                          // the connection's change mark they were read at; 0: not read
     std::vector<std::pair<qint64, qint64>> otherForms_;  // (Julian day, row), sorted
 };
 
@@ -120,8 +121,8 @@ QVariant BlockTag(const Appointment &a);
 // The appointment a block's tag carries; row 0 when it carries none.
 Appointment AppointmentOfBlock(const QVariant &tag);
 
-// A new row's identity: the present moment as canonical text, later than every
-// tag this program has handed out, so rows made within one millisecond differ.
+// A new row's tag: the present moment as canonical text, later than every tag
+// this program has handed out, so rows made within one millisecond differ.
 QString NewTagVariant();
 
 }  // namespace planner

@@ -17,7 +17,9 @@ const datacontrol::DataControl::TableShape &Shape() {
          // The rows whose date is in another form than the stored one, read
          // through this index without a look at the others. The same
          // condition is in the delivered database's schema.
-         {kOtherDatesIndex, {kDate}, QStringLiteral("NOT (\"Date\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')")}},
+         {kOtherDatesIndex,
+          {kDate},
+          QStringLiteral("NOT (\"Date\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]')")}},
         QStringLiteral("ruq.mdb"),
         QStringLiteral("planner database"),
         QStringLiteral("Appointments"),

@@ -744,12 +744,12 @@ void DataControl::startDeepCheck() {
     for (const Index &index : shape_.indexes) {
         QStringList columns;
         for (const QString &c : index.columns) columns << quoteIdent(c);
-        indexes.emplace_back(index.name.toUtf8(),
-                             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)%4")
-                                 .arg(quoteIdent(index.name), quoteIdent(shape_.table),
-                                      columns.join(QStringLiteral(", ")),
-                                      index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where)
-                                 .toUtf8());
+        indexes.emplace_back(
+            index.name.toUtf8(),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)%4")
+                .arg(quoteIdent(index.name), quoteIdent(shape_.table), columns.join(QStringLiteral(", ")),
+                     index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where)
+                .toUtf8());
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     d_->checkStop = stop;
@@ -929,11 +929,12 @@ bool DataControl::prepareSelection() {
     if (!selection_.index.isEmpty()) {
         // The index's own condition, word for word, so that SQLite reads the
         // rows through it.
-        const auto index = std::find_if(shape_.indexes.begin(), shape_.indexes.end(),
-                                        [&](const Index &i) { return i.name == selection_.index && !i.where.isEmpty(); });
+        const auto index = std::find_if(shape_.indexes.begin(), shape_.indexes.end(), [&](const Index &i) {
+            return i.name == selection_.index && !i.where.isEmpty();
+        });
         if (index == shape_.indexes.end()) {
-            fail(errRefusedSource, QStringLiteral("No partial index %1 of the table %2.").arg(selection_.index,
-                                                                                              shape_.table));
+            fail(errRefusedSource,
+                 QStringLiteral("No partial index %1 of the table %2.").arg(selection_.index, shape_.table));
             return false;
         }
         terms << u'(' + index->where + u')';

@@ -118,7 +118,8 @@ TEST_F(AppointStoreTest, ADaysAppointmentsAreItsRowsInRowOrderWhateverFormTheirD
 TEST_F(AppointStoreTest, TheMarksAndTheDayAppointmentsAgreeOnEachRowsDay) {
     std::vector<AppointRow> rows;
     for (const DateForm &f : kForms)
-        rows.push_back({"t", QString::fromLatin1(f.stored), "09:00 AM", "10:00 AM", "x", QString::fromLatin1(f.stored)});
+        rows.push_back(
+            {"t", QString::fromLatin1(f.stored), "09:00 AM", "10:00 AM", "x", QString::fromLatin1(f.stored)});
     InsertAppointRows(path, rows);
     Copy copy(path);
 
@@ -249,8 +250,7 @@ TEST_F(AppointStoreTest, TwoCopiesAreToldOfEachOthersChangesAndRemovals) {
 
     // A change and a removal after their removal.
     ASSERT_EQ(second.store.remove(theirs[1]).outcome, Outcome::Done);
-    EXPECT_EQ(first.store.change(mine[1], {"11:00 AM", "12:00 PM", "Lunch, long"}).outcome,
-              Outcome::RemovedElsewhere);
+    EXPECT_EQ(first.store.change(mine[1], {"11:00 AM", "12:00 PM", "Lunch, long"}).outcome, Outcome::RemovedElsewhere);
     EXPECT_EQ(first.store.remove(mine[1]).outcome, Outcome::RemovedElsewhere);
     EXPECT_EQ(descs(ReadAppointRows(path)), QStringList({"Dentist at nine"}));
 
@@ -272,8 +272,8 @@ TEST_F(AppointStoreTest, RowsOfOtherFormsWrittenLaterByAnotherProgramAreFound) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
     sqlite3_busy_timeout(db, 10000);
-    ASSERT_EQ(sqlite3_exec(db, "UPDATE Appoint SET \"Date\" = '3/5/2031' WHERE \"Desc\" = 'theirs'", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE Appoint SET \"Date\" = '3/5/2031' WHERE \"Desc\" = 'theirs'", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     EXPECT_EQ(descs(copy.day(kDay)), QStringList({"mine"}));

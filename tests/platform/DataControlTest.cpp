@@ -449,9 +449,8 @@ TEST_F(DataControlTest, ASelectionOfAPartialIndexReadsTheRowsItHolds) {
     EXPECT_EQ(descsOf(otherDates), QStringList({"short", "timed"}));
     QStringList scanned;
     data.setSelection(otherDates);
-    ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Date")}, [&](qint64, const QByteArrayView *v) {
-        scanned << QString::fromUtf8(v[0]);
-    }));
+    ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Date")},
+                               [&](qint64, const QByteArrayView *v) { scanned << QString::fromUtf8(v[0]); }));
     scanned.sort();
     EXPECT_EQ(scanned, QStringList({"12/13/26", "2026-12-13 00:00:00"}));
 
@@ -470,7 +469,8 @@ TEST_F(DataControlTest, ASelectionOfAPartialIndexReadsTheRowsItHolds) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(check, "SELECT sql FROM sqlite_master WHERE name = 'AppointOtherDates'", -1, &st, nullptr);
         QString sql;
-        if (sqlite3_step(st) == SQLITE_ROW) sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        if (sqlite3_step(st) == SQLITE_ROW)
+            sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         sqlite3_close(check);
         return sql;
