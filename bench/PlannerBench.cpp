@@ -154,7 +154,12 @@ void BM_LoadOneDayAfterAnotherCopysChange(benchmark::State &state) {
     sqlite3_open_v2(QFile::encodeName(path).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_exec(other, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
     for (auto _ : state) {
-        sqlite3_exec(other, "UPDATE Appoint SET \"Desc\" = \"Desc\" WHERE rowid = 1", nullptr, nullptr, nullptr);
+        // A change of a row's value: an update that writes the same bytes changes
+        // nothing in the file.
+        sqlite3_exec(other,
+                     "UPDATE Appoint SET StyleSet = CASE StyleSet WHEN 'Event' THEN 'Other' ELSE 'Event' END "
+                     "WHERE rowid = 1",
+                     nullptr, nullptr, nullptr);
         planner::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
         state.SetIterationTime(benchbooks::Seconds([&] { planner::LoadDayTasks(pane.c); }));
         if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");

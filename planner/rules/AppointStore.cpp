@@ -14,6 +14,9 @@ namespace {
 using datacontrol::DataControl;
 
 const QString kStoredStyle = QStringLiteral("Event");
+// The columns of an appointment, in the order of its members.
+const QStringList kColumns{appoint::kTagVariant, appoint::kDate, appoint::kBeginTime,
+                           appoint::kEndTime,    appoint::kDesc, appoint::kStyleSet};
 
 // The current row of `data` as an appointment.
 Appointment currentAppointment(const DataControl &data) {
@@ -58,6 +61,7 @@ QString AppointStore::lastError() const {
 }
 
 bool AppointStore::readOtherForms() {
+    // The file as the read just made found it.
     const qint64 mark = data_.ChangeMark();
     if (mark == 0) return false;
     if (mark == otherFormsMark_) return true;
@@ -77,26 +81,33 @@ bool AppointStore::readOtherForms() {
 bool AppointStore::dayAppointments(const QDate &day, std::vector<Appointment> *out) {
     out->clear();
     if (!day.isValid()) return false;
+    // The rows of the stored form, found in the index of dates, read as text
+    // in one statement.
     data_.setSelection(appoint::OnDay(day));
-    if (!data_.Refresh()) return false;
-    for (; !data_.Eof(); data_.MoveNext()) out->push_back(currentAppointment(data_));
-    if (!readOtherForms()) {
+    const bool read = data_.ScanToEnd(kColumns, [out](qint64 row, const QByteArrayView *v) {
+        out->push_back({row, QString::fromUtf8(v[0]), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]),
+                        QString::fromUtf8(v[3]), QString::fromUtf8(v[4]), QString::fromUtf8(v[5])});
+    });
+    if (!read || !readOtherForms()) {
         out->clear();
         return false;
     }
     const auto [first, last] =
         std::equal_range(otherForms_.begin(), otherForms_.end(), std::pair<qint64, qint64>(day.toJulianDay(), 0),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
-    if (first == last) return true;
     for (auto it = first; it != last; ++it) {
-        data_.setSelection(appoint::Row(it->second));
-        if (!data_.Refresh()) {
-            out->clear();
-            return false;
+        Appointment now;
+        switch (readRow(it->second, &now)) {
+            case Outcome::Done:
+                // A row this connection gave another date since is no longer the day's.
+                if (appoint::DayOf(now.date) == day) out->push_back(now);
+                break;
+            case Outcome::Failed:
+                out->clear();
+                return false;
+            default:
+                break;
         }
-        // A row this connection removed since is no longer there.
-        if (!data_.Eof() && appoint::DayOf(data_.fieldText(appoint::kDate)) == day)
-            out->push_back(currentAppointment(data_));
     }
     std::sort(out->begin(), out->end(), [](const Appointment &a, const Appointment &b) { return a.row < b.row; });
     return true;

@@ -400,6 +400,11 @@ struct DataControl::Impl {
     // its rows are read: a reset statement holds no lock.
     std::vector<std::pair<QString, sqlite3_stmt *>> prepared;
     static constexpr size_t kPreparedKept = 8;
+    // The text of the last whole scan of a source (no range), so that a day's
+    // load that reads the same columns again does not write it again.
+    QStringList scanNames;
+    QString scanWhere;
+    QString scanSql;
 
     // The read beside the program (ScanBeside), the flag that stops it, and the
     // number of the latest one: a finished read whose number is older is not told.
@@ -423,6 +428,7 @@ struct DataControl::Impl {
     void dropStatements() {
         for (const auto &[text, st] : prepared) sqlite3_finalize(st);
         prepared.clear();
+        scanSql.clear();
     }
 
     // The statement of `sql`, prepared on first use; nullptr with the SQLite
@@ -972,6 +978,8 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
     if (range) range->rowsRead = 0;
     // The file open, its columns known; no page of the source is read.
     if (!openSource()) return false;
+    if (!range && !d_->scanSql.isEmpty() && names == d_->scanNames && d_->where == d_->scanWhere)
+        return visitRows(d_->scanSql, d_->params, 0, int(names.size()), visit);
     QStringList columns;
     if (!quotedColumns(names, &columns)) return false;
     QStringList where;
@@ -1010,6 +1018,11 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
             ++range->rowsRead;
         }
     };
+    if (!range) {
+        d_->scanNames = names;
+        d_->scanWhere = d_->where;
+        d_->scanSql = sql;
+    }
     // The row id is bound as a number: a text never compares below one.
     return visitRows(sql, params, pages ? int(params.size()) : 0, int(columns.size()), range ? counted : visit);
 }
@@ -1179,28 +1192,13 @@ qint64 DataControl::rowId() const {
     return d_->hasRow() ? d_->page[d_->inPage].rowid : 0;
 }
 
-qint64 DataControl::ChangeMark() {
-    if (!ensureOpen()) return 0;
-    int rc = SQLITE_OK;
-    qint64 version = -1;
-    for (int attempt = 0; attempt < kAttempts && version < 0; ++attempt) {
-        sqlite3_stmt *st = d_->statement(QStringLiteral("PRAGMA data_version"), &rc);
-        if (!st) {
-            if (isBusy(rc)) continue;
-            break;
-        }
-        rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) version = sqlite3_column_int64(st, 0);
-        sqlite3_reset(st);
-        if (rc != SQLITE_ROW) d_->forget(st);
-        if (rc != SQLITE_ROW && !isBusy(rc)) break;
-    }
-    if (version < 0) {
-        fail(isBusy(rc) ? errLocked : errEngine,
-             QStringLiteral("The %1 '%2' cannot be read: %3").arg(shape_.fileNoun, databaseName_, d_->dbError()));
-        return 0;
-    }
-    return (d_->connection << 32) + (version & 0xffffffff);
+qint64 DataControl::ChangeMark() const {
+    if (!d_->db) return 0;
+    // The pager's count of changes as of its last read transaction: no lock
+    // is taken and nothing is read to tell it.
+    unsigned int version = 0;
+    if (sqlite3_file_control(d_->db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return 0;
+    return (d_->connection << 32) + qint64(version);
 }
 
 bool DataControl::MoveFirst() {

@@ -203,12 +203,12 @@ public:
     QVariant storedField(const QString &name) const;
     qint64 storedRowId() const { return storedRowId_; }
 
-    // A number that stays the same as long as nothing but this connection
-    // changed the file: it moves on when another connection (another copy of
-    // the program, another program) stored a change, or when the file was
-    // opened again. What was read at one number may be out of date at another.
-    // 0 (with lastError()) when the file cannot be opened or read.
-    qint64 ChangeMark();
+    // The file's state as this connection's last read found it: a number that
+    // moves on with every change stored in the file, by this connection or by
+    // another (another copy of the program, another program), and when the file
+    // is opened again. What was read at one number may be out of date at
+    // another. Asking costs no read of its own; 0 while no file is open.
+    qint64 ChangeMark() const;
 
     // Why rows cannot be stored in this file ("" when they can, or when it has
     // not been opened yet). Set at the open and by a write that fails for good.

@@ -479,30 +479,38 @@ TEST_F(DataControlTest, ASelectionOfAPartialIndexReadsTheRowsItHolds) {
     EXPECT_TRUE(indexSql().contains(QLatin1String("WHERE NOT (\"Date\" GLOB"))) << indexSql().toStdString();
 }
 
-// The change mark stays while only this connection writes, and moves when
-// another connection stores a change or the file is opened again.
-TEST_F(DataControlTest, TheChangeMarkMovesWhenAnotherConnectionWritesOrTheFileIsOpenedAgain) {
-    const qint64 first = data.ChangeMark();
+// The change mark tells the file as the last read found it: it stays while
+// nothing is stored, moves with a change this connection or another stores
+// once a read finds it, and moves when the file is opened again.
+TEST_F(DataControlTest, TheChangeMarkMovesWithEveryChangeAReadFindsAndWithEveryOpening) {
+    EXPECT_EQ(data.ChangeMark(), 0) << "no file open yet";
+    const auto read = [&] {
+        data.setSelection({});
+        EXPECT_TRUE(data.Refresh());
+        return data.ChangeMark();
+    };
+    const qint64 first = read();
     EXPECT_NE(first, 0);
+    EXPECT_EQ(read(), first);
+
     add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), "mine");
-    EXPECT_EQ(data.ChangeMark(), first);
-    data.setSelection({});
-    ASSERT_TRUE(data.Refresh());
-    EXPECT_EQ(data.ChangeMark(), first);
+    const qint64 afterMine = read();
+    EXPECT_NE(afterMine, first);
 
     testsupport::InsertAppointRows(path, {{"t2", "2026-12-13", "09:00 AM", "10:00 AM", "theirs", "Event"}});
-    const qint64 afterTheirs = data.ChangeMark();
-    EXPECT_NE(afterTheirs, first);
-    EXPECT_EQ(data.ChangeMark(), afterTheirs);
+    const qint64 afterTheirs = read();
+    EXPECT_NE(afterTheirs, afterMine);
+    EXPECT_EQ(read(), afterTheirs);
 
     data.setDatabaseName(path);
-    const qint64 reopened = data.ChangeMark();
+    const qint64 reopened = read();
     EXPECT_NE(reopened, 0);
-    EXPECT_NE(reopened, afterTheirs);
-    EXPECT_NE(reopened, first);
+    for (const qint64 before : {first, afterMine, afterTheirs}) EXPECT_NE(reopened, before);
 
     data.setDatabaseName(dir.path() + QStringLiteral("/missing.mdb"));
     boxes.answer(dialogs::vbOK);
+    data.setSelection({});
+    EXPECT_FALSE(data.Refresh());
     EXPECT_EQ(data.ChangeMark(), 0);
 }
 
