@@ -32,6 +32,8 @@ private:
         std::string style;
         qint64 lastRow = 0;
     };
+    // The index into marks_ of a stored-form date's mark; marks_.size() when
+    // the key is new (it is then entered with that index).
     size_t storedIndex(quint32 key);
     size_t slotOf(quint32 key) const;
     void place(quint32 key, quint32 index);
@@ -39,7 +41,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    // The mark of a stored-form date: an open-addressed table of key and index
+    // The marks of stored-form dates: an open-addressed table of key and index
     // into marks_, at most half full.
     std::vector<std::pair<quint32, quint32>> stored_;
     size_t storedCount_ = 0;

@@ -18,16 +18,16 @@
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
+// The test build compiles several files as one: this file's helpers and tests
+// keep to a namespace of their own.
+namespace appointstoretest {
+
 using planner::Appointment;
 using planner::AppointStore;
 using Outcome = planner::AppointStore::Outcome;
 using testsupport::AppointRow;
 using testsupport::InsertAppointRows;
 using testsupport::ReadAppointRows;
-
-// The test build compiles several files as one: this file's helpers and tests
-// keep to a namespace of their own.
-namespace appointstoretest {
 
 namespace {
 
