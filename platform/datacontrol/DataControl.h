@@ -27,7 +27,9 @@
 // read that fails, waits for it.
 //
 // A selection and a find name a column and a value; the value always travels
-// as a bound parameter, and a column the table does not have is refused.
+// as a bound parameter, and a column the table does not have is refused. A
+// selection may also name one row by its row id, the row's identity in the
+// file, or the rows of one of the shape's partial indexes.
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
