@@ -121,7 +121,9 @@ BENCHMARK(BM_LoadOneDay)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 // A day's load with every tenth row's date in another form, one of the day's
 // ten among them: timed beside the SELECT of the day's two texts, the counter
 // "select". The rows of other forms are read once; the loads after find them
-// without reading them again while no other connection changes the file.
+// without reading them again while the file does not change, and read each
+// of the day's by its row id: one look-up more than the SELECT, which knows
+// the other form beforehand, needs.
 void BM_LoadOneDayWithOtherForms(benchmark::State &state) {
     const QString path = databaseOf(int(state.range(0)), true);
     Pane pane(path);
@@ -142,7 +144,7 @@ void BM_LoadOneDayWithOtherForms(benchmark::State &state) {
 BENCHMARK(BM_LoadOneDayWithOtherForms)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 [[maybe_unused]] const int kOtherFormsRatio =
     benchbooks::AddRatio("one day's load, a tenth of 100,000 dates in another form / SELECT of the day's two texts",
-                         "BM_LoadOneDayWithOtherForms/100000/manual_time", "select", 2.0);
+                         "BM_LoadOneDayWithOtherForms/100000/manual_time", "select", 2.5);
 
 // The same load each time after another copy has stored a change, so that the
 // rows of other forms are read again: the cost of a load after each such change.

@@ -81,34 +81,33 @@ bool AppointStore::readOtherForms() {
 bool AppointStore::dayAppointments(const QDate &day, std::vector<Appointment> *out) {
     out->clear();
     if (!day.isValid()) return false;
+    const auto take = [out](qint64 row, const QByteArrayView *v) {
+        out->push_back({row, QString::fromUtf8(v[0]), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]),
+                        QString::fromUtf8(v[3]), QString::fromUtf8(v[4]), QString::fromUtf8(v[5])});
+    };
     // The rows of the stored form, found in the index of dates, read as text
     // in one statement.
     data_.setSelection(appoint::OnDay(day));
-    const bool read = data_.ScanToEnd(kColumns, [out](qint64 row, const QByteArrayView *v) {
-        out->push_back({row, QString::fromUtf8(v[0]), QString::fromUtf8(v[1]), QString::fromUtf8(v[2]),
-                        QString::fromUtf8(v[3]), QString::fromUtf8(v[4]), QString::fromUtf8(v[5])});
-    });
-    if (!read || !readOtherForms()) {
+    if (!data_.ScanToEnd(kColumns, take) || !readOtherForms()) {
         out->clear();
         return false;
     }
     const auto [first, last] =
         std::equal_range(otherForms_.begin(), otherForms_.end(), std::pair<qint64, qint64>(day.toJulianDay(), 0),
                          [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (first == last) return true;
+    const size_t stored = out->size();
     for (auto it = first; it != last; ++it) {
-        Appointment now;
-        switch (readRow(it->second, &now)) {
-            case Outcome::Done:
-                // A row this connection gave another date since is no longer the day's.
-                if (appoint::DayOf(now.date) == day) out->push_back(now);
-                break;
-            case Outcome::Failed:
-                out->clear();
-                return false;
-            default:
-                break;
+        data_.setSelection(appoint::Row(it->second));
+        if (!data_.ScanToEnd(kColumns, take)) {
+            out->clear();
+            return false;
         }
     }
+    // A row this connection gave another date since is no longer the day's.
+    out->erase(std::remove_if(out->begin() + std::ptrdiff_t(stored), out->end(),
+                              [&day](const Appointment &a) { return appoint::DayOf(a.date) != day; }),
+               out->end());
     std::sort(out->begin(), out->end(), [](const Appointment &a, const Appointment &b) { return a.row < b.row; });
     return true;
 }
@@ -140,8 +139,8 @@ AppointStore::Result AppointStore::add(const QDate &day, const AppointmentValues
     }
     if (!stored) return {Outcome::Failed, {}};
     return {Outcome::Done,
-            {data_.storedRowId(), data_.storedField(appoint::kTagVariant).toString(), appoint::DayText(day), values.begin,
-             values.end, values.desc, kStoredStyle}};
+            {data_.storedRowId(), data_.storedField(appoint::kTagVariant).toString(), appoint::DayText(day),
+             values.begin, values.end, values.desc, kStoredStyle}};
 }
 
 AppointStore::Result AppointStore::change(const Appointment &loaded, const AppointmentValues &values) {

@@ -14,9 +14,10 @@
 // A row belongs to the day its `Date` names, in whatever form it is stored:
 // the form this program writes (yyyy-MM-dd) is looked up in the index of dates;
 // the rows of any other form ("2031-01-16 00:00:00", "03/04/31", "2031-3-5") are
-// read once through an index of their own, and again only when another
-// connection has changed the file. The day marks read the dates by the same
-// rule (`appoint::DayOf`), so a day is marked exactly when its view shows rows.
+// read through an index of their own once, with the days they name, and again
+// only after the file changed; a day's load then looks up only its own. The day
+// marks read the dates by the same rule (`appoint::DayOf`), so a day is marked
+// exactly when its view shows rows.
 #include <QDate>
 #include <QMetaType>
 #include <QObject>
@@ -102,7 +103,7 @@ public:
 private:
     explicit AppointStore(datacontrol::DataControl &data);
     // The rows of other date forms, with the days they name, read again when
-    // another connection changed the file. False when they cannot be read.
+    // the file changed since. False when they cannot be read.
     bool readOtherForms();
     // The row of `row` made current and read into `now`: Done, RemovedElsewhere
     // when there is none, or Failed.

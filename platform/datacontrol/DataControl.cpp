@@ -400,11 +400,15 @@ struct DataControl::Impl {
     // its rows are read: a reset statement holds no lock.
     std::vector<std::pair<QString, sqlite3_stmt *>> prepared;
     static constexpr size_t kPreparedKept = 8;
-    // The text of the last whole scan of a source (no range), so that a day's
-    // load that reads the same columns again does not write it again.
-    QStringList scanNames;
-    QString scanWhere;
-    QString scanSql;
+    // The texts of the last whole scans of a source (no range), so that a
+    // day's load that reads the same columns again does not write them again.
+    struct ScanText {
+        QStringList names;
+        QString where;
+        QString sql;
+    };
+    std::vector<ScanText> scans;
+    static constexpr size_t kScansKept = 4;
 
     // The read beside the program (ScanBeside), the flag that stops it, and the
     // number of the latest one: a finished read whose number is older is not told.
@@ -428,7 +432,7 @@ struct DataControl::Impl {
     void dropStatements() {
         for (const auto &[text, st] : prepared) sqlite3_finalize(st);
         prepared.clear();
-        scanSql.clear();
+        scans.clear();
     }
 
     // The statement of `sql`, prepared on first use; nullptr with the SQLite
@@ -978,8 +982,10 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
     if (range) range->rowsRead = 0;
     // The file open, its columns known; no page of the source is read.
     if (!openSource()) return false;
-    if (!range && !d_->scanSql.isEmpty() && names == d_->scanNames && d_->where == d_->scanWhere)
-        return visitRows(d_->scanSql, d_->params, 0, int(names.size()), visit);
+    if (!range)
+        for (const Impl::ScanText &scan : d_->scans)
+            if (scan.where == d_->where && scan.names == names)
+                return visitRows(scan.sql, d_->params, 0, int(names.size()), visit);
     QStringList columns;
     if (!quotedColumns(names, &columns)) return false;
     QStringList where;
@@ -1019,9 +1025,8 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
         }
     };
     if (!range) {
-        d_->scanNames = names;
-        d_->scanWhere = d_->where;
-        d_->scanSql = sql;
+        if (d_->scans.size() >= Impl::kScansKept) d_->scans.erase(d_->scans.begin());
+        d_->scans.push_back({names, d_->where, sql});
     }
     // The row id is bound as a number: a text never compares below one.
     return visitRows(sql, params, pages ? int(params.size()) : 0, int(columns.size()), range ? counted : visit);
