@@ -136,7 +136,7 @@ TEST_F(TwoCopiesTest, AChangeToABlockAnotherCopyChangedOrRemovedAsksWhoseStands)
         ASSERT_EQ(boxes.shown().size(), before + 1);
         const dialogs::BoxRequest &asked = boxes.shown().back();
         EXPECT_EQ(asked.text, Vesk::ChangedElsewhereText("the appointment \"Dentist\" at 09:00 AM on 12/14/2026"));
-        EXPECT_EQ(asked.title, "Changed by Another Copy");
+        EXPECT_EQ(asked.title, "Changed Since You Opened It");
 
         EXPECT_EQ(descs(ReadRows(h.dbPath())), c.stored);
         EXPECT_EQ(texts(h.day), c.stored);
