@@ -6,7 +6,9 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/clock/Clock.h"
@@ -43,7 +45,7 @@ void WeekataGlance::UnloadExisting() {
 }
 
 WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(parent, Qt::Window), month_(month) {
-    using Vesk::PlaceTwips;
+    using namespace Vesk;
     setObjectName(QStringLiteral("WeekataGlance"));
     setWindowTitle(QStringLiteral("Week at a Glance"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,11 +56,10 @@ WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(p
     const int lefts[] = {0, 2880, 5760};
     sscal::SSDay **members[] = {&SSDay1, &SSDay2, &SSDay3, &SSDay4, &SSDay5, &SSDay6};
     for (int i = 0; i < 6; ++i) {
-        auto *view = new sscal::SSDay(this);
-        view->setObjectName(QStringLiteral("SSDay%1").arg(i + 1));
+        auto *view = Make<sscal::SSDay>(this, QStringLiteral("SSDay%1").arg(i + 1),
+                                        {lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345});
         view->setReadOnly(true);
         view->setFont(QFont(QStringLiteral("Arial"), 6));
-        PlaceTwips(view, lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345);
         *members[i] = view;
     }
     Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
@@ -68,13 +69,10 @@ WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(p
     connect(Data1, &datacontrol::DataControl::Error, this, [this](int, int &response) {
         if (filling_) response = datacontrol::DataControl::dataErrContinue;
     });
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    PlaceTwips(Command1, 6840, 6750, 1695, 255);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Command1 = MakeButton(this, "Command1", {6840, 6750, 1695, 255}, QStringLiteral("&Close"));
+    OnClick(Command1, this, &WeekataGlance::Command1_Click);
 
-    for (int i = 0; i + 1 < 6; ++i) setTabOrder(views()[size_t(i)], views()[size_t(i + 1)]);
-    setTabOrder(SSDay6, Command1);
+    SetTabChain({SSDay1, SSDay2, SSDay3, SSDay4, SSDay5, SSDay6, Command1});
 }
 
 WeekataGlance::~WeekataGlance() {
@@ -125,16 +123,13 @@ void WeekataGlance::Form_Load() {
 }
 
 void WeekataGlance::fillDay(sscal::SSDay *view, const QDate &day) {
-    Data1->setSelection(planner::appoint::OnDay(day));
-    if (Data1->Refresh()) {
+    std::vector<planner::Appointment> rows;
+    if (planner::AppointStore::Of(*Data1).dayAppointments(day, &rows)) {
         sscal::SSTasks &tasks = view->Tasks();
-        while (!Data1->Eof()) {
-            const int index =
-                tasks.Add(Data1->fieldText(planner::appoint::kBeginTime), Data1->fieldText(planner::appoint::kEndTime),
-                          Data1->fieldText(planner::appoint::kDesc));
+        for (const planner::Appointment &row : rows) {
+            const int index = tasks.Add(row.begin, row.end, row.desc);
             // A row whose times are no times of day is passed over, not shown wrongly.
-            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(planner::appoint::kTagVariant));
-            if (!Data1->MoveNext()) break;
+            if (index >= 0) tasks.Item(index).setTagVariant(planner::BlockTag(row));
         }
     }
     QFont second = view->secondFont();
