@@ -53,13 +53,10 @@ public:
 struct TabM {
     ListOnly view;
     books::ContactListView *previous = books::CurrentContactListView();
-    TabM() {
-        books::SetContactListView(&view);
-        Vesk::CurrentBook = 1;
-        Vesk::CurrentBookFile = books::YellowBookFile;
-    }
+    books::BookContext book;  // "Yellow Pages"
+    TabM() { books::SetContactListView(&view); }
     ~TabM() { books::SetContactListView(previous); }
-    void show() { books::ShowLetterTab(12); }
+    void show() { books::ShowLetterTab(book, 12); }
 };
 
 // Each fill is timed beside a read of the book through the pass's own buffer,

@@ -14,7 +14,6 @@
 
 #include "bench/BenchBooks.h"
 #include "books/Form4.h"
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "common/Vesk.h"
@@ -113,7 +112,8 @@ void BM_SearchBothBooksEveryField(benchmark::State &state) {
 // counter "read".
 void BM_SearchWindowOneInTen(benchmark::State &state) {
     books();
-    books::Form4 *window = books::Form4::Open();
+    books::BookContext book;
+    books::Form4 *window = books::Form4::Open(book);
     if (!QTest::qWaitForWindowExposed(window)) state.SkipWithError("the search window was never shown");
     window->Text1->setText(QStringLiteral("Inc."));
     window->Check1->setChecked(true);

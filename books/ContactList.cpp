@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
@@ -108,53 +107,53 @@ void appendTab(const QString &bookFile, int tab) {
 }
 }  // namespace
 
-void LoadContactList() {
-    appendTab(Vesk::CurrentBookFile, TabIndexOf(Vesk::CurrentTab));
+void LoadContactList(const BookContext &book) {
+    appendTab(book.CurrentBookFile, TabIndexOf(book.CurrentTab));
 }
 
-void ShowLetterTab(int index) {
+void ShowLetterTab(BookContext &book, int index) {
     if (g_view) g_view->clearSummary();
     if (index < 0 || index >= TabCount) return;
     if (g_view) g_view->clearContactList();
-    Vesk::CurrentTab = TabName(index);
-    appendTab(Vesk::CurrentBookFile, index);
+    book.CurrentTab = TabName(index);
+    appendTab(book.CurrentBookFile, index);
 }
 
 namespace {
-void switchBook(int book, const QString &file) {
-    Vesk::CurrentBook = book;
+void switchBook(BookContext &context, int book, const QString &file) {
+    context.CurrentBook = book;
     if (g_view) {
         g_view->showBookLabel(book);
         g_view->clearSummary();
         g_view->clearContactList();
     }
-    Vesk::CurrentBookFile = file;
-    appendTab(file, TabIndexOf(Vesk::CurrentTab));
+    context.CurrentBookFile = file;
+    appendTab(file, TabIndexOf(context.CurrentTab));
 }
 }  // namespace
 
-void SwitchToYellowPages() {
-    switchBook(1, YellowBookFile);
+void SwitchToYellowPages(BookContext &book) {
+    switchBook(book, 1, YellowBookFile);
 }
-void SwitchToWhitePages() {
-    switchBook(2, WhiteBookFile);
-}
-
-void SwitchBookByKey(const QString &key) {
-    if (key == QLatin1String("Yellow")) SwitchToYellowPages();
-    if (key == QLatin1String("White")) SwitchToWhitePages();
+void SwitchToWhitePages(BookContext &book) {
+    switchBook(book, 2, WhiteBookFile);
 }
 
-void HandlePhonebookRequests() {
-    if (Vesk::BookRequest != -1) {
-        if (Vesk::BookRequest == 0) SwitchToWhitePages();
-        if (Vesk::BookRequest == 1) SwitchToYellowPages();
-        Vesk::BookRequest = -1;
+void SwitchBookByKey(BookContext &book, const QString &key) {
+    if (key == QLatin1String("Yellow")) SwitchToYellowPages(book);
+    if (key == QLatin1String("White")) SwitchToWhitePages(book);
+}
+
+void HandlePhonebookRequests(BookContext &book) {
+    if (book.BookRequest != -1) {
+        if (book.BookRequest == 0) SwitchToWhitePages(book);
+        if (book.BookRequest == 1) SwitchToYellowPages(book);
+        book.BookRequest = -1;
     }
-    if (Vesk::LetterRequest != -1) {
-        const int letter = Vesk::LetterRequest;
-        ShowLetterTab(letter);
-        Vesk::LetterRequest = -1;
+    if (book.LetterRequest != -1) {
+        const int letter = book.LetterRequest;
+        ShowLetterTab(book, letter);
+        book.LetterRequest = -1;
     }
 }
 

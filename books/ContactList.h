@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "books/rules/BookContext.h"
 #include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
@@ -79,16 +80,17 @@ public:
 void SetContactListView(ContactListView *view);
 ContactListView *CurrentContactListView();
 
+// The pane's routines over the main window's book context `book`.
 // Appends the lines of the current book and tab to the contact list; it clears
 // nothing.
-void LoadContactList();
+void LoadContactList(const BookContext &book);
 // The letter-tab action: an index outside 0..26 only empties the summary.
-void ShowLetterTab(int index);
-void SwitchToYellowPages();
-void SwitchToWhitePages();
+void ShowLetterTab(BookContext &book, int index);
+void SwitchToYellowPages(BookContext &book);
+void SwitchToWhitePages(BookContext &book);
 // A book switch by a toolbar button's key ("Yellow", "White"; exact case).
-void SwitchBookByKey(const QString &key);
+void SwitchBookByKey(BookContext &book, const QString &key);
 // The request handler: book first, then letter; both reset to -1.
-void HandlePhonebookRequests();
+void HandlePhonebookRequests(BookContext &book);
 
 }  // namespace books

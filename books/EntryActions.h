@@ -4,9 +4,7 @@
 // associates in both books). Each takes the selected list line ("" when none) and
 // the file name of the book the list shows ("\DATAY.RUQ" or "\DATAW.RUQ").
 //
-// None of them changes the address-book context: the associates walk reads both
-// books by their own names, so the caller's current book is the same afterwards
-// on every path.
+// The associates walk reads both books by their own names.
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -13,7 +13,6 @@
 #include <QStyle>
 
 #include "books/ContactList.h"
-#include "books/rules/BookContext.h"
 #include "common/MainWindowHost.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
@@ -108,13 +107,13 @@ Form4 *Form4::Existing() {
     return g_form4.data();
 }
 
-Form4 *Form4::Open() {
-    Form4 *w = Vesk::OpenOnce(g_form4, [] { return new Form4; });
+Form4 *Form4::Open(BookContext &book) {
+    Form4 *w = Vesk::OpenOnce(g_form4, [&book] { return new Form4(book); });
     w->Text1->setFocus();
     return w;
 }
 
-Form4::Form4(QWidget *parent) : QDialog(parent) {
+Form4::Form4(BookContext &book) : QDialog(nullptr), book_(book) {
     setWindowTitle(QStringLiteral("Search K.I.V. Database"));
     // Sizes are measured for the classic 8-point dialog font.
     setFont(Vesk::DialogFont());
@@ -210,8 +209,8 @@ void Form4::setIndicator(bool running) {
 
 void Form4::Form_Load() {
     List1->clear();
-    tabSave_ = Vesk::CurrentTab;
-    bookSave_ = Vesk::CurrentBook;
+    tabSave_ = book_.CurrentTab;
+    bookSave_ = book_.CurrentBook;
     if (Check11->isChecked())
         Check11_Click();
     else
@@ -308,15 +307,15 @@ void Form4::List1_DblClick() {
 
     const QString letter = vb::Trim(line.mid(3, 1));
     const QString book = vb::UCase(vb::Trim(line.left(1)));
-    Vesk::BookRequest = -1;
-    if (book == QLatin1String("W")) Vesk::BookRequest = 0;
-    if (book == QLatin1String("Y")) Vesk::BookRequest = 1;
-    Vesk::LetterRequest = -1;
-    if (!letter.isEmpty()) Vesk::LetterRequest = TabIndexForKey(letter);
+    book_.BookRequest = -1;
+    if (book == QLatin1String("W")) book_.BookRequest = 0;
+    if (book == QLatin1String("Y")) book_.BookRequest = 1;
+    book_.LetterRequest = -1;
+    if (!letter.isEmpty()) book_.LetterRequest = TabIndexForKey(letter);
 
     if (ContactListView *view = CurrentContactListView()) {
         view->clearContactList();
-        LoadContactList();
+        LoadContactList(book_);
         view->clearSummary();
     }
     // The main window's request box: its handler shows the book and tab asked for.
@@ -343,13 +342,13 @@ void Form4::Form_Unload() {
         picked_ = false;
         return;
     }
-    Vesk::CurrentTab = tabSave_;
+    book_.CurrentTab = tabSave_;
     // The book switch sets the book file with the book, refills the list for the
     // restored tab and clears the summary.
     if (bookSave_ == 2)
-        SwitchToWhitePages();
+        SwitchToWhitePages(book_);
     else
-        SwitchToYellowPages();
+        SwitchToYellowPages(book_);
 }
 
 }  // namespace books

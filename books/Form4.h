@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <array>
 
+#include "books/rules/BookContext.h"
 #include "books/rules/ContactSearch.h"
 
 class QCheckBox;
@@ -22,8 +23,10 @@ public:
     // The window if it is open, else null.
     static Form4 *Existing();
     // The search commands: creates and loads the window when it is closed, brings
-    // it forward when open, and puts the focus into the search box.
-    static Form4 *Open();
+    // it forward when open, and puts the focus into the search box. `book` is the
+    // main window's book context, which a double click on a match steers and a
+    // close puts back; the main window outlives the window.
+    static Form4 *Open(BookContext &book);
 
     ~Form4() override;
 
@@ -71,13 +74,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit Form4(QWidget *parent = nullptr);
+    explicit Form4(BookContext &book);
     void Form_Unload();
     void setIndicator(bool running);
 
-    // Where the main window stood when this window opened. Kept here rather than
-    // in the shared save slot, which other walks of the books reuse while this
-    // window stays open.
+    BookContext &book_;
+    // Where the main window stood when this window opened, which a close that
+    // picked no match puts back.
     int bookSave_ = 1;
     QString tabSave_;
     int pauseEveryMs_ = SearchPauseEveryMs;

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/ProgramTitles.h"
@@ -39,7 +38,7 @@ QString ExportedText(const QString &file, std::initializer_list<BookEntries> boo
 
 }  // namespace
 
-void ExportAddressBook(exchange::ExchangeHost &host) {
+void ExportAddressBook(exchange::ExchangeHost &host, int currentBook) {
     commondialog::CommonDialog &dialog = host.commonDialog();
     dialog.FileName.clear();
     QString target;
@@ -90,7 +89,7 @@ void ExportAddressBook(exchange::ExchangeHost &host) {
     if (both) {
         books << books::BookFilePath(books::YellowBookFile) << books::BookFilePath(books::WhiteBookFile);
     } else {
-        books << books::BookFilePath(Vesk::CurrentBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
+        books << books::BookFilePath(currentBook == 2 ? books::WhiteBookFile : books::YellowBookFile);
     }
     QString error;
     std::vector<int> entries;
@@ -102,7 +101,7 @@ void ExportAddressBook(exchange::ExchangeHost &host) {
     }
     const QString yellow = QStringLiteral("Yellow Pages"), white = QStringLiteral("White Pages");
     dialogs::MsgBox(both ? ExportedText(target, {{yellow, entries.at(0)}, {white, entries.at(1)}})
-                         : ExportedText(target, {{Vesk::CurrentBook == 2 ? white : yellow, entries.at(0)}}),
+                         : ExportedText(target, {{currentBook == 2 ? white : yellow, entries.at(0)}}),
                     dialogs::vbOKOnly | dialogs::vbInformation, QStringLiteral("Export"));
 }
 

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "planner/Schedule.h"
@@ -98,7 +97,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     // The contact as it stands now that the times have arrived.
     const QString line = context.contactLine ? context.contactLine() : QString();
     const int listed = context.contactRecord ? context.contactRecord() : 0;
-    const QString path = books::BookFilePath(Vesk::CurrentBookFile);
+    const QString path = books::BookFilePath(context.bookFile ? context.bookFile() : books::YellowBookFile);
     books::ContactRecord found;
     int number = 0;
     {

@@ -27,6 +27,7 @@ struct SchedulingContext {
     std::function<QString()> contactLine;   // the contact list's selected line, "" for none
     QWidget *window = nullptr;              // the picker's owner
     std::function<int()> contactRecord;     // the record the selected line was made from, 0 when unknown
+    std::function<QString()> bookFile;      // the book the contact list shows: "\DATAY.RUQ" or "\DATAW.RUQ"
 };
 
 enum class ScheduleResult {

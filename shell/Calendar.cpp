@@ -31,7 +31,6 @@
 
 #include "books/EntryActions.h"
 #include "books/Other.h"
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySummary.h"
@@ -775,21 +774,21 @@ void Calendar::buildViroDa(QWidget *central) {
 // Start-up and shutdown
 
 void Calendar::Form_Load() {
-    BookRequest = -1;
+    book_.BookRequest = -1;
     // The menu filter stands in for the message hook (menu selection); the tray
     // icon's double click arrives as its callback message.
     InitTray();
 
-    CurrentBook = 1;
-    CurrentBookFile = books::YellowBookFile;
+    book_.CurrentBook = 1;
+    book_.CurrentBookFile = books::YellowBookFile;
     // The contact list starts hidden behind the planner: its first tab is read
     // from the book when the list is first shown, so a large book holds up
     // nothing the window shows at start.
     clearSummary();
     clearContactList();
-    CurrentTab = books::TabName(0);
+    book_.CurrentTab = books::TabName(0);
     markCurrentTab();
-    List1->loadWhenShown([] { books::LoadContactList(); });
+    List1->loadWhenShown([this] { books::LoadContactList(book_); });
 
     const StartupOptions o = ReadStartupOptions();
     // Work beside the program (the deep check of the planner file, the day marks
@@ -996,7 +995,7 @@ void Calendar::helpme_Click() {
 void Calendar::Picture1_Click(int index) {
     if (index < 0 || index > 2) return;
     const bool maximized = PixelsToTwips(Text4->width()) >= ViroDaMaximizedTwips;
-    for (const PaneControlState &s : PaneVisibility(index, CurrentBook, maximized))
+    for (const PaneControlState &s : PaneVisibility(index, book_.CurrentBook, maximized))
         if (QWidget *w = control(s.control)) w->setVisible(s.shown);
     highlightPane(index);
     if (index == PhonebookPane) ShowHint(QStringLiteral("Click a letter on the virtual rolodex."));
@@ -1031,20 +1030,20 @@ void Calendar::Label9_DragDrop(const QString &value) {
 // Phonebook
 
 void Calendar::Command23_Click(int index) {
-    books::ShowLetterTab(index);
+    books::ShowLetterTab(book_, index);
     markCurrentTab();
 }
 void Calendar::SwitchToYellowPages() {
-    books::SwitchToYellowPages();
+    books::SwitchToYellowPages(book_);
 }
 void Calendar::SwitchToWhitePages() {
-    books::SwitchToWhitePages();
+    books::SwitchToWhitePages(book_);
 }
 void Calendar::PhonebookToolbar_ButtonClick(const QString &key) {
-    books::SwitchBookByKey(key);
+    books::SwitchBookByKey(book_, key);
 }
 void Calendar::Check1_Click() {
-    books::HandlePhonebookRequests();
+    books::HandlePhonebookRequests(book_);
 }
 
 void Calendar::clearContactList() {
@@ -1059,7 +1058,7 @@ void Calendar::appendContactEntries(const std::vector<books::ContactLine> &entri
     markCurrentTab();
 }
 void Calendar::markCurrentTab() {
-    const int current = books::TabIndexOf(CurrentTab);
+    const int current = books::TabIndexOf(book_.CurrentTab);
     for (int i = 0; i < books::TabCount; ++i)
         if (QPushButton *tab = Command23[static_cast<size_t>(i)]) tab->setChecked(i == current);
 }
@@ -1088,18 +1087,18 @@ bool Calendar::contactListVisible() const {
     return !List1->isHidden();
 }
 QString Calendar::currentBookFile() const {
-    return CurrentBookFile;
+    return book_.CurrentBookFile;
 }
 
 void Calendar::refreshContactList() {
     List1->clear();
-    books::LoadContactList();
+    books::LoadContactList(book_);
     Label17->clear();
 }
 
 void Calendar::requestLetter(int letter) {
-    LetterRequest = letter;
-    BookRequest = -1;
+    book_.LetterRequest = letter;
+    book_.BookRequest = -1;
     flipRequestBox();
 }
 
@@ -1127,7 +1126,7 @@ void Calendar::processEvents() {
 }
 
 void Calendar::List1_Click() {
-    Label17->setText(books::EntrySummary(CurrentBookFile, List1->text(), List1->selectedRecord()));
+    Label17->setText(books::EntrySummary(book_.CurrentBookFile, List1->text(), List1->selectedRecord()));
 }
 void Calendar::List1_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) {
     list1Press_ = at;
@@ -1145,10 +1144,10 @@ void Calendar::List1_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF) {
     list1Press_.reset();
 }
 void Calendar::TButtonMove_Click() {
-    MoveEntry(CurrentBookFile, List1->text(), *this);
+    MoveEntry(book_.CurrentBookFile, List1->text(), *this);
 }
 void Calendar::Image2_DragDrop(TrashDrop drop) {
-    DropOnTrashCan(drop, CurrentBookFile, *this, *this);
+    DropOnTrashCan(drop, book_.CurrentBookFile, *this, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -1221,16 +1220,16 @@ void Calendar::Data1_Error(int dataErr, int &response) {
 // The phonebook pane's entry buttons act on the selected line of the book shown.
 
 void Calendar::Command3_Click() {
-    books::SendEntryEMail(CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::SendEntryEMail(book_.CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command4_Click() {
-    books::OpenEntryWebPage(CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::OpenEntryWebPage(book_.CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command5_Click() {
-    books::OpenEntryFile(CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::OpenEntryFile(book_.CurrentBookFile, List1->text(), List1->selectedRecord());
 }
 void Calendar::Command26_Click() {
-    books::ShowOtherAssociates(CurrentBookFile, List1->text(), List1, List1->selectedRecord());
+    books::ShowOtherAssociates(book_.CurrentBookFile, List1->text(), List1, List1->selectedRecord());
 }
 void Calendar::Command23_MouseMove(int) {
     ShowHint(QStringLiteral("Click a letter."));

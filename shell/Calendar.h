@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "books/ContactList.h"
+#include "books/rules/BookContext.h"
 #include "books/rules/Entries.h"
 #include "common/MainWindowHost.h"
 #include "common/PrinterIcon.h"
@@ -404,6 +405,9 @@ public:
     // The user's request to stop the print routine that runs: the printer icon
     // raises it, and every print routine this window starts is handed it.
     Vesk::PrintCancel &printCancel() { return printCancel_; }
+    // Which book and letter tab the phonebook pane shows, and the requests other
+    // windows leave for it: this window keeps them and hands them on.
+    books::BookContext &bookContext() { return book_; }
 
     // ---- controls ------------------------------------------------------------
     planner::PlannerControls plannerControls() const;
@@ -531,6 +535,7 @@ private:
     // the whole run, also while no find window is open.
     int findPosition_ = 0;
     Vesk::PrintCancel printCancel_;
+    books::BookContext book_;
 };
 
 }  // namespace shell

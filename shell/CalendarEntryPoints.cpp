@@ -7,7 +7,6 @@
 #include "books/AddForm.h"
 #include "books/Form11.h"
 #include "books/Form4.h"
-#include "books/rules/BookContext.h"
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "common/HandOff.h"
@@ -68,6 +67,7 @@ viroda::ViroDaControls Calendar::viroDaControls() {
     c.CMDialog1 = &CMDialog1;
     c.PrintCancel = &printCancel_;
     c.ContactLine = [this] { return List1->text(); };
+    c.BookFile = [this] { return book_.CurrentBookFile; };
     c.ToDoLine = [] { return reminders::Form3::Existing() ? reminders::Form3::Existing()->List1->text() : QString(); };
     return c;
 }
@@ -145,7 +145,9 @@ public:
     QString selectedLine() const override {
         return Calendar::instance() ? Calendar::instance()->List1->text() : QString();
     }
-    QString bookFileName() const override { return Vesk::CurrentBookFile; }
+    QString bookFileName() const override {
+        return Calendar::instance() ? Calendar::instance()->bookContext().CurrentBookFile : books::YellowBookFile;
+    }
     QString listFontName() const override { return list() ? list()->font().family() : QString(); }
     double listFontSize() const override { return list() ? list()->font().pointSizeF() : 10; }
     int listTextColor() const override { return list() ? colors::ToBgr(list()->palette().color(QPalette::Text)) : 0; }
@@ -211,15 +213,15 @@ void Calendar::PrintPlannerOrList() {
 
 // The phonebook pane's dial commands and the caller-ID set-up.
 void Calendar::DialPhoneNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Home, List1->text(), Vesk::CurrentBookFile);
+    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Home, List1->text(), book_.CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Work, List1->text(), Vesk::CurrentBookFile);
+    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Work, List1->text(), book_.CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Other, List1->text(), Vesk::CurrentBookFile);
+    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Other, List1->text(), book_.CurrentBookFile);
 }
 
 void Calendar::InitCallerID() {
@@ -278,15 +280,15 @@ void Calendar::importplanner_Click() {
 }
 
 void Calendar::ExportAddressBook() {
-    DATAIMP::ExportAddressBook(*ExchangeHostOf(this));
+    DATAIMP::ExportAddressBook(*ExchangeHostOf(this), book_.CurrentBook);
 }
 
 void Calendar::searchi_Click(int) {
-    books::Form4::Open();
+    books::Form4::Open(book_);
 }
 
 void Calendar::SearchEntries() {
-    books::Form4::Open();
+    books::Form4::Open(book_);
 }
 
 void Calendar::backupmnu_Click() {
@@ -306,9 +308,9 @@ void Calendar::ShowEventsForToday(bool show) {
 // may return after the window has closed, so nothing touches the window after the
 // call.
 void Calendar::runScheduleCommand(planner::ScheduleCommand command) {
-    planner::RunScheduleCommand(command,
-                             {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this,
-                              [this] { return List1->selectedRecord(); }});
+    planner::RunScheduleCommand(
+        command, {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this,
+                  [this] { return List1->selectedRecord(); }, [this] { return book_.CurrentBookFile; }});
 }
 
 void Calendar::schedmnu_Click() {
@@ -421,7 +423,7 @@ void Calendar::EditEntry() {
 }
 
 void Calendar::DeleteEntry() {
-    books::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
+    books::DeleteEntry(book_.CurrentBookFile, List1->text(), *this);
 }
 
 void Calendar::totoday_Click() {

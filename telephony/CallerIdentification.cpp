@@ -21,8 +21,8 @@ namespace {
 bool g_scanning = false;
 QStringList g_waiting;
 
-// Reads one book through its own path; the user's book context is never touched,
-// so whatever runs while the scan lets events through works on the book shown.
+// Reads one book through its own path, so whatever runs while the scan lets
+// events through works on the book the main window shows.
 void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 5> &forms) {
     auto book = books::BookFile::Open(books::BookFilePath(bookFileName), books::BookFile::Mode::Read, nullptr, true);
     if (!book) return;

@@ -8,7 +8,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
@@ -131,8 +130,8 @@ QString contactLine(const ViroDaControls &c) {
     return c.ContactLine ? c.ContactLine() : QString();
 }
 
-std::optional<books::ContactRecord> selectedEntry(const QString &line) {
-    return FindEntryRecord(books::BookFilePath(Vesk::CurrentBookFile), line);
+std::optional<books::ContactRecord> selectedEntry(const ViroDaControls &c, const QString &line) {
+    return FindEntryRecord(books::BookFilePath(c.BookFile ? c.BookFile() : books::YellowBookFile), line);
 }
 
 }  // namespace
@@ -358,7 +357,7 @@ void AppendDroppedValue(const ViroDaControls &c, const QString &value, const QSt
     const QString selected = contactLine(c);
     if (value == selected || (selected.isEmpty() && value.isEmpty())) {
         // A line that names no entry of the book appends nothing.
-        if (const auto entry = selectedEntry(selected))
+        if (const auto entry = selectedEntry(c, selected))
             AppendViroDaText(
                 c, LetterHeading(entry->view(), OptionIsOnStrictly(Vesk::LetterTabOption), StoredText(Vesk::DefaultSalOption)));
     }
@@ -370,7 +369,7 @@ void CreateBusinessLetter(const ViroDaControls &c) {
 }
 
 void InsertFullEntryData(const ViroDaControls &c) {
-    const auto entry = selectedEntry(contactLine(c));
+    const auto entry = selectedEntry(c, contactLine(c));
     if (!entry) return;
     AppendViroDaText(c, FullEntryData(entry->view(), OptionIsOnStrictly(Vesk::LetterTelOption), Vesk::CustomFieldCaption(1),
                                       Vesk::CustomFieldCaption(2)));

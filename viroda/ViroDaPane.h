@@ -35,8 +35,10 @@ struct ViroDaControls {
     commondialog::CommonDialog *CMDialog1 = nullptr;
     // The user's request to stop printing, which the printer icon raises.
     Vesk::PrintCancel *PrintCancel = nullptr;
-    // The contact list's selected line, "" when none.
+    // The contact list's selected line, "" when none, and the book it lists
+    // ("\DATAY.RUQ" or "\DATAW.RUQ").
     std::function<QString()> ContactLine;
+    std::function<QString()> BookFile;
     // The to-do list's selected line, "" when none or when its window is closed.
     std::function<QString()> ToDoLine;
 };

@@ -1,18 +1,25 @@
 #pragma once
 // Which address book and which letter tab the phonebook pane shows, and the
-// pending requests other windows leave for the main window. Every window reads
-// and writes these directly; a part that walks another book puts them back.
+// requests other windows leave for the main window. The main window keeps the
+// one context and hands it to the windows and routines that read or steer it; a
+// part that walks another book reads that book by its own path and leaves the
+// context as it is.
 #include <QString>
 
-namespace Vesk {
+#include "books/rules/BookFile.h"
 
-extern int CurrentBook;          // 1 "Yellow Pages", 2 "White Pages"
-extern QString CurrentBookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
-extern QString CurrentTab;       // "AName".."ZName" or "#"; only the first character counts
+namespace books {
 
-// -1 while nothing is pending. BookRequest: 0 "White Pages", 1 "Yellow Pages".
-// LetterRequest: 0..25 for A..Z, 26 for the symbols tab.
-extern int BookRequest;
-extern int LetterRequest;
+struct BookContext {
+    int CurrentBook = 1;                       // 1 "Yellow Pages", 2 "White Pages"
+    QString CurrentBookFile = YellowBookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
+    // "AName".."ZName" or "#"; only the first character counts.
+    QString CurrentTab = QStringLiteral("AName");
 
-}  // namespace Vesk
+    // -1 while nothing is pending. BookRequest: 0 "White Pages", 1 "Yellow Pages".
+    // LetterRequest: 0..25 for A..Z, 26 for the symbols tab.
+    int BookRequest = -1;
+    int LetterRequest = -1;
+};
+
+}  // namespace books

@@ -3,9 +3,8 @@
 // gives ("Y: " or "W: ", the key, a TAB, the field text and the stored value),
 // the tidy-up of bare book prefixes, and the pass over one or both books.
 //
-// The pass never borrows the shared book context: it reads each book by its own
-// path, so whatever runs from events during the pass sees the main window's real
-// book, and nothing has to be put back afterwards.
+// The pass reads each book by its own path and takes no book context: whatever
+// runs from events during the pass sees the main window's book as it is.
 #include <QString>
 #include <QStringList>
 #include <array>

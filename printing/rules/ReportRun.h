@@ -114,8 +114,7 @@ bool CollectBook(const QString &path, CollectedBook &book);
 std::vector<books::Field> ReportFields(ReportKind kind);
 
 // Runs one report of book 1 ("Yellow Pages") or 2 ("White Pages") on the
-// program's printer. The book's own file is read; the address-book context of
-// the main window is neither read nor changed. A click on the printer icon (the
+// program's printer, reading the book's own file. A click on the printer icon (the
 // host's PrintCancel) stops the run at its next page: nothing more is printed.
 //
 // The figures of the run, which its headings and status texts show: the

@@ -45,10 +45,10 @@ TEST(PhonebookWindow, LetterRequestOfASaveShowsThatTab) {
     Calendar &w = h.start();
     ASSERT_EQ(books::CurrentEntryHost(), &w);
     w.requestLetter(12);
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+    EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("MName"));
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Mo")});
-    EXPECT_EQ(Vesk::LetterRequest, -1);
-    EXPECT_EQ(Vesk::BookRequest, -1);
+    EXPECT_EQ(w.bookContext().LetterRequest, -1);
+    EXPECT_EQ(w.bookContext().BookRequest, -1);
 }
 
 TEST(PhonebookWindow, ContactDroppedOnTheTrashCanAsksBeforeDeleting) {
@@ -165,7 +165,7 @@ TEST(PhonebookWindow, ASaveShowsTheTabWhereTheEntryIsListed) {
         Calendar &w = h.start();
         QTest::mouseClick(w.Picture1[1], Qt::LeftButton);  // the phonebook pane
         AddThroughTheEditor(QString::fromLatin1(c.first), QString::fromLatin1(c.last), QString::fromLatin1(c.company));
-        EXPECT_EQ(Vesk::CurrentTab, QString::fromLatin1(c.tab));
+        EXPECT_EQ(w.bookContext().CurrentTab, QString::fromLatin1(c.tab));
         EXPECT_TRUE(w.List1->lines().contains(QString::fromLatin1(c.line)))
             << w.List1->lines().join(u'|').toStdString();
     }

@@ -129,7 +129,7 @@ TEST(ContactListPane, EachTabListsItsEntriesSortedWithoutRegardToCase) {
         SCOPED_TRACE(c.tab);
         w.Command23_Click(c.tab);
         EXPECT_EQ(w.List1->lines(), Lines(c.lines.data()));
-        EXPECT_EQ(Vesk::CurrentTab, books::TabName(c.tab));
+        EXPECT_EQ(w.bookContext().CurrentTab, books::TabName(c.tab));
     }
     // The accented initial is on no letter tab.
     w.Command23_Click(4);
@@ -196,7 +196,7 @@ TEST(ContactListPane, TabClickEmptiesSummaryAndReadsTheFileAgain) {
     w.Command23_Click(27);
     EXPECT_TRUE(w.Label17->text().isEmpty());
     EXPECT_EQ(w.List1->count(), 2);
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
+    EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("AName"));
 }
 
 TEST(ContactListPane, MissingBookShowsEmptyListAndCreatesNothing) {
@@ -219,16 +219,16 @@ TEST(ContactListPane, BookSwitchKeepsTheTab) {
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
 
     w.PhonebookToolbar_ButtonClick(QStringLiteral("White"));
-    EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::CurrentBookFile, QStringLiteral("\\DATAW.RUQ"));
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+    EXPECT_EQ(w.bookContext().CurrentBook, 2);
+    EXPECT_EQ(w.bookContext().CurrentBookFile, QStringLiteral("\\DATAW.RUQ"));
+    EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("MName"));
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
     EXPECT_FALSE(w.Label19->isHidden());
     EXPECT_TRUE(w.Label18->isHidden());
 
     // Keys compare with regard to case.
     w.PhonebookToolbar_ButtonClick(QStringLiteral("yellow"));
-    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(w.bookContext().CurrentBook, 2);
 
     // Switching to the book shown reads it again and empties the summary.
     w.Label17->setText(QStringLiteral("summary"));
@@ -237,7 +237,7 @@ TEST(ContactListPane, BookSwitchKeepsTheTab) {
     EXPECT_EQ(w.List1->count(), 1);
 
     w.PhonebookToolbar_ButtonClick(QStringLiteral("Yellow"));
-    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(w.bookContext().CurrentBook, 1);
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
     EXPECT_FALSE(w.Label18->isHidden());
     EXPECT_TRUE(w.Label19->isHidden());
@@ -256,41 +256,41 @@ TEST(ContactListPane, RequestChannelSwitchesBookThenTabAndResets) {
                                            Person(QStringLiteral("Able"), QStringLiteral("Wi"))});
     Calendar &w = h.start();
 
-    Vesk::BookRequest = 0;
-    Vesk::LetterRequest = 12;
+    w.bookContext().BookRequest = 0;
+    w.bookContext().LetterRequest = 12;
     Flip(w.Check1);
-    EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+    EXPECT_EQ(w.bookContext().CurrentBook, 2);
+    EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("MName"));
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
     EXPECT_FALSE(w.Label19->isHidden());
     EXPECT_TRUE(w.Label18->isHidden());
-    EXPECT_EQ(Vesk::BookRequest, -1);
-    EXPECT_EQ(Vesk::LetterRequest, -1);
+    EXPECT_EQ(w.bookContext().BookRequest, -1);
+    EXPECT_EQ(w.bookContext().LetterRequest, -1);
     EXPECT_TRUE(w.Check1->isChecked());
 
     // The box is ticked now: the flip runs the handler twice, the second run idle.
-    Vesk::BookRequest = -1;
-    Vesk::LetterRequest = 0;
+    w.bookContext().BookRequest = -1;
+    w.bookContext().LetterRequest = 0;
     Flip(w.Check1);
-    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(w.bookContext().CurrentBook, 2);
     EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Able, Wi")});
-    EXPECT_EQ(Vesk::LetterRequest, -1);
+    EXPECT_EQ(w.bookContext().LetterRequest, -1);
 
     // A book request outside 0 and 1 switches nothing and is reset.
-    Vesk::BookRequest = 5;
-    Vesk::LetterRequest = -1;
+    w.bookContext().BookRequest = 5;
+    w.bookContext().LetterRequest = -1;
     Flip(w.Check1);
-    EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::BookRequest, -1);
+    EXPECT_EQ(w.bookContext().CurrentBook, 2);
+    EXPECT_EQ(w.bookContext().BookRequest, -1);
 
     // A letter outside the tabs empties the summary and changes nothing else.
     w.Label17->setText(QStringLiteral("summary"));
-    Vesk::LetterRequest = 40;
+    w.bookContext().LetterRequest = 40;
     Flip(w.Check1);
     EXPECT_TRUE(w.Label17->text().isEmpty());
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
+    EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("AName"));
     EXPECT_EQ(w.List1->count(), 1);
-    EXPECT_EQ(Vesk::LetterRequest, -1);
+    EXPECT_EQ(w.bookContext().LetterRequest, -1);
 }
 
 TEST(ContactListPane, DraggedLineCarriesTheSelectedEntry) {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <set>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "common/Vesk.h"
@@ -317,18 +316,12 @@ class SearchPass : public ::testing::Test {
 protected:
     void SetUp() override {
         QDir().mkpath(home.dataFolder());
-        CurrentBook = 2;
-        CurrentBookFile = WhiteBookFile;
         testsupport::WriteBook(
             home.dataFolder() + QStringLiteral("/DATAY.RUQ"),
             {Person(QStringLiteral("Adams"), QStringLiteral("Al")), Company(QStringLiteral("Acme"))});
         testsupport::WriteBook(home.dataFolder() + QStringLiteral("/DATAW.RUQ"),
                                {Person(QStringLiteral("Baker"), QStringLiteral("Ann"))});
         host.fieldTicks = Only({Field::LastName, Field::Company});
-    }
-    void TearDown() override {
-        CurrentBook = 1;
-        CurrentBookFile = YellowBookFile;
     }
     // Lets events run after every record unless a test says otherwise.
     SearchEnd run() { return RunContactSearch(host, {}, {}, pauseEveryMs); }
@@ -345,17 +338,11 @@ QStringList Keys(const QStringList &lines) {
 
 }  // namespace
 
-TEST_F(SearchPass, YellowLinesComeBeforeWhiteLinesAndTheContextIsLeftAlone) {
-    QStringList seenDuringPass;
-    host.onPause = [&] { seenDuringPass << CurrentBookFile; };
+TEST_F(SearchPass, YellowLinesComeBeforeWhiteLines) {
     EXPECT_EQ(run(), SearchEnd::Finished);
     EXPECT_EQ(Keys(host.lines), (QStringList{QStringLiteral("Y: Adams, Al"), QStringLiteral("Y: Acme"),
                                              QStringLiteral("W: Baker, Ann")}));
-    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
-    EXPECT_EQ(CurrentBook, 2);
-    // What runs from events while the pass reads sees the main window's own book.
-    ASSERT_FALSE(seenDuringPass.isEmpty());
-    for (const QString &f : seenDuringPass) EXPECT_EQ(f, WhiteBookFile);
+    EXPECT_GT(host.pauses, 0);
 }
 
 TEST_F(SearchPass, OneBookUnlessBothAreAskedForWhenTheFirstEnds) {

@@ -17,7 +17,6 @@
 #include "../shell/CalendarHarness.h"
 #include "books/Form4.h"
 #include "books/Other.h"
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "common/TabColumns.h"
@@ -71,7 +70,7 @@ const QColor kGreen(0, 255, 0);
 
 TEST_F(SearchWindow, FirstOpeningStartsWithEverythingTickedAndTheCustomCaptions) {
     CalendarHarness::set(QStringLiteral("Custom1"), QStringLiteral("  Colour  "));
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Search K.I.V. Database"));
     EXPECT_TRUE(f->Text1->text().isEmpty());
     EXPECT_EQ(f->focusWidget(), f->Text1);
@@ -85,7 +84,7 @@ TEST_F(SearchWindow, FirstOpeningStartsWithEverythingTickedAndTheCustomCaptions)
 
     // A name too long for one line takes the box's second line.
     CalendarHarness::set(QStringLiteral("Custom2"), QStringLiteral(" Wedding Anniversary "));
-    f = Form4::Open();
+    f = Form4::Open(main().bookContext());
     EXPECT_EQ(f->fieldBox(QStringLiteral("Check20"))->text(), QStringLiteral("Wedding \nAnniversary"));
     EXPECT_EQ(f->fieldBox(QStringLiteral("Check7"))->text(), QStringLiteral("Title "));
     EXPECT_EQ(indicator(f), kGreen);
@@ -93,7 +92,7 @@ TEST_F(SearchWindow, FirstOpeningStartsWithEverythingTickedAndTheCustomCaptions)
 }
 
 TEST_F(SearchWindow, SearchAllFieldsTicksOrClearsTheFieldBoxesOnly) {
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     QTest::mouseClick(f->Check11, Qt::LeftButton);
     for (QCheckBox *box : f->FieldBoxes) EXPECT_FALSE(box->isChecked());
     EXPECT_TRUE(f->Check1->isChecked());
@@ -104,7 +103,7 @@ TEST_F(SearchWindow, SearchAllFieldsTicksOrClearsTheFieldBoxesOnly) {
 }
 
 TEST_F(SearchWindow, SearchListsMatchesOfBothBooksAndReopeningKeepsThem) {
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     // The main window's views hear of the focus they lost to the new window
     // (and clear the hint) before the hint is written.
     QCoreApplication::processEvents();
@@ -128,7 +127,7 @@ TEST_F(SearchWindow, SearchListsMatchesOfBothBooksAndReopeningKeepsThem) {
     // The search commands only bring the open window forward.
     f->fieldBox(QStringLiteral("Check3"))->setChecked(false);
     f->Command2->setFocus();
-    EXPECT_EQ(Form4::Open(), f);
+    EXPECT_EQ(Form4::Open(main().bookContext()), f);
     EXPECT_EQ(f->focusWidget(), f->Text1);
     EXPECT_EQ(f->List1->count(), 2);
     EXPECT_FALSE(f->fieldBox(QStringLiteral("Check3"))->isChecked());
@@ -160,7 +159,7 @@ TEST_F(SearchWindow, EmptyResultsAreToldByTheStatusBarAndAMessage) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Form4 *f = Form4::Open();
+        Form4 *f = Form4::Open(main().bookContext());
         f->Check11->setChecked(!c.tickNone);
         f->Text1->setText(QString::fromLatin1(c.text));
         Vesk::ShowHint(QStringLiteral("earlier hint"));
@@ -197,23 +196,23 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
         main().SwitchToYellowPages();
         main().Command23_Click(12);
         main().Label17->setText(QStringLiteral("summary"));
-        Form4 *f = Form4::Open();
+        Form4 *f = Form4::Open(main().bookContext());
         f->List1->addItem(QString::fromLatin1(c.line));
         doubleClick(f, 0);
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
-        EXPECT_EQ(Vesk::CurrentBook, c.book);
-        EXPECT_EQ(Vesk::CurrentBookFile, c.book == 2 ? books::WhiteBookFile : books::YellowBookFile);
-        EXPECT_EQ(Vesk::CurrentTab, QString::fromLatin1(c.tab));
+        EXPECT_EQ(main().bookContext().CurrentBook, c.book);
+        EXPECT_EQ(main().bookContext().CurrentBookFile, c.book == 2 ? books::WhiteBookFile : books::YellowBookFile);
+        EXPECT_EQ(main().bookContext().CurrentTab, QString::fromLatin1(c.tab));
         EXPECT_TRUE(main().Check1->isChecked());
-        EXPECT_EQ(Vesk::BookRequest, -1);
-        EXPECT_EQ(Vesk::LetterRequest, -1);
+        EXPECT_EQ(main().bookContext().BookRequest, -1);
+        EXPECT_EQ(main().bookContext().LetterRequest, -1);
         EXPECT_TRUE(main().Label17->text().isEmpty());
     }
 }
 
 TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->Text1->setText(QStringLiteral("bo"));
     f->Check11->setChecked(false);
     f->fieldBox(QStringLiteral("Check2"))->setChecked(true);
@@ -221,12 +220,12 @@ TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
     ASSERT_EQ(f->lines().size(), 1);
     doubleClick(f, 0);
     deferredDeletes();
-    EXPECT_EQ(Vesk::CurrentBook, 2);
+    EXPECT_EQ(main().bookContext().CurrentBook, 2);
     EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
 }
 
 TEST_F(SearchWindow, ADoubleClickOnABlankLineDoesNothing) {
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->List1->addItem(QStringLiteral("   "));
     doubleClick(f, 0);
     deferredDeletes();
@@ -254,7 +253,7 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         else
             main().SwitchToWhitePages();
         main().Command23_Click(c.openTab);
-        Form4 *f = Form4::Open();
+        Form4 *f = Form4::Open(main().bookContext());
 
         // The user moves the main window to the other book meanwhile.
         if (c.openBook == 1)
@@ -277,9 +276,9 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         }
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
-        EXPECT_EQ(Vesk::CurrentBook, c.openBook);
-        EXPECT_EQ(Vesk::CurrentBookFile, c.openBook == 1 ? books::YellowBookFile : books::WhiteBookFile);
-        EXPECT_EQ(Vesk::CurrentTab, books::TabName(c.openTab));
+        EXPECT_EQ(main().bookContext().CurrentBook, c.openBook);
+        EXPECT_EQ(main().bookContext().CurrentBookFile, c.openBook == 1 ? books::YellowBookFile : books::WhiteBookFile);
+        EXPECT_EQ(main().bookContext().CurrentTab, books::TabName(c.openTab));
         EXPECT_EQ(main().Label18->isHidden(), c.openBook != 1);
         EXPECT_EQ(main().Label19->isHidden(), c.openBook != 2);
         EXPECT_TRUE(main().Label17->text().isEmpty());
@@ -294,7 +293,7 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
 TEST_F(SearchWindow, PrintListPrintsTheTitleDateAndEveryLine) {
     testsupport::FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
     testsupport::RecordingPrinter printer;
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->List1->addItems({QStringLiteral("Y: Moore, Al\tMatch: Title=Dr."), QStringLiteral("W: \tMatch: Note=x")});
     QTest::mouseClick(f->Command4, Qt::LeftButton);
     const auto texts = printer.texts();
@@ -318,7 +317,7 @@ TEST_F(SearchWindow, PrintListPrintsTheTitleDateAndEveryLine) {
 
 TEST_F(SearchWindow, AnEmptyListPrintsTheTitleAloneAndALongOneGoesOnWithoutIt) {
     testsupport::RecordingPrinter printer;
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->Command2_Click();
     f->Command4_Click();
     auto texts = printer.texts();
@@ -340,7 +339,7 @@ TEST_F(SearchWindow, AnEmptyListPrintsTheTitleAloneAndALongOneGoesOnWithoutIt) {
 }
 
 TEST_F(SearchWindow, HelpOpensTheSearchPage) {
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     QTest::mouseClick(f->Command5, Qt::LeftButton);
     ASSERT_EQ(h.help->opened.size(), 1u);
     EXPECT_TRUE(h.help->opened.back().endsWith(QStringLiteral("/help/search.html")));
@@ -350,7 +349,7 @@ TEST_F(SearchWindow, HelpOpensTheSearchPage) {
 // The list of matches takes keys as any list does: Tab leaves it for the
 // control after it, Help, where Space presses the button; Shift+Tab comes back.
 TEST_F(SearchWindow, TabLeavesTheListOfMatchesForHelp) {
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     QTest::keyClicks(f->Text1, QStringLiteral("smith"));
     QTest::keyClick(f->Text1, Qt::Key_Return);
     ASSERT_EQ(f->List1->count(), 2);
@@ -380,7 +379,7 @@ void WriteLongBook(const QString &path) {
 
 TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
     WriteLongBook(h.yellowPath());
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     bool redWhileRunning = false, listDisabledWhileRunning = false;
@@ -396,7 +395,7 @@ TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
     EXPECT_LT(f->List1->count(), 400);
     EXPECT_TRUE(f->List1->isEnabled());
     EXPECT_EQ(indicator(f), kGreen);
-    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
+    EXPECT_EQ(main().bookContext().CurrentBookFile, books::YellowBookFile);
     EXPECT_TRUE(h.boxes.shown().empty());
 
     // The next press searches afresh.
@@ -409,7 +408,7 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     WriteLongBook(h.yellowPath());
     main().SwitchToWhitePages();
     main().Command23_Click(1);
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] {
@@ -419,29 +418,29 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     f->Command1->click();
     deferredDeletes();
     EXPECT_EQ(Form4::Existing(), nullptr);
-    EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::CurrentBookFile, books::WhiteBookFile);
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("BName"));
+    EXPECT_EQ(main().bookContext().CurrentBook, 2);
+    EXPECT_EQ(main().bookContext().CurrentBookFile, books::WhiteBookFile);
+    EXPECT_EQ(main().bookContext().CurrentTab, QStringLiteral("BName"));
     EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
     EXPECT_TRUE(h.boxes.shown().empty());
 }
 
 TEST_F(SearchWindow, ABookSwitchDuringASearchKeepsBookAndFileTogether) {
     WriteLongBook(h.yellowPath());
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] { main().SwitchToWhitePages(); });
     f->Command1->click();
     EXPECT_EQ(f->List1->count(), 401);
-    EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(Vesk::CurrentBookFile, books::WhiteBookFile);
+    EXPECT_EQ(main().bookContext().CurrentBook, 2);
+    EXPECT_EQ(main().bookContext().CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
     CalendarHarness::set(QStringLiteral("Custom1"), QStringLiteral("Birthday"));
     CalendarHarness::set(QStringLiteral("Custom2"), QStringLiteral("Wedding Anniversary"));
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     const QRect client = f->rect();
     const auto children = f->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget *a : children)
@@ -470,7 +469,7 @@ TEST_F(SearchWindow, EveryControlShowsItsWholeCaption) {
 
 TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
     WriteLongBook(h.yellowPath());
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [] {
@@ -479,8 +478,8 @@ TEST_F(SearchWindow, AWindowDestroyedDuringASearchIsNotTouchedAgain) {
     });
     f->Command1->click();
     EXPECT_EQ(Form4::Existing(), nullptr);
-    EXPECT_EQ(Vesk::CurrentBook, 1);
-    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
+    EXPECT_EQ(main().bookContext().CurrentBook, 1);
+    EXPECT_EQ(main().bookContext().CurrentBookFile, books::YellowBookFile);
     EXPECT_TRUE(h.boxes.shown().empty());
 }
 
@@ -493,7 +492,7 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         SCOPED_TRACE(searchFirst ? "search window closed first" : "associates window closed first");
         main().SwitchToYellowPages();
         main().Command23_Click(12);
-        Form4 *f = Form4::Open();
+        Form4 *f = Form4::Open(main().bookContext());
         main().List1->setCurrentRow(0);
         QTest::mouseClick(main().Command26, Qt::LeftButton);
         books::Other *other = Other::Existing();
@@ -512,9 +511,9 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
             f->close();
         }
         deferredDeletes();
-        EXPECT_EQ(Vesk::CurrentBook, 1);
-        EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
-        EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
+        EXPECT_EQ(main().bookContext().CurrentBook, 1);
+        EXPECT_EQ(main().bookContext().CurrentBookFile, books::YellowBookFile);
+        EXPECT_EQ(main().bookContext().CurrentTab, QStringLiteral("MName"));
         EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
     }
 }
@@ -527,7 +526,7 @@ TEST_F(SearchWindow, MatchesLineUpInAColumnAfterNamesLongAndShort) {
                                             Company(QStringLiteral("Vandersteenhoven-Ballantyne M\u00f6bel"))});
     testsupport::WriteBook(h.whitePath(),
                            {Person(QStringLiteral("Vandersteenhoven-Ballantyne"), QStringLiteral("Maximiliane"))});
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->Text1->setText(QStringLiteral("m"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     ASSERT_GE(f->List1->count(), 4);
@@ -554,7 +553,7 @@ TEST_F(SearchWindow, MatchesComingInOneByOneAreDrawnLinedUp) {
                                             inUlm(Person(QStringLiteral("Vandersteenhoven-Ballantyne"),
                                                          QStringLiteral("Maximiliane Wilhelmina")))});
     testsupport::WriteBook(h.whitePath(), {inUlm(Person(QStringLiteral("M\u00fcller"), QStringLiteral("Ren\u00e9")))});
-    Form4 *f = Form4::Open();
+    Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("ulm"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);

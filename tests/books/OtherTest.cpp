@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include "books/Other.h"
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Vesk.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -40,8 +39,6 @@ protected:
                  "white"),
             With(Company(QStringLiteral("Acme")), Field::Memo, "white listing"),
         });
-        CurrentBook = 1;
-        CurrentBookFile = YellowBookFile;
     }
     void TearDown() override { delete Other::Existing(); }
     void yellow(const std::vector<ContactRecord> &r) {
@@ -80,8 +77,6 @@ TEST_F(OtherSummary, ALineIsLookedUpInTheBookItNames) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Memo(LookUpAssociate(QString::fromLatin1(c.line))), QString::fromLatin1(c.memo));
-        EXPECT_EQ(CurrentBookFile, YellowBookFile);
-        EXPECT_EQ(CurrentBook, 1);
     }
     EXPECT_EQ(LookUpAssociate(QStringLiteral("W: Smith, Ann")),
               QStringLiteral("Dr. Ann Smith\r\n\r\n\r\n   \r\n\r\nwhite"));
@@ -101,15 +96,11 @@ TEST_F(OtherSummary, APickShowsTheSummaryAndAVanishedEntryClearsIt) {
     EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("white listing"));
     other->List1->setCurrentRow(0);
     EXPECT_TRUE(other->Label1->text().isEmpty());
-    EXPECT_EQ(CurrentBookFile, YellowBookFile);
 }
 
-TEST_F(OtherSummary, ABookThatCannotBeOpenedGivesNoSummaryAndLeavesTheContext) {
+TEST_F(OtherSummary, ABookThatCannotBeOpenedGivesNoSummary) {
     SetSettingValue(QStringLiteral("White"), QString(), home.root() + QStringLiteral("/missing/folder"), REG_SZ);
-    CurrentBook = 2;
-    CurrentBookFile = WhiteBookFile;
     EXPECT_TRUE(LookUpAssociate(QStringLiteral("W: Smith, Ann")).isEmpty());
-    EXPECT_EQ(CurrentBookFile, WhiteBookFile);
 }
 
 TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstring>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -22,6 +21,7 @@
 #include "exchange/rules/ExportWriter.h"
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
+#include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
@@ -60,12 +60,8 @@ public:
         target = home.root() + "/out.txt";
         SetSettingValue("Custom1", "StringValue", "  Birthday ", REG_SZ);
         SetHintSink([this](const QString &t) { hints << t; });
-        CurrentBook = 2;
     }
-    void TearDown() override {
-        SetHintSink(nullptr);
-        CurrentBook = 1;
-    }
+    void TearDown() override { SetHintSink(nullptr); }
     // Answers: the file, both books?, tab?, and the typed separator when not tab.
     void answer(const QString &file, bool both, const QString &separator) {
         files.answerFile(file);
@@ -92,7 +88,7 @@ TEST_F(Export, HeaderAndLinesByteForByte) {
                                    Person("DELETED", "X"), Person("Deleted", "Y"), books::ContactRecord::Blank()});
     answer(target, false, "\t");
     boxes.answer(dialogs::vbOK);
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_EQ(files.shown()[0].kind, testsupport::ScriptedCommonDialog::Save);
     EXPECT_EQ(files.shown()[0].file.flags, 6158);
     // "DELETED" and "Deleted" alike mark a freed slot: the book lists neither.
@@ -105,7 +101,6 @@ TEST_F(Export, HeaderAndLinesByteForByte) {
     EXPECT_EQ(boxes.shown().back().title, "Export");
     EXPECT_EQ(boxes.shown().back().text, "3 entries of the White Pages were exported to \"" + target + "\".");
     EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbInformation);
-    EXPECT_EQ(CurrentBook, 2);
 }
 
 TEST_F(Export, BothBooksTypedSeparatorAndQuoting) {
@@ -113,7 +108,7 @@ TEST_F(Export, BothBooksTypedSeparatorAndQuoting) {
     testsupport::WriteBook(white, {With(Person("Adams", "Wu"), books::Field::Memo, "say \"hi\"")});
     answer(target, true, " ; ");
     boxes.answer(dialogs::vbOK);
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_EQ(boxes.shown().back().text,
               "2 entries of the Yellow Pages and 1 entry of the White Pages were exported to \"" + target + "\".");
     const QList<QByteArray> lines = testsupport::ReadFileBytes(target).split('\n');
@@ -142,7 +137,7 @@ TEST_F(Export, ASeparatorBeginningWithAQuoteIsRefusedAndAskedAgain) {
         boxes.answer(dialogs::vbOK);  // the refusal
         boxes.answerInput(";");
         boxes.answer(dialogs::vbOK);  // the count
-        ExportAddressBook(host);
+        ExportAddressBook(host, 2);
         const std::vector<dialogs::BoxRequest> &shown = boxes.shown();
         ASSERT_EQ(shown.size(), before + 6);
         EXPECT_EQ(shown[before + 3].text, refusal);
@@ -161,7 +156,7 @@ TEST_F(Export, ASeparatorBeginningWithAQuoteIsRefusedAndAskedAgain) {
     answer(target, false, "\"");
     boxes.answer(dialogs::vbOK);
     boxes.answerInput("");
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_FALSE(QFile::exists(target));
 
     testsupport::WriteFileBytes(target, "kept");
@@ -189,7 +184,7 @@ TEST_F(Export, KeysWithCommasAndSharedKeysAreWrittenOnceEach) {
                                    Person("O'Neil, Jr", "Al"), Person("Abe", "Cy")});
     answer(target, false, "\t");
     boxes.answer(dialogs::vbOK);
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     QStringList keys;
     for (const QByteArray &line : testsupport::ReadFileBytes(target).split('\n').mid(1, 5)) {
         const QList<QByteArray> v = line.split('\t');
@@ -206,7 +201,7 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     files.answerFile(target);
     boxes.answer(dialogs::vbNo);
     files.cancelNext();
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_EQ(boxes.shown()[0].title, "File Exists");
     EXPECT_EQ(files.shown()[1].file.fileName, target) << "the dialog opens again with the name just chosen";
 
@@ -216,7 +211,7 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     boxes.answer(dialogs::vbNo);
     boxes.answer(dialogs::vbNo);
     boxes.answerInput("  ");
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
     EXPECT_EQ(hints.last(), "Ruq Tavrel and K.I.V.");
 
@@ -227,7 +222,7 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     boxes.answer(dialogs::vbYes);
     SetSettingValue("White", "StringValue", home.root() + "/no/such/folder", REG_SZ);
     boxes.answer(dialogs::vbOK);
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_EQ(boxes.shown().back().title, "Export");
     EXPECT_TRUE(boxes.shown().back().text.contains("no/such/folder")) << boxes.shown().back().text.toStdString();
     EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents");
@@ -236,7 +231,7 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     SetSettingValue("White", "StringValue", "", REG_SZ);
     answer(home.root() + "/missing/out.txt", false, "\t");
     boxes.answer(dialogs::vbOK);
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     EXPECT_TRUE(boxes.shown().back().text.contains("could not be written")) << boxes.shown().back().text.toStdString();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(files.pending(), 0);
@@ -371,7 +366,7 @@ TEST_F(Export, ExportAndImportAgreeOnTheFreedSlotMark) {
                 Person("Deletedson", "Di"), Company("Deleted"), zeroPadded});
     answer(target, false, ",");
     boxes.answer(dialogs::vbOK);
-    ExportAddressBook(host);
+    ExportAddressBook(host, 2);
     const int listed = books::EntryCount(white);
     EXPECT_EQ(listed, 3);
     EXPECT_EQ(boxes.shown().back().text,
@@ -424,7 +419,7 @@ void RoundTrip(Export &t, int count) {
     testsupport::WriteBook(t.white, book);
     t.answer(t.target, false, ",");
     t.boxes.answer(dialogs::vbOK);
-    ExportAddressBook(t.host);
+    ExportAddressBook(t.host, 2);
     EXPECT_EQ(t.boxes.shown().back().text,
               QStringLiteral("%1 entries of the White Pages were exported to \"%2\".").arg(count).arg(t.target));
 
@@ -504,6 +499,26 @@ TEST_F(Export, RoundTripThroughTheImport) {
 // run on demand: test_exchange --gtest_also_run_disabled_tests --gtest_filter='*RoundTripOf30000*'
 TEST_F(Export, DISABLED_RoundTripOf30000Entries) {
     RoundTrip(*this, 30000);
+}
+
+// The main window's export command exports the book its phonebook shows when
+// the user declines both books.
+TEST(ExportCommand, ExportsTheBookTheMainWindowShows) {
+    harness::CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {Person("Young", "Al")});
+    testsupport::WriteBook(h.whitePath(), {Person("Wong", "Wu")});
+    shell::Calendar &w = h.start();
+    w.SwitchToWhitePages();
+    const QString target = h.home.root() + "/out.txt";
+    h.commonDialogs.answerFile(target);
+    h.boxes.answer(dialogs::vbNo);   // not both books
+    h.boxes.answer(dialogs::vbYes);  // tab-delimited
+    h.boxes.answer(dialogs::vbOK);
+    w.ExportAddressBook();
+    const QByteArray written = testsupport::ReadFileBytes(target);
+    EXPECT_TRUE(written.contains("Wu\tWong")) << written.toStdString();
+    EXPECT_FALSE(written.contains("Young"));
+    EXPECT_EQ(h.boxes.shown().back().text, "1 entry of the White Pages was exported to \"" + target + "\".");
 }
 
 }  // namespace

@@ -42,7 +42,6 @@
 #include <memory>
 #include <random>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 #include "common/ShellState.h"
@@ -648,8 +647,6 @@ TEST(Monkey, RandomInputLeavesEveryWindowAliveAndTheDataWhole) {
         text.write("Smith,Ann,555-0101\r\nBaker,Bo,555-0102\r\n");
     }
     Vesk::SetSettingValue(QStringLiteral("IEEnhanced"), QString(), QStringLiteral("YES"), Vesk::REG_SZ);
-    Vesk::BookRequest = -1;
-    Vesk::LetterRequest = -1;
 
     int programEnds = 0;
     bool unwound = false;

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <set>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "planner/Schedule.h"
 #include "planner/Scheduling.h"
@@ -59,7 +58,6 @@ protected:
     void SetUp() override {
         h.start();
         h.month->setDate(kShown);
-        Vesk::CurrentBookFile = books::YellowBookFile;
         // A picker nobody answers would leave the command waiting: fail instead.
         guard.setSingleShot(true);
         guard.setInterval(10000);
@@ -83,7 +81,8 @@ protected:
                 },
                 [this] { return line; },
                 &h.window,
-                {}};
+                {},
+                [this] { return bookFile; }};
     }
 
     // What the user does in the picker once the command waits for it.
@@ -111,6 +110,7 @@ protected:
     Harness h;
     QTimer guard;
     QString line = QStringLiteral("Adazed, Zorav");
+    QString bookFile = books::YellowBookFile;
     int paneSwitches = 0;
     bool pickerOpenAtSwitch = false;
 };
@@ -329,6 +329,17 @@ TEST_F(SchedulingTest, TheLineAsItStandsWhenTheTimesArriveCounts) {
                   }),
               ScheduleResult::Scheduled);
     EXPECT_EQ(ReadRows(h.dbPath()).back().desc, "Call Rorur Rurava 555-0177");
+
+    // So does the book the list shows then.
+    testsupport::WriteBook(h.home.dataFolder() + QStringLiteral("/DATAW.RUQ"),
+                           {PersonWithPhone("Rurava", "Rorur", "555-0199")});
+    EXPECT_EQ(run(ScheduleCommand::Call,
+                  [this](Schedule *s) {
+                      bookFile = books::WhiteBookFile;
+                      apply(s);
+                  }),
+              ScheduleResult::Scheduled);
+    EXPECT_EQ(ReadRows(h.dbPath()).back().desc, "Call Rorur Rurava 555-0199");
 }
 
 TEST_F(SchedulingTest, AContactNotFoundIsNeitherStampedNorScheduled) {
@@ -450,8 +461,12 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
 namespace {
 
 planner::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
-    return planner::RunScheduleCommand(
-        command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.List1->text(); }, &w, {}});
+    return planner::RunScheduleCommand(command, {w.plannerControls(),
+                                                 [&w] { w.Picture1_Click(0); },
+                                                 [&w] { return w.List1->text(); },
+                                                 &w,
+                                                 {},
+                                                 [&w] { return w.bookContext().CurrentBookFile; }});
 }
 
 TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {

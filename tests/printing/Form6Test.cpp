@@ -34,7 +34,6 @@ struct DialogFixture : printtest::Fixture {
     std::vector<int> pauses;
     DialogFixture() {
         printing::SetPauseBetweenBooks([this](int seconds) { pauses.push_back(seconds); });
-        Vesk::CurrentBook = 1;
         writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
         writeBook(2, {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
     }
@@ -72,7 +71,7 @@ TEST(PrintDialog, EnterOnAFreshDialogPrintsTheYellowPagesListingInTheNormalStyle
         f.headings()[0].startsWith(QStringLiteral("Telecommunications Listing: 1 Total Entries    Yellow Pages")));
 }
 
-TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
+TEST(PrintDialog, BothPrintsEachBookWithThePauseBetween) {
     const struct {
         PrintJob job;
         QRadioButton *Form6::*style;
@@ -85,7 +84,6 @@ TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
     };
     for (const auto &c : cases) {
         DialogFixture f;
-        Vesk::CurrentBook = 2;
         Form6 *dialog = Form6::Open(f.host, c.job);
         dialog->Option3->setChecked(true);
         (dialog->*c.style)->setChecked(true);
@@ -94,7 +92,6 @@ TEST(PrintDialog, BothPrintsEachBookWithThePauseBetweenAndPutsTheBookBack) {
         ASSERT_EQ(f.headings().size(), 2);
         EXPECT_TRUE(f.headings()[0].startsWith(QLatin1String(c.first))) << f.headings()[0].toStdString();
         EXPECT_TRUE(f.headings()[1].startsWith(QLatin1String(c.second))) << f.headings()[1].toStdString();
-        EXPECT_EQ(Vesk::CurrentBook, 2);
     }
 }
 

@@ -7,15 +7,14 @@
 #include <QFontMetricsF>
 #include <functional>
 
-#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/PrinterIcon.h"
+#include "common/Vesk.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "printing/Form6.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
-#include "common/PrinterIcon.h"
-#include "common/Vesk.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"

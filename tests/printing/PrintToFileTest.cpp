@@ -199,7 +199,8 @@ TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
     {
         SCOPED_TRACE("the search results");
         PrintToFile out;
-        books::Form4 *search = books::Form4::Open();
+        books::BookContext book;
+        books::Form4 *search = books::Form4::Open(book);
         ASSERT_NE(search, nullptr);
         search->List1->setFont(QFont(QStringLiteral("Arial"), 10));
         search->List1->addItems({QStringLiteral("Y: Lee, Ann\tMatch: Last Name=Lee"),
@@ -226,8 +227,6 @@ struct NoticeFixture {
     NoticeFixture() {
         w.show();
         testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Ann"))});
-        Vesk::CurrentBook = 1;
-        Vesk::CurrentBookFile = books::YellowBookFile;
     }
     QWidget *notice() const { return w.StatusBar1->findChild<QWidget *>(QStringLiteral("PrintNotice")); }
     QList<QToolButton *> fileButtons() const {

@@ -300,21 +300,16 @@ TEST(ReportRun, EmptyAndMissingBooks) {
     }
 }
 
-TEST(ReportRun, ReadsTheBookFromItsOwnFolderAndLeavesTheBookContextAlone) {
+TEST(ReportRun, ReadsTheBookFromItsOwnFolder) {
     printtest::Fixture f;
     QTemporaryDir white;
     Vesk::SetSettingValue(QStringLiteral("White"), QString(), white.path(), Vesk::REG_SZ);
     f.writeBook(2, {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
     f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
     ASSERT_TRUE(printtest::Fixture::bookPath(2).startsWith(white.path()));
-    Vesk::CurrentBook = 1;
-    Vesk::CurrentBookFile = books::YellowBookFile;
-    Vesk::CurrentTab = QStringLiteral("YName");
     f.run(ReportKind::Listing, PageStyle::Normal, 2);
     ASSERT_GE(f.texts().size(), 2u);
     EXPECT_EQ(f.texts()[1].text, QStringLiteral("White, Wendy"));
-    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("YName"));
 }
 
 TEST(ReportRun, CancelFromThePrinterIconStopsAtTheNextPageAndSendsNothing) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "books/rules/BookContext.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
@@ -40,8 +39,6 @@ struct CalendarHarness {
         // Hand-offs go to the desktop's handler (recorded), never ask for a program.
         set(QStringLiteral("IEEnhanced"), QStringLiteral("YES"));
         Vesk::VirOdaChanged = 0;
-        Vesk::BookRequest = -1;
-        Vesk::LetterRequest = -1;
     }
     ~CalendarHarness() {
         window.reset();

@@ -58,10 +58,10 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_EQ(Vesk::VirOdaChanged, 0);
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
 
-    EXPECT_EQ(Vesk::CurrentBook, 1);
-    EXPECT_EQ(Vesk::CurrentBookFile, QStringLiteral("\\DATAY.RUQ"));
-    EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("AName"));
-    EXPECT_EQ(Vesk::BookRequest, -1);
+    EXPECT_EQ(w.bookContext().CurrentBook, 1);
+    EXPECT_EQ(w.bookContext().CurrentBookFile, QStringLiteral("\\DATAY.RUQ"));
+    EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("AName"));
+    EXPECT_EQ(w.bookContext().BookRequest, -1);
     // Reading the book at tab A makes no file: only a write does.
     EXPECT_FALSE(QFile::exists(h.yellowPath()));
 

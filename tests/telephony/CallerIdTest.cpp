@@ -182,8 +182,8 @@ protected:
         w = &h.start();
         ASSERT_TRUE(w->etLine1->DeviceActive());
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
-        CurrentBookFile = books::WhiteBookFile;
-        CurrentBook = 2;
+        w->bookContext().CurrentBookFile = books::WhiteBookFile;
+        w->bookContext().CurrentBook = 2;
         // Every status text shown, whatever a change of focus writes after it.
         SetHintSink([this](const QString &text) { hints << text; });
     }
@@ -219,13 +219,13 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->windowTitle(), "Incoming Call Report");
     EXPECT_TRUE(hints.contains(QStringLiteral("Incoming Phone Call from: 2125550100.")));
-    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
+    EXPECT_EQ(w->bookContext().CurrentBookFile, books::WhiteBookFile);
 
     // Picking a line of the other book shows that entry; the current book stays.
-    CurrentBookFile = books::YellowBookFile;
+    w->bookContext().CurrentBookFile = books::YellowBookFile;
     report->List1->setCurrentRow(0);
     EXPECT_EQ(report->Label1->text(), "Dr. Eva Aho\n\n\nP:     O: 212 555-0100    Em: \n   \n\n");
-    EXPECT_EQ(CurrentBookFile, books::YellowBookFile);
+    EXPECT_EQ(w->bookContext().CurrentBookFile, books::YellowBookFile);
     report->List1->setCurrentRow(2);
     EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Acme\n\nH:     W:     F: 212-555-0100")));
 
@@ -287,7 +287,7 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
-    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
+    EXPECT_EQ(w->bookContext().CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScanEnds) {
@@ -313,7 +313,7 @@ TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScan
     ASSERT_TRUE(QTest::qWaitFor([&] { return CallID::Existing() && CallID::Existing()->List1->isEnabled(); },
                                 testsupport::kHangMs));
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
-    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
+    EXPECT_EQ(w->bookContext().CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsBack) {
@@ -364,7 +364,7 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
               (QStringList{QStringLiteral("W: Aho, Eva"), QStringLiteral("W: Holm, Ann"), QStringLiteral("Y: Acme")}));
     EXPECT_TRUE(report->isVisible());
     EXPECT_TRUE(report->List1->isEnabled());
-    EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
+    EXPECT_EQ(w->bookContext().CurrentBookFile, books::WhiteBookFile);
 }
 
 TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {

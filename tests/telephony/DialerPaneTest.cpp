@@ -386,10 +386,9 @@ protected:
              Entry(testsupport::Person(QStringLiteral("Holm"), QStringLiteral("Ann")), {{F::HomePhone, "999"}}),
              Entry(testsupport::Person(QStringLiteral("Boss"), QString()),
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
-        Vesk::CurrentBookFile = books::YellowBookFile;
     }
     QByteArray dial(telephony::DialField field, const QString &line) {
-        telephony::DialEntryNumber(w->dialerControls(), field, line, Vesk::CurrentBookFile);
+        telephony::DialEntryNumber(w->dialerControls(), field, line, books::YellowBookFile);
         return w->MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
     }
 };

@@ -175,9 +175,8 @@ struct MergeHarness : CalendarHarness {
     }
 };
 
-TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
+TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBook) {
     MergeHarness h;
-    Vesk::CurrentBookFile = books::YellowBookFile;
     h.merge(2, [](Form9 *f) {
         ASSERT_TRUE(f);
         f->Text1->setPlainText(QStringLiteral("Yours,\nAnn"));
@@ -190,7 +189,6 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
     EXPECT_EQ(texts[texts.size() - 2].text.text, QStringLiteral("Yours,"));
     EXPECT_EQ(texts.back().text.text, QStringLiteral("Ann"));
     EXPECT_EQ(testsupport::ReadFileBytes(viroda::SignatureFilePath()), QByteArray("Yours,\r\nAnn\r\n"));
-    EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
     EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Ruq Tavrel and K.I.V."));
     EXPECT_TRUE(h.w->Image8->isHidden());
     EXPECT_FALSE(viroda::MergePrintRunning());
@@ -211,7 +209,6 @@ TEST(MergeDocument, OkPrintsEachEntryOfTheChosenBookAndLeavesTheContextAlone) {
 // signature question, while other print commands wait.
 TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     MergeHarness h;
-    Vesk::CurrentBook = 1;
     const auto confirm = [&h] {
         Form9 *f = Form9::Existing();
         ASSERT_TRUE(f);
@@ -245,7 +242,7 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     EXPECT_EQ(h.letterFirstLines(),
               (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Mill"), QStringLiteral("Al Ray")}));
     EXPECT_EQ(h.printer.sent().size(), 3u) << "one job a letter, nothing else";
-    EXPECT_EQ(Vesk::CurrentBook, 1);
+    EXPECT_EQ(h.w->bookContext().CurrentBook, 1) << "the main window still shows its book";
     EXPECT_FALSE(dialog->raised(printing::PrintJob::Merge));
     EXPECT_TRUE(dialog->isHidden());
     EXPECT_FALSE(printing::PrintJobRunning());
