@@ -40,7 +40,6 @@
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ProgramTitles.h"
-#include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/TextBoxes.h"
 #include "common/ToolWindow.h"
@@ -881,7 +880,7 @@ void Calendar::Form_Unload(bool &cancel) {
     if (unloaded_) return;
     unloaded_ = true;
     etLine1->setDeviceActive(false);
-    if (VirOdaChanged == 1) {
+    if (viroDaChanged_ == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
         // A save that did not happen (its dialog cancelled, the file not written)
@@ -891,7 +890,7 @@ void Calendar::Form_Unload(bool &cancel) {
             cancel = true;
             return;
         }
-        VirOdaChanged = 0;
+        viroDaChanged_ = 0;
     }
     // A print job running under this close ends with the program, its output
     // abandoned.
@@ -908,7 +907,7 @@ void Calendar::ExitProgram() {
 }
 
 void Calendar::Text4_Change() {
-    VirOdaChanged = 1;
+    viroDaChanged_ = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -1114,7 +1113,7 @@ void Calendar::setViroDaCaption(const QString &caption) {
     Label4->setText(caption);
 }
 void Calendar::setViroDaChanged(int value) {
-    VirOdaChanged = value;
+    viroDaChanged_ = value;
 }
 void Calendar::showTrashPictures(bool can, bool firstStage, bool secondStage) {
     Image2->setVisible(can);

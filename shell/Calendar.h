@@ -385,6 +385,7 @@ public:
     void clearViroDaText() override;
     void setViroDaCaption(const QString &caption) override;
     void setViroDaChanged(int value) override;
+    int viroDaChanged() const { return viroDaChanged_; }
     void showTrashPictures(bool can, bool firstStage, bool secondStage) override;
     void processEvents() override;
 
@@ -536,6 +537,9 @@ private:
     int findPosition_ = 0;
     Vesk::PrintCancel printCancel_;
     books::BookContext book_;
+    // VirOdaChanged: 1 while the VirOda text differs from what was last opened,
+    // saved or made new.
+    int viroDaChanged_ = 0;
 };
 
 }  // namespace shell

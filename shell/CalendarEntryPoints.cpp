@@ -10,7 +10,6 @@
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "common/HandOff.h"
-#include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "exchange/DataImport.h"
 #include "exchange/ExchangeHost.h"
@@ -66,6 +65,7 @@ viroda::ViroDaControls Calendar::viroDaControls() {
     c.Picture4 = Picture4;
     c.CMDialog1 = &CMDialog1;
     c.PrintCancel = &printCancel_;
+    c.VirOdaChanged = &viroDaChanged_;
     c.ContactLine = [this] { return List1->text(); };
     c.BookFile = [this] { return book_.CurrentBookFile; };
     c.ToDoLine = [] { return reminders::Form3::Existing() ? reminders::Form3::Existing()->List1->text() : QString(); };

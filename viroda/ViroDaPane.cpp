@@ -12,7 +12,6 @@
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ProgramTitles.h"
-#include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
@@ -201,12 +200,12 @@ void LoadKeptVirOda(const ViroDaControls &c, const QString &path) {
 }
 
 void NewVirOda(const ViroDaControls &c) {
-    if (Vesk::VirOdaChanged == 1) {
+    if (*c.VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
         // A save that did not happen keeps the text.
         if (answer == dialogs::vbYes && !SaveVirOda(c)) return;
-        Vesk::VirOdaChanged = 0;
+        *c.VirOdaChanged = 0;
     }
     setBoxText(c, QString());
     setSource(c, DocumentEncoding());
@@ -215,7 +214,7 @@ void NewVirOda(const ViroDaControls &c) {
 }
 
 void OpenTextFile(const ViroDaControls &c) {
-    if (Vesk::VirOdaChanged == 1) {
+    if (*c.VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral("Are you sure you want to open a text file? Doing so will clear VirOda's contents."),
             dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Open File?"));
@@ -258,7 +257,7 @@ bool SaveVirOda(const ViroDaControls &c) {
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
         return false;
     }
-    Vesk::VirOdaChanged = 0;
+    *c.VirOdaChanged = 0;
     // The file now holds the text as the box shows it.
     if (overUnread) setSource(c, encoding);
     SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
@@ -340,7 +339,7 @@ void PrintVirOda(const ViroDaControls &c) {
 }
 
 void ViewPhoneLog(const ViroDaControls &c) {
-    if (Vesk::VirOdaChanged == 1) {
+    if (*c.VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral(
                 "Are you sure you wish to view/annotate the phone log? Doing so will clear VirOda's contents."),

@@ -35,6 +35,9 @@ struct ViroDaControls {
     commondialog::CommonDialog *CMDialog1 = nullptr;
     // The user's request to stop printing, which the printer icon raises.
     Vesk::PrintCancel *PrintCancel = nullptr;
+    // VirOdaChanged: 1 while the text differs from what was last opened, saved or
+    // made new; it guards the "Save your VirOda changes?" prompts.
+    int *VirOdaChanged = nullptr;
     // The contact list's selected line, "" when none, and the book it lists
     // ("\DATAY.RUQ" or "\DATAW.RUQ").
     std::function<QString()> ContactLine;

@@ -44,7 +44,6 @@
 
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
-#include "common/ShellState.h"
 #include "common/Vesk.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/dialogs/MessageBox.h"

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
@@ -38,12 +37,10 @@ struct CalendarHarness {
         previousHelp = help::SetBackend(std::move(recorder));
         // Hand-offs go to the desktop's handler (recorded), never ask for a program.
         set(QStringLiteral("IEEnhanced"), QStringLiteral("YES"));
-        Vesk::VirOdaChanged = 0;
     }
     ~CalendarHarness() {
         window.reset();
         help::SetBackend(std::move(previousHelp));
-        Vesk::VirOdaChanged = 0;
     }
 
     static void set(const QString &key, const QString &value) {

@@ -188,7 +188,7 @@ TEST(Panes, EnterHoverAndLeaveReachEveryControlSafely) {
     Vesk::ShowHint(QString());
     PassOver(w.Image7);
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Use this as a handle for the entire document."));
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     for (QWidget *control : w.findChildren<QWidget *>()) {
         SCOPED_TRACE(control->objectName().toStdString());
         PassOver(control);

@@ -55,7 +55,7 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("12:00 AM"));
     EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("11:00 PM"));
     EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     EXPECT_EQ(w.Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
 
     EXPECT_EQ(w.bookContext().CurrentBook, 1);
@@ -183,12 +183,12 @@ TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
         if (c.loaded) {
             EXPECT_EQ(w.Text4->toPlainText().size(), c.size);
             EXPECT_EQ(w.Text4->toPlainText().at(0), QChar(0xE9));
-            EXPECT_EQ(Vesk::VirOdaChanged, 1);
+            EXPECT_EQ(w.viroDaChanged(), 1);
             EXPECT_EQ(w.CMDialog1.FileName, doc);
             EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
         } else {
             EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-            EXPECT_EQ(Vesk::VirOdaChanged, 0);
+            EXPECT_EQ(w.viroDaChanged(), 0);
         }
         ASSERT_EQ(h.boxes.shown().size(), c.told ? 1u : 0u);
         if (c.told) {
@@ -222,7 +222,7 @@ TEST(CalendarStartup, MissingKeptDocumentLeavesVirOdaEmpty) {
     h.set(QStringLiteral("Doc"), h.home.root() + QStringLiteral("/gone.txt"));
     Calendar &w = h.start();
     EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
 }
 
 TEST(StartupRules, PlannerHourTexts) {
@@ -264,7 +264,7 @@ TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
     CalendarHarness h;
     Calendar &w = h.start();
     w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
-    ASSERT_EQ(Vesk::VirOdaChanged, 1);
+    ASSERT_EQ(w.viroDaChanged(), 1);
     w.etLine1->setDeviceActive(true);
     h.boxes.answer(dialogs::vbYes);
     const QString path = h.home.root() + QStringLiteral("/ann.txt");
@@ -278,7 +278,7 @@ TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(box.icon(), dialogs::vbQuestion);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Dear Ann,\r\n"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     EXPECT_FALSE(w.etLine1->DeviceActive());
     EXPECT_FALSE(w.trayIconShown());
     EXPECT_EQ(h.programEnds, 1);
@@ -293,7 +293,7 @@ TEST(CalendarShutdown, NoSavesNothingAndStillEnds) {
     EXPECT_EQ(h.boxes.shown().size(), 1u);
     // Saving would ask for a file name: the harness fails a file dialog nobody scripted.
     EXPECT_TRUE(w.CMDialog1.FileName.isEmpty());
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     EXPECT_EQ(h.programEnds, 1);
 }
 

@@ -129,7 +129,7 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     harness::CalendarHarness h;
     Calendar &w = h.start();
     w.Text4->setPlainText(QStringLiteral("Dear Anna"));
-    Vesk::VirOdaChanged = 0;
+    w.setViroDaChanged(0);
     QTextCursor c = w.Text4->textCursor();
     c.setPosition(5);
     c.setPosition(9, QTextCursor::KeepAnchor);
@@ -137,7 +137,7 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     shell::EditCut(w.Text4);
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear "));
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
 
     shell::EditCopy(w.List1);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));

@@ -69,14 +69,14 @@ TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     Type(w, QStringLiteral("Dear Ann,"));
     QTest::keyClick(w.Text4, Qt::Key_Return);
     Type(w, QStringLiteral("Caf\u00E9 OK"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
 
     const QString path = DocPath(h, "letter.txt");
     h.commonDialogs.answerFile(path);
     Trigger(w, "savmnu");
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Ann,\r\nCaf\xE9 OK\r\n"));
     EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - letter.txt"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     const auto &save = h.commonDialogs.shown().back().file;
     EXPECT_EQ(save.filter, QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc"));
     EXPECT_EQ(save.defaultExt, QStringLiteral("txt"));
@@ -90,7 +90,7 @@ TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - Untitled"));
     EXPECT_EQ(Setting("Doc"), QString());
     // Clearing a text is a change: the next New asks.
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
 
     // Open pre-fills the last path, reads the file back and remembers it in "Doc".
     h.boxes.answer(dialogs::vbYes);
@@ -102,7 +102,7 @@ TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Ann,\nCaf\u00E9 OK\n"));
     EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - letter.txt"));
     EXPECT_EQ(Setting("Doc"), path);
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
 
     // Saving what was opened gives the same bytes.
     h.commonDialogs.answerFile(path);
@@ -118,12 +118,12 @@ TEST(ViroDaDocuments, YesThenCancelledSaveKeepsTheText) {
     h.commonDialogs.cancelNext();
     w.NewVirOda();
     EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Draft"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
 
     // A cancelled Save alone keeps the text marked as changed.
     h.commonDialogs.cancelNext();
     w.SaveVirOda();
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
     EXPECT_EQ(w.CMDialog1.FileName, QString());
 
     // No to the question drops the text.
@@ -241,7 +241,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     EXPECT_EQ(box.title, QStringLiteral("Save"));
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(ReadFileBytes(path), QByteArray("the old text\r\n"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
     EXPECT_EQ(w.Label4->text(), caption);
 
     // Yes: saved with "?" in their place.
@@ -249,7 +249,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     h.boxes.answer(dialogs::vbYes);
     Trigger(w, "savmnu");
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Zo\xEB ???\r\n"));
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     EXPECT_EQ(h.boxes.shown().size(), 2u);
 }
 
@@ -275,7 +275,7 @@ TEST(ViroDaEncodings, Utf16NoteOpensReadableAndSavesBackAsUtf16) {
         EXPECT_TRUE(h.boxes.shown().empty());
         EXPECT_EQ(ReadFileBytes(note),
                   Utf16Bytes(QStringLiteral("Dear Zo\u00EB,\r\n\u7530\u4E2D\r\nBo \u0142\r\n"), order, true));
-        EXPECT_EQ(Vesk::VirOdaChanged, 0);
+        EXPECT_EQ(w.viroDaChanged(), 0);
     }
 }
 
@@ -305,7 +305,7 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(box.icon(), dialogs::vbExclamation);
     EXPECT_EQ(ReadFileBytes(image), bytes);
-    EXPECT_EQ(Vesk::VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDaChanged(), 1);
 
     // Another file: written without a question.
     const QString copy = DocPath(h, "copy.txt");
@@ -344,7 +344,7 @@ TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Minutes\r\n"));
     EXPECT_EQ(h.programEnds, 1);
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
     EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - Untitled"));
 }
 
@@ -538,7 +538,7 @@ TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
     DropContact(w, QString());
     w.InsertFullEntryData();
     EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(Vesk::VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDaChanged(), 0);
 }
 
 TEST(ViroDaInsert, FullEntryDataWithAndWithoutPhones) {

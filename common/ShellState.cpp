@@ -1,5 +1,0 @@
-#include "common/ShellState.h"
-
-namespace Vesk {
-int VirOdaChanged = 0;
-}  // namespace Vesk
