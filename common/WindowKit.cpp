@@ -1,10 +1,12 @@
 #include "common/WindowKit.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
@@ -27,6 +29,56 @@ void SetupToolWindow(QWidget *window, const QString &objectName, const QString &
     // Places and sizes are measured for the classic 8-point dialog font.
     window->setFont(Vesk::DialogFont());
     window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+}
+
+QIcon ThemeIcon(const QString &name) {
+    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull()) icon = QIcon::fromTheme(name);
+    return icon;
+}
+
+void PlaceControl(QWidget *control, const char *name, TwipsBox at) {
+    control->setObjectName(QString::fromLatin1(name));
+    Place(control, at);
+}
+
+QLabel *MakeCaption(QWidget *parent, const char *name, TwipsBox at, const QString &text, Qt::Alignment align) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(align);
+    Place(label, at);
+    return label;
+}
+
+QLabel *MakePicture(QWidget *parent, const char *name, TwipsBox at, const QPixmap &picture, Qt::Alignment align) {
+    QLabel *label = MakeCaption(parent, name, at, QString(), align);
+    label->setPixmap(picture);
+    return label;
+}
+
+QFrame *MakePanel(QWidget *parent, const char *name, TwipsBox at, int frameStyle) {
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(frameStyle);
+    Place(panel, at);
+    return panel;
+}
+
+QToolBar *MakeToolBar(QWidget *parent, const char *name, TwipsBox at, int iconPixels) {
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setIconSize(QSize(iconPixels, iconPixels));
+    Place(bar, at);
+    return bar;
+}
+
+QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, const QString &icon) {
+    QAction *a = bar->addAction(ThemeIcon(icon), QString());
+    a->setObjectName(bar->objectName() + QLatin1Char('_') + key);
+    a->setProperty("key", key);
+    a->setToolTip(tip);
+    a->setText(tip);
+    return a;
 }
 
 QScrollBar *MakeScrollBar(QWidget *parent, const char *name, TwipsBox at, int minimum, int maximum, int value) {

@@ -1,20 +1,25 @@
 #pragma once
-// The window kit: one way to build a tool window's controls, each made, named
-// and placed in twips of its parent in one call, and the wiring of the
-// handlers `<Control>_<Event>` the windows share. Window habits (opening once,
+// The window kit: one way to build a window's controls, each made, named and
+// placed in twips of its parent in one call, and the wiring of the handlers
+// `<Control>_<Event>` the windows share. Window habits (opening once,
 // centring, the dialog font, Esc) are in common/ToolWindow.h; the twips
 // arithmetic is in common/Twips.h.
 #include <QAbstractButton>
 #include <QColor>
+#include <QFrame>
+#include <QIcon>
 #include <QListWidget>
 #include <QObject>
 #include <QScrollBar>
 #include <QString>
 #include <initializer_list>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QPushButton;
+class QToolBar;
 class QWidget;
 
 namespace Vesk {
@@ -34,10 +39,37 @@ inline constexpr TwipsBox NotPlaced{};
 void SetupToolWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
                      int heightTwips);
 
+// A picture of the desktop's icon theme by its standard name, in its symbolic
+// form when the theme has one (the Adwaita theme ships most only so).
+QIcon ThemeIcon(const QString &name);
+
+// Names `control` and places it (any control the kit has no maker for).
+void PlaceControl(QWidget *control, const char *name, TwipsBox at);
+// A control of class C, made on `parent`, named and placed.
+template <class C>
+C *MakeControl(QWidget *parent, const char *name, TwipsBox at) {
+    auto *control = new C(parent);
+    PlaceControl(control, name, at);
+    return control;
+}
+
 // A vertical bar that picks a number, one step a click.
 QScrollBar *MakeScrollBar(QWidget *parent, const char *name, TwipsBox at, int minimum, int maximum, int value);
 // A caption, wrapped, at the top left of its box.
 QLabel *MakeLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text);
+// A caption on one line, placed in its box as `align` says.
+QLabel *MakeCaption(QWidget *parent, const char *name, TwipsBox at, const QString &text,
+                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+// A picture, placed in its box as `align` says.
+QLabel *MakePicture(QWidget *parent, const char *name, TwipsBox at, const QPixmap &picture,
+                    Qt::Alignment align = Qt::AlignCenter);
+// A panel that holds other controls, with a frame of QFrame's `frameStyle`.
+QFrame *MakePanel(QWidget *parent, const char *name, TwipsBox at, int frameStyle = QFrame::NoFrame);
+// A bar of buttons that show pictures `iconPixels` square.
+QToolBar *MakeToolBar(QWidget *parent, const char *name, TwipsBox at, int iconPixels);
+// A button of `bar`, known by `key` (its name is the bar's and the key's), that
+// shows the theme's picture `icon` and tells `tip`.
+QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, const QString &icon);
 // A caption on one line in a bold font of the given size and, when valid, colour.
 QLabel *MakeBigLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text, const QString &family,
                      double points, const QColor &color = QColor());

@@ -46,6 +46,7 @@
 #include "common/TextBoxes.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -56,14 +57,13 @@
 #include "platform/files/Paths.h"
 #include "platform/fonts/Colors.h"
 #include "platform/help/Help.h"
-#include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
-#include "reminders/Form3.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/OverflowIconStyle.h"
 #include "shell/StartupRules.h"
 #include "shell/rules/MenuHints.h"
 #include "shell/rules/PaneTable.h"
+#include "telephony/DialerPane.h"
 #include "telephony/TelephonyLine.h"
 #include "viroda/ViroDaPane.h"
 #include "viroda/rules/ViroDaDocument.h"
@@ -96,33 +96,6 @@ void EnsureIconTheme() {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-QLabel *MakeLabel(QWidget *parent, const QString &name, const QString &text) {
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption) {
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QFrame *MakePanel(QWidget *parent, const QString &name) {
-    auto *f = new QFrame(parent);
-    f->setObjectName(name);
-    return f;
-}
-
-bool CarriesContactLine(const QMimeData &data) {
-    return data.hasFormat(QString::fromLatin1(ContactMimeType));
-}
-
-// The value of the dragged control: the contact list's selected line, "" when none.
-QString DraggedContactLine(const QMimeData &data) {
-    return QString::fromUtf8(data.data(QString::fromLatin1(ContactMimeType)));
-}
-
 class ContactItem : public QListWidgetItem {
 public:
     explicit ContactItem(const QString &text, int record = 0) : QListWidgetItem(text) {
@@ -132,12 +105,6 @@ public:
 };
 
 }  // namespace
-
-QIcon ThemeIcon(const QString &name) {
-    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    if (icon.isNull()) icon = QIcon::fromTheme(name);
-    return icon;
-}
 
 // ---------------------------------------------------------------------------
 // Contact list widget
@@ -214,7 +181,7 @@ QStringList ContactListWidget::lines() const {
 }
 
 QStringList ContactListWidget::mimeTypes() const {
-    return {QString::fromLatin1(ContactMimeType)};
+    return {QString::fromLatin1(books::ContactMimeType)};
 }
 
 QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
@@ -222,7 +189,7 @@ QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     // A drag from the list always carries the list's own value, selected line or not.
     // No plain text: the editor box must not paste the line where a drop there means
     // a letter heading.
-    m->setData(QString::fromLatin1(ContactMimeType), text().toUtf8());
+    m->setData(QString::fromLatin1(books::ContactMimeType), text().toUtf8());
     return m;
 }
 
@@ -283,41 +250,40 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
         QCoreApplication::exit(0);
     };
 
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("CalendarClient"));
+    auto *central = MakeControl<QWidget>(this, "CalendarClient", NotPlaced);
     central->setFixedSize(TwipsToPixels(9720), TwipsToPixels(6000));
     setCentralWidget(central);
 
-    etLine1 = new telephony::TelephonyLine(this);
-    etLine1->setObjectName(QStringLiteral("etLine1"));
-    connect(etLine1, &telephony::TelephonyLine::OnCallerID, this, &Calendar::etLine1_OnCallerID);
     Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
     Data1->setObjectName(QStringLiteral("Data1"));
 
+    // The panes, each making its controls, in the order they stack.
     buildPanes(central);
     buildPhonebook(central);
-    buildDialer(central);
-    buildViroDa(central);
+    dialer_ = std::make_unique<telephony::DialerPane>(central);
+    dialer_->setPhonebookHangUp(Command25);
+    InstallKeyPreview(this, [this](QChar key) { Form_KeyPress(key); });
+    GuardPasteIntoTextBoxes();
+    viroDa_ = std::make_unique<viroda::ViroDaPane>(this, central, CMDialog1);
+    viroDa_->setContactLine([list = QPointer<ContactListWidget>(List1)] { return list ? list->text() : QString(); });
+    connect(viroDa_.get(), &viroda::ViroDaPane::maximisedChanged, this, &Calendar::coverPanesWithViroDa);
+    LeaveCommandKeysToShortcuts(viroDa_->Text4, [this](const QKeySequence &key) { return isMenuKey(key); });
+    buildPrinterIcon(central);
 
-    Label8 = MakeLabel(central, QStringLiteral("Label8"), QString());
-    Label8->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PlaceTwips(Label8, 8160, 5700, 1500, 255);
+    Label8 = MakeCaption(central, "Label8", {8160, 5700, 1500, 255}, QString(), Qt::AlignRight | Qt::AlignVCenter);
     OnLeftClick(Label8, this, &Calendar::Label8_Click);
     OnMouseMove(Label8, this, &Calendar::Label8_MouseMove);
 
-    Check1 = new QCheckBox(QStringLiteral("Don't Delete -- Required"), central);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1 = MakeControl<QCheckBox>(central, "Check1", NotPlaced);
+    Check1->setText(QStringLiteral("Don't Delete -- Required"));
     Check1->hide();
     connect(Check1, &QCheckBox::stateChanged, this, [this](int) { Check1_Click(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = MakeControl<QStatusBar>(this, "StatusBar1", NotPlaced);
     StatusBar1->setSizeGripEnabled(false);
-    StatusPanel1 = new QLabel(StatusBar1);
-    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1 = MakeCaption(StatusBar1, "StatusPanel1", NotPlaced, QString());
     StatusPanel1->setMinimumWidth(TwipsToPixels(2400));
-    StatusPanel2 = new QLabel(StatusBar1);
-    StatusPanel2->setObjectName(QStringLiteral("StatusPanel2"));
+    StatusPanel2 = MakeCaption(StatusBar1, "StatusPanel2", NotPlaced, QString());
     StatusBar1->addWidget(StatusPanel1);
     StatusBar1->addWidget(StatusPanel2, 1);
     setStatusBar(StatusBar1);
@@ -341,11 +307,6 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     connect(Timer3, &QTimer::timeout, this, &Calendar::Timer3_Timer);
     Timer3->start();
 
-    // The phonebook pane's entry buttons act on the selected line of the book shown.
-    connect(Command3, &QPushButton::clicked, this, &Calendar::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &Calendar::Command4_Click);
-    connect(Command5, &QPushButton::clicked, this, &Calendar::Command5_Click);
-    connect(Command26, &QPushButton::clicked, this, &Calendar::Command26_Click);
     // Closing the Other Associates window leaves no line selected and so no summary.
     books::Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
         if (list) {
@@ -354,30 +315,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
         }
         if (summary) summary->clear();
     });
-    connect(List1, &QListWidget::itemSelectionChanged, this, &Calendar::List1_Click);
-    connect(List1, &ContactListWidget::MouseDown, this, &Calendar::List1_MouseDown);
-    connect(List1, &ContactListWidget::MouseMove, this, &Calendar::List1_MouseMove);
-    connect(List1, &ContactListWidget::MouseUp, this, &Calendar::List1_MouseUp);
-    connect(TButtonMove, &QPushButton::clicked, this, &Calendar::TButtonMove_Click);
-    OnDragDrop(
-        Image2,
-        [](const QMimeData &data) {
-            return CarriesContactLine(data) || data.hasFormat(QString::fromLatin1(ViroDaHandleMimeType));
-        },
-        [this](const QMimeData &data) {
-            TrashDrop drop = TrashDrop::Other;
-            if (data.hasFormat(QString::fromLatin1(ViroDaHandleMimeType)))
-                drop = TrashDrop::ViroDaHandle;
-            else if (isContactDrag(DraggedContactLine(data)))
-                drop = TrashDrop::ContactEntry;
-            Image2_DragDrop(drop);
-        });
     SetEntryHost(this);
     SetMainWindowHost(this);
     connectPlanner();
-    OnLeftClick(Image8, this, &Calendar::Image8_Click);
-    OnMouseMove(Image8, this, &Calendar::Image8_MouseMove);
-    OnLeftClick(Picture5, this, &Calendar::Picture5_Click);
     InstallPrinterNotices(StatusBar1);
     SetPrinterBusySink([icon = QPointer<QLabel>(Image8), shape = QPointer<QFrame>(Shape10)](bool shown) {
         if (icon) icon->setVisible(shown);
@@ -426,9 +366,10 @@ QWidget *Calendar::control(const QString &name) const {
 void Calendar::buildPanes(QWidget *central) {
     // Pane buttons with their captions.
     const QString captions[3] = {QStringLiteral("Planner"), QStringLiteral("Phonebook"), QStringLiteral("Dialer")};
-    const QString captionNames[3] = {QStringLiteral("Label9"), QStringLiteral("Label14"), QStringLiteral("Label13")};
+    const char *const captionNames[3] = {"Label9", "Label14", "Label13"};
     for (int i = 0; i < 3; ++i) {
-        auto *button = MakeLabel(central, QStringLiteral("Picture1_%1").arg(i), QString());
+        QLabel *button = MakeCaption(central, qPrintable(QStringLiteral("Picture1_%1").arg(i)),
+                                     {90 + i * 1080, 60, 1080, 360}, QString());
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
         button->setLineWidth(2);
         button->setAutoFillBackground(true);
@@ -438,23 +379,20 @@ void Calendar::buildPanes(QWidget *central) {
         g.setColorAt(1, QColor(200, 208, 224));
         p.setBrush(QPalette::Window, g);
         button->setPalette(p);
-        PlaceTwips(button, 90 + i * 1080, 60, 1080, 360);
         OnMouseMove(button, [this, i] { Picture1_MouseMove(i); });
         OnLeftClick(button, [this, i] { Picture1_Click(i); });
-        OnDragDrop(button, CarriesContactLine,
-                   [this, i](const QMimeData &data) { Picture1_DragDrop(i, DraggedContactLine(data)); });
+        OnDragDrop(button, books::CarriesContactLine,
+                   [this, i](const QMimeData &data) { Picture1_DragDrop(i, books::DraggedContactLine(data)); });
         Picture1[static_cast<size_t>(i)] = button;
 
-        auto *caption = MakeLabel(button, captionNames[i], captions[i]);
-        caption->setAlignment(Qt::AlignCenter);
         // The caption covers its text only: around it the button itself takes a
         // dropped contact, which the phonebook and dialer captions refuse.
-        QFont boldCaption = caption->font();
+        QFont boldCaption = button->font();
         boldCaption.setBold(true);
         const QFontMetrics fm(boldCaption);
         QRect text(0, 0, std::min(fm.horizontalAdvance(captions[i]) + 6, button->width() - 4), fm.height());
         text.moveCenter(button->rect().center());
-        caption->setGeometry(text);
+        MakeCaption(button, captionNames[i], NotPlaced, captions[i], Qt::AlignCenter)->setGeometry(text);
     }
     Label9 = findChild<QLabel *>(QStringLiteral("Label9"));
     Label14 = findChild<QLabel *>(QStringLiteral("Label14"));
@@ -465,102 +403,90 @@ void Calendar::buildPanes(QWidget *central) {
     OnLeftClick(Label9, this, &Calendar::Label9_Click);
     OnLeftClick(Label14, this, &Calendar::Label14_Click);
     OnLeftClick(Label13, this, &Calendar::Label13_Click);
-    OnDragDrop(Label9, CarriesContactLine,
-               [this](const QMimeData &data) { Label9_DragDrop(DraggedContactLine(data)); });
+    OnDragDrop(Label9, books::CarriesContactLine,
+               [this](const QMimeData &data) { Label9_DragDrop(books::DraggedContactLine(data)); });
     // The phonebook and dialer captions take a dropped contact and do nothing
     // with it: it does not reach the button behind them.
-    for (QLabel *caption : {Label14, Label13}) OnDragDrop(caption, CarriesContactLine, [](const QMimeData &) {});
+    for (QLabel *caption : {Label14, Label13})
+        OnDragDrop(caption, books::CarriesContactLine, [](const QMimeData &) {});
 
     // Trash can and its two animation stages.
     const QPixmap trash = ThemeIcon(QStringLiteral("user-trash")).pixmap(32, 32);
-    Image2 = MakeLabel(central, QStringLiteral("Image2"), QString());
-    Image2->setPixmap(trash);
-    Image2->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Image2, 3390, 0, 480, 480);
+    Image2 = MakePicture(central, "Image2", {3390, 0, 480, 480}, trash);
     Image2->setToolTip(QStringLiteral("Trash"));
-    Image5 = MakeLabel(central, QStringLiteral("Image5"), QString());
-    Image5->setPixmap(trash);
+    Image5 = MakePicture(central, "Image5", {3390, 0, 495, 495}, trash);
     Image5->setScaledContents(true);
-    PlaceTwips(Image5, 3390, 0, 495, 495);
     Image5->hide();
-    Image6 = MakeLabel(central, QStringLiteral("Image6"), QString());
-    Image6->setPixmap(trash);
+    Image6 = MakePicture(central, "Image6", {3330, 0, 615, 615}, trash);
     Image6->setScaledContents(true);
-    PlaceTwips(Image6, 3330, 0, 615, 615);
     Image6->hide();
+    OnDragDrop(
+        Image2,
+        [](const QMimeData &data) {
+            return books::CarriesContactLine(data) || data.hasFormat(QString::fromLatin1(viroda::ViroDaHandleMimeType));
+        },
+        [this](const QMimeData &data) {
+            TrashDrop drop = TrashDrop::Other;
+            if (data.hasFormat(QString::fromLatin1(viroda::ViroDaHandleMimeType)))
+                drop = TrashDrop::ViroDaHandle;
+            else if (isContactDrag(books::DraggedContactLine(data)))
+                drop = TrashDrop::ContactEntry;
+            Image2_DragDrop(drop);
+        });
 
     // Planner: month view, year button and panel, date caption, day view.
-    SSMonth1 = new sscal::SSMonth(central);
-    SSMonth1->setObjectName(QStringLiteral("SSMonth1"));
-    PlaceTwips(SSMonth1, 90, 480, 3365, 2460);
-    Command1 = MakeButton(central, QStringLiteral("Command1"), QStringLiteral("Yea&r"));
-    PlaceTwips(Command1, 90, 3000, 900, 330);
+    SSMonth1 = MakeControl<sscal::SSMonth>(central, "SSMonth1", {90, 480, 3365, 2460});
+    Command1 = MakeButton(central, "Command1", {90, 3000, 900, 330}, QStringLiteral("Yea&r"));
 
-    Label1 = MakeLabel(central, QStringLiteral("Label1"), QString());
+    Label1 = MakeCaption(central, "Label1", {3960, 60, 5300, 360}, QString());
     QFont dateFont(QStringLiteral("Arial"));
     dateFont.setPointSize(12);
     dateFont.setBold(true);
     Label1->setFont(dateFont);
     Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
-    PlaceTwips(Label1, 3960, 60, 5300, 360);
-    SSDay1 = new sscal::SSDay(central);
-    SSDay1->setObjectName(QStringLiteral("SSDay1"));
-    PlaceTwips(SSDay1, 3960, 480, 5700, 5145);
+    SSDay1 = MakeControl<sscal::SSDay>(central, "SSDay1", {3960, 480, 5700, 5145});
 
-    Picture6 = MakePanel(central, QStringLiteral("Picture6"));
-    Picture6->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PlaceTwips(Picture6, 3960, 60, 5700, 5565);
-    SSYear1 = new sscal::SSYear(Picture6);
-    SSYear1->setObjectName(QStringLiteral("SSYear1"));
+    Picture6 = MakePanel(central, "Picture6", {3960, 60, 5700, 5565}, QFrame::Panel | QFrame::Sunken);
+    SSYear1 = MakeControl<sscal::SSYear>(Picture6, "SSYear1", NotPlaced);
     SSYear1->setGeometry(Picture6->rect().adjusted(2, 2, -2, -2));
     Picture6->hide();
 }
 
 void Calendar::buildPhonebook(QWidget *central) {
     // The entry panel: entry toolbar, e-mail and web buttons, book labels.
-    Picture2 = MakePanel(central, QStringLiteral("Picture2"));
-    PlaceTwips(Picture2, 3960, 60, 5700, 660);
-    KivToolbar = new QToolBar(Picture2);
-    KivToolbar->setObjectName(QStringLiteral("KivToolbar"));
-    KivToolbar->setIconSize(QSize(16, 16));
-    KivToolbar->setGeometry(0, 0, TwipsToPixels(5700), TwipsToPixels(360));
-    Command3 = MakeButton(Picture2, QStringLiteral("Command3"), QStringLiteral("&E-Mail"));
+    Picture2 = MakePanel(central, "Picture2", {3960, 60, 5700, 660});
+    KivToolbar = MakeToolBar(Picture2, "KivToolbar", {0, 0, 5700, 360}, 16);
+    Command3 = MakeButton(Picture2, "Command3", {60, 375, 840, 270}, QStringLiteral("&E-Mail"));
     Command3->setToolTip(QStringLiteral("Send Entry E-Mail"));
-    PlaceTwips(Command3, 60, 375, 840, 270);
-    Command4 = MakeButton(Picture2, QStringLiteral("Command4"), QStringLiteral("&Web"));
+    Command4 = MakeButton(Picture2, "Command4", {960, 375, 840, 270}, QStringLiteral("&Web"));
     Command4->setToolTip(QStringLiteral("Go to Entry's Web Page"));
-    PlaceTwips(Command4, 960, 375, 840, 270);
     QFont bold = font();
     bold.setBold(true);
-    Label18 = MakeLabel(Picture2, QStringLiteral("Label18"), QStringLiteral("Yellow Pages"));
+    Label18 = MakeCaption(Picture2, "Label18", {1920, 360, 1800, 285}, QStringLiteral("Yellow Pages"), Qt::AlignCenter);
     Label18->setFont(bold);
     // Each book's colour as the label's ground, with dark text that stays readable on it.
     Label18->setStyleSheet(QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,0)"));
-    Label18->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Label18, 1920, 360, 1800, 285);
-    Label19 = MakeLabel(Picture2, QStringLiteral("Label19"), QStringLiteral("White Pages"));
+    Label19 = MakeCaption(Picture2, "Label19", {1920, 360, 1800, 285}, QStringLiteral("White Pages"), Qt::AlignCenter);
     Label19->setFont(bold);
     Label19->setStyleSheet(
         QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,255); border: 1px solid rgb(128,128,128)"));
-    Label19->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Label19, 1920, 360, 1800, 285);
     Label19->hide();
-    Command25 = MakeButton(Picture2, QStringLiteral("Command25"), QStringLiteral("&Hang Up"));
-    PlaceTwips(Command25, 3900, 335, 1095, 300);
+    Command25 = MakeButton(Picture2, "Command25", {3900, 335, 1095, 300}, QStringLiteral("&Hang Up"));
     Command25->hide();
+    // The phonebook pane's entry buttons act on the selected line of the book shown.
+    OnClick(Command3, this, &Calendar::Command3_Click);
+    OnClick(Command4, this, &Calendar::Command4_Click);
+    OnClick(Command25, this, &Calendar::Command25_Click);
 
     // The letter-tab panel.
-    Picture4 = MakePanel(central, QStringLiteral("Picture4"));
-    Picture4->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PlaceTwips(Picture4, 3960, 780, 870, 4845);
+    Picture4 = MakePanel(central, "Picture4", {3960, 780, 870, 4845}, QFrame::Panel | QFrame::Sunken);
     for (int i = 0; i < books::TabCount; ++i) {
-        auto *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), books::TabCaption(i));
+        const TwipsBox at = i < 14 ? TwipsBox{60, 360 + i * 240, 255, i == 13 ? 330 : 255}
+                                   : TwipsBox{330, 480 + (i - 14) * 240, 255, 255};
+        QPushButton *tab = MakeButton(Picture4, qPrintable(QStringLiteral("Command23_%1").arg(i)), at,
+                                      books::TabCaption(i));
         tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
-        if (i < 14)
-            PlaceTwips(tab, 60, 360 + i * 240, 255, i == 13 ? 330 : 255);
-        else
-            PlaceTwips(tab, 330, 480 + (i - 14) * 240, 255, 255);
         connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
         OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
         Command23[static_cast<size_t>(i)] = tab;
@@ -575,199 +501,45 @@ void Calendar::buildPhonebook(QWidget *central) {
                                "QPushButton:checked { background: rgb(0,0,128); color: white;"
                                " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
     });
-    TButtonMove = MakeButton(Picture4, QStringLiteral("TButtonMove"), QStringLiteral("Move"));
-    PlaceTwips(TButtonMove, 60, 3960, 585, 300);
-    PhonebookToolbar = new QToolBar(Picture4);
-    PhonebookToolbar->setObjectName(QStringLiteral("PhonebookToolbar"));
-    PhonebookToolbar->setIconSize(QSize(16, 16));
-    PhonebookToolbar->setGeometry(2, TwipsToPixels(4320), TwipsToPixels(870) - 4, TwipsToPixels(450));
+    TButtonMove = MakeButton(Picture4, "TButtonMove", {60, 3960, 585, 300}, QStringLiteral("Move"));
+    OnClick(TButtonMove, this, &Calendar::TButtonMove_Click);
     // Two buttons in a narrow panel: no room for the toolbar's usual margins.
+    PhonebookToolbar = MakeToolBar(Picture4, "PhonebookToolbar", {30, 4320, 810, 450}, 16);
     PhonebookToolbar->setStyleSheet(
         QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
                        "QToolButton { padding: 1px; margin: 0px }"));
     for (auto [key, tip, icon] : {std::tuple{"Yellow", "Switch to Yellow Pages", "x-office-address-book"},
                                   std::tuple{"White", "Switch to White Pages", "system-users"}}) {
-        QAction *a =
-            addButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip), QString::fromLatin1(icon));
+        QAction *a = AddToolButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip),
+                                   QString::fromLatin1(icon));
         connect(a, &QAction::triggered, this,
                 [this, k = QString::fromLatin1(key)] { PhonebookToolbar_ButtonClick(k); });
     }
 
-    List1 = new ContactListWidget(central);
-    PlaceTwips(List1, 4890, 780, 3510, 2430);
-    Command26 = MakeButton(central, QStringLiteral("Command26"), QStringLiteral("&Company"));
-    PlaceTwips(Command26, 8490, 780, 1170, 375);
-    Command5 = MakeButton(central, QStringLiteral("Command5"), QStringLiteral("Open &File"));
-    PlaceTwips(Command5, 8490, 1230, 1170, 375);
+    List1 = MakeControl<ContactListWidget>(central, "List1", {4890, 780, 3510, 2430});
+    connect(List1, &QListWidget::itemSelectionChanged, this, &Calendar::List1_Click);
+    connect(List1, &ContactListWidget::MouseDown, this, &Calendar::List1_MouseDown);
+    connect(List1, &ContactListWidget::MouseMove, this, &Calendar::List1_MouseMove);
+    connect(List1, &ContactListWidget::MouseUp, this, &Calendar::List1_MouseUp);
+    Command26 = MakeButton(central, "Command26", {8490, 780, 1170, 375}, QStringLiteral("&Company"));
+    Command5 = MakeButton(central, "Command5", {8490, 1230, 1170, 375}, QStringLiteral("Open &File"));
+    OnClick(Command26, this, &Calendar::Command26_Click);
+    OnClick(Command5, this, &Calendar::Command5_Click);
 
-    Label17 = MakeLabel(central, QStringLiteral("Label17"), QString());
+    Label17 = MakeLabel(central, "Label17", {4890, 3300, 4770, 2235}, QString());
     Label17->setStyleSheet(QStringLiteral("color: rgb(0,0,255); background: rgb(192,192,192)"));
-    Label17->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label17->setWordWrap(true);
-    PlaceTwips(Label17, 4890, 3300, 4770, 2235);
 }
 
-void Calendar::buildDialer(QWidget *central) {
-    Label21 = MakeLabel(central, QStringLiteral("Label21"), QStringLiteral("Phone Dialer"));
-    QFont title(QStringLiteral("Arial"));
-    title.setPointSize(24);
-    Label21->setFont(title);
-    Label21->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
-    Label21->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Label21, 4875, 720, 2730, 615);
-
-    Label16 = MakeLabel(central, QStringLiteral("Label16"), QString());
-    QFont number(QStringLiteral("Arial"));
-    number.setPointSize(12);
-    number.setBold(true);
-    Label16->setFont(number);
-    Label16->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: rgb(192,192,192)"));
-    Label16->setAlignment(Qt::AlignCenter);
-    // Narrower and lower than the first design, which ran under "&Clear All" and the keypad.
-    PlaceTwips(Label16, 4080, 1560, 3000, 345);
-
-    Picture3 = MakePanel(central, QStringLiteral("Picture3"));
-    PlaceTwips(Picture3, 5280, 1920, 1455, 1935);
-    const char *keys[12] = {"&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "&*", "&0", ","};
-    for (int k = 0; k < 12; ++k) {
-        auto *b = MakeButton(Picture3, QStringLiteral("Command%1").arg(8 + k), QString::fromLatin1(keys[k]));
-        // 480 twips apart; the keys are as wide as their spacing so that neighbours meet
-        // rather than overlap by a pixel.
-        PlaceTwips(b, (k % 3) * 480, (k / 3) * 480, 480, 480);
-        Keypad[static_cast<size_t>(k)] = b;
-    }
-    Command21 = MakeButton(central, QStringLiteral("Command21"), QStringLiteral("&Clear All"));
-    PlaceTwips(Command21, 7200, 1680, 1095, 375);
-    Command20 = MakeButton(central, QStringLiteral("Command20"), QStringLiteral("&Back"));
-    PlaceTwips(Command20, 7200, 2160, 1095, 345);
-    Command24 = MakeButton(central, QStringLiteral("Command24"), QStringLiteral("&Send"));
-    PlaceTwips(Command24, 7200, 2640, 1095, 375);
-    Command22 = MakeButton(central, QStringLiteral("Command22"), QStringLiteral("&Hang Up"));
-    PlaceTwips(Command22, 7200, 3120, 1095, 375);
-    Command22->setEnabled(false);
-    Command2 = MakeButton(central, QStringLiteral("Command2"), QStringLiteral("&External Dialer"));
-    QFont small = font();
-    small.setPointSize(7);
-    Command2->setFont(small);
-    PlaceTwips(Command2, 7200, 3600, 1095, 375);
-
-    MSComm1 = new serial::SerialPort(this);
-    MSComm1->setObjectName(QStringLiteral("MSComm1"));
-    MSComm2 = new serial::SerialPort(this);
-    MSComm2->setObjectName(QStringLiteral("MSComm2"));
-    Timer4 = new QTimer(this);
-    Timer4->setObjectName(QStringLiteral("Timer4"));
-    Timer4->setInterval(3000);
-    connect(Timer4, &QTimer::timeout, this, &Calendar::Timer4_Timer);
-    connect(MSComm2, &serial::SerialPort::received, this, [this] { MSComm2_OnComm(); });
-    static constexpr void (Calendar::*keypad[12])() = {
-        &Calendar::Command8_Click,  &Calendar::Command9_Click,  &Calendar::Command10_Click, &Calendar::Command11_Click,
-        &Calendar::Command12_Click, &Calendar::Command13_Click, &Calendar::Command14_Click, &Calendar::Command15_Click,
-        &Calendar::Command16_Click, &Calendar::Command17_Click, &Calendar::Command18_Click, &Calendar::Command19_Click};
-    for (int k = 0; k < 12; ++k) connect(Keypad[static_cast<size_t>(k)], &QPushButton::clicked, this, keypad[k]);
-    connect(Command20, &QPushButton::clicked, this, &Calendar::Command20_Click);
-    connect(Command21, &QPushButton::clicked, this, &Calendar::Command21_Click);
-    connect(Command24, &QPushButton::clicked, this, &Calendar::Command24_Click);
-    connect(Command22, &QPushButton::clicked, this, &Calendar::Command22_Click);
-    connect(Command25, &QPushButton::clicked, this, &Calendar::Command25_Click);
-    connect(Command2, &QPushButton::clicked, this, &Calendar::Command2_Click);
-    InstallKeyPreview(this, [this](QChar key) { Form_KeyPress(key); });
-    GuardPasteIntoTextBoxes();
-}
-
-telephony::DialerControls Calendar::dialerControls() const {
-    telephony::DialerControls c;
-    c.Label16 = Label16;
-    c.Picture3 = Picture3;
-    c.Keypad = Keypad;
-    c.Command24 = Command24;
-    c.Command22 = Command22;
-    c.Command25 = Command25;
-    c.MSComm1 = MSComm1;
-    return c;
-}
-
-void Calendar::buildViroDa(QWidget *central) {
-    Image7 = MakeLabel(central, QStringLiteral("Image7"), QString());
-    Image7->setPixmap(ThemeIcon(QStringLiteral("x-office-document")).pixmap(24, 24));
-    Image7->setAlignment(Qt::AlignCenter);
-    PlaceTwips(Image7, 2975, 2955, 480, 480);
-    // The hint shows before a move that starts a drag.
-    OnDragOut(Image7, [this] { dragViroDaHandle(); });
-    OnMouseMove(Image7, this, &Calendar::Image7_MouseMove);
-
-    Label4 = MakeLabel(central, QStringLiteral("Label4"), QStringLiteral("VirOda"));
-    QFont bold = font();
-    bold.setBold(true);
-    Label4->setFont(bold);
-    PlaceTwips(Label4, 120, 3450, 2925, 270);
-
-    Text4 = new QPlainTextEdit(central);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    QFont docFont(QStringLiteral("Arial"));
-    docFont.setPointSizeF(8.25);
-    docFont.setBold(true);
-    Text4->setFont(docFont);
-    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette p = Text4->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    Text4->setPalette(p);
-    PlaceTwips(Text4, 90, 3720, 3365, 1905);
-    LeaveCommandKeysToShortcuts(Text4, [this](const QKeySequence &key) { return isMenuKey(key); });
-    Text4->setAcceptDrops(true);
-    // Drops land on the editor's viewport, not on the editor itself. A to-do line
-    // carries its task text, and no plain text that the box would paste.
-    auto toDoLine = [](const QMimeData &data) {
-        return data.hasFormat(QString::fromLatin1(reminders::TodoTaskMimeType)) && !CarriesContactLine(data);
-    };
-    OnDragDrop(
-        Text4->viewport(), [toDoLine](const QMimeData &data) { return CarriesContactLine(data) || toDoLine(data); },
-        [this, toDoLine](const QMimeData &data) {
-            if (!toDoLine(data)) {
-                Text4_DragDrop(DraggedContactLine(data));
-                return;
-            }
-            const QString line = QString::fromUtf8(data.data(QString::fromLatin1(reminders::TodoTaskMimeType)));
-            Text4_DragDrop(line, line);
-        });
-    connect(Text4, &QPlainTextEdit::textChanged, this, &Calendar::Text4_Change);
-
-    auto oneButtonBar = [this](QFrame *panel, const QString &barName, const QString &tip, const QString &icon,
-                               void (Calendar::*command)()) {
-        auto *bar = new QToolBar(panel);
-        bar->setObjectName(barName);
-        bar->setIconSize(QSize(12, 12));
-        bar->setGeometry(panel->rect());
-        bar->setStyleSheet(
-            QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
-                           "QToolButton { padding: 0px; margin: 0px }"));
-        QAction *a = bar->addAction(ThemeIcon(icon), QString());
-        a->setToolTip(tip);
-        connect(a, &QAction::triggered, this, command);
-        return bar;
-    };
-    PictureMax = MakePanel(central, QStringLiteral("PictureMax"));
-    PlaceTwips(PictureMax, 3200, 3450, 255, 255);
-    Toolbar3 = oneButtonBar(PictureMax, QStringLiteral("Toolbar3"), QStringLiteral("Maximize VirOda"),
-                            QStringLiteral("view-fullscreen"), &Calendar::Toolbar3_Click);
-    OnMouseMove(Toolbar3, this, &Calendar::Toolbar3_MouseMove);
-    PictureMin = MakePanel(central, QStringLiteral("PictureMin"));
-    PlaceTwips(PictureMin, 9360, 130, 320, 265);
-    Toolbar5 = oneButtonBar(PictureMin, QStringLiteral("Toolbar5"), QStringLiteral("Minimize VirOda"),
-                            QStringLiteral("view-restore"), &Calendar::Toolbar5_ButtonClick);
-    OnMouseMove(Toolbar5, this, &Calendar::Toolbar5_MouseMove);
-    PictureMin->hide();
-
-    Picture5 = MakePanel(central, QStringLiteral("Picture5"));
-    PlaceTwips(Picture5, 3480, 5370, 290, 255);
-    Image8 = MakeLabel(Picture5, QStringLiteral("Image8"), QString());
-    Image8->setPixmap(ThemeIcon(QStringLiteral("printer")).pixmap(16, 16));
-    Image8->setGeometry(0, 0, TwipsToPixels(270), TwipsToPixels(240));
+void Calendar::buildPrinterIcon(QWidget *central) {
+    Picture5 = MakePanel(central, "Picture5", {3480, 5370, 290, 255});
+    Image8 = MakePicture(Picture5, "Image8", {0, 0, 270, 240}, ThemeIcon(QStringLiteral("printer")).pixmap(16, 16),
+                         Qt::AlignLeft | Qt::AlignVCenter);
     Image8->hide();
-    Shape10 = MakePanel(central, QStringLiteral("Shape10"));
-    Shape10->setFrameStyle(QFrame::Box);
-    PlaceTwips(Shape10, 3480, 5100, 290, 255);
+    Shape10 = MakePanel(central, "Shape10", {3480, 5100, 290, 255}, QFrame::Box);
     Shape10->hide();
+    OnLeftClick(Image8, this, &Calendar::Image8_Click);
+    OnMouseMove(Image8, this, &Calendar::Image8_MouseMove);
+    OnLeftClick(Picture5, this, &Calendar::Picture5_Click);
 }
 
 // ---------------------------------------------------------------------------
@@ -797,12 +569,12 @@ void Calendar::Form_Load() {
     Data1->setDatabaseName(o.plannerDatabase);
     if (QAction *clock = menuItem(QStringLiteral("twentyfourhr"))) clock->setChecked(o.twentyFourHour);
     applyStartupFonts(o);
-    Label16->setText(o.lastNumber);
-    if (o.callerId) etLine1->setDeviceActive(true);
+    dialer_->Label16->setText(o.lastNumber);
+    if (o.callerId) dialer_->etLine1->setDeviceActive(true);
     Label1->setText(clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy")));
     SSDay1->setLastHour(o.plannerLastHour);
     SSDay1->setFirstHour(o.plannerFirstHour);
-    if (o.keptDocument) loadKeptDocument(*o.keptDocument);
+    if (o.keptDocument) viroDa_->LoadKeptVirOda(*o.keptDocument);
 
     Label9->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
     Label13->setStyleSheet(QStringLiteral("color: rgb(0,0,0)"));
@@ -843,13 +615,9 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
         p.setColor(QPalette::WindowText, c);
         w->setPalette(p);
     };
-    apply(Text4, o.docFont, false, nullptr);
+    apply(viroDa_->Text4, o.docFont, false, nullptr);
     apply(SSDay1, o.planFont, true, SSDay1);
     apply(List1, o.listFont, false, nullptr);
-}
-
-void Calendar::loadKeptDocument(const QString &path) {
-    viroda::LoadKeptVirOda(viroDaControls(), path);
 }
 
 void Calendar::placeCentred() {
@@ -880,13 +648,13 @@ void Calendar::Form_Unload(bool &cancel) {
     cancel = false;
     if (unloaded_) return;
     unloaded_ = true;
-    etLine1->setDeviceActive(false);
+    dialer_->etLine1->setDeviceActive(false);
     if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
         // A save that did not happen (its dialog cancelled, the file not written)
         // keeps the program open with the text.
-        if (answer == dialogs::vbYes && !viroda::SaveVirOda(viroDaControls())) {
+        if (answer == dialogs::vbYes && !viroDa_->SaveVirOda()) {
             unloaded_ = false;
             cancel = true;
             return;
@@ -896,7 +664,7 @@ void Calendar::Form_Unload(bool &cancel) {
     // A print job running under this close ends with the program, its output
     // abandoned.
     Vesk::StopPrintingForExit();
-    Label4->setText(viroda::UntitledCaption);
+    viroDa_->Label4->setText(viroda::UntitledCaption);
     DeleteIcon();
     Timer1->stop();
     Timer3->stop();
@@ -905,10 +673,6 @@ void Calendar::Form_Unload(bool &cancel) {
 
 void Calendar::ExitProgram() {
     close();
-}
-
-void Calendar::Text4_Change() {
-    VirOdaChanged = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -994,7 +758,7 @@ void Calendar::helpme_Click() {
 
 void Calendar::Picture1_Click(int index) {
     if (index < 0 || index > 2) return;
-    const bool maximized = PixelsToTwips(Text4->width()) >= ViroDaMaximizedTwips;
+    const bool maximized = PixelsToTwips(viroDa_->Text4->width()) >= ViroDaMaximizedTwips;
     for (const PaneControlState &s : PaneVisibility(index, CurrentBook, maximized))
         if (QWidget *w = control(s.control)) w->setVisible(s.shown);
     highlightPane(index);
@@ -1108,10 +872,10 @@ void Calendar::flipRequestBox() {
 }
 
 void Calendar::clearViroDaText() {
-    Text4->clear();
+    viroDa_->Text4->clear();
 }
 void Calendar::setViroDaCaption(const QString &caption) {
-    Label4->setText(caption);
+    viroDa_->Label4->setText(caption);
 }
 void Calendar::setViroDaChanged(int value) {
     VirOdaChanged = value;
@@ -1236,64 +1000,13 @@ void Calendar::Command23_MouseMove(int) {
 }
 
 // ---------------------------------------------------------------------------
-// The dialer pane's keys (see telephony/DialerPane.h).
+// The dialer pane's part in the rest of the window.
 
-void Calendar::Command8_Click() {
-    PressKeypadKey(dialerControls(), 0);
-}
-void Calendar::Command9_Click() {
-    PressKeypadKey(dialerControls(), 1);
-}
-void Calendar::Command10_Click() {
-    PressKeypadKey(dialerControls(), 2);
-}
-void Calendar::Command11_Click() {
-    PressKeypadKey(dialerControls(), 3);
-}
-void Calendar::Command12_Click() {
-    PressKeypadKey(dialerControls(), 4);
-}
-void Calendar::Command13_Click() {
-    PressKeypadKey(dialerControls(), 5);
-}
-void Calendar::Command14_Click() {
-    PressKeypadKey(dialerControls(), 6);
-}
-void Calendar::Command15_Click() {
-    PressKeypadKey(dialerControls(), 7);
-}
-void Calendar::Command16_Click() {
-    PressKeypadKey(dialerControls(), 8);
-}
-void Calendar::Command17_Click() {
-    PressKeypadKey(dialerControls(), 9);
-}
-void Calendar::Command18_Click() {
-    PressKeypadKey(dialerControls(), 10);
-}
-void Calendar::Command19_Click() {
-    PressKeypadKey(dialerControls(), 11);
-}
-void Calendar::Command20_Click() {
-    telephony::EraseLastDigit(dialerControls());
-}
-void Calendar::Command21_Click() {
-    telephony::ClearNumber(dialerControls());
-}
-void Calendar::Command22_Click() {
-    telephony::HangUpDialer(dialerControls());
-}
-void Calendar::Command24_Click() {
-    telephony::SendNumber(dialerControls());
-}
 void Calendar::Command25_Click() {
-    telephony::HangUpPhonebook(dialerControls());
-}
-void Calendar::Command2_Click() {
-    telephony::StartExternalDialer(dialerControls());
+    dialer_->HangUpPhonebook();
 }
 void Calendar::Form_KeyPress(QChar KeyAscii) {
-    telephony::TypeOnKeypad(dialerControls(), KeyAscii);
+    dialer_->TypeOnKeypad(KeyAscii);
 }
 
 // ---------------------------------------------------------------------------
@@ -1313,15 +1026,6 @@ void Calendar::Label14_MouseMove() {
 }
 void Calendar::Label13_MouseMove() {
     ShowHint(PaneHint(2));
-}
-void Calendar::Image7_MouseMove() {
-    ViroDaHandleMouseMove();
-}
-void Calendar::Toolbar3_MouseMove() {
-    ShowHint(QStringLiteral("Maximizes VirOda."));
-}
-void Calendar::Toolbar5_MouseMove() {
-    ShowHint(QStringLiteral("Restores VirOda to Normal Size."));
 }
 
 // ---------------------------------------------------------------------------
@@ -1351,15 +1055,12 @@ bool Calendar::isMenuKey(const QKeySequence &key) const {
                        [&key](const QAction *a) { return !a->shortcut().isEmpty() && a->shortcut() == key; });
 }
 
-// The whole document is dragged by its handle; its value is a picture, never a
-// contact line.
-void Calendar::dragViroDaHandle() {
-    auto *drag = new QDrag(Image7);
-    auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
-    drag->setMimeData(data);
-    drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
-    drag->exec(Qt::MoveAction);
+void Calendar::coverPanesWithViroDa(bool covered) {
+    Command1->setVisible(!covered);
+    if (List1->isHidden()) return;
+    Command26->setVisible(!covered);
+    Picture4->setVisible(!covered);
+    Command5->setVisible(!covered);
 }
 
 }  // namespace shell

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "books/ContactList.h"
@@ -22,6 +23,7 @@
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/TrashCan.h"
 #include "telephony/DialerPane.h"
+#include "viroda/ViroDaPane.h"
 
 namespace datacontrol {
 class DataControl;
@@ -31,7 +33,6 @@ class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QSystemTrayIcon;
@@ -45,28 +46,17 @@ class SSYear;
 namespace planner {
 enum class ScheduleCommand;
 }  // namespace planner
-namespace telephony {
-class TelephonyLine;
-}  // namespace telephony
-namespace viroda {
-struct ViroDaControls;
-}  // namespace viroda
 
 namespace clk {
 class MinuteTimer;
 }
 
-class QIcon;
 class QString;
 
 namespace shell {
 
 struct StartupOptions;
 class MenuHintFilter;
-
-// A picture of the desktop's icon theme by its standard name, in its symbolic
-// form when the theme has one (the Adwaita theme ships most only so).
-QIcon ThemeIcon(const QString &name);
 
 // The contact list: sorted without regard to case whatever order lines come in;
 // dragging a line carries the line's text. The list passes its mouse events on
@@ -114,10 +104,6 @@ private:
     bool pressTaken_ = false;
     std::function<void()> pendingLoad_;
 };
-
-inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
-// What the VirOda handle carries when the whole document is dragged.
-inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
 
 class Calendar : public QMainWindow,
                  public books::ContactListView,
@@ -186,34 +172,11 @@ public:
     void PhonebookToolbar_ButtonClick(const QString &key);
     void Check1_Click();
 
-    // ---- dialer and caller identification (see telephony/DialerPane.h) -----
-    telephony::DialerControls dialerControls() const;
-    // The keypad keys 1..9, *, 0, #.
-    void Command8_Click();
-    void Command9_Click();
-    void Command10_Click();
-    void Command11_Click();
-    void Command12_Click();
-    void Command13_Click();
-    void Command14_Click();
-    void Command15_Click();
-    void Command16_Click();
-    void Command17_Click();
-    void Command18_Click();
-    void Command19_Click();
-    void Command20_Click();
-    void Command21_Click();
-    void Command22_Click();
-    void Command24_Click();
+    // The phonebook pane's "&Hang Up".
     void Command25_Click();
-    void Command2_Click();
     // The key preview: each character typed anywhere in the window, before the
     // control with the focus gets it.
     void Form_KeyPress(QChar KeyAscii);
-    void InitCallerID();
-    void MSComm2_OnComm();
-    void Timer4_Timer();
-    void etLine1_OnCallerID();
 
     // ---- planner (see planner/PlannerPane.h) ----------------------------------
     void SSDay1_MarkNewTask(int reserved, bool existing);
@@ -267,7 +230,6 @@ public:
     void mergeprntmnu_Click();
     void chsfntcal_Click();
     void chsfntkiv_Click();
-    void Text4_Change();
 
     // ---- entry points of the tool windows ------------------------------------
     void NewVirOda();
@@ -280,17 +242,6 @@ public:
     void CreateBusinessLetter();
     void searchtxtmnu_Click();
     void viewmnu_Click();
-    void MaximizeVirOda();
-    void RestoreVirOda();
-    void Toolbar3_Click();
-    void Toolbar5_ButtonClick();
-    void Toolbar3_MouseMove();
-    void Toolbar5_MouseMove();
-    void Image7_MouseMove();
-    // A drop on the editor box of a control whose value is `value`: a contact line
-    // appends its letter heading, a line equal to `toDoLine` (the to-do list's
-    // selected line) is appended on a line of its own.
-    void Text4_DragDrop(const QString &value, const QString &toDoLine = QString());
     void prints_Click();
     void EditCut_Click();
     void EditCopy_Click();
@@ -401,9 +352,10 @@ public:
     void Picture5_Click();
     void Image8_MouseMove();
 
-    // ---- controls ------------------------------------------------------------
+    // ---- panes and controls ------------------------------------------------------
+    telephony::DialerPane &dialer() const { return *dialer_; }
+    viroda::ViroDaPane &viroDa() const { return *viroDa_; }
     planner::PlannerControls plannerControls() const;
-    viroda::ViroDaControls viroDaControls();
     QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
     QWidget *control(const QString &name) const;
 
@@ -420,11 +372,10 @@ public:
     QLabel *Label9 = nullptr;
     QLabel *Label14 = nullptr;
     QLabel *Label13 = nullptr;
-    // Trash can, VirOda handle, printer icon.
+    // Trash can, printer icon.
     QLabel *Image2 = nullptr;
     QLabel *Image5 = nullptr;
     QLabel *Image6 = nullptr;
-    QLabel *Image7 = nullptr;
     QFrame *Picture5 = nullptr;
     QLabel *Image8 = nullptr;
     QFrame *Shape10 = nullptr;
@@ -445,28 +396,6 @@ public:
     QPushButton *Command26 = nullptr;
     QPushButton *Command5 = nullptr;
     QCheckBox *Check1 = nullptr;
-    // Dialer pane.
-    QLabel *Label21 = nullptr;
-    QLabel *Label16 = nullptr;
-    QFrame *Picture3 = nullptr;
-    std::array<QPushButton *, 12> Keypad{};  // Command8..Command19
-    QPushButton *Command21 = nullptr;
-    QPushButton *Command20 = nullptr;
-    QPushButton *Command24 = nullptr;
-    QPushButton *Command22 = nullptr;
-    QPushButton *Command2 = nullptr;
-    telephony::TelephonyLine *etLine1 = nullptr;
-    serial::SerialPort *MSComm1 = nullptr;  // the dialling port
-    serial::SerialPort *MSComm2 = nullptr;  // the caller-ID set-up port
-    QTimer *Timer4 = nullptr;               // its poll timer, 3000 ms
-    // VirOda.
-    QLabel *Label4 = nullptr;
-    QPlainTextEdit *Text4 = nullptr;
-    QFrame *PictureMax = nullptr;
-    QToolBar *Toolbar3 = nullptr;
-    QFrame *PictureMin = nullptr;
-    QToolBar *Toolbar5 = nullptr;
-    // The file name the VirOda file dialog holds: the document's path.
     // The one common dialog of the main window: the VirOda document's file name,
     // and the font and colour carried from one font command to the next.
     commondialog::CommonDialog CMDialog1;
@@ -490,13 +419,11 @@ private:
     bool clockTextsOf24_ = false;
     void buildPanes(QWidget *central);
     void buildPhonebook(QWidget *central);
-    void buildDialer(QWidget *central);
-    void buildViroDa(QWidget *central);
+    void buildPrinterIcon(QWidget *central);
     void connectPlanner();
     void buildMenus();
     void buildToolbars();
     void applyStartupFonts(const StartupOptions &o);
-    void loadKeptDocument(const QString &path);
     void placeCentred();
     // Lets the planner's work beside the program start BesideWorkDelayMs after
     // the window has first been drawn: the start's own turns (the digest, the
@@ -509,14 +436,17 @@ private:
     bool isContactDrag(const QString &value) const;
     // The key of one of the menu items, which acts as the item even in an editor.
     bool isMenuKey(const QKeySequence &key) const;
-    // Drags the whole VirOda document by its handle.
-    void dragViroDaHandle();
+    // The maximised VirOda box covers the planner's year button and the
+    // phonebook's controls beside the list.
+    void coverPanesWithViroDa(bool covered);
     void runScheduleCommand(planner::ScheduleCommand command);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
                          int helpTopic, Command command);
-    QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
+    // The panes, taken down before the controls they own.
+    std::unique_ptr<telephony::DialerPane> dialer_;
+    std::unique_ptr<viroda::ViroDaPane> viroDa_;
 
     QSystemTrayIcon *tray_ = nullptr;
     MenuHintFilter *menuFilter_ = nullptr;

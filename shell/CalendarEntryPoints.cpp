@@ -43,93 +43,53 @@
 #include "shell/FontChoice.h"
 #include "shell/Form5.h"
 #include "shell/Setup.h"
-#include "telephony/CallerIdentification.h"
+#include "telephony/DialerPane.h"
 #include "telephony/Faxer.h"
-#include "telephony/TelephonyLine.h"
 #include "viroda/MergeDocument.h"
 #include "viroda/TextSearch.h"
 #include "viroda/ViroDaPane.h"
 
 namespace shell {
 
-// VirOda: the pane's commands over the main window's controls.
-viroda::ViroDaControls Calendar::viroDaControls() {
-    viroda::ViroDaControls c;
-    c.Window = this;
-    c.Text4 = Text4;
-    c.Label4 = Label4;
-    c.PictureMax = PictureMax;
-    c.PictureMin = PictureMin;
-    c.Command1 = Command1;
-    c.List1 = List1;
-    c.Command26 = Command26;
-    c.Command5 = Command5;
-    c.Picture4 = Picture4;
-    c.CMDialog1 = &CMDialog1;
-    c.ContactLine = [this] { return List1->text(); };
-    c.ToDoLine = [] { return reminders::Form3::Existing() ? reminders::Form3::Existing()->List1->text() : QString(); };
-    return c;
-}
-
+// VirOda: the pane's commands.
 void Calendar::NewVirOda() {
-    viroda::NewVirOda(viroDaControls());
+    viroDa_->NewVirOda();
 }
 
 void Calendar::OpenTextFile() {
-    viroda::OpenTextFile(viroDaControls());
+    viroDa_->OpenTextFile();
 }
 
 void Calendar::ChooseVirOdaFont() {
-    viroda::ChooseVirOdaFont(viroDaControls());
+    viroDa_->ChooseVirOdaFont();
 }
 
 void Calendar::InsertFullEntryData() {
-    viroda::InsertFullEntryData(viroDaControls());
+    viroDa_->InsertFullEntryData();
 }
 
 void Calendar::CreateBusinessLetter() {
-    viroda::CreateBusinessLetter(viroDaControls());
+    viroDa_->CreateBusinessLetter();
 }
 
 void Calendar::viewmnu_Click() {
-    viroda::ViewPhoneLog(viroDaControls());
-}
-
-void Calendar::MaximizeVirOda() {
-    viroda::MaximizeVirOda(viroDaControls());
-}
-
-void Calendar::RestoreVirOda() {
-    viroda::RestoreVirOda(viroDaControls());
+    viroDa_->ViewPhoneLog();
 }
 
 void Calendar::PrintVirOda() {
-    viroda::PrintVirOda(viroDaControls());
-}
-
-// A click anywhere on the maximise bar, or on the restore button.
-void Calendar::Toolbar3_Click() {
-    MaximizeVirOda();
-}
-
-void Calendar::Toolbar5_ButtonClick() {
-    RestoreVirOda();
+    viroDa_->PrintVirOda();
 }
 
 void Calendar::SaveVirOda() {
-    viroda::SaveVirOda(viroDaControls());
+    viroDa_->SaveVirOda();
 }
 
 void Calendar::ShowVirOdaSearch() {
-    viroda::TextSearch::Open(Text4);
+    viroda::TextSearch::Open(viroDa_->Text4);
 }
 
 void Calendar::searchtxtmnu_Click() {
-    viroda::TextSearch::Open(Text4);
-}
-
-void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    viroda::AppendDroppedValue(viroDaControls(), value, toDoLine);
+    viroda::TextSearch::Open(viroDa_->Text4);
 }
 
 // The print dialog and the reports reach the main window through this host; it
@@ -157,7 +117,7 @@ public:
     }
     void processEvents() override { QCoreApplication::processEvents(); }
     void printMergeDocument() override {
-        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4);
+        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->viroDa().Text4);
     }
 
 private:
@@ -205,41 +165,24 @@ void Calendar::PrintPlannerOrList() {
     if (List1->isVisibleTo(this)) ShowListingPrint();
 }
 
-// The phonebook pane's dial commands and the caller-ID set-up.
+// The phonebook pane's dial commands.
 void Calendar::DialPhoneNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Home, List1->text(), Vesk::CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Home, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Work, List1->text(), Vesk::CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Work, List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Other, List1->text(), Vesk::CurrentBookFile);
-}
-
-void Calendar::InitCallerID() {
-    telephony::SetUpCallerId(MSComm2, Timer4);
-}
-
-void Calendar::MSComm2_OnComm() {
-    Timer4_Timer();
-}
-
-// A tick of the poll timer InitCallerID leaves running, and each event of its
-// port, returns at once: the port is not read and nothing changes. Callers are
-// read by the telephony line (etLine1); the timer stays because InitCallerID
-// starts and stops it.
-void Calendar::Timer4_Timer() {}
-
-void Calendar::etLine1_OnCallerID() {
-    telephony::CallerIdentified(etLine1->CallerIDNumber());
+    dialer_->DialEntryNumber(telephony::DialField::Other, List1->text(), Vesk::CurrentBookFile);
 }
 
 // What is faxed is the VirOda text, whatever entry is selected.
 void Calendar::FaxEntry() {
     Vesk::ShowHint(QStringLiteral("Please Wait."));
-    telephony::Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
+    telephony::Faxer::Open(
+        [text = QPointer<QPlainTextEdit>(viroDa_->Text4)] { return text ? text->toPlainText() : QString(); });
 }
 
 namespace {

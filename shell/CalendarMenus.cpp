@@ -10,6 +10,7 @@
 
 #include "common/ShellState.h"
 #include "common/HandOff.h"
+#include "common/WindowKit.h"
 #include "shell/Calendar.h"
 #include "shell/MenuBarKeys.h"
 #include "shell/MenuHintFilter.h"
@@ -57,15 +58,6 @@ void Calendar::runCommand(Command command) {
         Runner()(*this, command);
     else
         (this->*command)();
-}
-
-QAction *Calendar::addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon) {
-    QAction *a = bar->addAction(ThemeIcon(icon), QString());
-    a->setObjectName(bar->objectName() + QLatin1Char('_') + key);
-    a->setProperty("key", key);
-    a->setToolTip(tooltip);
-    a->setText(tooltip);
-    return a;
 }
 
 void Calendar::buildMenus() {
@@ -281,7 +273,7 @@ void Calendar::buildToolbars() {
             continue;
         }
         QAction *a =
-            addButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+            AddToolButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { MainToolbar_ButtonClick(k); });
     }
 
@@ -309,7 +301,7 @@ void Calendar::buildToolbars() {
             continue;
         }
         QAction *a =
-            addButton(KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+            AddToolButton(KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { KivToolbar_ButtonClick(k); });
     }
 }

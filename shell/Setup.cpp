@@ -33,6 +33,7 @@
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
 #include "shell/Calendar.h"
+#include "telephony/DialerPane.h"
 #include "telephony/TelephonyLine.h"
 
 using namespace Vesk;
@@ -50,7 +51,7 @@ PreferenceTargets MainWindowTargets() {
     Calendar *main = Calendar::instance();
     if (!main) return t;
     t.planner = main->plannerControls();
-    QPointer<telephony::TelephonyLine> line = main->etLine1;
+    QPointer<telephony::TelephonyLine> line = main->dialer().etLine1;
     t.setDeviceActive = [line](bool on) {
         if (line) line->setDeviceActive(on);
     };

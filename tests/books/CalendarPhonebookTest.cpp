@@ -59,7 +59,7 @@ TEST(PhonebookWindow, ContactDroppedOnTheTrashCanAsksBeforeDeleting) {
     w.List1->setCurrentRow(0);
 
     QMimeData data;
-    data.setData(QString::fromLatin1(shell::ContactMimeType), QByteArray("Adams, Al"));
+    data.setData(QString::fromLatin1(books::ContactMimeType), QByteArray("Adams, Al"));
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.Image2, &enter);
     EXPECT_TRUE(enter.isAccepted());

@@ -304,7 +304,7 @@ TEST(ContactListPane, DraggedLineCarriesTheSelectedEntry) {
     EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
     std::unique_ptr<QMimeData> data(w.List1->model()->mimeData({w.List1->model()->index(0, 0)}));
     ASSERT_TRUE(data);
-    EXPECT_EQ(QString::fromUtf8(data->data(QString::fromLatin1(shell::ContactMimeType))), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(QString::fromUtf8(data->data(QString::fromLatin1(books::ContactMimeType))), QStringLiteral("Adams, Al"));
 }
 
 TEST(ContactListPane, HoverOverALetterTabShowsTheHint) {

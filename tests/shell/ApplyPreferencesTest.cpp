@@ -428,7 +428,7 @@ TEST(TwoDigits, PadsOneDigit) {
 TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     harness::CalendarHarness h;
     Calendar &w = h.start();
-    ASSERT_FALSE(w.etLine1->DeviceActive());
+    ASSERT_FALSE(w.dialer().etLine1->DeviceActive());
     shell::Setup *s = shell::Setup::Open();
     s->Check5->setChecked(true);
     s->VScroll1->setValue(8);
@@ -436,7 +436,7 @@ TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     s->Command1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shell::Setup::Existing(), nullptr);
-    EXPECT_TRUE(w.etLine1->DeviceActive());
+    EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
     EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
     EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("6:00 PM"));
     EXPECT_EQ(w.Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));

@@ -51,7 +51,7 @@ TEST(Layout, NoShownControlsOverlapInAnyPane) {
         SCOPED_TRACE(names[pane]);
         w.Picture1_Click(pane);
         CheckNoOverlap(w.centralWidget());
-        for (QWidget *panel : {static_cast<QWidget *>(w.Picture2), static_cast<QWidget *>(w.Picture3)})
+        for (QWidget *panel : {static_cast<QWidget *>(w.Picture2), static_cast<QWidget *>(w.dialer().Picture3)})
             if (!panel->isHidden()) CheckNoOverlap(panel);
         for (QPushButton *b : w.findChildren<QPushButton *>()) {
             SCOPED_TRACE(b->objectName().toStdString());

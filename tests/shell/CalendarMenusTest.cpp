@@ -156,7 +156,7 @@ TEST(Menus, OpeningThePlannerAndPhonebookMenusSwitchesPane) {
     emit planner->aboutToShow();
     EXPECT_TRUE(w.List1->isHidden());
     w.menuItem(QStringLiteral("dialmnu"))->trigger();
-    EXPECT_FALSE(w.Label16->isHidden());
+    EXPECT_FALSE(w.dialer().Label16->isHidden());
 }
 
 struct ButtonRow {
@@ -237,7 +237,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
     EXPECT_FALSE(w.List1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
-    EXPECT_FALSE(w.Label16->isHidden());
+    EXPECT_FALSE(w.dialer().Label16->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Planner"));
     EXPECT_FALSE(w.SSDay1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Exit"));
@@ -265,12 +265,12 @@ TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
     CheckToolbar(w, w.PhonebookToolbar,
                  {{"Yellow", "Switch to Yellow Pages", nullptr}, {"White", "Switch to White Pages", nullptr}}, 0,
                  &Calendar::PhonebookToolbar_ButtonClick);
-    for (QToolBar *bar : {w.Toolbar3, w.Toolbar5}) {
+    for (QToolBar *bar : {w.viroDa().Toolbar3, w.viroDa().Toolbar5}) {
         ASSERT_EQ(bar->actions().size(), 1);
         EXPECT_FALSE(bar->actions().front()->icon().pixmap(12, 12).isNull());
     }
-    EXPECT_EQ(w.Toolbar3->actions().front()->toolTip(), QStringLiteral("Maximize VirOda"));
-    EXPECT_EQ(w.Toolbar5->actions().front()->toolTip(), QStringLiteral("Minimize VirOda"));
+    EXPECT_EQ(w.viroDa().Toolbar3->actions().front()->toolTip(), QStringLiteral("Maximize VirOda"));
+    EXPECT_EQ(w.viroDa().Toolbar5->actions().front()->toolTip(), QStringLiteral("Minimize VirOda"));
 }
 
 // The two one-button bars of the editor box: a hint as the pointer comes over
@@ -283,7 +283,7 @@ TEST(Toolbars, EditorBoxSizeBarsHintAndRun) {
         QToolBar *bar;
         const char *hint;
         bool maximized;
-    } cases[] = {{w.Toolbar3, "Maximizes VirOda.", true}, {w.Toolbar5, "Restores VirOda to Normal Size.", false}};
+    } cases[] = {{w.viroDa().Toolbar3, "Maximizes VirOda.", true}, {w.viroDa().Toolbar5, "Restores VirOda to Normal Size.", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hint);
         Vesk::ShowHint(QStringLiteral("before"));
@@ -291,8 +291,8 @@ TEST(Toolbars, EditorBoxSizeBarsHintAndRun) {
         QCoreApplication::sendEvent(c.bar, &enter);
         EXPECT_EQ(w.StatusPanel2->text(), QString::fromLatin1(c.hint));
         c.bar->actions().front()->trigger();
-        EXPECT_EQ(w.PictureMin->isVisible(), c.maximized);
-        EXPECT_EQ(w.PictureMax->isVisible(), !c.maximized);
+        EXPECT_EQ(w.viroDa().PictureMin->isVisible(), c.maximized);
+        EXPECT_EQ(w.viroDa().PictureMax->isVisible(), !c.maximized);
     }
 }
 
@@ -302,27 +302,27 @@ TEST(Shortcuts, MenuKeysWinOverTheEditorBox) {
     harness::RecordedCommands recorded;
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.Text4->setFocus();
-    w.Text4->setPlainText(QStringLiteral("abc"));
-    QTest::keyClicks(w.Text4, QStringLiteral("d"));
-    ASSERT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));
+    w.viroDa().Text4->setFocus();
+    w.viroDa().Text4->setPlainText(QStringLiteral("abc"));
+    QTest::keyClicks(w.viroDa().Text4, QStringLiteral("d"));
+    ASSERT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("dabc"));
 
-    QTest::keyClick(w.Text4, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(recorded.reached(&Calendar::searchi_Click));
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));  // no undo
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("dabc"));  // no undo
 
-    QTest::keyClick(w.Text4, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(recorded.reached(&Calendar::addmnu_Click));
-    EXPECT_FALSE(w.Text4->textCursor().hasSelection());
+    EXPECT_FALSE(w.viroDa().Text4->textCursor().hasSelection());
 
     const bool before = w.menuItem(QStringLiteral("twentyfourhr"))->isChecked();
-    QTest::keyClick(w.Text4, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_H, Qt::ControlModifier);
     EXPECT_NE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), before);
 
     // The editor's own keys stay its own.
-    w.Text4->selectAll();
-    QTest::keyClick(w.Text4, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    w.viroDa().Text4->selectAll();
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
 }
 
 TEST(MenuHints, TableValues) {
@@ -648,9 +648,9 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
 
     // Enter runs the command under the highlight and gives the keys back.
     EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("dialmnu")));
-    ASSERT_TRUE(w.Label16->isHidden());
+    ASSERT_TRUE(w.dialer().Label16->isHidden());
     press(Qt::Key_Return);
-    EXPECT_FALSE(w.Label16->isHidden()) << "the dialer pane shows";
+    EXPECT_FALSE(w.dialer().Label16->isHidden()) << "the dialer pane shows";
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_NE(w.focusWidget(), bar);
     EXPECT_EQ(w.SSMonth1->date(), shown);

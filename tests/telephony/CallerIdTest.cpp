@@ -179,7 +179,7 @@ protected:
                                 PersonWith("Holm", "Ann", {{F::HomePhone, "2125550100"}})});
         Vesk::ShowHint(QString());
         w = &h.start();
-        ASSERT_TRUE(w->etLine1->DeviceActive());
+        ASSERT_TRUE(w->dialer().etLine1->DeviceActive());
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
         CurrentBookFile = books::WhiteBookFile;
         CurrentBook = 2;
@@ -264,13 +264,13 @@ TEST_F(CallerIdentification, NoMatchIsSaidInTheStatusBar) {
 TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
     for (const char *value : {"OFF", ""}) {
         CalendarHarness::set(QStringLiteral("CallerID"), QString::fromLatin1(value));
-        w->etLine1->announce(QStringLiteral("2125550100"), QString());
+        w->dialer().etLine1->announce(QStringLiteral("2125550100"), QString());
     }
     EXPECT_FALSE(CallID::Existing());
     EXPECT_TRUE(hints.isEmpty());
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()), "");
     CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("on "));
-    w->etLine1->announce(QStringLiteral("1"), QString());
+    w->dialer().etLine1->announce(QStringLiteral("1"), QString());
     EXPECT_TRUE(CallID::Existing());
 }
 
@@ -279,9 +279,9 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     bool second = false;
     QTimer::singleShot(0, w, [&] {
         second = true;
-        w->etLine1->announce(QStringLiteral("555-0100"), QString());
+        w->dialer().etLine1->announce(QStringLiteral("555-0100"), QString());
     });
-    w->etLine1->announce(QStringLiteral("9999"), QString());
+    w->dialer().etLine1->announce(QStringLiteral("9999"), QString());
     EXPECT_TRUE(second);
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
@@ -315,7 +315,7 @@ TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScan
 }
 
 TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsBack) {
-    w->etLine1->reopenTimer()->setInterval(10);
+    w->dialer().etLine1->reopenTimer()->setInterval(10);
     const QString device = modem.slavePath();
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
@@ -324,29 +324,29 @@ TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsB
     EXPECT_EQ(told.title, "Hardware Error");
     EXPECT_TRUE(told.text.contains(QStringLiteral("COM3"))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(device)) << told.text.toStdString();
-    EXPECT_FALSE(w->etLine1->Listening());
-    EXPECT_TRUE(w->etLine1->DeviceActive());
+    EXPECT_FALSE(w->dialer().etLine1->Listening());
+    EXPECT_TRUE(w->dialer().etLine1->DeviceActive());
     EXPECT_EQ(modem.programDescriptors(), 0);
 
     // The modem comes back (as a new terminal); the tries in between said nothing.
     testsupport::PtyModem back;
     CalendarHarness::set(QStringLiteral("ComDevice3"), back.slavePath());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->etLine1->Listening(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->dialer().etLine1->Listening(); }, 10000));
     EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
-    EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
+    EXPECT_FALSE(w->dialer().etLine1->reopenTimer()->isActive());
     EXPECT_EQ(h.boxes.shown().size(), size_t(1));
     back.write("RING\r\nNMBR = 555-0100\r\nNAME = X\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 1; }, 10000));
 }
 
 TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
-    w->etLine1->reopenTimer()->setInterval(10);
+    w->dialer().etLine1->reopenTimer()->setInterval(10);
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
-    EXPECT_TRUE(w->etLine1->reopenTimer()->isActive());
-    w->etLine1->setDeviceActive(false);
-    EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
+    EXPECT_TRUE(w->dialer().etLine1->reopenTimer()->isActive());
+    w->dialer().etLine1->setDeviceActive(false);
+    EXPECT_FALSE(w->dialer().etLine1->reopenTimer()->isActive());
 }
 
 TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatFollow) {
@@ -354,7 +354,7 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
         ASSERT_TRUE(CallID::Existing());
         QTest::mouseClick(CallID::Existing()->Command1, Qt::LeftButton);
     });
-    w->etLine1->announce(QStringLiteral("2125550100"), QString());
+    w->dialer().etLine1->announce(QStringLiteral("2125550100"), QString());
     CallID *report = CallID::Existing();
     ASSERT_TRUE(report);
     // The first entry was found before the close; the rest fill the new window.
@@ -366,7 +366,7 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
 }
 
 TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {
-    w->etLine1->setDeviceActive(false);
+    w->dialer().etLine1->setDeviceActive(false);
     // The port is closed, so a call the modem reports stays unread and shows nothing.
     EXPECT_EQ(modem.programDescriptors(), 0);
     const QByteArray call = "NMBR = 2125550100\r\nNAME = X\r\nRING\r\n";
@@ -380,10 +380,10 @@ TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsTheP
     testsupport::PtyModem other;
     CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM4"));
     CalendarHarness::set(QStringLiteral("ComDevice4"), other.slavePath());
-    w->etLine1->setDeviceActive(true);
+    w->dialer().etLine1->setDeviceActive(true);
     EXPECT_EQ(other.readUntil("\r\n"), "AT#CID=1\r\n");
     CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM3"));
-    w->etLine1->setDeviceActive(true);
+    w->dialer().etLine1->setDeviceActive(true);
     EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
     ring("555-0100");
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
@@ -414,7 +414,7 @@ TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
         CalendarHarness::set(QStringLiteral("ComDevice3"), device);
         h.boxes.answer(dialogs::vbOK);
         Calendar &w = h.start();
-        w.etLine1->reopenTimer()->setInterval(10);
+        w.dialer().etLine1->reopenTimer()->setInterval(10);
         ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, 10000));
         const dialogs::BoxRequest &told = h.boxes.shown().front();
         EXPECT_EQ(told.title, "Hardware Error");
@@ -422,13 +422,13 @@ TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
         for (const QString &part : {QStringLiteral("Caller ID"), QStringLiteral("COM3"), device,
                                     QString::fromLatin1(c.reason)})
             EXPECT_TRUE(told.text.contains(part)) << told.text.toStdString();
-        EXPECT_TRUE(w.etLine1->DeviceActive());
-        EXPECT_FALSE(w.etLine1->Listening());
+        EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
+        EXPECT_FALSE(w.dialer().etLine1->Listening());
 
         // A modem plugged in later is found without another word.
         testsupport::PtyModem modem;
         CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.etLine1->Listening(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialer().etLine1->Listening(); }, 10000));
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
         EXPECT_EQ(h.boxes.shown().size(), size_t(1));
     }
@@ -438,7 +438,7 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     CalendarHarness h;
     testsupport::RecordingPrinter printer({QStringLiteral("Office Laser"), QStringLiteral("Fax Modem")});
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Dear Ann,\nthe figures follow."));
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,\nthe figures follow."));
     w.menuItem(QStringLiteral("faxmnu"))->trigger();
     EXPECT_EQ(CurrentHint(), "Please Wait.");
     Faxer *fax = Faxer::Existing();
@@ -462,7 +462,7 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     EXPECT_EQ(printer::Printer().DeviceName(), "Fax Modem");
 
     printer.clear();
-    w.Text4->setPlainText(QString());
+    w.viroDa().Text4->setPlainText(QString());
     QTest::mouseClick(fax->Command1, Qt::LeftButton);
     ASSERT_EQ(printer.texts().size(), 1u);
     EXPECT_EQ(printer.texts()[0].text.text, "Ruq Tavrel and Kiv: Fax");

@@ -53,8 +53,8 @@ protected:
     void TearDown() override { telephony::SetModemWait(previousWait); }
 
     void send(const QString &number) {
-        w->Label16->setText(number);
-        QTest::mouseClick(w->Command24, Qt::LeftButton);
+        w->dialer().Label16->setText(number);
+        QTest::mouseClick(w->dialer().Command24, Qt::LeftButton);
     }
     QByteArray phoneLog() const { return testsupport::ReadFileBytes(telephony::PhoneLogFile()); }
     QString status() const { return Vesk::CurrentHint(); }
@@ -82,17 +82,17 @@ TEST_F(Dialer, SendWritesInitialisationWaitsThenDialsAndLogs) {
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT9,555 0100\r\n");
     EXPECT_EQ(phoneLog(), "13-Dec-26\t09:05 PM\tOutgoing\t555 0100\r\n");
     EXPECT_EQ(status(), "Dialing: 555 0100.   When a RING is heard, pick up your phone and click Hangup.");
-    EXPECT_TRUE(w->MSComm1->PortOpen());
-    EXPECT_TRUE(w->Command22->isEnabled());
+    EXPECT_TRUE(w->dialer().MSComm1->PortOpen());
+    EXPECT_TRUE(w->dialer().Command22->isEnabled());
     EXPECT_EQ(Vesk::QuerySettingValue(0, QStringLiteral("LastNumber"), QString()), "555 0100");
     EXPECT_TRUE(h.boxes.shown().empty());
 
     // Hang Up writes ATH0 with no line end, closes the port and clears the status.
-    QTest::mouseClick(w->Command22, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command22, Qt::LeftButton);
     EXPECT_EQ(modem.readUntil("ATH0"), "ATH0");
-    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     EXPECT_EQ(status(), "");
-    EXPECT_FALSE(w->Command22->isEnabled());
+    EXPECT_FALSE(w->dialer().Command22->isEnabled());
 }
 
 TEST_F(Dialer, DialTextFollowsTheDiallingType) {
@@ -132,8 +132,8 @@ TEST_F(Dialer, NumbersThatAreNotDialled) {
         send(QString::fromLatin1(c.number));
         ASSERT_FALSE(h.boxes.shown().empty());
         EXPECT_EQ(h.boxes.shown().back().text, QString::fromLatin1(c.message));
-        EXPECT_TRUE(w->Command24->isEnabled());
-        EXPECT_TRUE(w->Command22->isEnabled());
+        EXPECT_TRUE(w->dialer().Command24->isEnabled());
+        EXPECT_TRUE(w->dialer().Command22->isEnabled());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(modem.read(50), "");
@@ -190,7 +190,7 @@ TEST_F(Dialer, PortThatCannotBeOpenedIsReportedWithItsReasonAndNothingFollows) {
         EXPECT_TRUE(box.text.endsWith(QStringLiteral("\n\nPlease select Preferences to set the appropriate COM port.")))
             << box.text.toStdString();
         for (const QString &part : c.told) EXPECT_TRUE(box.text.contains(part)) << box.text.toStdString();
-        EXPECT_FALSE(w->MSComm1->PortOpen());
+        EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(phoneLog(), "");
@@ -203,7 +203,7 @@ TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndTellsWhichDeviceWas
     h.boxes.answer(dialogs::vbOK);
     send(QStringLiteral("5550100"));
     // Closed at once: nothing reads the hung-up device until Hang Up.
-    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     EXPECT_EQ(modem.programDescriptors(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
     const dialogs::BoxRequest &box = h.boxes.shown().back();
@@ -219,7 +219,7 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     const QString device = modem.slavePath();
     send(QStringLiteral("5550100"));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
-    ASSERT_TRUE(w->MSComm1->PortOpen());
+    ASSERT_TRUE(w->dialer().MSComm1->PortOpen());
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
@@ -227,9 +227,9 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     EXPECT_EQ(box.title, "Hardware Error");
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
-    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     // Hang Up afterwards has nothing left to close and says nothing more.
-    QTest::mouseClick(w->Command22, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command22, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(status(), "");
@@ -237,18 +237,18 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
 
 TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
     CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
-    w->etLine1->setDeviceActive(true);
+    w->dialer().etLine1->setDeviceActive(true);
     EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
     send(QStringLiteral("5550100"));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->MSComm1->PortOpen() && !w->etLine1->Listening(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->dialer().MSComm1->PortOpen() && !w->dialer().etLine1->Listening(); }, 10000));
     QCoreApplication::processEvents();
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown().front().text.contains(QStringLiteral("Caller ID opens the port again")));
-    w->etLine1->setDeviceActive(false);
+    w->dialer().etLine1->setDeviceActive(false);
 }
 
 TEST_F(Dialer, BlankNumberIsDialledButHidesThePhonebookHangUp) {
@@ -270,43 +270,43 @@ TEST_F(Dialer, HangUpWithoutACallStillClearsTheStatus) {
 }
 
 TEST_F(Dialer, KeypadBackAndClearAll) {
-    for (int k : {0, 4, 8, 9, 10, 11}) QTest::mouseClick(w->Keypad[static_cast<size_t>(k)], Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "159*0,");
-    QTest::mouseClick(w->Command20, Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "159*0");
-    QTest::mouseClick(w->Command21, Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "");
-    QTest::mouseClick(w->Command20, Qt::LeftButton);
-    QTest::mouseClick(w->Command21, Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "");
+    for (int k : {0, 4, 8, 9, 10, 11}) QTest::mouseClick(w->dialer().Keypad[static_cast<size_t>(k)], Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "159*0,");
+    QTest::mouseClick(w->dialer().Command20, Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "159*0");
+    QTest::mouseClick(w->dialer().Command21, Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "");
+    QTest::mouseClick(w->dialer().Command20, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command21, Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "");
 }
 
 TEST_F(Dialer, TypedDigitsPressTheKeypadAndStillReachTheFocusedControl) {
-    w->Text4->setPlainText(QString());
-    QTest::keyClicks(w->Text4, QStringLiteral("555,"));
-    EXPECT_EQ(w->Label16->text(), "555,");
-    EXPECT_EQ(w->Text4->toPlainText(), "555,");
+    w->viroDa().Text4->setPlainText(QString());
+    QTest::keyClicks(w->viroDa().Text4, QStringLiteral("555,"));
+    EXPECT_EQ(w->dialer().Label16->text(), "555,");
+    EXPECT_EQ(w->viroDa().Text4->toPlainText(), "555,");
 
     // Letters, modifier keys alone and Ctrl or Alt chords add nothing; capitals and
     // shifted characters are typed characters like any other.
-    QTest::keyClick(w->Text4, Qt::Key_Shift);
-    QTest::keyClick(w->Text4, Qt::Key_Control);
-    QTest::keyClick(w->Text4, Qt::Key_A, Qt::ShiftModifier);
-    QTest::keyClick(w->Text4, Qt::Key_5, Qt::ControlModifier);
-    QTest::keyClick(w->Text4, Qt::Key_Asterisk, Qt::ShiftModifier);
-    EXPECT_EQ(w->Label16->text(), "555,*");
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_Shift);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_Control);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_5, Qt::ControlModifier);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_Asterisk, Qt::ShiftModifier);
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*");
     // A character typed with AltGr is a typed character.
-    QTest::keyClick(w->Text4, ',', Qt::GroupSwitchModifier);
-    EXPECT_EQ(w->Label16->text(), "555,*,");
-    w->Label16->setText(QStringLiteral("555,*"));
+    QTest::keyClick(w->viroDa().Text4, ',', Qt::GroupSwitchModifier);
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*,");
+    w->dialer().Label16->setText(QStringLiteral("555,*"));
 
     // A key sent to the window itself counts once.
     QTest::keyClick(w, Qt::Key_7);
-    EXPECT_EQ(w->Label16->text(), "555,*7");
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*7");
 
     w->Picture1_Click(0);
-    QTest::keyClicks(w->Text4, QStringLiteral("12"));
-    EXPECT_EQ(w->Label16->text(), "555,*7");
+    QTest::keyClicks(w->viroDa().Text4, QStringLiteral("12"));
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*7");
 }
 
 TEST_F(Dialer, SentNumberComesBackAfterARestart) {
@@ -314,12 +314,12 @@ TEST_F(Dialer, SentNumberComesBackAfterARestart) {
     modem.readUntil("\r\n");
     h.window.reset();
     Calendar &again = h.start();
-    EXPECT_EQ(again.Label16->text(), "5550100");
+    EXPECT_EQ(again.dialer().Label16->text(), "5550100");
 }
 
 TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
-    w->Label16->setText(QStringLiteral(" 555,0100 "));
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    w->dialer().Label16->setText(QStringLiteral(" 555,0100 "));
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.launches.calls().size(), 1u);
     EXPECT_EQ(h.launches.calls()[0].url, QUrl(QStringLiteral("tel:555,0100")));
 
@@ -328,14 +328,14 @@ TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     CalendarHarness::set(QStringLiteral("Dialer"), program);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.launches.calls().size(), 2u);
     EXPECT_EQ(h.launches.calls()[1].program, program);
     EXPECT_EQ(h.launches.calls()[1].arguments, QStringList{QStringLiteral("555,0100")});
 
     CalendarHarness::set(QStringLiteral("Dialer"), program + QStringLiteral("-gone"));
     h.boxes.answer(dialogs::vbOK);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     EXPECT_EQ(h.launches.calls().size(), 2u);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(h.boxes.shown().back().text,
@@ -345,9 +345,9 @@ TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
 
 TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
     h.launches.failAll(true);
-    w->Label16->setText(QStringLiteral("555-0100"));
+    w->dialer().Label16->setText(QStringLiteral("555-0100"));
     h.boxes.answer(dialogs::vbOK);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(h.boxes.shown().back().text,
               "Could not hand the number \"555-0100\" to the desktop's dialer.\n\nThe desktop refused it.");
@@ -359,7 +359,7 @@ TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
     f.close();
     CalendarHarness::set(QStringLiteral("Dialer"), program);
     h.boxes.answer(dialogs::vbOK);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.boxes.shown().size(), 2u);
     EXPECT_EQ(h.boxes.shown().back().text,
               QStringLiteral("Could not start the external dialer \"%1\".\n\nThe desktop refused it.").arg(program));
@@ -387,8 +387,8 @@ protected:
         Vesk::CurrentBookFile = books::YellowBookFile;
     }
     QByteArray dial(telephony::DialField field, const QString &line) {
-        telephony::DialEntryNumber(w->dialerControls(), field, line, Vesk::CurrentBookFile);
-        return w->MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
+        w->dialer().DialEntryNumber(field, line, Vesk::CurrentBookFile);
+        return w->dialer().MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
     }
 };
 
@@ -458,11 +458,11 @@ TEST_F(CallerIdSetUp, AcceptedAnswerLeavesThePollTimerRunning) {
             modem.write(answer);
             ASSERT_TRUE(modem.waitForSlaveInput(static_cast<int>(qstrlen(answer))));
         };
-        w->InitCallerID();
+        w->dialer().InitCallerID();
         EXPECT_EQ(command, "AT#CID=1\r\n");
-        EXPECT_TRUE(w->Timer4->isActive());
-        EXPECT_EQ(w->Timer4->interval(), 3000);
-        EXPECT_FALSE(w->MSComm2->PortOpen());
+        EXPECT_TRUE(w->dialer().Timer4->isActive());
+        EXPECT_EQ(w->dialer().Timer4->interval(), 3000);
+        EXPECT_FALSE(w->dialer().MSComm2->PortOpen());
     }
     EXPECT_TRUE(h.boxes.shown().empty());
 }
@@ -476,21 +476,21 @@ TEST_F(CallerIdSetUp, NoAnswerOrErrorIsReported) {
             modem.waitForSlaveInput(static_cast<int>(qstrlen(answer)));
         };
         h.boxes.answer(dialogs::vbOK);
-        w->InitCallerID();
+        w->dialer().InitCallerID();
         ASSERT_FALSE(h.boxes.shown().empty());
         EXPECT_EQ(h.boxes.shown().back().text,
                   "Error Sending CallerID Initialization. Please disable Caller ID in the Preferences dialog box.");
-        EXPECT_FALSE(w->Timer4->isActive());
-        EXPECT_FALSE(w->MSComm2->PortOpen());
+        EXPECT_FALSE(w->dialer().Timer4->isActive());
+        EXPECT_FALSE(w->dialer().MSComm2->PortOpen());
     }
 }
 
 TEST_F(CallerIdSetUp, OptionOffOpensNothingAndStopsTheTimer) {
-    w->Timer4->start();
+    w->dialer().Timer4->start();
     for (const char *value : {"OFF", ""}) {
         CalendarHarness::set(QStringLiteral("CallerID"), QString::fromLatin1(value));
-        w->InitCallerID();
-        EXPECT_FALSE(w->Timer4->isActive());
+        w->dialer().InitCallerID();
+        EXPECT_FALSE(w->dialer().Timer4->isActive());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(modem.read(50), "");

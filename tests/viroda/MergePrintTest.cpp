@@ -157,14 +157,14 @@ struct MergeHarness : CalendarHarness {
                                {Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Company(QStringLiteral("Mill"))});
         testsupport::WriteBook(whitePath(), {Person(QStringLiteral("Ray"), QStringLiteral("Al"))});
         w = &start();
-        w->Text4->setPlainText(QStringLiteral("Body"));
+        w->viroDa().Text4->setPlainText(QStringLiteral("Body"));
     }
     // Runs the merge of `book`, answering the signature window with `answer` once
     // it is shown.
     void merge(int book, const std::function<void(Form9 *)> &answer) {
         Vesk::CurrentBook = book;
         QTimer::singleShot(0, [answer] { answer(Form9::Existing()); });
-        viroda::PrintMergeDocument(w->Text4);
+        viroda::PrintMergeDocument(w->viroDa().Text4);
     }
     QStringList letterFirstLines() const {
         QStringList names;
@@ -278,7 +278,7 @@ TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
     MergeHarness h;
     int nested = 0;
     h.merge(1, [&](Form9 *f) {
-        viroda::PrintMergeDocument(h.w->Text4);  // returns at once
+        viroda::PrintMergeDocument(h.w->viroDa().Text4);  // returns at once
         ++nested;
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
@@ -412,7 +412,7 @@ TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {
     RecordingPrinter printer;
     CalendarHarness::set(QStringLiteral("Header"), QStringLiteral(" 1 "));
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Hello\nWorld"));
+    w.viroDa().Text4->setPlainText(QStringLiteral("Hello\nWorld"));
     w.CMDialog1.FileTitle = QStringLiteral("memo.txt");
     w.menuItem(QStringLiteral("printmnu"))->trigger();
     const auto texts = printer.texts();

@@ -24,16 +24,16 @@ struct SearchHarness : CalendarHarness {
     explicit SearchHarness(const QString &text) {
         Vesk::FindPosition = 0;
         w = &start();
-        w->Text4->setPlainText(text);
-        w->Text4->moveCursor(QTextCursor::Start);
+        w->viroDa().Text4->setPlainText(text);
+        w->viroDa().Text4->moveCursor(QTextCursor::Start);
         w->MainToolbar_ButtonClick(QStringLiteral("SearchD"));
         search = TextSearch::Existing();
     }
     ~SearchHarness() {
         if (TextSearch::Existing()) delete TextSearch::Existing();
     }
-    QString selected() const { return w->Text4->textCursor().selectedText(); }
-    int selectionStart() const { return w->Text4->textCursor().selectionStart(); }
+    QString selected() const { return w->viroDa().Text4->textCursor().selectedText(); }
+    int selectionStart() const { return w->viroDa().Text4->textCursor().selectionStart(); }
     void click(QPushButton *b) {
         if (!search->isVisible()) w->searchtxtmnu_Click();
         QTest::mouseClick(b, Qt::LeftButton);
@@ -118,7 +118,7 @@ TEST(TextSearch, CancelForgetsThePositionTheFrameDoesNot) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TextSearch::Existing(), nullptr);
 
-    TextSearch *again = TextSearch::Open(h.w->Text4);
+    TextSearch *again = TextSearch::Open(h.w->viroDa().Text4);
     EXPECT_TRUE(again->Text1->text().isEmpty());
     QTest::keyClick(again, Qt::Key_Escape);
     EXPECT_EQ(Vesk::FindPosition, 0);
@@ -126,7 +126,7 @@ TEST(TextSearch, CancelForgetsThePositionTheFrameDoesNot) {
     EXPECT_EQ(TextSearch::Existing(), nullptr);
 
     // Find Next with no hit since Cancel reports not found.
-    h.search = TextSearch::Open(h.w->Text4);
+    h.search = TextSearch::Open(h.w->viroDa().Text4);
     h.search->Text1->setText(QStringLiteral("abc"));
     h.boxes.answer(dialogs::vbOK);
     h.click(h.search->Command2);
