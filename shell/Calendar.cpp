@@ -96,138 +96,7 @@ void EnsureIconTheme() {
     QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
-class ContactItem : public QListWidgetItem {
-public:
-    explicit ContactItem(const QString &text, int record = 0) : QListWidgetItem(text) {
-        if (record > 0) setData(Qt::UserRole, record);
-    }
-    bool operator<(const QListWidgetItem &other) const override { return books::ContactLineLess(text(), other.text()); }
-};
-
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Contact list widget
-
-ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
-    setObjectName(QStringLiteral("List1"));
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragOnly);
-    setSortingEnabled(true);
-    // A letter tab of a large book lists tens of thousands of lines.
-    Vesk::LayOutLinesByWidest(this);
-}
-
-QString ContactListWidget::text() const {
-    const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
-}
-
-void ContactListWidget::appendSorted(const QStringList &lines) {
-    if (lines.isEmpty()) return;
-    std::vector<books::ContactLine> entries;
-    entries.reserve(size_t(lines.size()));
-    for (const QString &line : lines) entries.push_back({line, 0});
-    appendSorted(entries);
-}
-
-void ContactListWidget::appendSorted(const std::vector<books::ContactLine> &entries) {
-    if (entries.empty()) return;
-    pendingLoad_ = nullptr;
-    setSortingEnabled(false);
-    if (count() == 0) {
-        // An empty list takes the lines in its order, each line's key made once.
-        std::vector<books::ContactLine> sorted = entries;
-        books::SortContactLines(sorted);
-        for (const books::ContactLine &e : sorted) addItem(new ContactItem(e.line, e.record));
-        setSortingEnabled(true);
-        return;
-    }
-    // Sorting once after the lines are in is far cheaper than a sorted insert of
-    // each; the order is the same.
-    for (const books::ContactLine &e : entries) addItem(new ContactItem(e.line, e.record));
-    setSortingEnabled(true);
-    sortItems(Qt::AscendingOrder);
-}
-
-void ContactListWidget::loadWhenShown(std::function<void()> load) {
-    pendingLoad_ = nullptr;
-    if (isVisible()) {
-        load();
-        return;
-    }
-    pendingLoad_ = std::move(load);
-}
-
-void ContactListWidget::showEvent(QShowEvent *event) {
-    if (pendingLoad_) {
-        const std::function<void()> load = std::move(pendingLoad_);
-        pendingLoad_ = nullptr;
-        load();
-    }
-    QListWidget::showEvent(event);
-}
-
-int ContactListWidget::selectedRecord() const {
-    const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
-}
-
-QStringList ContactListWidget::lines() const {
-    QStringList out;
-    for (int i = 0; i < count(); ++i) out << item(i)->text();
-    return out;
-}
-
-QStringList ContactListWidget::mimeTypes() const {
-    return {QString::fromLatin1(books::ContactMimeType)};
-}
-
-QMimeData *ContactListWidget::mimeData(const QList<QListWidgetItem *> &) const {
-    auto *m = new QMimeData;
-    // A drag from the list always carries the list's own value, selected line or not.
-    // No plain text: the editor box must not paste the line where a drop there means
-    // a letter heading.
-    m->setData(QString::fromLatin1(books::ContactMimeType), text().toUtf8());
-    return m;
-}
-
-void ContactListWidget::Drag() {
-    pressTaken_ = true;
-    startDrag(Qt::CopyAction);
-}
-
-void ContactListWidget::mousePressEvent(QMouseEvent *event) {
-    pressTaken_ = false;
-    QListWidget::mousePressEvent(event);
-    emit MouseDown(event->button(), event->modifiers(), event->position());
-}
-
-void ContactListWidget::mouseMoveEvent(QMouseEvent *event) {
-    if (event->buttons() == Qt::NoButton) pressTaken_ = false;
-    if (pressTaken_) return;
-    emit MouseMove(event->buttons(), event->modifiers(), event->position());
-    if (pressTaken_) {
-        // The drag swallowed the release; the view must not think a drag is still
-        // pending, or the next pointer move would start another.
-        setState(NoState);
-        return;
-    }
-    QListWidget::mouseMoveEvent(event);
-}
-
-void ContactListWidget::mouseReleaseEvent(QMouseEvent *event) {
-    QListWidget::mouseReleaseEvent(event);
-    emit MouseUp(event->button(), event->modifiers(), event->position());
-}
-
-void ContactListWidget::startDrag(Qt::DropActions) {
-    auto *drag = new QDrag(this);
-    drag->setMimeData(mimeData({}));
-    drag->setPixmap(ThemeIcon(QStringLiteral("x-office-address-book")).pixmap(32, 32));
-    drag->exec(Qt::CopyAction);
-}
 
 // ---------------------------------------------------------------------------
 // Construction
@@ -259,13 +128,15 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
 
     // The panes, each making its controls, in the order they stack.
     buildPanes(central);
-    buildPhonebook(central);
+    phonebook_ = std::make_unique<PhonebookPane>(central);
     dialer_ = std::make_unique<telephony::DialerPane>(central);
-    dialer_->setPhonebookHangUp(Command25);
+    dialer_->setPhonebookHangUp(phonebook_->Command25);
+    phonebook_->setDialer(dialer_.get());
     InstallKeyPreview(this, [this](QChar key) { Form_KeyPress(key); });
     GuardPasteIntoTextBoxes();
     viroDa_ = std::make_unique<viroda::ViroDaPane>(this, central, CMDialog1);
-    viroDa_->setContactLine([list = QPointer<ContactListWidget>(List1)] { return list ? list->text() : QString(); });
+    viroDa_->setContactLine(
+        [list = QPointer<ContactListWidget>(phonebook_->List1)] { return list ? list->text() : QString(); });
     connect(viroDa_.get(), &viroda::ViroDaPane::maximisedChanged, this, &Calendar::coverPanesWithViroDa);
     LeaveCommandKeysToShortcuts(viroDa_->Text4, [this](const QKeySequence &key) { return isMenuKey(key); });
     buildPrinterIcon(central);
@@ -307,15 +178,6 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     connect(Timer3, &QTimer::timeout, this, &Calendar::Timer3_Timer);
     Timer3->start();
 
-    // Closing the Other Associates window leaves no line selected and so no summary.
-    books::Other::SetUnloadHook([list = QPointer<ContactListWidget>(List1), summary = QPointer<QLabel>(Label17)] {
-        if (list) {
-            list->clearSelection();
-            list->setCurrentItem(nullptr);
-        }
-        if (summary) summary->clear();
-    });
-    SetEntryHost(this);
     SetMainWindowHost(this);
     connectPlanner();
     InstallPrinterNotices(StatusBar1);
@@ -324,11 +186,10 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
         if (shape && !shown) shape->hide();
     });
 
-    SetContactListView(this);
     // As designed: the planner pane's controls are the ones shown.
-    for (const PaneControlState &s : PaneVisibility(PlannerPane, 1, false))
+    for (const PaneControlState &s : PaneVisibility(PlannerIndex, 1, false))
         if (QWidget *w = control(s.control)) w->setVisible(s.shown);
-    highlightPane(PlannerPane);
+    highlightPane(PlannerIndex);
     Timer1_Timer();
 }
 
@@ -336,8 +197,6 @@ Calendar::~Calendar() {
     // Controls still signal while they are taken down (focus leaving a view, a
     // box losing its text); none of that may reach a window that is going away.
     for (QObject *child : findChildren<QObject *>()) child->disconnect(this);
-    if (books::CurrentContactListView() == this) books::SetContactListView(nullptr);
-    if (books::CurrentEntryHost() == this) books::SetEntryHost(nullptr);
     if (CurrentMainWindowHost() == this) SetMainWindowHost(nullptr);
     SetHintSink(nullptr);
     SetPrinterBusySink(nullptr);
@@ -452,84 +311,6 @@ void Calendar::buildPanes(QWidget *central) {
     Picture6->hide();
 }
 
-void Calendar::buildPhonebook(QWidget *central) {
-    // The entry panel: entry toolbar, e-mail and web buttons, book labels.
-    Picture2 = MakePanel(central, "Picture2", {3960, 60, 5700, 660});
-    KivToolbar = MakeToolBar(Picture2, "KivToolbar", {0, 0, 5700, 360}, 16);
-    Command3 = MakeButton(Picture2, "Command3", {60, 375, 840, 270}, QStringLiteral("&E-Mail"));
-    Command3->setToolTip(QStringLiteral("Send Entry E-Mail"));
-    Command4 = MakeButton(Picture2, "Command4", {960, 375, 840, 270}, QStringLiteral("&Web"));
-    Command4->setToolTip(QStringLiteral("Go to Entry's Web Page"));
-    QFont bold = font();
-    bold.setBold(true);
-    Label18 = MakeCaption(Picture2, "Label18", {1920, 360, 1800, 285}, QStringLiteral("Yellow Pages"), Qt::AlignCenter);
-    Label18->setFont(bold);
-    // Each book's colour as the label's ground, with dark text that stays readable on it.
-    Label18->setStyleSheet(QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,0)"));
-    Label19 = MakeCaption(Picture2, "Label19", {1920, 360, 1800, 285}, QStringLiteral("White Pages"), Qt::AlignCenter);
-    Label19->setFont(bold);
-    Label19->setStyleSheet(
-        QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,255); border: 1px solid rgb(128,128,128)"));
-    Label19->hide();
-    Command25 = MakeButton(Picture2, "Command25", {3900, 335, 1095, 300}, QStringLiteral("&Hang Up"));
-    Command25->hide();
-    // The phonebook pane's entry buttons act on the selected line of the book shown.
-    OnClick(Command3, this, &Calendar::Command3_Click);
-    OnClick(Command4, this, &Calendar::Command4_Click);
-    OnClick(Command25, this, &Calendar::Command25_Click);
-
-    // The letter-tab panel.
-    Picture4 = MakePanel(central, "Picture4", {3960, 780, 870, 4845}, QFrame::Panel | QFrame::Sunken);
-    for (int i = 0; i < books::TabCount; ++i) {
-        const TwipsBox at = i < 14 ? TwipsBox{60, 360 + i * 240, 255, i == 13 ? 330 : 255}
-                                   : TwipsBox{330, 480 + (i - 14) * 240, 255, 255};
-        QPushButton *tab = MakeButton(Picture4, qPrintable(QStringLiteral("Command23_%1").arg(i)), at,
-                                      books::TabCaption(i));
-        tab->setCheckable(true);
-        tab->setFocusPolicy(Qt::TabFocus);
-        connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
-        OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
-        Command23[static_cast<size_t>(i)] = tab;
-    }
-    // The tab the list shows stands out, held down in dark blue. A style sheet
-    // costs each of its controls work when the window is first shown; the tabs
-    // start hidden behind the planner and take theirs when they first show.
-    OnFirstShown(Picture4, [tabs = Command23] {
-        for (QPushButton *tab : tabs)
-            tab->setStyleSheet(
-                QStringLiteral("QPushButton { padding: 0px }"
-                               "QPushButton:checked { background: rgb(0,0,128); color: white;"
-                               " font-weight: bold; border: 1px solid rgb(0,0,64) }"));
-    });
-    TButtonMove = MakeButton(Picture4, "TButtonMove", {60, 3960, 585, 300}, QStringLiteral("Move"));
-    OnClick(TButtonMove, this, &Calendar::TButtonMove_Click);
-    // Two buttons in a narrow panel: no room for the toolbar's usual margins.
-    PhonebookToolbar = MakeToolBar(Picture4, "PhonebookToolbar", {30, 4320, 810, 450}, 16);
-    PhonebookToolbar->setStyleSheet(
-        QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
-                       "QToolButton { padding: 1px; margin: 0px }"));
-    for (auto [key, tip, icon] : {std::tuple{"Yellow", "Switch to Yellow Pages", "x-office-address-book"},
-                                  std::tuple{"White", "Switch to White Pages", "system-users"}}) {
-        QAction *a = AddToolButton(PhonebookToolbar, QString::fromLatin1(key), QString::fromLatin1(tip),
-                                   QString::fromLatin1(icon));
-        connect(a, &QAction::triggered, this,
-                [this, k = QString::fromLatin1(key)] { PhonebookToolbar_ButtonClick(k); });
-    }
-
-    List1 = MakeControl<ContactListWidget>(central, "List1", {4890, 780, 3510, 2430});
-    connect(List1, &QListWidget::itemSelectionChanged, this, &Calendar::List1_Click);
-    connect(List1, &ContactListWidget::MouseDown, this, &Calendar::List1_MouseDown);
-    connect(List1, &ContactListWidget::MouseMove, this, &Calendar::List1_MouseMove);
-    connect(List1, &ContactListWidget::MouseUp, this, &Calendar::List1_MouseUp);
-    Command26 = MakeButton(central, "Command26", {8490, 780, 1170, 375}, QStringLiteral("&Company"));
-    Command5 = MakeButton(central, "Command5", {8490, 1230, 1170, 375}, QStringLiteral("Open &File"));
-    OnClick(Command26, this, &Calendar::Command26_Click);
-    OnClick(Command5, this, &Calendar::Command5_Click);
-
-    Label17 = MakeLabel(central, "Label17", {4890, 3300, 4770, 2235}, QString());
-    Label17->setStyleSheet(QStringLiteral("color: rgb(0,0,255); background: rgb(192,192,192)"));
-}
-
 void Calendar::buildPrinterIcon(QWidget *central) {
     Picture5 = MakePanel(central, "Picture5", {3480, 5370, 290, 255});
     Image8 = MakePicture(Picture5, "Image8", {0, 0, 270, 240}, ThemeIcon(QStringLiteral("printer")).pixmap(16, 16),
@@ -556,11 +337,7 @@ void Calendar::Form_Load() {
     // The contact list starts hidden behind the planner: its first tab is read
     // from the book when the list is first shown, so a large book holds up
     // nothing the window shows at start.
-    clearSummary();
-    clearContactList();
-    CurrentTab = books::TabName(0);
-    markCurrentTab();
-    List1->loadWhenShown([] { books::LoadContactList(); });
+    phonebook_->StartOnFirstTab();
 
     const StartupOptions o = ReadStartupOptions();
     // Work beside the program (the deep check of the planner file, the day marks
@@ -617,7 +394,7 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
     };
     apply(viroDa_->Text4, o.docFont, false, nullptr);
     apply(SSDay1, o.planFont, true, SSDay1);
-    apply(List1, o.listFont, false, nullptr);
+    apply(phonebook_->List1, o.listFont, false, nullptr);
 }
 
 void Calendar::placeCentred() {
@@ -762,7 +539,7 @@ void Calendar::Picture1_Click(int index) {
     for (const PaneControlState &s : PaneVisibility(index, CurrentBook, maximized))
         if (QWidget *w = control(s.control)) w->setVisible(s.shown);
     highlightPane(index);
-    if (index == PhonebookPane) ShowHint(QStringLiteral("Click a letter on the virtual rolodex."));
+    if (index == PhonebookIndex) ShowHint(QStringLiteral("Click a letter on the virtual rolodex."));
 }
 
 void Calendar::highlightPane(int index) {
@@ -777,7 +554,7 @@ void Calendar::highlightPane(int index) {
 }
 
 bool Calendar::isContactDrag(const QString &value) const {
-    return value.isEmpty() || value == List1->text();
+    return value.isEmpty() || value == phonebook_->List1->text();
 }
 
 void Calendar::Picture1_DragDrop(int, const QString &value) {
@@ -787,83 +564,14 @@ void Calendar::Picture1_DragDrop(int, const QString &value) {
 
 void Calendar::Label9_DragDrop(const QString &value) {
     if (!isContactDrag(value)) return;
-    Picture1_DragDrop(0, List1->text());
+    Picture1_DragDrop(0, phonebook_->List1->text());
 }
 
 // ---------------------------------------------------------------------------
 // Phonebook
 
-void Calendar::Command23_Click(int index) {
-    books::ShowLetterTab(index);
-    markCurrentTab();
-}
-void Calendar::SwitchToYellowPages() {
-    books::SwitchToYellowPages();
-}
-void Calendar::SwitchToWhitePages() {
-    books::SwitchToWhitePages();
-}
-void Calendar::PhonebookToolbar_ButtonClick(const QString &key) {
-    books::SwitchBookByKey(key);
-}
 void Calendar::Check1_Click() {
     books::HandlePhonebookRequests();
-}
-
-void Calendar::clearContactList() {
-    List1->dropPendingLoad();
-    List1->clear();
-}
-void Calendar::appendContactLines(const QStringList &lines) {
-    List1->appendSorted(lines);
-}
-void Calendar::appendContactEntries(const std::vector<books::ContactLine> &entries) {
-    List1->appendSorted(entries);
-    markCurrentTab();
-}
-void Calendar::markCurrentTab() {
-    const int current = books::TabIndexOf(CurrentTab);
-    for (int i = 0; i < books::TabCount; ++i)
-        if (QPushButton *tab = Command23[static_cast<size_t>(i)]) tab->setChecked(i == current);
-}
-void Calendar::clearSummary() {
-    Label17->clear();
-}
-void Calendar::showBookLabel(int book) {
-    Label18->setVisible(book == 1);
-    Label19->setVisible(book == 2);
-}
-
-// ---------------------------------------------------------------------------
-// The entry commands' and the trash can's view of the window
-
-int Calendar::selectedIndex() const {
-    const QListWidgetItem *item = List1->currentItem();
-    return item && item->isSelected() ? List1->row(item) : -1;
-}
-QString Calendar::selectedLine() const {
-    return List1->text();
-}
-int Calendar::selectedRecord() const {
-    return List1->selectedRecord();
-}
-bool Calendar::contactListVisible() const {
-    return !List1->isHidden();
-}
-QString Calendar::currentBookFile() const {
-    return CurrentBookFile;
-}
-
-void Calendar::refreshContactList() {
-    List1->clear();
-    books::LoadContactList();
-    Label17->clear();
-}
-
-void Calendar::requestLetter(int letter) {
-    LetterRequest = letter;
-    BookRequest = -1;
-    flipRequestBox();
 }
 
 void Calendar::flipRequestBox() {
@@ -889,29 +597,8 @@ void Calendar::processEvents() {
     QCoreApplication::processEvents();
 }
 
-void Calendar::List1_Click() {
-    Label17->setText(books::EntrySummary(CurrentBookFile, List1->text(), List1->selectedRecord()));
-}
-void Calendar::List1_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) {
-    list1Press_ = at;
-}
-void Calendar::List1_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers, QPointF at) {
-    if (Button == Qt::NoButton || !list1Press_) {
-        list1Press_.reset();
-        return;
-    }
-    if ((at - *list1Press_).manhattanLength() < QApplication::startDragDistance()) return;
-    list1Press_.reset();
-    List1->Drag();
-}
-void Calendar::List1_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF) {
-    list1Press_.reset();
-}
-void Calendar::TButtonMove_Click() {
-    MoveEntry(CurrentBookFile, List1->text(), *this);
-}
 void Calendar::Image2_DragDrop(TrashDrop drop) {
-    DropOnTrashCan(drop, CurrentBookFile, *this, *this);
+    DropOnTrashCan(drop, CurrentBookFile, *phonebook_, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -955,7 +642,8 @@ void Calendar::SSMonth1_SelChange(const QString &newDateText) {
 }
 // A contact dropped on the month view opens the contact pop-up menu at the pointer.
 void Calendar::SSMonth1_DragDrop(const QString &value, const QPoint &pos) {
-    if (planner::DropOnMonthDay(plannerControls(), value, pos, List1->text(), !List1->isHidden()))
+    const ContactListWidget *list = phonebook_->List1;
+    if (planner::DropOnMonthDay(plannerControls(), value, pos, list->text(), !list->isHidden()))
         Chmenu->popup(QCursor::pos());
 }
 void Calendar::SSMonth1_GotFocus() {
@@ -981,30 +669,8 @@ void Calendar::Data1_Error(int dataErr, int &response) {
 }
 
 // ---------------------------------------------------------------------------
-// The phonebook pane's entry buttons act on the selected line of the book shown.
-
-void Calendar::Command3_Click() {
-    books::SendEntryEMail(CurrentBookFile, List1->text(), List1->selectedRecord());
-}
-void Calendar::Command4_Click() {
-    books::OpenEntryWebPage(CurrentBookFile, List1->text(), List1->selectedRecord());
-}
-void Calendar::Command5_Click() {
-    books::OpenEntryFile(CurrentBookFile, List1->text(), List1->selectedRecord());
-}
-void Calendar::Command26_Click() {
-    books::ShowOtherAssociates(CurrentBookFile, List1->text(), List1, List1->selectedRecord());
-}
-void Calendar::Command23_MouseMove(int) {
-    ShowHint(QStringLiteral("Click a letter."));
-}
-
-// ---------------------------------------------------------------------------
 // The dialer pane's part in the rest of the window.
 
-void Calendar::Command25_Click() {
-    dialer_->HangUpPhonebook();
-}
 void Calendar::Form_KeyPress(QChar KeyAscii) {
     dialer_->TypeOnKeypad(KeyAscii);
 }
@@ -1057,10 +723,10 @@ bool Calendar::isMenuKey(const QKeySequence &key) const {
 
 void Calendar::coverPanesWithViroDa(bool covered) {
     Command1->setVisible(!covered);
-    if (List1->isHidden()) return;
-    Command26->setVisible(!covered);
-    Picture4->setVisible(!covered);
-    Command5->setVisible(!covered);
+    if (phonebook_->List1->isHidden()) return;
+    phonebook_->Command26->setVisible(!covered);
+    phonebook_->Picture4->setVisible(!covered);
+    phonebook_->Command5->setVisible(!covered);
 }
 
 }  // namespace shell

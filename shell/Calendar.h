@@ -1,26 +1,26 @@
 #pragma once
-// The main window: the planner, phonebook and dialer panes beside the VirOda
-// editor box, the menus and toolbars, the status bar with its hint panel, the
-// clock and the notification-area icon.
+// The main window: it composes the planner, phonebook and dialer panes and the
+// VirOda editor pane (each a class that makes and owns its controls), and keeps
+// its own: the pane buttons, the trash can, the printer icon, the menus and
+// toolbars, the status bar with its hint panel, the clock and the
+// notification-area icon.
 //
 // Control and handler names follow the program's own naming: a control is a
-// member named as the control, a handler `<Control>_<Event>`. The commands that
-// open the tool windows of the subsystems are in CalendarEntryPoints.cpp.
+// member named as the control, a handler `<Control>_<Event>`, a member of the
+// class that owns the control. The commands that open the tool windows of the
+// subsystems are in CalendarEntryPoints.cpp.
 #include <QHash>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
-#include "books/ContactList.h"
-#include "books/rules/Entries.h"
 #include "common/MainWindowHost.h"
 #include "planner/PlannerPane.h"
 #include "platform/commondialog/CommonDialog.h"
+#include "shell/PhonebookPane.h"
 #include "shell/TrashCan.h"
 #include "telephony/DialerPane.h"
 #include "viroda/ViroDaPane.h"
@@ -58,58 +58,7 @@ namespace shell {
 struct StartupOptions;
 class MenuHintFilter;
 
-// The contact list: sorted without regard to case whatever order lines come in;
-// dragging a line carries the line's text. The list passes its mouse events on
-// as MouseDown, MouseMove and MouseUp; the main window's handlers decide when a
-// drag begins.
-class ContactListWidget : public QListWidget {
-    Q_OBJECT
-public:
-    explicit ContactListWidget(QWidget *parent = nullptr);
-    // The list's value for drop tests: the selected line's text, "" when none.
-    QString text() const;
-    void appendSorted(const QStringList &lines);
-    // Lines with the numbers of their records, kept as each line's item data.
-    void appendSorted(const std::vector<books::ContactLine> &entries);
-    // The number of the record the selected line was made from, 0 when none.
-    int selectedRecord() const;
-    QStringList lines() const;
-    // Runs `load` when the list is next shown, or at once while it is visible.
-    // Lines appended or a clear before then make it needless: it is dropped.
-    void loadWhenShown(std::function<void()> load);
-    void dropPendingLoad() { pendingLoad_ = nullptr; }
-    bool loadPending() const { return bool(pendingLoad_); }
-    // Drags the whole list: what it carries is the list's value, not the line
-    // under the pointer. The drag takes the rest of the press, release included.
-    void Drag();
-
-signals:
-    // Buttons held (for a press or release: the button concerned), the modifier
-    // keys, and the pointer's place in the list.
-    void MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-
-protected:
-    QStringList mimeTypes() const override;
-    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
-    void startDrag(Qt::DropActions supportedActions) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    // A drag took the current press: the view sees none of its moves.
-    bool pressTaken_ = false;
-    std::function<void()> pendingLoad_;
-};
-
-class Calendar : public QMainWindow,
-                 public books::ContactListView,
-                 public books::EntryHost,
-                 public TrashCanHost,
-                 public Vesk::MainWindowHost {
+class Calendar : public QMainWindow, public TrashCanHost, public Vesk::MainWindowHost {
     Q_OBJECT
 public:
     explicit Calendar(QWidget *parent = nullptr);
@@ -159,21 +108,8 @@ public:
     void SwitchToPhonebook() { Picture1_Click(1); }
     void SwitchToDialer() { Picture1_Click(2); }
 
-    // ---- phonebook ---------------------------------------------------------
-    void Command23_Click(int index);
-    void Command23_MouseMove(int index);
-    // The entry buttons: E-Mail, Web, Open File, Company.
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command26_Click();
-    void SwitchToYellowPages();
-    void SwitchToWhitePages();
-    void PhonebookToolbar_ButtonClick(const QString &key);
+    // The request box: carries out the book and letter other windows asked for.
     void Check1_Click();
-
-    // The phonebook pane's "&Hang Up".
-    void Command25_Click();
     // The key preview: each character typed anywhere in the window, before the
     // control with the focus gets it.
     void Form_KeyPress(QChar KeyAscii);
@@ -308,24 +244,6 @@ public:
     // Runs a command through the installed runner.
     void runCommand(Command command);
 
-    // ---- ContactListView ---------------------------------------------------
-    void clearContactList() override;
-    void appendContactLines(const QStringList &lines) override;
-    void appendContactEntries(const std::vector<books::ContactLine> &entries) override;
-    // Holds down the letter tab whose entries the list shows.
-    void markCurrentTab();
-    void clearSummary() override;
-    void showBookLabel(int book) override;
-
-    // ---- EntryHost -----------------------------------------------------------
-    int selectedIndex() const override;
-    QString selectedLine() const override;
-    int selectedRecord() const override;
-    bool contactListVisible() const override;
-    QString currentBookFile() const override;
-    void refreshContactList() override;
-    void requestLetter(int letter) override;
-
     // ---- MainWindowHost ------------------------------------------------------
     void flipRequestBox() override;
 
@@ -337,15 +255,7 @@ public:
     void showTrashPictures(bool can, bool firstStage, bool secondStage) override;
     void processEvents() override;
 
-    // ---- phonebook and trash handlers ------------------------------------------
-    void List1_Click();
-    // Dragging an entry: a move with any button held, once the pointer has gone the
-    // platform's drag distance from the press, drags the list; one press gives at
-    // most one drag, and a release without such a move gives none.
-    void List1_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void List1_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void List1_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void TButtonMove_Click();
+    // ---- trash can and printer icon handlers -------------------------------------
     // A drop on the trash can: a contact line or the VirOda handle.
     void Image2_DragDrop(TrashDrop drop);
     void Image8_Click();
@@ -353,6 +263,7 @@ public:
     void Image8_MouseMove();
 
     // ---- panes and controls ------------------------------------------------------
+    PhonebookPane &phonebook() const { return *phonebook_; }
     telephony::DialerPane &dialer() const { return *dialer_; }
     viroda::ViroDaPane &viroDa() const { return *viroDa_; }
     planner::PlannerControls plannerControls() const;
@@ -379,22 +290,7 @@ public:
     QFrame *Picture5 = nullptr;
     QLabel *Image8 = nullptr;
     QFrame *Shape10 = nullptr;
-    // Phonebook pane.
-    QFrame *Picture2 = nullptr;
-    QToolBar *KivToolbar = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command25 = nullptr;
-    QLabel *Label18 = nullptr;
-    QLabel *Label19 = nullptr;
-    QFrame *Picture4 = nullptr;
-    std::array<QPushButton *, books::TabCount> Command23{};
-    QPushButton *TButtonMove = nullptr;
-    QToolBar *PhonebookToolbar = nullptr;
-    ContactListWidget *List1 = nullptr;
-    QLabel *Label17 = nullptr;
-    QPushButton *Command26 = nullptr;
-    QPushButton *Command5 = nullptr;
+    // The request box.
     QCheckBox *Check1 = nullptr;
     // The one common dialog of the main window: the VirOda document's file name,
     // and the font and colour carried from one font command to the next.
@@ -418,7 +314,6 @@ private:
     qint64 clockTextsRead_ = 0, clockTextsUntil_ = 0;
     bool clockTextsOf24_ = false;
     void buildPanes(QWidget *central);
-    void buildPhonebook(QWidget *central);
     void buildPrinterIcon(QWidget *central);
     void connectPlanner();
     void buildMenus();
@@ -445,6 +340,7 @@ private:
 
     QHash<QString, QAction *> menuItems_;
     // The panes, taken down before the controls they own.
+    std::unique_ptr<PhonebookPane> phonebook_;
     std::unique_ptr<telephony::DialerPane> dialer_;
     std::unique_ptr<viroda::ViroDaPane> viroDa_;
 
@@ -452,7 +348,6 @@ private:
     MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;
     bool unloaded_ = false;
-    std::optional<QPointF> list1Press_;
 };
 
 }  // namespace shell

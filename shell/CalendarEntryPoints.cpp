@@ -102,7 +102,7 @@ public:
         if (Calendar *c = Calendar::instance()) c->ShowPreferences();
     }
     QString selectedLine() const override {
-        return Calendar::instance() ? Calendar::instance()->List1->text() : QString();
+        return list() ? list()->text() : QString();
     }
     QString bookFileName() const override { return Vesk::CurrentBookFile; }
     QString listFontName() const override { return list() ? list()->font().family() : QString(); }
@@ -121,7 +121,9 @@ public:
     }
 
 private:
-    static QListWidget *list() { return Calendar::instance() ? Calendar::instance()->List1 : nullptr; }
+    static ContactListWidget *list() {
+        return Calendar::instance() ? Calendar::instance()->phonebook().List1 : nullptr;
+    }
 };
 
 CalendarPrintHost &PrintHost() {
@@ -162,20 +164,20 @@ void Calendar::PrintPlannerOrList() {
         PrintDayEvents();
         return;
     }
-    if (List1->isVisibleTo(this)) ShowListingPrint();
+    if (phonebook_->List1->isVisibleTo(this)) ShowListingPrint();
 }
 
 // The phonebook pane's dial commands.
 void Calendar::DialPhoneNumber() {
-    dialer_->DialEntryNumber(telephony::DialField::Home, List1->text(), Vesk::CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Home, phonebook_->List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    dialer_->DialEntryNumber(telephony::DialField::Work, List1->text(), Vesk::CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Work, phonebook_->List1->text(), Vesk::CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    dialer_->DialEntryNumber(telephony::DialField::Other, List1->text(), Vesk::CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Other, phonebook_->List1->text(), Vesk::CurrentBookFile);
 }
 
 // What is faxed is the VirOda text, whatever entry is selected.
@@ -193,8 +195,8 @@ public:
     QPointer<Calendar> window;
     void clearContactList() override {
         if (!window) return;
-        window->List1->clear();
-        window->Label17->setText(QString());
+        window->phonebook().List1->clear();
+        window->phonebook().Label17->setText(QString());
     }
     commondialog::CommonDialog &commonDialog() override { return window->CMDialog1; }
     planner::PlannerControls plannerControls() override { return window ? window->plannerControls() : planner::PlannerControls{}; }
@@ -246,8 +248,9 @@ void Calendar::ShowEventsForToday(bool show) {
 // call.
 void Calendar::runScheduleCommand(planner::ScheduleCommand command) {
     planner::RunScheduleCommand(command,
-                             {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this,
-                              [this] { return List1->selectedRecord(); }});
+                             {plannerControls(), [this] { Picture1_Click(0); },
+                              [this] { return phonebook_->List1->text(); }, this,
+                              [this] { return phonebook_->List1->selectedRecord(); }});
 }
 
 void Calendar::schedmnu_Click() {
@@ -316,7 +319,7 @@ void Calendar::ShowPreferences() {
 }
 
 void Calendar::ChoosePlannerOrListFont() {
-    shell::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, List1});
+    shell::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, phonebook_->List1});
 }
 
 void Calendar::ShowCalculator() {
@@ -356,11 +359,11 @@ void Calendar::AddEntry() {
 }
 
 void Calendar::EditEntry() {
-    books::EditEntry(*this);
+    books::EditEntry(*phonebook_);
 }
 
 void Calendar::DeleteEntry() {
-    books::DeleteEntry(Vesk::CurrentBookFile, List1->text(), *this);
+    books::DeleteEntry(Vesk::CurrentBookFile, phonebook_->List1->text(), *phonebook_);
 }
 
 void Calendar::totoday_Click() {

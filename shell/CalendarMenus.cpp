@@ -297,11 +297,11 @@ void Calendar::buildToolbars() {
     };
     for (const Button &b : kiv) {
         if (!b.key) {
-            KivToolbar->addSeparator();
+            phonebook_->KivToolbar->addSeparator();
             continue;
         }
         QAction *a =
-            AddToolButton(KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+            AddToolButton(phonebook_->KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { KivToolbar_ButtonClick(k); });
     }
 }
@@ -437,7 +437,7 @@ void Calendar::RunExplorer() {
 
 void Calendar::Importmnu_Click() {
     ImportStep = 0;
-    List1->clear();
+    phonebook_->List1->clear();
     ShowDataImport();
 }
 

@@ -195,9 +195,9 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        main().SwitchToYellowPages();
-        main().Command23_Click(12);
-        main().Label17->setText(QStringLiteral("summary"));
+        main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(12);
+        main().phonebook().Label17->setText(QStringLiteral("summary"));
         Form4 *f = Form4::Open();
         f->List1->addItem(QString::fromLatin1(c.line));
         doubleClick(f, 0);
@@ -209,7 +209,7 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
         EXPECT_TRUE(main().Check1->isChecked());
         EXPECT_EQ(Vesk::BookRequest, -1);
         EXPECT_EQ(Vesk::LetterRequest, -1);
-        EXPECT_TRUE(main().Label17->text().isEmpty());
+        EXPECT_TRUE(main().phonebook().Label17->text().isEmpty());
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
     doubleClick(f, 0);
     deferredDeletes();
     EXPECT_EQ(Vesk::CurrentBook, 2);
-    EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
 }
 
 TEST_F(SearchWindow, ADoubleClickOnABlankLineDoesNothing) {
@@ -251,19 +251,19 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.openBook == 1)
-            main().SwitchToYellowPages();
+            main().phonebook().SwitchToYellowPages();
         else
-            main().SwitchToWhitePages();
-        main().Command23_Click(c.openTab);
+            main().phonebook().SwitchToWhitePages();
+        main().phonebook().Command23_Click(c.openTab);
         Form4 *f = Form4::Open();
 
         // The user moves the main window to the other book meanwhile.
         if (c.openBook == 1)
-            main().SwitchToWhitePages();
+            main().phonebook().SwitchToWhitePages();
         else
-            main().SwitchToYellowPages();
-        main().Command23_Click(25);
-        main().Label17->setText(QStringLiteral("summary"));
+            main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(25);
+        main().phonebook().Label17->setText(QStringLiteral("summary"));
 
         switch (c.how) {
             case CloseButton:
@@ -281,14 +281,14 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         EXPECT_EQ(Vesk::CurrentBook, c.openBook);
         EXPECT_EQ(Vesk::CurrentBookFile, c.openBook == 1 ? books::YellowBookFile : books::WhiteBookFile);
         EXPECT_EQ(Vesk::CurrentTab, books::TabName(c.openTab));
-        EXPECT_EQ(main().Label18->isHidden(), c.openBook != 1);
-        EXPECT_EQ(main().Label19->isHidden(), c.openBook != 2);
-        EXPECT_TRUE(main().Label17->text().isEmpty());
+        EXPECT_EQ(main().phonebook().Label18->isHidden(), c.openBook != 1);
+        EXPECT_EQ(main().phonebook().Label19->isHidden(), c.openBook != 2);
+        EXPECT_TRUE(main().phonebook().Label17->text().isEmpty());
         const QStringList expected = c.openBook == 1 && c.openTab == 12  ? QStringList{QStringLiteral("Moore, Al")}
                                      : c.openBook == 1 && c.openTab == 0 ? QStringList{QStringLiteral("Adams, Al")}
                                      : c.openBook == 2 && c.openTab == 1 ? QStringList{QStringLiteral("Baker, Bo")}
                                                                          : QStringList{};
-        EXPECT_EQ(main().List1->lines(), expected);
+        EXPECT_EQ(main().phonebook().List1->lines(), expected);
     }
 }
 
@@ -409,12 +409,12 @@ TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
 TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     WriteLongBook(h.yellowPath());
     books::SearchPauseEveryMs = 0;
-    main().SwitchToWhitePages();
-    main().Command23_Click(1);
+    main().phonebook().SwitchToWhitePages();
+    main().phonebook().Command23_Click(1);
     Form4 *f = Form4::Open();
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] {
-        main().SwitchToYellowPages();
+        main().phonebook().SwitchToYellowPages();
         Form4::Existing()->close();
     });
     f->Command1->click();
@@ -423,7 +423,7 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     EXPECT_EQ(Vesk::CurrentBook, 2);
     EXPECT_EQ(Vesk::CurrentBookFile, books::WhiteBookFile);
     EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("BName"));
-    EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
     EXPECT_TRUE(h.boxes.shown().empty());
 }
 
@@ -432,7 +432,7 @@ TEST_F(SearchWindow, ABookSwitchDuringASearchKeepsBookAndFileTogether) {
     books::SearchPauseEveryMs = 0;
     Form4 *f = Form4::Open();
     f->Text1->setText(QStringLiteral("smith"));
-    QTimer::singleShot(0, &main(), [&] { main().SwitchToWhitePages(); });
+    QTimer::singleShot(0, &main(), [&] { main().phonebook().SwitchToWhitePages(); });
     f->Command1->click();
     EXPECT_EQ(f->List1->count(), 401);
     EXPECT_EQ(Vesk::CurrentBook, 2);
@@ -492,18 +492,18 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
                            {With(Person(QStringLiteral("Baker"), QStringLiteral("Bo")), Field::Company, "Acme")});
     for (const bool searchFirst : {true, false}) {
         SCOPED_TRACE(searchFirst ? "search window closed first" : "associates window closed first");
-        main().SwitchToYellowPages();
-        main().Command23_Click(12);
+        main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(12);
         Form4 *f = Form4::Open();
-        main().List1->setCurrentRow(0);
-        QTest::mouseClick(main().Command26, Qt::LeftButton);
+        main().phonebook().List1->setCurrentRow(0);
+        QTest::mouseClick(main().phonebook().Command26, Qt::LeftButton);
         books::Other *other = Other::Existing();
         ASSERT_NE(other, nullptr);
         ASSERT_EQ(other->List1->count(), 2);
         other->List1->setCurrentRow(1);
         EXPECT_TRUE(other->Label1->text().startsWith(QStringLiteral("Bo Baker")));
-        main().SwitchToWhitePages();
-        main().Command23_Click(1);
+        main().phonebook().SwitchToWhitePages();
+        main().phonebook().Command23_Click(1);
 
         if (searchFirst) {
             f->close();
@@ -516,7 +516,7 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         EXPECT_EQ(Vesk::CurrentBook, 1);
         EXPECT_EQ(Vesk::CurrentBookFile, books::YellowBookFile);
         EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("MName"));
-        EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
+        EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
     }
 }
 

@@ -450,7 +450,7 @@ namespace {
 
 planner::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
     return planner::RunScheduleCommand(
-        command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.List1->text(); }, &w, {}});
+        command, {w.plannerControls(), [&w] { w.Picture1_Click(0); }, [&w] { return w.phonebook().List1->text(); }, &w, {}});
 }
 
 TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
@@ -459,9 +459,9 @@ TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
     testsupport::WriteBook(h.yellowPath(), {PersonWithPhone("Adazed", "Zorav", "555-0100")});
     Calendar &w = h.start();
     w.show();
-    w.Command23_Click(0);
-    ASSERT_EQ(w.List1->count(), 1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(0);
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
     w.Picture1_Click(1);
     w.SSMonth1->setDate(kShown);
 

@@ -2,6 +2,8 @@
 // and the notification-area message.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -126,12 +128,12 @@ TEST(Menus, MenuBarHoldsTheTitlesInOrderAndTheContactMenuIsNotOnIt) {
 TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.List1->addItem(QStringLiteral("Adams, Al"));
+    w.phonebook().List1->addItem(QStringLiteral("Adams, Al"));
     Vesk::ImportStep = 3;
     h.commonDialogs.cancelNext();  // the import wizard asks for its file first
     w.menuItem(QStringLiteral("Importmnu"))->trigger();
     EXPECT_EQ(Vesk::ImportStep, 0);
-    EXPECT_EQ(w.List1->count(), 0);
+    EXPECT_EQ(w.phonebook().List1->count(), 0);
 
     Vesk::MergeFlag = 0;
     w.menuItem(QStringLiteral("mergeprntmnu"))->trigger();
@@ -140,7 +142,7 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     // The font items switch pane first, then ask for the font.
     h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntkiv"))->trigger();
-    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_FALSE(w.phonebook().List1->isHidden());
     h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntcal"))->trigger();
     EXPECT_FALSE(w.SSDay1->isHidden());
@@ -151,10 +153,10 @@ TEST(Menus, OpeningThePlannerAndPhonebookMenusSwitchesPane) {
     Calendar &w = h.start();
     auto *book = w.findChild<QMenu *>(QStringLiteral("kivmnu"));
     emit book->aboutToShow();
-    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_FALSE(w.phonebook().List1->isHidden());
     auto *planner = w.findChild<QMenu *>(QStringLiteral("planmnu"));
     emit planner->aboutToShow();
-    EXPECT_TRUE(w.List1->isHidden());
+    EXPECT_TRUE(w.phonebook().List1->isHidden());
     w.menuItem(QStringLiteral("dialmnu"))->trigger();
     EXPECT_FALSE(w.dialer().Label16->isHidden());
 }
@@ -164,8 +166,8 @@ struct ButtonRow {
     Calendar::Command command;
 };
 
-void CheckToolbar(Calendar &w, QToolBar *bar, const std::vector<ButtonRow> &rows, int separators,
-                  void (Calendar::*dispatch)(const QString &)) {
+void CheckToolbar(QToolBar *bar, const std::vector<ButtonRow> &rows, int separators,
+                  const std::function<void(const QString &)> &dispatch) {
     harness::RecordedCommands recorded;
     int seps = 0;
     std::vector<QAction *> buttons;
@@ -189,15 +191,15 @@ void CheckToolbar(Calendar &w, QToolBar *bar, const std::vector<ButtonRow> &rows
         EXPECT_TRUE(recorded.reached(rows[i].command));
     }
     const size_t before = recorded.commands.size();
-    (w.*dispatch)(QString::fromLatin1(rows.front().key).toLower());
-    (w.*dispatch)(QString());
+    dispatch(QString::fromLatin1(rows.front().key).toLower());
+    dispatch(QString());
     EXPECT_EQ(recorded.commands.size(), before);
 }
 
 TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     CalendarHarness h;
     Calendar &w = h.start();
-    CheckToolbar(w, w.MainToolbar,
+    CheckToolbar(w.MainToolbar,
                  {{"Save", "Save VirOda Document", &Calendar::SaveVirOda},
                   {"Open", "Open VirOda Document", &Calendar::OpenTextFile},
                   {"New", "New VirOda Document", &Calendar::NewVirOda},
@@ -220,7 +222,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
                   {"FontP", "Change Planner Font", &Calendar::ChoosePlannerOrListFont},
                   {"PrintP", "Print...", &Calendar::PrintPlannerOrList},
                   {"Exit", "Exit", nullptr}},
-                 6, &Calendar::MainToolbar_ButtonClick);
+                 6, [&w](const QString &key) { w.MainToolbar_ButtonClick(key); });
     // The file manager is started through the launcher, on the home folder.
     h.launches.clear();
     w.MainToolbar_ButtonClick(QStringLiteral("Explorer"));
@@ -235,7 +237,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     EXPECT_TRUE(h.boxes.shown().back().text.endsWith(QStringLiteral("The desktop refused it.")));
     h.launches.failAll(false);
     w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
-    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_FALSE(w.phonebook().List1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
     EXPECT_FALSE(w.dialer().Label16->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Planner"));
@@ -247,7 +249,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
 TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
     CalendarHarness h;
     Calendar &w = h.start();
-    CheckToolbar(w, w.KivToolbar,
+    CheckToolbar(w.phonebook().KivToolbar,
                  {{"New", "Add a Contact", &Calendar::AddEntry},
                   {"Edit", "Edit a Contact", &Calendar::EditEntry},
                   {"Delete", "Remove a Contact", &Calendar::DeleteEntry},
@@ -261,10 +263,10 @@ TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
                   {"Phone3", "Dial Phone 3", &Calendar::DialOtherNumber},
                   {"Fax", "Fax Entry", &Calendar::FaxEntry},
                   {"Search", "Search for an Entry...", &Calendar::SearchEntries}},
-                 3, &Calendar::KivToolbar_ButtonClick);
-    CheckToolbar(w, w.PhonebookToolbar,
+                 3, [&w](const QString &key) { w.KivToolbar_ButtonClick(key); });
+    CheckToolbar(w.phonebook().PhonebookToolbar,
                  {{"Yellow", "Switch to Yellow Pages", nullptr}, {"White", "Switch to White Pages", nullptr}}, 0,
-                 &Calendar::PhonebookToolbar_ButtonClick);
+                 [&w](const QString &key) { w.phonebook().PhonebookToolbar_ButtonClick(key); });
     for (QToolBar *bar : {w.viroDa().Toolbar3, w.viroDa().Toolbar5}) {
         ASSERT_EQ(bar->actions().size(), 1);
         EXPECT_FALSE(bar->actions().front()->icon().pixmap(12, 12).isNull());
@@ -457,7 +459,7 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
 
     // The other controls that take the focus leave the keys to the menus as well.
     w.Picture1_Click(1);
-    for (QWidget *target : {static_cast<QWidget *>(w.List1), static_cast<QWidget *>(w.SSMonth1)}) {
+    for (QWidget *target : {static_cast<QWidget *>(w.phonebook().List1), static_cast<QWidget *>(w.SSMonth1)}) {
         SCOPED_TRACE(target->objectName().toStdString());
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);

@@ -72,15 +72,15 @@ TEST(Panes, TheHeldLetterTabIsDrawnDarkBlueWhenThePhonebookFirstShows) {
     Calendar &w = h.start();
     w.Picture1_Click(1);
     ASSERT_FALSE(hidden(w, QStringLiteral("Picture4")));
-    ASSERT_TRUE(w.Command23[0]->isChecked());
-    EXPECT_EQ(DrawnGround(w.Command23[0]), QColor(0, 0, 128));
-    EXPECT_NE(DrawnGround(w.Command23[1]), QColor(0, 0, 128));
+    ASSERT_TRUE(w.phonebook().Command23[0]->isChecked());
+    EXPECT_EQ(DrawnGround(w.phonebook().Command23[0]), QColor(0, 0, 128));
+    EXPECT_NE(DrawnGround(w.phonebook().Command23[1]), QColor(0, 0, 128));
 }
 
 TEST(Panes, BookLabelFollowsTheCurrentBook) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.SwitchToWhitePages();
+    w.phonebook().SwitchToWhitePages();
     w.Picture1_Click(0);
     w.Picture1_Click(1);
     EXPECT_FALSE(hidden(w, QStringLiteral("Label19")));
@@ -212,7 +212,7 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    w.List1->setCurrentRow(0);
+    w.phonebook().List1->setCurrentRow(0);
     struct Case {
         const char *name;
         QWidget *target;
@@ -272,7 +272,7 @@ TEST(Panes, EachPaneButtonHasRoomForADropBesideItsCaption) {
 TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     CalendarHarness h;
     Calendar &w = h.start();
-    EXPECT_EQ(w.List1->text(), QString());
+    EXPECT_EQ(w.phonebook().List1->text(), QString());
     w.Picture1_DragDrop(0, QString());
     EXPECT_TRUE(w.Chmenu->isVisible());
     w.Chmenu->hide();
@@ -283,7 +283,7 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    w.List1->setCurrentRow(0);
+    w.phonebook().List1->setCurrentRow(0);
     w.viroDa().Text4->setPlainText(QStringLiteral("Dear"));
     DropContact(w.viroDa().Text4->viewport(), QStringLiteral("Adams, Al"));
     // The line is not pasted as text: the entry's heading is appended at the end.
@@ -333,11 +333,11 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    QWidget *viewport = w.List1->viewport();
-    ASSERT_EQ(w.List1->count(), 1);
+    QWidget *viewport = w.phonebook().List1->viewport();
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
     const QPoint empty(viewport->width() / 2, viewport->height() - 10);
-    ASSERT_EQ(w.List1->itemAt(empty), nullptr);
-    DragWatch watch(w.List1);
+    ASSERT_EQ(w.phonebook().List1->itemAt(empty), nullptr);
+    DragWatch watch(w.phonebook().List1);
 
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, empty);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
@@ -356,13 +356,13 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
 
     // Pressed on a line: a short jiggle is no drag, a real move is one, and only one;
     // the drag carries the selected line.
-    const QPoint line = w.List1->visualItemRect(w.List1->item(0)).center();
+    const QPoint line = w.phonebook().List1->visualItemRect(w.phonebook().List1->item(0)).center();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, line);
     for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)})
         watch.moveOver(viewport, to, Qt::LeftButton);
     watch.moveOver(viewport, line, Qt::NoButton);
     EXPECT_EQ(watch.count, expected + 1);
-    EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Adams, Al"));
     EXPECT_EQ(watch.lastData, QByteArray("Adams, Al"));
 }
 

@@ -107,8 +107,8 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     EXPECT_EQ(w.viroDa().Text4->font().family(), QStringLiteral("Courier New"));
     EXPECT_EQ(w.viroDa().Text4->font().pointSize(), 12);
     EXPECT_EQ(w.viroDa().Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(w.List1->font().family(), QStringLiteral("Times New Roman"));
-    EXPECT_EQ(w.List1->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(w.phonebook().List1->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(w.phonebook().List1->palette().color(QPalette::Text), QColor(0, 0, 255));
     EXPECT_EQ(w.SSDay1->font().pointSize(), 9);
     EXPECT_EQ(w.SSDay1->foreColor(), QColor(0, 128, 0));
     EXPECT_EQ(w.dialer().Label16->text(), QStringLiteral("555-0199"));

@@ -139,7 +139,7 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
     EXPECT_EQ(Vesk::VirOdaChanged, 1);
 
-    shell::EditCopy(w.List1);
+    shell::EditCopy(w.phonebook().List1);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
 }
 

@@ -188,7 +188,7 @@ TEST(FontChoicesOnTheMainWindow, FontGoesToThePaneShown) {
     Calendar &w = h.start();
     testsupport::ScriptedCommonDialog script;
     commondialog::CommonDialog dialog;
-    const shell::FontPanes panes{w.Label1, w.SSDay1, w.List1};
+    const shell::FontPanes panes{w.Label1, w.SSDay1, w.phonebook().List1};
     auto get = [](const char *key) {
         return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), {});
     };

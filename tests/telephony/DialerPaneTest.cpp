@@ -252,19 +252,19 @@ TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
 }
 
 TEST_F(Dialer, BlankNumberIsDialledButHidesThePhonebookHangUp) {
-    w->Command25->show();
+    w->phonebook().Command25->show();
     send(QStringLiteral("   "));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT   \r\n");
     EXPECT_EQ(status(), "Dialing: .   When a RING is heard, pick up your phone and click Hangup.");
-    EXPECT_TRUE(w->Command25->isHidden());
+    EXPECT_TRUE(w->phonebook().Command25->isHidden());
 }
 
 TEST_F(Dialer, HangUpWithoutACallStillClearsTheStatus) {
     Vesk::ShowHint(QStringLiteral("something"));
     w->Picture1_Click(1);
-    w->Command25->show();
-    QTest::mouseClick(w->Command25, Qt::LeftButton);
-    EXPECT_TRUE(w->Command25->isHidden());
+    w->phonebook().Command25->show();
+    QTest::mouseClick(w->phonebook().Command25, Qt::LeftButton);
+    EXPECT_TRUE(w->phonebook().Command25->isHidden());
     EXPECT_EQ(status(), "");
     EXPECT_EQ(modem.read(50), "");
 }
@@ -394,7 +394,7 @@ protected:
 
 TEST_F(DialCommands, FirstEntryOfTheNamesIsDialledWhateverTheCase) {
     EXPECT_EQ(dial(telephony::DialField::Home, QStringLiteral("holm, ann")), "ATDT555-0101\r\n");
-    EXPECT_FALSE(w->Command25->isHidden());
+    EXPECT_FALSE(w->phonebook().Command25->isHidden());
 
     EXPECT_EQ(dial(telephony::DialField::Work, QStringLiteral("Holm, Ann")), "ATDT555-0102\r\n");
 
@@ -418,7 +418,7 @@ TEST_F(DialCommands, NoEntryDialsNothingAndSaysSo) {
         h.boxes.answer(dialogs::vbOK);
         EXPECT_EQ(dial(telephony::DialField::Home, QString::fromLatin1(c.line)), "");
         EXPECT_EQ(h.boxes.shown().back().text, QString::fromLatin1(c.message));
-        EXPECT_TRUE(w->Command25->isHidden());
+        EXPECT_TRUE(w->phonebook().Command25->isHidden());
     }
 }
 
@@ -426,15 +426,15 @@ TEST_F(DialCommands, EmptyFieldGivesTheNoNumberMessage) {
     h.boxes.answer(dialogs::vbOK);
     EXPECT_EQ(dial(telephony::DialField::Other, QStringLiteral("Acme")), "");
     EXPECT_EQ(h.boxes.shown().back().text, "No Phone Number was Entered. Do try again.");
-    EXPECT_TRUE(w->Command25->isHidden());
+    EXPECT_TRUE(w->phonebook().Command25->isHidden());
 }
 
 TEST_F(DialCommands, MenuItemsDialTheSelectedLine) {
     w->Picture1_Click(1);
-    w->requestLetter(1);
-    const QList<QListWidgetItem *> items = w->List1->findItems(QStringLiteral("Boss, "), Qt::MatchExactly);
+    w->phonebook().requestLetter(1);
+    const QList<QListWidgetItem *> items = w->phonebook().List1->findItems(QStringLiteral("Boss, "), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
-    w->List1->setCurrentItem(items.front());
+    w->phonebook().List1->setCurrentItem(items.front());
     w->menuItem(QStringLiteral("dialp"))->trigger();
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT222\r\n");
 }

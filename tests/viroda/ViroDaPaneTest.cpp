@@ -392,7 +392,7 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
     EXPECT_TRUE(w.viroDa().PictureMax->isHidden());
     EXPECT_FALSE(w.viroDa().PictureMin->isHidden());
     for (QWidget *c :
-         {static_cast<QWidget *>(w.Command26), static_cast<QWidget *>(w.Command5), static_cast<QWidget *>(w.Picture4)})
+         {static_cast<QWidget *>(w.phonebook().Command26), static_cast<QWidget *>(w.phonebook().Command5), static_cast<QWidget *>(w.phonebook().Picture4)})
         EXPECT_TRUE(c->isHidden());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("VirOda - letter.txt"));
     EXPECT_EQ(w.viroDa().Text4->geometry().topLeft(), QPoint(0, Vesk::TwipsToPixels(400)));
@@ -408,7 +408,7 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
     EXPECT_FALSE(w.Command1->isHidden());
     EXPECT_FALSE(w.viroDa().PictureMax->isHidden());
     EXPECT_TRUE(w.viroDa().PictureMin->isHidden());
-    EXPECT_FALSE(w.Command26->isHidden());
+    EXPECT_FALSE(w.phonebook().Command26->isHidden());
 }
 
 // The pane stands on any window: here a bare one, with no main window around it.
@@ -505,9 +505,9 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
     CalendarHarness::set(QStringLiteral("DefaultSal"), QStringLiteral("Dear Sir"));
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.Command23_Click(13);  // N
-    ASSERT_EQ(w.List1->count(), 1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(13);  // N
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
 
     Type(w, QStringLiteral("Re"));
     w.viroDa().Text4->moveCursor(QTextCursor::Start);
@@ -541,14 +541,14 @@ TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Company(QStringLiteral("Mill, Inc"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.Command23_Click(12);  // M
-    ASSERT_EQ(w.List1->count(), 1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(12);  // M
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
     w.CreateBusinessLetter();
     w.InsertFullEntryData();
     EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
     // No line selected: nothing either.
-    w.List1->clearSelection();
+    w.phonebook().List1->clearSelection();
     DropContact(w, QString());
     w.InsertFullEntryData();
     EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
@@ -562,8 +562,8 @@ TEST(ViroDaInsert, FullEntryDataWithAndWithoutPhones) {
                                               books::Field::HomePhone, QStringLiteral("555-1"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.Command23_Click(11);  // L
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(11);  // L
+    w.phonebook().List1->setCurrentRow(0);
     Type(w, QStringLiteral("To:"));
     w.KivToolbar_ButtonClick(QStringLiteral("Insert1"));
     EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("To:Ann Lee\n"));
