@@ -97,9 +97,12 @@ void BM_LoadOneDay(benchmark::State &state) {
         },
         "select");
 }
-BENCHMARK(BM_LoadOneDay)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();
-[[maybe_unused]] const int kDayRatio = benchbooks::AddRatio("one day's load / the same prepared SELECT alone",
-                                                            "BM_LoadOneDay/100000/manual_time", "select", 2.0);
+[[maybe_unused]] const int kLoadOneDay =
+    benchbooks::AddBenchmark("BM_LoadOneDay", BM_LoadOneDay, 2000, [](benchmark::internal::Benchmark *b) {
+        b->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+    });
+[[maybe_unused]] const int kDayRatio =
+    benchbooks::AddRatio("one day's load / the same prepared SELECT alone", "BM_LoadOneDay/100000", "select", 2.0);
 
 // The floor UpdateDays is measured against: one SELECT of every row's date and
 // style set, read as text.
@@ -126,9 +129,10 @@ void BM_UpdateDays(benchmark::State &state) {
         state, [&] { planner::UpdateDays(pane.c); }, [&] { selectAllDatesAndStyleSets(db); }, "select");
     sqlite3_close(db);
 }
-BENCHMARK(BM_UpdateDays)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
-[[maybe_unused]] const int kMarksRatio =
-    benchbooks::AddRatio("UpdateDays over 100,000 rows / one SELECT of dates and style sets",
-                         "BM_UpdateDays/100000/manual_time", "select", 1.5);
+[[maybe_unused]] const int kUpdateDays = benchbooks::AddBenchmark(
+    "BM_UpdateDays", BM_UpdateDays, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
+[[maybe_unused]] const int kMarksRatio = benchbooks::AddRatio(
+    "UpdateDays over 100,000 rows / one SELECT of dates and style sets", "BM_UpdateDays/100000", "select", 1.5);
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
 #include <cerrno>
+#include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,16 +55,39 @@ void writeWentThrough() {
 int g_depth = 0;
 bool g_stepFailed = false;
 
+// How long a copy waits for another copy's lock before it gives up and says so.
+constexpr qint64 kLockWaitMs = 15000;
+
+// The reason of the last failure on `db`, in the user's words where they differ
+// from SQLite's.
 QString errorOf(sqlite3 *db) {
+    if (sqlite3_errcode(db) == SQLITE_BUSY)
+        return QStringLiteral("another running copy of the program has kept it locked for %1 seconds")
+            .arg(kLockWaitMs / 1000);
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+LockWaitCalls systemLockWaitCalls() {
+    return {[] {
+                static QElapsedTimer clock;
+                if (!clock.isValid()) clock.start();
+                return clock.elapsed();
+            },
+            [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); }};
+}
+
 // Another running copy may hold the write lock for a moment: the lock is tried
-// again every millisecond for up to 15 seconds, so a copy waiting for it gets it
-// between two changes of the other however quickly they follow each other.
+// again every millisecond, so a copy waiting for it gets it between two changes
+// of the other however quickly they follow each other. The wait ends after 15
+// seconds by the clock, not after a count of tries: on a busy machine a pause
+// lasts longer than asked, and the user would wait on and on untold.
+qint64 g_lockWaitStarted = 0;
+
 int waitForOtherCopy(void *, int tries) {
-    if (tries >= 15000) return 0;
-    ::usleep(1000);
+    const LockWaitCalls &calls = LockWaitCallsInUse();
+    if (tries == 0) g_lockWaitStarted = calls.elapsedMs();
+    if (calls.elapsedMs() - g_lockWaitStarted >= kLockWaitMs) return 0;
+    calls.pause(1);
     return 1;
 }
 
@@ -69,15 +95,30 @@ void waitForLocks(sqlite3 *db) {
     sqlite3_busy_handler(db, waitForOtherCopy, nullptr);
 }
 
+// A change reported kept is on the disk: FULL syncs the log at every commit
+// (NORMAL leaves it to the next checkpoint, and a power cut before it takes the
+// change back), and EXTRA also syncs the folder when the rollback journal that
+// makes a new store a log store is deleted, so the journal does not come back
+// after a power cut and undo that. EXTRA is set first, for that journal.
 const char *const kSetup =
+    "PRAGMA synchronous=EXTRA;"
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS settings("
     " app TEXT NOT NULL COLLATE NOCASE,"
     " section TEXT NOT NULL COLLATE NOCASE,"
     " key TEXT NOT NULL COLLATE NOCASE,"
     " value TEXT NOT NULL,"
     " PRIMARY KEY(app, section, key));";
+
+// Why the store's file cannot be opened, in the user's words: SQLite says only
+// that it is "unable to open database file", whatever the cause.
+QString whyNotOpened(const QString &path, sqlite3 *db) {
+    const QFileInfo info(path);
+    if (info.isDir()) return QStringLiteral("it is a folder, not a file");
+    if (info.exists() && !info.isFile()) return QStringLiteral("it is not an ordinary file");
+    if (const int error = sqlite3_system_errno(db)) return QString::fromLocal8Bit(std::strerror(error));
+    return errorOf(db);
+}
 
 // Opens the store for reading and writing, creating it when missing. Null, with
 // the reason in `why`, when that cannot be done; a store that could be opened but
@@ -87,7 +128,7 @@ sqlite3 *openWritable(const QString &path, QString *why) {
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        *why = errorOf(db);
+        *why = whyNotOpened(path, db);
         sqlite3_close(db);
         return nullptr;
     }
@@ -182,7 +223,8 @@ public:
             path_ = path;
             return db_;
         }
-        if (QFileInfo::exists(path)) {
+        // A folder or a device in the store's place cannot be read either.
+        if (QFileInfo(path).isFile()) {
             if (sqlite3 *db = openReadOnly(path)) {
                 db_ = db;
                 path_ = path;
@@ -218,10 +260,39 @@ public:
         return st;
     }
 
+    // The value last read for a key, while the store has not changed since:
+    // SQLite's data version of this connection moves with every commit of
+    // another connection (another running copy), and this copy's own writes
+    // forget every value kept. An answer kept from before either is never given.
+    bool kept(const QString &key, QString *value) {
+        sqlite3_stmt *st = statement("PRAGMA data_version");
+        if (!st) return false;
+        const bool read = sqlite3_step(st) == SQLITE_ROW;
+        const sqlite3_int64 version = read ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        if (!read || version != keptVersion_) {
+            kept_.clear();
+            keptVersion_ = read ? version : -1;
+            return false;
+        }
+        const auto found = kept_.find(key);
+        if (found == kept_.end()) return false;
+        *value = found->second;
+        return true;
+    }
+    void keep(const QString &key, const QString &value) {
+        if (keptVersion_ >= 0) kept_[key] = value;
+    }
+    void forgetKept() {
+        kept_.clear();
+        keptVersion_ = -1;
+    }
+
     bool readOnly() const { return db_ && readOnly_; }
     const QString &readOnlyWhy() const { return readOnlyWhy_; }
 
     void close() {
+        forgetKept();
         for (auto &[text, st] : statements_) sqlite3_finalize(st);
         statements_.clear();
         if (db_) sqlite3_close(db_);
@@ -235,6 +306,8 @@ private:
     sqlite3 *db_ = nullptr;
     QString path_;
     std::vector<std::pair<const char *, sqlite3_stmt *>> statements_;
+    std::unordered_map<QString, QString> kept_;
+    sqlite3_int64 keptVersion_ = -1;
     bool readOnly_ = false;
     QString readOnlyWhy_;
 };
@@ -257,6 +330,7 @@ QString writeError(sqlite3 *db) {
 
 bool run(const char *sql, const QString &a, const QString &b, const QString &c, const QString *d, QString *result) {
     const bool write = result == nullptr;
+    if (write) connection().forgetKept();
     // A transaction whose step failed does nothing more until it is rolled back.
     if (g_depth > 0 && g_stepFailed) return false;
     sqlite3 *db = connection().get(write);
@@ -298,6 +372,15 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
     return ok;
 }
 
+// A key as the store compares it: its three parts apart, capitals of ASCII
+// letters as small ones (the store's NOCASE), every other character as it is.
+QString keptKey(const QString &app, const QString &section, const QString &key) {
+    QString k = app + QChar(u'\x1f') + section + QChar(u'\x1f') + key;
+    for (QChar &ch : k)
+        if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + (u'a' - u'A'));
+    return k;
+}
+
 // Ends the transaction without keeping it. A connection that cannot roll back
 // is closed, which does.
 void rollBack(sqlite3 *db) {
@@ -313,9 +396,18 @@ QString StorePath() {
 }
 
 QString Get(const QString &app, const QString &section, const QString &key, bool *ok) {
+    // Outside a transaction a value read before is answered again while the
+    // store has not changed since; inside one every read goes to the store.
+    const bool keeping = g_depth == 0 && connection().get(false);
+    const QString kept = keeping ? keptKey(app, section, key) : QString();
     QString value;
+    if (keeping && connection().kept(kept, &value)) {
+        if (ok) *ok = true;
+        return value;
+    }
     const bool done =
         run("SELECT value FROM settings WHERE app=?1 AND section=?2 AND key=?3", app, section, key, nullptr, &value);
+    if (done && keeping) connection().keep(kept, value);
     if (ok) *ok = done;
     return done ? value : QString();
 }
@@ -341,6 +433,7 @@ Outcome Transact(const std::function<bool()> &work) {
     }
     sqlite3 *db = connection().get(true);
     if (!db) return Outcome::NotKept;
+    connection().forgetKept();
     // The write lock is taken at the start, so nothing read inside can be changed
     // by another copy before the writes that depend on it are kept.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -374,6 +467,15 @@ bool IsReadOnly() {
 
 QString LastError() {
     return g_lastError;
+}
+
+LockWaitCalls &LockWaitCallsInUse() {
+    static LockWaitCalls calls = systemLockWaitCalls();
+    return calls;
+}
+
+void ResetLockWaitCalls() {
+    LockWaitCallsInUse() = systemLockWaitCalls();
 }
 
 }  // namespace settings

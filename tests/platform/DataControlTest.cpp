@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/datacontrol/DataControl.h"
+#include "tests/testsupport/KillAtWrite.h"
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -123,6 +124,24 @@ TEST_F(DataControlTest, DeleteByTagRemovesThatRowOnly) {
     const auto rows = ReadAppointRows(path);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "keep");
+}
+
+TEST_F(DataControlTest, EveryWriteIsOnTheDiskWhenItReturns) {
+    testsupport::ArmKillAtWrite(0);  // in front of the file before it is opened
+    add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), "added");
+    EXPECT_EQ(testsupport::NotOnDisk(), QStringList()) << "a row added";
+
+    data.setSelection(withTag("2026-12-13T08:00:00.000"));
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_TRUE(data.Edit());
+    data.setField("Desc", "changed");
+    ASSERT_TRUE(data.Update());
+    EXPECT_EQ(testsupport::NotOnDisk(), QStringList()) << "a row changed";
+
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_TRUE(data.Delete());
+    EXPECT_EQ(testsupport::NotOnDisk(), QStringList()) << "a row deleted";
+    EXPECT_TRUE(ReadAppointRows(path).empty());
 }
 
 TEST_F(DataControlTest, ATagFindsTheRowOfThatExactText) {
@@ -239,7 +258,7 @@ TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
             [&, name](bool read) { told << name + (read ? QStringLiteral(" read") : QStringLiteral(" failed")); },
             rowsPerPart);
     };
-    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000); };
+    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs); };
     const QStringList all{"1 2026-12-14 d0", "2 2026-12-13 d1", "3 2026-12-12 d2", "4 2026-12-11 d3",
                           "5 2026-12-10 d4"};
 
@@ -326,7 +345,7 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
     EXPECT_TRUE(data.scanBesideRunning());
 
     data.holdBesideWork(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs));
     EXPECT_EQ(told, QStringList({"read"}));
     EXPECT_EQ(visited, 3);
     EXPECT_TRUE(lowest);

@@ -35,10 +35,30 @@ TEST(SettingsStoreFailure, AnUnreadableFileIsToldOnceAndLeftAsItIs) {
     EXPECT_EQ(testsupport::ReadFileBytes(settings::StorePath()), junk);
 }
 
+TEST(SettingsStoreFailure, AFolderInTheStoresPlaceIsToldByItsPathAndReason) {
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    ASSERT_TRUE(QDir().mkpath(settings::StorePath()));
+    boxes.answer(dialogs::vbOK);
+    bool ok = true;
+    EXPECT_EQ(settings::Get(kApp, kSection, QStringLiteral("Yellow"), &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(settings::Set(kApp, kSection, QStringLiteral("Yellow"), QStringLiteral("/books")));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString told = boxes.shown()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("The settings store %1 cannot be opened: it is a folder, not a file.")
+                                  .arg(settings::StorePath())))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("default settings"))) << told.toStdString();
+    EXPECT_TRUE(QDir(settings::StorePath()).isEmpty()) << "the folder is left as it is";
+}
+
 // Run on a small file system of its own by the test below.
 TEST(SettingsStoreChild, FullDisk) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AWriteOnAFullDiskIsToldOnce";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system by AWriteOnAFullDiskIsToldOnce";
+    }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(mount));
     testsupport::ScriptedDialogs boxes;
     ASSERT_TRUE(settings::Set(kApp, kSection, QStringLiteral("Yellow"), QStringLiteral("/books")));
@@ -58,7 +78,9 @@ TEST(SettingsStoreChild, FullDisk) {
 
 TEST(SettingsStoreFailure, AWriteOnAFullDiskIsToldOnce) {
     const auto run = testsupport::RunOnSmallDisk(QStringLiteral("SettingsStoreChild.FullDisk"), 512);
-    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    if (!run.available) {
+        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    }
     EXPECT_TRUE(run.passed(QStringLiteral("SettingsStoreChild.FullDisk"))) << run.output.toStdString();
 }
 
