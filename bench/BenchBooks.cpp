@@ -166,7 +166,7 @@ void Home::use() const {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
 }
 
-void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
+void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay, int otherFormEvery) {
     const QDate first(2020, 1, 1);
     QFile::remove(path);
     QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path);
@@ -184,7 +184,9 @@ void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
         const int begin = 7 * 60 + int(rng.bounded(20)) * 30;
         const QByteArray v[] = {
             tagBase.addMSecs(qint64(i) * 1000 + 1).toString(Qt::ISODateWithMs).toUtf8(),
-            day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+            day.toString(otherFormEvery > 0 && i % otherFormEvery == 0 ? QStringLiteral("M/d/yy")
+                                                                       : QStringLiteral("yyyy-MM-dd"))
+                .toUtf8(),
             QTime(begin / 60, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
             QTime(begin / 60 + 1, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
             QStringLiteral("Appointment %1").arg(i).toUtf8(),

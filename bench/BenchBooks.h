@@ -46,8 +46,10 @@ private:
 };
 
 // Writes a planner database of `rows` appointments from the delivered empty one:
-// `onDay` of them on `day`, the rest spread over the ten years from 2020.
-void WritePlanner(const QString &path, int rows, QDate day, int onDay);
+// `onDay` of them on `day`, the rest spread over the ten years from 2020. With
+// `otherFormEvery`, every so many rows store their date as another tool does,
+// "M/d/yy", instead of yyyy-MM-dd.
+void WritePlanner(const QString &path, int rows, QDate day, int onDay, int otherFormEvery = 0);
 
 // The data of a start with data in the data folder in use: both books of
 // 30,000 entries (a hundredth in a smoke run) and a planner of `appointments`
