@@ -123,15 +123,19 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     central->setFixedSize(TwipsToPixels(9720), TwipsToPixels(6000));
     setCentralWidget(central);
 
-    Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
-    Data1->setObjectName(QStringLiteral("Data1"));
-
     // The panes, each making its controls, in the order they stack.
     buildPanes(central);
+    planner_ = std::make_unique<planner::PlannerPane>(central);
     phonebook_ = std::make_unique<PhonebookPane>(central);
     dialer_ = std::make_unique<telephony::DialerPane>(central);
     dialer_->setPhonebookHangUp(phonebook_->Command25);
     phonebook_->setDialer(dialer_.get());
+    planner_->setContactList(
+        [list = QPointer<ContactListWidget>(phonebook_->List1)] { return list ? list->text() : QString(); },
+        [list = QPointer<ContactListWidget>(phonebook_->List1)] { return list && !list->isHidden(); });
+    // A contact dropped on a day of the month view opens the contact pop-up menu at the pointer.
+    connect(planner_.get(), &planner::PlannerPane::contactDroppedOnDay, this,
+            [this] { Chmenu->popup(QCursor::pos()); });
     InstallKeyPreview(this, [this](QChar key) { Form_KeyPress(key); });
     GuardPasteIntoTextBoxes();
     viroDa_ = std::make_unique<viroda::ViroDaPane>(this, central, CMDialog1);
@@ -179,7 +183,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Timer3->start();
 
     SetMainWindowHost(this);
-    connectPlanner();
+    if (planner_->SSDay1->editor())
+        LeaveCommandKeysToShortcuts(planner_->SSDay1->editor(),
+                                    [this](const QKeySequence &key) { return isMenuKey(key); });
     InstallPrinterNotices(StatusBar1);
     SetPrinterBusySink([icon = QPointer<QLabel>(Image8), shape = QPointer<QFrame>(Shape10)](bool shown) {
         if (icon) icon->setVisible(shown);
@@ -205,17 +211,6 @@ Calendar::~Calendar() {
 
 Calendar *Calendar::instance() {
     return g_instance.data();
-}
-
-planner::PlannerControls Calendar::plannerControls() const {
-    planner::PlannerControls c;
-    c.Data1 = Data1;
-    c.SSDay1 = SSDay1;
-    c.SSMonth1 = SSMonth1;
-    c.SSYear1 = SSYear1;
-    c.Label1 = Label1;
-    c.Picture6 = Picture6;
-    return c;
 }
 
 QWidget *Calendar::control(const QString &name) const {
@@ -292,23 +287,6 @@ void Calendar::buildPanes(QWidget *central) {
                 drop = TrashDrop::ContactEntry;
             Image2_DragDrop(drop);
         });
-
-    // Planner: month view, year button and panel, date caption, day view.
-    SSMonth1 = MakeControl<sscal::SSMonth>(central, "SSMonth1", {90, 480, 3365, 2460});
-    Command1 = MakeButton(central, "Command1", {90, 3000, 900, 330}, QStringLiteral("Yea&r"));
-
-    Label1 = MakeCaption(central, "Label1", {3960, 60, 5300, 360}, QString());
-    QFont dateFont(QStringLiteral("Arial"));
-    dateFont.setPointSize(12);
-    dateFont.setBold(true);
-    Label1->setFont(dateFont);
-    Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
-    SSDay1 = MakeControl<sscal::SSDay>(central, "SSDay1", {3960, 480, 5700, 5145});
-
-    Picture6 = MakePanel(central, "Picture6", {3960, 60, 5700, 5565}, QFrame::Panel | QFrame::Sunken);
-    SSYear1 = MakeControl<sscal::SSYear>(Picture6, "SSYear1", NotPlaced);
-    SSYear1->setGeometry(Picture6->rect().adjusted(2, 2, -2, -2));
-    Picture6->hide();
 }
 
 void Calendar::buildPrinterIcon(QWidget *central) {
@@ -342,15 +320,15 @@ void Calendar::Form_Load() {
     const StartupOptions o = ReadStartupOptions();
     // Work beside the program (the deep check of the planner file, the day marks
     // outside the month view) waits until the window has first been drawn.
-    Data1->holdBesideWork(true);
-    Data1->setDatabaseName(o.plannerDatabase);
+    planner_->Data1->holdBesideWork(true);
+    planner_->Data1->setDatabaseName(o.plannerDatabase);
     if (QAction *clock = menuItem(QStringLiteral("twentyfourhr"))) clock->setChecked(o.twentyFourHour);
     applyStartupFonts(o);
     dialer_->Label16->setText(o.lastNumber);
     if (o.callerId) dialer_->etLine1->setDeviceActive(true);
-    Label1->setText(clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy")));
-    SSDay1->setLastHour(o.plannerLastHour);
-    SSDay1->setFirstHour(o.plannerFirstHour);
+    planner_->Label1->setText(clk::Format(clk::Today(), QStringLiteral("dddd, mmmm dd, yyyy")));
+    planner_->SSDay1->setLastHour(o.plannerLastHour);
+    planner_->SSDay1->setFirstHour(o.plannerFirstHour);
     if (o.keptDocument) viroDa_->LoadKeptVirOda(*o.keptDocument);
 
     Label9->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
@@ -365,7 +343,7 @@ void Calendar::Form_Load() {
         releaseBesideWork();
     // The digest places itself beside the main window where that now stands.
     ShowEventsForToday(o.showEventsWindow);
-    FinishPlannerStartup(plannerControls());
+    planner_->FinishPlannerStartup();
     Timer1_Timer();
 }
 
@@ -393,7 +371,7 @@ void Calendar::applyStartupFonts(const StartupOptions &o) {
         w->setPalette(p);
     };
     apply(viroDa_->Text4, o.docFont, false, nullptr);
-    apply(SSDay1, o.planFont, true, SSDay1);
+    apply(planner_->SSDay1, o.planFont, true, planner_->SSDay1);
     apply(phonebook_->List1, o.listFont, false, nullptr);
 }
 
@@ -602,73 +580,6 @@ void Calendar::Image2_DragDrop(TrashDrop drop) {
 }
 
 // ---------------------------------------------------------------------------
-// The planner's controls forward their events to the planner pane.
-
-void Calendar::connectPlanner() {
-    connect(SSDay1, &sscal::SSDay::MarkNewTask, this, &Calendar::SSDay1_MarkNewTask);
-    connect(SSDay1, &sscal::SSDay::SaveTask, this, &Calendar::SSDay1_SaveTask);
-    connect(SSDay1, &sscal::SSDay::DeleteTask, this, &Calendar::SSDay1_DeleteTask);
-    connect(SSDay1, &sscal::SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(); });
-    connect(SSMonth1, &sscal::SSMonth::SelChange, this,
-            [this](const QString &newDate, const QString &) { SSMonth1_SelChange(newDate); });
-    connect(SSMonth1, &sscal::SSMonth::GotFocus, this, &Calendar::SSMonth1_GotFocus);
-    connect(SSMonth1, &sscal::SSMonth::LostFocus, this, &Calendar::SSMonth1_LostFocus);
-    connect(SSMonth1, &sscal::SSMonth::DragDrop, this,
-            [this](QObject *, const QString &value, const QPoint &pos) { SSMonth1_DragDrop(value, pos); });
-    connect(SSYear1, &sscal::SSYear::SelChange, this,
-            [this](const QString &newDate, const QString &) { SSYear1_SelChange(newDate); });
-    connect(SSYear1, &sscal::SSYear::DateDblClick, this, &Calendar::SSYear1_DateDblClick);
-    connect(SSYear1, &sscal::SSYear::CaptionClick, this, &Calendar::SSYear1_CaptionClick);
-    connect(Command1, &QPushButton::clicked, this, &Calendar::Command1_Click);
-    connect(Data1, &datacontrol::DataControl::Error, this, &Calendar::Data1_Error);
-    if (SSDay1->editor())
-        LeaveCommandKeysToShortcuts(SSDay1->editor(), [this](const QKeySequence &key) { return isMenuKey(key); });
-}
-
-void Calendar::SSDay1_MarkNewTask(int, bool existing) {
-    planner::SetNewTaskFlag(existing);
-}
-void Calendar::SSDay1_SaveTask(int index, int, bool noRedraw, bool store) {
-    planner::SaveDayTask(plannerControls(), index, noRedraw, store);
-}
-void Calendar::SSDay1_DeleteTask(int, int) {
-    planner::DeleteSelectedTask(plannerControls());
-}
-void Calendar::SSDay1_MouseMove() {
-    planner::ShowDayViewHint();
-}
-void Calendar::SSMonth1_SelChange(const QString &newDateText) {
-    planner::ShowDayChosenInMonth(plannerControls(), newDateText);
-}
-// A contact dropped on the month view opens the contact pop-up menu at the pointer.
-void Calendar::SSMonth1_DragDrop(const QString &value, const QPoint &pos) {
-    const ContactListWidget *list = phonebook_->List1;
-    if (planner::DropOnMonthDay(plannerControls(), value, pos, list->text(), !list->isHidden()))
-        Chmenu->popup(QCursor::pos());
-}
-void Calendar::SSMonth1_GotFocus() {
-    planner::ShowMonthViewHint();
-}
-void Calendar::SSMonth1_LostFocus() {
-    planner::ClearMonthViewHint();
-}
-void Calendar::SSYear1_SelChange(const QString &newDateText) {
-    planner::NoteDayChosenInYear(plannerControls(), newDateText);
-}
-void Calendar::SSYear1_DateDblClick() {
-    planner::CloseYearPanelOnDay(plannerControls());
-}
-void Calendar::SSYear1_CaptionClick() {
-    planner::CloseYearPanel(plannerControls());
-}
-void Calendar::Command1_Click() {
-    planner::OpenYearPanel(plannerControls());
-}
-void Calendar::Data1_Error(int dataErr, int &response) {
-    planner::AnswerDataError(dataErr, response);
-}
-
-// ---------------------------------------------------------------------------
 // The dialer pane's part in the rest of the window.
 
 void Calendar::Form_KeyPress(QChar KeyAscii) {
@@ -711,7 +622,7 @@ void Calendar::Image8_MouseMove() {
 // What the window's build wires to the controls' events beside their handlers.
 
 void Calendar::releaseBesideWork() {
-    QTimer::singleShot(BesideWorkDelayMs, this, [this] { Data1->holdBesideWork(false); });
+    QTimer::singleShot(BesideWorkDelayMs, this, [this] { planner_->Data1->holdBesideWork(false); });
 }
 
 // The menu items' keys act as commands even in the editor box and in the day
@@ -722,7 +633,7 @@ bool Calendar::isMenuKey(const QKeySequence &key) const {
 }
 
 void Calendar::coverPanesWithViroDa(bool covered) {
-    Command1->setVisible(!covered);
+    planner_->Command1->setVisible(!covered);
     if (phonebook_->List1->isHidden()) return;
     phonebook_->Command26->setVisible(!covered);
     phonebook_->Picture4->setVisible(!covered);

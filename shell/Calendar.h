@@ -25,9 +25,6 @@
 #include "telephony/DialerPane.h"
 #include "viroda/ViroDaPane.h"
 
-namespace datacontrol {
-class DataControl;
-}  // namespace datacontrol
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -38,11 +35,6 @@ class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
-namespace sscal {
-class SSDay;
-class SSMonth;
-class SSYear;
-}  // namespace sscal
 namespace planner {
 enum class ScheduleCommand;
 }  // namespace planner
@@ -113,21 +105,6 @@ public:
     // The key preview: each character typed anywhere in the window, before the
     // control with the focus gets it.
     void Form_KeyPress(QChar KeyAscii);
-
-    // ---- planner (see planner/PlannerPane.h) ----------------------------------
-    void SSDay1_MarkNewTask(int reserved, bool existing);
-    void SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store);
-    void SSDay1_DeleteTask(int reserved1, int reserved2);
-    void SSDay1_MouseMove();
-    void SSMonth1_SelChange(const QString &newDateText);
-    void SSMonth1_DragDrop(const QString &value, const QPoint &pos);
-    void SSMonth1_GotFocus();
-    void SSMonth1_LostFocus();
-    void SSYear1_SelChange(const QString &newDateText);
-    void SSYear1_DateDblClick();
-    void SSYear1_CaptionClick();
-    void Command1_Click();
-    void Data1_Error(int dataErr, int &response);
 
     // ---- toolbars ------------------------------------------------------------
     void MainToolbar_ButtonClick(const QString &key);
@@ -263,21 +240,13 @@ public:
     void Image8_MouseMove();
 
     // ---- panes and controls ------------------------------------------------------
+    planner::PlannerPane &planner() const { return *planner_; }
     PhonebookPane &phonebook() const { return *phonebook_; }
     telephony::DialerPane &dialer() const { return *dialer_; }
     viroda::ViroDaPane &viroDa() const { return *viroDa_; }
-    planner::PlannerControls plannerControls() const;
     QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
     QWidget *control(const QString &name) const;
 
-    // Planner pane.
-    datacontrol::DataControl *Data1 = nullptr;
-    QLabel *Label1 = nullptr;
-    sscal::SSDay *SSDay1 = nullptr;
-    sscal::SSMonth *SSMonth1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QFrame *Picture6 = nullptr;
-    sscal::SSYear *SSYear1 = nullptr;
     // Pane buttons and their captions.
     std::array<QLabel *, 3> Picture1{};
     QLabel *Label9 = nullptr;
@@ -315,7 +284,6 @@ private:
     bool clockTextsOf24_ = false;
     void buildPanes(QWidget *central);
     void buildPrinterIcon(QWidget *central);
-    void connectPlanner();
     void buildMenus();
     void buildToolbars();
     void applyStartupFonts(const StartupOptions &o);
@@ -340,6 +308,7 @@ private:
 
     QHash<QString, QAction *> menuItems_;
     // The panes, taken down before the controls they own.
+    std::unique_ptr<planner::PlannerPane> planner_;
     std::unique_ptr<PhonebookPane> phonebook_;
     std::unique_ptr<telephony::DialerPane> dialer_;
     std::unique_ptr<viroda::ViroDaPane> viroDa_;

@@ -160,7 +160,7 @@ void Calendar::ShowReportPrint() {
 // The main toolbar's print button: the day's events while the planner's day view
 // shows, else the listing while the contact list shows.
 void Calendar::PrintPlannerOrList() {
-    if (SSDay1->isVisibleTo(this)) {
+    if (planner_->SSDay1->isVisibleTo(this)) {
         PrintDayEvents();
         return;
     }
@@ -199,7 +199,7 @@ public:
         window->phonebook().Label17->setText(QString());
     }
     commondialog::CommonDialog &commonDialog() override { return window->CMDialog1; }
-    planner::PlannerControls plannerControls() override { return window ? window->plannerControls() : planner::PlannerControls{}; }
+    planner::PlannerPane *plannerPane() override { return window ? &window->planner() : nullptr; }
 };
 
 exchange::ExchangeHost *ExchangeHostOf(Calendar *w) {
@@ -247,10 +247,9 @@ void Calendar::ShowEventsForToday(bool show) {
 // may return after the window has closed, so nothing touches the window after the
 // call.
 void Calendar::runScheduleCommand(planner::ScheduleCommand command) {
-    planner::RunScheduleCommand(command,
-                             {plannerControls(), [this] { Picture1_Click(0); },
-                              [this] { return phonebook_->List1->text(); }, this,
-                              [this] { return phonebook_->List1->selectedRecord(); }});
+    planner::RunScheduleCommand(
+        command, {planner_.get(), [this] { Picture1_Click(0); }, [this] { return phonebook_->List1->text(); }, this,
+                  [this] { return phonebook_->List1->selectedRecord(); }});
 }
 
 void Calendar::schedmnu_Click() {
@@ -290,7 +289,7 @@ void Calendar::othmnu_Click() {
 }
 
 void Calendar::weekat_Click() {
-    planner::WeekataGlance::Open(SSMonth1, this);
+    planner::WeekataGlance::Open(planner_->SSMonth1, this);
 }
 
 // Edit menu, fonts, printer set-up, preferences.
@@ -319,7 +318,7 @@ void Calendar::ShowPreferences() {
 }
 
 void Calendar::ChoosePlannerOrListFont() {
-    shell::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, phonebook_->List1});
+    shell::ChoosePlannerOrListFont(CMDialog1, {planner_->Label1, planner_->SSDay1, phonebook_->List1});
 }
 
 void Calendar::ShowCalculator() {
@@ -367,12 +366,13 @@ void Calendar::DeleteEntry() {
 }
 
 void Calendar::totoday_Click() {
-    planner::GoToToday(plannerControls());
+    planner_->GoToToday();
 }
 
 // Reminders: the alarm window acts on the day the planner's month view shows.
 void Calendar::ShowAlarmWindow() {
-    reminders::Alarm::Open([month = QPointer<sscal::SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
+    reminders::Alarm::Open(
+        [month = QPointer<sscal::SSMonth>(planner_->SSMonth1)] { return month ? month->date() : QDate(); });
 }
 
 void Calendar::reptmnu_Click() {
@@ -397,13 +397,14 @@ void Calendar::monthlytasks_Click() {
 
 // The appointments of the day the day view shows, whichever pane is in front.
 void Calendar::PrintDayEvents() {
-    SSDay1->finishEditing();
+    sscal::SSDay *day = planner_->SSDay1;
+    day->finishEditing();
     reminders::DayEventsPage page;
-    page.fontName = SSDay1->font().family();
-    page.fontSize = SSDay1->font().pointSizeF();
-    page.color = colors::ToBgr(SSDay1->foreColor());
-    page.dateCaption = Label1->text();
-    const sscal::SSTasks &tasks = SSDay1->Tasks();
+    page.fontName = day->font().family();
+    page.fontSize = day->font().pointSizeF();
+    page.color = colors::ToBgr(day->foreColor());
+    page.dateCaption = planner_->Label1->text();
+    const sscal::SSTasks &tasks = day->Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
         const sscal::SSTask &t = tasks.Item(i);
         page.appointments.push_back({reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});

@@ -50,7 +50,7 @@ PreferenceTargets MainWindowTargets() {
     PreferenceTargets t;
     Calendar *main = Calendar::instance();
     if (!main) return t;
-    t.planner = main->plannerControls();
+    t.planner = &main->planner();
     QPointer<telephony::TelephonyLine> line = main->dialer().etLine1;
     t.setDeviceActive = [line](bool on) {
         if (line) line->setDeviceActive(on);

@@ -226,7 +226,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    planner::PlannerControls plannerControls() override { return {}; }
+    planner::PlannerPane *plannerPane() override { return nullptr; }
 };
 
 // The wizard over an Access source: the table list without the "MS" tables, the

@@ -43,7 +43,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    planner::PlannerControls plannerControls() override { return {}; }
+    planner::PlannerPane *plannerPane() override { return nullptr; }
 };
 
 const QByteArray kTabHeader =

@@ -146,7 +146,7 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     EXPECT_FALSE(w.phonebook().List1->isHidden());
     h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntcal"))->trigger();
-    EXPECT_FALSE(w.SSDay1->isHidden());
+    EXPECT_FALSE(w.planner().SSDay1->isHidden());
 }
 
 TEST(Menus, OpeningThePlannerAndPhonebookMenusSwitchesPane) {
@@ -242,7 +242,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
     EXPECT_FALSE(w.dialer().Label16->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Planner"));
-    EXPECT_FALSE(w.SSDay1->isHidden());
+    EXPECT_FALSE(w.planner().SSDay1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Exit"));
     EXPECT_EQ(h.programEnds, 1);
 }
@@ -443,7 +443,7 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
     harness::RecordedCommands recorded;
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
-    QLineEdit *editor = w.SSDay1->editor();
+    QLineEdit *editor = w.planner().SSDay1->editor();
     ASSERT_NE(editor, nullptr);
     editor->show();
     editor->setFocus();
@@ -460,7 +460,8 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
 
     // The other controls that take the focus leave the keys to the menus as well.
     w.Picture1_Click(1);
-    for (QWidget *target : {static_cast<QWidget *>(w.phonebook().List1), static_cast<QWidget *>(w.SSMonth1)}) {
+    for (QWidget *target :
+         {static_cast<QWidget *>(w.phonebook().List1), static_cast<QWidget *>(w.planner().SSMonth1)}) {
         SCOPED_TRACE(target->objectName().toStdString());
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
@@ -620,7 +621,7 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     CalendarHarness h;
     Calendar &w = h.start();
     QMenuBar *bar = w.menuBar();
-    const QDate shown = w.SSMonth1->date();
+    const QDate shown = w.planner().SSMonth1->date();
     // Where a keyboard's keys go: the open menu, else the focus.
     const auto press = [&w](Qt::Key key) {
         QWidget *to = QApplication::activePopupWidget();
@@ -647,7 +648,7 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     EXPECT_EQ(bar->activeAction(), book);
     EXPECT_TRUE(book->menu()->isVisible());
     press(Qt::Key_Right);
-    EXPECT_EQ(w.SSMonth1->date(), shown);
+    EXPECT_EQ(w.planner().SSMonth1->date(), shown);
 
     // Enter runs the command under the highlight and gives the keys back.
     EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("dialmnu")));
@@ -656,5 +657,5 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     EXPECT_FALSE(w.dialer().Label16->isHidden()) << "the dialer pane shows";
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_NE(w.focusWidget(), bar);
-    EXPECT_EQ(w.SSMonth1->date(), shown);
+    EXPECT_EQ(w.planner().SSMonth1->date(), shown);
 }

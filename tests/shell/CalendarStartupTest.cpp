@@ -46,17 +46,17 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     testsupport::FixedClock clock(kFiveOhSeven);
     Calendar &w = h.start();
 
-    EXPECT_EQ(w.Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
     EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
     EXPECT_EQ(w.dialer().Label16->text(), QString());
     EXPECT_FALSE(w.dialer().etLine1->DeviceActive());
     EXPECT_TRUE(EventsWindowShown());
-    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("12:00 AM"));
-    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("11:00 PM"));
+    EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("12:00 AM"));
+    EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("11:00 PM"));
     EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
     EXPECT_EQ(Vesk::VirOdaChanged, 0);
-    EXPECT_EQ(w.Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
+    EXPECT_EQ(w.planner().Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
 
     EXPECT_EQ(Vesk::CurrentBook, 1);
     EXPECT_EQ(Vesk::CurrentBookFile, QStringLiteral("\\DATAY.RUQ"));
@@ -99,7 +99,7 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     h.boxes.answer(dialogs::vbOK);
     Calendar &w = h.start();
 
-    EXPECT_EQ(w.Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown()[0].text.contains(calendarFolder + QStringLiteral("/ruq.mdb")));
     EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
@@ -109,13 +109,13 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     EXPECT_EQ(w.viroDa().Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(w.phonebook().List1->font().family(), QStringLiteral("Times New Roman"));
     EXPECT_EQ(w.phonebook().List1->palette().color(QPalette::Text), QColor(0, 0, 255));
-    EXPECT_EQ(w.SSDay1->font().pointSize(), 9);
-    EXPECT_EQ(w.SSDay1->foreColor(), QColor(0, 128, 0));
+    EXPECT_EQ(w.planner().SSDay1->font().pointSize(), 9);
+    EXPECT_EQ(w.planner().SSDay1->foreColor(), QColor(0, 128, 0));
     EXPECT_EQ(w.dialer().Label16->text(), QStringLiteral("555-0199"));
     EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
     EXPECT_FALSE(EventsWindowShown());
-    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
-    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("5:00 PM"));
+    EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("8:00 AM"));
+    EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("5:00 PM"));
 }
 
 TEST(CalendarStartup, OptionTestsAreExactWhereTheyMustBe) {
@@ -148,7 +148,7 @@ TEST(CalendarStartup, CalendarFolderWithoutDatabaseFallsBackToTheProgramFolder) 
     QDir().mkpath(folder);
     h.set(QStringLiteral("Calendar"), folder);
     Calendar &w = h.start();
-    EXPECT_EQ(w.Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
 }
 
 TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {

@@ -388,7 +388,7 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
     w.viroDa().Label4->setText(QStringLiteral("VirOda - letter.txt"));
 
     w.viroDa().Toolbar3->actions().first()->trigger();
-    EXPECT_TRUE(w.Command1->isHidden());
+    EXPECT_TRUE(w.planner().Command1->isHidden());
     EXPECT_TRUE(w.viroDa().PictureMax->isHidden());
     EXPECT_FALSE(w.viroDa().PictureMin->isHidden());
     for (QWidget *c :
@@ -405,7 +405,7 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
     w.viroDa().Toolbar5->actions().first()->trigger();
     EXPECT_EQ(w.viroDa().Text4->geometry(), normal);
     EXPECT_EQ(w.windowTitle(), viroda::MainWindowTitle);
-    EXPECT_FALSE(w.Command1->isHidden());
+    EXPECT_FALSE(w.planner().Command1->isHidden());
     EXPECT_FALSE(w.viroDa().PictureMax->isHidden());
     EXPECT_TRUE(w.viroDa().PictureMin->isHidden());
     EXPECT_FALSE(w.phonebook().Command26->isHidden());
