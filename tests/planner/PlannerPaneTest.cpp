@@ -685,3 +685,23 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     EXPECT_EQ(h.month->date(), QDate(2027, 12, 14));
     EXPECT_TRUE(h.month->hasFocus());
 }
+
+// Each pane keeps its own selected day and shown day: a day chosen in one planner
+// leaves another as it was.
+TEST(PlannerPaneAlone, TwoPanesKeepTheirOwnSelectedAndShownDay) {
+    testsupport::TempHome home;
+    ASSERT_TRUE(paths::EnsureDataFolder().ok);
+    testsupport::FixedClock clock(kNow);
+    QWidget first, second;
+    planner::PlannerPane one(&first), other(&second);
+    for (planner::PlannerPane *pane : {&one, &other}) {
+        pane->Data1->setDatabaseName(home.dataFolder() + QStringLiteral("/ruq.mdb"));
+        pane->FinishPlannerStartup();
+    }
+    ASSERT_EQ(other.SelectedDateText, "12/13/26");
+    one.SSMonth1->setDate(QDate(2026, 12, 24));
+    EXPECT_EQ(one.SelectedDateText, "12/24/26");
+    EXPECT_EQ(one.DayViewDate, QDate(2026, 12, 24));
+    EXPECT_EQ(other.SelectedDateText, "12/13/26");
+    EXPECT_EQ(other.DayViewDate, QDate(2026, 12, 13));
+}

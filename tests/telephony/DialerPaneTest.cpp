@@ -498,6 +498,24 @@ TEST_F(CallerIdSetUp, OptionOffOpensNothingAndStopsTheTimer) {
     EXPECT_EQ(modem.read(50), "");
 }
 
+// The pane stands on any window: its keypad composes the number, and a key typed
+// for it counts only while its keypad is shown.
+TEST(DialerPaneAlone, TheKeypadAndTypedKeysComposeTheNumberWhileThePaneShows) {
+    QWidget window;
+    DialerPane pane(&window);
+    window.show();
+    for (int k : {0, 4, 8, 9, 10, 11}) QTest::mouseClick(pane.Keypad[static_cast<size_t>(k)], Qt::LeftButton);
+    EXPECT_EQ(pane.Label16->text(), "159*0,");
+    QTest::mouseClick(pane.Command20, Qt::LeftButton);
+    pane.TypeOnKeypad(QLatin1Char('7'));
+    EXPECT_EQ(pane.Label16->text(), "159*07");
+    pane.Picture3->hide();
+    pane.TypeOnKeypad(QLatin1Char('8'));
+    EXPECT_EQ(pane.Label16->text(), "159*07");
+    QTest::mouseClick(pane.Command21, Qt::LeftButton);
+    EXPECT_EQ(pane.Label16->text(), "");
+}
+
 }  // namespace
 
 }  // namespace dialerpanetest
