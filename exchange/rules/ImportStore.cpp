@@ -81,13 +81,14 @@ private:
             if (stop_) return;
             const Run run = runs_.front();
             runs_.pop_front();
-            if (error_) continue;
-            busy_ = true;
-            lock.unlock();
-            const int error = write(run);
-            lock.lock();
-            busy_ = false;
-            error_ = error;
+            if (!error_) {
+                busy_ = true;
+                lock.unlock();
+                const int error = write(run);
+                lock.lock();
+                busy_ = false;
+                error_ = error;
+            }
             if (runs_.empty()) changed_.notify_all();
         }
     }
