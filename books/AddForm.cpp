@@ -130,107 +130,88 @@ void AddForm::buildControls() {
     setFont(font);
     setFixedSize(Vesk::TwipsToPixels(kClientWidth), Vesk::TwipsToPixels(kClientHeight));
 
-    const auto label = [this](const char *name, const QString &caption, int l, int t, int w, int h = 195) {
-        auto *lbl = new QLabel(caption, this);
-        lbl->setObjectName(QLatin1String(name));
-        lbl->setTextFormat(Qt::PlainText);  // custom captions come from settings
-        Vesk::PlaceTwips(lbl, l, t, w, h);
-        return lbl;
-    };
+    using namespace Vesk;
     // Text boxes are one line high.
     constexpr int kBoxHeight = 285;
 
     // Top row: company box, date reference, attachment.
-    Check1 = new QCheckBox(QStringLiteral("Just A Company; No Name Needed"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Vesk::PlaceTwips(Check1, 120, 90, 3000, 285);
-    Label19 = label("Label19", QStringLiteral("Date Reference/ Last Appointment:"), 3180, 30, 1380, 420);
+    Check1 = MakeCheckBox(this, "Check1", {120, 90, 3000, 285}, QStringLiteral("Just A Company; No Name Needed"));
+    Label19 =
+        MakeLineLabel(this, "Label19", {3180, 30, 1380, 420}, QStringLiteral("Date Reference/ Last Appointment:"));
     Label19->setWordWrap(true);
-    Text21 = Vesk::MakeTextBox(this, "Text21", {4620, 90, 1440, kBoxHeight});
-    Text25 = Vesk::MakeTextBox(this, "Text25", {6180, 90, 2880, kBoxHeight});
-    Command3 = new QPushButton(QStringLiteral("..."), this);
-    Command3->setObjectName(QStringLiteral("Command3"));
-    Vesk::PlaceTwips(Command3, 9120, 90, 345, 285);
+    Text21 = MakeTextBox(this, "Text21", {4620, 90, 1440, kBoxHeight});
+    Text25 = MakeTextBox(this, "Text25", {6180, 90, 2880, kBoxHeight});
+    Command3 = MakeButton(this, "Command3", {9120, 90, 345, 285}, QStringLiteral("..."));
 
     // Names and spouse.
-    Label2 = label("Label2", QStringLiteral("Title: (ie. Mr.)"), 120, 480, 1200);
-    Text1 = Vesk::MakeTextBox(this, "Text1", {120, 675, 1200, kBoxHeight});
-    Label3 = label("Label3", QStringLiteral("First Name (+ Middle Initial):"), 1440, 480, 2400);
-    Text2 = Vesk::MakeTextBox(this, "Text2", {1440, 675, 2400, kBoxHeight});
-    Label4 = label("Label4", QStringLiteral("Last Name:"), 3960, 480, 2640);
-    Text3 = Vesk::MakeTextBox(this, "Text3", {3960, 675, 2640, kBoxHeight});
-    Label22 = label("Label22", QStringLiteral("Spouse's Full Name:"), 6840, 480, 2625);
-    Text24 = Vesk::MakeTextBox(this, "Text24", {6840, 675, 2625, kBoxHeight});
+    Label2 = MakeLineLabel(this, "Label2", {120, 480, 1200, 195}, QStringLiteral("Title: (ie. Mr.)"));
+    Text1 = MakeTextBox(this, "Text1", {120, 675, 1200, kBoxHeight});
+    Label3 = MakeLineLabel(this, "Label3", {1440, 480, 2400, 195}, QStringLiteral("First Name (+ Middle Initial):"));
+    Text2 = MakeTextBox(this, "Text2", {1440, 675, 2400, kBoxHeight});
+    Label4 = MakeLineLabel(this, "Label4", {3960, 480, 2640, 195}, QStringLiteral("Last Name:"));
+    Text3 = MakeTextBox(this, "Text3", {3960, 675, 2640, kBoxHeight});
+    Label22 = MakeLineLabel(this, "Label22", {6840, 480, 2625, 195}, QStringLiteral("Spouse's Full Name:"));
+    Text24 = MakeTextBox(this, "Text24", {6840, 675, 2625, kBoxHeight});
 
     // Company, with the telephone numbers down the right column.
-    Label5 = label("Label5", QStringLiteral("Company Title/Position:"), 120, 1005, 3000);
-    Text4 = Vesk::MakeTextBox(this, "Text4", {120, 1200, 3000, kBoxHeight});
-    Label6 = label("Label6", QStringLiteral("Company Name:"), 3240, 1005, 3360);
-    Text5 = Vesk::MakeTextBox(this, "Text5", {3240, 1200, 3360, kBoxHeight});
-    Label8 = label("Label8", QStringLiteral("Telephone Number:"), 6840, 1005, 2625);
-    Text9 = Vesk::MakeTextBox(this, "Text9", {6840, 1200, 2625, kBoxHeight});
+    Label5 = MakeLineLabel(this, "Label5", {120, 1005, 3000, 195}, QStringLiteral("Company Title/Position:"));
+    Text4 = MakeTextBox(this, "Text4", {120, 1200, 3000, kBoxHeight});
+    Label6 = MakeLineLabel(this, "Label6", {3240, 1005, 3360, 195}, QStringLiteral("Company Name:"));
+    Text5 = MakeTextBox(this, "Text5", {3240, 1200, 3360, kBoxHeight});
+    Label8 = MakeLineLabel(this, "Label8", {6840, 1005, 2625, 195}, QStringLiteral("Telephone Number:"));
+    Text9 = MakeTextBox(this, "Text9", {6840, 1200, 2625, kBoxHeight});
 
-    Label7 = label("Label7", QStringLiteral("Address Information, Attn:, Apt. #, etc.:"), 120, 1530, 6480);
-    Text6 = Vesk::MakeTextBox(this, "Text6", {120, 1725, 6480, kBoxHeight});
-    Text7 = Vesk::MakeTextBox(this, "Text7", {120, 2025, 6480, kBoxHeight});
-    Text8 = Vesk::MakeTextBox(this, "Text8", {120, 2325, 6480, kBoxHeight});
-    Text17 = Vesk::MakeTextBox(this, "Text17", {120, 2625, 6480, kBoxHeight});
-    Label12 = label("Label12", QStringLiteral("Work Number:"), 6840, 1530, 2625);
-    Text14 = Vesk::MakeTextBox(this, "Text14", {6840, 1725, 2625, kBoxHeight});
-    Label9 = label("Label9", QStringLiteral("Fax Number:"), 6840, 2055, 2625);
-    Text10 = Vesk::MakeTextBox(this, "Text10", {6840, 2250, 2625, kBoxHeight});
-    Label13 = label("Label13", QStringLiteral("Pager Number:"), 6840, 2580, 2625);
-    Text13 = Vesk::MakeTextBox(this, "Text13", {6840, 2775, 2625, kBoxHeight});
-    Label14 = label("Label14", QStringLiteral("Cellular/Other Number:"), 6840, 3105, 2625);
-    Text15 = Vesk::MakeTextBox(this, "Text15", {6840, 3300, 2625, kBoxHeight});
+    Label7 = MakeLineLabel(this, "Label7", {120, 1530, 6480, 195},
+                           QStringLiteral("Address Information, Attn:, Apt. #, etc.:"));
+    Text6 = MakeTextBox(this, "Text6", {120, 1725, 6480, kBoxHeight});
+    Text7 = MakeTextBox(this, "Text7", {120, 2025, 6480, kBoxHeight});
+    Text8 = MakeTextBox(this, "Text8", {120, 2325, 6480, kBoxHeight});
+    Text17 = MakeTextBox(this, "Text17", {120, 2625, 6480, kBoxHeight});
+    Label12 = MakeLineLabel(this, "Label12", {6840, 1530, 2625, 195}, QStringLiteral("Work Number:"));
+    Text14 = MakeTextBox(this, "Text14", {6840, 1725, 2625, kBoxHeight});
+    Label9 = MakeLineLabel(this, "Label9", {6840, 2055, 2625, 195}, QStringLiteral("Fax Number:"));
+    Text10 = MakeTextBox(this, "Text10", {6840, 2250, 2625, kBoxHeight});
+    Label13 = MakeLineLabel(this, "Label13", {6840, 2580, 2625, 195}, QStringLiteral("Pager Number:"));
+    Text13 = MakeTextBox(this, "Text13", {6840, 2775, 2625, kBoxHeight});
+    Label14 = MakeLineLabel(this, "Label14", {6840, 3105, 2625, 195}, QStringLiteral("Cellular/Other Number:"));
+    Text15 = MakeTextBox(this, "Text15", {6840, 3300, 2625, kBoxHeight});
 
-    Label21 = label("Label21", QStringLiteral("Postal/Zip Code:"), 120, 3045, 1260);
-    Text22 = Vesk::MakeTextBox(this, "Text22", {1440, 3000, 1800, kBoxHeight});
-    Label16 = label("Label16", QStringLiteral("Country:"), 3360, 3045, 660);
-    Text18 = Vesk::MakeTextBox(this, "Text18", {4080, 3000, 2520, kBoxHeight});
+    Label21 = MakeLineLabel(this, "Label21", {120, 3045, 1260, 195}, QStringLiteral("Postal/Zip Code:"));
+    Text22 = MakeTextBox(this, "Text22", {1440, 3000, 1800, kBoxHeight});
+    Label16 = MakeLineLabel(this, "Label16", {3360, 3045, 660, 195}, QStringLiteral("Country:"));
+    Text18 = MakeTextBox(this, "Text18", {4080, 3000, 2520, kBoxHeight});
 
-    Label15 = label("Label15", QStringLiteral("E-Mail Address:"), 120, 3660, 3000);
-    Text16 = Vesk::MakeTextBox(this, "Text16", {120, 3855, 3000, kBoxHeight});
-    Label11 = label("Label11", QStringLiteral("Class (i.e. Business; Personal; etc.):"), 3240, 3660, 3360);
-    Combo1 = new QComboBox(this);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Label15 = MakeLineLabel(this, "Label15", {120, 3660, 3000, 195}, QStringLiteral("E-Mail Address:"));
+    Text16 = MakeTextBox(this, "Text16", {120, 3855, 3000, kBoxHeight});
+    Label11 = MakeLineLabel(this, "Label11", {3240, 3660, 3360, 195},
+                            QStringLiteral("Class (i.e. Business; Personal; etc.):"));
+    Combo1 = MakeComboBox(this, "Combo1", {3240, 3855, 3360, 300});
     Combo1->setEditable(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Vesk::PlaceTwips(Combo1, 3240, 3855, 3360, 300);
-    Label1 = label("Label1", QStringLiteral("Salutation:"), 6840, 3660, 2625);
-    Text12 = Vesk::MakeTextBox(this, "Text12", {6840, 3855, 2625, kBoxHeight});
+    Label1 = MakeLineLabel(this, "Label1", {6840, 3660, 2625, 195}, QStringLiteral("Salutation:"));
+    Text12 = MakeTextBox(this, "Text12", {6840, 3855, 2625, kBoxHeight});
 
-    Label20 = label("Label20", QStringLiteral("Web Page:"), 120, 4305, 1500);
-    Text23 = Vesk::MakeTextBox(this, "Text23", {1680, 4260, 7785, kBoxHeight});
-    Label17 = label("Label17", QStringLiteral(":"), 120, 4635, 1500);
-    Text20 = Vesk::MakeTextBox(this, "Text20", {1680, 4590, 7785, kBoxHeight});
-    Label18 = label("Label18", QStringLiteral(":"), 120, 4965, 1500);
-    Text19 = Vesk::MakeTextBox(this, "Text19", {1680, 4920, 7785, kBoxHeight});
+    Label20 = MakeLineLabel(this, "Label20", {120, 4305, 1500, 195}, QStringLiteral("Web Page:"));
+    Text23 = MakeTextBox(this, "Text23", {1680, 4260, 7785, kBoxHeight});
+    Label17 = MakeLineLabel(this, "Label17", {120, 4635, 1500, 195}, QStringLiteral(":"));
+    Text20 = MakeTextBox(this, "Text20", {1680, 4590, 7785, kBoxHeight});
+    Label18 = MakeLineLabel(this, "Label18", {120, 4965, 1500, 195}, QStringLiteral(":"));
+    Text19 = MakeTextBox(this, "Text19", {1680, 4920, 7785, kBoxHeight});
 
-    Label10 = label("Label10", QStringLiteral("Memo:"), 120, 5355, 1500);
-    Text11 = new QPlainTextEdit(this);
-    Text11->setObjectName(QStringLiteral("Text11"));
+    Label10 = MakeLineLabel(this, "Label10", {120, 5355, 1500, 195}, QStringLiteral("Memo:"));
+    Text11 = MakeTextArea(this, "Text11", {1680, 5310, 5880, 720});
     Text11->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text11->setTabChangesFocus(true);
-    Vesk::PlaceTwips(Text11, 1680, 5310, 5880, 720);
-    Command1 = new QPushButton(QStringLiteral("&Add Entry"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Vesk::PlaceTwips(Command1, 7680, 5310, 1785, 360);
-    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Vesk::PlaceTwips(Command2, 7680, 5730, 1785, 360);
-    for (QPushButton *b : {Command1, Command2, Command3}) {
-        b->setAutoDefault(false);  // Enter never saves
-        b->setDefault(false);
-    }
+    // Enter never saves: no button is one Enter presses.
+    Command1 = MakeButton(this, "Command1", {7680, 5310, 1785, 360}, QStringLiteral("&Add Entry"));
+    Command2 = MakeButton(this, "Command2", {7680, 5730, 1785, 360}, QStringLiteral("&Cancel"));
+    // Custom captions come from settings: every caption shows its text as it is.
+    for (QLabel *caption : findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) caption->setTextFormat(Qt::PlainText);
 
     // Keyboard order: the check box, date reference, the fields top to bottom, the
     // buttons, and the attachment last.
-    const QList<QWidget *> order = {Check1, Text21, Text1,    Text2,    Text3,  Text24,  Text4,  Text5,
-                                    Text6,  Text7,  Text8,    Text17,   Text22, Text18,  Text16, Combo1,
-                                    Text9,  Text14, Text10,   Text13,   Text15, Text12,  Text23, Text20,
-                                    Text19, Text11, Command1, Command2, Text25, Command3};
-    for (qsizetype i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
+    SetTabChain({Check1, Text21, Text1,  Text2,  Text3,  Text24, Text4,    Text5,    Text6,  Text7,
+                 Text8,  Text17, Text22, Text18, Text16, Combo1, Text9,    Text14,   Text10, Text13,
+                 Text15, Text12, Text23, Text20, Text19, Text11, Command1, Command2, Text25, Command3});
 
     // Each box takes no more than its field keeps, so what the box shows is what the
     // book keeps: a longer name typed or pasted stops at the width in sight of the
@@ -243,9 +224,9 @@ void AddForm::buildControls() {
     }
 
     connect(Check1, &QCheckBox::stateChanged, this, [this] { Check1_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    Vesk::OnClick(Command1, this, &AddForm::Command1_Click);
+    Vesk::OnClick(Command2, this, &AddForm::Command2_Click);
+    Vesk::OnClick(Command3, this, &AddForm::Command3_Click);
     // Like a length-limited box: what goes past the limit is dropped from the end of
     // the text just typed or pasted, wherever it went in.
     connect(Text11, &QPlainTextEdit::textChanged, this, [this] {

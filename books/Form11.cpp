@@ -10,24 +10,15 @@
 #include "common/StatusHint.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/system/Volumes.h"
 
 namespace books {
 
-using Vesk::PlaceTwips;
-
 namespace {
 
 QPointer<Form11> g_form11;
-
-QLabel *Text(const QString &text, QWidget *parent, const char *color = nullptr) {
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (color) label->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(color)));
-    return label;
-}
 
 }  // namespace
 
@@ -47,11 +38,11 @@ Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 5055, 4800).size());
 
-    Label1 = Text(QStringLiteral("Please select a drive to back up to. Backups will be stored in the root directory."),
-                  this);
-    PlaceTwips(Label1, 120, 120, 4815, 450);
-    Drive1 = new QComboBox(this);
-    PlaceTwips(Drive1, 120, 630, 4815, 330);
+    using namespace Vesk;
+    Label1 =
+        MakeLabel(this, "Label1", {120, 120, 4815, 450},
+                  QStringLiteral("Please select a drive to back up to. Backups will be stored in the root directory."));
+    Drive1 = MakeComboBox(this, "Drive1", {120, 630, 4815, 330});
     for (const sys::Volume &v : sys::MountedVolumes()) {
         const QString root = QDir::toNativeSeparators(v.rootPath);
         const QString shown = v.displayName.isEmpty() || v.displayName == v.rootPath
@@ -59,28 +50,27 @@ Form11::Form11(QWidget *parent) : QWidget(parent, Qt::Window) {
                                   : QStringLiteral("%1 [%2]").arg(root, v.displayName);
         Drive1->addItem(shown, v.rootPath);
     }
-    Label2 = Text(QStringLiteral("To restore after a backup, simply copy the files into your Kiv's directory. That's "
-                                 "it. This function is meant for local users, not network backup."),
-                  this);
-    PlaceTwips(Label2, 120, 1080, 4815, 660);
-    Label3 = Text(QStringLiteral("Only the address books will be stored on the disk."), this);
-    PlaceTwips(Label3, 120, 1800, 4815, 255);
-    Command1 = new QPushButton(QStringLiteral("&Backup"), this);
-    PlaceTwips(Command1, 1860, 2145, 1335, 375);
-    Label4 = Text(QStringLiteral("All previous backups on the diskette will be overwritten."), this, "red");
-    PlaceTwips(Label4, 120, 2640, 4815, 255);
-    Label5 = Text(QStringLiteral("If the disk is full no data will be backed up."), this, "blue");
-    PlaceTwips(Label5, 120, 2940, 4815, 255);
-    Label6 = Text(QStringLiteral("To backup calendar (planner) data, find the planner database file, ruq.mdb (either "
-                                 "in your Ruq Tavrel folder OR in the network path you specified), and copy this onto "
-                                 "a disk. Since this file may be quite large, you may need a ZIP Disk or CD or some "
-                                 "other media to properly store your planner database file."),
-                  this);
-    PlaceTwips(Label6, 120, 3300, 4815, 1380);
+    Label2 = MakeLabel(this, "Label2", {120, 1080, 4815, 660},
+                       QStringLiteral("To restore after a backup, simply copy the files into your Kiv's directory. "
+                                      "That's it. This function is meant for local users, not network backup."));
+    Label3 = MakeLabel(this, "Label3", {120, 1800, 4815, 255},
+                       QStringLiteral("Only the address books will be stored on the disk."));
+    Command1 = MakeButton(this, "Command1", {1860, 2145, 1335, 375}, QStringLiteral("&Backup"));
+    Label4 = MakeLabel(this, "Label4", {120, 2640, 4815, 255},
+                       QStringLiteral("All previous backups on the diskette will be overwritten."));
+    Label4->setStyleSheet(QStringLiteral("color: red"));
+    Label5 = MakeLabel(this, "Label5", {120, 2940, 4815, 255},
+                       QStringLiteral("If the disk is full no data will be backed up."));
+    Label5->setStyleSheet(QStringLiteral("color: blue"));
+    Label6 = MakeLabel(this, "Label6", {120, 3300, 4815, 1380},
+                       QStringLiteral("To backup calendar (planner) data, find the planner database file, ruq.mdb "
+                                      "(either in your Ruq Tavrel folder OR in the network path you specified), and "
+                                      "copy this onto a disk. Since this file may be quite large, you may need a ZIP "
+                                      "Disk or CD or some other media to properly store your planner database file."));
 
-    setTabOrder(Drive1, Command1);
+    SetTabChain({Drive1, Command1});
     Drive1->setFocus();
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    OnClick(Command1, this, &Form11::Command1_Click);
 }
 
 QString Form11::selectedRoot() const {

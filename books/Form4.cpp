@@ -21,6 +21,7 @@
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
@@ -30,18 +31,9 @@
 
 namespace books {
 
-using Vesk::PlaceTwips;
-
 namespace {
 
 QPointer<Form4> g_form4;
-
-QFrame *Separator(QWidget *parent) {
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 // The custom-field boxes are two rows tall so that a longer name can take two
 // lines: the caption breaks after the last blank that still fits the first line.
@@ -129,72 +121,50 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 7935, 7560).size());
 
-    Command5 = new QPushButton(QStringLiteral("&Help"), this);
-    PlaceTwips(Command5, 6600, 120, 1215, 345);
-    Label2 = new QLabel(QStringLiteral("Search for:"), this);
-    PlaceTwips(Label2, 120, 300, 1695, 255);
-    Text1 = new QLineEdit(this);
-    PlaceTwips(Text1, 120, 570, 7695, 330);
+    using namespace Vesk;
+    Command5 = MakeButton(this, "Command5", {6600, 120, 1215, 345}, QStringLiteral("&Help"));
+    Label2 = MakeLineLabel(this, "Label2", {120, 300, 1695, 255}, QStringLiteral("Search for:"));
+    Text1 = MakeTextBox(this, "Text1", {120, 570, 7695, 330});
 
-    Command1 = new QPushButton(QStringLiteral("&Search"), this);
-    PlaceTwips(Command1, 120, 1020, 1215, 375);
-    Command1->setDefault(true);
-    Label4 = new QLabel(this);
-    PlaceTwips(Label4, 1455, 1080, 255, 255);
+    Command1 = MakeDefaultButton(this, "Command1", {120, 1020, 1215, 375}, QStringLiteral("&Search"));
+    Label4 = MakeLineLabel(this, "Label4", {1455, 1080, 255, 255}, QString());
     Label4->setFrameShape(QFrame::Box);
     Label4->setAutoFillBackground(true);
-    Command2 = new QPushButton(QStringLiteral("&Clear List"), this);
-    PlaceTwips(Command2, 1830, 1020, 1215, 375);
-    Command3 = new QPushButton(QStringLiteral("Clos&e"), this);
-    PlaceTwips(Command3, 3165, 1020, 1215, 375);
-    Check1 = new QCheckBox(QStringLiteral("&Both Books"), this);
-    PlaceTwips(Check1, 4620, 1080, 1695, 255);
+    Command2 = MakeButton(this, "Command2", {1830, 1020, 1215, 375}, QStringLiteral("&Clear List"));
+    Command3 = MakeButton(this, "Command3", {3165, 1020, 1215, 375}, QStringLiteral("Clos&e"));
+    Check1 = MakeCheckBox(this, "Check1", {4620, 1080, 1695, 255}, QStringLiteral("&Both Books"));
     Check1->setChecked(true);
-    for (QPushButton *b : {Command2, Command3, Command5}) b->setAutoDefault(false);
 
-    Line1 = Separator(this);
-    PlaceTwips(Line1, 120, 1500, 7695, 30);
-    Label3 = new QLabel(QStringLiteral("Fields to Search:"), this);
-    PlaceTwips(Label3, 120, 1620, 1695, 255);
-    Check11 = new QCheckBox(QStringLiteral("Search All Fields"), this);
-    PlaceTwips(Check11, 1935, 1620, 2295, 255);
+    Line1 = MakeSeparator(this, "Line1", {120, 1500, 7695, 30});
+    Label3 = MakeLineLabel(this, "Label3", {120, 1620, 1695, 255}, QStringLiteral("Fields to Search:"));
+    Check11 = MakeCheckBox(this, "Check11", {1935, 1620, 2295, 255}, QStringLiteral("Search All Fields"));
 
     constexpr int gridLeft = 120, gridTop = 1980, columnWidth = 1290, rowHeight = 300;
     for (int i = 0; i < SearchFieldCount; ++i) {
         const SearchFieldSpec &s = SearchFields[static_cast<size_t>(i)];
-        auto *box = new QCheckBox(s.caption ? QString::fromLatin1(s.caption) : QString(), this);
-        box->setObjectName(QString::fromLatin1(s.box));
         const bool custom = !s.caption;
-        PlaceTwips(box, gridLeft + s.column * columnWidth, gridTop + s.row * rowHeight, columnWidth - 15,
-                   custom ? 2 * rowHeight - 45 : rowHeight - 45);
-        FieldBoxes[static_cast<size_t>(i)] = box;
+        FieldBoxes[static_cast<size_t>(i)] =
+            MakeCheckBox(this, s.box,
+                         {gridLeft + s.column * columnWidth, gridTop + s.row * rowHeight, columnWidth - 15,
+                          custom ? 2 * rowHeight - 45 : rowHeight - 45},
+                         s.caption ? QString::fromLatin1(s.caption) : QString());
     }
 
-    Line2 = Separator(this);
-    PlaceTwips(Line2, 120, 3810, 7695, 30);
-    Label1 = new QLabel(QStringLiteral("Matching Entries:"), this);
-    PlaceTwips(Label1, 120, 3990, 1695, 255);
-    Command4 = new QPushButton(QStringLiteral("&Print List"), this);
-    PlaceTwips(Command4, 1935, 3930, 1215, 345);
-    Command4->setAutoDefault(false);
-    List1 = new QListWidget(this);
-    PlaceTwips(List1, 120, 4350, 7695, 2670);
+    Line2 = MakeSeparator(this, "Line2", {120, 3810, 7695, 30});
+    Label1 = MakeLineLabel(this, "Label1", {120, 3990, 1695, 255}, QStringLiteral("Matching Entries:"));
+    Command4 = MakeButton(this, "Command4", {1935, 3930, 1215, 345}, QStringLiteral("&Print List"));
+    List1 = MakeList(this, "List1", {120, 4350, 7695, 2670});
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.25);
     listFont.setBold(true);
     List1->setFont(listFont);
     List1->setSortingEnabled(false);
     Vesk::ShowTabsAsColumns(List1);
-    Line3 = Separator(this);
-    PlaceTwips(Line3, 120, 7080, 7695, 30);
-    Label5 = new QLabel(QStringLiteral("Double Click a match to go to that letter in the phone book."), this);
-    PlaceTwips(Label5, 120, 7170, 7695, 255);
+    Line3 = MakeSeparator(this, "Line3", {120, 7080, 7695, 30});
+    Label5 = MakeLineLabel(this, "Label5", {120, 7170, 7695, 255},
+                           QStringLiteral("Double Click a match to go to that letter in the phone book."));
 
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Check1);
-    setTabOrder(Check1, Check11);
+    SetTabChain({Text1, Command1, Command2, Command3, Check1, Check11});
     QWidget *previous = Check11;
     for (const char *name :
          {"Check7",  "Check2",  "Check3",  "Check5",  "Check6",  "Check13", "Check14", "Check21", "Check22",
@@ -204,16 +174,14 @@ Form4::Form4(QWidget *parent) : QDialog(parent) {
         setTabOrder(previous, box);
         previous = box;
     }
-    setTabOrder(previous, Command4);
-    setTabOrder(Command4, List1);
-    setTabOrder(List1, Command5);
+    SetTabChain({previous, Command4, List1, Command5});
 
     connect(Check11, &QCheckBox::stateChanged, this, [this](int) { Check11_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    OnClick(Command1, this, &Form4::Command1_Click);
+    OnClick(Command2, this, &Form4::Command2_Click);
+    OnClick(Command3, this, &Form4::Command3_Click);
+    OnClick(Command4, this, &Form4::Command4_Click);
+    OnClick(Command5, this, &Form4::Command5_Click);
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
 
     setIndicator(false);

@@ -6,6 +6,7 @@
 #include "books/rules/BookQuery.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/text/VbText.h"
 
 namespace books {
@@ -44,21 +45,17 @@ Other::Other(QWidget *parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 7455, 4215).size());
 
-    List1 = new QListWidget(this);
-    List1->setGeometry(Vesk::TwipsRect(120, 120, 7215, 1815));
-    Label1 = new QLabel(this);
-    Label1->setGeometry(Vesk::TwipsRect(120, 2040, 7095, 2175));
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    using namespace Vesk;
+    List1 = MakeList(this, "List1", {120, 120, 7215, 1815});
+    Label1 = MakeLabel(this, "Label1", {120, 2040, 7095, 2175}, QString());
     Label1->setStyleSheet(QStringLiteral("color: blue"));
+    // A memo of up to 250 characters wraps rather than running past the label's right edge.
     Label1->setTextFormat(Qt::PlainText);
-    // A memo of up to 250 characters would run far past the label's right edge.
-    Label1->setWordWrap(true);
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
+    Command1 = MakeButton(this, "Command1", {6840, 3960, 615, 255}, QStringLiteral("&Close"));
     // Wide enough for its caption in any style; it keeps its place at the right.
-    const QRect close = Vesk::TwipsRect(6840, 3960, 615, 255);
+    const QRect close = Command1->geometry();
     const int width = std::max(close.width(), Command1->sizeHint().width());
     Command1->setGeometry(close.right() + 1 - width, close.top(), width, close.height());
-    Command1->setAutoDefault(false);
 
     // A pick is a change of the selected line, by click or by keyboard. The list
     // taking the focus only marks a current line, and emptying it for a new

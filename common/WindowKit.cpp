@@ -1,10 +1,16 @@
 #include "common/WindowKit.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -13,13 +19,16 @@
 
 namespace Vesk {
 
-namespace {
-
-void Place(QWidget *control, const TwipsBox &at) {
-    if (at.width >= 0) PlaceTwips(control, at.left, at.top, at.width, at.height);
+QIcon ThemeIcon(const QString &name) {
+    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull()) icon = QIcon::fromTheme(name);
+    return icon;
 }
 
-}  // namespace
+void NameAndPlace(QWidget *control, QAnyStringView name, TwipsBox at) {
+    control->setObjectName(name);
+    if (at.width >= 0) PlaceTwips(control, at.left, at.top, at.width, at.height);
+}
 
 void SetupToolWindow(QWidget *window, const QString &objectName, const QString &caption, int widthTwips,
                      int heightTwips) {
@@ -31,78 +40,47 @@ void SetupToolWindow(QWidget *window, const QString &objectName, const QString &
     window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
-QIcon ThemeIcon(const QString &name) {
-    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
-    if (icon.isNull()) icon = QIcon::fromTheme(name);
-    return icon;
-}
-
-void PlaceControl(QWidget *control, const char *name, TwipsBox at) {
-    control->setObjectName(QString::fromLatin1(name));
-    Place(control, at);
-}
-
-QLabel *MakeCaption(QWidget *parent, const char *name, TwipsBox at, const QString &text, Qt::Alignment align) {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(align);
-    Place(label, at);
-    return label;
-}
-
-QLabel *MakePicture(QWidget *parent, const char *name, TwipsBox at, const QPixmap &picture, Qt::Alignment align) {
-    QLabel *label = MakeCaption(parent, name, at, QString(), align);
-    label->setPixmap(picture);
-    return label;
-}
-
-QFrame *MakePanel(QWidget *parent, const char *name, TwipsBox at, int frameStyle) {
-    auto *panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(frameStyle);
-    Place(panel, at);
-    return panel;
-}
-
-QToolBar *MakeToolBar(QWidget *parent, const char *name, TwipsBox at, int iconPixels) {
-    auto *bar = new QToolBar(parent);
-    bar->setObjectName(QString::fromLatin1(name));
-    bar->setIconSize(QSize(iconPixels, iconPixels));
-    Place(bar, at);
-    return bar;
-}
-
-QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, const QString &icon) {
-    QAction *a = bar->addAction(ThemeIcon(icon), QString());
-    a->setObjectName(bar->objectName() + QLatin1Char('_') + key);
-    a->setProperty("key", key);
-    a->setToolTip(tip);
-    a->setText(tip);
-    return a;
-}
-
-QScrollBar *MakeScrollBar(QWidget *parent, const char *name, TwipsBox at, int minimum, int maximum, int value) {
+QScrollBar *MakeScrollBar(QWidget *parent, QAnyStringView name, TwipsBox at, int minimum, int maximum, int value) {
     auto *bar = new QScrollBar(Qt::Vertical, parent);
-    bar->setObjectName(QString::fromLatin1(name));
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);
     bar->setValue(value);
     bar->setFocusPolicy(Qt::StrongFocus);
-    Place(bar, at);
+    NameAndPlace(bar, name, at);
     return bar;
 }
 
-QLabel *MakeLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text) {
+QLabel *MakeLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text) {
     auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    Place(label, at);
+    NameAndPlace(label, name, at);
     return label;
 }
 
-QLabel *MakeBigLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text, const QString &family,
+QLabel *MakeLineLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text, Qt::Alignment align) {
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(align);
+    NameAndPlace(label, name, at);
+    return label;
+}
+
+QLabel *MakePicture(QWidget *parent, QAnyStringView name, TwipsBox at, const QPixmap &picture, Qt::Alignment align) {
+    QLabel *label = MakeLineLabel(parent, name, at, QString(), align);
+    label->setPixmap(picture);
+    return label;
+}
+
+QLabel *MakeAutoSizeLabel(QWidget *parent, QAnyStringView name, int left, int top, const QString &text) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(TwipsToPixels(left), TwipsToPixels(top));
+    label->adjustSize();
+    return label;
+}
+
+QLabel *MakeBigLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text, const QString &family,
                      double points, const QColor &color) {
     QLabel *label = MakeLabel(parent, name, at, text);
     label->setWordWrap(false);
@@ -118,32 +96,90 @@ QLabel *MakeBigLabel(QWidget *parent, const char *name, TwipsBox at, const QStri
     return label;
 }
 
-QPushButton *MakeButton(QWidget *parent, const char *name, TwipsBox at, const QString &caption,
+QPushButton *MakeButton(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption,
                         const QColor &background) {
     auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);
     if (background.isValid())
         button->setStyleSheet(
             QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }").arg(background.name()));
-    Place(button, at);
+    NameAndPlace(button, name, at);
     return button;
 }
 
-QListWidget *MakeList(QWidget *parent, const char *name, TwipsBox at) {
+QPushButton *MakeDefaultButton(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption) {
+    auto *button = new QPushButton(caption, parent);
+    button->setDefault(true);
+    NameAndPlace(button, name, at);
+    return button;
+}
+
+QCheckBox *MakeCheckBox(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption) {
+    return Make<QCheckBox>(parent, name, at, caption);
+}
+
+QRadioButton *MakeOptionButton(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption) {
+    return Make<QRadioButton>(parent, name, at, caption);
+}
+
+QGroupBox *MakeFrame(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption) {
+    return Make<QGroupBox>(parent, name, at, caption);
+}
+
+QComboBox *MakeComboBox(QWidget *parent, QAnyStringView name, TwipsBox at) {
+    return Make<QComboBox>(parent, name, at);
+}
+
+QListWidget *MakeList(QWidget *parent, QAnyStringView name, TwipsBox at) {
     auto *list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Place(list, at);
+    NameAndPlace(list, name, at);
     return list;
 }
 
-QLineEdit *MakeTextBox(QWidget *parent, const char *name, TwipsBox at, const QString &text) {
-    auto *box = new QLineEdit(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    Place(box, at);
+QLineEdit *MakeTextBox(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text) {
+    return Make<QLineEdit>(parent, name, at, text);
+}
+
+QPlainTextEdit *MakeTextArea(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text) {
+    auto *box = Make<QPlainTextEdit>(parent, name, at, text);
+    box->setTabChangesFocus(true);
     return box;
+}
+
+QFrame *MakeLine(QWidget *parent, QAnyStringView name, TwipsBox at, const QColor &color) {
+    auto *line = Make<QFrame>(parent, name, at);
+    line->setStyleSheet(QStringLiteral("background: %1").arg(color.name()));
+    return line;
+}
+
+QFrame *MakeSeparator(QWidget *parent, QAnyStringView name, TwipsBox at) {
+    auto *line = Make<QFrame>(parent, name, at);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QFrame *MakePanel(QWidget *parent, QAnyStringView name, TwipsBox at, int frameStyle) {
+    auto *panel = Make<QFrame>(parent, name, at);
+    panel->setFrameStyle(frameStyle);
+    return panel;
+}
+
+QToolBar *MakeToolBar(QWidget *parent, QAnyStringView name, TwipsBox at, int iconPixels) {
+    auto *bar = Make<QToolBar>(parent, name, at);
+    bar->setIconSize(QSize(iconPixels, iconPixels));
+    return bar;
+}
+
+QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, const QString &icon) {
+    QAction *a = bar->addAction(ThemeIcon(icon), QString());
+    a->setObjectName(bar->objectName() + QLatin1Char('_') + key);
+    a->setProperty("key", key);
+    a->setToolTip(tip);
+    a->setText(tip);
+    return a;
 }
 
 void SetTabChain(std::initializer_list<QWidget *> controls) {

@@ -1,10 +1,12 @@
 #pragma once
-// The window kit: one way to build a window's controls, each made, named and
-// placed in twips of its parent in one call, and the wiring of the handlers
-// `<Control>_<Event>` the windows share. Window habits (opening once,
+// The window kit: one way to build a window's controls (a tool window's, the
+// main window's and its panes'), each made, named and placed in twips of its
+// parent in one call, and the wiring of the handlers `<Control>_<Event>` the
+// windows share. Window habits (opening once,
 // centring, the dialog font, Esc) are in common/ToolWindow.h; the twips
 // arithmetic is in common/Twips.h.
 #include <QAbstractButton>
+#include <QAnyStringView>
 #include <QColor>
 #include <QFrame>
 #include <QIcon>
@@ -13,12 +15,18 @@
 #include <QScrollBar>
 #include <QString>
 #include <initializer_list>
+#include <utility>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPixmap;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QToolBar;
 class QWidget;
 
@@ -43,43 +51,66 @@ void SetupToolWindow(QWidget *window, const QString &objectName, const QString &
 // form when the theme has one (the Adwaita theme ships most only so).
 QIcon ThemeIcon(const QString &name);
 
-// Names `control` and places it (any control the kit has no maker for).
-void PlaceControl(QWidget *control, const char *name, TwipsBox at);
-// A control of class C, made on `parent`, named and placed.
-template <class C>
-C *MakeControl(QWidget *parent, const char *name, TwipsBox at) {
-    auto *control = new C(parent);
-    PlaceControl(control, name, at);
+// Gives a control its name and its place; the kinds below and `Make` use it.
+void NameAndPlace(QWidget *control, QAnyStringView name, TwipsBox at);
+
+// A control of a kind the kinds below do not cover (a window's own subclass, a
+// tab strip, a calendar view), made with `args` and the parent last, named and
+// placed.
+template <class C, class... Args>
+C *Make(QWidget *parent, QAnyStringView name, TwipsBox at, Args &&...args) {
+    auto *control = new C(std::forward<Args>(args)..., parent);
+    NameAndPlace(control, name, at);
     return control;
 }
 
 // A vertical bar that picks a number, one step a click.
-QScrollBar *MakeScrollBar(QWidget *parent, const char *name, TwipsBox at, int minimum, int maximum, int value);
+QScrollBar *MakeScrollBar(QWidget *parent, QAnyStringView name, TwipsBox at, int minimum, int maximum, int value);
 // A caption, wrapped, at the top left of its box.
-QLabel *MakeLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text);
-// A caption on one line, placed in its box as `align` says.
-QLabel *MakeCaption(QWidget *parent, const char *name, TwipsBox at, const QString &text,
-                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+QLabel *MakeLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text);
+// A caption on one line, placed in its box as `align` says: at the left and
+// centred on its height unless told.
+QLabel *MakeLineLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
 // A picture, placed in its box as `align` says.
-QLabel *MakePicture(QWidget *parent, const char *name, TwipsBox at, const QPixmap &picture,
+QLabel *MakePicture(QWidget *parent, QAnyStringView name, TwipsBox at, const QPixmap &picture,
                     Qt::Alignment align = Qt::AlignCenter);
+// A caption on one line that takes the size of its text, its top left at (left, top).
+QLabel *MakeAutoSizeLabel(QWidget *parent, QAnyStringView name, int left, int top, const QString &text);
+// A caption on one line in a bold font of the given size and, when valid, colour.
+QLabel *MakeBigLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text, const QString &family,
+                     double points, const QColor &color = QColor());
+// A button that Enter never presses unless asked; with a valid `background`, of that colour.
+QPushButton *MakeButton(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption,
+                        const QColor &background = QColor());
+// The button Enter presses in a dialog, unless the focus is on another button
+// that Enter presses.
+QPushButton *MakeDefaultButton(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption);
+// A box that is ticked or not, its caption at the right.
+QCheckBox *MakeCheckBox(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption);
+// One choice of a set: picking it clears the others of the same parent.
+QRadioButton *MakeOptionButton(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption);
+// A frame with a caption that groups the controls made inside it.
+QGroupBox *MakeFrame(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &caption);
+// A drop-down list to pick one line from, not typed into.
+QComboBox *MakeComboBox(QWidget *parent, QAnyStringView name, TwipsBox at);
+// A list of lines, one selected at a time, not editable.
+QListWidget *MakeList(QWidget *parent, QAnyStringView name, TwipsBox at);
+// A one-line text box holding `text`.
+QLineEdit *MakeTextBox(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text = QString());
+// A text box of several lines holding `text`; Tab leaves it rather than typing a tab.
+QPlainTextEdit *MakeTextArea(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text = QString());
+// A line or block filled with one colour.
+QFrame *MakeLine(QWidget *parent, QAnyStringView name, TwipsBox at, const QColor &color);
+// A sunken horizontal rule between parts of a window.
+QFrame *MakeSeparator(QWidget *parent, QAnyStringView name, TwipsBox at);
 // A panel that holds other controls, with a frame of QFrame's `frameStyle`.
-QFrame *MakePanel(QWidget *parent, const char *name, TwipsBox at, int frameStyle = QFrame::NoFrame);
+QFrame *MakePanel(QWidget *parent, QAnyStringView name, TwipsBox at, int frameStyle = QFrame::NoFrame);
 // A bar of buttons that show pictures `iconPixels` square.
-QToolBar *MakeToolBar(QWidget *parent, const char *name, TwipsBox at, int iconPixels);
+QToolBar *MakeToolBar(QWidget *parent, QAnyStringView name, TwipsBox at, int iconPixels);
 // A button of `bar`, known by `key` (its name is the bar's and the key's), that
 // shows the theme's picture `icon` and tells `tip`.
 QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, const QString &icon);
-// A caption on one line in a bold font of the given size and, when valid, colour.
-QLabel *MakeBigLabel(QWidget *parent, const char *name, TwipsBox at, const QString &text, const QString &family,
-                     double points, const QColor &color = QColor());
-// A button that Enter never presses unless asked; with a valid `background`, of that colour.
-QPushButton *MakeButton(QWidget *parent, const char *name, TwipsBox at, const QString &caption,
-                        const QColor &background = QColor());
-// A list of lines, one selected at a time, not editable.
-QListWidget *MakeList(QWidget *parent, const char *name, TwipsBox at);
-// A one-line text box holding `text`.
-QLineEdit *MakeTextBox(QWidget *parent, const char *name, TwipsBox at, const QString &text = QString());
 
 // Tab moves through `controls` in the order given.
 void SetTabChain(std::initializer_list<QWidget *> controls);

@@ -16,6 +16,7 @@
 #include "common/ShellState.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/AccessImport.h"
 #include "exchange/rules/AccessSource.h"
@@ -186,59 +187,40 @@ DataImport::DataImport(ExchangeHost *host, QWidget *parent) : QWidget(parent, Qt
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 5115, 3675).size());
 
-    Label2 = new QLabel(QStringLiteral("Which field represents the title (i.e. Mr.) field?"), this);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    using namespace Vesk;
+    Label2 = MakeLabel(this, "Label2", {120, 120, 3615, 615},
+                       QStringLiteral("Which field represents the title (i.e. Mr.) field?"));
     Label2->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255)"));
-    PlaceTwips(Label2, 120, 120, 3615, 615);
-    Label3 = new QLabel(QStringLiteral("Double-Click Your Selection:"), this);
-    PlaceTwips(Label3, 120, 720, 3375, 255);
-    List1 = new QListWidget(this);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Label3 = MakeLineLabel(this, "Label3", {120, 720, 3375, 255}, QStringLiteral("Double-Click Your Selection:"));
+    List1 = MakeList(this, "List1", {120, 960, 3375, 1620});
     List1->setStyleSheet(QStringLiteral("QListWidget { background: rgb(192, 192, 192); }"));
-    PlaceTwips(List1, 120, 960, 3375, 1620);
-    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    PlaceTwips(Command1, 3840, 1080, 975, 495);
-    Command2 = new QPushButton(QStringLiteral("&Import!"), this);
+    Command1 = MakeButton(this, "Command1", {3840, 1080, 975, 495}, QStringLiteral("&Cancel"));
+    Command2 = MakeButton(this, "Command2", {3840, 1800, 975, 495}, QStringLiteral("&Import!"));
     Command2->setEnabled(false);
-    PlaceTwips(Command2, 3840, 1800, 975, 495);
-    Command3 = new QPushButton(QStringLiteral("&Import!"), this);
+    Command3 = MakeButton(this, "Command3", {3840, 1800, 975, 495}, QStringLiteral("&Import!"));
     Command3->setEnabled(false);
     Command3->hide();
-    PlaceTwips(Command3, 3840, 1800, 975, 495);
-    Shape1 = new QFrame(this);
+    Shape1 = Make<QFrame>(this, "Shape1", {120, 2880, 2895, 615});
     Shape1->setFrameShape(QFrame::Box);
-    PlaceTwips(Shape1, 120, 2880, 2895, 615);
-    Option1 = new QRadioButton(QStringLiteral("Import to Yellow Pages"), this);
+    Option1 = MakeOptionButton(this, "Option1", {240, 2890, 2655, 275}, QStringLiteral("Import to Yellow Pages"));
     Option1->setStyleSheet(QStringLiteral("QRadioButton { background: yellow; }"));
-    PlaceTwips(Option1, 240, 2890, 2655, 275);
-    Option2 = new QRadioButton(QStringLiteral("Import to White Pages"), this);
+    Option2 = MakeOptionButton(this, "Option2", {240, 3200, 2655, 275}, QStringLiteral("Import to White Pages"));
     Option2->setStyleSheet(QStringLiteral("QRadioButton { background: white; }"));
-    PlaceTwips(Option2, 240, 3200, 2655, 275);
-    Line1 = new QFrame(this);
-    Line1->setStyleSheet(QStringLiteral("background: white;"));
-    PlaceTwips(Line1, 120, 3480, 2880, 15);
-    Line2 = new QFrame(this);
-    Line2->setStyleSheet(QStringLiteral("background: white;"));
-    PlaceTwips(Line2, 3000, 2880, 15, 610);
-    Label1 = new QLabel(QStringLiteral("Data"), this);
-    PlaceTwips(Label1, 600, 3840, 1695, 195);
+    Line1 = MakeLine(this, "Line1", {120, 3480, 2880, 15}, Qt::white);
+    Line2 = MakeLine(this, "Line2", {3000, 2880, 15, 610}, Qt::white);
+    Label1 = MakeLineLabel(this, "Label1", {600, 3840, 1695, 195}, QStringLiteral("Data"));
 
     CMDialog1.DialogTitle = QStringLiteral("Please Select a File for Import");
     CMDialog1.DefaultExt = QStringLiteral("mdb");
     CMDialog1.Filter = QStringLiteral("Access (*.mdb)|*.mdb|Comma Delimited(*.csv)|*.csv|Text (*.txt)|*.txt");
 
-    setTabOrder(List1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Option1);
-    setTabOrder(Option1, Option2);
+    SetTabChain({List1, Command1, Command2, Command3, Option1, Option2});
     List1->setFocus();
 
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    OnClick(Command1, this, &DataImport::Command1_Click);
+    OnClick(Command2, this, &DataImport::Command2_Click);
+    OnClick(Command3, this, &DataImport::Command3_Click);
 }
 
 DataImport::~DataImport() = default;

@@ -6,6 +6,7 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/OldPlanner.h"
 #include "planner/PlannerPane.h"
@@ -15,8 +16,6 @@
 #include "platform/text/VbText.h"
 
 namespace exchange {
-
-using Vesk::PlaceTwips;
 
 namespace {
 
@@ -54,22 +53,18 @@ Form2::Form2(QWidget *parent) : QWidget(parent, Qt::Window) {
     setFont(Vesk::DialogFont());
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 3390, 2175).size());
-    Label1 = new QLabel(
+    // Down to just above the button, so that the last line of the text shows whole.
+    Label1 = Vesk::MakeLabel(
+        this, "Label1", {120, 120, 3135, 1545},
         QStringLiteral("Use the Planner Importer to Import Version 6.x and earlier Planner Data into the Kiv. Click "
                        "the Import button below to get started. After you click the button, you will be prompted "
                        "for the folder the old version of the planner was installed in. In order to import old "
-                       "data, the main cfile.dat file is utilized."),
-        this);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Down to just above the button, so that the last line of the text shows whole.
-    PlaceTwips(Label1, 120, 120, 3135, 1545);
-    Command1 = new QPushButton(QStringLiteral("&Import"), this);
-    PlaceTwips(Command1, 120, 1680, 1455, 375);
+                       "data, the main cfile.dat file is utilized."));
+    Command1 = Vesk::MakeButton(this, "Command1", {120, 1680, 1455, 375}, QStringLiteral("&Import"));
     CommonDialog1.DialogTitle = QStringLiteral("Select Old Planner Folder and CName.Dat File");
     CommonDialog1.FileName = QStringLiteral("cfile.dat");
     Command1->setFocus();
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Vesk::OnClick(Command1, this, &Form2::Command1_Click);
 }
 
 void Form2::Command1_Click() {

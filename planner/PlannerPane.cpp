@@ -75,17 +75,17 @@ PlannerPane::PlannerPane(QWidget *client, QObject *parent) : QObject(parent) {
 
     // The month view, the year button, the date caption, the day view and the
     // year panel over it.
-    SSMonth1 = MakeControl<sscal::SSMonth>(client, "SSMonth1", {90, 480, 3365, 2460});
+    SSMonth1 = Make<sscal::SSMonth>(client, "SSMonth1", {90, 480, 3365, 2460});
     Command1 = MakeButton(client, "Command1", {90, 3000, 900, 330}, QStringLiteral("Yea&r"));
-    Label1 = MakeCaption(client, "Label1", {3960, 60, 5300, 360}, QString());
+    Label1 = MakeLineLabel(client, "Label1", {3960, 60, 5300, 360}, QString());
     QFont dateFont(QStringLiteral("Arial"));
     dateFont.setPointSize(12);
     dateFont.setBold(true);
     Label1->setFont(dateFont);
     Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
-    SSDay1 = MakeControl<sscal::SSDay>(client, "SSDay1", {3960, 480, 5700, 5145});
+    SSDay1 = Make<sscal::SSDay>(client, "SSDay1", {3960, 480, 5700, 5145});
     Picture6 = MakePanel(client, "Picture6", {3960, 60, 5700, 5565}, QFrame::Panel | QFrame::Sunken);
-    SSYear1 = MakeControl<sscal::SSYear>(Picture6, "SSYear1", NotPlaced);
+    SSYear1 = Make<sscal::SSYear>(Picture6, "SSYear1", NotPlaced);
     SSYear1->setGeometry(Picture6->rect().adjusted(2, 2, -2, -2));
     Picture6->hide();
 

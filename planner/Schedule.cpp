@@ -49,16 +49,15 @@ Schedule::Schedule(QWidget *parent) : QWidget(parent, Qt::Dialog) {
 
     // The hours and minutes in big bold figures, blue; the colons black.
     const QString family = QStringLiteral("MS Sans Serif");
-    Question = new QLabel(QStringLiteral("At what time would you like to schedule this event?"), this);
-    PlaceTwips(Question, 240, 240, 3855, 255);
+    Question = MakeLineLabel(this, "Question", {240, 240, 3855, 255},
+                             QStringLiteral("At what time would you like to schedule this event?"));
     VScroll1 = MakeScrollBar(this, "VScroll1", {240, 480, 255, 735}, 0, 23, 12);
     Label1 = MakeBigLabel(this, "Label1", {600, 600, 615, 615}, QStringLiteral("12"), family, 24, Qt::blue);
     Label3 = MakeBigLabel(this, "Label3", {1200, 555, 135, 615}, QStringLiteral(":"), family, 24);
     VScroll2 = MakeScrollBar(this, "VScroll2", {1440, 480, 255, 735}, 0, 59, 30);
     Label2 = MakeBigLabel(this, "Label2", {1800, 600, 735, 615}, QStringLiteral("30"), family, 24, Qt::blue);
 
-    Question2 = new QLabel(QStringLiteral("When should this event end?"), this);
-    PlaceTwips(Question2, 240, 1440, 2895, 255);
+    Question2 = MakeLineLabel(this, "Question2", {240, 1440, 2895, 255}, QStringLiteral("When should this event end?"));
     VScroll4 = MakeScrollBar(this, "VScroll4", {240, 1680, 255, 735}, 0, 23, 12);
     Label7 = MakeBigLabel(this, "Label7", {600, 1800, 615, 615}, QStringLiteral("12"), family, 24, Qt::blue);
     Label5 = MakeBigLabel(this, "Label5", {1200, 1755, 135, 615}, QStringLiteral(":"), family, 24);
@@ -68,21 +67,14 @@ Schedule::Schedule(QWidget *parent) : QWidget(parent, Qt::Dialog) {
     Command2 = MakeButton(this, "Command2", {3480, 720, 1095, 375}, QStringLiteral("&Apply"));
     Command1 = MakeButton(this, "Command1", {3480, 1200, 1095, 375}, QStringLiteral("&Cancel"));
 
-    Question->setObjectName(QStringLiteral("Question"));
-    Question2->setObjectName(QStringLiteral("Question2"));
+    SetTabChain({VScroll2, VScroll1, VScroll3, VScroll4, Command2, Command1});
 
-    setTabOrder(VScroll2, VScroll1);
-    setTabOrder(VScroll1, VScroll3);
-    setTabOrder(VScroll3, VScroll4);
-    setTabOrder(VScroll4, Command2);
-    setTabOrder(Command2, Command1);
-
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
-    connect(VScroll3, &QScrollBar::valueChanged, this, [this] { VScroll3_Change(); });
-    connect(VScroll4, &QScrollBar::valueChanged, this, [this] { VScroll4_Change(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    OnChange(VScroll1, this, &Schedule::VScroll1_Change);
+    OnChange(VScroll2, this, &Schedule::VScroll2_Change);
+    OnChange(VScroll3, this, &Schedule::VScroll3_Change);
+    OnChange(VScroll4, this, &Schedule::VScroll4_Change);
+    OnClick(Command2, this, &Schedule::Command2_Click);
+    OnClick(Command1, this, &Schedule::Command1_Click);
 }
 
 Schedule::~Schedule() {

@@ -6,6 +6,7 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "planner/PlannerPane.h"
 #include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
@@ -44,7 +45,7 @@ void WeekataGlance::UnloadExisting() {
 }
 
 WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(parent, Qt::Window), month_(month) {
-    using Vesk::PlaceTwips;
+    using namespace Vesk;
     setObjectName(QStringLiteral("WeekataGlance"));
     setWindowTitle(QStringLiteral("Week at a Glance"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,11 +56,10 @@ WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(p
     const int lefts[] = {0, 2880, 5760};
     sscal::SSDay **members[] = {&SSDay1, &SSDay2, &SSDay3, &SSDay4, &SSDay5, &SSDay6};
     for (int i = 0; i < 6; ++i) {
-        auto *view = new sscal::SSDay(this);
-        view->setObjectName(QStringLiteral("SSDay%1").arg(i + 1));
+        auto *view = Make<sscal::SSDay>(this, QStringLiteral("SSDay%1").arg(i + 1),
+                                        {lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345});
         view->setReadOnly(true);
         view->setFont(QFont(QStringLiteral("Arial"), 6));
-        PlaceTwips(view, lefts[i % 3], i < 3 ? 0 : 3360, 2895, 3345);
         *members[i] = view;
     }
     Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
@@ -69,13 +69,10 @@ WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(p
     connect(Data1, &datacontrol::DataControl::Error, this, [this](int, int &response) {
         if (filling_) response = datacontrol::DataControl::dataErrContinue;
     });
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    PlaceTwips(Command1, 6840, 6750, 1695, 255);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Command1 = MakeButton(this, "Command1", {6840, 6750, 1695, 255}, QStringLiteral("&Close"));
+    OnClick(Command1, this, &WeekataGlance::Command1_Click);
 
-    for (int i = 0; i + 1 < 6; ++i) setTabOrder(views()[size_t(i)], views()[size_t(i + 1)]);
-    setTabOrder(SSDay6, Command1);
+    SetTabChain({SSDay1, SSDay2, SSDay3, SSDay4, SSDay5, SSDay6, Command1});
 }
 
 WeekataGlance::~WeekataGlance() {

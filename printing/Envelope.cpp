@@ -11,18 +11,17 @@
 #include <QToolButton>
 
 #include "common/Options.h"
+#include "common/ToolWindow.h"
+#include "common/Twips.h"
+#include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/fonts/Colors.h"
 #include "printing/rules/EntryLookup.h"
 #include "printing/rules/EnvelopeRules.h"
 #include "printing/rules/PrintState.h"
-#include "common/ToolWindow.h"
-#include "common/Twips.h"
-#include "common/Vesk.h"
 
 namespace printing {
-
-using Vesk::PlaceTwips;
 
 namespace {
 
@@ -106,25 +105,32 @@ Envelope::Envelope(printing::EnvelopeHost &host)
     setFont(Vesk::DialogFont());
     setFixedSize(Vesk::TwipsRect(0, 0, 7665, 5085).size());
 
+    using namespace Vesk;
+    Text1 = MakeTextArea(this, "Text1", {120, 120, 3255, 375}, QStringLiteral("Return Address:"));
+    Text7 = MakeTextBox(this, "Text7", {120, 480, 3255, 375});
+    Text8 = MakeTextBox(this, "Text8", {120, 840, 3255, 375});
+    Text9 = MakeTextBox(this, "Text9", {120, 1200, 3255, 375});
+    Command3 = MakeButton(this, "Command3", {120, 1680, 3255, 375}, QStringLiteral("&Save Return Address as Default"));
+    Label1 = MakeLineLabel(this, "Label1", {1680, 2040, 4575, 375}, QString());
+    QFont barcodeFont(QStringLiteral("Times New Roman"));
+    barcodeFont.setPointSizeF(15.75);
+    Label1->setFont(barcodeFont);
+    Text2 = MakeTextArea(this, "Text2", {1680, 2400, 4575, 375}, QStringLiteral("Address:"));
+    Text3 = MakeTextBox(this, "Text3", {1680, 2760, 4575, 375});
+    Text4 = MakeTextBox(this, "Text4", {1680, 3120, 4575, 375});
+    Text5 = MakeTextBox(this, "Text5", {1680, 3480, 4575, 375});
+    Text6 = MakeTextBox(this, "Text6", {1680, 3840, 4575, 375});
+    Text10 = MakeTextBox(this, "Text10", {1680, 4200, 4575, 375});
+    Text11 = MakeTextBox(this, "Text11", {1680, 4560, 4575, 375});
+    for (QPlainTextEdit *first : {Text1, Text2}) {
+        first->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        first->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     QFont lineFont(QStringLiteral("Arial"));
     lineFont.setPointSizeF(8.25);
     lineFont.setBold(true);
-    auto single = [&](int left, int top, int width) {
-        auto *e = new QLineEdit(this);
-        e->setFont(lineFont);
-        PlaceTwips(e, left, top, width, 375);
-        return e;
-    };
-    auto multi = [&](int left, int top, int width, const QString &text) {
-        auto *e = new QPlainTextEdit(text, this);
-        e->setFont(lineFont);
-        e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        e->setTabChangesFocus(true);
-        PlaceTwips(e, left, top, width, 375);
-        return e;
-    };
-    Text1 = multi(120, 120, 3255, QStringLiteral("Return Address:"));
+    for (QWidget *line : returnLines()) line->setFont(lineFont);
+    for (QWidget *line : deliveryLines()) line->setFont(lineFont);
     // The user types at most 125 characters into the first return line.
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = Text1->toPlainText();
@@ -133,60 +139,35 @@ Envelope::Envelope(printing::EnvelopeHost &host)
             Text1->moveCursor(QTextCursor::End);
         }
     });
-    Text7 = single(120, 480, 3255);
-    Text8 = single(120, 840, 3255);
-    Text9 = single(120, 1200, 3255);
-    Command3 = new QPushButton(QStringLiteral("&Save Return Address as Default"), this);
-    PlaceTwips(Command3, 120, 1680, 3255, 375);
-    Label1 = new QLabel(this);
-    QFont barcodeFont(QStringLiteral("Times New Roman"));
-    barcodeFont.setPointSizeF(15.75);
-    Label1->setFont(barcodeFont);
-    PlaceTwips(Label1, 1680, 2040, 4575, 375);
-    Text2 = multi(1680, 2400, 4575, QStringLiteral("Address:"));
-    Text3 = single(1680, 2760, 4575);
-    Text4 = single(1680, 3120, 4575);
-    Text5 = single(1680, 3480, 4575);
-    Text6 = single(1680, 3840, 4575);
-    Text10 = single(1680, 4200, 4575);
-    Text11 = single(1680, 4560, 4575);
     for (int i = 0; i < 11; ++i) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QStringLiteral("Toolbar%1").arg(i + 1));
+        auto *b = Make<QToolButton>(
+            this, QStringLiteral("Toolbar%1").arg(i + 1),
+            i < 4 ? TwipsBox{3480, 120 + 360 * i, 375, 390} : TwipsBox{6360, 2400 + 360 * (i - 4), 375, 390});
         b->setIcon(QIcon::fromTheme(QStringLiteral("preferences-desktop-font"),
                                     QIcon::fromTheme(QStringLiteral("format-text-bold"))));
         b->setToolTip(QStringLiteral("Font"));
         if (b->icon().isNull()) b->setText(QStringLiteral("A"));
-        if (i < 4)
-            PlaceTwips(b, 3480, 120 + 360 * i, 375, 390);
-        else
-            PlaceTwips(b, 6360, 2400 + 360 * (i - 4), 375, 390);
         connect(b, &QToolButton::clicked, this, [this, i] { Toolbar_Click(i + 1); });
         Toolbar[static_cast<size_t>(i)] = b;
     }
-    Command1 = new QPushButton(QStringLiteral("&Barcode Zipcode"), this);
-    PlaceTwips(Command1, 120, 4440, 735, 495);
+    Command1 = MakeButton(this, "Command1", {120, 4440, 735, 495}, QStringLiteral("&Barcode Zipcode"));
     Command1->hide();
-    Command4 = new QPushButton(QStringLiteral("&Preferences"), this);
-    PlaceTwips(Command4, 5880, 120, 1575, 375);
-    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    PlaceTwips(Command2, 5880, 600, 1575, 375);
-    Command5 = new QPushButton(this);
+    Command4 = MakeButton(this, "Command4", {5880, 120, 1575, 375}, QStringLiteral("&Preferences"));
+    Command2 = MakeButton(this, "Command2", {5880, 600, 1575, 375}, QStringLiteral("&Cancel"));
+    Command5 = MakeButton(this, "Command5", {5880, 1080, 1575, 390}, QString());
     Command5->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     if (Command5->icon().isNull()) Command5->setText(QStringLiteral("Print"));
     Command5->setToolTip(QStringLiteral("Print the envelope"));
-    PlaceTwips(Command5, 5880, 1080, 1575, 390);
 
     // Tab order as designed.
-    QWidget *order[] = {Text1,    Text7,  Text8,    Text9,    Text2,    Text3,  Text4,  Text5,   Text6,
-                        Command1, Label1, Command2, Command3, Command4, Text10, Text11, Command5};
-    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    SetTabChain({Text1, Text7, Text8, Text9, Text2, Text3, Text4, Text5, Text6, Command1, Label1, Command2, Command3,
+                 Command4, Text10, Text11, Command5});
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    OnClick(Command1, this, &Envelope::Command1_Click);
+    OnClick(Command2, this, &Envelope::Command2_Click);
+    OnClick(Command3, this, &Envelope::Command3_Click);
+    OnClick(Command4, this, &Envelope::Command4_Click);
+    OnClick(Command5, this, &Envelope::Command5_Click);
 }
 
 std::array<QWidget *, 4> Envelope::returnLines() const {

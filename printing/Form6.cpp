@@ -2,17 +2,17 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <optional>
 
 #include "books/rules/BookContext.h"
@@ -20,12 +20,12 @@
 #include "common/ShellState.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/printer/Printer.h"
 #include "printing/rules/PrintState.h"
 
 namespace printing {
 
-using Vesk::PlaceTwips;
 using Vesk::TwipsToPixels;
 
 namespace {
@@ -117,35 +117,28 @@ Form6::Form6(printing::PrintHost &host)
     // The stored design gives the client area.
     setFixedSize(TwipsToPixels(3510), TwipsToPixels(3765));
 
+    using namespace Vesk;
     // The book choice stands on a dark panel, so its yellow and white captions read.
-    Frame2 = new QFrame(this);
+    Frame2 = Make<QFrame>(this, "Frame2", {120, 75, 2175, 1215});
     Frame2->setFrameStyle(QFrame::Box | QFrame::Sunken);
     QPalette panel = Frame2->palette();
     panel.setColor(QPalette::Window, kPanel);
     Frame2->setPalette(panel);
     Frame2->setAutoFillBackground(true);
-    PlaceTwips(Frame2, 120, 75, 2175, 1215);
 
-    auto bookOption = [this](const QString &caption, const QColor &color, int top, int width) {
-        auto *option = new BookOption(caption, color, this);
-        PlaceTwips(option, 240, top, width, 255);
-        return option;
-    };
-    Option1 = bookOption(QStringLiteral("&Yellow Pages Only"), QColor(255, 255, 0), 240, 1935);
-    Option2 = bookOption(QStringLiteral("&White Pages Only"), QColor(255, 255, 255), 600, 1815);
-    Option3 = bookOption(QStringLiteral("&Both"), QColor(255, 255, 255), 960, 1815);
+    Option1 = Make<BookOption>(this, "Option1", {240, 240, 1935, 255}, QStringLiteral("&Yellow Pages Only"),
+                               QColor(255, 255, 0));
+    Option2 = Make<BookOption>(this, "Option2", {240, 600, 1815, 255}, QStringLiteral("&White Pages Only"),
+                               QColor(255, 255, 255));
+    Option3 = Make<BookOption>(this, "Option3", {240, 960, 1815, 255}, QStringLiteral("&Both"), QColor(255, 255, 255));
     // The first option takes the focus when the dialog shows, and with it the choice.
     Option1->setChecked(true);
 
-    Frame1 = new QGroupBox(QStringLiteral("Print Styles:"), this);
-    PlaceTwips(Frame1, 120, 1440, 2175, 1095);
-    Option4 = new QRadioButton(QStringLiteral("Normal; 8.5\" X 11\""), Frame1);
-    PlaceTwips(Option4, 120, 240, 1935, 230);
+    Frame1 = MakeFrame(this, "Frame1", {120, 1440, 2175, 1095}, QStringLiteral("Print Styles:"));
+    Option4 = MakeOptionButton(Frame1, "Option4", {120, 240, 1935, 230}, QStringLiteral("Normal; 8.5\" X 11\""));
     Option4->setChecked(true);
-    Option5 = new QRadioButton(QStringLiteral("Pocket; 5.5\" X 8.0\""), Frame1);
-    PlaceTwips(Option5, 120, 480, 2000, 230);
-    Option6 = new QRadioButton(QStringLiteral("Mini; 3.2\" X 5.0\""), Frame1);
-    PlaceTwips(Option6, 120, 720, 1815, 230);
+    Option5 = MakeOptionButton(Frame1, "Option5", {120, 480, 2000, 230}, QStringLiteral("Pocket; 5.5\" X 8.0\""));
+    Option6 = MakeOptionButton(Frame1, "Option6", {120, 720, 1815, 230}, QStringLiteral("Mini; 3.2\" X 5.0\""));
 
     // Each set is a choice of its own: the books stand on the dialog and the
     // styles in their frame, and a click, Space or an access key on the chosen
@@ -155,32 +148,21 @@ Form6::Form6(printing::PrintHost &host)
     styleChoice_ = new QButtonGroup(this);
     for (QRadioButton *option : {Option4, Option5, Option6}) styleChoice_->addButton(option);
 
-    Frame3 = new QGroupBox(QStringLiteral("Tip"), this);
-    PlaceTwips(Frame3, 120, 2640, 3255, 1095);
-    Label1 = new QLabel(QStringLiteral("The formats provided fit most planners and address books. Print them on normal "
-                                       "paper, and simply cut the page at the appropriate length."),
-                        Frame3);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(Label1, 120, 240, 3015, 855);
+    Frame3 = MakeFrame(this, "Frame3", {120, 2640, 3255, 1095}, QStringLiteral("Tip"));
+    Label1 = MakeLabel(Frame3, "Label1", {120, 240, 3015, 855},
+                       QStringLiteral("The formats provided fit most planners and address books. Print them on "
+                                      "normal paper, and simply cut the page at the appropriate length."));
 
-    Command1 = new QPushButton(QStringLiteral("&Print"), this);
-    PlaceTwips(Command1, 2400, 240, 855, 375);
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    PlaceTwips(Command2, 2400, 720, 855, 375);
+    Command1 = MakeDefaultButton(this, "Command1", {2400, 240, 855, 375}, QStringLiteral("&Print"));
+    Command2 = MakeButton(this, "Command2", {2400, 720, 855, 375}, QStringLiteral("&Cancel"));
+    // Enter with the focus on Cancel cancels, as on any button of a dialog.
+    Command2->setAutoDefault(true);
 
-    setTabOrder(Option1, Option2);
-    setTabOrder(Option2, Option3);
-    setTabOrder(Option3, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Option4);
-    setTabOrder(Option4, Option5);
-    setTabOrder(Option5, Option6);
+    SetTabChain({Option1, Option2, Option3, Command1, Command2, Option4, Option5, Option6});
     Option1->setFocus();
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    OnClick(Command1, this, &Form6::Command1_Click);
+    OnClick(Command2, this, &Form6::Command2_Click);
 }
 
 void Form6::Form_Load() {

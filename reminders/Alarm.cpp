@@ -49,9 +49,7 @@ Alarm::Alarm(std::function<QDate()> plannerDay) : QWidget(nullptr, Qt::Window), 
     Label2 = MakeBigLabel(this, "Label2", {1920, 2040, 735, 615}, QStringLiteral("30"), family, 24, Qt::blue);
     Label5 = MakeLabel(this, "Label5", {240, 2760, 825, 195}, QStringLiteral("Message:"));
     Text1 = MakeTextBox(this, "Text1", {240, 3000, 4935, 375}, QStringLiteral("Alarm triggered"));
-    Frame1 = new QGroupBox(QStringLiteral("Note:"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    PlaceTwips(Frame1, 3120, 1800, 2055, 975);
+    Frame1 = MakeFrame(this, "Frame1", {3120, 1800, 2055, 975}, QStringLiteral("Note:"));
     Label6 = MakeLabel(Frame1, "Label6", {120, 240, 1815, 615},
                        QStringLiteral("Alarms set will be set for the day shown on the Tavrel."));
 

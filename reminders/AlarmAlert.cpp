@@ -78,17 +78,13 @@ AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     Label1 = MakeBigLabel(this, "Label1", {600, 0, 3615, 975}, QStringLiteral("ALARM"), QStringLiteral("Arial"), 48,
                           Qt::red);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = Make<QFrame>(this, "Frame1", {120, 960, 4455, 1215});
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    PlaceTwips(Frame1, 120, 960, 4455, 1215);
     // Many messages piling up stay readable: the message area scrolls.
-    messageArea = new QScrollArea(Frame1);
-    messageArea->setObjectName(QStringLiteral("messageArea"));
+    messageArea = Make<QScrollArea>(Frame1, "messageArea", {120, 240, 4215, 855});
     messageArea->setFrameShape(QFrame::NoFrame);
     messageArea->setWidgetResizable(true);
     messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    PlaceTwips(messageArea, 120, 240, 4215, 855);
     Label2 = MakeLabel(nullptr, "Label2", NotPlaced, QString());
     Label2->setTextFormat(Qt::PlainText);
     messageArea->setWidget(Label2);

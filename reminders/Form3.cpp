@@ -34,7 +34,6 @@ std::function<void(QMimeData *)> g_dragRunner;
 // The draggable list
 
 TaskListWidget::TaskListWidget(QWidget *parent) : QListWidget(parent) {
-    setObjectName(QStringLiteral("List1"));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setDragEnabled(true);
@@ -106,11 +105,10 @@ Form3 *Form3::Open() {
 Form3::Form3() : QWidget(nullptr, Qt::Window) {
     SetupToolWindow(this, QStringLiteral("Form3"), QStringLiteral("Task Manager - To Do"), 9570, 2625);
 
-    List1 = new TaskListWidget(this);
+    List1 = Make<TaskListWidget>(this, "List1", {120, 120, 7815, 1740});
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPointSizeF(8.25);
     List1->setFont(listFont);
-    PlaceTwips(List1, 120, 120, 7815, 1740);
     Command2 = MakeButton(this, "Command2", {8040, 120, 1455, 255}, QStringLiteral("&Remove Task"));
     Command3 = MakeButton(this, "Command3", {8040, 480, 1455, 255}, QStringLiteral("&Print Tasks"));
     Command4 = MakeButton(this, "Command4", {8040, 840, 1455, 255}, QStringLiteral("&Close"));

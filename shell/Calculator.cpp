@@ -1,12 +1,12 @@
 #include "shell/Calculator.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/dialogs/MessageBox.h"
 
 namespace shell {
@@ -14,13 +14,6 @@ namespace shell {
 namespace {
 
 QPointer<Calculator> g_calculator;
-
-QFrame *Line(QWidget *parent, const QRect &r, const char *colour) {
-    auto *line = new QFrame(parent);
-    line->setGeometry(r);
-    line->setStyleSheet(QStringLiteral("background: %1").arg(QLatin1String(colour)));
-    return line;
-}
 
 // The close button's picture: a small door-like cross, drawn so no file is needed.
 QIcon CloseIcon() {
@@ -49,8 +42,8 @@ Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 2295, 2580).size());
 
-    Readout = new QLabel(QStringLiteral("0."), this);
-    Readout->setGeometry(Vesk::TwipsRect(120, 240, 2055, 255));
+    using namespace Vesk;
+    Readout = MakeLineLabel(this, "Readout", {120, 240, 2055, 255}, QStringLiteral("0."));
     Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Readout->setAutoFillBackground(true);
     QPalette pal = Readout->palette();
@@ -59,44 +52,42 @@ Calculator::Calculator(QWidget *parent) : QWidget(parent, Qt::Window) {
     Readout->setPalette(pal);
     Readout->setContentsMargins(0, 0, 2, 0);
 
-    // The sunken frame around the display: grey above and left, white below and right.
-    const QRect r = Readout->geometry();
-    Line(this, QRect(r.left() - 1, r.top() - 1, r.width() + 2, 1), "#808080");
-    Line(this, QRect(r.left() - 1, r.top() - 1, 1, r.height() + 2), "#808080");
-    Line(this, QRect(r.left() - 1, r.bottom() + 1, r.width() + 2, 1), "#ffffff");
-    Line(this, QRect(r.right() + 1, r.top() - 1, 1, r.height() + 2), "#ffffff");
+    // The sunken frame one pixel around the display: grey above and left, white below and right.
+    const QColor shadow(0x80, 0x80, 0x80);
+    MakeLine(this, "Line1", {105, 225, 2085, 15}, shadow);
+    MakeLine(this, "Line2", {105, 225, 15, 285}, shadow);
+    MakeLine(this, "Line3", {105, 495, 2085, 15}, Qt::white);
+    MakeLine(this, "Line4", {2175, 225, 15, 285}, Qt::white);
 
     const int rows[] = {600, 960, 1320, 1680};
     const int cols[] = {120, 480, 840, 1440, 1800};
-    auto button = [this](const QString &caption, int left, int top, int width = 375) {
-        auto *b = new QPushButton(caption, this);
-        b->setGeometry(Vesk::TwipsRect(left, top, width, 375));
-        b->setAutoDefault(false);
-        return b;
-    };
     const int digitPlace[10][2] = {{3, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 0}, {1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}};
     for (int n = 0; n < 10; ++n) {
-        Number[n] = button(QString::number(n), cols[digitPlace[n][1]], rows[digitPlace[n][0]], n == 0 ? 735 : 375);
+        Number[n] =
+            MakeButton(this, QStringLiteral("Number_%1").arg(n),
+                       {cols[digitPlace[n][1]], rows[digitPlace[n][0]], n == 0 ? 735 : 375, 375}, QString::number(n));
         connect(Number[n], &QPushButton::clicked, this, [this, n] { Number_Click(n); });
     }
-    Decimal = button(QStringLiteral("."), cols[2], rows[3]);
-    connect(Decimal, &QPushButton::clicked, this, [this] { Decimal_Click(); });
+    Decimal = MakeButton(this, "Decimal", {cols[2], rows[3], 375, 375}, QStringLiteral("."));
+    OnClick(Decimal, this, &Calculator::Decimal_Click);
     const char *opCaptions[5] = {"/", "+", "X", "-", "="};
     const int opPlace[5][2] = {{2, 4}, {1, 3}, {2, 3}, {1, 4}, {3, 3}};
     for (int i = 0; i < 5; ++i) {
-        Operator[i] = button(QString::fromLatin1(opCaptions[i]), cols[opPlace[i][1]], rows[opPlace[i][0]]);
+        Operator[i] =
+            MakeButton(this, QStringLiteral("Operator_%1").arg(i), {cols[opPlace[i][1]], rows[opPlace[i][0]], 375, 375},
+                       QString::fromLatin1(opCaptions[i]));
         connect(Operator[i], &QPushButton::clicked, this, [this, i] { Operator_Click(i); });
     }
-    Percent = button(QStringLiteral("%"), cols[4], rows[3]);
-    connect(Percent, &QPushButton::clicked, this, [this] { Percent_Click(); });
-    Cancel = button(QStringLiteral("C"), cols[3], rows[0]);
-    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
-    CancelEntry = button(QStringLiteral("CE"), cols[4], rows[0]);
-    connect(CancelEntry, &QPushButton::clicked, this, [this] { CancelEntry_Click(); });
-    Command1 = button(QString(), 1800, 2160);
+    Percent = MakeButton(this, "Percent", {cols[4], rows[3], 375, 375}, QStringLiteral("%"));
+    OnClick(Percent, this, &Calculator::Percent_Click);
+    Cancel = MakeButton(this, "Cancel", {cols[3], rows[0], 375, 375}, QStringLiteral("C"));
+    OnClick(Cancel, this, &Calculator::Cancel_Click);
+    CancelEntry = MakeButton(this, "CancelEntry", {cols[4], rows[0], 375, 375}, QStringLiteral("CE"));
+    OnClick(CancelEntry, this, &Calculator::CancelEntry_Click);
+    Command1 = MakeButton(this, "Command1", {1800, 2160, 375, 375}, QString());
     Command1->setIcon(CloseIcon());
     Command1->setToolTip(QStringLiteral("Close"));
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    OnClick(Command1, this, &Calculator::Command1_Click);
 
     for (QWidget *child : findChildren<QWidget *>()) child->installEventFilter(this);
     installEventFilter(this);

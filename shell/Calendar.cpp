@@ -119,7 +119,7 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
         QCoreApplication::exit(0);
     };
 
-    auto *central = MakeControl<QWidget>(this, "CalendarClient", NotPlaced);
+    auto *central = Make<QWidget>(this, "CalendarClient", NotPlaced);
     central->setFixedSize(TwipsToPixels(9720), TwipsToPixels(6000));
     setCentralWidget(central);
 
@@ -145,20 +145,19 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     LeaveCommandKeysToShortcuts(viroDa_->Text4, [this](const QKeySequence &key) { return isMenuKey(key); });
     buildPrinterIcon(central);
 
-    Label8 = MakeCaption(central, "Label8", {8160, 5700, 1500, 255}, QString(), Qt::AlignRight | Qt::AlignVCenter);
+    Label8 = MakeLineLabel(central, "Label8", {8160, 5700, 1500, 255}, QString(), Qt::AlignRight | Qt::AlignVCenter);
     OnLeftClick(Label8, this, &Calendar::Label8_Click);
     OnMouseMove(Label8, this, &Calendar::Label8_MouseMove);
 
-    Check1 = MakeControl<QCheckBox>(central, "Check1", NotPlaced);
-    Check1->setText(QStringLiteral("Don't Delete -- Required"));
+    Check1 = MakeCheckBox(central, "Check1", NotPlaced, QStringLiteral("Don't Delete -- Required"));
     Check1->hide();
     connect(Check1, &QCheckBox::stateChanged, this, [this](int) { Check1_Click(); });
 
-    StatusBar1 = MakeControl<QStatusBar>(this, "StatusBar1", NotPlaced);
+    StatusBar1 = Make<QStatusBar>(this, "StatusBar1", NotPlaced);
     StatusBar1->setSizeGripEnabled(false);
-    StatusPanel1 = MakeCaption(StatusBar1, "StatusPanel1", NotPlaced, QString());
+    StatusPanel1 = MakeLineLabel(StatusBar1, "StatusPanel1", NotPlaced, QString());
     StatusPanel1->setMinimumWidth(TwipsToPixels(2400));
-    StatusPanel2 = MakeCaption(StatusBar1, "StatusPanel2", NotPlaced, QString());
+    StatusPanel2 = MakeLineLabel(StatusBar1, "StatusPanel2", NotPlaced, QString());
     StatusBar1->addWidget(StatusPanel1);
     StatusBar1->addWidget(StatusPanel2, 1);
     setStatusBar(StatusBar1);
@@ -222,7 +221,7 @@ void Calendar::buildPanes(QWidget *central) {
     const QString captions[3] = {QStringLiteral("Planner"), QStringLiteral("Phonebook"), QStringLiteral("Dialer")};
     const char *const captionNames[3] = {"Label9", "Label14", "Label13"};
     for (int i = 0; i < 3; ++i) {
-        QLabel *button = MakeCaption(central, qPrintable(QStringLiteral("Picture1_%1").arg(i)),
+        QLabel *button = MakeLineLabel(central, QStringLiteral("Picture1_%1").arg(i),
                                      {90 + i * 1080, 60, 1080, 360}, QString());
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
         button->setLineWidth(2);
@@ -246,7 +245,7 @@ void Calendar::buildPanes(QWidget *central) {
         const QFontMetrics fm(boldCaption);
         QRect text(0, 0, std::min(fm.horizontalAdvance(captions[i]) + 6, button->width() - 4), fm.height());
         text.moveCenter(button->rect().center());
-        MakeCaption(button, captionNames[i], NotPlaced, captions[i], Qt::AlignCenter)->setGeometry(text);
+        MakeLineLabel(button, captionNames[i], NotPlaced, captions[i], Qt::AlignCenter)->setGeometry(text);
     }
     Label9 = findChild<QLabel *>(QStringLiteral("Label9"));
     Label14 = findChild<QLabel *>(QStringLiteral("Label14"));

@@ -5,6 +5,7 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/launcher/Launcher.h"
 
 namespace shell {
@@ -28,30 +29,19 @@ Form5::Form5(QWidget *parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 5130, 1605).size());
 
-    Label1 = new QLabel(QStringLiteral("Command Line:"), this);
-    Label1->move(Vesk::TwipsRect(120, 120, 0, 0).topLeft());
-    Label1->adjustSize();
-    Text1 = new QLineEdit(this);
-    Text1->setGeometry(Vesk::TwipsRect(120, 360, 4815, 285));
-    Command3 = new QPushButton(QStringLiteral("&Browse"), this);
-    Command3->setGeometry(Vesk::TwipsRect(120, 720, 1815, 255));
-    Command1 = new QPushButton(QStringLiteral("&Cancel"), this);
-    Command1->setGeometry(Vesk::TwipsRect(3720, 720, 1215, 255));
-    Command2 = new QPushButton(QStringLiteral("&Run"), this);
-    Command2->setGeometry(Vesk::TwipsRect(3720, 1080, 1215, 375));
-    Check1 = new QCheckBox(QStringLiteral("Run &Minimizied"), this);
-    Check1->setGeometry(Vesk::TwipsRect(120, 1200, 2535, 255));
+    using namespace Vesk;
+    Label1 = MakeAutoSizeLabel(this, "Label1", 120, 120, QStringLiteral("Command Line:"));
+    Text1 = MakeTextBox(this, "Text1", {120, 360, 4815, 285});
+    Command3 = MakeButton(this, "Command3", {120, 720, 1815, 255}, QStringLiteral("&Browse"));
+    Command1 = MakeButton(this, "Command1", {3720, 720, 1215, 255}, QStringLiteral("&Cancel"));
+    Command2 = MakeDefaultButton(this, "Command2", {3720, 1080, 1215, 375}, QStringLiteral("&Run"));
+    Check1 = MakeCheckBox(this, "Check1", {120, 1200, 2535, 255}, QStringLiteral("Run &Minimizied"));
 
-    for (QPushButton *b : {Command1, Command3}) b->setAutoDefault(false);
-    Command2->setDefault(true);
-    setTabOrder(Check1, Text1);
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
+    SetTabChain({Check1, Text1, Command1, Command2, Command3});
 
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    OnClick(Command2, this, &Form5::Command2_Click);
+    OnClick(Command1, this, &Form5::Command1_Click);
+    OnClick(Command3, this, &Form5::Command3_Click);
 }
 
 void Form5::Command2_Click() {

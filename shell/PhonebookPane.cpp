@@ -177,11 +177,11 @@ PhonebookPane::PhonebookPane(QWidget *central, QObject *parent) : QObject(parent
     Command4->setToolTip(QStringLiteral("Go to Entry's Web Page"));
     QFont bold = central->font();
     bold.setBold(true);
-    Label18 = MakeCaption(Picture2, "Label18", {1920, 360, 1800, 285}, QStringLiteral("Yellow Pages"), Qt::AlignCenter);
+    Label18 = MakeLineLabel(Picture2, "Label18", {1920, 360, 1800, 285}, QStringLiteral("Yellow Pages"), Qt::AlignCenter);
     Label18->setFont(bold);
     // Each book's colour as the label's ground, with dark text that stays readable on it.
     Label18->setStyleSheet(QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,0)"));
-    Label19 = MakeCaption(Picture2, "Label19", {1920, 360, 1800, 285}, QStringLiteral("White Pages"), Qt::AlignCenter);
+    Label19 = MakeLineLabel(Picture2, "Label19", {1920, 360, 1800, 285}, QStringLiteral("White Pages"), Qt::AlignCenter);
     Label19->setFont(bold);
     Label19->setStyleSheet(
         QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,255); border: 1px solid rgb(128,128,128)"));
@@ -198,7 +198,7 @@ PhonebookPane::PhonebookPane(QWidget *central, QObject *parent) : QObject(parent
     for (int i = 0; i < books::TabCount; ++i) {
         const TwipsBox at = i < 14 ? TwipsBox{60, 360 + i * 240, 255, i == 13 ? 330 : 255}
                                    : TwipsBox{330, 480 + (i - 14) * 240, 255, 255};
-        QPushButton *tab = MakeButton(Picture4, qPrintable(QStringLiteral("Command23_%1").arg(i)), at,
+        QPushButton *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), at,
                                       books::TabCaption(i));
         tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
@@ -231,7 +231,7 @@ PhonebookPane::PhonebookPane(QWidget *central, QObject *parent) : QObject(parent
                 [this, k = QString::fromLatin1(key)] { PhonebookToolbar_ButtonClick(k); });
     }
 
-    List1 = MakeControl<ContactListWidget>(central, "List1", {4890, 780, 3510, 2430});
+    List1 = Make<ContactListWidget>(central, "List1", {4890, 780, 3510, 2430});
     connect(List1, &QListWidget::itemSelectionChanged, this, &PhonebookPane::List1_Click);
     connect(List1, &ContactListWidget::MouseDown, this, &PhonebookPane::List1_MouseDown);
     connect(List1, &ContactListWidget::MouseMove, this, &PhonebookPane::List1_MouseMove);

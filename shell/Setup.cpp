@@ -25,7 +25,9 @@
 #include "common/HelpTopics.h"
 #include "common/Options.h"
 #include "common/ToolWindow.h"
+#include "common/Twips.h"
 #include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "planner/WeekataGlance.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
@@ -87,64 +89,6 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
-QLabel *label(QWidget *parent, const QString &text, int x, int y, int w = 0, int h = 0) {
-    auto *l = new QLabel(text, parent);
-    if (w > 0) {
-        l->setGeometry(x, y, w, h > 0 ? h : 16);
-        l->setWordWrap(h > 16);
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    } else {
-        l->move(x, y);
-        l->adjustSize();
-    }
-    return l;
-}
-
-QLineEdit *textBox(QWidget *parent, int x, int y, int w, const QString &text = QString()) {
-    auto *t = new QLineEdit(text, parent);
-    t->setGeometry(x, y, w, 21);
-    return t;
-}
-
-QPushButton *button(QWidget *parent, const QString &caption, int x, int y, int w, int h = 23) {
-    auto *b = new QPushButton(caption, parent);
-    b->setGeometry(x, y, w, h);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
-}
-
-template <class Box>
-Box *checkable(QWidget *parent, const QString &caption, int x, int y, int w, int h = 19) {
-    auto *b = new Box(caption, parent);
-    b->setGeometry(x, y, w, h);
-    return b;
-}
-
-QGroupBox *frame(QWidget *parent, const QString &caption, int x, int y, int w, int h) {
-    auto *f = new QGroupBox(caption, parent);
-    f->setGeometry(x, y, w, h);
-    return f;
-}
-
-QScrollBar *scrollBar(QWidget *parent, int min, int max, int value, int x, int y) {
-    auto *s = new QScrollBar(Qt::Vertical, parent);
-    s->setRange(min, max);
-    s->setValue(value);
-    s->setGeometry(x, y, 17, 32);
-    return s;
-}
-
-QLabel *numberLabel(QWidget *parent, const QString &text, int x, int y) {
-    QLabel *l = label(parent, text, x, y, 30, 24);
-    QFont f = l->font();
-    f.setPointSizeF(13.5);
-    f.setBold(true);
-    l->setFont(f);
-    l->setWordWrap(false);
-    return l;
-}
-
 void greyBox(QLineEdit *box, const QColor &colour) {
     box->setReadOnly(true);
     QPalette p = box->palette();
@@ -175,9 +119,15 @@ QString programOf(const QString &command) {
     return blank < 0 ? command : command.left(blank);
 }
 
-constexpr int kPageLeft = 8;
-constexpr int kPageWidth = 560;
-constexpr int kPageHeight = 372;
+// The pages' place in twips.
+constexpr int kPageLeft = 120;
+constexpr int kPageWidth = 8400;
+constexpr int kPageHeight = 5580;
+
+// Text boxes, buttons and check boxes of the pages are of one height each.
+constexpr int kBoxHeight = 315;
+constexpr int kButtonHeight = 345;
+constexpr int kCheckHeight = 285;
 
 }  // namespace
 
@@ -206,24 +156,22 @@ Setup::Setup(QWidget *parent) : QDialog(parent) {
     // Sizes are measured for the classic 8-point dialog font.
     setFont(Vesk::DialogFont());
 
-    TabStrip1 = new QTabBar(this);
+    TabStrip1 = Make<QTabBar>(this, "TabStrip1", NotPlaced);
     TabStrip1->setDrawBase(false);
     TabStrip1->setExpanding(false);
     for (const char *caption :
          {"Phone/Modem Settings", "Network Settings", "Planner Settings", "Phonebook Settings", "Internet"})
         TabStrip1->addTab(QString::fromLatin1(caption));
-    TabStrip1->move(kPageLeft, 8);
-    TabStrip1->resize(TabStrip1->sizeHint());
-    const int pagesTop = 8 + TabStrip1->height();
+    // The strip is as wide and high as its tabs; the pages start below it.
+    TabStrip1->setGeometry(QRect(TwipsRect(kPageLeft, 120, 0, 0).topLeft(), TabStrip1->sizeHint()));
+    const int pagesTop = 120 + PixelsToTwips(TabStrip1->height());
 
-    auto *strip = new QFrame(this);
-    strip->setFrameShape(QFrame::StyledPanel);
-    strip->setGeometry(kPageLeft, pagesTop - 1, kPageWidth, kPageHeight + 2);
-    strip->lower();
+    auto *border = Make<QFrame>(this, "PageBorder", {kPageLeft, pagesTop - 15, kPageWidth, kPageHeight + 30});
+    border->setFrameShape(QFrame::StyledPanel);
+    border->lower();
     for (int i = 0; i < 5; ++i) {
-        Pages[i] = new QFrame(this);
-        Pages[i]->setObjectName(QStringLiteral("Picture%1").arg(i + 1));
-        Pages[i]->setGeometry(kPageLeft + 1, pagesTop, kPageWidth - 2, kPageHeight);
+        Pages[i] = Make<QFrame>(this, QStringLiteral("Picture%1").arg(i + 1),
+                                {kPageLeft + 15, pagesTop, kPageWidth - 30, kPageHeight});
         Pages[i]->hide();
     }
     buildPhonePage(Pages[0]);
@@ -232,77 +180,85 @@ Setup::Setup(QWidget *parent) : QDialog(parent) {
     buildPhonebookPage(Pages[3]);
     buildInternetPage(Pages[4]);
 
-    const int buttonsTop = pagesTop + kPageHeight + 10;
+    const int buttonsTop = pagesTop + kPageHeight + 150;
     const int right = kPageLeft + kPageWidth;
-    Command1 = button(this, QStringLiteral("&Apply"), right - 3 * 88 + 8, buttonsTop, 80, 25);
-    Command2 = button(this, QStringLiteral("Cancel"), right - 2 * 88 + 8, buttonsTop, 80, 25);
-    Command3 = button(this, QStringLiteral("&Help"), right - 88 + 8, buttonsTop, 80, 25);
-    setFixedSize(right + kPageLeft, buttonsTop + 25 + 10);
+    Command1 = MakeButton(this, "Command1", {right - 3 * 1320 + 120, buttonsTop, 1200, 375}, QStringLiteral("&Apply"));
+    Command2 = MakeButton(this, "Command2", {right - 2 * 1320 + 120, buttonsTop, 1200, 375}, QStringLiteral("Cancel"));
+    Command3 = MakeButton(this, "Command3", {right - 1320 + 120, buttonsTop, 1200, 375}, QStringLiteral("&Help"));
+    setFixedSize(TwipsToPixels(right + kPageLeft), TwipsToPixels(buttonsTop + 375 + 150));
 
     connect(TabStrip1, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    OnClick(Command1, this, &Setup::Command1_Click);
+    OnClick(Command2, this, &Setup::Command2_Click);
+    OnClick(Command3, this, &Setup::Command3_Click);
 }
 
 void Setup::buildPhonePage(QWidget *page) {
-    Label13 = label(page, QStringLiteral("COM Port:"), 12, 10);
+    Label13 = MakeAutoSizeLabel(page, "Label13", 180, 150, QStringLiteral("COM Port:"));
     for (int i = 0; i < 8; ++i)
-        ComOptions[i] = checkable<QRadioButton>(page, QStringLiteral("COM %1").arg(i + 1), 18, 28 + i * 22, 90);
+        ComOptions[i] = MakeOptionButton(page, QStringLiteral("Option%1").arg(i + 1),
+                                         {270, 420 + 330 * i, 1350, kCheckHeight}, QStringLiteral("COM %1").arg(i + 1));
 
-    Frame1 = frame(page, QStringLiteral("Phone Type:"), 10, 212, 120, 72);
-    Option9 = checkable<QRadioButton>(Frame1, QStringLiteral("&Tone"), 12, 22, 100);
-    Option10 = checkable<QRadioButton>(Frame1, QStringLiteral("&Pulse"), 12, 44, 100);
+    Frame1 = MakeFrame(page, "Frame1", {150, 3180, 1800, 1080}, QStringLiteral("Phone Type:"));
+    Option9 = MakeOptionButton(Frame1, "Option9", {180, 330, 1500, kCheckHeight}, QStringLiteral("&Tone"));
+    Option10 = MakeOptionButton(Frame1, "Option10", {180, 660, 1500, kCheckHeight}, QStringLiteral("&Pulse"));
 
-    const int x = 150;
-    const int w = 390;
-    Label6 = label(page, QStringLiteral("Dialing Prefix:"), x, 10);
-    Text5 = textBox(page, x, 27, 130);
-    Label2 =
-        label(page, QStringLiteral("Modem Initialization String (If Necessary) (Used to Reset the Modem):"), x, 58, w);
-    Text1 = textBox(page, x, 75, w, QStringLiteral("ATZ"));
-    Label19 = label(page, QStringLiteral("Local Area Code:"), x, 110);
-    Text9 = textBox(page, x + 100, 107, 50);
+    // The right column.
+    const int x = 2250;
+    const int w = 5850;
+    Label6 = MakeAutoSizeLabel(page, "Label6", x, 150, QStringLiteral("Dialing Prefix:"));
+    Text5 = MakeTextBox(page, "Text5", {x, 405, 1950, kBoxHeight});
+    Label2 = MakeLabel(page, "Label2", {x, 870, w, 240},
+                       QStringLiteral("Modem Initialization String (If Necessary) (Used to Reset the Modem):"));
+    Text1 = MakeTextBox(page, "Text1", {x, 1125, w, kBoxHeight}, QStringLiteral("ATZ"));
+    Label19 = MakeAutoSizeLabel(page, "Label19", x, 1650, QStringLiteral("Local Area Code:"));
+    Text9 = MakeTextBox(page, "Text9", {x + 1500, 1605, 750, kBoxHeight});
     Text9->setMaxLength(3);
-    Label25 = label(page,
-                    QStringLiteral("Area codes in phone numbers will be removed prior to dialing if within the first 4 "
-                                   "digits."),
-                    x, 134, w, 28);
+    Label25 = MakeLabel(
+        page, "Label25", {x, 2010, w, 420},
+        QStringLiteral("Area codes in phone numbers will be removed prior to dialing if within the first 4 digits."));
     QFont small = Label25->font();
     small.setPointSizeF(6.75);
     Label25->setFont(small);
 
-    Check3 = checkable<QCheckBox>(page, QStringLiteral("&Log Phone Calls"), x, 170, 200);
-    Label1 = label(page, QStringLiteral("in PHONELOG.TXT."), x + 19, 189);
-    Check5 = checkable<QCheckBox>(page, QStringLiteral("&Use Caller ID"), x, 216, 200);
-    Label24 = label(page, QStringLiteral("External Dialer:"), x, 250);
-    Text14 = textBox(page, x, 267, w - 36);
-    Command14 = button(page, QStringLiteral("..."), x + w - 30, 266, 30);
+    Check3 = MakeCheckBox(page, "Check3", {x, 2550, 3000, kCheckHeight}, QStringLiteral("&Log Phone Calls"));
+    Label1 = MakeAutoSizeLabel(page, "Label1", x + 285, 2835, QStringLiteral("in PHONELOG.TXT."));
+    Check5 = MakeCheckBox(page, "Check5", {x, 3240, 3000, kCheckHeight}, QStringLiteral("&Use Caller ID"));
+    Label24 = MakeAutoSizeLabel(page, "Label24", x, 3750, QStringLiteral("External Dialer:"));
+    Text14 = MakeTextBox(page, "Text14", {x, 4005, w - 540, kBoxHeight});
+    Command14 = MakeButton(page, "Command14", {x + w - 450, 3990, 450, kButtonHeight}, QStringLiteral("..."));
 
-    connect(Check3, &QCheckBox::clicked, this, [this] { Check3_Click(); });
-    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    OnClick(Check3, this, &Setup::Check3_Click);
+    OnClick(Command14, this, &Setup::Command14_Click);
 }
 
 void Setup::buildNetworkPage(QWidget *page) {
-    Label18 = label(page, QStringLiteral("Network Settings Only: Do Not Modify If This Product Will Not Be Networked."),
-                    12, 10, 530, 16);
+    Label18 = MakeLabel(page, "Label18", {180, 150, 7950, 240},
+                        QStringLiteral("Network Settings Only: Do Not Modify If This Product Will Not Be Networked."));
     QFont bold = Label18->font();
     bold.setBold(true);
     Label18->setFont(bold);
 
-    const int boxWidth = 380;
-    auto pathRow = [&](const char *caption, int y, QLabel *&lab, QLineEdit *&box, QPushButton *&clear) {
-        lab = label(page, QString::fromLatin1(caption), 12, y);
-        box = textBox(page, 12, y + 17, boxWidth);
-        box->setEnabled(false);
-        clear = button(page, QStringLiteral("&Clear"), 12 + boxWidth + 6, y + 16, 64);
+    // Each path: its caption, its box (filled only from the folder list) and its Clear button.
+    struct PathRow {
+        const char *label, *box, *clear, *caption;
+        int top;
+        QLabel *&labelMember;
+        QLineEdit *&boxMember;
+        QPushButton *&clearMember;
     };
-    pathRow("White Pages Path", 38, Label15, Text4, Command9);
-    pathRow("Yellow Pages Path", 84, Label16, Text7, Command10);
-    pathRow("Calendar Path", 130, Label26, Text15, Command15);
+    for (const PathRow &row :
+         {PathRow{"Label15", "Text4", "Command9", "White Pages Path", 570, Label15, Text4, Command9},
+          PathRow{"Label16", "Text7", "Command10", "Yellow Pages Path", 1260, Label16, Text7, Command10},
+          PathRow{"Label26", "Text15", "Command15", "Calendar Path", 1950, Label26, Text15, Command15}}) {
+        row.labelMember = MakeAutoSizeLabel(page, row.label, 180, row.top, QString::fromLatin1(row.caption));
+        row.boxMember = MakeTextBox(page, row.box, {180, row.top + 255, 5700, kBoxHeight});
+        row.boxMember->setEnabled(false);
+        row.clearMember =
+            MakeButton(page, row.clear, {5970, row.top + 240, 960, kButtonHeight}, QStringLiteral("&Clear"));
+    }
 
-    Drive1 = new QComboBox(page);
-    Drive1->setGeometry(12, 182, 300, 22);
+    Drive1 = MakeComboBox(page, "Drive1", {180, 2730, 4500, 330});
     Drive1->addItems(sys::Drives());
     dirModel_ = new QFileSystemModel(this);
     // The tree only picks a folder: no key, edit or drop in it renames, moves or
@@ -310,26 +266,25 @@ void Setup::buildNetworkPage(QWidget *page) {
     dirModel_->setReadOnly(true);
     dirModel_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
     dirModel_->setRootPath(QDir::rootPath());
-    Dir1 = new QTreeView(page);
-    Dir1->setGeometry(12, 208, 300, 156);
+    Dir1 = Make<QTreeView>(page, "Dir1", {180, 3120, 4500, 2340});
     Dir1->setModel(dirModel_);
     Dir1->setHeaderHidden(true);
     for (int c = 1; c < dirModel_->columnCount(); ++c) Dir1->hideColumn(c);
 
-    Command4 = button(page, QStringLiteral("Set White Pages Path"), 330, 208, 180, 26);
-    Command7 = button(page, QStringLiteral("Set Yellow Pages Path"), 330, 242, 180, 26);
-    Command16 = button(page, QStringLiteral("Set Calendar Path"), 330, 276, 180, 26);
+    Command4 = MakeButton(page, "Command4", {4950, 3120, 2700, 390}, QStringLiteral("Set White Pages Path"));
+    Command7 = MakeButton(page, "Command7", {4950, 3630, 2700, 390}, QStringLiteral("Set Yellow Pages Path"));
+    Command16 = MakeButton(page, "Command16", {4950, 4140, 2700, 390}, QStringLiteral("Set Calendar Path"));
 
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
         if (current.isValid()) dir1Path_ = QDir::toNativeSeparators(dirModel_->filePath(current));
     });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
-    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
-    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
-    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
-    connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
+    OnClick(Command4, this, &Setup::Command4_Click);
+    OnClick(Command7, this, &Setup::Command7_Click);
+    OnClick(Command16, this, &Setup::Command16_Click);
+    OnClick(Command9, this, &Setup::Command9_Click);
+    OnClick(Command10, this, &Setup::Command10_Click);
+    OnClick(Command15, this, &Setup::Command15_Click);
 
     // The lists open on the program's own folder, on the volume that holds it.
     const QString home = QDir(paths::DataFolder()).exists() ? paths::DataFolder() : QDir::homePath();
@@ -344,100 +299,109 @@ void Setup::buildNetworkPage(QWidget *page) {
 }
 
 void Setup::buildPlannerPage(QWidget *page) {
-    const int left = 8;
-    const int right = 282;
-    const int w = 268;
+    const int left = 120;
+    const int right = 4230;
+    const int w = 4020;
+    const QString figures = DialogFont().family();
 
-    Frame8 = frame(page, QStringLiteral("Planner Options"), left, 4, w, 90);
-    Label29 = label(Frame8, QStringLiteral("Planner Hours Shown:"), 10, 20);
-    Label30 = label(Frame8, QStringLiteral("Start:"), 10, 54);
-    Label27 = numberLabel(Frame8, QStringLiteral("00"), 46, 48);
-    VScroll1 = scrollBar(Frame8, 0, 22, 0, 80, 44);
-    Label31 = label(Frame8, QStringLiteral("End:"), 128, 54);
-    Label28 = numberLabel(Frame8, QStringLiteral("23"), 160, 48);
-    VScroll2 = scrollBar(Frame8, 1, 23, 23, 194, 44);
+    Frame8 = MakeFrame(page, "Frame8", {left, 60, w, 1350}, QStringLiteral("Planner Options"));
+    Label29 = MakeAutoSizeLabel(Frame8, "Label29", 150, 300, QStringLiteral("Planner Hours Shown:"));
+    Label30 = MakeAutoSizeLabel(Frame8, "Label30", 150, 810, QStringLiteral("Start:"));
+    Label27 = MakeBigLabel(Frame8, "Label27", {690, 720, 450, 360}, QStringLiteral("00"), figures, 13.5);
+    VScroll1 = MakeScrollBar(Frame8, "VScroll1", {1200, 660, 255, 480}, 0, 22, 0);
+    Label31 = MakeAutoSizeLabel(Frame8, "Label31", 1920, 810, QStringLiteral("End:"));
+    Label28 = MakeBigLabel(Frame8, "Label28", {2400, 720, 450, 360}, QStringLiteral("23"), figures, 13.5);
+    VScroll2 = MakeScrollBar(Frame8, "VScroll2", {2910, 660, 255, 480}, 1, 23, 23);
 
-    Frame7 = frame(page, QStringLiteral("Alarm Options"), left, 98, w, 98);
-    Label20 = label(Frame7, QStringLiteral("Play Sound on Alarm:"), 10, 20);
-    Text10 = textBox(Frame7, 10, 38, w - 56);
-    Command11 = button(Frame7, QStringLiteral("..."), w - 40, 37, 30);
-    Command12 = button(Frame7, QStringLiteral("&Play Now"), 10, 66, 90);
+    Frame7 = MakeFrame(page, "Frame7", {left, 1470, w, 1470}, QStringLiteral("Alarm Options"));
+    Label20 = MakeAutoSizeLabel(Frame7, "Label20", 150, 300, QStringLiteral("Play Sound on Alarm:"));
+    Text10 = MakeTextBox(Frame7, "Text10", {150, 570, w - 840, kBoxHeight});
+    Command11 = MakeButton(Frame7, "Command11", {w - 600, 555, 450, kButtonHeight}, QStringLiteral("..."));
+    Command12 = MakeButton(Frame7, "Command12", {150, 990, 1350, kButtonHeight}, QStringLiteral("&Play Now"));
 
-    Frame6 = frame(page, QStringLiteral("VirOda Options"), left, 200, w, 50);
-    Check8 = checkable<QCheckBox>(Frame6, QStringLiteral("&Keep Current VirOda Document Active"), 10, 22, w - 16);
+    Frame6 = MakeFrame(page, "Frame6", {left, 3000, w, 750}, QStringLiteral("VirOda Options"));
+    Check8 = MakeCheckBox(Frame6, "Check8", {150, 330, w - 240, kCheckHeight},
+                          QStringLiteral("&Keep Current VirOda Document Active"));
 
-    Frame2 = frame(page, QStringLiteral("Envelope Printing:"), left, 254, w, 112);
-    Label3 = label(Frame2, QStringLiteral("Print the Envelope:"), 10, 22);
-    Option11 = checkable<QRadioButton>(Frame2, QStringLiteral("&Left"), 10, 42, 70);
-    Option12 = checkable<QRadioButton>(Frame2, QStringLiteral("&Right"), 84, 42, 70);
-    Option13 = checkable<QRadioButton>(Frame2, QStringLiteral("&Center"), 158, 42, 80);
+    Frame2 = MakeFrame(page, "Frame2", {left, 3810, w, 1680}, QStringLiteral("Envelope Printing:"));
+    Label3 = MakeAutoSizeLabel(Frame2, "Label3", 150, 330, QStringLiteral("Print the Envelope:"));
+    Option11 = MakeOptionButton(Frame2, "Option11", {150, 630, 1050, kCheckHeight}, QStringLiteral("&Left"));
+    Option12 = MakeOptionButton(Frame2, "Option12", {1260, 630, 1050, kCheckHeight}, QStringLiteral("&Right"));
+    Option13 = MakeOptionButton(Frame2, "Option13", {2370, 630, 1200, kCheckHeight}, QStringLiteral("&Center"));
     Option13->setChecked(true);
-    Check9 = checkable<QCheckBox>(Frame2, QStringLiteral("Top"), 10, 72, 80);
+    Check9 = MakeCheckBox(Frame2, "Check9", {150, 1080, 1200, kCheckHeight}, QStringLiteral("Top"));
 
-    Frame5 = frame(page, QStringLiteral("Marivex Options"), right, 4, w, 130);
-    Check2 =
-        checkable<WrappingCheckBox>(Frame5, QStringLiteral("&Show Events of The Day at Startup"), 10, 22, w - 16, 20);
-    Label10 = label(Frame5, QStringLiteral("Number of days before event you should be reminded:"), 10, 54, 180, 48);
-    Label11 = numberLabel(Frame5, QStringLiteral("01"), 196, 66);
-    VScroll3 = scrollBar(Frame5, 1, 20, 1, 230, 62);
+    Frame5 = MakeFrame(page, "Frame5", {right, 60, w, 1950}, QStringLiteral("Marivex Options"));
+    Check2 = Make<WrappingCheckBox>(Frame5, "Check2", {150, 330, w - 240, 300},
+                                    QStringLiteral("&Show Events of The Day at Startup"));
+    Label10 = MakeLabel(Frame5, "Label10", {150, 810, 2700, 720},
+                        QStringLiteral("Number of days before event you should be reminded:"));
+    Label11 = MakeBigLabel(Frame5, "Label11", {2940, 990, 450, 360}, QStringLiteral("01"), figures, 13.5);
+    VScroll3 = MakeScrollBar(Frame5, "VScroll3", {3450, 930, 255, 480}, 1, 20, 1);
 
-    Frame4 = frame(page, QStringLiteral("VirOda Printing:"), right, 138, w, 112);
-    Check10 = checkable<QCheckBox>(Frame4, QStringLiteral("Print &Header"), 10, 22, w - 16);
-    Check7 = checkable<WrappingCheckBox>(
-        Frame4,
+    Frame4 = MakeFrame(page, "Frame4", {right, 2070, w, 1680}, QStringLiteral("VirOda Printing:"));
+    Check10 = MakeCheckBox(Frame4, "Check10", {150, 330, w - 240, kCheckHeight}, QStringLiteral("Print &Header"));
+    Check7 = Make<WrappingCheckBox>(
+        Frame4, "Check7", {150, 690, w - 240, 870},
         QStringLiteral("&Auto WordWrap VirOda Print Jobs. (Adds carriage returns at set intervals to prevent printer "
-                       "run off)."),
-        10, 46, w - 16, 58);
+                       "run off)."));
 
-    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    connect(VScroll2, &QScrollBar::valueChanged, this, [this] { VScroll2_Change(); });
-    connect(VScroll3, &QScrollBar::valueChanged, this, [this] { VScroll3_Change(); });
-    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
-    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    // Tab passes the number bars by, and a click beside the thumb moves ten steps.
+    for (QScrollBar *bar : {VScroll1, VScroll2, VScroll3}) {
+        bar->setFocusPolicy(Qt::NoFocus);
+        bar->setPageStep(10);
+    }
+    OnChange(VScroll1, this, &Setup::VScroll1_Change);
+    OnChange(VScroll2, this, &Setup::VScroll2_Change);
+    OnChange(VScroll3, this, &Setup::VScroll3_Change);
+    OnClick(Command11, this, &Setup::Command11_Click);
+    OnClick(Command12, this, &Setup::Command12_Click);
 }
 
 void Setup::buildPhonebookPage(QWidget *page) {
-    Label12 = label(page, QStringLiteral("Names of custom phonebook fields:"), 12, 12);
-    Label21 = label(page, QStringLiteral("1"), 22, 36);
-    Text3 = textBox(page, 40, 33, 240);
-    Label23 = label(page, QStringLiteral("2"), 22, 64);
-    Text2 = textBox(page, 40, 61, 240);
-    Label7 = label(page, QStringLiteral("Default Salutation:"), 12, 102);
-    Text6 = textBox(page, 12, 119, 268);
-    Check4 = checkable<QCheckBox>(page, QStringLiteral("&Tab Before Salutation"), 12, 156, 268);
-    Check1 = checkable<QCheckBox>(page, QStringLiteral("Include &Phone Numbers and E-Mail"), 12, 188, 268);
-    Label14 = label(page, QStringLiteral("With Reports."), 31, 207);
+    Label12 = MakeAutoSizeLabel(page, "Label12", 180, 180, QStringLiteral("Names of custom phonebook fields:"));
+    Label21 = MakeAutoSizeLabel(page, "Label21", 330, 540, QStringLiteral("1"));
+    Text3 = MakeTextBox(page, "Text3", {600, 495, 3600, kBoxHeight});
+    Label23 = MakeAutoSizeLabel(page, "Label23", 330, 960, QStringLiteral("2"));
+    Text2 = MakeTextBox(page, "Text2", {600, 915, 3600, kBoxHeight});
+    Label7 = MakeAutoSizeLabel(page, "Label7", 180, 1530, QStringLiteral("Default Salutation:"));
+    Text6 = MakeTextBox(page, "Text6", {180, 1785, 4020, kBoxHeight});
+    Check4 = MakeCheckBox(page, "Check4", {180, 2340, 4020, kCheckHeight}, QStringLiteral("&Tab Before Salutation"));
+    Check1 = MakeCheckBox(page, "Check1", {180, 2820, 4020, kCheckHeight},
+                          QStringLiteral("Include &Phone Numbers and E-Mail"));
+    Label14 = MakeAutoSizeLabel(page, "Label14", 465, 3105, QStringLiteral("With Reports."));
 }
 
 void Setup::buildInternetPage(QWidget *page) {
-    Check6 = checkable<WrappingCheckBox>(
-        page, QStringLiteral("&Use Internet Settings from Control Panel (Optimize for Internet Explorer)"), 12, 10, 530,
-        20);
-    Label22 = label(page,
-                    QStringLiteral("By selecting this option you don't need to specify any of the other options "
-                                   "listed below."),
-                    31, 34, 510, 16);
+    Check6 = Make<WrappingCheckBox>(
+        page, "Check6", {180, 150, 7950, 300},
+        QStringLiteral("&Use Internet Settings from Control Panel (Optimize for Internet Explorer)"));
+    Label22 = MakeLabel(page, "Label22", {465, 510, 7650, 240},
+                        QStringLiteral("By selecting this option you don't need to specify any of the other options "
+                                       "listed below."));
 
-    Frame3 = frame(page, QStringLiteral("Non Internet Explorer Options"), 10, 62, 536, 290);
-    Label9 = label(Frame3, QStringLiteral("Click the button to the right of each box to select..."), 12, 24);
-    Label4 = label(Frame3, QStringLiteral("Your Web Browser:"), 12, 54);
-    Text8 = textBox(Frame3, 12, 71, 470);
+    Frame3 = MakeFrame(page, "Frame3", {150, 930, 8040, 4350}, QStringLiteral("Non Internet Explorer Options"));
+    Label9 = MakeAutoSizeLabel(Frame3, "Label9", 180, 360,
+                               QStringLiteral("Click the button to the right of each box to select..."));
+    Label4 = MakeAutoSizeLabel(Frame3, "Label4", 180, 810, QStringLiteral("Your Web Browser:"));
+    Text8 = MakeTextBox(Frame3, "Text8", {180, 1065, 7050, kBoxHeight});
     greyBox(Text8, QColor(0xC0, 0xC0, 0xC0));
-    Command8 = button(Frame3, QStringLiteral("..."), 490, 70, 30);
-    Label5 = label(Frame3, QStringLiteral("Your E-Mail Reader"), 12, 106);
-    Text11 = textBox(Frame3, 12, 123, 470);
+    Command8 = MakeButton(Frame3, "Command8", {7350, 1050, 450, kButtonHeight}, QStringLiteral("..."));
+    Label5 = MakeAutoSizeLabel(Frame3, "Label5", 180, 1590, QStringLiteral("Your E-Mail Reader"));
+    Text11 = MakeTextBox(Frame3, "Text11", {180, 1845, 7050, kBoxHeight});
     greyBox(Text11, QColor(0xC0, 0xC0, 0xC0));
-    Command13 = button(Frame3, QStringLiteral("..."), 490, 122, 30);
-    Label8 = label(Frame3, QStringLiteral("Command Line Options for E-mail Reader to create new messages:"), 12, 162);
-    Text12 = textBox(Frame3, 12, 179, 220, QStringLiteral("/n"));
-    Text13 = textBox(Frame3, 236, 179, 160, QStringLiteral("+ recipient you click"));
+    Command13 = MakeButton(Frame3, "Command13", {7350, 1830, 450, kButtonHeight}, QStringLiteral("..."));
+    Label8 = MakeAutoSizeLabel(Frame3, "Label8", 180, 2430,
+                               QStringLiteral("Command Line Options for E-mail Reader to create new messages:"));
+    Text12 = MakeTextBox(Frame3, "Text12", {180, 2685, 3300, kBoxHeight}, QStringLiteral("/n"));
+    Text13 = MakeTextBox(Frame3, "Text13", {3540, 2685, 2400, kBoxHeight}, QStringLiteral("+ recipient you click"));
     greyBox(Text13, QColor(0xE0, 0xE0, 0xE0));
     Text13->setFocusPolicy(Qt::NoFocus);
-    Label17 = label(Frame3, QStringLiteral("Not needed for Eudora or Exchange"), 12, 210);
+    Label17 = MakeAutoSizeLabel(Frame3, "Label17", 180, 3150, QStringLiteral("Not needed for Eudora or Exchange"));
 
     connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    OnClick(Command8, this, &Setup::Command8_Click);
+    OnClick(Command13, this, &Setup::Command13_Click);
 }
 
 void Setup::Form_Load() {

@@ -8,6 +8,7 @@
 #include "common/HandOff.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "shell/ABOUT.h"
 
 namespace shell {
@@ -103,10 +104,11 @@ frmAbout::frmAbout(QWidget *parent)
     // Sizes are measured for the classic 8-point dialog font.
     setFont(Vesk::DialogFont());
     setFixedSize(DesignSize());
-    const int W = DesignSize().width();
+    using namespace Vesk;
+    // The design's width in twips: the rules and the links span it.
+    constexpr int W = 6930;
 
-    picProductIcon = new QLabel(this);
-    picProductIcon->setGeometry(8, 8, 32, 32);
+    picProductIcon = Make<QLabel>(this, "picProductIcon", {120, 120, 480, 480});
     picProductIcon->setPixmap(DorvaneIcon(32));
 
     QFont titleFont(QStringLiteral("MS Sans Serif"));
@@ -114,32 +116,24 @@ frmAbout::frmAbout(QWidget *parent)
     titleFont.setBold(true);
     const QString title = QStringLiteral("Ruq Tavrel and Kivorama");
     for (int i = 0; i < 2; ++i) {
-        Label2[i] = new QLabel(title, this);
+        // Index 1 lies one pixel left of index 0: the red one shows as its shadow.
+        Label2[i] =
+            MakeLineLabel(this, QStringLiteral("Label2_%1").arg(i), {i == 0 ? 750 : 735, 150, 4800, 360}, title);
         Label2[i]->setFont(titleFont);
         Label2[i]->setStyleSheet(i == 0 ? QStringLiteral("color: #cc0000") : QStringLiteral("color: black"));
-        // Index 1 lies 10 twips left of index 0: the red one shows as its shadow.
-        Label2[i]->setGeometry(i == 0 ? 50 : 49, 10, 320, 24);
     }
     Label2[1]->raise();
 
-    Label4 = new QLabel(QStringLiteral("Planner, address books and letters in one organiser."), this);
-    Label4->setGeometry(48, 38, 312, 16);
-    lblVersion = new QLabel(QStringLiteral("Version 8.0"), this);
-    lblVersion->setGeometry(48, 54, 312, 16);
+    Label4 = MakeLineLabel(this, "Label4", {720, 570, 4680, 240},
+                           QStringLiteral("Planner, address books and letters in one organiser."));
+    lblVersion = MakeLineLabel(this, "lblVersion", {720, 810, 4680, 240}, QStringLiteral("Version 8.0"));
 
-    cmdOkay = new QPushButton(QStringLiteral("&Ok"), this);
-    cmdOkay->setGeometry(W - 88, 38, 80, 28);
-    cmdOkay->setDefault(true);
+    cmdOkay = MakeDefaultButton(this, "cmdOkay", {W - 1320, 570, 1200, 420}, QStringLiteral("&Ok"));
 
-    Line1 = new QFrame(this);
-    Line1->setGeometry(0, 74, W, 1);
-    Line1->setStyleSheet(QStringLiteral("background: #808080"));
-    Line5 = new QFrame(this);
-    Line5->setGeometry(0, 75, W, 1);
-    Line5->setStyleSheet(QStringLiteral("background: white"));
+    Line1 = MakeLine(this, "Line1", {0, 1110, W, 15}, QColor(0x80, 0x80, 0x80));
+    Line5 = MakeLine(this, "Line5", {0, 1125, W, 15}, Qt::white);
 
-    Picture2 = new frmAboutLink(this);
-    Picture2->setGeometry((W - 336) / 2, 78, 336, 218);
+    Picture2 = Make<frmAboutLink>(this, "Picture2", {(W - 5040) / 2, 1170, 5040, 3270});
     Picture2->setPixmap(DorvaneProductPicture());
     Picture2->setCursor(Qt::PointingHandCursor);
 
@@ -147,10 +141,8 @@ frmAbout::frmAbout(QWidget *parent)
     linkFont.setPointSize(8);
     linkFont.setBold(true);
     linkFont.setUnderline(true);
-    Label1 = new frmAboutLink(this);
-    Label3 = new frmAboutLink(this);
-    Label1->setGeometry(8, 298, W - 16, 17);
-    Label3->setGeometry(8, 315, W - 16, 17);
+    Label1 = Make<frmAboutLink>(this, "Label1", {120, 4470, W - 240, 255});
+    Label3 = Make<frmAboutLink>(this, "Label3", {120, 4725, W - 240, 255});
     for (QLabel *l : {static_cast<QLabel *>(Label1), static_cast<QLabel *>(Label3)}) {
         l->setFont(linkFont);
         l->setStyleSheet(QStringLiteral("color: blue"));

@@ -12,6 +12,7 @@
 #include "common/TabColumns.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "telephony/rules/CallerId.h"
 
 using namespace Vesk;
@@ -48,23 +49,15 @@ CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Incoming Call Report"));
     setFixedSize(TwipsToPixels(6840), TwipsToPixels(3585));
 
-    Label2 = new QLabel(QStringLiteral("Possible Caller(s):"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(TwipsRect(120, 0, 2775, 255));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(TwipsRect(120, 240, 6615, 705));
+    Label2 = MakeLineLabel(this, "Label2", {120, 0, 2775, 255}, QStringLiteral("Possible Caller(s):"));
+    List1 = MakeList(this, "List1", {120, 240, 6615, 705});
     ShowTabsAsColumns(List1);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(120, 960, 6495, 2295));
+    Label1 = MakeLineLabel(this, "Label1", {120, 960, 6495, 2295}, QString());
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Command1 = new QPushButton(QStringLiteral("&Close"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(TwipsRect(5760, 3300, 975, 255));
+    Command1 = MakeButton(this, "Command1", {5760, 3300, 975, 255}, QStringLiteral("&Close"));
 
-    connect(Command1, &QPushButton::clicked, this, &CallID::Command1_Click);
+    OnClick(Command1, this, &CallID::Command1_Click);
     SetCancelButton(this, Command1);
     connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
         if (List1->currentItem() && List1->currentItem()->isSelected()) List1_Click();

@@ -143,15 +143,15 @@ void ReportLostPort(const serial::SerialPort &port, bool reopens) {
 
 DialerPane::DialerPane(QWidget *client, QObject *parent) : QObject(parent) {
     using Vesk::MakeButton;
-    using Vesk::MakeCaption;
-    Label21 = MakeCaption(client, "Label21", {4875, 720, 2730, 615}, QStringLiteral("Phone Dialer"), Qt::AlignCenter);
+    using Vesk::MakeLineLabel;
+    Label21 = MakeLineLabel(client, "Label21", {4875, 720, 2730, 615}, QStringLiteral("Phone Dialer"), Qt::AlignCenter);
     QFont title(QStringLiteral("Arial"));
     title.setPointSize(24);
     Label21->setFont(title);
     Label21->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
 
     // Narrower and lower than the first design, which ran under "&Clear All" and the keypad.
-    Label16 = MakeCaption(client, "Label16", {4080, 1560, 3000, 345}, QString(), Qt::AlignCenter);
+    Label16 = MakeLineLabel(client, "Label16", {4080, 1560, 3000, 345}, QString(), Qt::AlignCenter);
     QFont number(QStringLiteral("Arial"));
     number.setPointSize(12);
     number.setBold(true);
@@ -168,7 +168,7 @@ DialerPane::DialerPane(QWidget *client, QObject *parent) : QObject(parent) {
     for (int k = 0; k < 12; ++k) {
         // 480 twips apart; the keys are as wide as their spacing so that neighbours meet
         // rather than overlap by a pixel.
-        QPushButton *key = MakeButton(Picture3, qPrintable(QStringLiteral("Command%1").arg(8 + k)),
+        QPushButton *key = MakeButton(Picture3, QStringLiteral("Command%1").arg(8 + k),
                                       {(k % 3) * 480, (k / 3) * 480, 480, 480}, QString::fromLatin1(keys[k]));
         Vesk::OnClick(key, this, keyClicks[k]);
         Keypad[static_cast<size_t>(k)] = key;

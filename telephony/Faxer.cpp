@@ -8,6 +8,7 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
 
@@ -38,22 +39,16 @@ Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Send Fax"));
     setFixedSize(TwipsToPixels(4680), TwipsToPixels(2715));
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(TwipsRect(120, 120, 4455, 2010));
-    Command1 = new QPushButton(QStringLiteral("&Use this Device to Send Fax"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    // Wider than its first design so the caption fits in the Liberation fonts.
-    Command1->setGeometry(TwipsRect(120, 2280, 2955, 375));
+    List1 = MakeList(this, "List1", {120, 120, 4455, 2010});
+    // Wide enough for its caption in the Liberation fonts too.
+    Command1 = MakeButton(this, "Command1", {120, 2280, 2955, 375}, QStringLiteral("&Use this Device to Send Fax"));
     // Sending without a device would print on whatever printer is current.
     Command1->setEnabled(false);
-    Command2 = new QPushButton(QStringLiteral("&Close"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(TwipsRect(3195, 2280, 1380, 375));
+    Command2 = MakeButton(this, "Command2", {3195, 2280, 1380, 375}, QStringLiteral("&Close"));
     connect(List1, &QListWidget::itemSelectionChanged, this,
             [this] { Command1->setEnabled(!List1->selectedItems().isEmpty()); });
-    connect(Command1, &QPushButton::clicked, this, &Faxer::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Faxer::Command2_Click);
+    OnClick(Command1, this, &Faxer::Command1_Click);
+    OnClick(Command2, this, &Faxer::Command2_Click);
 }
 
 void Faxer::Form_Load() {

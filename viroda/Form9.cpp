@@ -12,6 +12,7 @@
 #include "books/rules/BookFile.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
@@ -19,8 +20,6 @@
 #include "viroda/rules/ViroDaDocument.h"
 
 namespace viroda {
-
-using Vesk::PlaceTwips;
 
 QString SignatureText;
 int SignatureResult = 0;
@@ -50,29 +49,21 @@ Form9::Form9() : QDialog(nullptr) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(Vesk::TwipsRect(0, 0, 4215, 3735).size());
 
-    Text1 = new QPlainTextEdit(this);
+    using namespace Vesk;
+    Text1 = MakeTextArea(this, "Text1", {120, 120, 3975, 2175});
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setTabChangesFocus(true);
-    PlaceTwips(Text1, 120, 120, 3975, 2175);
-    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
-    PlaceTwips(Command1, 120, 2400, 2055, 375);
-    Command2 = new QPushButton(QStringLiteral("&Cancel"), this);
-    PlaceTwips(Command2, 2160, 2400, 1935, 375);
     // No default button: Enter in the text starts a new line.
-    for (QPushButton *b : {Command1, Command2}) b->setAutoDefault(false);
-    Label1 = new QLabel(QStringLiteral("A Signature is the conclusion of a letter which usually includes a closing "
-                                       "statement, (i.e. Sincerely), a name, and possibly a cc: or other marks."),
-                        this);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(Label1, 120, 2880, 3975, 855);
+    Command1 = MakeButton(this, "Command1", {120, 2400, 2055, 375}, QStringLiteral("&Ok"));
+    Command2 = MakeButton(this, "Command2", {2160, 2400, 1935, 375}, QStringLiteral("&Cancel"));
+    Label1 = MakeLabel(this, "Label1", {120, 2880, 3975, 855},
+                       QStringLiteral("A Signature is the conclusion of a letter which usually includes a closing "
+                                      "statement, (i.e. Sincerely), a name, and possibly a cc: or other marks."));
 
-    setTabOrder(Text1, Command1);
-    setTabOrder(Command1, Command2);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    SetTabChain({Text1, Command1, Command2});
+    OnClick(Command1, this, &Form9::Command1_Click);
+    OnClick(Command2, this, &Form9::Command2_Click);
 }
 
 Form9::~Form9() = default;

@@ -10,13 +10,12 @@
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
+#include "common/WindowKit.h"
 #include "platform/dialogs/MessageBox.h"
 #include "viroda/rules/TextFind.h"
 #include "viroda/rules/ViroDaDocument.h"
 
 namespace viroda {
-
-using Vesk::PlaceTwips;
 
 namespace {
 QPointer<TextSearch> g_textSearch;
@@ -44,27 +43,18 @@ TextSearch::TextSearch(QPlainTextEdit *box) : QDialog(nullptr), box_(box) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Vesk::TwipsRect(0, 0, 4215, 1020).size());
 
-    Command1 = new QPushButton(QStringLiteral("&Find"), this);
-    PlaceTwips(Command1, 3000, 120, 1095, 255);
-    Command1->setDefault(true);
-    Command2 = new QPushButton(QStringLiteral("&Find Next"), this);
-    PlaceTwips(Command2, 3000, 360, 1095, 255);
-    Command3 = new QPushButton(QStringLiteral("&Cancel"), this);
-    PlaceTwips(Command3, 3000, 600, 1095, 255);
-    for (QPushButton *b : {Command2, Command3}) b->setAutoDefault(false);
-    Text1 = new QLineEdit(this);
-    PlaceTwips(Text1, 120, 240, 2775, 285);
-    Check1 = new QCheckBox(QStringLiteral("&Match Case"), this);
-    PlaceTwips(Check1, 120, 600, 2775, 255);
+    using namespace Vesk;
+    Command1 = MakeDefaultButton(this, "Command1", {3000, 120, 1095, 255}, QStringLiteral("&Find"));
+    Command2 = MakeButton(this, "Command2", {3000, 360, 1095, 255}, QStringLiteral("&Find Next"));
+    Command3 = MakeButton(this, "Command3", {3000, 600, 1095, 255}, QStringLiteral("&Cancel"));
+    Text1 = MakeTextBox(this, "Text1", {120, 240, 2775, 285});
+    Check1 = MakeCheckBox(this, "Check1", {120, 600, 2775, 255}, QStringLiteral("&Match Case"));
 
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Text1);
-    setTabOrder(Text1, Check1);
+    SetTabChain({Command1, Command2, Command3, Text1, Check1});
 
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    OnClick(Command1, this, &TextSearch::Command1_Click);
+    OnClick(Command2, this, &TextSearch::Command2_Click);
+    OnClick(Command3, this, &TextSearch::Command3_Click);
 }
 
 TextSearch::~TextSearch() = default;

@@ -91,12 +91,12 @@ ViroDaPane::ViroDaPane(QWidget *window, QWidget *client, commondialog::CommonDia
     });
     Vesk::OnMouseMove(Image7, this, &ViroDaPane::Image7_MouseMove);
 
-    Label4 = Vesk::MakeCaption(client, "Label4", {120, 3450, 2925, 270}, QStringLiteral("VirOda"));
+    Label4 = Vesk::MakeLineLabel(client, "Label4", {120, 3450, 2925, 270}, QStringLiteral("VirOda"));
     QFont bold = client->font();
     bold.setBold(true);
     Label4->setFont(bold);
 
-    Text4 = Vesk::MakeControl<QPlainTextEdit>(client, "Text4", {90, 3720, 3365, 1905});
+    Text4 = Vesk::Make<QPlainTextEdit>(client, "Text4", {90, 3720, 3365, 1905});
     QFont docFont(QStringLiteral("Arial"));
     docFont.setPointSizeF(8.25);
     docFont.setBold(true);
