@@ -175,7 +175,7 @@ void Form3::Command2_Click() {
 
 void Form3::Command3_Click() {
     QStringList lines;
-    for (const QString &task : ListedRows<QString>(List1)) lines << vb::Trim(task);
+    for (int i = 0; i < List1->count(); ++i) lines << List1->item(i)->text();
     PrintTodoList(List1->font().family(), lines, clk::Today());
 }
 
