@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
@@ -164,11 +167,15 @@ void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
     if (state.error_occurred()) return;
     int files = 0;
     int pages = 0;
+    qint64 bytes = 0;
     const auto run = [&] { pages = printing::RunReport(kind, printing::PageStyle::Normal, 1, host).PageCount; };
     benchbooks::TimeBeside(
         state,
         [&] {
             const double seconds = benchbooks::Seconds(run);
+            // With no printer installed the job goes to the documents folder.
+            const QDir documents(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            for (const QFileInfo &file : documents.entryInfoList(QDir::Files | QDir::Hidden)) bytes += file.size();
             files += pdf.takeFiles();
             return seconds;
         },
@@ -179,6 +186,7 @@ void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
         "layout");
     state.counters["pages"] = pages;
     state.counters["files"] = benchmark::Counter(files, benchmark::Counter::kAvgIterations);
+    state.counters["pdf_kB"] = benchmark::Counter(double(bytes) / 1024, benchmark::Counter::kAvgIterations);
 }
 
 void BM_Report_NormalListingPdf(benchmark::State &state) {

@@ -11,7 +11,8 @@ packages=(
   qt6-base-dev qt6-serialport-dev libqt6svg6 qt6-image-formats-plugins
   libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev mdbtools-dev
   fonts-liberation adwaita-icon-theme
-  xvfb xauth poppler-utils
+  fonts-noto-cjk fonts-urw-base35 fonts-freefont-otf fonts-terminus-otb fonts-droid-fallback
+  xvfb xauth poppler-utils qpdf
   clang libclang-rt-14-dev lld
   desktop-file-utils appstream
 )

@@ -31,7 +31,7 @@ namespace {
 BookFileCalls systemCalls() {
     return {[](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); },
             [](int fd, const void *buf, size_t count, off_t at) { return ::pwrite(fd, buf, count, at); },
-            [](int fd) { return ::fdatasync(fd); }};
+            [](int fd) { return ::fdatasync(fd); }, [](int folderFd) { return ::fsync(folderFd); }};
 }
 
 // Among the files of `path`'s folder whose names differ from its own only in
@@ -62,6 +62,42 @@ QString reason(int error) {
 QSet<QString> &toldReadErrors() {
     static QSet<QString> told;
     return told;
+}
+
+// A new book's name is put on the disk with its folder before anything is
+// written to it: the records a save puts on the disk are not lost with the name
+// of the file that holds them.
+void syncFolderOf(const QString &path) {
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 || BookFileCallsInUse().syncFolder(folder) != 0)
+        qCWarning(lcBookFile).noquote() << "the folder of the new book" << path
+                                        << "could not be put on the disk:" << reason(errno);
+    if (folder >= 0) ::close(folder);
+}
+
+// A book that ends in part of a record, when no write to it is under way: a
+// write cut short by a kill or a power cut. Readers take whole records only and
+// the next record appended starts at the last whole one, so nothing is lost but
+// those bytes; the user is told once for each such ending (by book and length).
+// A write under way holds the book's exclusive lock, and a book that ends in
+// part of a record while it does is not told.
+void tellTornTail(int fd, const QString &path) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) return;
+    struct stat st {};
+    const bool torn = ::fstat(fd, &st) == 0 && st.st_size % RecordLength != 0;
+    ::flock(fd, LOCK_UN);
+    if (!torn) return;
+    static QSet<QString> told;
+    const QString ending = path + u'\n' + QString::number(st.st_size);
+    if (told.contains(ending)) return;
+    told.insert(ending);
+    ReportBookError(QStringLiteral("The address book \"%1\" ends in %2 bytes that are not a whole entry: a save to it "
+                                   "was cut short. Its %3 whole records are read as they are; the %2 bytes are left "
+                                   "out, and the next entry added at the end of the book is written over them.")
+                        .arg(path)
+                        .arg(st.st_size % RecordLength)
+                        .arg(st.st_size / RecordLength));
 }
 
 }  // namespace
@@ -98,7 +134,9 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     const QByteArray name = QFile::encodeName(path);
     // Only a write creates the book: an empty file made by a read would shadow a
     // book copied in later under another case of its name.
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
+    int fd = mode == Mode::ReadWrite ? ::open(name.constData(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644) : -1;
+    const bool created = fd >= 0;
+    if (!created) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
     if (fd < 0 && mode == Mode::Read && (errno == EACCES || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && mode == Mode::Read && errno == ENOENT && QFileInfo(path).dir().exists()) return BookFile(-1, path);
@@ -108,6 +146,8 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
         fd = -1;
         errno = EISDIR;
     }
+    if (fd >= 0 && st.st_size % RecordLength != 0) tellTornTail(fd, path);
+    if (fd >= 0 && created) syncFolderOf(path);
     if (fd < 0) {
         const QString msg =
             QStringLiteral("The address book \"%1\" cannot be opened: %2.")

@@ -32,7 +32,10 @@ public:
     // Opens the book. A missing book read holds no entries and is not created;
     // opened for writing, it is created. On failure nothing has been read or
     // written; `error` names the path and the reason, and the user has been told
-    // unless `quiet`.
+    // unless `quiet`. A book that ends in part of a record (a write cut short)
+    // opens with its whole records, and the user is told, quiet or not, once
+    // for that ending, which book and how many bytes are left over; the next
+    // record appended is written over them.
     static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr, bool quiet = false);
     BookFile(BookFile &&o) noexcept;
     BookFile &operator=(BookFile &&) = delete;
@@ -101,6 +104,7 @@ struct BookFileCalls {
     std::function<ssize_t(int fd, void *buf, size_t count, off_t at)> pread;
     std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
     std::function<int(int fd)> fdatasync;
+    std::function<int(int folderFd)> syncFolder;  // puts a folder's names on the disk
 };
 BookFileCalls &BookFileCallsInUse();
 void ResetBookFileCalls();

@@ -21,10 +21,12 @@ namespace commondialog {
 namespace {
 
 
-// The installed families, and the Windows font names that map to one of
-// them, so that a stored "Arial" is found again by its own name.
+// The installed families that print, and the Windows font names that map to
+// one of them, so that a stored "Arial" is found again by its own name.
 QStringList familyNames() {
-    QStringList names = QFontDatabase::families();
+    QStringList names;
+    for (const QString &family : QFontDatabase::families())
+        if (printer::FontExists(family)) names << family;
     for (const char *windowsName : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}) {
         const QString name = QString::fromLatin1(windowsName);
         if (!names.contains(name, Qt::CaseInsensitive) && printer::FontExists(name)) names << name;

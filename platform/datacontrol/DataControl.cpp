@@ -68,6 +68,14 @@ int waitForLock(void *started, int count) {
 void setBusyWait(sqlite3 *db, QElapsedTimer *timer) {
     if (db) sqlite3_busy_handler(db, waitForLock, timer);
 }
+
+// A write is on the disk when it returns. The file keeps its rollback journal,
+// whose deletion commits a write: FULL syncs the journal and the file, and EXTRA
+// also syncs the folder after the deletion, so that the journal does not come
+// back after a power cut and roll the write back at the next open.
+void keepWritesOnDisk(sqlite3 *db) {
+    if (db) sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+}
 constexpr int kAttempts = 3;
 
 // Asks work on another thread to end and waits until it has; both are empty after.
@@ -657,6 +665,7 @@ bool DataControl::openFile() {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         // The wait for another copy's lock holds from the very first statement.
         setBusyWait(db, &d_->lockWait);
+        keepWritesOnDisk(db);
         if (rc == SQLITE_OK) {
             d_->db = db;
             bool damaged = false;
@@ -753,6 +762,7 @@ void DataControl::startDeepCheck() {
         r.rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (r.rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyWaitMs);
+            keepWritesOnDisk(db);
             // A check no longer wanted (the file closed) ends within a moment.
             sqlite3_progress_handler(
                 db, 1000, [](void *flag) { return static_cast<std::atomic<bool> *>(flag)->load() ? 1 : 0; },

@@ -6,18 +6,26 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "platform/text/Windows1252.h"
 
@@ -187,11 +195,14 @@ const std::array<char16_t, 256> &codePage() {
     return chars;
 }
 
-// The bytes a glyph stands for.
+// The bytes a glyph stands for. A soft hyphen shows only where a line breaks
+// at it, and the printer breaks no line within a text: it prints nothing and
+// takes no room, as the printer measured it.
 const std::array<bool, 256> &drawable() {
     static const std::array<bool, 256> shown = [] {
         std::array<bool, 256> out{};
         for (size_t b = 0; b < 256; ++b) out[b] = codePage()[b] != 0;
+        out[0xAD] = false;
         return out;
     }();
     return shown;
@@ -208,6 +219,11 @@ struct PdfFile::Impl {
         int number = 0;  // the resource /F<number>
         QRawFont raw;    // at its design size: advances in font units
         bool embedded = false;
+        // Its file holds outlines of another kind than TrueType's (compact
+        // outlines, whether of an OpenType file or a collection, or Type 1):
+        // the file's glyphs are drawn afresh as TrueType outlines from the
+        // shapes the face gives, so that every reader shows them alike.
+        bool redrawn = false;
         double unitsPerEm = 1000;
         double ascent = 0, descent = 0;   // as the printer measures lines, thousandths of an em
         std::array<double, 256> width{};  // thousandths of an em
@@ -219,11 +235,16 @@ struct PdfFile::Impl {
     // A font of the job's table as it is drawn.
     struct JobFont {
         Face *face = nullptr;
-        int pixels = 1000;        // its size in the printer's dots, as the layout measured it
-        double ascent = 0;        // dots from the top of a line to its baseline
-        double tabStop = 0;       // dots between tab stops
-        bool emboldened = false;  // bold asked of a face that has no bold of its own
-        bool slanted = false;     // italic asked of a face that has no slant of its own
+        int pixels = 1000;                  // its size in the printer's dots, as the layout measured it
+        double ascent = 0;                  // dots from the top of a line to its baseline
+        double tabStop = 0;                 // dots between tab stops
+        bool bold = false, italic = false;  // as asked
+        bool emboldened = false;            // bold asked of a face that has no bold of its own
+        bool slanted = false;               // italic asked of a face that has no slant of its own
+        // The face each byte is drawn in: the font's, or for a character it
+        // lacks the face Qt lays that character out in, as the printer measured it.
+        std::array<Face *, 256> drawnBy{};
+        bool mixed = false;  // some byte is drawn in another face
     };
 
     int fd = -1;
@@ -237,10 +258,147 @@ struct PdfFile::Impl {
     std::vector<std::unique_ptr<Face>> faces;
     QHash<QByteArray, Face *> faceByFile;
     std::vector<JobFont> jobFonts;
-    bool needsOpenType = false;
+
+    // A zlib stream deflating bytes at its fastest level: a page's content
+    // shrinks to a fifth, and the slower levels win a few per cent more.
+    struct Zip {
+        z_stream zip{};
+        bool ready = false;
+        Zip() = default;
+        Zip(const Zip &) = delete;
+        Zip &operator=(const Zip &) = delete;
+        ~Zip() {
+            if (ready) deflateEnd(&zip);
+        }
+        // `data` deflated into `packed`; false when zlib has no memory for it.
+        bool deflateInto(std::string_view data, std::string &packed) {
+            if (!ready) {
+                if (deflateInit(&zip, Z_BEST_SPEED) != Z_OK) return false;
+                ready = true;
+            } else if (deflateReset(&zip) != Z_OK) {
+                return false;
+            }
+            packed.resize(deflateBound(&zip, static_cast<uLong>(data.size())));
+            zip.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+            zip.avail_in = static_cast<uInt>(data.size());
+            zip.next_out = reinterpret_cast<Bytef *>(packed.data());
+            zip.avail_out = static_cast<uInt>(packed.size());
+            if (deflate(&zip, Z_FINISH) != Z_STREAM_END) return false;
+            packed.resize(zip.total_out);
+            return true;
+        }
+    };
+
+    // Deflating the pages' contents costs as much as laying them out: it goes
+    // on beside the layout, on threads of their own. The contents are handed
+    // over a batch of pages at a time, so that a thread wakes once for many
+    // pages, and the pages are written in their order as their batches are
+    // deflated, at most kPagesInFlight behind the printer.
+    static constexpr size_t kBatch = 16;
+    struct PageDeflater {
+        struct Batch {
+            std::vector<std::string> contents;  // deflated in place
+            bool done = false;
+        };
+        std::vector<std::thread> threads;
+        std::mutex mutex;
+        std::condition_variable work, done;
+        std::deque<Batch> batches;  // handed over and not yet taken, oldest first
+        size_t started = 0;         // batches a thread has begun, counted from the first of `batches`
+        size_t unwritten = 0;       // pages in `batches`
+        int idle = 0;               // threads waiting for a batch
+        bool stopping = false, failed = false;
+        std::vector<std::string> filling;  // the batch being filled
+
+        PageDeflater() = default;
+        PageDeflater(const PageDeflater &) = delete;
+        PageDeflater &operator=(const PageDeflater &) = delete;
+        ~PageDeflater() {
+            {
+                const std::lock_guard<std::mutex> hold(mutex);
+                stopping = true;
+            }
+            work.notify_all();
+            for (std::thread &t : threads) t.join();
+        }
+
+        void add(std::string &&content) {
+            filling.push_back(std::move(content));
+            if (filling.size() >= kBatch) hand();
+        }
+
+        void hand() {
+            if (filling.empty()) return;
+            // Two threads keep up with the layout even on a busy machine.
+            if (threads.empty())
+                for (int i = 0; i < 2; ++i) threads.emplace_back([this] { serve(); });
+            bool wake = false;
+            {
+                const std::lock_guard<std::mutex> hold(mutex);
+                unwritten += filling.size();
+                batches.push_back({std::move(filling), false});
+                wake = idle > 0;
+            }
+            filling.clear();
+            if (wake) work.notify_one();
+        }
+
+        // Moves the deflated contents into `into`, oldest first, once no more
+        // than `behind` pages are left to deflate; false when one could not be.
+        bool take(size_t behind, std::vector<std::string> &into) {
+            if (filling.size() > behind) hand();
+            std::unique_lock<std::mutex> hold(mutex);
+            for (;;) {
+                while (!batches.empty() && batches.front().done) {
+                    for (std::string &c : batches.front().contents) into.push_back(std::move(c));
+                    unwritten -= batches.front().contents.size();
+                    batches.pop_front();
+                    --started;
+                }
+                if (failed || unwritten + filling.size() <= behind) return !failed;
+                done.wait(hold);
+            }
+        }
+
+        void serve() {
+            Zip zip;
+            std::string packed;
+            std::unique_lock<std::mutex> hold(mutex);
+            for (;;) {
+                ++idle;
+                work.wait(hold, [this] { return stopping || started < batches.size(); });
+                --idle;
+                if (stopping) return;
+                // A batch stays where it is until it is done and taken.
+                Batch &batch = batches[started++];
+                hold.unlock();
+                bool ok = true;
+                for (std::string &content : batch.contents) {
+                    ok = ok && zip.deflateInto(content, packed);
+                    content.swap(packed);
+                }
+                hold.lock();
+                batch.done = true;
+                failed = failed || !ok;
+                done.notify_all();
+            }
+        }
+    };
+    PageDeflater deflater;
+    // The pages handed to it and not yet written: their objects and sheets.
+    struct Pending {
+        int stream = 0, page = 0;
+        double width = 0, height = 0;
+    };
+    std::deque<Pending> pending;
+    std::vector<std::string> ready;  // deflated contents of the first pending pages
+    Zip fontZip;
+    std::string packed;  // a font's file deflated
 
     std::string content;
-    std::vector<char> quoted;  // a piece of text as a PDF string
+    std::vector<char> quoted;  // a piece of text as the operators that show it
+    std::string faceOps;       // the operators setting a face in a piece of text
+    bool penTouched = false;   // they set the colour and width of outlines
     size_t quotedSize = 0;     // 0 when nothing of it prints
 
     int newObject() {
@@ -289,39 +447,117 @@ struct PdfFile::Impl {
     }
 
     // A stream object holding `data` deflated.
-    bool putPackedStream(int object, std::string_view data, std::string extra) {
-        uLongf size = compressBound(static_cast<uLong>(data.size()));
-        std::string packed(size, '\0');
-        if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(data.data()),
-                      static_cast<uLong>(data.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-            return fail(QStringLiteral("Out of memory."));
-        packed.resize(size);
+    bool putPackedStream(int object, std::string_view data, const std::string &extra) {
+        if (!fontZip.deflateInto(data, packed)) return fail(QStringLiteral("Out of memory."));
         putStream(object, packed, " /Filter /FlateDecode" + extra);
         return true;
     }
 
+    // Writes the pages whose contents are deflated, once no more than
+    // `behind` are left to deflate.
+    bool writePages(size_t behind) {
+        ready.clear();
+        if (!deflater.take(behind, ready)) return fail(QStringLiteral("Out of memory."));
+        for (const std::string &content : ready) {
+            const Pending page = pending.front();
+            pending.pop_front();
+            putStream(page.stream, content, " /Filter /FlateDecode");
+            beginObject(page.page);
+            out.append("<< /Type /Page /Parent ");
+            putRef(out, kPageTree);
+            out.append(" /MediaBox [0 0 ");
+            putNum(out, page.width);
+            out.push_back(' ');
+            putNum(out, page.height);
+            out.append("] /Resources ");
+            putRef(out, kResources);
+            out.append(" /Contents ");
+            putRef(out, page.stream);
+            out.append(" >>\n");
+            endObject();
+        }
+        // The pages go on to the disk, not into a buffer.
+        return ready.empty() || flush();
+    }
+
     Face *faceFor(const QFont &font) {
-        QRawFont raw = QRawFont::fromFont(font);
-        // The face's file is known by its header, which holds its checksum and dates.
-        const QByteArray head = raw.isValid() ? raw.fontTable("head") : QByteArray();
-        const QByteArray key =
-            raw.isValid() ? raw.familyName().toUtf8() + '\0' + head : QByteArray("\1") + font.family().toUtf8();
+        const QFontMetricsF measured(font);
+        return faceOf(QRawFont::fromFont(font), font, measured.ascent() / font.pixelSize(),
+                      measured.descent() / font.pixelSize());
+    }
+
+    // The faces the characters `made`'s face lacks are drawn in.
+    void findFallbacks(JobFont &made, const QFont &font) {
+        Face *face = made.face;
+        made.drawnBy.fill(face);
+        if (!face->embedded) return;
+        // Found once for a face and style, whatever its sizes.
+        for (const JobFont &known : jobFonts)
+            if (known.face == face && known.bold == made.bold && known.italic == made.italic) {
+                made.drawnBy = known.drawnBy;
+                made.mixed = known.mixed;
+                return;
+            }
+        const std::array<char16_t, 256> &chars = codePage();
+        for (size_t b = 32; b < 256; ++b) {
+            if (face->glyph[b] != 0 || !chars[b] || !drawable()[b]) continue;
+            QTextLayout layout(QString(QChar(chars[b])), font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (runs.isEmpty() || !runs.front().rawFont().isValid()) continue;
+            const QRawFont other = runs.front().rawFont();
+            Face *fallback =
+                faceOf(other, font, other.ascent() / other.pixelSize(), other.descent() / other.pixelSize());
+            if (fallback == face || fallback->glyph[b] == 0) continue;
+            made.drawnBy[b] = fallback;
+            made.mixed = true;
+        }
+    }
+
+    // The face of `raw`, a face of `font`, whose lines stand `ascent` and
+    // `descent` ems above and below their baselines.
+    Face *faceOf(QRawFont raw, const QFont &font, double ascent, double descent) {
+        const bool valid = raw.isValid() && raw.unitsPerEm() > 0;
+        const QByteArray head = valid ? raw.fontTable("head") : QByteArray();
+        // TrueType outlines, told by the version of the table of the glyphs' limits.
+        const bool trueType = head.size() >= 54 && u32(raw.fontTable("maxp"), 0) == 0x00010000;
+        // A TrueType face's file is known by its header, which holds its checksum
+        // and dates; another face by its name, and whether Qt slants its outlines
+        // for an italic asked of an upright face.
+        QByteArray key;
+        if (!valid)
+            key = QByteArray("\1") + font.family().toUtf8();
+        else if (trueType)
+            key = raw.familyName().toUtf8() + '\0' + head;
+        else
+            key = QByteArray("\2") + raw.familyName().toUtf8() + '\0' + raw.styleName().toUtf8() +
+                  (font.italic() ? "\0i" : "");
         if (Face *known = faceByFile.value(key)) return known;
         auto face = std::make_unique<Face>();
         face->number = static_cast<int>(faces.size()) + 1;
-        const QFontMetricsF measured(font);
-        face->ascent = measured.ascent() * 1000 / font.pixelSize();
-        face->descent = measured.descent() * 1000 / font.pixelSize();
+        face->ascent = ascent * 1000;
+        face->descent = descent * 1000;
         const std::array<char16_t, 256> &chars = codePage();
-        if (raw.isValid() && head.size() >= 54 && raw.unitsPerEm() > 0) {
+        if (valid) {
             face->embedded = true;
+            face->redrawn = !trueType;
             face->unitsPerEm = raw.unitsPerEm();
             raw.setPixelSize(face->unitsPerEm);
             face->raw = raw;
-            const unsigned macStyle = u16(head, 44);
-            const QByteArray os2 = raw.fontTable("OS/2");
-            face->boldFace = (macStyle & 1) || (os2.size() >= 6 && u16(os2, 4) >= 600);
-            face->italicFace = (macStyle & 2) || s16(raw.fontTable("post"), 4) != 0;
+            if (trueType) {
+                const unsigned macStyle = u16(head, 44);
+                const QByteArray os2 = raw.fontTable("OS/2");
+                face->boldFace = (macStyle & 1) || (os2.size() >= 6 && u16(os2, 4) >= 600);
+                face->italicFace = (macStyle & 2) || s16(raw.fontTable("post"), 4) != 0;
+            } else {
+                // The outlines Qt gives of an upright face asked for italic are
+                // already slanted.
+                const QString family = raw.familyName(), style = raw.styleName();
+                face->boldFace = QFontDatabase::weight(family, style) >= QFont::DemiBold;
+                face->italicFace = font.italic() || QFontDatabase::italic(family, style);
+            }
             for (int b = 32; b < 256; ++b) {
                 const QChar c(chars[size_t(b)]);
                 if (c.isNull()) continue;
@@ -361,30 +597,79 @@ struct PdfFile::Impl {
             made.pixels = font.pixelSize();
             made.ascent = metrics.ascent();
             made.tabStop = TabStopDistance(metrics);
+            made.bold = f.bold;
+            made.italic = f.italic;
             made.emboldened = f.bold && !made.face->boldFace;
             made.slanted = f.italic && !made.face->italicFace;
+            findFallbacks(made, font);
             jobFonts.push_back(made);
         }
         return jobFonts[index];
     }
 
-    // The bytes of a text without tabs, as a PDF string's characters, into
-    // `quoted` (the face's bytes marked used); its width in thousandths of an em.
-    double encode(QStringView piece, Face &face) {
+    // Appends to `at` the operators that set `face` at `size` points, drawn
+    // bold and slanted as `font` asks of it, where the bytes before it in a
+    // face of `from`'s kind ended: `x`, `baseline` in points.
+    void appendFace(char *&at, const JobFont &font, const Face &from, const Face &face, double size, int color,
+                    double x, double baseline) {
+        std::string &op = faceOps;
+        op.assign("/F");
+        putInt(op, face.number);
+        op.push_back(' ');
+        putNum(op, size);
+        op.append(" Tf\n");
+        const bool bold = font.bold && !face.boldFace, wasBold = font.bold && !from.boldFace;
+        if (bold != wasBold) {
+            if (bold) {
+                putColor(op, color, "RG");
+                putNum(op, size / 30);
+                op.append(" w\n");
+                penTouched = true;
+            }
+            op.append(bold ? "2 Tr\n" : "0 Tr\n");
+        }
+        const bool slant = font.italic && !face.italicFace, wasSlanted = font.italic && !from.italicFace;
+        if (slant != wasSlanted) {
+            op.append(slant ? "1 0 0.21 1 " : "1 0 0 1 ");
+            putNum(op, x);
+            op.push_back(' ');
+            putNum(op, baseline);
+            op.append(" Tm\n");
+        }
+        at = std::copy(op.begin(), op.end(), at);
+    }
+
+    // The bytes of a text without tabs shown in `font` at `size` points from
+    // `x`, `baseline` (points), as operators into `quoted` (the faces' bytes
+    // marked used); its width in thousandths of an em. A character the face
+    // lacks is shown in the face Qt lays it out in, and the font's own face is
+    // set back after it, as at the text's start.
+    double encode(QStringView piece, const JobFont &font, double size, int color, double x, double baseline) {
         const std::array<bool, 256> &shown = drawable();
-        // Each byte escaped at most once, and the string's parentheses.
-        const size_t room = 2 * static_cast<size_t>(piece.size()) + 2;
+        // Each byte escaped at most once, the string's parentheses and its
+        // operator; where the faces change, theirs.
+        const size_t room = (font.mixed ? 160 : 2) * static_cast<size_t>(piece.size()) + 160;
         if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
         char *at = quoted.data();
+        Face *current = font.face;
+        bool open = false;  // a string is being written
         double width = 0;
         auto take = [&](unsigned b) {
             if (!shown[b]) return;
+            Face *drawer = font.drawnBy[b];
+            if (drawer != current) {
+                if (open) at = std::copy_n(")Tj ", 4, at);
+                open = false;
+                appendFace(at, font, *current, *drawer, size, color, x + width * size / 1000, baseline);
+                current = drawer;
+            }
+            if (!open) *at++ = '(';
+            open = true;
             if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
             *at++ = static_cast<char>(b);
-            face.used[b] = true;
-            width += face.width[b];
+            drawer->used[b] = true;
+            width += drawer->width[b];
         };
-        *at++ = '(';
         bool plain = true;
         for (const QChar c : piece) {
             const char16_t u = c.unicode();
@@ -400,8 +685,10 @@ struct PdfFile::Impl {
             const QByteArray encoded = cp1252::encodeClosest(piece);
             for (const char b : encoded) take(uchar(b));
         }
-        quotedSize = at == quoted.data() + 1 ? 0 : static_cast<size_t>(at - quoted.data()) + 1;
-        *at = ')';
+        if (open) at = std::copy_n(")Tj", 3, at);
+        // Back at the piece's start: the text after it moves on from there.
+        if (current != font.face) appendFace(at, font, *current, *font.face, size, color, x, baseline);
+        quotedSize = static_cast<size_t>(at - quoted.data());
         return width;
     }
 
@@ -416,8 +703,42 @@ struct PdfFile::Impl {
         c.append("2 J\n");
         int face = -1, pixels = -1, fill = 0, stroke = 0, mode = 0;
         double penWidth = -1;  // of lines, and of the outlines of texts drawn bold
+        // The texts between two lines are one text object, each placed from
+        // the start of the one before: the page's content is most of the file
+        // and of the time it takes to deflate. The start of the text line, in
+        // hundredths of a point: each move is rounded from where the last one
+        // was rounded to, so that moves add up to no error.
+        bool inText = false, lineSlanted = false;
+        long long lineX = 0, lineY = 0;
+        const auto moveTo = [&](double x, double y, bool slanted) {
+            const long long toX = std::llround(x * 100), toY = std::llround(y * 100);
+            if (!inText) {
+                c.append("BT\n");
+                inText = true;
+                lineX = lineY = 0;
+                lineSlanted = false;
+            }
+            if (slanted == lineSlanted && (!slanted || toY == lineY)) {
+                // Along the baseline a slant moves nothing up or down.
+                putNum(c, double(toX - lineX) / 100);
+                c.push_back(' ');
+                putNum(c, double(toY - lineY) / 100);
+                c.append(" Td");
+            } else {
+                c.append(slanted ? "1 0 0.21 1 " : "1 0 0 1 ");
+                putNum(c, double(toX) / 100);
+                c.push_back(' ');
+                putNum(c, double(toY) / 100);
+                c.append(" Tm");
+            }
+            lineX = toX;
+            lineY = toY;
+            lineSlanted = slanted;
+        };
         for (const Mark &mark : printed.marks) {
             if (mark.kind == Mark::Line) {
+                if (inText) c.append("ET\n");
+                inText = false;
                 const LineItem &line = mark.line;
                 if (line.color != stroke) {
                     putColor(c, line.color, "RG");
@@ -448,16 +769,19 @@ struct PdfFile::Impl {
             // on to the printer's next tab stop, as the layout measured it.
             const double left = mark.x * kFontDotsPerInch;
             const double baseline = top - (mark.y * kFontDotsPerInch + font.ascent) / kDotsPerPoint;
-            double x = left, lineStart = 0;
-            bool open = false;
+            double x = left;
+            bool started = false;  // the text's colour and face are set
             qsizetype from = 0;
             for (;;) {
                 const qsizetype tab = text.indexOf(u'\t', from);
                 const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
                 quotedSize = 0;
-                const double advance = piece.isEmpty() ? 0 : encode(piece, *font.face) * perThousandth;
+                const double advance =
+                    piece.isEmpty() ? 0
+                                    : encode(piece, font, size, mark.line.color, margin + x / kDotsPerPoint, baseline) *
+                                          perThousandth;
                 if (quotedSize > 0) {
-                    if (!open) {
+                    if (!started) {
                         if (mark.line.color != fill) {
                             putColor(c, mark.line.color, "rg");
                             fill = mark.line.color;
@@ -490,58 +814,34 @@ struct PdfFile::Impl {
                             c.append(" Tr\n");
                             mode = wanted;
                         }
-                        c.append("BT ");
-                        if (font.slanted) {
-                            c.append("1 0 0.21 1 ");
-                            putNum(c, margin + x / kDotsPerPoint);
-                            c.push_back(' ');
-                            putNum(c, baseline);
-                            c.append(" Tm ");
-                        } else {
-                            putNum(c, margin + x / kDotsPerPoint);
-                            c.push_back(' ');
-                            putNum(c, baseline);
-                            c.append(" Td ");
-                        }
-                        lineStart = x;
-                        open = true;
-                    } else {
-                        putNum(c, (x - lineStart) / kDotsPerPoint);
-                        c.append(" 0 Td ");
-                        lineStart = x;
+                        started = true;
                     }
+                    moveTo(margin + x / kDotsPerPoint, baseline, font.slanted);
                     c.append(quoted.data(), quotedSize);
-                    c.append("Tj ");
+                    c.push_back('\n');
+                    if (penTouched) {
+                        stroke = INT_MIN;
+                        penWidth = -1;
+                        penTouched = false;
+                    }
                 }
                 x += advance;
                 if (tab < 0) break;
                 if (font.tabStop > 0) x = NextTabStop(x, font.tabStop);
                 from = tab + 1;
             }
-            if (open) c.append("ET\n");
         }
+        if (inText) c.append("ET\n");
 
-        // The page's content is left as it is: compressing it would cost more
-        // than everything else the page takes, and it is plain text and numbers,
-        // a few kilobytes a page.
-        const int stream = newObject(), pageObject = newObject();
-        putStream(stream, c);
-        beginObject(pageObject);
-        out.append("<< /Type /Page /Parent ");
-        putRef(out, kPageTree);
-        out.append(" /MediaBox [0 0 ");
-        putNum(out, width);
-        out.push_back(' ');
-        putNum(out, height);
-        out.append("] /Resources ");
-        putRef(out, kResources);
-        out.append(" /Contents ");
-        putRef(out, stream);
-        out.append(" >>\n");
-        endObject();
-        pages.push_back(pageObject);
-        // The page goes on to the disk, not into a buffer.
-        return flush();
+        const Pending page{newObject(), newObject(), width, height};
+        pending.push_back(page);
+        pages.push_back(page.page);
+        // The next page's content most likely takes as much room.
+        const size_t room = content.size() + content.size() / 4;
+        deflater.add(std::move(content));
+        content = std::string();
+        content.reserve(room);
+        return writePages(kPagesInFlight);
     }
 
     // The glyphs the file shows, and the glyphs they are made of.
@@ -620,6 +920,33 @@ struct PdfFile::Impl {
         }
     }
 
+    // Windows' Unicode map of the characters the file shows, each to its glyph.
+    static std::string unicodeMap(const Face &face, const std::array<quint32, 256> &glyphOf) {
+        std::vector<std::pair<unsigned, unsigned>> map;
+        for (int b = 32; b < 256; ++b)
+            if (face.used[size_t(b)]) map.emplace_back(codePage()[size_t(b)], glyphOf[size_t(b)]);
+        std::sort(map.begin(), map.end());
+        map.emplace_back(0xFFFF, 0);
+        const auto segments = static_cast<unsigned>(map.size());
+        std::string cmap;
+        put16(cmap, 0);
+        put16(cmap, 1);
+        put16(cmap, 3);
+        put16(cmap, 1);
+        put32(cmap, 12);
+        put16(cmap, 4);
+        put16(cmap, 16 + 8 * segments);
+        put16(cmap, 0);
+        put16(cmap, segments * 2);
+        putSearchFields(cmap, segments, 2);
+        for (const auto &m : map) put16(cmap, m.first);
+        put16(cmap, 0);
+        for (const auto &m : map) put16(cmap, m.first);
+        for (const auto &m : map) put16(cmap, m.first == 0xFFFF ? 1 : (m.second - m.first) & 0xFFFF);
+        for (size_t i = 0; i < map.size(); ++i) put16(cmap, 0);
+        return cmap;
+    }
+
     // The face's file holding only the glyphs the file shows (the others are
     // left empty, so glyph numbers stay as they are), with a character map of
     // the characters shown. Empty when the face is not a TrueType file.
@@ -654,29 +981,7 @@ struct PdfFile::Impl {
         set16(newHead, 10, 0);
         set16(newHead, 50, 1);  // long glyph offsets
 
-        // The characters shown, each to its glyph, for Windows' Unicode map.
-        std::vector<std::pair<unsigned, unsigned>> map;
-        for (int b = 32; b < 256; ++b)
-            if (face.used[size_t(b)]) map.emplace_back(codePage()[size_t(b)], face.glyph[size_t(b)]);
-        std::sort(map.begin(), map.end());
-        map.emplace_back(0xFFFF, 0);
-        const auto segments = static_cast<unsigned>(map.size());
-        std::string cmap;
-        put16(cmap, 0);
-        put16(cmap, 1);
-        put16(cmap, 3);
-        put16(cmap, 1);
-        put32(cmap, 12);
-        put16(cmap, 4);
-        put16(cmap, 16 + 8 * segments);
-        put16(cmap, 0);
-        put16(cmap, segments * 2);
-        putSearchFields(cmap, segments, 2);
-        for (const auto &m : map) put16(cmap, m.first);
-        put16(cmap, 0);
-        for (const auto &m : map) put16(cmap, m.first);
-        for (const auto &m : map) put16(cmap, m.first == 0xFFFF ? 1 : (m.second - m.first) & 0xFFFF);
-        for (size_t i = 0; i < map.size(); ++i) put16(cmap, 0);
+        const std::string cmap = unicodeMap(face, face.glyph);
 
         // The table of glyph names is not needed: only its header is kept.
         std::string post = bytes(raw.fontTable("post").left(32));
@@ -703,15 +1008,213 @@ struct PdfFile::Impl {
         return sfnt(0x00010000, std::move(tables));
     }
 
-    // A face whose outlines are not TrueType: its whole file, as an OpenType font.
-    static std::string openType(const QRawFont &raw) {
-        std::vector<std::pair<std::string, std::string>> tables;
-        for (const char *tag : {"CFF ", "OS/2", "cmap", "head", "hhea", "hmtx", "maxp", "name", "post"}) {
-            const QByteArray table = raw.fontTable(tag);
-            if (!table.isEmpty()) tables.emplace_back(tag, bytes(table));
+    // A redrawn glyph's outline in whole units of its em, y upwards, as
+    // TrueType draws it: contours of points on the outline and quadratic
+    // control points off it.
+    struct OutlinePoint {
+        int x, y;
+        bool on;
+    };
+    using Contour = std::vector<OutlinePoint>;
+    // Units to the em of a redrawn face: fine enough that rounding to them
+    // moves no point by a visible amount at any size.
+    static constexpr int kRedrawnEm = 2048;
+
+    static OutlinePoint outlinePoint(QPointF p, bool on) {
+        // Qt's y runs down the page, a font's up.
+        return {int(std::lround(p.x())), int(std::lround(-p.y())), on};
+    }
+
+    // The cubic piece from p0 (the contour's last point) as quadratic pieces
+    // that stray from it by at most a unit, halving it until one does.
+    static void appendCubic(Contour &contour, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth) {
+        const QPointF d = p3 - 3 * p2 + 3 * p1 - p0;
+        if (depth < 10 && std::sqrt(3.0) / 36 * std::hypot(d.x(), d.y()) > 1.0) {
+            const QPointF a = (p0 + p1) / 2, b = (p1 + p2) / 2, c = (p2 + p3) / 2;
+            const QPointF ab = (a + b) / 2, bc = (b + c) / 2, middle = (ab + bc) / 2;
+            appendCubic(contour, p0, a, ab, middle, depth + 1);
+            appendCubic(contour, middle, bc, c, p3, depth + 1);
+            return;
         }
-        if (tables.empty() || tables.front().first != "CFF ") return {};
-        return sfnt(0x4F54544F, std::move(tables));  // "OTTO"
+        contour.push_back(outlinePoint((3 * (p1 + p2) - p0 - p3) / 4, false));
+        contour.push_back(outlinePoint(p3, true));
+    }
+
+    static std::vector<Contour> contoursOf(const QPainterPath &path) {
+        std::vector<Contour> contours;
+        QPointF last;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF at(e.x, e.y);
+            if (e.type == QPainterPath::MoveToElement || contours.empty()) {
+                contours.emplace_back();
+                contours.back().push_back(outlinePoint(at, true));
+            } else if (e.type == QPainterPath::LineToElement) {
+                contours.back().push_back(outlinePoint(at, true));
+            } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
+                const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+                appendCubic(contours.back(), last, at, QPointF(c2.x, c2.y), QPointF(end.x, end.y), 0);
+                i += 2;
+                last = QPointF(end.x, end.y);
+                continue;
+            }
+            last = at;
+        }
+        // A contour closes by itself: a last point on its first is dropped, and
+        // so are contours that enclose nothing.
+        std::vector<Contour> closed;
+        for (Contour &c : contours) {
+            if (c.size() > 1 && c.back().on && c.back().x == c.front().x && c.back().y == c.front().y) c.pop_back();
+            if (c.size() >= 3) closed.push_back(std::move(c));
+        }
+        return closed;
+    }
+
+    // A simple TrueType glyph of the contours; `box` grows to take in its points.
+    static void appendGlyph(std::string &out, const std::vector<Contour> &contours, std::array<int, 4> &box) {
+        if (contours.empty()) return;
+        std::array<int, 4> own = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (const Contour &c : contours)
+            for (const OutlinePoint &p : c) {
+                own[0] = std::min(own[0], p.x);
+                own[1] = std::min(own[1], p.y);
+                own[2] = std::max(own[2], p.x);
+                own[3] = std::max(own[3], p.y);
+            }
+        put16(out, static_cast<unsigned>(contours.size()));
+        for (const int v : own) put16(out, static_cast<unsigned>(v) & 0xFFFF);
+        unsigned points = 0;
+        for (const Contour &c : contours) {
+            points += static_cast<unsigned>(c.size());
+            put16(out, points - 1);
+        }
+        put16(out, 0);  // no instructions
+        // Each point's flags, then its moves along x and along y from the one
+        // before: a byte and a sign in its flags when it fits, none when it is 0.
+        std::string xs, ys;
+        int x = 0, y = 0;
+        for (const Contour &c : contours)
+            for (const OutlinePoint &p : c) {
+                unsigned flags = p.on ? 0x01 : 0x00;
+                auto move = [&flags](std::string &to, int delta, unsigned shortBit, unsigned sameOrPositive) {
+                    if (delta == 0) {
+                        flags |= sameOrPositive;
+                    } else if (delta > -256 && delta < 256) {
+                        flags |= shortBit | (delta > 0 ? sameOrPositive : 0);
+                        to.push_back(static_cast<char>(std::abs(delta)));
+                    } else {
+                        put16(to, static_cast<unsigned>(delta) & 0xFFFF);
+                    }
+                };
+                move(xs, p.x - x, 0x02, 0x10);
+                move(ys, p.y - y, 0x04, 0x20);
+                x = p.x;
+                y = p.y;
+                out.push_back(static_cast<char>(flags));
+            }
+        out.append(xs);
+        out.append(ys);
+        for (int i = 0; i < 2; ++i) box[size_t(i)] = std::min(box[size_t(i)], own[size_t(i)]);
+        for (int i = 2; i < 4; ++i) box[size_t(i)] = std::max(box[size_t(i)], own[size_t(i)]);
+    }
+
+    // A TrueType font of the glyphs the file shows of a face whose file holds
+    // outlines of another kind, drawn from the outlines Qt gives of them.
+    static std::string redrawnFont(const Face &face) {
+        QRawFont raw = face.raw;
+        raw.setPixelSize(kRedrawnEm);
+        std::vector<quint32> drawn{0};  // the face's own mark of a missing glyph comes first
+        std::array<quint32, 256> newGlyph{};
+        QHash<quint32, quint32> numbered;
+        for (size_t b = 32; b < 256; ++b) {
+            const quint32 g = face.glyph[b];
+            if (!face.used[b] || g == 0) continue;
+            auto found = numbered.constFind(g);
+            if (found == numbered.constEnd()) {
+                found = numbered.insert(g, static_cast<quint32>(drawn.size()));
+                drawn.push_back(g);
+            }
+            newGlyph[b] = *found;
+        }
+        std::string glyf, loca, hmtx;
+        std::array<int, 4> box = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        unsigned maxPoints = 0, maxContours = 0, widest = 0;
+        for (const quint32 g : drawn) {
+            put32(loca, static_cast<quint32>(glyf.size()));
+            const std::vector<Contour> contours = contoursOf(raw.pathForGlyph(g));
+            std::array<int, 4> own = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            appendGlyph(glyf, contours, own);
+            glyf.resize((glyf.size() + 3) & ~size_t(3), '\0');
+            unsigned points = 0;
+            for (const Contour &c : contours) points += static_cast<unsigned>(c.size());
+            maxPoints = std::max(maxPoints, points);
+            maxContours = std::max(maxContours, static_cast<unsigned>(contours.size()));
+            QPointF advance;
+            raw.advancesForGlyphIndexes(&g, &advance, 1);
+            const auto width = static_cast<unsigned>(std::max(0L, std::lround(advance.x())));
+            widest = std::max(widest, width);
+            put16(hmtx, width);
+            put16(hmtx, contours.empty() ? 0 : static_cast<unsigned>(own[0]) & 0xFFFF);
+            if (!contours.empty())
+                for (size_t i = 0; i < 4; ++i) box[i] = i < 2 ? std::min(box[i], own[i]) : std::max(box[i], own[i]);
+        }
+        put32(loca, static_cast<quint32>(glyf.size()));
+        if (box[0] > box[2]) box = {0, 0, 0, 0};
+        const auto count = static_cast<unsigned>(drawn.size());
+        const double toEm = double(kRedrawnEm) / 1000;
+
+        std::string head;
+        put32(head, 0x00010000);
+        put32(head, 0x00010000);  // revision
+        put32(head, 0);           // the whole file's checksum: not kept
+        put32(head, 0x5F0F3CF5);
+        put16(head, 0x0003);  // baseline at 0, left side bearings at each glyph's left
+        put16(head, kRedrawnEm);
+        head.append(16, '\0');  // created and modified: unknown
+        for (const int v : box) put16(head, static_cast<unsigned>(v) & 0xFFFF);
+        put16(head, (face.boldFace ? 1 : 0) | (face.italicFace ? 2 : 0));
+        put16(head, 8);  // the smallest readable size in pixels
+        put16(head, 2);
+        put16(head, 1);  // long glyph offsets
+        put16(head, 0);
+
+        std::string hhea;
+        put32(hhea, 0x00010000);
+        put16(hhea, static_cast<unsigned>(std::lround(face.ascent * toEm)) & 0xFFFF);
+        put16(hhea, static_cast<unsigned>(-std::lround(face.descent * toEm)) & 0xFFFF);
+        put16(hhea, 0);
+        put16(hhea, widest);
+        put16(hhea, static_cast<unsigned>(box[0]) & 0xFFFF);
+        put16(hhea, 0);
+        put16(hhea, static_cast<unsigned>(box[2]) & 0xFFFF);
+        put16(hhea, 1);  // upright caret
+        hhea.append(14, '\0');
+        put16(hhea, count);
+
+        std::string maxp;
+        put32(maxp, 0x00010000);
+        put16(maxp, count);
+        put16(maxp, maxPoints);
+        put16(maxp, maxContours);
+        put32(maxp, 0);
+        put16(maxp, 2);  // zones
+        maxp.append(16, '\0');
+
+        // The header of the face's own table of glyph names, where it has one.
+        std::string post = bytes(raw.fontTable("post").left(32));
+        post.resize(32, '\0');
+        set16(post, 0, 3);
+        set16(post, 2, 0);
+        if (QFontDatabase::isFixedPitch(raw.familyName(), raw.styleName())) set16(post, 14, 1);
+
+        return sfnt(0x00010000, {{"glyf", glyf},
+                                 {"loca", loca},
+                                 {"head", head},
+                                 {"hhea", hhea},
+                                 {"hmtx", hmtx},
+                                 {"maxp", maxp},
+                                 {"cmap", unicodeMap(face, newGlyph)},
+                                 {"post", post}});
     }
 
     // The PostScript name the face's file gives itself.
@@ -736,28 +1239,35 @@ struct PdfFile::Impl {
         return raw.familyName() + QLatin1Char('-') + raw.styleName();
     }
 
+    // A table of a font file put together here; empty when it has none.
+    static QByteArray tableOf(const std::string &file, std::string_view tag) {
+        const QByteArray data = QByteArray::fromRawData(file.data(), qsizetype(file.size()));
+        for (unsigned i = 0, count = u16(data, 4); i < count; ++i) {
+            const qsizetype entry = 12 + qsizetype(i) * 16;
+            if (std::string_view(file).substr(size_t(entry), 4) != tag) continue;
+            const quint32 at = u32(data, entry + 8), length = u32(data, entry + 12);
+            if (quint64(at) + length > quint64(file.size())) return {};
+            return QByteArray(file.data() + at, qsizetype(length));
+        }
+        return {};
+    }
+
     bool putFace(const Face &face, int fontObject) {
         std::string baseName = "Helvetica";
+        std::string file;
         if (face.embedded) {
             // A subset is named for the file it stands in: a tag of six capitals.
             const int n = face.number - 1;
             baseName = std::string("DORV") + char('A' + n / 26 % 26) + char('A' + n % 26) + '+' +
                        pdfName(postScriptName(face.raw));
-        }
-        std::string file;
-        bool trueType = false;
-        if (face.embedded) {
-            file = trueTypeSubset(face);
-            trueType = !file.empty();
-            if (!trueType) file = openType(face.raw);
+            if (!face.redrawn) file = trueTypeSubset(face);
+            if (file.empty()) file = redrawnFont(face);
         }
         const int descriptor = file.empty() ? 0 : newObject();
         const int fileObject = file.empty() ? 0 : newObject();
 
         beginObject(fontObject);
-        // Outlines in the compact format make a Type 1 font of an OpenType file.
-        out.append(file.empty() || trueType ? "<< /Type /Font /Subtype /TrueType /BaseFont /"
-                                            : "<< /Type /Font /Subtype /Type1 /BaseFont /");
+        out.append("<< /Type /Font /Subtype /TrueType /BaseFont /");
         out.append(baseName);
         out.append(" /FirstChar 32 /LastChar 255 /Widths [");
         for (int b = 32; b < 256; ++b) {
@@ -773,9 +1283,8 @@ struct PdfFile::Impl {
         endObject();
         if (!descriptor) return true;
 
-        const QRawFont &raw = face.raw;
-        const QByteArray head = raw.fontTable("head"), post = raw.fontTable("post");
-        const double unit = 1000.0 / face.unitsPerEm;
+        const QByteArray head = tableOf(file, "head"), post = tableOf(file, "post");
+        const double fileUnit = u16(head, 18) > 0 ? 1000.0 / u16(head, 18) : 1;
         int flags = 32;  // not symbolic: the code page's characters
         if (u32(post, 12) != 0) flags |= 1;
         if (face.italicFace) flags |= 64;
@@ -787,7 +1296,7 @@ struct PdfFile::Impl {
         out.append(" /FontBBox [");
         for (int i = 0; i < 4; ++i) {
             if (i) out.push_back(' ');
-            putNum(out, std::round(s16(head, 36 + 2 * i) * unit));
+            putNum(out, std::round(s16(head, 36 + 2 * i) * fileUnit));
         }
         out.append("] /ItalicAngle ");
         putNum(out, static_cast<qint32>(u32(post, 4)) / 65536.0);
@@ -796,26 +1305,21 @@ struct PdfFile::Impl {
         out.append(" /Descent ");
         putNum(out, -std::round(face.descent));
         out.append(" /CapHeight ");
-        putNum(out, std::round(raw.capHeight() * unit));
+        putNum(out, std::round(face.raw.capHeight() * 1000.0 / face.unitsPerEm));
         out.append(" /StemV ");
         putInt(out, face.boldFace ? 120 : 80);
-        out.append(trueType ? " /FontFile2 " : " /FontFile3 ");
+        out.append(" /FontFile2 ");
         putRef(out, fileObject);
         out.append(" >>\n");
         endObject();
 
-        std::string extra;
-        if (trueType) {
-            extra = " /Length1 ";
-            putInt(extra, static_cast<long long>(file.size()));
-        } else {
-            extra = " /Subtype /OpenType";
-            needsOpenType = true;
-        }
+        std::string extra = " /Length1 ";
+        putInt(extra, static_cast<long long>(file.size()));
         return putPackedStream(fileObject, file, extra);
     }
 
     bool finish() {
+        if (!writePages(0)) return false;
         std::vector<int> fontObjects;
         for (const auto &face : faces) {
             fontObjects.push_back(newObject());
@@ -846,8 +1350,6 @@ struct PdfFile::Impl {
         beginObject(kCatalog);
         out.append("<< /Type /Catalog /Pages ");
         putRef(out, kPageTree);
-        // OpenType font files came with version 1.6.
-        if (needsOpenType) out.append(" /Version /1.6");
         out.append(" >>\n");
         endObject();
 

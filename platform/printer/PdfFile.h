@@ -1,13 +1,16 @@
 #pragma once
 // A PDF written page by page as a job's pages are finished: each page's content
-// goes to the file at once (texts as PDF text in the job's fonts, lines as
-// stroked paths), and the fonts, the page tree and the cross-reference table
+// (texts as PDF text in the job's fonts, lines as stroked paths) is deflated
+// beside the printer's layout of the pages after it and goes to the file as
+// soon as it is, and the fonts, the page tree and the cross-reference table
 // follow at the end. Texts are Windows-1252 (a character the code page lacks
 // prints as its closest letter, else "?"); each font face used is embedded once,
 // as a TrueType font holding the glyphs the file shows, with the widths the
 // printer measured with, so that every text and tab stop stands where the
-// printer laid it out. Bold or italic asked of a face that has none is drawn
-// outlined or slanted.
+// printer laid it out. A TrueType face gives its own outlines; a face of
+// another kind (compact outlines in an OpenType file or a collection, Type 1)
+// is drawn afresh in TrueType's outlines from the shapes Qt gives of its glyphs.
+// Bold or italic asked of a face that has none is drawn outlined or slanted.
 #include <QPageSize>
 #include <QString>
 #include <memory>
@@ -28,9 +31,11 @@ public:
     // sheets of `paper`, the printable area `margin` inches in from each edge.
     // False when the file cannot be written; error() tells why.
     bool begin(int fd, const QPageSize &paper, double margin);
-    // Writes the next page, turned as the page says; its texts name fonts of
-    // `fonts`, the job's table, which only grows.
+    // Takes the next page, turned as the page says; its texts name fonts of
+    // `fonts`, the job's table, which only grows. When this returns, every
+    // page but the last kPagesInFlight taken is in the file.
     bool page(const PrintedPage &page, const std::vector<PrintFont> &fonts);
+    static constexpr int kPagesInFlight = 48;
     // Writes the fonts, the page tree and the cross-reference table.
     bool finish();
     // Why the file could not be written, in words for a person.

@@ -140,11 +140,16 @@ double TabStopDistance(const QFontMetricsF &metrics) {
 }
 
 bool FontExists(const QString &name) {
+    // A face drawn only from bitmaps cannot be printed: Qt would print another
+    // face in its place.
+    const auto printable = [](const QString &family) {
+        return QFontDatabase::hasFamily(family) && QFontDatabase::isScalable(family);
+    };
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) return false;
-    if (QFontDatabase::hasFamily(trimmed)) return true;
+    if (printable(trimmed)) return true;
     for (const QString &sub : QFont::substitutes(trimmed))
-        if (QFontDatabase::hasFamily(sub)) return true;
+        if (printable(sub)) return true;
     return false;
 }
 

@@ -168,7 +168,8 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
 // and measurements do not depend on the screen.
 inline constexpr double kFontDotsPerInch = 7200.0;
 QFont MakePrintFont(const QString &name, double size, bool bold, bool italic);
-// True when the name, or a substitute of it, is an installed font family.
+// True when the name, or a substitute of it, is an installed font family that
+// prints: one with outlines, not only bitmaps.
 bool FontExists(const QString &name);
 
 // Tab stops of printed text: every 8 average character widths of the font (the

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QUrl>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -52,16 +54,39 @@ void writeWentThrough() {
 int g_depth = 0;
 bool g_stepFailed = false;
 
+// How long a copy waits for another copy's lock before it gives up and says so.
+constexpr qint64 kLockWaitMs = 15000;
+
+// The reason of the last failure on `db`, in the user's words where they differ
+// from SQLite's.
 QString errorOf(sqlite3 *db) {
+    if (sqlite3_errcode(db) == SQLITE_BUSY)
+        return QStringLiteral("another running copy of the program has kept it locked for %1 seconds")
+            .arg(kLockWaitMs / 1000);
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+LockWaitCalls systemLockWaitCalls() {
+    return {[] {
+                static QElapsedTimer clock;
+                if (!clock.isValid()) clock.start();
+                return clock.elapsed();
+            },
+            [](int ms) { ::usleep(static_cast<useconds_t>(ms) * 1000); }};
+}
+
 // Another running copy may hold the write lock for a moment: the lock is tried
-// again every millisecond for up to 15 seconds, so a copy waiting for it gets it
-// between two changes of the other however quickly they follow each other.
+// again every millisecond, so a copy waiting for it gets it between two changes
+// of the other however quickly they follow each other. The wait ends after 15
+// seconds by the clock, not after a count of tries: on a busy machine a pause
+// lasts longer than asked, and the user would wait on and on untold.
+qint64 g_lockWaitStarted = 0;
+
 int waitForOtherCopy(void *, int tries) {
-    if (tries >= 15000) return 0;
-    ::usleep(1000);
+    const LockWaitCalls &calls = LockWaitCallsInUse();
+    if (tries == 0) g_lockWaitStarted = calls.elapsedMs();
+    if (calls.elapsedMs() - g_lockWaitStarted >= kLockWaitMs) return 0;
+    calls.pause(1);
     return 1;
 }
 
@@ -69,15 +94,30 @@ void waitForLocks(sqlite3 *db) {
     sqlite3_busy_handler(db, waitForOtherCopy, nullptr);
 }
 
+// A change reported kept is on the disk: FULL syncs the log at every commit
+// (NORMAL leaves it to the next checkpoint, and a power cut before it takes the
+// change back), and EXTRA also syncs the folder when the rollback journal that
+// makes a new store a log store is deleted, so the journal does not come back
+// after a power cut and undo that. EXTRA is set first, for that journal.
 const char *const kSetup =
+    "PRAGMA synchronous=EXTRA;"
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS settings("
     " app TEXT NOT NULL COLLATE NOCASE,"
     " section TEXT NOT NULL COLLATE NOCASE,"
     " key TEXT NOT NULL COLLATE NOCASE,"
     " value TEXT NOT NULL,"
     " PRIMARY KEY(app, section, key));";
+
+// Why the store's file cannot be opened, in the user's words: SQLite says only
+// that it is "unable to open database file", whatever the cause.
+QString whyNotOpened(const QString &path, sqlite3 *db) {
+    const QFileInfo info(path);
+    if (info.isDir()) return QStringLiteral("it is a folder, not a file");
+    if (info.exists() && !info.isFile()) return QStringLiteral("it is not an ordinary file");
+    if (const int error = sqlite3_system_errno(db)) return QString::fromLocal8Bit(std::strerror(error));
+    return errorOf(db);
+}
 
 // Opens the store for reading and writing, creating it when missing. Null, with
 // the reason in `why`, when that cannot be done; a store that could be opened but
@@ -87,7 +127,7 @@ sqlite3 *openWritable(const QString &path, QString *why) {
     const QByteArray file = QFile::encodeName(path);
     if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
-        *why = errorOf(db);
+        *why = whyNotOpened(path, db);
         sqlite3_close(db);
         return nullptr;
     }
@@ -182,7 +222,8 @@ public:
             path_ = path;
             return db_;
         }
-        if (QFileInfo::exists(path)) {
+        // A folder or a device in the store's place cannot be read either.
+        if (QFileInfo(path).isFile()) {
             if (sqlite3 *db = openReadOnly(path)) {
                 db_ = db;
                 path_ = path;
@@ -374,6 +415,15 @@ bool IsReadOnly() {
 
 QString LastError() {
     return g_lastError;
+}
+
+LockWaitCalls &LockWaitCallsInUse() {
+    static LockWaitCalls calls = systemLockWaitCalls();
+    return calls;
+}
+
+void ResetLockWaitCalls() {
+    LockWaitCallsInUse() = systemLockWaitCalls();
 }
 
 }  // namespace settings

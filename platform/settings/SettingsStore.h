@@ -9,6 +9,9 @@
 // through again; a file that is not a settings store is never written. A store
 // that can be read but not written (a read-only file or folder, a full disk) is
 // read: the options, reminders and alarms it holds are used, and only changes fail.
+//
+// A change is on the disk when Set, Remove or Transact reports it kept: a power
+// cut after that does not take it back.
 #include <QString>
 #include <functional>
 
@@ -36,7 +39,8 @@ enum class Outcome {
 };
 
 // Runs `work` as one transaction of the store, begun holding the write lock (a
-// second running copy that holds it is waited for, up to 15 seconds), so what
+// second running copy that holds it is waited for, up to 15 seconds by the
+// clock), so what
 // `work` reads stays true until its writes are kept. Every Get, Set and Remove
 // inside `work` belongs to the transaction. `work` returns false to keep
 // nothing. Either all its writes are kept or none: a failing step, a failing
@@ -50,5 +54,14 @@ bool IsReadOnly();
 
 // The last failure's words, for a caller that wants to show them.
 QString LastError();
+
+// The clock and the pause of the wait for another copy's lock. Tests replace
+// them to stand for a busy machine; the program keeps the system's own.
+struct LockWaitCalls {
+    std::function<qint64()> elapsedMs;  // a clock that never goes back, in milliseconds
+    std::function<void(int ms)> pause;
+};
+LockWaitCalls &LockWaitCallsInUse();
+void ResetLockWaitCalls();
 
 }  // namespace settings

@@ -1,11 +1,18 @@
 #include "books/rules/BookFile.h"
 #include "common/Vesk.h"
+#include "platform/dialogs/MessageBox.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -44,11 +51,57 @@ TEST_F(BookFileTest, ReadersSeeWholeRecordsAndSkipDeletedAndNeverWritten) {
                             ContactRecord(), Company(QStringLiteral("Acme")),
                             Person(QStringLiteral("Lee"), QStringLiteral("Ann"))},
                            QByteArray(700, 'x'));  // a partial trailing record is not a record
+    testsupport::ScriptedDialogs boxes;
+    boxes.answer(dialogs::vbOK);  // told of the partial record
     auto book = BookFile::Open(yellow(), BookFile::Mode::Read);
     ASSERT_TRUE(book);
     EXPECT_EQ(book->recordCount(), 5);
     EXPECT_EQ(testsupport::LiveKeys(yellow()),
               QStringList({QStringLiteral("Lee, Ann"), QStringLiteral("Acme"), QStringLiteral("Lee, Ann")}));
+    EXPECT_EQ(boxes.shown().size(), 1u);
+}
+
+// A write cut short by a kill or a power cut leaves the book ending in part of
+// a record.
+TEST_F(BookFileTest, ABookEndingInPartOfARecordIsToldOnceAndTheNextEntryAddedIsWrittenOverIt) {
+    const ContactRecord ann = Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    const ContactRecord acme = Company(QStringLiteral("Acme"));
+    testsupport::WriteBook(yellow(), {ann, acme}, QByteArray(390, 'x'));
+    testsupport::ScriptedDialogs boxes;
+
+    {
+        // Not while another copy writes to it: the book's end is then still
+        // moving. A writer holds the book's exclusive lock.
+        const int writer = ::open(QFile::encodeName(yellow()).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+        auto book = BookFile::Open(yellow(), BookFile::Mode::Read, nullptr, /*quiet=*/true);
+        ::close(writer);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->recordCount(), 2);
+        EXPECT_TRUE(boxes.shown().empty());
+    }
+
+    boxes.answer(dialogs::vbOK);
+    for (int open = 0; open < 2; ++open) {
+        auto book = BookFile::Open(yellow(), BookFile::Mode::Read, nullptr, /*quiet=*/true);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->recordCount(), 2);
+    }
+    ASSERT_EQ(boxes.shown().size(), 1u) << "told once, quiet or not";
+    const QString told = boxes.shown()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("The address book \"%1\" ends in 390 bytes").arg(yellow())))
+        << told.toStdString();
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size(), 2 * RecordLength + 390) << "opening changes nothing";
+
+    const ContactRecord bo = Person(QStringLiteral("Ng"), QStringLiteral("Bo"));
+    const SaveOutcome out = SaveRecord(YellowBookFile, bo, SameEntryPolicy::Refuse);
+    ASSERT_TRUE(out.ok && out.written);
+    EXPECT_EQ(out.slot.number, 3);
+    EXPECT_EQ(testsupport::ReadBook(yellow()), (std::vector<ContactRecord>{ann, acme, bo}));
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size(), 3 * RecordLength);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "a whole book is opened without a word";
 }
 
 TEST_F(BookFileTest, AMissingBookReadsEmptyAndIsNotCreated) {
@@ -140,6 +193,34 @@ TEST_F(BookFileTest, SavingWritesOneWholeRecordAndNothingElse) {
     ContactRecord back;
     ASSERT_TRUE(book->read(2, back));
     EXPECT_EQ(back, changed);
+}
+
+TEST_F(BookFileTest, ABookMadeByASaveHasItsNameOnTheDiskBeforeTheSaveReturns) {
+    struct Calls {
+        ~Calls() { ResetBookFileCalls(); }
+    } restore;
+    QStringList synced;  // in order
+    BookFileCallsInUse().fdatasync = [&synced](int fd) {
+        synced << QStringLiteral("book");
+        return ::fdatasync(fd);
+    };
+    BookFileCallsInUse().syncFolder = [&synced, folder = home.dataFolder()](int fd) {
+        struct stat st {};
+        const bool itsFolder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) &&
+                               QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget() == folder;
+        synced << (itsFolder ? QStringLiteral("folder") : QStringLiteral("something else"));
+        return ::fsync(fd);
+    };
+    QDir().mkpath(home.dataFolder());
+    const SaveOutcome first = SaveRecord(YellowBookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                         SameEntryPolicy::Refuse);
+    ASSERT_TRUE(first.ok && first.written);
+    EXPECT_EQ(synced, QStringList({QStringLiteral("folder"), QStringLiteral("book")})) << "a book it made";
+    synced.clear();
+    const SaveOutcome second = SaveRecord(YellowBookFile, Person(QStringLiteral("Ng"), QStringLiteral("Bo")),
+                                          SameEntryPolicy::Refuse);
+    ASSERT_TRUE(second.ok && second.written);
+    EXPECT_EQ(synced, QStringList({QStringLiteral("book")})) << "a book that was there";
 }
 
 TEST_F(BookFileTest, MarkRecordDeletedFreesTheSlot) {

@@ -172,6 +172,37 @@ TEST_F(ImportStore, AFailedWriteLeavesNoPartOfARecord) {
     EXPECT_EQ(target->counts().added, 0);
 }
 
+// A book that a kill or a power cut left ending in part of a record: the user
+// is told, and every write of the import is whole records at record boundaries,
+// the appended ones from the last whole record on.
+TEST_F(ImportStore, ABookEndingInPartOfARecordIsToldAndWrittenInWholeRecordsFromItsLastWholeOne) {
+    testsupport::WriteBook(path, {Person("Lee", "Ann"), Company("Acme")}, QByteArray(390, 'x'));
+    testsupport::ScriptedDialogs boxes;
+    boxes.answer(dialogs::vbOK);
+    std::vector<std::pair<off_t, size_t>> writes;
+    books::BookFileCallsInUse().pwrite = [&writes](int fd, const void *buf, size_t count, off_t at) {
+        writes.emplace_back(at, count);
+        return ::pwrite(fd, buf, count, at);
+    };
+    EXPECT_EQ(store(Person("LEE", "ann")), StoreOutcome::Replaced);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(store(Person(QStringLiteral("Row%1").arg(i), "Bo")), StoreOutcome::Added);
+    finish();
+
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_TRUE(boxes.shown()[0].text.contains(QStringLiteral("\"%1\" ends in 390 bytes").arg(path)))
+        << boxes.shown()[0].text.toStdString();
+    ASSERT_FALSE(writes.empty());
+    for (const auto &[at, count] : writes) {
+        EXPECT_EQ(at % books::RecordLength, 0) << "a write at " << at;
+        EXPECT_EQ(count % books::RecordLength, 0u) << "a write of " << count << " bytes";
+    }
+    std::vector<books::ContactRecord> expected = {Person("LEE", "ann"), Company("Acme")};
+    for (int i = 1; i <= 5; ++i) expected.push_back(Person(QStringLiteral("Row%1").arg(i), "Bo"));
+    EXPECT_EQ(records(), expected);
+    EXPECT_EQ(testsupport::ReadFileBytes(path).size(), 7 * books::RecordLength);
+    EXPECT_EQ(target->counts().added, 5);
+}
+
 TEST_F(ImportStore, ABookThatCannotBeOpenedIsReported) {
     QString error;
     EXPECT_EQ(ImportTarget::Open(home.root() + "/no/such/folder/DATAY.RUQ", &error), nullptr);

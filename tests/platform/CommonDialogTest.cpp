@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -286,4 +287,34 @@ TEST(FontColorDialog, AFirstUseWithoutASizeChoosesNoSize) {
 
     dialog.sizeBox()->setEditText(QStringLiteral("11"));
     EXPECT_DOUBLE_EQ(dialog.choice().size, 11);
+}
+
+// A face drawn only from bitmaps cannot be printed (another face would print
+// in its place): the dialog, whose fonts are printed, does not offer it, and
+// the printer refuses it as it refuses a name it does not know.
+TEST(FontColorDialog, OffersOnlyFacesThatPrint) {
+    QStringList bitmapOnly;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isScalable(family)) bitmapOnly << family;
+    if (bitmapOnly.isEmpty()) GTEST_SKIP() << "no face drawn only from bitmaps is installed (fonts-terminus-otb)";
+    commondialog::FontRequest request;
+    request.flags = 74499;
+    request.min = 4;
+    request.max = 14;
+    request.current = {bitmapOnly.front(), 10, false, false, false, false, 0};
+    commondialog::FontColorDialog dialog(request);
+    QStringList offered;
+    for (int i = 0; i < dialog.familyList()->count(); ++i) offered << dialog.familyList()->item(i)->text();
+    EXPECT_TRUE(offered.contains(QStringLiteral("Liberation Sans")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Arial")));
+    auto &p = printer::Printer();
+    p.resetToDefaults();
+    for (const QString &family : bitmapOnly) {
+        SCOPED_TRACE(family.toStdString());
+        EXPECT_FALSE(offered.contains(family));
+        EXPECT_FALSE(printer::FontExists(family));
+        EXPECT_FALSE(p.setFontName(family));
+    }
+    EXPECT_EQ(p.FontName(), QStringLiteral("Arial"));
+    EXPECT_EQ(dialog.familyList()->currentItem(), nullptr) << "the held face is not among those offered";
 }

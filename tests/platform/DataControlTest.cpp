@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/datacontrol/DataControl.h"
+#include "tests/testsupport/KillAtWrite.h"
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -123,6 +124,24 @@ TEST_F(DataControlTest, DeleteByTagRemovesThatRowOnly) {
     const auto rows = ReadAppointRows(path);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "keep");
+}
+
+TEST_F(DataControlTest, EveryWriteIsOnTheDiskWhenItReturns) {
+    testsupport::ArmKillAtWrite(0);  // in front of the file before it is opened
+    add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), "added");
+    EXPECT_EQ(testsupport::NotOnDisk(), QStringList()) << "a row added";
+
+    data.setSelection(withTag("2026-12-13T08:00:00.000"));
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_TRUE(data.Edit());
+    data.setField("Desc", "changed");
+    ASSERT_TRUE(data.Update());
+    EXPECT_EQ(testsupport::NotOnDisk(), QStringList()) << "a row changed";
+
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_TRUE(data.Delete());
+    EXPECT_EQ(testsupport::NotOnDisk(), QStringList()) << "a row deleted";
+    EXPECT_TRUE(ReadAppointRows(path).empty());
 }
 
 TEST_F(DataControlTest, ATagFindsTheRowOfThatExactText) {

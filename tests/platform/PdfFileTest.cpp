@@ -5,11 +5,17 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -72,6 +78,111 @@ const PdfWord *FindOn(const PdfText &text, int page, const QString &word) {
     for (const PdfWord &w : text.words)
         if (w.page == page && w.text == word) return &w;
     return nullptr;
+}
+
+// A row of pdffonts' table of a file's fonts.
+struct FontRow {
+    QString name, type;
+    bool embedded = false;
+};
+
+std::vector<FontRow> FontsOf(const QString &pdf) {
+    const QStringList lines = RunTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    if (lines.size() < 2) return {};
+    // The columns stand where the header's dashes are: a type may hold a blank.
+    std::vector<std::pair<qsizetype, qsizetype>> columns;
+    const QString &dashes = lines[1];
+    for (qsizetype i = 0; i < dashes.size();) {
+        if (dashes[i] != QLatin1Char('-')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < dashes.size() && dashes[i] == QLatin1Char('-')) ++i;
+        columns.emplace_back(start, i - start);
+    }
+    std::vector<FontRow> rows;
+    if (columns.size() < 4) return rows;
+    for (const QString &line : lines.mid(2)) {
+        if (line.trimmed().isEmpty()) continue;
+        auto cell = [&](size_t c) { return line.mid(columns[c].first, columns[c].second).trimmed(); };
+        rows.push_back({cell(0), cell(1), cell(3) == QStringLiteral("yes")});
+    }
+    return rows;
+}
+
+// The dark pixels of a picture, cut to the box around them.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<bool> dark;
+};
+
+Ink InkOf(const QImage &picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int left = grey.width(), top = grey.height(), right = -1, bottom = -1;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.constScanLine(y)[x] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    Ink ink;
+    if (right < 0) return ink;
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) ink.dark.push_back(grey.constScanLine(y)[x] < 128);
+    return ink;
+}
+
+// How much of two inks' dark pixels they share, their boxes' corners laid on
+// each other: 1 for the same shape, 0 for none in common.
+double Likeness(const Ink &a, const Ink &b) {
+    int both = 0, either = 0;
+    for (int y = 0; y < std::max(a.height, b.height); ++y)
+        for (int x = 0; x < std::max(a.width, b.width); ++x) {
+            const bool inA = x < a.width && y < a.height && a.dark[size_t(y * a.width + x)];
+            const bool inB = x < b.width && y < b.height && b.dark[size_t(y * b.width + x)];
+            both += inA && inB;
+            either += inA || inB;
+        }
+    return either == 0 ? 0 : double(both) / either;
+}
+
+// A glyph of `raw` filled black on white, `pixels` to the em.
+Ink GlyphInk(QRawFont raw, quint32 glyph, int pixels) {
+    raw.setPixelSize(pixels);
+    const QPainterPath path = raw.pathForGlyph(glyph);
+    QImage picture(2 * pixels, 2 * pixels, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(pixels / 2.0, 1.5 * pixels);
+    painter.fillPath(path, Qt::black);
+    painter.end();
+    return InkOf(picture);
+}
+
+// The kind of outlines the face the printer takes for `family` holds.
+std::string KindOf(const QString &family) {
+    const QRawFont raw = QRawFont::fromFont(printer::MakePrintFont(family, 10, false, false));
+    const QByteArray maxp = raw.fontTable("maxp");
+    if (maxp.isEmpty()) return "Type 1";
+    return maxp.startsWith(QByteArray("\x00\x01\x00\x00", 4)) ? "TrueType" : "compact outlines";
+}
+
+Ink GlyphInk(const QString &family, quint32 glyph, int pixels) {
+    return GlyphInk(QRawFont::fromFont(printer::MakePrintFont(family, 10, false, false)), glyph, pixels);
+}
+
+quint32 GlyphOf(const QString &family, QChar c) {
+    const QRawFont raw = QRawFont::fromFont(printer::MakePrintFont(family, 10, false, false));
+    quint32 glyph = 0;
+    int n = 1;
+    raw.glyphIndexesForChars(&c, 1, &glyph, &n);
+    return glyph;
 }
 
 }  // namespace
@@ -179,6 +290,7 @@ TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
         {"a combining accent joins its letter", QStringLiteral("Cafe\u0301"), QStringLiteral("Café")},
         {"a character with no letter near it", QStringLiteral("Ω ok"), QStringLiteral("? ok")},
         {"control characters print nothing", QStringLiteral("a\u0001b\u007Fc"), QStringLiteral("abc")},
+        {"a soft hyphen within a line prints nothing", QStringLiteral("co\u00ADoperate"), QStringLiteral("cooperate")},
         {"the string's own delimiters", QStringLiteral("f(x) = \\y)"), QStringLiteral("f(x) = \\y)")},
     };
     QTemporaryDir dir;
@@ -221,6 +333,210 @@ TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
         faces << f[0].section(QLatin1Char('+'), 1);
     }
     EXPECT_EQ(faces, (QStringList{QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Bold")}));
+}
+
+// Each kind of face a user can choose prints in itself: a reader shows its
+// glyphs and finds its text, its file is in the PDF, and the printer's widths
+// hold for each of its styles.
+TEST(PdfFile, EveryKindOfFacePrintsInItself) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    // Faces of each kind: TrueType; compact outlines in an OpenType file;
+    // collections of faces keyed by character id; Type 1, one of them with a
+    // single style. Which file of a family the system takes is its choice: the
+    // kind each was printed in is told with its failures.
+    const QString families[] = {
+        QStringLiteral("Liberation Serif"),
+        QStringLiteral("FreeSans"),
+        QStringLiteral("FreeSerif"),
+        QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("Noto Serif CJK SC"),
+        QStringLiteral("Nimbus Roman"),
+        QStringLiteral("Z003"),
+    };
+    const QString line = QStringLiteral("Straße µ¶· Œuvre €12,50 (naïve) ÀÉÎõü ½ ©");
+    const QString sentence = QStringLiteral("Line of the letter, as a person writes it to a client.");
+    const bool haveQpdf = !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty();
+    constexpr int kGlyphPoints = 72;   // the ß drawn large, at 100 dots an inch
+    constexpr double kGlyphTop = 7.0;  // inches
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
+        ++printed;
+        const QString pdf = dir.filePath(QStringLiteral("face.pdf"));
+        std::vector<std::pair<double, double>> clientAt;  // where the printer put "client.", inches
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(family));
+            p.setFontSize(12);
+            for (int style = 0; style < 4; ++style) {
+                p.setFontBold(style & 1);
+                p.setFontItalic(style & 2);
+                p.Print(line);
+                const double y = p.CurrentY();
+                p.Print(sentence);
+                clientAt.emplace_back(p.TextWidth(sentence.left(sentence.indexOf(u"client"))), y);
+            }
+            p.setFontBold(false);
+            p.setFontItalic(false);
+            p.setFontSize(kGlyphPoints);
+            p.setCurrentX(1);
+            p.setCurrentY(kGlyphTop);
+            p.Print(QStringLiteral("ß"));
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+        const PdfText text = testsupport::ReadPdf(pdf);
+        QStringList expected;
+        for (int style = 0; style < 4; ++style) expected << line << sentence;
+        expected << QStringLiteral("ß");
+        EXPECT_EQ(WordsOf(text, 1), expected.join(QLatin1Char(' ')));
+        std::vector<const PdfWord *> clients;
+        for (const PdfWord &w : text.words)
+            if (w.text == QStringLiteral("client.")) clients.push_back(&w);
+        EXPECT_EQ(clients.size(), clientAt.size());
+        // The printer's measure kerns pairs of letters and the glyphs are set
+        // without it: a point or two over the line. A style set in another's
+        // widths strays by ten or more.
+        for (size_t i = 0; i < std::min(clients.size(), clientAt.size()); ++i) {
+            EXPECT_NEAR(clients[i]->xMin, kSheetMargin + clientAt[i].first * 72, 2.5) << "style " << i;
+            EXPECT_NEAR(clients[i]->yMin, kSheetMargin + clientAt[i].second * 72, 3.0) << "style " << i;
+        }
+
+        const std::vector<FontRow> fonts = FontsOf(pdf);
+        EXPECT_FALSE(fonts.empty());
+        for (const FontRow &f : fonts) EXPECT_TRUE(f.embedded) << f.name.toStdString() << " " << f.type.toStdString();
+        EXPECT_LE(QFileInfo(pdf).size(), 200 * 1024) << "the faces' glyphs the page shows, not their whole files";
+        if (haveQpdf) {
+            QProcess check;
+            check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+            ASSERT_TRUE(check.waitForFinished(30000));
+            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        }
+
+        // The big ß as a reader draws it, beside the face's own ß and its box
+        // for a missing glyph.
+        const QString png = dir.filePath(QStringLiteral("glyph"));
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
+                 QStringLiteral("-x"), QString::number(int((0.25 + 0.5) * 100)), QStringLiteral("-y"),
+                 QString::number(int((0.25 + kGlyphTop - 0.1) * 100)), QStringLiteral("-W"), QStringLiteral("300"),
+                 QStringLiteral("-H"), QStringLiteral("250"), pdf, png});
+        const QImage drawn(png + QStringLiteral(".png"));
+        ASSERT_FALSE(drawn.isNull());
+        const Ink shown = InkOf(drawn);
+        const double asItself = Likeness(shown, GlyphInk(family, GlyphOf(family, u'ß'), 100));
+        const double asBox = Likeness(shown, GlyphInk(family, 0, 100));
+        EXPECT_GT(asItself, 0.9) << "the box for a missing glyph looks " << asBox << " like it";
+        EXPECT_GT(asItself, asBox);
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
+}
+
+// Pages of text are written compressed: the file is far smaller than the same
+// file with its streams written out plain.
+// A character the chosen face lacks prints in the face Qt lays it out in, as
+// the printer measured it, and not as the face's box for a missing glyph.
+TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    struct Case {
+        QString family;
+        QString text;  // the last word is placed
+        QChar big;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Droid Sans Fallback"), QStringLiteral("Straße Hamburg client."), u'ß'},  // no Latin letters
+        {QStringLiteral("D050000L"), QStringLiteral("a€b €€ client."), u'€'},                     // dingbats
+    };
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const Case &c : cases) {
+        if (!QFontDatabase::hasFamily(c.family)) continue;
+        SCOPED_TRACE(c.family.toStdString());
+        ++printed;
+        const QString pdf = dir.filePath(QStringLiteral("lacks.pdf"));
+        std::vector<double> clientX;  // in each style
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(c.family));
+            p.setFontSize(12);
+            for (int style = 0; style < 4; ++style) {
+                p.setFontBold(style & 1);
+                p.setFontItalic(style & 2);
+                clientX.push_back(p.TextWidth(c.text.left(c.text.indexOf(u"client"))));
+                p.Print(c.text);
+            }
+            p.setFontBold(false);
+            p.setFontItalic(false);
+            p.setFontSize(72);
+            p.setCurrentX(1);
+            p.setCurrentY(3);
+            p.Print(QString(c.big));
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+        const PdfText text = testsupport::ReadPdf(pdf);
+        // The faces' lines stand differently high: each word is looked for alone.
+        for (const QString &word : (c.text + QLatin1Char(' ') + c.big).split(QLatin1Char(' ')))
+            EXPECT_NE(text.find(word), nullptr) << word.toStdString();
+        std::vector<double> clients;
+        for (const PdfWord &w : text.words)
+            if (w.text == QStringLiteral("client.")) clients.push_back(w.xMin);
+        ASSERT_EQ(clients.size(), clientX.size());
+        for (size_t i = 0; i < clients.size(); ++i)
+            EXPECT_NEAR(clients[i], kSheetMargin + clientX[i] * 72, 1.0) << "style " << i;
+        const std::vector<FontRow> fonts = FontsOf(pdf);
+        EXPECT_GE(fonts.size(), 2u) << "the face and those its missing characters are drawn in";
+        for (const FontRow &f : fonts) EXPECT_TRUE(f.embedded) << f.name.toStdString();
+
+        // The big character as a reader draws it, beside Qt's own drawing of it.
+        const QString png = dir.filePath(QStringLiteral("big"));
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
+                 QStringLiteral("-x"), QStringLiteral("75"), QStringLiteral("-y"), QStringLiteral("315"),
+                 QStringLiteral("-W"), QStringLiteral("300"), QStringLiteral("-H"), QStringLiteral("250"), pdf, png});
+        const QImage drawn(png + QStringLiteral(".png"));
+        ASSERT_FALSE(drawn.isNull());
+        QTextLayout layout(QString(c.big), printer::MakePrintFont(c.family, 72, false, false));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_EQ(runs.size(), 1);
+        ASSERT_EQ(runs.front().glyphIndexes().size(), 1);
+        const QRawFont drawer = runs.front().rawFont();
+        EXPECT_NE(drawer.familyName(), c.family) << "the face lacks the character";
+        const Ink shown = InkOf(drawn);
+        EXPECT_GT(Likeness(shown, GlyphInk(drawer, runs.front().glyphIndexes().front(), 100)), 0.9);
+        EXPECT_LT(Likeness(shown, GlyphInk(c.family, 0, 100)), 0.5) << "not the face's box";
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
+}
+
+TEST(PdfFile, PagesAreWrittenCompressed) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    constexpr int kPages = 20;
+    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+        for (int page = 0; page < kPages; ++page) {
+            if (page > 0) p.NewPage();
+            for (int line = 0; line < 60; ++line)
+                p.Print(QStringLiteral("Lee, Ann %1\t555-%2\t12 Elm Street\tSpringfield")
+                            .arg(page * 60 + line)
+                            .arg(1000 + line));
+        }
+    });
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), pdf, plain});
+    ASSERT_TRUE(expand.waitForFinished(30000));
+    ASSERT_EQ(expand.exitCode(), 0) << expand.readAllStandardError().toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), QFileInfo(plain).size() / 2)
+        << QFileInfo(pdf).size() << " bytes written, " << QFileInfo(plain).size() << " plain";
+    const PdfText text = testsupport::ReadPdf(pdf);
+    EXPECT_EQ(text.pages.size(), size_t(kPages));
+    EXPECT_NE(text.find(QStringLiteral("1199")), nullptr) << "the last page's last line";
 }
 
 TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/testsupport/PdfText.h"
@@ -508,8 +509,7 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
     auto &p = Printer();
     p.resetToDefaults();
     p.setScaleMode(printer::vbInches);
-    const int pages = 12;
-    qint64 written = 0;
+    const int pages = 3 * printer::PdfFile::kPagesInFlight;
     for (int page = 1; page <= pages; ++page) {
         if (page > 1) p.NewPage();
         PrintFullPage(page);
@@ -519,7 +519,10 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
         ASSERT_EQ(files.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
         EXPECT_FALSE(files[0].endsWith(QStringLiteral(".pdf"))) << "not named as a finished PDF while it is written";
         EXPECT_TRUE(files[0].startsWith(QLatin1Char('.'))) << "and hidden";
-        written = QFileInfo(dir.filePath(files[0])).size();
+        QFile partial(dir.filePath(files[0]));
+        ASSERT_TRUE(partial.open(QIODevice::ReadOnly));
+        const qsizetype onDisk = partial.readAll().count("/Type /Page /Parent");
+        EXPECT_GE(onDisk, page - 1 - printer::PdfFile::kPagesInFlight) << "the finished pages are in the file";
     }
     const printer::JobResult result = p.EndDoc();
     p.resetToDefaults();
@@ -527,8 +530,6 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("job.pdf")}) << "the finished file takes its name";
-    const qint64 total = QFileInfo(pdf).size();
-    EXPECT_GT(written, total / 2) << "the finished pages were in the file before the job ended";
     QFile plain(dir.filePath(QStringLiteral("plain")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();

@@ -35,6 +35,24 @@ TEST(SettingsStoreFailure, AnUnreadableFileIsToldOnceAndLeftAsItIs) {
     EXPECT_EQ(testsupport::ReadFileBytes(settings::StorePath()), junk);
 }
 
+TEST(SettingsStoreFailure, AFolderInTheStoresPlaceIsToldByItsPathAndReason) {
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    ASSERT_TRUE(QDir().mkpath(settings::StorePath()));
+    boxes.answer(dialogs::vbOK);
+    bool ok = true;
+    EXPECT_EQ(settings::Get(kApp, kSection, QStringLiteral("Yellow"), &ok), QString());
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(settings::Set(kApp, kSection, QStringLiteral("Yellow"), QStringLiteral("/books")));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString told = boxes.shown()[0].text;
+    EXPECT_TRUE(told.contains(QStringLiteral("The settings store %1 cannot be opened: it is a folder, not a file.")
+                                  .arg(settings::StorePath())))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QLatin1String("default settings"))) << told.toStdString();
+    EXPECT_TRUE(QDir(settings::StorePath()).isEmpty()) << "the folder is left as it is";
+}
+
 // Run on a small file system of its own by the test below.
 TEST(SettingsStoreChild, FullDisk) {
     const QString mount = testsupport::SmallDiskMount();

@@ -2,7 +2,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <sqlite3.h>
+#include <string>
 
 namespace testsupport {
 namespace {
@@ -13,30 +16,51 @@ sqlite3_vfs *g_real = nullptr;
 sqlite3_vfs g_vfs;
 sqlite3_io_methods g_methods;
 
+// What is not on the disk yet, by file name: written since its last sync, or
+// deleted without a sync of its folder. Files are used from the deep check's
+// thread too.
+std::mutex g_diskMutex;
+std::map<std::string, std::string> g_notOnDisk;
+
+void noteDisk(const char *name, const char *state) {
+    if (!name) return;
+    const std::lock_guard<std::mutex> lock(g_diskMutex);
+    if (state)
+        g_notOnDisk[name] = state;
+    else
+        g_notOnDisk.erase(name);
+}
+
 // A file of this layer: its own header, then the system layer's file.
 struct CountedFile {
     sqlite3_file base;
     sqlite3_file *real;
+    const char *name;  // SQLite keeps it until the file is closed
 };
 
 sqlite3_file *realFile(sqlite3_file *f) { return reinterpret_cast<CountedFile *>(f)->real; }
 
-void countWrite() {
+void countWrite(sqlite3_file *f) {
     ++g_writes;
     if (g_killAt > 0 && g_writes >= g_killAt) std::raise(SIGKILL);
+    noteDisk(reinterpret_cast<CountedFile *>(f)->name, "written, not synced");
 }
 
 int xClose(sqlite3_file *f) { return realFile(f)->pMethods->xClose(realFile(f)); }
 int xRead(sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return realFile(f)->pMethods->xRead(realFile(f), b, n, o); }
 int xWrite(sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
-    countWrite();
+    countWrite(f);
     return realFile(f)->pMethods->xWrite(realFile(f), b, n, o);
 }
 int xTruncate(sqlite3_file *f, sqlite3_int64 size) {
-    countWrite();
+    countWrite(f);
     return realFile(f)->pMethods->xTruncate(realFile(f), size);
 }
-int xSync(sqlite3_file *f, int flags) { return realFile(f)->pMethods->xSync(realFile(f), flags); }
+int xSync(sqlite3_file *f, int flags) {
+    const int rc = realFile(f)->pMethods->xSync(realFile(f), flags);
+    if (rc == SQLITE_OK) noteDisk(reinterpret_cast<CountedFile *>(f)->name, nullptr);
+    return rc;
+}
 int xFileSize(sqlite3_file *f, sqlite3_int64 *size) { return realFile(f)->pMethods->xFileSize(realFile(f), size); }
 int xLock(sqlite3_file *f, int l) { return realFile(f)->pMethods->xLock(realFile(f), l); }
 int xUnlock(sqlite3_file *f, int l) { return realFile(f)->pMethods->xUnlock(realFile(f), l); }
@@ -58,9 +82,17 @@ int xUnfetch(sqlite3_file *f, sqlite3_int64 o, void *p) { return realFile(f)->pM
 int xOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *f, int flags, int *outFlags) {
     auto *file = reinterpret_cast<CountedFile *>(f);
     file->real = reinterpret_cast<sqlite3_file *>(file + 1);
+    file->name = name;
     const int rc = g_real->xOpen(g_real, name, file->real, flags, outFlags);
     // A file the system layer did not open is closed by nobody.
     file->base.pMethods = file->real->pMethods ? &g_methods : nullptr;
+    return rc;
+}
+
+// A file deleted stays deleted after a power cut only once its folder is synced.
+int xDelete(sqlite3_vfs *, const char *name, int syncFolder) {
+    const int rc = g_real->xDelete(g_real, name, syncFolder);
+    if (rc == SQLITE_OK) noteDisk(name, syncFolder ? nullptr : "deleted, its folder not synced");
     return rc;
 }
 
@@ -71,6 +103,7 @@ void install() {
     g_vfs.zName = "dorvane-kill-at-write";
     g_vfs.szOsFile = static_cast<int>(sizeof(CountedFile)) + g_real->szOsFile;
     g_vfs.xOpen = xOpen;
+    g_vfs.xDelete = xDelete;
     std::memset(&g_methods, 0, sizeof g_methods);
     g_methods = {3,          xClose,    xRead,    xWrite,       xTruncate,          xSync,
                  xFileSize,  xLock,     xUnlock,  xCheckReservedLock, xFileControl, xSectorSize,
@@ -84,8 +117,18 @@ void ArmKillAtWrite(int n) {
     install();
     g_killAt = n;
     g_writes = 0;
+    const std::lock_guard<std::mutex> lock(g_diskMutex);
+    g_notOnDisk.clear();
 }
 
 int WritesSeen() { return g_writes; }
+
+QStringList NotOnDisk() {
+    const std::lock_guard<std::mutex> lock(g_diskMutex);
+    QStringList out;
+    for (const auto &[name, state] : g_notOnDisk)
+        out << QString::fromStdString(name) + QStringLiteral(": ") + QString::fromStdString(state);
+    return out;
+}
 
 }  // namespace testsupport
