@@ -473,6 +473,8 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     EXPECT_EQ(fax->List1->item(1)->text(), "Fax Modem");
     EXPECT_FALSE(fax->Command1->isEnabled());
 
+    // The line keeps its device: what the line shows plays no part in the pick.
+    fax->List1->item(1)->setText(QStringLiteral("Wk 51\tFax Modem"));
     fax->List1->setCurrentRow(1);
     ASSERT_TRUE(fax->Command1->isEnabled());
     QTest::mouseClick(fax->Command1, Qt::LeftButton);
