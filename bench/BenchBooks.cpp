@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -37,6 +38,18 @@ std::vector<std::vector<Turn>> &timedRuns() {
     return runs;
 }
 
+struct Registration {
+    const char *name;
+    void (*run)(benchmark::State &);
+    int turns;
+    Shape shape;
+};
+
+std::vector<Registration> &registrations() {
+    static std::vector<Registration> list;
+    return list;
+}
+
 std::vector<std::function<void()>> &releases() {
     static std::vector<std::function<void()>> list;
     return list;
@@ -54,8 +67,40 @@ bool Smoke() {
     return smoke;
 }
 
+int AddBenchmark(const char *name, void (*run)(benchmark::State &), int turns, Shape shape) {
+    registrations().push_back({name, run, turns, std::move(shape)});
+    return static_cast<int>(registrations().size());
+}
+
+void RegisterBenchmarks() {
+    for (const Registration &r : registrations()) {
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(r.name, r.run);
+        if (r.shape) r.shape(b);
+        if (smoke)
+            b->Iterations(1)->Repetitions(1);
+        else if (r.turns > 0)
+            b->Iterations(r.turns);
+    }
+}
+
 const std::vector<Ratio> &Ratios() {
     return ratioTable();
+}
+
+std::vector<std::string> JudgedTurnFaults() {
+    std::vector<std::string> faults;
+    for (const Ratio &r : ratioTable()) {
+        if (r.goal <= 0) continue;
+        const std::string name = r.measure.substr(0, r.measure.find('/'));
+        const auto registered = std::find_if(registrations().begin(), registrations().end(),
+                                             [&](const Registration &b) { return name == b.name; });
+        if (registered == registrations().end())
+            faults.push_back("\"" + r.title + "\": no benchmark " + name);
+        else if (registered->turns < kLeastJudgedTurns)
+            faults.push_back("\"" + r.title + "\": " + name + " times " + std::to_string(registered->turns) +
+                             " turns a run, fewer than " + std::to_string(kLeastJudgedTurns));
+    }
+    return faults;
 }
 
 int AddRatio(std::string title, std::string measure, std::string floor, double goal) {
@@ -104,6 +149,11 @@ void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
         }
         f.write(i % 97 == 0 ? books::ContactRecord::DeletedMarker().data() : r.data(), books::RecordLength);
     }
+    // On the disk before anything is measured on it, as a book written long
+    // before is: otherwise the writing out of its pages, and the memory they
+    // hold meanwhile, would be timed with whatever runs next.
+    f.flush();
+    ::fsync(f.handle());
 }
 
 Home::Home() {
@@ -116,7 +166,7 @@ void Home::use() const {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path() + QStringLiteral("/config")));
 }
 
-void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
+void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay, int otherFormEvery) {
     const QDate first(2020, 1, 1);
     QFile::remove(path);
     QFile::copy(paths::ShareFolder() + QStringLiteral("/ruq.mdb"), path);
@@ -134,7 +184,9 @@ void WritePlanner(const QString &path, int rows, QDate onDay, int rowsOnDay) {
         const int begin = 7 * 60 + int(rng.bounded(20)) * 30;
         const QByteArray v[] = {
             tagBase.addMSecs(qint64(i) * 1000 + 1).toString(Qt::ISODateWithMs).toUtf8(),
-            day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+            day.toString(otherFormEvery > 0 && i % otherFormEvery == 0 ? QStringLiteral("M/d/yy")
+                                                                       : QStringLiteral("yyyy-MM-dd"))
+                .toUtf8(),
             QTime(begin / 60, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
             QTime(begin / 60 + 1, begin % 60).toString(QStringLiteral("hh:mm AP")).toUtf8(),
             QStringLiteral("Appointment %1").arg(i).toUtf8(),
@@ -218,7 +270,8 @@ void TimeBeside(benchmark::State &state, const std::function<double()> &measured
 
 void TimeWorkBeside(benchmark::State &state, const std::function<void()> &measured, const std::function<void()> &beside,
                     const char *counter) {
-    TimeBeside(state, [&] { return Seconds(measured); }, [&] { return Seconds(beside); }, counter);
+    TimeBeside(
+        state, [&] { return Seconds(measured); }, [&] { return Seconds(beside); }, counter);
 }
 
 NoPrinter::NoPrinter(benchmark::State &state) : oldHome_(qgetenv("HOME")) {

@@ -30,6 +30,7 @@ enum class Fill { NameAndFixedAddress, EveryField };
 
 // Writes a book of `entries` entries drawn from `seed`: one in ten a company,
 // the rest people, one in 97 deleted. A seed gives the same book every time.
+// The book is on the disk when it returns.
 void WriteBook(const QString &path, quint32 seed, Fill fill, int entries = Entries());
 
 // A home of its own: data and config folders in a temporary folder, made the
@@ -45,8 +46,10 @@ private:
 };
 
 // Writes a planner database of `rows` appointments from the delivered empty one:
-// `onDay` of them on `day`, the rest spread over the ten years from 2020.
-void WritePlanner(const QString &path, int rows, QDate day, int onDay);
+// `onDay` of them on `day`, the rest spread over the ten years from 2020. With
+// `otherFormEvery`, every so many rows store their date as another tool does,
+// "M/d/yy", instead of yyyy-MM-dd.
+void WritePlanner(const QString &path, int rows, QDate day, int onDay, int otherFormEvery = 0);
 
 // The data of a start with data in the data folder in use: both books of
 // 30,000 entries (a hundredth in a smoke run) and a planner of `appointments`
@@ -59,17 +62,35 @@ void WriteStartData(int appointments);
 std::vector<char> PassBuffer();
 std::size_t ReadThroughBuffer(const QString &path, std::vector<char> &buffer);
 
-// A figure judged as a ratio: the time benchmark `measure` (as the benchmark
-// library names it, "BM_LoadOneDay/100000/manual_time") took over the floor
-// `floor` timed beside it by TimeBeside. Each turn of TimeBeside gives one
-// ratio, its measured side over the floor timed in the same turn; the figure is
-// the median of those ratios over every turn of the benchmark's repetitions,
-// shown with the least and the greatest. A goal of 0 shows the figure unjudged.
+// The benchmarks are registered when the run starts (RegisterBenchmarks), once
+// it is known whether it is a smoke run. `turns` fixes how many turns
+// (iterations) each run of the benchmark times, and so how many paired turns a
+// ratio's median is taken over; 0 leaves the count to the benchmark library,
+// for figures judged by no ratio. `shape` sets its arguments, unit and timing.
+// A smoke run gives every benchmark one turn and one repetition.
+using Shape = std::function<void(benchmark::internal::Benchmark *)>;
+int AddBenchmark(const char *name, void (*run)(benchmark::State &), int turns, Shape shape);
+void RegisterBenchmarks();
+
+// The least turns a judged ratio's median is taken over: with fewer, a stall of
+// the machine in one or two of them could set the figure.
+constexpr int kLeastJudgedTurns = 7;
+
+// A figure judged as a ratio: the time benchmark `measure` (its name and
+// arguments, "BM_LoadOneDay/100000") took over the floor `floor` timed beside
+// it by TimeBeside. Each turn of TimeBeside gives one ratio, its measured side
+// over the floor timed in the same turn; the figure is the median of those
+// ratios over every turn of the benchmark's repetitions, shown with the least
+// and the greatest. A goal of 0 shows the figure unjudged.
 struct Ratio {
     std::string title, measure, floor;
     double goal;
 };
 const std::vector<Ratio> &Ratios();
+// What is wrong with the judged ratios' benchmarks, in words: a judged ratio
+// whose benchmark is not registered, or times fewer than kLeastJudgedTurns
+// turns a run. Empty when nothing is.
+std::vector<std::string> JudgedTurnFaults();
 // Registers a ratio at static initialisation; returns a value to bind it to.
 int AddRatio(std::string title, std::string measure, std::string floor, double goal);
 

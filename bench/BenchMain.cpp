@@ -40,15 +40,21 @@ public:
                 return !turns.empty() && static_cast<std::int64_t>(turns.size()) == run.iterations;
             });
             if (match == timed.end()) continue;
-            auto &kept = turnsByName[run.run_name.str()];
+            // A ratio names its benchmark by its name and arguments alone: how
+            // many turns a run takes is no part of what it measures.
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += '/' + run.run_name.args;
+            auto &kept = turnsByName[name];
             kept.insert(kept.end(), match->begin(), match->end());
             match->clear();
         }
     }
 
-    // Prints each ratio whose benchmark ran; true when every one meets its goal.
-    bool printRatios() const {
-        bool allMet = true;
+    // Prints each ratio whose benchmark ran, judged against its goal unless
+    // `judge` is false; the number of judged ratios that miss their goal or
+    // were taken over too few turns.
+    int printRatios(bool judge) const {
+        int missed = 0;
         bool header = false;
         for (const benchbooks::Ratio &r : benchbooks::Ratios()) {
             const auto run = turnsByName.find(r.measure);
@@ -63,22 +69,22 @@ public:
             }
             if (ratios.empty()) continue;
             if (!header) {
-                std::printf("\n%-72s %8s %17s %7s %6s %21s\n", "ratio (each turn's sides timed together)", "median",
+                std::printf("\n%-84s %8s %17s %7s %6s %21s\n", "ratio (each turn's sides timed together)", "median",
                             "least - greatest", "goal", "turns", "median ms: side/floor");
                 header = true;
             }
             const double value = median(ratios);
             const auto [least, greatest] = std::minmax_element(ratios.begin(), ratios.end());
-            const bool judged = r.goal > 0;
-            const bool met = !judged || value <= r.goal;
-            allMet = allMet && met;
+            const bool judged = judge && r.goal > 0;
+            const bool enough = ratios.size() >= static_cast<std::size_t>(benchbooks::kLeastJudgedTurns);
+            const char *verdict = !judged ? "" : !enough ? "  TOO FEW TURNS" : value > r.goal ? "  NOT MET" : "";
+            if (*verdict) ++missed;
             char goal[16] = "-";
-            if (judged) std::snprintf(goal, sizeof goal, "%.1fx", r.goal);
-            std::printf("%-72s %7.2fx %7.2fx - %6.2fx %7s %6zu %10.3f/%10.3f%s\n", r.title.c_str(), value, *least,
-                        *greatest, goal, ratios.size(), median(measured) * 1e3, median(floors) * 1e3,
-                        met ? "" : "  NOT MET");
+            if (r.goal > 0) std::snprintf(goal, sizeof goal, "%.1fx", r.goal);
+            std::printf("%-84s %7.2fx %7.2fx - %6.2fx %7s %6zu %10.3f/%10.3f%s\n", r.title.c_str(), value, *least,
+                        *greatest, goal, ratios.size(), median(measured) * 1e3, median(floors) * 1e3, verdict);
         }
-        return allMet;
+        return missed;
     }
 
 private:
@@ -123,17 +129,18 @@ int main(int argc, char **argv) {
     // (scripts/bench-start.sh) written into DIR/data, nothing run.
     if (argc == 3 && std::strcmp(argv[1], "--write-start-home") == 0) return writeStartHome(argv[2]);
 
-    // "--smoke": every benchmark once on small data, to show the program runs.
-    std::vector<char *> args(argv, argv + argc);
-    static char minTime[] = "--benchmark_min_time=0";
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (std::strcmp(*it, "--smoke") == 0) {
+    // "--smoke": every benchmark once on small data, to show the program runs;
+    // its ratios are shown, not judged.
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0)
             benchbooks::SetSmoke(true);
-            *it = minTime;
-        }
+        else
+            args.push_back(argv[i]);
     }
     int benchArgc = static_cast<int>(args.size());
     args.push_back(nullptr);
+    benchbooks::RegisterBenchmarks();
 
     int status = 0;
     {
@@ -145,7 +152,23 @@ int main(int argc, char **argv) {
         if (benchmark::ReportUnrecognizedArguments(benchArgc, args.data())) return 1;
         RatioReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.printRatios();
+        const int missed = reporter.printRatios(!benchbooks::Smoke());
+        // A judged ratio must be taken over enough turns, and name a benchmark
+        // that ran: the smoke run, which every test run makes, checks both.
+        std::vector<std::string> faults = benchbooks::JudgedTurnFaults();
+        const std::string filter = benchmark::GetBenchmarkFilter();
+        if (filter.empty() || filter == "." || filter == "all")
+            for (const benchbooks::Ratio &r : benchbooks::Ratios())
+                if (!reporter.turnsByName.count(r.measure))
+                    faults.push_back("\"" + r.title + "\": its benchmark " + r.measure + " did not run");
+        for (const std::string &fault : faults) std::fprintf(stderr, "dorvane_bench: %s\n", fault.c_str());
+        if (!faults.empty()) status = 1;
+        if (benchbooks::Smoke())
+            std::printf("\nsmoke run: every benchmark once on small data; the ratios above are not judged\n");
+        else if (missed)
+            std::printf("\n%d judged ratio(s) not met\n", missed);
+        else if (!reporter.turnsByName.empty())
+            std::printf("\nevery judged ratio that ran met its goal\n");
         benchmark::Shutdown();
 
         // Windows and data the benchmarks keep go while the application stands.

@@ -32,7 +32,6 @@ std::vector<QString> allKeys() {
     return keys;
 }
 
-
 // Each pass is timed beside a read of the file through the pass's own buffer,
 // the counter "read".
 void BM_BuildAllContactKeys(benchmark::State &state) {
@@ -55,10 +54,11 @@ void BM_BuildAllContactKeys(benchmark::State &state) {
         },
         [&] { benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(bookPath(), buffer)); }, "read");
 }
-BENCHMARK(BM_BuildAllContactKeys)->Unit(benchmark::kMillisecond)->UseManualTime();
+[[maybe_unused]] const int kBuildAllContactKeys = benchbooks::AddBenchmark(
+    "BM_BuildAllContactKeys", BM_BuildAllContactKeys, 30,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 [[maybe_unused]] const int kKeysRatio =
-    benchbooks::AddRatio("book pass building every key / reused-buffer read", "BM_BuildAllContactKeys/manual_time",
-                         "read", 2.0);
+    benchbooks::AddRatio("book pass building every key / reused-buffer read", "BM_BuildAllContactKeys", "read", 2.0);
 
 void BM_SortKeysCombMode5(benchmark::State &state) {
     const std::vector<QString> keys = allKeys();
@@ -70,7 +70,9 @@ void BM_SortKeysCombMode5(benchmark::State &state) {
         SORTS::CombSort(sorted, 0, static_cast<int>(sorted.size()) - 1, 5);
     }
 }
-BENCHMARK(BM_SortKeysCombMode5)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kSortKeysCombMode5 =
+    benchbooks::AddBenchmark("BM_SortKeysCombMode5", BM_SortKeysCombMode5, 0,
+                             [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); });
 
 void BM_StdSortUpperCased(benchmark::State &state) {
     const std::vector<QString> keys = allKeys();
@@ -84,7 +86,9 @@ void BM_StdSortUpperCased(benchmark::State &state) {
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_StdSortUpperCased)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kStdSortUpperCased =
+    benchbooks::AddBenchmark("BM_StdSortUpperCased", BM_StdSortUpperCased, 0,
+                             [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); });
 
 // The same order with the upper-cased keys made once, as the comb sort does.
 void BM_StdSortPrecomputedUpper(benchmark::State &state) {
@@ -101,6 +105,8 @@ void BM_StdSortPrecomputedUpper(benchmark::State &state) {
         benchmark::DoNotOptimize(copy.data());
     }
 }
-BENCHMARK(BM_StdSortPrecomputedUpper)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kStdSortPrecomputedUpper =
+    benchbooks::AddBenchmark("BM_StdSortPrecomputedUpper", BM_StdSortPrecomputedUpper, 0,
+                             [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); });
 
 }  // namespace

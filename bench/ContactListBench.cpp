@@ -67,8 +67,8 @@ struct TabM {
 void TimeBesideRead(benchmark::State &state, const std::function<void()> &work) {
     const QString path = books::BookFilePath(books::YellowBookFile);
     std::vector<char> buffer = benchbooks::PassBuffer();
-    benchbooks::TimeWorkBeside(state, work, [&] { benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer)); },
-                               "read");
+    benchbooks::TimeWorkBeside(
+        state, work, [&] { benchmark::DoNotOptimize(benchbooks::ReadThroughBuffer(path, buffer)); }, "read");
 }
 
 // The list filled and never shown.
@@ -81,7 +81,10 @@ void BM_LoadContactList_OneTab(benchmark::State &state) {
     });
     state.counters["lines"] = tab.view.list.count();
 }
-BENCHMARK(BM_LoadContactList_OneTab)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+[[maybe_unused]] const int kLoadContactListOneTab = benchbooks::AddBenchmark(
+    "BM_LoadContactList_OneTab", BM_LoadContactList_OneTab, 20, [](benchmark::internal::Benchmark *b) {
+        b->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseManualTime();
+    });
 
 // The list as the user sees it: shown in a window, filled, its laying out and
 // repainting let run as the event loop runs them, and a paint of what shows
@@ -101,22 +104,20 @@ void BM_ContactListShownAndPainted(benchmark::State &state) {
     state.counters["shown"] = list.count() ? list.visualItemRect(list.item(0)).isValid() : 0;
     list.hide();
 }
-BENCHMARK(BM_ContactListShownAndPainted)
-    ->Arg(30000)
-    ->Arg(300000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->MinTime(2);
+[[maybe_unused]] const int kContactListShownAndPainted = benchbooks::AddBenchmark(
+    "BM_ContactListShownAndPainted", BM_ContactListShownAndPainted, 20, [](benchmark::internal::Benchmark *b) {
+        b->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseManualTime();
+    });
 
 [[maybe_unused]] const int kTabRatios[] = {
     benchbooks::AddRatio("LoadContactList one tab / reused-buffer read, 30,000 entries",
-                         "BM_LoadContactList_OneTab/30000/min_time:2.000/manual_time", "read", 2.0),
+                         "BM_LoadContactList_OneTab/30000", "read", 2.0),
     benchbooks::AddRatio("LoadContactList one tab / reused-buffer read, 300,000 entries",
-                         "BM_LoadContactList_OneTab/300000/min_time:2.000/manual_time", "read", 2.0),
+                         "BM_LoadContactList_OneTab/300000", "read", 2.0),
     benchbooks::AddRatio("contact list shown and painted / reused-buffer read, 30,000 entries",
-                         "BM_ContactListShownAndPainted/30000/min_time:2.000/manual_time", "read", 2.0),
+                         "BM_ContactListShownAndPainted/30000", "read", 2.0),
     benchbooks::AddRatio("contact list shown and painted / reused-buffer read, 300,000 entries",
-                         "BM_ContactListShownAndPainted/300000/min_time:2.000/manual_time", "read", 2.0),
+                         "BM_ContactListShownAndPainted/300000", "read", 2.0),
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <memory>
 
+#include "bench/BenchBooks.h"
 #include "platform/calendarwidgets/SSDay.h"
 
 namespace {
@@ -55,7 +56,9 @@ void BM_DayPaintOverlapping(benchmark::State &state) {
     for (auto _ : state) paint(*day, image);
     state.counters["blocks"] = day->Tasks().Count();
 }
-BENCHMARK(BM_DayPaintOverlapping)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kDayPaintOverlapping = benchbooks::AddBenchmark(
+    "BM_DayPaintOverlapping", BM_DayPaintOverlapping, 0,
+    [](benchmark::internal::Benchmark *b) { b->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond); });
 
 // A change of the blocks lays them out afresh on the next paint.
 void BM_DayLayoutAfterChange(benchmark::State &state) {
@@ -68,7 +71,9 @@ void BM_DayLayoutAfterChange(benchmark::State &state) {
         paint(*day, image);
     }
 }
-BENCHMARK(BM_DayLayoutAfterChange)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(20);
+[[maybe_unused]] const int kDayLayoutAfterChange = benchbooks::AddBenchmark(
+    "BM_DayLayoutAfterChange", BM_DayLayoutAfterChange, 20,
+    [](benchmark::internal::Benchmark *b) { b->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond); });
 
 void sendMouse(sscal::SSDay &day, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(pos), day.viewport()->mapToGlobal(QPointF(pos)),
@@ -82,7 +87,9 @@ void BM_DayPointerMoveOverlapping(benchmark::State &state) {
     int k = 0;
     for (auto _ : state) sendMouse(*day, QEvent::MouseMove, at + QPoint(0, (k++ % 5)), Qt::NoButton);
 }
-BENCHMARK(BM_DayPointerMoveOverlapping)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kDayPointerMoveOverlapping = benchbooks::AddBenchmark(
+    "BM_DayPointerMoveOverlapping", BM_DayPointerMoveOverlapping, 0,
+    [](benchmark::internal::Benchmark *b) { b->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond); });
 
 void BM_DayClickSelectsBlock(benchmark::State &state) {
     auto day = crowdedDay(int(state.range(0)));
@@ -94,7 +101,9 @@ void BM_DayClickSelectsBlock(benchmark::State &state) {
         sendMouse(*day, QEvent::MouseButtonRelease, at, Qt::NoButton);
     }
 }
-BENCHMARK(BM_DayClickSelectsBlock)->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kDayClickSelectsBlock = benchbooks::AddBenchmark(
+    "BM_DayClickSelectsBlock", BM_DayClickSelectsBlock, 0,
+    [](benchmark::internal::Benchmark *b) { b->Arg(50)->Arg(5000)->Unit(benchmark::kMillisecond); });
 
 // One block whose text is `range` bytes: a paint lays out only what shows.
 void BM_DayPaintHugeText(benchmark::State &state) {
@@ -108,6 +117,8 @@ void BM_DayPaintHugeText(benchmark::State &state) {
     QImage image(day.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) paint(day, image);
 }
-BENCHMARK(BM_DayPaintHugeText)->Arg(100)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kDayPaintHugeText = benchbooks::AddBenchmark(
+    "BM_DayPaintHugeText", BM_DayPaintHugeText, 0,
+    [](benchmark::internal::Benchmark *b) { b->Arg(100)->Arg(16 << 20)->Unit(benchmark::kMillisecond); });
 
 }  // namespace

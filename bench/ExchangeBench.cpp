@@ -152,7 +152,9 @@ void BM_ImportCsvIntoEmptyBook(benchmark::State &state) {
         },
         {{"pass", [&] { return fullPassSeconds(f.full); }}, {"write", [&] { return write.seconds(); }}});
 }
-BENCHMARK(BM_ImportCsvIntoEmptyBook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+[[maybe_unused]] const int kImportCsvIntoEmptyBook = benchbooks::AddBenchmark(
+    "BM_ImportCsvIntoEmptyBook", BM_ImportCsvIntoEmptyBook, 12,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 // Every entry already in the book as the file has it: nothing changes. Timed
 // beside a full pass over the book, the counter "pass".
@@ -167,7 +169,9 @@ void BM_ImportCsvIntoBookHoldingThem(benchmark::State &state) {
         },
         [&] { return fullPassSeconds(f.full); }, "pass");
 }
-BENCHMARK(BM_ImportCsvIntoBookHoldingThem)->Unit(benchmark::kMillisecond)->UseManualTime();
+[[maybe_unused]] const int kImportCsvIntoBookHoldingThem = benchbooks::AddBenchmark(
+    "BM_ImportCsvIntoBookHoldingThem", BM_ImportCsvIntoBookHoldingThem, 10,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 // Every entry already in the book with other phone numbers: each import
 // replaces all of them, from the two files in turn. Timed beside a full pass
@@ -187,21 +191,22 @@ void BM_ImportCsvChangingEveryEntry(benchmark::State &state) {
         [&] { return fullPassSeconds(f.changing); }, "pass");
     state.counters["entries"] = FullPass(f.changing);
 }
-BENCHMARK(BM_ImportCsvChangingEveryEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+[[maybe_unused]] const int kImportCsvChangingEveryEntry = benchbooks::AddBenchmark(
+    "BM_ImportCsvChangingEveryEntry", BM_ImportCsvChangingEveryEntry, 10,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
-[[maybe_unused]] const int kImportEmpty =
-    benchbooks::AddRatio("CSV import into an empty book / full pass over the book",
-                         "BM_ImportCsvIntoEmptyBook/iterations:8/manual_time", "pass", 4.0);
-// Not judged: how the import compares with writing its bytes alone.
-[[maybe_unused]] const int kImportEmptyFloor =
-    benchbooks::AddRatio("CSV import into an empty book / writing a book of its size safely",
-                         "BM_ImportCsvIntoEmptyBook/iterations:8/manual_time", "write", 0.0);
+[[maybe_unused]] const int kImportEmpty = benchbooks::AddRatio(
+    "CSV import into an empty book / full pass over the book", "BM_ImportCsvIntoEmptyBook", "pass", 4.0);
+// What the import adds to the writing of its bytes, which no safe import can
+// go below.
+[[maybe_unused]] const int kImportEmptyFloor = benchbooks::AddRatio(
+    "CSV import into an empty book / writing a book of its size safely", "BM_ImportCsvIntoEmptyBook", "write", 1.3);
 [[maybe_unused]] const int kImportFull =
     benchbooks::AddRatio("CSV import into a book holding the same entries / full pass over the book",
-                         "BM_ImportCsvIntoBookHoldingThem/manual_time", "pass", 6.0);
+                         "BM_ImportCsvIntoBookHoldingThem", "pass", 6.0);
 [[maybe_unused]] const int kImportChanging =
     benchbooks::AddRatio("CSV import changing every entry's phone numbers / full pass over the book",
-                         "BM_ImportCsvChangingEveryEntry/iterations:10/manual_time", "pass", 6.0);
+                         "BM_ImportCsvChangingEveryEntry", "pass", 5.0);
 
 // Both books exported, timed beside a full pass over each, the counter "pass".
 void BM_ExportBothBooks(benchmark::State &state) {
@@ -216,9 +221,11 @@ void BM_ExportBothBooks(benchmark::State &state) {
         },
         [&] { benchmark::DoNotOptimize(FullPass(f.yellow) + FullPass(f.white)); }, "pass");
 }
-BENCHMARK(BM_ExportBothBooks)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+[[maybe_unused]] const int kExportBothBooks = benchbooks::AddBenchmark(
+    "BM_ExportBothBooks", BM_ExportBothBooks, 8,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
-[[maybe_unused]] const int kExport = benchbooks::AddRatio("export of both books / full pass over each",
-                                                          "BM_ExportBothBooks/iterations:8/manual_time", "pass", 3.0);
+[[maybe_unused]] const int kExport =
+    benchbooks::AddRatio("export of both books / full pass over each", "BM_ExportBothBooks", "pass", 3.0);
 
 }  // namespace

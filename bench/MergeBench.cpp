@@ -95,11 +95,14 @@ void BM_MergePrint(benchmark::State &state) {
     CountingBackend &r = recorder();
     printer::Printer().setScaleMode(printer::vbInches);
     int letters = 0;
-    benchbooks::TimeWorkBeside(state, [&] { letters = merge(path); }, [&] { benchmark::DoNotOptimize(benchbooks::FullPass(path)); }, "pass");
+    benchbooks::TimeWorkBeside(
+        state, [&] { letters = merge(path); }, [&] { benchmark::DoNotOptimize(benchbooks::FullPass(path)); }, "pass");
     state.counters["letters"] = letters;
     state.counters["lines_per_letter"] = r.jobs ? double(r.texts) / double(r.jobs) : 0;
 }
-BENCHMARK(BM_MergePrint)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+[[maybe_unused]] const int kMergePrint = benchbooks::AddBenchmark(
+    "BM_MergePrint", BM_MergePrint, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 // The merge to 300,000 entries timed beside the merge to 30,000, the counter
 // "at30000".
@@ -114,7 +117,9 @@ void BM_MergePrintTenfold(benchmark::State &state) {
         [&] { return benchbooks::Seconds([&] { merge(small); }); }, "at30000");
     state.counters["letters"] = letters;
 }
-BENCHMARK(BM_MergePrintTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+[[maybe_unused]] const int kMergePrintTenfold = benchbooks::AddBenchmark(
+    "BM_MergePrintTenfold", BM_MergePrintTenfold, 7,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 // The letters to 30,000 entries written to files timed beside their layout on
 // the recording printer, the counter "layout".
 void BM_MergePrintToFiles(benchmark::State &state) {
@@ -140,16 +145,15 @@ void BM_MergePrintToFiles(benchmark::State &state) {
         "layout");
     state.counters["files"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_MergePrintToFiles)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+[[maybe_unused]] const int kMergePrintToFiles = benchbooks::AddBenchmark(
+    "BM_MergePrintToFiles", BM_MergePrintToFiles, 7,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
-[[maybe_unused]] const int kMergeRatio =
-    benchbooks::AddRatio("merge print, one-page letter to 30,000 entries / one book pass",
-                         "BM_MergePrint/30000/iterations:10/manual_time", "pass", 10.0);
-[[maybe_unused]] const int kMergeGrowth = benchbooks::AddRatio(
-    "merge print, 300,000 entries / 30,000 entries", "BM_MergePrintTenfold/iterations:4/manual_time",
-    "at30000", 12.0);
-[[maybe_unused]] const int kMergeFiles =
-    benchbooks::AddRatio("merge print, 30,000 letters to files / their layout",
-                         "BM_MergePrintToFiles/30000/iterations:2/manual_time", "layout", 5.0);
+[[maybe_unused]] const int kMergeRatio = benchbooks::AddRatio(
+    "merge print, one-page letter to 30,000 entries / one book pass", "BM_MergePrint/30000", "pass", 10.0);
+[[maybe_unused]] const int kMergeGrowth =
+    benchbooks::AddRatio("merge print, 300,000 entries / 30,000 entries", "BM_MergePrintTenfold", "at30000", 11.0);
+[[maybe_unused]] const int kMergeFiles = benchbooks::AddRatio("merge print, 30,000 letters to files / their layout",
+                                                              "BM_MergePrintToFiles/30000", "layout", 5.0);
 
 }  // namespace

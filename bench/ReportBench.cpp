@@ -138,7 +138,9 @@ void RunReport(benchmark::State &state, printing::ReportKind kind) {
 void BM_Report_NormalListing(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Listing);
 }
-BENCHMARK(BM_Report_NormalListing)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+[[maybe_unused]] const int kReportNormalListing = benchbooks::AddBenchmark(
+    "BM_Report_NormalListing", BM_Report_NormalListing, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 void BM_Report_NormalListingTenfold(benchmark::State &state) {
     Recording recording;
@@ -151,12 +153,16 @@ void BM_Report_NormalListingTenfold(benchmark::State &state) {
     benchbooks::TimeBeside(
         state, [&] { return listing(300000); }, [&] { return listing(30000); }, "at30000");
 }
-BENCHMARK(BM_Report_NormalListingTenfold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+[[maybe_unused]] const int kReportNormalListingTenfold = benchbooks::AddBenchmark(
+    "BM_Report_NormalListingTenfold", BM_Report_NormalListingTenfold, 7,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 void BM_Report_NormalComplete(benchmark::State &state) {
     RunReport(state, printing::ReportKind::Complete);
 }
-BENCHMARK(BM_Report_NormalComplete)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime();
+[[maybe_unused]] const int kReportNormalComplete = benchbooks::AddBenchmark(
+    "BM_Report_NormalComplete", BM_Report_NormalComplete, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 // A report written as a PDF timed beside its layout on the recording printer,
 // the counter "layout".
@@ -192,25 +198,26 @@ void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
 void BM_Report_NormalListingPdf(benchmark::State &state) {
     RunReportToPdf(state, printing::ReportKind::Listing);
 }
-BENCHMARK(BM_Report_NormalListingPdf)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+[[maybe_unused]] const int kReportNormalListingPdf = benchbooks::AddBenchmark(
+    "BM_Report_NormalListingPdf", BM_Report_NormalListingPdf, 7,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 void BM_Report_NormalCompletePdf(benchmark::State &state) {
     RunReportToPdf(state, printing::ReportKind::Complete);
 }
-BENCHMARK(BM_Report_NormalCompletePdf)->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+[[maybe_unused]] const int kReportNormalCompletePdf = benchbooks::AddBenchmark(
+    "BM_Report_NormalCompletePdf", BM_Report_NormalCompletePdf, 7,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 const int ratios[] = {
-    benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass",
-                         "BM_Report_NormalListing/30000/iterations:10/manual_time", "pass", 5),
-    benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000",
-                         "BM_Report_NormalListingTenfold/iterations:4/manual_time",
-                         "at30000", 12),
-    benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass",
-                         "BM_Report_NormalComplete/30000/manual_time", "pass", 8),
-    benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout",
-                         "BM_Report_NormalListingPdf/30000/iterations:2/manual_time", "layout", 5),
+    benchbooks::AddRatio("Normal listing, 30,000 entries / one book pass", "BM_Report_NormalListing/30000", "pass", 5),
+    benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000", "BM_Report_NormalListingTenfold", "at30000", 12),
+    benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
+                         "pass", 8),
+    benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout", "BM_Report_NormalListingPdf/30000",
+                         "layout", 5),
     benchbooks::AddRatio("Normal complete report, 30,000 entries, to a PDF / its layout",
-                         "BM_Report_NormalCompletePdf/30000/iterations:2/manual_time", "layout", 5),
+                         "BM_Report_NormalCompletePdf/30000", "layout", 5),
 };
 
 }  // namespace

@@ -3,9 +3,9 @@
 // search window filling its list.
 #include <benchmark/benchmark.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -71,7 +71,9 @@ void BM_ReadBothBooksReusedBuffer(benchmark::State &state) {
     std::vector<char> buffer = benchbooks::PassBuffer();
     for (auto _ : state) readBoth(buffer);
 }
-BENCHMARK(BM_ReadBothBooksReusedBuffer)->Unit(benchmark::kMillisecond);
+[[maybe_unused]] const int kReadBothBooksReusedBuffer =
+    benchbooks::AddBenchmark("BM_ReadBothBooksReusedBuffer", BM_ReadBothBooksReusedBuffer, 0,
+                             [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond); });
 
 // Arg 0: a text that few entries hold; arg 1: one in every entry's address, so
 // the pass also builds lines until the list is full. Each search is timed
@@ -94,14 +96,16 @@ void BM_SearchBothBooksEveryField(benchmark::State &state) {
         [&] { return benchbooks::Seconds([&] { readBoth(buffer); }); }, "read");
     state.counters["lines"] = lines;
 }
-BENCHMARK(BM_SearchBothBooksEveryField)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-[[maybe_unused]] const int kSearchRatio = benchbooks::AddRatio(
-    "search of both books / reused-buffer read of both", "BM_SearchBothBooksEveryField/0/manual_time", "read", 2.0);
+[[maybe_unused]] const int kSearchBothBooksEveryField = benchbooks::AddBenchmark(
+    "BM_SearchBothBooksEveryField", BM_SearchBothBooksEveryField, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime(); });
+[[maybe_unused]] const int kSearchRatio = benchbooks::AddRatio("search of both books / reused-buffer read of both",
+                                                               "BM_SearchBothBooksEveryField/0", "read", 2.0);
 // Shown beside the others, not judged: a match in every entry makes its result
 // lines, as text, until the list is full, and costs what making them costs.
-[[maybe_unused]] const int kSearchAllRatio = benchbooks::AddRatio(
-    "search of both books, every entry matching / reused-buffer read of both",
-    "BM_SearchBothBooksEveryField/1/manual_time", "read", 0.0);
+[[maybe_unused]] const int kSearchAllRatio =
+    benchbooks::AddRatio("search of both books, every entry matching / reused-buffer read of both",
+                         "BM_SearchBothBooksEveryField/1", "read", 0.0);
 
 // The search window as the user runs it: "Inc." typed, every field ticked, both
 // books, Search pressed; the matches (the companies, one entry in ten) fill the
@@ -123,14 +127,17 @@ void BM_SearchWindowOneInTen(benchmark::State &state) {
     // One search before the timing: what the window's first search sets up
     // once (the list's font) belongs to no search.
     search();
-    benchbooks::TimeWorkBeside(state, search, [&] { readBoth(buffer); }, "read");
+    benchbooks::TimeWorkBeside(
+        state, search, [&] { readBoth(buffer); }, "read");
     state.counters["lines"] = window->List1->count();
     window->close();
     QCoreApplication::processEvents();
 }
-BENCHMARK(BM_SearchWindowOneInTen)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+[[maybe_unused]] const int kSearchWindowOneInTen = benchbooks::AddBenchmark(
+    "BM_SearchWindowOneInTen", BM_SearchWindowOneInTen, 20,
+    [](benchmark::internal::Benchmark *b) { b->Unit(benchmark::kMillisecond)->UseManualTime(); });
 [[maybe_unused]] const int kSearchWindowRatio =
     benchbooks::AddRatio("search window, 1 entry in 10 matching, into its list / reused-buffer read of both",
-                         "BM_SearchWindowOneInTen/iterations:20/manual_time", "read", 3.0);
+                         "BM_SearchWindowOneInTen", "read", 3.0);
 
 }  // namespace

@@ -70,23 +70,15 @@ void BM_StartToReady(benchmark::State &state) {
     benchbooks::TimeBeside(
         state, [&] { return secondsToReady(home); }, [&] { return secondsToReady(none); }, "empty");
 }
-BENCHMARK(BM_StartToReady)
-    ->Arg(-1)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(20)
-    ->Repetitions(3);
+[[maybe_unused]] const int kStartToReady =
+    benchbooks::AddBenchmark("BM_StartToReady", BM_StartToReady, 20, [](benchmark::internal::Benchmark *b) {
+        b->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(3);
+    });
 
-[[maybe_unused]] const int kStartRatio =
-    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 100,000 appointments / empty data",
-                         "BM_StartToReady/100000/iterations:20/repeats:3/manual_time",
-                         "empty", 1.2);
-[[maybe_unused]] const int kStartMillionRatio =
-    benchbooks::AddRatio("start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data",
-                         "BM_StartToReady/1000000/iterations:20/repeats:3/manual_time",
-                         "empty", 1.5);
+[[maybe_unused]] const int kStartRatio = benchbooks::AddRatio(
+    "start to ready, 2 books x 30,000 + 100,000 appointments / empty data", "BM_StartToReady/100000", "empty", 1.2);
+[[maybe_unused]] const int kStartMillionRatio = benchbooks::AddRatio(
+    "start to ready, 2 books x 30,000 + 1,000,000 appointments / empty data", "BM_StartToReady/1000000", "empty", 1.5);
 
 }  // namespace
 

@@ -31,10 +31,12 @@ function(dorvane_folder_sources out folder)
 endfunction()
 
 # The fence: include roots stop an include by root-relative path, but not one that
-# climbs with "..", nor a Qt Widgets header, which lies beside Qt Core's in the
-# same include folder. Every folder a library compiles is recorded with the
-# folders it may see; dorvane_layer_fence() checks each source against that list
-# before any library builds.
+# climbs out of a root (through its links, with ".."), nor a Qt Widgets header,
+# which lies beside Qt Core's under the same include folders. Every folder a
+# library compiles is recorded, in the table dorvane_layer_fence() writes, with
+# the folders it may see; once the library has compiled, every file the compiler
+# opened for it is checked against that table.
+set(DORVANE_FENCE_TABLE ${CMAKE_BINARY_DIR}/layer_fence.txt)
 function(dorvane_fence_record target)
   get_target_property(sources ${target} SOURCES)
   set(dirs)
@@ -44,38 +46,36 @@ function(dorvane_fence_record target)
     list(APPEND dirs ${rel})
   endforeach()
   list(REMOVE_DUPLICATES dirs)
-  set_property(GLOBAL APPEND PROPERTY DORVANE_FENCE_TARGETS ${target})
   string(JOIN "," seen ${ARGN})
   foreach(dir IN LISTS dirs)
     set_property(GLOBAL APPEND PROPERTY DORVANE_FENCE_ENTRIES "${dir}=${seen}")
   endforeach()
+
+  # The compiler runs in the target's folder of the build tree under make, in
+  # the build tree's root under Ninja; its record's paths are relative to where
+  # it ran. Ninja keeps the record in its own log.
+  set(work ${CMAKE_CURRENT_BINARY_DIR})
+  set(ninja)
+  if(CMAKE_GENERATOR MATCHES "Ninja")
+    set(work ${CMAKE_BINARY_DIR})
+    set(ninja -DNINJA=${CMAKE_MAKE_PROGRAM})
+  endif()
+  set(objects ${CMAKE_BINARY_DIR}/layer_fence/${target}.objects)
+  file(GENERATE OUTPUT ${objects} CONTENT "$<JOIN:$<TARGET_OBJECTS:${target}>,\n>\n")
+  string(JOIN "," folders ${dirs})
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTABLE=${DORVANE_FENCE_TABLE} -DFOLDERS=${folders} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+            -DBINARY_DIR=${CMAKE_BINARY_DIR} -DINCLUDE_ROOTS=${DORVANE_INCLUDE_ROOTS} -DWORK_DIR=${work}
+            -DOBJECTS=${objects} ${ninja}
+            -DLIBRARY=$<TARGET_FILE:${target}> -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/CheckLayerFence.cmake
+    COMMENT "Checking that ${target} opened no file above its layer"
+    VERBATIM)
 endfunction()
 
 function(dorvane_layer_fence)
   get_property(entries GLOBAL PROPERTY DORVANE_FENCE_ENTRIES)
   list(REMOVE_DUPLICATES entries)
-  set(table ${CMAKE_BINARY_DIR}/layer_fence.txt)
   string(JOIN "\n" text ${entries})
-  file(WRITE ${table}.new "${text}\n")
-  file(COPY_FILE ${table}.new ${table} ONLY_IF_DIFFERENT)
-  set(checked)
-  foreach(entry IN LISTS entries)
-    string(REGEX REPLACE "=.*" "" dir "${entry}")
-    file(GLOB files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
-    list(APPEND checked ${files})
-  endforeach()
-  get_target_property(widgets_dirs Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
-  set(stamp ${CMAKE_BINARY_DIR}/layer_fence.stamp)
-  add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DTABLE=${table}
-            "-DWIDGETS_DIRS=${widgets_dirs}" -DSTAMP=${stamp}
-            -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerFence.cmake
-    DEPENDS ${checked} ${table} ${CMAKE_SOURCE_DIR}/cmake/CheckLayerFence.cmake
-    COMMENT "Checking that no include reaches up a layer"
-    VERBATIM)
-  add_custom_target(dorvane_layer_fence DEPENDS ${stamp})
-  get_property(targets GLOBAL PROPERTY DORVANE_FENCE_TARGETS)
-  foreach(target IN LISTS targets)
-    add_dependencies(${target} dorvane_layer_fence)
-  endforeach()
+  file(WRITE ${DORVANE_FENCE_TABLE}.new "${text}\n")
+  file(COPY_FILE ${DORVANE_FENCE_TABLE}.new ${DORVANE_FENCE_TABLE} ONLY_IF_DIFFERENT)
 endfunction()

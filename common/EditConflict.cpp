@@ -5,17 +5,19 @@
 namespace Vesk {
 
 QString ChangedElsewhereText(const QString &what) {
+    QString subject = what;
+    if (!subject.isEmpty()) subject[0] = subject[0].toUpper();
     return QStringLiteral(
-               "Another copy of Dorvane changed %1 after you opened it.\n\n"
+               "%1 was changed after you opened it, by another running copy of Dorvane or another window.\n\n"
                "Yes: keep your changes and replace theirs.\n"
                "No: keep their changes and drop yours.\n"
                "Cancel: keep theirs and add yours as a new one.")
-        .arg(what);
+        .arg(subject);
 }
 
 ConflictChoice AskChangedElsewhere(const QString &what) {
     switch (dialogs::MsgBox(ChangedElsewhereText(what), dialogs::vbYesNoCancel | dialogs::vbExclamation,
-                            QStringLiteral("Changed by Another Copy"))) {
+                            QStringLiteral("Changed Since You Opened It"))) {
         case dialogs::vbYes:
             return ConflictChoice::KeepMine;
         case dialogs::vbNo:

@@ -1,6 +1,7 @@
 #pragma once
-// The question asked when a save finds that another running copy of the program
-// changed the record since this window opened it: keep theirs, keep mine, or add
+// The question asked when a save finds that the record changed since this window
+// opened it (another running copy of the program, or another window of this one,
+// wrote it): keep theirs, keep mine, or add
 // mine as a new record. Editors ask the same of a file changed on the disk.
 #include <QString>
 

@@ -9,9 +9,8 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/OldPlanner.h"
 #include "planner/PlannerPane.h"
-#include "planner/rules/AppointTable.h"
+#include "planner/rules/AppointStore.h"
 #include "platform/calendarwidgets/SSDay.h"
-#include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
@@ -98,22 +97,11 @@ void Form2::Command1_Click() {
             ++outcome.emptyDays;
             continue;
         }
-        bool stored = false;
-        if (c.Data1) {
-            datacontrol::DataControl &data = *c.Data1;
-            data.setSelection(planner::appoint::All());
-            if (data.Refresh() && data.AddNew()) {
-                // Every value is bound; the date is stored as the planner stores its days.
-                stored = data.setField(planner::appoint::kTagVariant, planner::NewTagVariant()) &&
-                         data.setField(planner::appoint::kDate, date) &&
-                         data.setField(planner::appoint::kBeginTime, QStringLiteral("11:00 AM")) &&
-                         data.setField(planner::appoint::kEndTime, QStringLiteral("1:00 PM")) &&
-                         data.setField(planner::appoint::kDesc, vb::Trim(ReplaceLineMarks(text))) &&
-                         data.setField(planner::appoint::kStyleSet, QStringLiteral("Event")) && data.Update();
-                if (!stored) data.CancelUpdate();
-                data.Refresh();
-            }
-        }
+        // The date is stored as the planner stores its days.
+        const bool stored = c.Data1 && planner::AppointStore::Of(*c.Data1)
+                                               .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
+                                                           vb::Trim(ReplaceLineMarks(text))})
+                                               .outcome == planner::AppointStore::Outcome::Done;
         stored ? ++outcome.imported : ++outcome.refused;
     }
     if (c.SSDay1) c.SSDay1->update();

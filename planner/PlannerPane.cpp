@@ -4,17 +4,14 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <algorithm>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "common/EditConflict.h"
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
-#include "planner/rules/AppointTable.h"
+#include "planner/rules/AppointStore.h"
 #include "platform/calendarwidgets/CalendarText.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -35,8 +32,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPlannerPane, "dorvane.planner", QtCriticalMsg)
 
-const QString kEvent = QStringLiteral("Event");
-
 // The day that stores and deletes address: the one shown, else the month view's.
 QDate shownDay(const PlannerControls &c) {
     if (DayViewDate.isValid()) return DayViewDate;
@@ -49,149 +44,41 @@ QDate shownDay(const PlannerControls &c) {
 // them at once.
 QPointer<datacontrol::DataControl> marksPending;
 
-// A date text of the stored form yyyy-MM-dd as a number (yyyyMMdd + 1), for
-// a quick lookup; 0 for any other text.
-quint32 storedDayKey(QByteArrayView t) {
-    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return 0;
-    quint32 key = 0;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (t[i] < '0' || t[i] > '9') return 0;
-        key = key * 10 + quint32(t[i] - '0');
-    }
-    return key + 1;
+// The planner's store, through the main window's connection.
+AppointStore &storeOf(const PlannerControls &c) {
+    return AppointStore::Of(*c.Data1);
 }
 
-// A day's mark is the style set of its last row (by row id) that has one. The
-// marks are gathered per date text, from rows in any order, and set in the
-// order of those last rows, so that the result is what setting every row's in
-// row order gives.
-class DayMarks {
-public:
-    void add(qint64 row, QByteArrayView date, QByteArrayView style) {
-        if (style.isEmpty()) return;
-        const std::string_view set(style.data(), size_t(style.size()));
-        const quint32 key = storedDayKey(date);
-        size_t at = marks_.size();
-        if (key && key == lastKey_) {
-            // Rows read from the index of dates come a day at a time.
-            at = lastAt_;
-        } else if (key) {
-            at = storedIndex(key);
-            lastKey_ = key;
-            lastAt_ = at;
-        } else {
-            const std::string_view text(date.data(), size_t(date.size()));
-            if (const auto it = otherIndex_.find(text); it != otherIndex_.end())
-                at = it->second;
-            else
-                otherIndex_.emplace(std::string(text), at);
-        }
-        if (at == marks_.size()) {
-            marks_.push_back(
-                {key, key ? std::string() : std::string(date.data(), size_t(date.size())), std::string(set), row});
-            return;
-        }
-        Mark &m = marks_[at];
-        if (row < m.lastRow) return;
-        if (m.style != set) m.style.assign(set);
-        m.lastRow = row;
-    }
-    void apply(const PlannerControls &c) {
-        std::sort(marks_.begin(), marks_.end(), [](const Mark &a, const Mark &b) { return a.lastRow < b.lastRow; });
-        QString style;
-        const std::string *styleOf = nullptr;  // the text `style` was made from
-        for (const Mark &m : marks_) {
-            const quint32 k = m.key - 1;
-            const QDate day = m.key ? QDate(int(k / 10000), int(k / 100 % 100), int(k % 100))
-                                    : sscal::ParseDate(QString::fromUtf8(m.date.data(), qsizetype(m.date.size())));
-            if (!day.isValid()) continue;
-            if (!styleOf || *styleOf != m.style) {
-                style = QString::fromUtf8(m.style.data(), qsizetype(m.style.size()));
-                styleOf = &m.style;
-            }
-            if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(style);
-            if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(style);
-        }
-    }
-
-private:
-    struct Mark {
-        quint32 key = 0;   // storedDayKey of the date, or 0 with the date in `date`
-        std::string date;  // a date text of another form
-        std::string style;
-        qint64 lastRow = 0;
-    };
-    // The mark of a stored-form date: an open-addressed table of key and index
-    // into marks_, at most half full; marks_.size() when the key is new (it is
-    // then entered with that index).
-    size_t storedIndex(quint32 key) {
-        if ((storedCount_ + 1) * 2 > stored_.size()) {
-            std::vector<std::pair<quint32, quint32>> old(std::max<size_t>(stored_.size() * 2, 4096));
-            old.swap(stored_);
-            storedCount_ = 0;
-            for (const auto &[k, i] : old)
-                if (k) place(k, i);
-        }
-        const size_t mask = stored_.size() - 1;
-        for (size_t i = slotOf(key);; i = (i + 1) & mask) {
-            if (stored_[i].first == key) return stored_[i].second;
-            if (!stored_[i].first) {
-                stored_[i] = {key, quint32(marks_.size())};
-                ++storedCount_;
-                return marks_.size();
-            }
-        }
-    }
-    size_t slotOf(quint32 key) const {
-        return size_t((quint64(key) * 0x9E3779B97F4A7C15ull) >> 32) & (stored_.size() - 1);
-    }
-    void place(quint32 key, quint32 index) {
-        const size_t mask = stored_.size() - 1;
-        size_t i = slotOf(key);
-        while (stored_[i].first) i = (i + 1) & mask;
-        stored_[i] = {key, index};
-        ++storedCount_;
-    }
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::vector<std::pair<quint32, quint32>> stored_;
-    size_t storedCount_ = 0;
-    std::unordered_map<std::string, size_t, Hash, std::equal_to<>> otherIndex_;
-    std::vector<Mark> marks_;
-    quint32 lastKey_ = 0;
-    size_t lastAt_ = 0;
-};
+// Sets the marks gathered in both calendars.
+void applyMarks(const PlannerControls &c, DayMarks &marks) {
+    marks.forEach([&c](const QDate &day, const QString &style) {
+        if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(style);
+        if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(style);
+    });
+}
 
 // Marks the days of every row. Clears nothing; a failing read marks what it
 // read.
 void markDays(const PlannerControls &c) {
     DayMarks marks;
-    c.Data1->setSelection(appoint::All());
-    c.Data1->ScanToEnd({appoint::kDate, appoint::kStyleSet},
-                       [&marks](qint64 row, const QByteArrayView *v) { marks.add(row, v[0], v[1]); });
-    marks.apply(c);
+    storeOf(c).readMarks(marks);
+    applyMarks(c, marks);
 }
 
 // Reads every day's mark beside the program and sets them when read. A read
 // that cannot start, or fails, leaves the marks to UpdateDays.
 void markDaysBeside(const PlannerControls &c) {
     auto marks = std::make_shared<DayMarks>();
-    c.Data1->setSelection(appoint::All());
     marksPending = c.Data1;
-    const bool started = c.Data1->ScanBeside(
-        {appoint::kDate, appoint::kStyleSet},
-        [marks](qint64 row, const QByteArrayView *v) { marks->add(row, v[0], v[1]); },
-        [c, marks](bool read) {
-            if (!c.Data1 || marksPending != c.Data1) return;
-            if (!read) {
-                UpdateDays(c);
-                return;
-            }
-            marksPending = nullptr;
-            marks->apply(c);
-        });
+    const bool started = storeOf(c).readMarksBeside(marks, [c, marks](bool read) {
+        if (!c.Data1 || marksPending != c.Data1) return;
+        if (!read) {
+            UpdateDays(c);
+            return;
+        }
+        marksPending = nullptr;
+        applyMarks(c, *marks);
+    });
     if (!started) UpdateDays(c);
 }
 
@@ -230,11 +117,8 @@ void FinishPlannerStartup(const PlannerControls &c) {
         // days alone.
         const QDate first = c.SSMonth1->firstShown();
         DayMarks shown;
-        c.Data1->setSelection(appoint::All());
-        c.Data1->LastRowOfEach(appoint::kDate, appoint::DayText(first),
-                               appoint::DayText(first.addDays(sscal::SSMonth::kDaysShown - 1)), appoint::kStyleSet,
-                               [&shown](qint64 row, const QByteArrayView *v) { shown.add(row, v[0], v[1]); });
-        shown.apply(c);
+        storeOf(c).readMarksOfDays(first, first.addDays(sscal::SSMonth::kDaysShown - 1), shown);
+        applyMarks(c, shown);
         markDaysBeside(c);
     } else {
         UpdateDays(c);
@@ -253,19 +137,22 @@ void ShowSelectedDay(const PlannerControls &c) {
     LoadDayTasks(c);
 }
 
-QString NewTagVariant() {
-    static QDateTime last;
-    QDateTime now = clk::Now();
-    if (last.isValid() && now <= last) now = last.addMSecs(1);
-    last = now;
-    return datacontrol::DataControl::CanonicalDateTime(now);
+void ShowDayAgain(const PlannerControls &c) {
+    if (c.SSDay1 && DayViewDate.isValid()) {
+        SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
+        c.SSDay1->Tasks().RemoveAll();
+        LoadDayTasks(c);
+    } else {
+        ShowSelectedDay(c);
+    }
 }
 
 void LoadDayTasks(const PlannerControls &c) {
     if (!c.Data1 || !c.SSDay1) return;
     // A block being typed is stored on its own day before the connection is used.
     c.SSDay1->finishEditing();
-    if (!c.Data1->OpenDatabase()) return;
+    AppointStore &store = storeOf(c);
+    if (!store.open()) return;
     // The text that the last load wrote names its day with two year digits,
     // which alone would put 2061 in 1961: that text stands for the day it was
     // written from.
@@ -274,20 +161,18 @@ void LoadDayTasks(const PlannerControls &c) {
                           : sscal::ParseDate(SelectedDateText);
     if (!day.isValid()) return;
     SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
-    c.Data1->setSelection(appoint::OnDay(day));
-    if (!c.Data1->Refresh()) return;
+    std::vector<Appointment> rows;
+    if (!store.dayAppointments(day, &rows)) return;
     sscal::SSTasks &tasks = c.SSDay1->Tasks();
     tasks.RemoveAll();
     DayViewDate = day;
-    while (!c.Data1->Eof()) {
-        const QVariant begin = c.Data1->field(appoint::kBeginTime);
-        const QVariant end = c.Data1->field(appoint::kEndTime);
-        const QVariant desc = c.Data1->field(appoint::kDesc);
-        if (begin.isNull() || end.isNull() || desc.isNull()) return;
-        const int index = tasks.Add(begin.toString(), end.toString(), desc.toString());
+    for (const Appointment &row : rows) {
+        if (row.begin.isNull() || row.end.isNull() || row.desc.isNull()) return;
+        const int index = tasks.Add(row.begin, row.end, row.desc);
         if (index < 0) return;
-        tasks.Item(index).setTagVariant(c.Data1->field(appoint::kTagVariant));
-        c.Data1->MoveNext();
+        // The block keeps the row it shows, so that its edits and removal reach
+        // that row and can tell when another copy changed it.
+        tasks.Item(index).setTagVariant(BlockTag(row));
     }
 }
 
@@ -319,7 +204,7 @@ void UpdateDays(const PlannerControls &c) {
     if (marksPending == c.Data1) {
         // What the read beside found may be older than what is read now.
         marksPending = nullptr;
-        c.Data1->CancelScanBeside();
+        storeOf(c).cancelMarksBeside();
     }
     markDays(c);
 }
@@ -354,83 +239,114 @@ void tellWriteFailed(const QString &what, const QString &reason) {
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
+// Unmarks a day in both calendars; UpdateDays marks it again while rows remain.
+void clearDayMark(const PlannerControls &c, const QDate &day) {
+    if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
+    if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
+}
+
+// How the user knows a block: its text, begin time and day as they opened it.
+QString blockName(const Appointment &loaded, const QDate &day) {
+    return QStringLiteral("the appointment \"%1\" at %2 on %3")
+        .arg(loaded.desc, loaded.begin, day.toString(QStringLiteral("MM/dd/yyyy")));
+}
+
+// Stores block `index` of the day view in the row it shows, or in a new row
+// when it shows none (new, or its first store failed), so the text typed is not
+// lost. When another copy changed or removed the row since the day was shown,
+// the user chooses whose appointment stands. True when the day view is to show
+// the day again, as the file holds it now.
+bool storeBlock(const PlannerControls &c, int index) {
+    AppointStore &store = storeOf(c);
+    const sscal::SSTask &task = c.SSDay1->Tasks().Item(index);
+    const AppointmentValues mine{task.BeginTimeText(), task.EndTimeText(), task.Text()};
+    const QDate day = shownDay(c);
+    const Appointment loaded = AppointmentOfBlock(task.TagVariant());
+    AppointStore::Result result = loaded.row == 0 ? store.add(day, mine) : store.change(loaded, mine);
+    bool showAgain = false;
+    while (result.outcome == AppointStore::Outcome::ChangedElsewhere ||
+           result.outcome == AppointStore::Outcome::RemovedElsewhere) {
+        const Vesk::ConflictChoice choice = Vesk::AskChangedElsewhere(blockName(loaded, day));
+        qCInfo(lcPlannerPane) << "block changed by another copy; the user chose" << int(choice);
+        if (choice == Vesk::ConflictChoice::KeepTheirs) return true;
+        if (choice == Vesk::ConflictChoice::AddAsNew) {
+            // Theirs stays beside mine: the view shows both.
+            showAgain = true;
+            result = store.add(day, mine);
+        } else {
+            // Mine over theirs as the question showed it; a row removed meanwhile
+            // is made again.
+            result = result.outcome == AppointStore::Outcome::RemovedElsewhere ? store.add(day, mine)
+                                                                               : store.change(result.row, mine);
+        }
+    }
+    if (result.outcome == AppointStore::Outcome::Failed) {
+        // The block stays as typed; showing the day again would drop it.
+        tellWriteFailed(QStringLiteral("The appointment \"%1\" was not saved. It stays in the day view "
+                                       "until another day is shown.")
+                            .arg(mine.desc),
+                        store.lastError());
+        return false;
+    }
+    // The block shows the row as stored now. The question may have let other
+    // events change the view; a block no longer there takes nothing.
+    if (!showAgain && index < c.SSDay1->Tasks().Count())
+        c.SSDay1->Tasks().Item(index).setTagVariant(BlockTag(result.row));
+    return showAgain;
+}
+
 }  // namespace
 
 void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store) {
+    bool showAgain = false;
     if (index != -1 && c.Data1 && c.SSDay1) {
-        datacontrol::DataControl &data = *c.Data1;
-        data.setSelection(appoint::All());
-        if (data.Refresh() && !data.Eof()) data.MoveFirst();
-        if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) {
-            sscal::SSTask &task = c.SSDay1->Tasks().Item(index);
-            const QDate day = shownDay(c);
-            const QString tag = task.TagVariant().toString();
-            bool editing = false;
-            // The block's row, named by its tag on the day shown.
-            if (NewTaskFlag != 1 && !tag.isEmpty()) {
-                data.setSelection(appoint::OnDay(day));
-                editing = data.Refresh() && data.FindFirst(appoint::WithTag(tag)) && data.Edit();
-            }
-            // A block without a row (new, its first store failed, or another copy
-            // removed the row) is added, so the text typed is not lost.
-            bool adding = false;
-            if (!editing) {
-                data.setSelection(appoint::All());
-                adding = editing = data.Refresh() && data.AddNew();
-                if (adding) {
-                    data.setField(appoint::kTagVariant, NewTagVariant());
-                    data.setField(appoint::kDate, day);
-                }
-            }
-            bool stored = false;
-            if (editing) {
-                data.setField(appoint::kBeginTime, task.BeginTimeText());
-                data.setField(appoint::kEndTime, task.EndTimeText());
-                data.setField(appoint::kDesc, task.Text());
-                data.setField(appoint::kStyleSet, kEvent);
-                stored = data.Update();
-                if (!stored) data.CancelUpdate();
-            }
-            const QString reason = data.lastError();
-            if (stored) {
-                // The tag is the block's only once its row exists.
-                if (adding) task.setTagVariant(data.storedField(appoint::kTagVariant));
-            } else {
-                tellWriteFailed(QStringLiteral("The appointment \"%1\" was not saved. It stays in the day view "
-                                               "until another day is shown.")
-                                    .arg(task.Text()),
-                                reason);
-            }
-            data.setSelection(appoint::All());
-            data.Refresh();
-        }
+        if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) showAgain = storeBlock(c, index);
         if (!noRedraw) c.SSDay1->Refresh();
     }
+    // The day shown again may have lost its rows to the other copy.
+    if (showAgain) clearDayMark(c, shownDay(c));
     UpdateDays(c);
+    if (showAgain) ShowDayAgain(c);
 }
 
 void DeleteSelectedTask(const PlannerControls &c) {
     const QDate day = shownDay(c);
+    bool showAgain = false;
     if (c.SSDay1 && c.Data1) {
         const int index = c.SSDay1->selectedTask();
         if (index >= 0 && index < c.SSDay1->Tasks().Count()) {
-            const QString tag = c.SSDay1->Tasks().Item(index).TagVariant().toString();
-            // A block never stored has no tag and no row to delete. Its row is the
-            // one with its tag on the day shown: another copy's row of the same tag
-            // on another day is not touched.
-            if (!tag.isEmpty()) {
-                datacontrol::DataControl &data = *c.Data1;
-                data.setSelection(appoint::OnDay(day));
-                if (data.Refresh() && data.FindFirst(appoint::WithTag(tag)) && !data.Delete())
-                    tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.")
-                                        .arg(c.SSDay1->Tasks().Item(index).Text()),
-                                    data.lastError());
+            const sscal::SSTask &task = c.SSDay1->Tasks().Item(index);
+            const Appointment loaded = AppointmentOfBlock(task.TagVariant());
+            // A block never stored has no row to remove; a row another copy
+            // removed already is gone as asked.
+            if (loaded.row != 0) {
+                AppointStore &store = storeOf(c);
+                const QString text = task.Text();
+                switch (store.remove(loaded).outcome) {
+                    case AppointStore::Outcome::Done:
+                    case AppointStore::Outcome::RemovedElsewhere:
+                        break;
+                    case AppointStore::Outcome::ChangedElsewhere:
+                        qCInfo(lcPlannerPane) << "delete of a block another copy changed refused";
+                        dialogs::MsgBox(QStringLiteral("The appointment \"%1\" was not deleted: another copy of "
+                                                       "Dorvane changed it after you opened it. It is shown as that "
+                                                       "copy left it.")
+                                            .arg(text),
+                                        dialogs::vbOKOnly | dialogs::vbExclamation);
+                        showAgain = true;
+                        break;
+                    case AppointStore::Outcome::Failed:
+                        tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.").arg(text),
+                                        store.lastError());
+                        showAgain = true;
+                        break;
+                }
             }
         }
     }
-    if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
-    if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
+    clearDayMark(c, day);
     UpdateDays(c);
+    if (showAgain) ShowDayAgain(c);
 }
 
 void ShowDayViewHint() {

@@ -69,6 +69,9 @@ void ShowSelectedDay(const PlannerControls &c);
 // Fills the day view with the rows of the day in SelectedDateText, which it
 // rewrites as MM/dd/yy first. Stops at the first failing step.
 void LoadDayTasks(const PlannerControls &c);
+// Loads the day the day view shows again, as the file holds it now (the
+// month view's day when none was loaded yet).
+void ShowDayAgain(const PlannerControls &c);
 // Defines the five day styles in both calendars.
 void InitStyleSets(const PlannerControls &c);
 // Marks every day that holds an appointment; clears nothing, never fails.
@@ -76,18 +79,17 @@ void UpdateDays(const PlannerControls &c);
 // Forgets every day mark of both calendars (the database moved).
 void ClearDayMarks(const PlannerControls &c);
 
-// A new row's identity: the present moment as canonical text, later than every
-// tag this program has handed out, so rows made within one second differ.
-QString NewTagVariant();
-
 // What the day view's events do.
 // The block the user starts working on is new unless `existing`.
 void SetNewTaskFlag(bool existing);
 // Stores block `index` of the day view in the row it came from, or in a new row
 // when it has none, unless `store` is false; then redraws the view unless
-// `noRedraw`, and marks the days. Index -1 only marks the days.
+// `noRedraw`, and marks the days. Index -1 only marks the days. A row another
+// copy changed or removed since the day was shown is not overwritten unasked:
+// the user keeps theirs, keeps the block's, or adds the block as a new one.
 void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store);
-// Deletes the row of the selected block and clears the shown day's mark.
+// Deletes the row of the selected block and clears the shown day's mark. A row
+// another copy changed meanwhile is kept, the user told, and the day shown again.
 void DeleteSelectedTask(const PlannerControls &c);
 void ShowDayViewHint();
 

@@ -8,7 +8,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
 #include "planner/Schedule.h"
-#include "planner/rules/AppointTable.h"
+#include "planner/rules/AppointStore.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
@@ -116,22 +116,13 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
 
     // The row first: an entry is never stamped for an appointment that does not exist.
-    datacontrol::DataControl &db = *planner.Data1;
-    db.setSelection(appoint::All());
-    bool added = db.Refresh() && db.AddNew();
-    if (added) {
-        added = db.setField(appoint::kTagVariant, NewTagVariant()) &&
-                db.setField(appoint::kDate, planner.SSMonth1->date()) &&
-                db.setField(appoint::kBeginTime, Vesk::ScheduleBegin) && db.setField(appoint::kEndTime, Vesk::ScheduleEnd) &&
-                db.setField(appoint::kDesc, text) && db.setField(appoint::kStyleSet, QStringLiteral("Event")) &&
-                db.Update();
-        if (!added) db.CancelUpdate();
-    }
-    if (!added) {
-        tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2").arg(text, db.lastError()));
+    AppointStore &store = AppointStore::Of(*planner.Data1);
+    if (store.add(planner.SSMonth1->date(), {Vesk::ScheduleBegin, Vesk::ScheduleEnd, text}).outcome !=
+        AppointStore::Outcome::Done) {
+        tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2")
+                 .arg(text, store.lastError()));
         return ScheduleResult::RowFailed;
     }
-    db.Refresh();
 
     // The stamp: the entry is read again under the book's lock and written back
     // whole, so every other byte stays as the file holds it at that moment.

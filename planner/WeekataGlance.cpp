@@ -7,6 +7,7 @@
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/clock/Clock.h"
@@ -125,16 +126,13 @@ void WeekataGlance::Form_Load() {
 }
 
 void WeekataGlance::fillDay(sscal::SSDay *view, const QDate &day) {
-    Data1->setSelection(planner::appoint::OnDay(day));
-    if (Data1->Refresh()) {
+    std::vector<planner::Appointment> rows;
+    if (planner::AppointStore::Of(*Data1).dayAppointments(day, &rows)) {
         sscal::SSTasks &tasks = view->Tasks();
-        while (!Data1->Eof()) {
-            const int index =
-                tasks.Add(Data1->fieldText(planner::appoint::kBeginTime), Data1->fieldText(planner::appoint::kEndTime),
-                          Data1->fieldText(planner::appoint::kDesc));
+        for (const planner::Appointment &row : rows) {
+            const int index = tasks.Add(row.begin, row.end, row.desc);
             // A row whose times are no times of day is passed over, not shown wrongly.
-            if (index >= 0) tasks.Item(index).setTagVariant(Data1->field(planner::appoint::kTagVariant));
-            if (!Data1->MoveNext()) break;
+            if (index >= 0) tasks.Item(index).setTagVariant(planner::BlockTag(row));
         }
     }
     QFont second = view->secondFont();

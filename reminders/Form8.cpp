@@ -88,9 +88,19 @@ Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStays
     OnClick(Command6, this, &Form8::Command6_Click);
 }
 
-void Form8::buildList() {
+QStringList Form8::eventLines() const {
+    return BuildEventsList(clk::Today(), EventDaysAhead(StoredText(EventDaysOption)));
+}
+
+void Form8::showLines(QStringList lines) {
+    if (lines.isEmpty()) lines << QStringLiteral("No Events Today.");
+    // A list that has not changed is left as it is: the refresh every minute
+    // then draws nothing and keeps the line the user chose.
+    bool same = List1->count() == lines.size();
+    for (int i = 0; same && i < List1->count(); ++i) same = List1->item(i)->text() == lines[i];
+    if (same) return;
     List1->clear();
-    List1->addItems(BuildEventsList(clk::Today(), EventDaysAhead(StoredText(EventDaysOption))));
+    List1->addItems(lines);
 }
 
 void Form8::Form_Load() {
@@ -99,16 +109,13 @@ void Form8::Form_Load() {
         move(main + QPoint(TwipsToPixels(50), TwipsToPixels(620)));
         KeepOnScreen(this);
     }
-    buildList();
-    if (List1->count() > 0)
-        PlayAlarmSound();
-    else
-        List1->addItem(QStringLiteral("No Events Today."));
+    const QStringList lines = eventLines();
+    showLines(lines);
+    if (!lines.isEmpty()) PlayAlarmSound();
 }
 
 void Form8::Timer1_Timer() {
-    buildList();
-    if (List1->count() == 0) List1->addItem(QStringLiteral("No Events Today."));
+    showLines(eventLines());
 }
 
 void Form8::Command1_Click() {

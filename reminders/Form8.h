@@ -2,6 +2,7 @@
 // "Events for Today:": the daily digest of the yearly events and monthly tasks
 // of today and the next "EventDays" days. It rings the alarm sound when it opens
 // with something to show, and rebuilds its list every minute while loaded.
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -40,7 +41,8 @@ public:
 
 private:
     explicit Form8(bool onTop);
-    void buildList();
+    QStringList eventLines() const;
+    void showLines(QStringList lines);
 };
 
 }  // namespace reminders

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Times Dorvane's whole-process start: from the process's start to the main
-# window's first frame, on a virtual X server of its own with openbox managing
-# the windows. Three kinds of start run in turns, in a changing order each round:
+# Times Dorvane's whole-process start: from the process's start to the first
+# frame that shows the main window's content, on a virtual X server of its own
+# with openbox managing the windows. Three kinds of start run in turns, in a changing order each round:
 #   data   both books of 30,000 entries and a planner of 100,000 appointments
 #   empty  a data folder the program has made for itself, and nothing else
 #   bare   a Qt window with one label (dorvane_bare_window), the least any start is
@@ -25,8 +25,11 @@ work="$(mktemp -d)"
 xvfb=""
 wm=""
 cleanup() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null && wait "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  # A program ended by the signal reports it: no reason to stop ending the rest.
+  for pid in $wm $xvfb; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -46,8 +49,8 @@ fi
 mkdir -p "$work/empty/data" "$work/empty/config" "$work/data"
 "$bin/dorvane_bench" --write-start-home "$work/data" >/dev/null
 
-# Milliseconds from the start of one kind to its first frame. The main window's
-# whole title is watched: a message box at start is titled "Ruq Tavrel & K.I.V.".
+# Milliseconds from the start of one kind to its first frame with content. The
+# main window's whole title is watched: a message box at start is titled "Ruq Tavrel & K.I.V.".
 start() {
   case "$1" in
     bare) "$bin/dorvane_start_watch" "Bare Qt window" "$bin/dorvane_bare_window" ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Dorvane, builds it, and either starts the program
-# ("run") or runs every test ("test").
+# ("run"), runs every test ("test"), or runs every judged benchmark ("bench").
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +16,10 @@ packages=(
   clang libclang-rt-14-dev lld
   desktop-file-utils appstream
 )
+
+# What the benchmarks of the whole program need besides: a window manager on the
+# virtual X server, its tools, and perf to read the processor time of a program.
+bench_packages=(openbox x11-utils libxcb1-dev linux-perf)
 
 install_missing() {
   local missing=()
@@ -53,8 +57,22 @@ case "${1:-}" in
     cd build-test
     ctest --output-on-failure -j"$jobs"
     ;;
+  bench)
+    # Every judged figure in one run, each printed as its median with the least
+    # and the greatest: the ratios of the benchmarks, the whole-process start
+    # and the idle program's processor use. A loaded machine moves the figures.
+    packages+=("${bench_packages[@]}")
+    install_missing
+    cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_TESTS=OFF
+    cmake --build build-bench -j"$jobs"
+    echo "== load: $(cut -d' ' -f1-3 /proc/loadavg) on $jobs cores"
+    build-bench/bin/dorvane_bench
+    scripts/bench-start.sh build-bench
+    scripts/bench-idle.sh build-bench
+    echo "== load: $(cut -d' ' -f1-3 /proc/loadavg) on $jobs cores"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|bench" >&2
     exit 2
     ;;
 esac

@@ -6,9 +6,9 @@
 
 #include "common/Options.h"
 #include "common/Vesk.h"
+#include "planner/rules/AppointStore.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
-#include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
@@ -29,15 +29,14 @@ void refreshViews(const planner::PlannerControls &p) {
 // does not hold, and their edits would be lost, so the shown day is loaded again.
 void showNewDatabase(const planner::PlannerControls &p) {
     ClearDayMarks(p);
-    if (p.SSDay1 && planner::DayViewDate.isValid()) {
-        planner::SelectedDateText = planner::DayViewDate.toString(QStringLiteral("MM/dd/yy"));
-        p.SSDay1->Tasks().RemoveAll();
-        LoadDayTasks(p);
-    } else {
-        ShowSelectedDay(p);
-    }
+    ShowDayAgain(p);
     refreshViews(p);
     UpdateDays(p);
+}
+
+// Points the planner at another file; nothing is read from it yet.
+void usePlannerFile(const planner::PlannerControls &p, const QString &path) {
+    if (p.Data1) planner::AppointStore::Of(*p.Data1).useFile(path);
 }
 
 struct CopyResult {
@@ -123,12 +122,11 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     if (planner.SSDay1) planner.SSDay1->finishEditing();
     if (!folder.isEmpty()) {
         if (targets.closeWeekWindow) targets.closeWeekWindow();
-        const QString previous = planner.Data1 ? planner.Data1->databaseName() : QString();
+        const QString previous = planner.Data1 ? planner::AppointStore::Of(*planner.Data1).file() : QString();
         // While the planner names the empty stand-in, the real database is closed
         // and can be copied. The stand-in is not opened, so a missing one costs
         // nothing.
-        if (planner.Data1)
-            planner.Data1->setDatabaseName(paths::JoinName(programFolder, QStringLiteral("\\blank.mdb")));
+        usePlannerFile(planner, paths::JoinName(programFolder, QStringLiteral("\\blank.mdb")));
         const QString target = paths::JoinName(folder, QStringLiteral("\\ruq.mdb"));
         CopyResult copied;
         if (FileExists(target)) {
@@ -139,14 +137,14 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
         }
         if (copied.ok) {
             StoreOption(CalendarOption, v.calendar);
-            if (planner.Data1) planner.Data1->setDatabaseName(target);
+            usePlannerFile(planner, target);
             outcome.databasePath = target;
             showNewDatabase(planner);
             dialogs::MsgBox(QString::fromLatin1(NetworkSettingsMessage), dialogs::vbExclamation);
         } else {
             // The planner goes on with the database it had, and the next start
             // must not look for one in a folder that never got it.
-            if (planner.Data1) planner.Data1->setDatabaseName(previous);
+            usePlannerFile(planner, previous);
             outcome.databasePath = previous;
             refreshViews(planner);
             UpdateDays(planner);
@@ -161,7 +159,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
         StoreOption(CalendarOption, v.calendar);
         outcome.database = DatabaseMove::ProgramFolder;
         outcome.databasePath = paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb"));
-        if (planner.Data1) planner.Data1->setDatabaseName(outcome.databasePath);
+        usePlannerFile(planner, outcome.databasePath);
         showNewDatabase(planner);
     }
 

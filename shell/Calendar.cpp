@@ -1187,13 +1187,13 @@ void Calendar::connectPlanner() {
         LeaveCommandKeysToShortcuts(SSDay1->editor(), [this](const QKeySequence &key) { return isMenuKey(key); });
 }
 
-void Calendar::SSDay1_MarkNewTask(int reserved, bool existing) {
+void Calendar::SSDay1_MarkNewTask(int, bool existing) {
     planner::SetNewTaskFlag(existing);
 }
-void Calendar::SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store) {
+void Calendar::SSDay1_SaveTask(int index, int, bool noRedraw, bool store) {
     planner::SaveDayTask(plannerControls(), index, noRedraw, store);
 }
-void Calendar::SSDay1_DeleteTask(int reserved1, int reserved2) {
+void Calendar::SSDay1_DeleteTask(int, int) {
     planner::DeleteSelectedTask(plannerControls());
 }
 void Calendar::SSDay1_MouseMove() {

@@ -67,6 +67,7 @@ public:
         return request.buttons() == dialogs::vbYesNo || request.buttons() == dialogs::vbYesNoCancel ? dialogs::vbYes
                                                                                                   : dialogs::vbOK;
     }
+    void modelessBox(const dialogs::BoxRequest &request) override { messageBox(request); }
     QString inputBox(const dialogs::BoxRequest &) override { return {}; }
 };
 

@@ -1,12 +1,16 @@
-// Times a program from its process start to the first frame of a window of its:
-// the first drawing the X server reports (through its damage extension) in a
-// top-level window whose title holds a given text. Needs only the X protocol
-// library, so it disturbs nothing it measures.
+// Times a program from its process start to the first frame of a window of its
+// that shows the window's content: of the drawings the X server reports
+// (through its damage extension) in a top-level window whose title holds a
+// given text, the first after which the window holds more than one colour. The
+// window's first frame is its mapping, blank, before the program has drawn in
+// it; the frame timed is the one the user first sees something in. Needs only
+// the X protocol library, so it disturbs nothing it measures.
 //
 //   start-watch TITLE PROGRAM [ARGUMENT...]
 //
 // Prints the milliseconds, ends the program, and exits 0; exits 1 when no such
-// frame came within a minute or the program ended first.
+// frame came within a minute or the program ended first. The time of a frame is
+// when its report arrived, before its content is read.
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -72,6 +76,24 @@ std::string title(xcb_connection_t *c, xcb_window_t w, xcb_atom_t utf8Name) {
         if (!text.empty()) break;
     }
     return text;
+}
+
+// Whether the window holds more than one colour: drawn in, not the blank of
+// its mapping. Read from the server's copy of what the window shows.
+bool showsContent(xcb_connection_t *c, xcb_window_t w) {
+    xcb_get_geometry_reply_t *g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g) return false;
+    xcb_get_image_reply_t *image = xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, g->width, g->height, ~0u), nullptr);
+    std::free(g);
+    if (!image) return false;
+    const uint8_t *pixels = xcb_get_image_data(image);
+    const int bytes = xcb_get_image_data_length(image);
+    // Pixels of 32 bits, of which the colour takes 24.
+    bool drawn = false;
+    for (int at = 4; at + 3 <= bytes && !drawn; at += 4) drawn = std::memcmp(pixels + at, pixels, 3) != 0;
+    std::free(image);
+    return drawn;
 }
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name) {
@@ -159,7 +181,8 @@ int main(int argc, char **argv) {
             if (watched != matches.end() &&
                 (watched->second || title(c, drawn->drawable, utf8Name).find(wanted) != std::string::npos)) {
                 watched->second = true;
-                took = std::chrono::duration<double, std::milli>(now - start).count();
+                if (showsContent(c, drawn->drawable))
+                    took = std::chrono::duration<double, std::milli>(now - start).count();
             }
         }
         std::free(e);

@@ -374,6 +374,9 @@ bool hasIndex(sqlite3 *db, const QByteArray &name) {
 
 struct DataControl::Impl {
     sqlite3 *db = nullptr;
+    // Counts the connections this object has had: a change mark of one is never
+    // taken for one of another.
+    qint64 connection = 1;
     QElapsedTimer lockWait;     // the busy handler's clock
     bool refuseWrites = false;  // damaged, or without the table
 
@@ -405,6 +408,15 @@ struct DataControl::Impl {
     // its rows are read: a reset statement holds no lock.
     std::vector<std::pair<QString, sqlite3_stmt *>> prepared;
     static constexpr size_t kPreparedKept = 8;
+    // The texts of the last whole scans of a source (no range), so that a
+    // day's load that reads the same columns again does not write them again.
+    struct ScanText {
+        QStringList names;
+        QString where;
+        QString sql;
+    };
+    std::vector<ScanText> scans;
+    static constexpr size_t kScansKept = 4;
 
     // The read beside the program (ScanBeside), the flag that stops it, and the
     // number of the latest one: a finished read whose number is older is not told.
@@ -428,6 +440,7 @@ struct DataControl::Impl {
     void dropStatements() {
         for (const auto &[text, st] : prepared) sqlite3_finalize(st);
         prepared.clear();
+        scans.clear();
     }
 
     // The statement of `sql`, prepared on first use; nullptr with the SQLite
@@ -505,6 +518,7 @@ struct DataControl::Impl {
         sourceReady = false;
         if (db) sqlite3_close(db);
         db = nullptr;
+        ++connection;
         refuseWrites = false;
     }
     QString dbError() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(); }
@@ -749,10 +763,12 @@ void DataControl::startDeepCheck() {
     for (const Index &index : shape_.indexes) {
         QStringList columns;
         for (const QString &c : index.columns) columns << quoteIdent(c);
-        indexes.emplace_back(index.name.toUtf8(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)")
-                                                      .arg(quoteIdent(index.name), quoteIdent(shape_.table),
-                                                           columns.join(QStringLiteral(", ")))
-                                                      .toUtf8());
+        indexes.emplace_back(
+            index.name.toUtf8(),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2(%3)%4")
+                .arg(quoteIdent(index.name), quoteIdent(shape_.table), columns.join(QStringLiteral(", ")),
+                     index.where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.where)
+                .toUtf8());
     }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     d_->checkStop = stop;
@@ -809,6 +825,7 @@ void DataControl::settleDeepCheck() {
         d_->dropStatements();
         sqlite3_close(d_->db);
         d_->db = db;
+        ++d_->connection;
     } else {
         sqlite3_close(db);
     }
@@ -891,12 +908,25 @@ bool DataControl::Refresh() {
     return true;
 }
 
+bool DataControl::openSource() {
+    d_->clearResult();
+    noMatch_ = false;
+    if (!ensureOpen()) return false;
+    if (!d_->sourceReady || d_->source != selection_) {
+        if (!prepareSelection()) return false;
+    }
+    // The columns a page would name, as the table spells them.
+    d_->columns = d_->tableColumns;
+    return true;
+}
+
 // Turns the selection into the SELECT its pages are read with; its value is
 // bound, never part of the text.
 bool DataControl::prepareSelection() {
     d_->sourceReady = false;
     d_->where.clear();
     d_->params.clear();
+    QStringList terms;
     if (!selection_.column.isEmpty()) {
         // Only a column of the table: SQLite would take an unknown quoted name
         // for a text.
@@ -907,9 +937,29 @@ bool DataControl::prepareSelection() {
             fail(errNoSuchField, QStringLiteral("Item not found in this collection: %1").arg(selection_.column));
             return false;
         }
-        d_->where = QStringLiteral("%1 = ?1").arg(quoteIdent(*column));
         d_->params.push_back(selection_.value.toUtf8());
+        terms << QStringLiteral("%1 = ?%2").arg(quoteIdent(*column)).arg(d_->params.size());
     }
+    if (selection_.rowId != 0) {
+        // Bound as text like every value of a selection; the cast makes it the
+        // number a row id is, so the row is looked up by its id.
+        d_->params.push_back(QByteArray::number(selection_.rowId));
+        terms << QStringLiteral("rowid = CAST(?%1 AS INTEGER)").arg(d_->params.size());
+    }
+    if (!selection_.index.isEmpty()) {
+        // The index's own condition, word for word, so that SQLite reads the
+        // rows through it.
+        const auto index = std::find_if(shape_.indexes.begin(), shape_.indexes.end(), [&](const Index &i) {
+            return i.name == selection_.index && !i.where.isEmpty();
+        });
+        if (index == shape_.indexes.end()) {
+            fail(errRefusedSource,
+                 QStringLiteral("No partial index %1 of the table %2.").arg(selection_.index, shape_.table));
+            return false;
+        }
+        terms << u'(' + index->where + u')';
+    }
+    d_->where = terms.join(QStringLiteral(" AND "));
     const int next = int(d_->params.size()) + 1;
     d_->pageSql =
         QStringLiteral("SELECT rowid, * FROM %1 WHERE %2rowid > ?%3 ORDER BY rowid LIMIT ?%4")
@@ -940,8 +990,12 @@ bool DataControl::quotedColumns(const QStringList &names, QStringList *columns) 
 
 bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, ScanRange *range) {
     if (range) range->rowsRead = 0;
-    // A fresh result of the source: the file open, its columns known.
-    if (!Refresh()) return false;
+    // The file open, its columns known; no page of the source is read.
+    if (!openSource()) return false;
+    if (!range)
+        for (const Impl::ScanText &scan : d_->scans)
+            if (scan.where == d_->where && scan.names == names)
+                return visitRows(scan.sql, d_->params, 0, int(names.size()), visit);
     QStringList columns;
     if (!quotedColumns(names, &columns)) return false;
     QStringList where;
@@ -980,6 +1034,10 @@ bool DataControl::ScanToEnd(const QStringList &names, const RowVisitor &visit, S
             ++range->rowsRead;
         }
     };
+    if (!range) {
+        if (d_->scans.size() >= Impl::kScansKept) d_->scans.erase(d_->scans.begin());
+        d_->scans.push_back({names, d_->where, sql});
+    }
     // The row id is bound as a number: a text never compares below one.
     return visitRows(sql, params, pages ? int(params.size()) : 0, int(columns.size()), range ? counted : visit);
 }
@@ -1030,7 +1088,7 @@ bool DataControl::visitRows(const QString &sql, const std::vector<QByteArray> &p
 
 bool DataControl::LastRowOfEach(const QString &key, const QString &from, const QString &to, const QString &value,
                                 const RowVisitor &visit) {
-    if (!Refresh()) return false;
+    if (!openSource()) return false;
     QStringList columns;
     if (!quotedColumns({key, value}, &columns)) return false;
     const QString table = quoteIdent(d_->table);
@@ -1081,7 +1139,7 @@ bool DataControl::ScanBeside(const QStringList &names, RowVisitor visit, std::fu
                              int rowsPerPart) {
     d_->cancelBeside();
     // The file open and checked, its columns known.
-    if (!Refresh()) return false;
+    if (!openSource()) return false;
     QStringList columns;
     if (!quotedColumns(names, &columns)) return false;
     const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid > ?1 ORDER BY rowid LIMIT ?2")
@@ -1143,6 +1201,19 @@ bool DataControl::scanBesideRunning() const {
 
 bool DataControl::Eof() const {
     return !d_->hasRow();
+}
+
+qint64 DataControl::rowId() const {
+    return d_->hasRow() ? d_->page[d_->inPage].rowid : 0;
+}
+
+qint64 DataControl::ChangeMark() const {
+    if (!d_->db) return 0;
+    // The pager's count of changes as of its last read transaction: no lock
+    // is taken and nothing is read to tell it.
+    unsigned int version = 0;
+    if (sqlite3_file_control(d_->db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return 0;
+    return (d_->connection << 32) + qint64(version);
 }
 
 bool DataControl::MoveFirst() {
@@ -1341,6 +1412,7 @@ bool DataControl::Update() {
         return SQLITE_DONE;
     });
     if (!ok) return false;
+    storedRowId_ = adding ? sqlite3_last_insert_rowid(d_->db) : d_->editRow.rowid;
     d_->stored.clear();
     for (int i = 0; i < d_->columns.size(); ++i) {
         const auto it = values.find(i);

@@ -27,7 +27,9 @@
 // read that fails, waits for it.
 //
 // A selection and a find name a column and a value; the value always travels
-// as a bound parameter, and a column the table does not have is refused.
+// as a bound parameter, and a column the table does not have is refused. A
+// selection may also name one row by its row id, the row's identity in the
+// file, or the rows of one of the shape's partial indexes.
 #include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
@@ -69,6 +71,11 @@ public:
     struct Index {
         QString name;
         QStringList columns;
+        // A partial index: the condition of the rows it holds, an SQL expression
+        // of the owner's over the table's columns, with no value of the user's
+        // ("" for an index of every row). A selection naming the index reads
+        // those rows through it.
+        QString where = {};
     };
     struct TableShape {
         QString table;
@@ -82,9 +89,13 @@ public:
         QString fileNoun, rowsNoun, rowNoun;
     };
     // Rows whose `column` holds the text `value`; every row when `column` is "".
+    // With a `rowId` other than 0, only the row of that row id; with an `index`,
+    // only the rows that the shape's partial index of that name holds.
     struct Condition {
         QString column;
         QString value;
+        qint64 rowId = 0;
+        QString index = {};
         bool operator==(const Condition &) const = default;
     };
 
@@ -172,6 +183,8 @@ public:
 
     // "EOF": no current row.
     bool Eof() const;
+    // The current row's row id, its identity in the file; 0 with no current row.
+    qint64 rowId() const;
     bool MoveFirst();
     bool MoveNext();
 
@@ -187,8 +200,17 @@ public:
     // stored, inside the same transaction, a value another copy stored already
     // is replaced by the one a millisecond after the table's highest (a value
     // that is no date-time gets a "+").
-    // A column's value in the row the last successful Update stored.
+    // A column's value in the row the last successful Update stored, and that
+    // row's row id.
     QVariant storedField(const QString &name) const;
+    qint64 storedRowId() const { return storedRowId_; }
+
+    // The file's state as this connection's last read found it: a number that
+    // moves on with every change stored in the file, by this connection or by
+    // another (another copy of the program, another program), and when the file
+    // is opened again. What was read at one number may be out of date at
+    // another. Asking costs no read of its own; 0 while no file is open.
+    qint64 ChangeMark() const;
 
     // Why rows cannot be stored in this file ("" when they can, or when it has
     // not been opened yet). Set at the open and by a write that fails for good.
@@ -238,6 +260,9 @@ private:
     void reportOwnError(int number, const QString &text);
     bool openFile();
     bool prepareSelection();
+    // Opens the file and makes the selection's statement ready, as Refresh does,
+    // without reading a row: no row is current after.
+    bool openSource();
     QString damagedReason(const QString &why) const;
     QString rowChanged(const QString &notDone) const;
     void startDeepCheck();
@@ -253,6 +278,7 @@ private:
     bool noMatch_ = false;
     bool openReported_ = false;  // the open's failure or unwritable file was told
     QString unwritableReason_;
+    qint64 storedRowId_ = 0;
     std::unique_ptr<Impl> d_;
 };
 

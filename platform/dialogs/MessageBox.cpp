@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
 #include <algorithm>
@@ -32,37 +33,60 @@ int TitleBarWidth(const QString &title) {
     return fm.horizontalAdvance(title) + 5 * button;
 }
 
+// The icon, title, text and width of a box.
+void Dress(QMessageBox &box, const BoxRequest &r) {
+    box.setWindowTitle(r.title);
+    box.setText(r.text);
+    switch (r.icon()) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if (r.style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // The box sizes itself to its layout when shown: a row as wide as the
+    // title needs holds it open.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(TitleBarWidth(r.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 class QtBackend : public Backend {
 public:
     int messageBox(const BoxRequest &r) override {
         QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(r.title);
-        box.setText(r.text);
-        switch (r.icon()) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
-        }
-        if (r.style & vbSystemModal) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        Dress(box, r);
         switch (r.buttons()) {
         case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
         case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
         case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
-        // The box sizes itself to its layout when shown: a row as wide as the
-        // title needs holds it open.
-        if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
-            grid->addItem(new QSpacerItem(TitleBarWidth(r.title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                          grid->rowCount(), 0, 1, grid->columnCount());
         switch (box.exec()) {
         case QMessageBox::Yes: return vbYes;
         case QMessageBox::No: return vbNo;
         case QMessageBox::Cancel: return vbCancel;
         default: return r.buttons() == vbYesNo ? vbNo : vbOK;
         }
+    }
+
+    void modelessBox(const BoxRequest &r) override {
+        for (const QPointer<QMessageBox> &open : modeless_) {
+            if (open && open->isVisible() && open->text() == r.text && open->windowTitle() == r.title) {
+                open->raise();
+                open->activateWindow();
+                return;
+            }
+        }
+        modeless_.removeAll(nullptr);
+        auto *box = new QMessageBox(QApplication::activeWindow());
+        Dress(*box, r);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        modeless_.append(box);
+        box->show();
     }
 
     QString inputBox(const BoxRequest &r) override {
@@ -82,6 +106,9 @@ public:
         }
         return box.exec() == QDialog::Accepted ? box.textValue() : QString();
     }
+
+private:
+    QList<QPointer<QMessageBox>> modeless_;
 };
 
 std::unique_ptr<Backend> &backend() {
@@ -111,6 +138,16 @@ int MsgBox(const QString &text, int style, const QString &title) {
     qCInfo(lcDialogs).noquote() << "box of style" << style << "titled" << r.title << "told:" << text
                                 << "answered:" << answer;
     return answer;
+}
+
+void MsgBoxModeless(const QString &text, int style, const QString &title) {
+    BoxRequest r;
+    r.text = text;
+    r.title = title.isEmpty() ? g_title : title;
+    r.style = style & ~7;
+    r.waits = false;
+    backend()->modelessBox(r);
+    qCInfo(lcDialogs).noquote() << "box of style" << r.style << "titled" << r.title << "told without waiting:" << text;
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {

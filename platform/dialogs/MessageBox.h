@@ -29,6 +29,7 @@ struct BoxRequest {
     QString title;  // already defaulted to the program's title
     int style = vbOKOnly;
     bool isInput = false;
+    bool waits = true;    // false: shown by MsgBoxModeless, the caller went on
     QString defaultText;  // input boxes
 
     int buttons() const { return style & 7; }
@@ -39,6 +40,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual int messageBox(const BoxRequest &request) = 0;
+    // Shows an OK box and returns at once; the box stays until it is closed.
+    virtual void modelessBox(const BoxRequest &request) = 0;
     // Cancel gives "".
     virtual QString inputBox(const BoxRequest &request) = 0;
 };
@@ -51,6 +54,11 @@ void SetProgramTitle(const QString &title);
 QString ProgramTitle();
 
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
+// Tells the user in a box with an OK button without waiting for it: the caller
+// goes on (a print job that is running keeps printing) while the box stays on
+// the screen until the user closes it. Told again while it is still open, the
+// same text brings that box to the front rather than stacking a second one.
+void MsgBoxModeless(const QString &text, int style = vbOKOnly, const QString &title = QString());
 QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
 
 }  // namespace dialogs

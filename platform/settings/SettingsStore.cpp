@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -259,10 +260,39 @@ public:
         return st;
     }
 
+    // The value last read for a key, while the store has not changed since:
+    // SQLite's data version of this connection moves with every commit of
+    // another connection (another running copy), and this copy's own writes
+    // forget every value kept. An answer kept from before either is never given.
+    bool kept(const QString &key, QString *value) {
+        sqlite3_stmt *st = statement("PRAGMA data_version");
+        if (!st) return false;
+        const bool read = sqlite3_step(st) == SQLITE_ROW;
+        const sqlite3_int64 version = read ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_reset(st);
+        if (!read || version != keptVersion_) {
+            kept_.clear();
+            keptVersion_ = read ? version : -1;
+            return false;
+        }
+        const auto found = kept_.find(key);
+        if (found == kept_.end()) return false;
+        *value = found->second;
+        return true;
+    }
+    void keep(const QString &key, const QString &value) {
+        if (keptVersion_ >= 0) kept_[key] = value;
+    }
+    void forgetKept() {
+        kept_.clear();
+        keptVersion_ = -1;
+    }
+
     bool readOnly() const { return db_ && readOnly_; }
     const QString &readOnlyWhy() const { return readOnlyWhy_; }
 
     void close() {
+        forgetKept();
         for (auto &[text, st] : statements_) sqlite3_finalize(st);
         statements_.clear();
         if (db_) sqlite3_close(db_);
@@ -276,6 +306,8 @@ private:
     sqlite3 *db_ = nullptr;
     QString path_;
     std::vector<std::pair<const char *, sqlite3_stmt *>> statements_;
+    std::unordered_map<QString, QString> kept_;
+    sqlite3_int64 keptVersion_ = -1;
     bool readOnly_ = false;
     QString readOnlyWhy_;
 };
@@ -298,6 +330,7 @@ QString writeError(sqlite3 *db) {
 
 bool run(const char *sql, const QString &a, const QString &b, const QString &c, const QString *d, QString *result) {
     const bool write = result == nullptr;
+    if (write) connection().forgetKept();
     // A transaction whose step failed does nothing more until it is rolled back.
     if (g_depth > 0 && g_stepFailed) return false;
     sqlite3 *db = connection().get(write);
@@ -339,6 +372,15 @@ bool run(const char *sql, const QString &a, const QString &b, const QString &c, 
     return ok;
 }
 
+// A key as the store compares it: its three parts apart, capitals of ASCII
+// letters as small ones (the store's NOCASE), every other character as it is.
+QString keptKey(const QString &app, const QString &section, const QString &key) {
+    QString k = app + QChar(u'\x1f') + section + QChar(u'\x1f') + key;
+    for (QChar &ch : k)
+        if (ch >= u'A' && ch <= u'Z') ch = QChar(ch.unicode() + (u'a' - u'A'));
+    return k;
+}
+
 // Ends the transaction without keeping it. A connection that cannot roll back
 // is closed, which does.
 void rollBack(sqlite3 *db) {
@@ -354,9 +396,18 @@ QString StorePath() {
 }
 
 QString Get(const QString &app, const QString &section, const QString &key, bool *ok) {
+    // Outside a transaction a value read before is answered again while the
+    // store has not changed since; inside one every read goes to the store.
+    const bool keeping = g_depth == 0 && connection().get(false);
+    const QString kept = keeping ? keptKey(app, section, key) : QString();
     QString value;
+    if (keeping && connection().kept(kept, &value)) {
+        if (ok) *ok = true;
+        return value;
+    }
     const bool done =
         run("SELECT value FROM settings WHERE app=?1 AND section=?2 AND key=?3", app, section, key, nullptr, &value);
+    if (done && keeping) connection().keep(kept, value);
     if (ok) *ok = done;
     return done ? value : QString();
 }
@@ -382,6 +433,7 @@ Outcome Transact(const std::function<bool()> &work) {
     }
     sqlite3 *db = connection().get(true);
     if (!db) return Outcome::NotKept;
+    connection().forgetKept();
     // The write lock is taken at the start, so nothing read inside can be changed
     // by another copy before the writes that depend on it are kept.
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {

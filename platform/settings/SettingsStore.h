@@ -1,8 +1,11 @@
 #pragma once
 // The per-user settings store: one text value per (application, section, key).
 // Keys compare without regard to case and a backslash is an ordinary character.
-// Nothing is cached: every read goes to the file, so a write by another running
-// copy is seen at once, and two copies never lose each other's writes.
+// A read answers from the value last read only while the file has not changed
+// since (SQLite's data version, which every commit of another connection moves,
+// is asked first), and inside a transaction every read goes to the file: a
+// write by another running copy is seen at once, and two copies never lose each
+// other's writes.
 //
 // A store that cannot be read or written (a file that is not a settings store, a
 // full disk) is reported to the user with the reason, once until a write goes

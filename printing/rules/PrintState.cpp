@@ -29,8 +29,10 @@ PrintJobGuard::~PrintJobGuard() {
     if (acquired_) g_running = false;
 }
 
+// The box does not wait: a command refused from the events a job processes
+// would otherwise hold that job until the box is closed.
 void RefuseWhilePrinting() {
-    dialogs::MsgBox(QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "
+    dialogs::MsgBoxModeless(QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "
                                    "with the printer icon."),
                     dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Print"));
 }
@@ -57,6 +59,23 @@ void PauseBetweenBooks(int seconds) {
 
 void SetPauseBetweenBooks(std::function<void(int)> pause) {
     pauseHook() = std::move(pause);
+}
+
+namespace {
+std::function<qint64()> &progressClock() {
+    static std::function<qint64()> clock;
+    return clock;
+}
+}  // namespace
+
+qint64 ProgressClock() {
+    if (progressClock()) return progressClock()();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void SetProgressClock(std::function<qint64()> msecs) {
+    progressClock() = std::move(msecs);
 }
 
 }  // namespace printing

@@ -34,11 +34,20 @@ private:
     bool acquired_ = false;
 };
 
-// Tells the user that a print command waits for the job that is printing.
+// Tells the user that a print command waits for the job that is printing, in a
+// box that lets the job go on printing while it is open.
 void RefuseWhilePrinting();
 
 // Today's date as the report headings show it: mm-dd-yyyy.
 QString HeadingDate();
+
+// What a run shows of its progress (the page it is on) is shown at most once
+// in ProgressPace milliseconds of a steady clock: each text shown is painted
+// at the run's next event point, and thousands of pages' numbers painted a
+// second kept the program from answering its user. Tests replace the clock.
+inline constexpr qint64 ProgressPace = 250;
+qint64 ProgressClock();
+void SetProgressClock(std::function<qint64()> msecs);
 
 // The pause between the two books of a "Both" job: the program waits without
 // answering events. Tests replace the wait.

@@ -483,6 +483,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     p.Print(Heading(st, f, true, date));
     host.showPrinterIcon(true);
     host.setStatus(PageStatus(st, f));
+    qint64 statusShownAt = ProgressClock();
 
     Sheet sheet(&p, lineHeight);
     sheet.y = st.entryTop;
@@ -499,7 +500,10 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
             p.setFontName(f.PrintLine);
             p.setFontSize(st.laterHeadSize);
             ++f.PageNumber;
-            host.setStatus(PageStatus(st, f));
+            if (const qint64 now = ProgressClock(); now - statusShownAt >= ProgressPace) {
+                host.setStatus(PageStatus(st, f));
+                statusShownAt = now;
+            }
             p.setCurrentX(st.laterHeadX);
             p.setCurrentY(st.laterHeadY);
             p.Print(Heading(st, f, false, date));

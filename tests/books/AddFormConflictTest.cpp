@@ -222,6 +222,7 @@ public:
         answers_.erase(answers_.begin());
         return a;
     }
+    void modelessBox(const dialogs::BoxRequest &r) override { ADD_FAILURE() << "unexpected box: " << r.text.toStdString(); }
     QString inputBox(const dialogs::BoxRequest &) override { return QString(); }
     std::vector<QString> asked;
 

@@ -257,7 +257,9 @@ TEST_F(BookFileTest, ABookInAMissingFolderIsReportedAndNothingIsWritten) {
 // Child side of the two-process test.
 TEST(BookFileChild, SaveEntries) {
     const QByteArray who = qgetenv("DORVANE_BOOK_CHILD");
-    if (who.isEmpty()) GTEST_SKIP() << "run by the two-process test";
+    if (who.isEmpty()) {
+        GTEST_SKIP() << "run by the two-process test";
+    }
     for (int i = 0; i < 200; ++i) {
         const SaveOutcome out = SaveRecord(YellowBookFile, Person(QString::fromLatin1(who), QString::number(i)),
                                            SameEntryPolicy::Refuse);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/ControlEvents.h"
+#include "tests/testsupport/TestSupport.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(OnFirstShown, AHiddenControlRunsTheHandlerOnceBeforeItIsFirstDrawn) {
     control->resize(50, 50);
     control->hide();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHangMs));
 
     int ran = 0;
     Vesk::OnFirstShown(control, [&ran] { ++ran; });
@@ -44,7 +45,7 @@ TEST(OnFirstShown, AHiddenControlRunsTheHandlerOnceBeforeItIsFirstDrawn) {
 
     control->show();
     EXPECT_EQ(ran, 1);
-    QTRY_VERIFY_WITH_TIMEOUT(paint.ranAtFirstPaint >= 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(paint.ranAtFirstPaint >= 0, testsupport::kHangMs);
     EXPECT_EQ(paint.ranAtFirstPaint, 1);
 
     control->hide();
@@ -58,7 +59,7 @@ TEST(OnFirstShown, AControlShownByItsParentRunsTheHandler) {
     auto *control = new QWidget(panel);
     panel->hide();
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHangMs));
 
     int ran = 0;
     Vesk::OnFirstShown(control, [&ran] { ++ran; });
@@ -71,7 +72,7 @@ TEST(OnFirstShown, AVisibleControlRunsTheHandlerAtOnce) {
     QWidget window;
     auto *control = new QWidget(&window);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHangMs));
 
     int ran = 0;
     Vesk::OnFirstShown(control, [&ran] { ++ran; });

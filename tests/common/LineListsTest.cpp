@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/LineLists.h"
+#include "tests/testsupport/TestSupport.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::vector<QSize> measured(const QListWidget &list) {
 // wider) and as tall as the style makes a line, and the list scrolls just far
 // enough to show the widest.
 void expectEveryLineWhole(QListWidget &list) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).isValid(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).isValid(); }, testsupport::kHangMs));
     const std::vector<QSize> sizes = measured(list);
     int widest = 0;
     for (const QSize &size : sizes) widest = std::max(widest, size.width());
@@ -94,7 +95,7 @@ TEST(LineLists, EveryLineIsDrawnWholeInEachFontTheListsUse) {
             Vesk::LayOutLinesByWidest(&list);
             list.addItems(lines);
             list.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, testsupport::kHangMs));
             expectEveryLineWhole(list);
         }
     }
@@ -106,24 +107,26 @@ TEST(LineLists, LinesFollowWhatIsAddedRemovedAndTheFont) {
     Vesk::LayOutLinesByWidest(&list);
     list.addItems({QStringLiteral("Lee, Ann"), QStringLiteral("Ng, Bo")});
     list.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list, testsupport::kHangMs));
     expectEveryLineWhole(list);
     const int narrow = list.visualItemRect(list.item(0)).width();
 
     // A wider line coming in widens every line.
     const QString wide = QStringLiteral("Featherstonehaugh-Wolfeschlegelsteinhausen, Maximilian");
     list.addItem(wide);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }, testsupport::kHangMs));
     expectEveryLineWhole(list);
 
     // Gone again, the lines narrow back.
     delete list.takeItem(2);
-    (void)QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() == narrow; });
+    (void)QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() == narrow; }, testsupport::kHangMs);
     EXPECT_EQ(list.visualItemRect(list.item(0)).width(), narrow);
 
     // A line's text changed is measured anew.
     list.item(1)->setText(wide);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > narrow; }, testsupport::kHangMs));
     expectEveryLineWhole(list);
 
     // So is every line in a larger font.
@@ -131,7 +134,8 @@ TEST(LineLists, LinesFollowWhatIsAddedRemovedAndTheFont) {
     QFont larger = list.font();
     larger.setPointSizeF(larger.pointSizeF() * 2);
     list.setFont(larger);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > before; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return list.visualItemRect(list.item(0)).width() > before; }, testsupport::kHangMs));
     expectEveryLineWhole(list);
 }
 

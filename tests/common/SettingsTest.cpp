@@ -70,7 +70,9 @@ TEST(Settings, WritesAreSeenAtOnceAndSurviveAReopen) {
 // Child side of the two-process test: writes its own keys as fast as it can.
 TEST(SettingsChild, WriteKeys) {
     const QByteArray prefix = qgetenv("DORVANE_SETTINGS_CHILD");
-    if (prefix.isEmpty()) GTEST_SKIP() << "run by the two-process test";
+    if (prefix.isEmpty()) {
+        GTEST_SKIP() << "run by the two-process test";
+    }
     for (int i = 0; i < 100; ++i)
         set(QStringLiteral("%1\\%2").arg(QString::fromLatin1(prefix)).arg(i), QString::number(i));
 }

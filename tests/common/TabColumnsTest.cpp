@@ -1,15 +1,16 @@
 // Tab-separated list lines show as columns that line up.
-#include "common/TabColumns.h"
+#include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
 #include <utility>
 
+#include "common/TabColumns.h"
 #include "tests/testsupport/ListInk.h"
+#include "tests/testsupport/TestSupport.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST(TabColumns, LinesComingInBatchesShowAsTheSameLinesGivenAtOnce) {
     const auto atOnce = List(lines, font, 200);
     // The widest text after the tab comes second, the widest name last.
     const auto batches = List({}, font, 200);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(batches.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(batches.get(), testsupport::kHangMs));
     for (const auto &[from, to] : {std::pair{0, 0}, std::pair{1, 2}, std::pair{3, 3}, std::pair{4, 5}}) {
         batches->addItems(lines.mid(from, to - from + 1));
         QCoreApplication::processEvents();

@@ -49,12 +49,13 @@ TEST_P(PlacedOverMainWindow, CentredOnTheMainWindowAndWholeOnTheScreen) {
     // the screen, and then it touches the edge it would have crossed.
     const QPoint centre = main.frameGeometry().center();
     const auto check = [](int got, int wanted, int low, int high) {
-        if (wanted < low)
+        if (wanted < low) {
             EXPECT_EQ(got, low);
-        else if (wanted > high)
+        } else if (wanted > high) {
             EXPECT_EQ(got, high);
-        else
+        } else {
             EXPECT_LE(std::abs(got - wanted), 1);
+        }
     };
     check(frame.left(), centre.x() - frame.width() / 2, Area().left(), Area().right() + 1 - frame.width());
     check(frame.top(), centre.y() - frame.height() / 2, Area().top(), Area().bottom() + 1 - frame.height());

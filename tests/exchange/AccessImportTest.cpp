@@ -38,7 +38,9 @@ QString Nwind() {
 class AccessImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Nwind().isEmpty()) GTEST_SKIP() << "nwind.mdb is not beside the repository";
+        if (Nwind().isEmpty()) {
+            GTEST_SKIP() << "nwind.mdb is not beside the repository";
+        }
         QDir().mkpath(home.dataFolder());
         book = home.dataFolder() + "/DATAY.RUQ";
     }

@@ -455,9 +455,10 @@ void RoundTrip(Export &t, int count) {
     for (const books::ContactRecord &orig : book) {
         const books::ContactRecord &got = byKey.at(ContactKey(orig));
         for (books::Field f : mapped)
-            if (got.get(f) != orig.get(f) && ++differing <= 10)
+            if (got.get(f) != orig.get(f) && ++differing <= 10) {
                 ADD_FAILURE() << Spec(f).name << " of " << ContactKey(orig).toStdString() << ": "
                               << got.get(f).toStdString() << " != " << orig.get(f).toStdString();
+            }
     }
     EXPECT_EQ(differing, 0) << "fields changed on the way";
 }

@@ -145,6 +145,7 @@ public:
                 return dialogs::vbOK;
         }
     }
+    void modelessBox(const dialogs::BoxRequest &) override {}
     QString inputBox(const dialogs::BoxRequest &request) override {
         switch (pick(rng_, 4)) {
             case 0:

@@ -10,6 +10,7 @@
 
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace planner;
 
@@ -36,7 +37,7 @@ void click(QWidget *w, const QPoint &at) {
 void exec(const QString &path, const char *sql) {
     sqlite3 *db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_busy_timeout(db, 10000);  // the program's check of the file may be reading it
+    sqlite3_busy_timeout(db, testsupport::kHangMs);  // the program's check of the file may be reading it
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }

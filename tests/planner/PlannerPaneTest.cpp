@@ -15,6 +15,7 @@
 #include "planner/rules/AppointTable.h"
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace planner;
 
@@ -337,7 +338,7 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
         turn.beforeLoop();
         EXPECT_EQ(marks(QDate(2020, 1, 1)), waits ? QStringList({"", ""}) : QStringList({"Vacation", "Vacation"}));
         EXPECT_EQ(planner::DayMarksPending(h.c), waits);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, testsupport::kHangMs));
         EXPECT_EQ(marks(QDate(2020, 1, 1)), QStringList({"Vacation", "Vacation"}));
         EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
     }
@@ -369,7 +370,7 @@ TEST(PlannerStartUp, WorkBesideTheProgramStartsAfterTheWindowIsFirstDrawn) {
     EXPECT_TRUE(h.data.besideWorkHeld());
     EXPECT_TRUE(planner::DayMarksPending(h.c));
     EXPECT_EQ(h.month->Day(kNow.date()).StyleSet(), "Meeting");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, testsupport::kHangMs));
     ASSERT_FALSE(heldWhileDrawn.empty());
     EXPECT_TRUE(heldWhileDrawn.front());
     EXPECT_FALSE(h.data.besideWorkHeld());
@@ -383,7 +384,7 @@ TEST(PlannerStartUp, WorkBesideTheProgramStartsAfterTheWindowIsFirstDrawn) {
 TEST_F(PlannerTest, MarksReadBesideBeforeAStoreNeverOverwriteTheMarksMadeAfterIt) {
     InsertRows(h.dbPath(), {{"t1", "2020-01-01", "09:00 AM", "10:00 AM", "a", "Vacation"}});
     // The window drawn, work beside the program starts as soon as it is asked for.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.data.besideWorkHeld(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.data.besideWorkHeld(); }, testsupport::kHangMs));
     planner::FinishPlannerStartup(h.c);
     ASSERT_TRUE(planner::DayMarksPending(h.c));
     // The read is done; what it found waits for the event loop.

@@ -19,6 +19,7 @@
 #include "tests/planner/PlannerHarness.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/TestSupport.h"
 
 using shell::Calendar;
 using namespace planner;
@@ -413,7 +414,7 @@ TEST_F(SchedulingTest, WhenTheRowCannotBeAddedTheEntryIsNotStamped) {
     const QByteArray before = testsupport::ReadFileBytes(bookPath());
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(h.dbPath()).constData(), &db), SQLITE_OK);
-    sqlite3_busy_timeout(db, 10000);  // the program's check of the file may be reading it
+    sqlite3_busy_timeout(db, testsupport::kHangMs);  // the program's check of the file may be reading it
     ASSERT_EQ(sqlite3_exec(db, "DROP TABLE Appoint", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 

@@ -75,7 +75,9 @@ protected:
 // Run in another process by the tests below; does nothing when run alone.
 TEST(DataControlChild, StoresBlocks) {
     const QString db = qEnvironmentVariable("DORVANE_CHILD_DB");
-    if (db.isEmpty()) GTEST_SKIP() << "run as a second copy by the sharing tests";
+    if (db.isEmpty()) {
+        GTEST_SKIP() << "run as a second copy by the sharing tests";
+    }
     testsupport::ScriptedDialogs boxes;
     const int count = qEnvironmentVariableIntValue("DORVANE_CHILD_COUNT");
     const QString name = qEnvironmentVariable("DORVANE_CHILD_NAME");
@@ -292,7 +294,7 @@ TEST_F(DataControlSharingTest, AHeldDeepCheckStartsOnReleaseOrWhenAStoreNeedsIt)
             EXPECT_EQ(reported, std::vector<int>{DataControl::errDamaged});
         } else {
             data.holdBesideWork(false);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, testsupport::kHangMs));
             EXPECT_EQ(reported, std::vector<int>{DataControl::errDamaged});
             EXPECT_FALSE(storeBlock(data, tagAt(100), QStringLiteral("typed")));
         }
@@ -319,7 +321,9 @@ TEST_F(DataControlSharingTest, AFileOfZeroBytesBecomesTheEmptyDatabase) {
 // Run on a small file system of its own by the test below.
 TEST(DataControlChild, FullAndReadOnlyDisks) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by FullAndReadOnlyDisksAreReported";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system by FullAndReadOnlyDisksAreReported";
+    }
     const QString db = mount + QStringLiteral("/ruq.mdb");
     ASSERT_TRUE(CopyTemplateDatabase(db));
     {
@@ -359,7 +363,9 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
 
 TEST(DataControlDisks, FullAndReadOnlyDisksAreReported) {
     const auto run = testsupport::RunOnSmallDisk(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"), 256);
-    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    if (!run.available) {
+        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    }
     EXPECT_TRUE(run.passed(QStringLiteral("DataControlChild.FullAndReadOnlyDisks"))) << run.output.toStdString();
 }
 

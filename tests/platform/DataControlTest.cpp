@@ -258,7 +258,7 @@ TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
             [&, name](bool read) { told << name + (read ? QStringLiteral(" read") : QStringLiteral(" failed")); },
             rowsPerPart);
     };
-    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000); };
+    const auto waitUntilTold = [&] { return QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs); };
     const QStringList all{"1 2026-12-14 d0", "2 2026-12-13 d1", "3 2026-12-12 d2", "4 2026-12-11 d3",
                           "5 2026-12-10 d4"};
 
@@ -345,7 +345,7 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
     EXPECT_TRUE(data.scanBesideRunning());
 
     data.holdBesideWork(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs));
     EXPECT_EQ(told, QStringList({"read"}));
     EXPECT_EQ(visited, 3);
     EXPECT_TRUE(lowest);
@@ -403,6 +403,134 @@ TEST_F(DataControlTest, TheLastRowOfEachTextIsFoundWithOrWithoutAnIndex) {
                                     [](qint64, const QByteArrayView *) {}));
     EXPECT_EQ(data.lastErrorNumber(), DataControl::errNoSuchField);
     EXPECT_EQ(ReadAppointRows(path).size(), 8u);
+}
+
+// A row is named by its row id: a selection of one id reads that row alone,
+// whatever its values share with others, and a store tells the id of the row
+// it stored.
+TEST_F(DataControlTest, ARowIsSelectedByItsRowIdAndAStoreTellsItsRowId) {
+    std::vector<qint64> ids;
+    for (const char *desc : {"one", "two", "three"}) {
+        add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), desc);
+        ids.push_back(data.storedRowId());
+    }
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_GT(ids[0], 0);
+    EXPECT_LT(ids[0], ids[1]);
+    EXPECT_LT(ids[1], ids[2]);
+
+    DataControl::Condition second;
+    second.rowId = ids[1];
+    data.setSelection(second);
+    ASSERT_TRUE(data.Refresh());
+    ASSERT_FALSE(data.Eof());
+    EXPECT_EQ(data.rowId(), ids[1]);
+    EXPECT_EQ(data.fieldText("Desc"), "two");
+    ASSERT_TRUE(data.Edit());
+    data.setField("Desc", "two, moved");
+    ASSERT_TRUE(data.Update());
+    EXPECT_EQ(data.storedRowId(), ids[1]);
+    data.MoveNext();
+    EXPECT_TRUE(data.Eof());
+    EXPECT_EQ(data.rowId(), 0);
+
+    // With a column as well, both must hold.
+    EXPECT_EQ(descsOf({QStringLiteral("Desc"), QStringLiteral("one"), ids[0]}), QStringList({"one"}));
+    EXPECT_EQ(descsOf({QStringLiteral("Desc"), QStringLiteral("one"), ids[2]}), QStringList());
+    DataControl::Condition gone;
+    gone.rowId = ids[2] + 100;
+    EXPECT_EQ(descsOf(gone), QStringList());
+    const auto rows = ReadAppointRows(path);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].desc, "one");
+    EXPECT_EQ(rows[1].desc, "two, moved");
+    EXPECT_EQ(rows[2].desc, "three");
+}
+
+// A selection naming a partial index of the shape reads the rows it holds; a
+// name the shape does not give is refused. A sound file that lacks the index
+// gets it from the check of the file.
+TEST_F(DataControlTest, ASelectionOfAPartialIndexReadsTheRowsItHolds) {
+    testsupport::InsertAppointRows(path, {
+                                             {"t1", "2026-12-13", "09:00 AM", "10:00 AM", "stored form", "Event"},
+                                             {"t2", "12/13/26", "09:00 AM", "10:00 AM", "short", "Event"},
+                                             {"t3", "2026-12-13 00:00:00", "09:00 AM", "10:00 AM", "timed", "Event"},
+                                             {"t4", QString(), "09:00 AM", "10:00 AM", "no date", "Event"},
+                                         });
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP INDEX AppointOtherDates", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    data.setDatabaseName(path);
+
+    DataControl::Condition otherDates;
+    otherDates.index = QStringLiteral("AppointOtherDates");
+    EXPECT_EQ(descsOf(otherDates), QStringList({"short", "timed"}));
+    QStringList scanned;
+    data.setSelection(otherDates);
+    ASSERT_TRUE(data.ScanToEnd({QStringLiteral("Date")},
+                               [&](qint64, const QByteArrayView *v) { scanned << QString::fromUtf8(v[0]); }));
+    scanned.sort();
+    EXPECT_EQ(scanned, QStringList({"12/13/26", "2026-12-13 00:00:00"}));
+
+    DataControl::Condition unknown;
+    unknown.index = QStringLiteral("AppointMarks");  // an index of every row
+    data.setSelection(unknown);
+    EXPECT_FALSE(data.Refresh());
+    EXPECT_EQ(data.lastErrorNumber(), DataControl::errRefusedSource);
+
+    // The check of the file, beside the program, makes the index again.
+    data.holdBesideWork(false);
+    const auto indexSql = [&] {
+        sqlite3 *check = nullptr;
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &check, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_busy_timeout(check, 10000);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(check, "SELECT sql FROM sqlite_master WHERE name = 'AppointOtherDates'", -1, &st, nullptr);
+        QString sql;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(check);
+        return sql;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indexSql().isEmpty(); }, 60000));
+    EXPECT_TRUE(indexSql().contains(QLatin1String("WHERE NOT (\"Date\" GLOB"))) << indexSql().toStdString();
+}
+
+// The change mark tells the file as the last read found it: it stays while
+// nothing is stored, moves with a change this connection or another stores
+// once a read finds it, and moves when the file is opened again.
+TEST_F(DataControlTest, TheChangeMarkMovesWithEveryChangeAReadFindsAndWithEveryOpening) {
+    EXPECT_EQ(data.ChangeMark(), 0) << "no file open yet";
+    const auto read = [&] {
+        data.setSelection({});
+        EXPECT_TRUE(data.Refresh());
+        return data.ChangeMark();
+    };
+    const qint64 first = read();
+    EXPECT_NE(first, 0);
+    EXPECT_EQ(read(), first);
+
+    add("2026-12-13T08:00:00.000", QDate(2026, 12, 13), "mine");
+    const qint64 afterMine = read();
+    EXPECT_NE(afterMine, first);
+
+    testsupport::InsertAppointRows(path, {{"t2", "2026-12-13", "09:00 AM", "10:00 AM", "theirs", "Event"}});
+    const qint64 afterTheirs = read();
+    EXPECT_NE(afterTheirs, afterMine);
+    EXPECT_EQ(read(), afterTheirs);
+
+    data.setDatabaseName(path);
+    const qint64 reopened = read();
+    EXPECT_NE(reopened, 0);
+    for (const qint64 before : {first, afterMine, afterTheirs}) EXPECT_NE(reopened, before);
+
+    data.setDatabaseName(dir.path() + QStringLiteral("/missing.mdb"));
+    boxes.answer(dialogs::vbOK);
+    data.setSelection({});
+    EXPECT_FALSE(data.Refresh());
+    EXPECT_EQ(data.ChangeMark(), 0);
 }
 
 TEST_F(DataControlTest, QuotedTextIsAValueNeverSql) {

@@ -64,6 +64,25 @@ TEST(FailureLog, FailuresAreLoggedPerLayerOnlyWhenTurnedOn) {
     EXPECT_EQ(boxes.shown().size(), 3u);
 }
 
+// A box that does not wait leaves the same trace of what the user was told.
+TEST(FailureLog, ABoxThatDoesNotWaitIsLoggedWhenTurnedOn) {
+    testsupport::ScriptedDialogs boxes;
+    const QString told = QStringLiteral("A print job is still printing.");
+    {
+        LogCapture off{QString()};
+        dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print"));
+        EXPECT_TRUE(off.lines.empty()) << off.all();
+    }
+    {
+        LogCapture on{QStringLiteral("dorvane.dialogs=true")};
+        dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print"));
+        EXPECT_TRUE(on.has(QStringLiteral("dorvane.dialogs"), told));
+        EXPECT_TRUE(on.has(QStringLiteral("dorvane.dialogs"), QStringLiteral("without waiting")));
+    }
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_FALSE(boxes.shown()[0].waits);
+}
+
 // ---------------------------------------------------------------------------
 // The devices: the serial port, the printer and the hand-offs to other programs.
 
@@ -241,7 +260,9 @@ TEST(FailureLog, EachDeviceFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
             LogCapture on{QStringLiteral("dorvane.*=true")};
             const QString names = p.provoke(folder());
             EXPECT_TRUE(on.has(p.type, category, QString::fromLatin1(p.text))) << on.all();
-            if (!names.isEmpty()) EXPECT_TRUE(on.has(category, names)) << names.toStdString() << "\n" << on.all();
+            if (!names.isEmpty()) {
+                EXPECT_TRUE(on.has(category, names)) << names.toStdString() << "\n" << on.all();
+            }
         }
         for (const QString &rules : {QString(), QStringLiteral("dorvane.*=true\n") + category + QStringLiteral("=false")}) {
             SCOPED_TRACE(rules.toStdString());
@@ -256,7 +277,9 @@ TEST(FailureLog, EachDeviceFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
 // be written because the disk is full.
 TEST(FailureLogChild, PageOnAFullDisk) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by APageThatCannotBeWrittenIsLogged";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system by APageThatCannotBeWrittenIsLogged";
+    }
     LogCapture on{QStringLiteral("dorvane.printer=true")};
     PrinterWith with(std::make_unique<printer::PdfBackend>(mount + QStringLiteral("/full.pdf")));
     auto &p = printer::Printer();
@@ -278,7 +301,9 @@ TEST(FailureLogChild, PageOnAFullDisk) {
 
 TEST(FailureLogDisks, APageThatCannotBeWrittenIsLogged) {
     const auto run = testsupport::RunOnSmallDisk(QStringLiteral("FailureLogChild.PageOnAFullDisk"), 256);
-    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    if (!run.available) {
+        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    }
     EXPECT_TRUE(run.passed(QStringLiteral("FailureLogChild.PageOnAFullDisk"))) << run.output.toStdString();
 }
 

@@ -1,5 +1,5 @@
 // The real message and input boxes: each is wide enough for the window manager
-// to show its whole title.
+// to show its whole title; a box that does not wait stays open without stacking.
 #include "platform/dialogs/MessageBox.h"
 
 #include <QApplication>
@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -80,6 +83,34 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BoxTitle, TheProgramsTitleFitsWhenNoneIsGiven) {
     const int width = ShownWidth([] { dialogs::MsgBox(QStringLiteral("Ok."), dialogs::vbOKOnly); });
     EXPECT_GE(width, TitleBarNeeds(dialogs::ProgramTitle()));
+}
+
+// A box that does not wait: the caller goes on with the box open, its title whole;
+// the same text told again brings that box forward instead of a second one.
+TEST(ModelessBox, StaysOpenWithoutWaitingAndOnceForOneText) {
+    auto openBoxes = [] {
+        QList<QMessageBox *> out;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) out << box;
+        return out;
+    };
+    const QString title = QStringLiteral("Print");
+    const QString told = QStringLiteral("A print job is still printing.");
+    dialogs::MsgBoxModeless(told, dialogs::vbExclamation, title);
+    dialogs::MsgBoxModeless(told, dialogs::vbExclamation, title);
+    ASSERT_EQ(openBoxes().size(), 1);
+    QPointer<QMessageBox> box = openBoxes().front();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it";
+    EXPECT_EQ(box->text(), told);
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_GE(box->frameGeometry().width(), TitleBarNeeds(title));
+
+    dialogs::MsgBoxModeless(QStringLiteral("Another thing."), dialogs::vbInformation, title);
+    EXPECT_EQ(openBoxes().size(), 2) << "another text is another box";
+
+    for (QMessageBox *open : openBoxes()) QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(openBoxes().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); })) << "a closed box goes away";
 }
 
 }  // namespace

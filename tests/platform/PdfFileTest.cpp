@@ -24,6 +24,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 
 using printer::Printer;
 using testsupport::PdfText;
@@ -42,7 +43,7 @@ bool HavePoppler() {
 QString RunTool(const QString &tool, const QStringList &arguments) {
     QProcess run;
     run.start(tool, arguments);
-    if (!run.waitForFinished(30000)) return {};
+    if (!run.waitForFinished(testsupport::kHangMs)) return {};
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 
@@ -188,7 +189,9 @@ quint32 GlyphOf(const QString &family, QChar c) {
 }  // namespace
 
 TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
     // Where the printer says each word begins, in inches within the printable area.
@@ -277,7 +280,9 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
 }
 
 TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     struct Case {
         const char *name;
         QString printed;
@@ -304,7 +309,9 @@ TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
 }
 
 TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
     const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
@@ -540,7 +547,9 @@ TEST(PdfFile, PagesAreWrittenCompressed) {
 }
 
 TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    if (!HavePoppler()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
     const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {

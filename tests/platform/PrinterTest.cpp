@@ -356,7 +356,9 @@ using testsupport::PdfWord;
 using testsupport::ReadPdf;
 
 TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
@@ -402,7 +404,9 @@ TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
 }
 
 TEST(PrinterPdf, ATabMovesOnToTheNextStop) {
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tab.pdf"));
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
@@ -461,7 +465,9 @@ TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
 }
 
 TEST(PrinterPdf, LandscapePagesAreTurned) {
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
@@ -590,7 +596,9 @@ TEST(PrinterPdf, AJobAbandonedWhileItsPagesAreWrittenLeavesNoFile) {
 
 TEST(PrinterSystem, WithNoPrinterInstalledJobsGoToTheDocumentsFolder) {
     printer::SystemBackend probe;
-    if (!probe.printerNames().isEmpty()) GTEST_SKIP() << "this machine has printers installed";
+    if (!probe.printerNames().isEmpty()) {
+        GTEST_SKIP() << "this machine has printers installed";
+    }
     testsupport::TempHome home;
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.root().toUtf8());
@@ -646,7 +654,9 @@ TEST(PrinterTabs, ATabMovesOnToTheNextStopFromTheLeftEdge) {
         p.setCurrentY(0);
         p.Print(c.text, false);
         EXPECT_NEAR(p.CurrentX(), c.endX, 1e-3);
-        if (c.startX == 0) EXPECT_NEAR(p.TextWidth(c.text), c.endX, 1e-3);
+        if (c.startX == 0) {
+            EXPECT_NEAR(p.TextWidth(c.text), c.endX, 1e-3);
+        }
     }
     EXPECT_NEAR(p.TextWidth(QStringLiteral("AAAAAAAAA\tA\r\n\t")), 2 * tab + a, 1e-3) << "the widest line";
     p.setFontSize(20);
@@ -656,7 +666,9 @@ TEST(PrinterTabs, ATabMovesOnToTheNextStopFromTheLeftEdge) {
 }
 
 TEST(PrinterPdf, TabbedColumnsStandAtTheirStopsOnThePage) {
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabs.pdf"));
     auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
@@ -745,9 +757,11 @@ TEST(PrinterRuns, TheJobsOfARunToAFileAreOneFileEachFromANewPage) {
     EXPECT_EQ(FirstTexts(recorder.sent()[0]),
               (QStringList{"Dear Ann", "Dear Bo", "Bo's second page", "Dear Cy"}));
     EXPECT_EQ(recorder.sent()[0].outputFile, QStringLiteral("/tmp/letters.pdf"));
-    for (const auto &e : recorder.events())
-        if (e.kind == testsupport::PrintEvent::Text && e.text.text.startsWith(QLatin1String("Dear")))
+    for (const auto &e : recorder.events()) {
+        if (e.kind == testsupport::PrintEvent::Text && e.text.text.startsWith(QLatin1String("Dear"))) {
             EXPECT_NEAR(e.text.y, 0.5, 1e-9) << "each job starts at the top of its page";
+        }
+    }
 
     // Outside a run each job is a file of its own again.
     PrintJob(QStringLiteral("alone"));

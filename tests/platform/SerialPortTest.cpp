@@ -72,12 +72,12 @@ TEST(SerialPortLoss, AVanishedDeviceClosesEveryPortOnItOnce) {
     QSignalSpy callerIdLost(&callerId, &serial::SerialPort::deviceLost);
     modem.write("OK\r\n");
     QByteArray answer;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (answer += callerId.Input()) == "OK\r\n"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (answer += callerId.Input()) == "OK\r\n"; }, testsupport::kHangMs));
     ASSERT_EQ(modem.programDescriptors(), 1);
 
     modem.vanish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return callerIdLost.size() == 1; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return diallerLost.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return callerIdLost.size() == 1; }, testsupport::kHangMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return diallerLost.size() == 1; }, testsupport::kHangMs));
     // Nothing keeps reading the hung-up device: it is closed.
     EXPECT_FALSE(dialler.PortOpen());
     EXPECT_FALSE(callerId.PortOpen());
@@ -104,7 +104,7 @@ TEST(SerialPortLoss, AWriteToAVanishedDeviceFailsAndClosesThePort) {
     // The write comes before the port had a chance to notice the hang-up itself.
     EXPECT_FALSE(port.Output(QStringLiteral("ATDT5550100\r\n")));
     EXPECT_TRUE(port.errorString().contains(modem.slavePath())) << port.errorString().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 1; }, testsupport::kHangMs));
     EXPECT_FALSE(port.PortOpen());
 }
 
@@ -117,7 +117,7 @@ TEST(SerialPortLoss, TheDeviceOpensAgainOnceItIsBack) {
     ASSERT_TRUE(port.Open());
     QSignalSpy lost(&port, &serial::SerialPort::deviceLost);
     first.vanish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.size() == 1; }, testsupport::kHangMs));
 
     testsupport::PtyModem second;
     device = second.slavePath();
@@ -142,11 +142,11 @@ TEST(SerialPortInput, BytesThatArriveWhileAHolderIsBusyFollowWithoutFurtherData)
         // from the device meanwhile.
         busy = true;
         modem.write("second\r\n");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return modem.slaveInputPending() == 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modem.slaveInputPending() == 0; }, testsupport::kHangMs));
         busy = false;
     });
     modem.write("first\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == QByteArray("first\r\nsecond\r\n"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen == QByteArray("first\r\nsecond\r\n"); }, testsupport::kHangMs));
 }
 
 TEST(SerialPortInput, AHolderThatClosesItsPortWhileHandlingBytesEndsTheConnectionSafely) {
@@ -161,7 +161,7 @@ TEST(SerialPortInput, AHolderThatClosesItsPortWhileHandlingBytesEndsTheConnectio
         closed = true;
     });
     modem.write("RING\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed; }, testsupport::kHangMs));
     EXPECT_FALSE(port->PortOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(modem.programDescriptors(), 0);

@@ -56,7 +56,9 @@ TEST(SettingsStoreFailure, AFolderInTheStoresPlaceIsToldByItsPathAndReason) {
 // Run on a small file system of its own by the test below.
 TEST(SettingsStoreChild, FullDisk) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AWriteOnAFullDiskIsToldOnce";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system by AWriteOnAFullDiskIsToldOnce";
+    }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(mount));
     testsupport::ScriptedDialogs boxes;
     ASSERT_TRUE(settings::Set(kApp, kSection, QStringLiteral("Yellow"), QStringLiteral("/books")));
@@ -76,7 +78,9 @@ TEST(SettingsStoreChild, FullDisk) {
 
 TEST(SettingsStoreFailure, AWriteOnAFullDiskIsToldOnce) {
     const auto run = testsupport::RunOnSmallDisk(QStringLiteral("SettingsStoreChild.FullDisk"), 512);
-    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    if (!run.available) {
+        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    }
     EXPECT_TRUE(run.passed(QStringLiteral("SettingsStoreChild.FullDisk"))) << run.output.toStdString();
 }
 

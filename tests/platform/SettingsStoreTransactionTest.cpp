@@ -55,7 +55,9 @@ TEST(SettingsTransaction, AllOrNothingWithNestedTransactionsJoiningTheirOuter) {
 // Run on a small file system of its own by the test below.
 TEST(SettingsTransactionChild, FullDisk) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system";
+    }
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(mount));
     testsupport::ScriptedDialogs boxes;
     ASSERT_TRUE(setKey(QStringLiteral("Yellow"), QStringLiteral("/books")));
@@ -91,7 +93,9 @@ TEST(SettingsTransactionChild, FullDisk) {
 
 TEST(SettingsTransactionChild, ReadOnlyDisk) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system";
+    }
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(mount));
@@ -128,7 +132,9 @@ TEST(SettingsTransactionChild, ReadOnlyDisk) {
 TEST(SettingsTransaction, FullAndReadOnlyDisks) {
     for (const char *test : {"SettingsTransactionChild.FullDisk", "SettingsTransactionChild.ReadOnlyDisk"}) {
         const auto run = testsupport::RunOnSmallDisk(QString::fromLatin1(test), 512);
-        if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+        if (!run.available) {
+            GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+        }
         EXPECT_TRUE(run.passed(QString::fromLatin1(test))) << run.output.toStdString();
     }
 }

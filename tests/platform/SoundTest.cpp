@@ -34,7 +34,7 @@ protected:
     }
     // The lines the player wrote, once there are `count` of them.
     QStringList played(int count) {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(testsupport::kHangMs);
         QStringList lines;
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents();
@@ -51,7 +51,7 @@ protected:
         return !stat.readAll().contains(") Z ");
     }
     static bool stops(const QString &pid) {
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(testsupport::kHangMs);
         while (!deadline.hasExpired()) {
             QCoreApplication::processEvents();
             if (!running(pid)) return true;

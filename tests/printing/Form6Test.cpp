@@ -5,9 +5,14 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
 
 #include "common/ShellState.h"
 #include "common/Twips.h"
@@ -15,9 +20,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
-
-#include <cmath>
-#include <functional>
+#include "tests/testsupport/TestSupport.h"
 
 using shell::Calendar;
 using namespace printing;
@@ -144,11 +147,56 @@ TEST(PrintDialog, CancelEscapeAndTheCloseBoxLeaveNoJobRaised) {
 TEST(PrintDialog, RefusedWhileAJobPrints) {
     DialogFixture f;
     printing::PrintJobGuard running;
-    f.boxes.answer(dialogs::vbOK);
     printing::ListingMode = 1;
     EXPECT_EQ(Form6::Open(f.host), nullptr);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_FALSE(f.boxes.shown()[0].waits) << "the job that prints goes on";
+}
+
+// A long report run from the main window tells the page it is on at most once
+// a quarter second, however fast its pages go: each page's number painted
+// kept the program from answering while thousands of pages went by a second.
+TEST(PrintCommands, AReportTellsItsPageAtMostFourTimesASecond) {
+    harness::CalendarHarness h;
+    testsupport::RecordingPrinter printer;
+    std::vector<books::ContactRecord> people;
+    for (int i = 0; i < 300; ++i)
+        people.push_back(Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
+    testsupport::WriteBook(h.yellowPath(), people);
+    Calendar &w = h.start();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // Each page takes a tenth of a second by the run's clock.
+    printing::SetProgressClock([at = qint64(0)]() mutable { return at += 100; });
+
+    // What the status panel shows at each point where the run lets events in.
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shown.isEmpty() || shown.last() != w.StatusPanel2->text()) shown << w.StatusPanel2->text();
+    });
+    watch.start(0);
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+    Form6 *dialog = Form6::Existing();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    watch.stop();
+    printing::SetProgressClock(nullptr);
+
+    ASSERT_EQ(printer.sent().size(), 1u);
+    const int pages = static_cast<int>(printer.sent()[0].pages.size());
+    ASSERT_GE(pages, 20);
+    std::vector<int> told;
+    const QRegularExpression page(QStringLiteral("^Printing: Complete Report   Page (\\d+) of %1$").arg(pages));
+    for (const QString &text : shown)
+        if (const QRegularExpressionMatch m = page.match(text); m.hasMatch()) told.push_back(m.captured(1).toInt());
+    ASSERT_GE(told.size(), 5u) << shown.join(u'|').toStdString();
+    EXPECT_EQ(told.front(), 1);
+    // A quarter second is over two pages and a half: every third page is told.
+    for (size_t i = 1; i < told.size(); ++i) EXPECT_EQ(told[i] - told[i - 1], 3) << shown.join(u'|').toStdString();
+    EXPECT_EQ(w.StatusPanel2->text(), printing::ProgramStatusTitle) << "the run's end is told at once";
 }
 
 TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
@@ -209,11 +257,13 @@ TEST(PrintDialog, TheChosenBookStaysChosen) {
     auto alt = [](Form6 *d, Qt::Key key) {
         testsupport::TapModifier(d, Qt::Key_Alt);
         QTest::keyClick(d, key, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([d] {
-            for (QRadioButton *b : {d->Option1, d->Option2, d->Option3})
-                if (b->isDown()) return false;
-            return true;
-        }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [d] {
+                for (QRadioButton *b : {d->Option1, d->Option2, d->Option3})
+                    if (b->isDown()) return false;
+                return true;
+            },
+            testsupport::kHangMs));
     };
     const Case cases[] = {
         {"a click on the chosen option", [&](Form6 *d) { click(d->Option1); }, &Form6::Option1, "Yellow Pages"},
@@ -233,7 +283,7 @@ TEST(PrintDialog, TheChosenBookStaysChosen) {
         Form6 *dialog = Form6::Open(f.host);
         ASSERT_NE(dialog, nullptr);
         dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testsupport::kHangMs));
         c.act(dialog);
         int chosen = 0;
         for (QRadioButton *b : {dialog->Option1, dialog->Option2, dialog->Option3}) chosen += b->isChecked();
@@ -288,7 +338,9 @@ TEST(PrintDialog, TheBookOptionsReadOnTheirPanel) {
         SCOPED_TRACE(o.option->text().toStdString());
         o.option->ensurePolished();
         const QPalette p = o.option->palette();
-        if (o.caption.isValid()) EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        if (o.caption.isValid()) {
+            EXPECT_EQ(p.color(QPalette::WindowText), o.caption);
+        }
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
             EXPECT_GE(Contrast(p.color(group, QPalette::WindowText), behind), 4.5) << "the caption";
             EXPECT_GE(Contrast(p.color(group, QPalette::Base), behind), 4.5) << "the indicator's circle";

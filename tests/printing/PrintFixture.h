@@ -64,7 +64,11 @@ struct Fixture {
         QDir().mkpath(home.dataFolder());
         Vesk::PrintCancel = 0;
         printing::ListingMode = printing::ReportMode = 0;
+        // A run's clock moves on by one pace each time it is read: the status
+        // tells every page, as it does on a printer that takes its time.
+        printing::SetProgressClock([at = qint64(0)]() mutable { return at += printing::ProgressPace; });
     }
+    ~Fixture() { printing::SetProgressClock(nullptr); }
     static QString bookPath(int book) {
         return books::BookFilePath(book == 2 ? books::WhiteBookFile : books::YellowBookFile);
     }

@@ -6,11 +6,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "books/Form4.h"
@@ -22,6 +25,7 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
 
@@ -95,7 +99,9 @@ void ExpectEveryWordOnThePage(const testsupport::PdfText &pdf) {
 }  // namespace
 
 TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;  // its home and books; the printer is the file's
     f.writeBook(1, ThreePeople());
     PrintToFile out(QStringLiteral("letters.pdf"));
@@ -117,7 +123,9 @@ TEST(PrintToFile, AMergeKeepsEveryLetterInTheChosenFileEachOnItsOwnPage) {
 }
 
 TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     printing::SetPauseBetweenBooks([](int) {});
     f.writeBook(1, {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
@@ -143,7 +151,9 @@ TEST(PrintToFile, BothBooksOfOnePressGoIntoOneFile) {
 // Tabs where a reader expects them: the phone log printed from VirOda, a merge
 // letter with a tab before the salutation, the search window's result listing.
 TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
 
     {
@@ -297,7 +307,8 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
         ASSERT_EQ(f.fileButtons().size(), 1);
         const QString name = QFileInfo(file).fileName();
         QToolButton *b = f.fileButtons()[0];
-        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; })) << "the name in full while there is room";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return b->text() == name; }, testsupport::kHangMs))
+            << "the name in full while there is room";
         EXPECT_TRUE(f.fileButtons()[0]->toolTip().contains(file)) << "the whole path is shown on the button";
     }
 
@@ -334,7 +345,8 @@ TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     printer::Printer().EndDoc();
     ASSERT_EQ(f.fileButtons().size(), 1);
     QToolButton *b = f.fileButtons()[0];
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); })) << b->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b->text().contains(QChar(0x2026)); }, testsupport::kHangMs))
+        << b->text().toStdString();
     EXPECT_EQ(f.w.size(), before);
     EXPECT_TRUE(b->text().endsWith(QStringLiteral(".pdf"))) << "the middle gives way, the ends stay";
     EXPECT_TRUE(b->toolTip().contains(name));
@@ -352,4 +364,61 @@ TEST(PrintNotice, AJobThatFailedSaysWhyUntilTheNextJob) {
     EXPECT_TRUE(text->text().contains(QStringLiteral("/proc/no such folder"))) << text->text().toStdString();
     EXPECT_TRUE(f.fileButtons().isEmpty());
     EXPECT_FALSE(f.button("PrintNoticeFolder")->isVisibleTo(&f.w));
+}
+
+// ---------------------------------------------------------------------------
+// A print command pressed again while its job prints.
+
+// Ctrl+Y twice in quick succession: the second press arrives while the first
+// job processes its events. The user is told in a box that does not wait, and
+// the first job's file is written while that box is still open.
+TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    NoticeFixture f;
+    // The program's own boxes, as the user meets them.
+    std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
+    f.w.List1->addItem(QStringLiteral("Adams, Ann"));
+    f.w.List1->setCurrentRow(0);
+    f.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+    f.w.List1->setFocus();
+
+    // A box that waits holds everything behind it: one found waiting is noted
+    // with what the first job had written by then, and closed.
+    bool boxWaited = false;
+    QStringList filesWhileBoxWaited;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxWaited = true;
+            filesWhileBoxWaited = f.out.files();
+            box->reject();
+        }
+    });
+    closer.start(10);
+
+    bool secondPressedWhilePrinting = false;
+    QTimer::singleShot(0, &f.w, [&] {
+        secondPressedWhilePrinting = printing::PrintJobRunning();
+        QTest::keyClick(f.w.List1, Qt::Key_Y, Qt::ControlModifier);
+    });
+    QTest::keyClick(f.w.List1, Qt::Key_Y, Qt::ControlModifier);
+    closer.stop();
+
+    ASSERT_TRUE(secondPressedWhilePrinting) << "the second press came while the first job printed";
+    EXPECT_FALSE(boxWaited) << "the box held the job up; it had written " << filesWhileBoxWaited.join(u',').toStdString();
+    QPointer<QMessageBox> told;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) told = box;
+    ASSERT_NE(told, nullptr) << "the second press is told";
+    EXPECT_TRUE(told->text().startsWith(QStringLiteral("A print job is still printing.")));
+    EXPECT_EQ(told->windowTitle(), QStringLiteral("Print"));
+    ASSERT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")}) << "written while the box is open";
+    EXPECT_TRUE(PageTexts(ReadPdf(f.out.chosen)).join(u' ').contains(QStringLiteral("Adams, Ann")));
+    EXPECT_FALSE(printing::PrintJobRunning());
+
+    QTest::mouseClick(told->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told || !told->isVisible(); }));
+    EXPECT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")}) << "the second press printed nothing";
+    dialogs::SetBackend(std::move(scripted));
 }

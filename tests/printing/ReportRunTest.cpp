@@ -3,18 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QStatusBar>
 #include <QToolButton>
-#include <cmath>
-
 #include <QWidget>
+#include <cmath>
 
 #include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace printing;
 
@@ -351,11 +351,11 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
     printing::ReportFigures refused{-1, -1, -1, QStringLiteral("not run"), {}};
     f.host.onEvents = [&f, &refused](int point) {
         if (point != 2) return;
-        f.boxes.answer(dialogs::vbOK);
         refused = printing::RunReport(ReportKind::Listing, PageStyle::Normal, 1, f.host);
     };
     const printing::ReportFigures figures = f.run(ReportKind::Listing, PageStyle::Normal);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
+    EXPECT_FALSE(f.boxes.shown()[0].waits);
     EXPECT_EQ(f.printer.sent().size(), 1u);
     EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), figures.PageCount);
     EXPECT_EQ(refused.PageCount, 0);
@@ -363,7 +363,9 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
 }
 
 TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
@@ -431,7 +433,9 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
 }
 
 TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
-    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
@@ -448,7 +452,8 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     EXPECT_FALSE(f.host.statuses.last().startsWith(u"Printing")) << "the page count ends with the run";
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
     ASSERT_NE(file, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); })) << file->toolTip().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->toolTip().contains(pdf); }, testsupport::kHangMs))
+        << file->toolTip().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("report.pdf")});
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
     EXPECT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);

@@ -144,6 +144,7 @@ public:
         if (auto run = std::exchange(inside, nullptr)) run();
         return dialogs::vbOK;
     }
+    void modelessBox(const dialogs::BoxRequest &) override { ++boxes; }
     QString inputBox(const dialogs::BoxRequest &) override { return QString(); }
 };
 

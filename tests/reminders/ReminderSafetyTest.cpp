@@ -126,7 +126,9 @@ QProcess *startChild(const QString &test, const QMap<QString, QString> &vars, QO
 // Child side of the kill test: one change, killed at the write the parent names.
 TEST(ReminderKillChild, Change) {
     const QString change = qEnvironmentVariable("DORVANE_REMINDER_CHANGE");
-    if (change.isEmpty()) GTEST_SKIP() << "run by the kill test";
+    if (change.isEmpty()) {
+        GTEST_SKIP() << "run by the kill test";
+    }
     testsupport::ScriptedDialogs boxes;
     testsupport::ArmKillAtWrite(0);  // in front of the store before it is opened
     ReadCount(familyOf(change.section(u' ', 0, 0)).countKey);
@@ -176,9 +178,10 @@ KillTally killAtEveryWrite(const QString &change) {
         const Settings now = h.stored(prefix);
         if (now == before || now == after)
             ++tally.intact;
-        else
+        else {
             ADD_FAILURE() << change.toStdString() << " killed at write " << k << " left " << now.size()
                           << " keys, neither the list before nor the list after";
+        }
     }
     std::cout << change.toStdString() << ": lists intact after " << tally.intact << " of " << tally.tried << " kills\n";
     return tally;
@@ -202,7 +205,9 @@ TEST(ReminderKills, AListIsAsBeforeOrAsAfterAChangeKilledAtAnyWrite) {
 // Child side: 200 adds to one list, each text naming the copy.
 TEST(ReminderCopiesChild, Add) {
     const QString kind = qEnvironmentVariable("DORVANE_REMINDER_ADDS");
-    if (kind.isEmpty()) GTEST_SKIP() << "run by the two-copy test";
+    if (kind.isEmpty()) {
+        GTEST_SKIP() << "run by the two-copy test";
+    }
     testsupport::ScriptedDialogs boxes;
     const QString who = qEnvironmentVariable("DORVANE_REMINDER_WHO");
     const int firstMinute = who == QLatin1String("a") ? 0 : 200;
@@ -249,7 +254,9 @@ TEST(ReminderCopies, TwoCopiesAddingToEveryKindOfListAtOnceKeepEveryItem) {
 
 // Child side: one tick of the alarm check in the minute of the due alarms.
 TEST(ReminderCopiesChild, Tick) {
-    if (qEnvironmentVariable("DORVANE_REMINDER_TICK").isEmpty()) GTEST_SKIP() << "run by the two-copy test";
+    if (qEnvironmentVariable("DORVANE_REMINDER_TICK").isEmpty()) {
+        GTEST_SKIP() << "run by the two-copy test";
+    }
     testsupport::ScriptedDialogs boxes;
     reminders_test::RecordedSounds sounds;
     testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 15), QTime(14, 30, 10)));
@@ -373,7 +380,9 @@ void expectReadButNotChanged(ReminderHome &h, const QString &reason) {
 
 TEST(ReminderDiskChild, ReadOnly) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system";
+    }
     ReminderHome h;
     fillStoreOnSmallDisk(mount, h);
     ASSERT_EQ(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), mount}),
@@ -384,7 +393,9 @@ TEST(ReminderDiskChild, ReadOnly) {
 
 TEST(ReminderDiskChild, Full) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system";
+    }
     ReminderHome h;
     fillStoreOnSmallDisk(mount, h);
     testsupport::FillDisk(mount);
@@ -405,7 +416,9 @@ TEST(ReminderDiskChild, Full) {
 // message says so, or the removal is kept and nothing is said.
 TEST(ReminderDiskChild, RunningOut) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system";
+    }
     ReminderHome h;
     int asBefore = 0, asAfter = 0;
     for (int room = 0; room <= 96 * 1024; room += 4096) {
@@ -462,7 +475,9 @@ TEST(ReminderDiskChild, RunningOut) {
 TEST(ReminderDisks, ReadOnlyAndFullStoresShowTheirRemindersAndTellEachChangeRefused) {
     for (const char *test : {"ReminderDiskChild.ReadOnly", "ReminderDiskChild.Full", "ReminderDiskChild.RunningOut"}) {
         const auto run = testsupport::RunOnSmallDisk(QString::fromLatin1(test), 512);
-        if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+        if (!run.available) {
+            GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+        }
         EXPECT_TRUE(run.passed(QString::fromLatin1(test))) << run.output.toStdString();
     }
 }

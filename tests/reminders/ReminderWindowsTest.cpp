@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include "platform/printer/Printer.h"
@@ -262,6 +263,27 @@ TEST_F(ReminderWindows, EventsForTodayWithNothingSaysSoSilentlyAndPrintsThat) {
     const auto texts = recorder.texts();
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_GT(texts[1].text.y - texts[0].text.y, 0.29) << "0.3 inch lower than the next line would be";
+}
+
+// The minute's refresh of a list that has not changed leaves it alone: nothing
+// is taken out, put in or drawn again, and the line the user chose stays chosen.
+TEST_F(ReminderWindows, EventsForTodayRefreshLeavesAnUnchangedListAlone) {
+    for (const bool anyEvents : {false, true}) {
+        SCOPED_TRACE(anyEvents);
+        if (anyEvents) AppendSlot(MonthlyFamily(QStringLiteral("14")), QStringLiteral("Pay card"));
+        Form8 *w = Form8::Open();
+        ASSERT_TRUE(QMetaObject::invokeMethod(w->Timer1, "timeout"));
+        const QStringList before = lines(w->List1);
+        w->List1->setCurrentRow(0);
+        QSignalSpy reset(w->List1->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy removed(w->List1->model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy inserted(w->List1->model(), &QAbstractItemModel::rowsInserted);
+        ASSERT_TRUE(QMetaObject::invokeMethod(w->Timer1, "timeout"));
+        EXPECT_EQ(lines(w->List1), before);
+        EXPECT_EQ(reset.size() + removed.size() + inserted.size(), 0);
+        EXPECT_EQ(w->List1->currentRow(), 0);
+        delete w;
+    }
 }
 
 TEST_F(ReminderWindows, EventsForTodayStandsBesideItsAnchorAndEscPressesWeekly) {

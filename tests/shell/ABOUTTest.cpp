@@ -130,10 +130,11 @@ TEST_F(AboutBox, TheMailLinkWritesToSupportOrOpensTheHelpPages) {
     setSetting("IEEnhanced", QStringLiteral("YES"));
     QTest::mouseClick(ABOUT::ShowAboutBox()->Label3, Qt::LeftButton);
     ASSERT_EQ(launched.calls().size(), 1u);
-    if (Vesk::SupportMailAddress().isEmpty())
+    if (Vesk::SupportMailAddress().isEmpty()) {
         EXPECT_EQ(launched.calls()[0].url, QUrl(Vesk::HomePageAddress()));
-    else
+    } else {
         EXPECT_EQ(launched.calls()[0].url, Vesk::MailToUrl(Vesk::SupportMailAddress()));
+    }
 }
 
 TEST(CenterForm, CentresAnyWindowKeepingItsSize) {

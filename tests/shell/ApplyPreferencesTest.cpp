@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/Vesk.h"
+#include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -76,33 +77,20 @@ protected:
     int weekWindowCloses = 0;
 };
 
-// Adds one appointment to a planner database through the data control.
+// Adds one appointment to a planner database through the planner's store.
 void AddAppointment(const QString &database, const QDate &day, const QString &text) {
     datacontrol::DataControl d{planner::appoint::Shape()};
-    d.setDatabaseName(database);
-    d.setSelection({});
-    ASSERT_TRUE(d.Refresh()) << d.lastError().toStdString();
-    ASSERT_TRUE(d.AddNew());
-    d.setField(QStringLiteral("TagVariant"), QStringLiteral("2026-12-14T09:00:00.000"));
-    d.setField(QStringLiteral("Date"), day);
-    d.setField(QStringLiteral("BeginTime"), QStringLiteral("9:00 AM"));
-    d.setField(QStringLiteral("EndTime"), QStringLiteral("10:00 AM"));
-    d.setField(QStringLiteral("Desc"), text);
-    d.setField(QStringLiteral("StyleSet"), QStringLiteral("Event"));
-    ASSERT_TRUE(d.Update()) << d.lastError().toStdString();
+    planner::AppointStore &store = planner::AppointStore::Of(d);
+    store.useFile(database);
+    ASSERT_EQ(store.add(day, {QStringLiteral("9:00 AM"), QStringLiteral("10:00 AM"), text}).outcome,
+              planner::AppointStore::Outcome::Done)
+        << store.lastError().toStdString();
 }
 
+// The appointments of a planner database; -1 when it does not read whole.
 int CountAppointments(const QString &database) {
-    datacontrol::DataControl d{planner::appoint::Shape()};
-    d.setDatabaseName(database);
-    d.setSelection({});
-    int n = 0;
-    if (!d.Refresh()) return -1;
-    while (!d.Eof()) {
-        ++n;
-        d.MoveNext();
-    }
-    return n;
+    if (!testsupport::PlannerDatabaseFault(database).isEmpty()) return -1;
+    return int(testsupport::ReadAppointRows(database).size());
 }
 
 // The keys of the store in the order in which each was first written.

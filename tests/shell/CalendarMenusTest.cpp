@@ -21,6 +21,7 @@
 #include "platform/clock/Clock.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/rules/MenuHints.h"
+#include "tests/testsupport/TestSupport.h"
 
 using harness::CalendarHarness;
 using shell::Calendar;
@@ -301,7 +302,7 @@ TEST(Shortcuts, MenuKeysWinOverTheEditorBox) {
     Calendar &w = h.start();
     harness::RecordedCommands recorded;
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
     w.Text4->setFocus();
     w.Text4->setPlainText(QStringLiteral("abc"));
     QTest::keyClicks(w.Text4, QStringLiteral("d"));
@@ -378,7 +379,7 @@ TEST(MenuHints, HighlightedItemsWriteTheirHintThroughTheMenuFilter) {
     Calendar &w = h.start();
     auto *file = w.findChild<QMenu *>(QStringLiteral("filmnu"));
     file->popup(w.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file, testsupport::kHangMs));
 
     Vesk::ShowHint(QStringLiteral("before"));
     Highlight(file, w.menuItem(QStringLiteral("newmnu")), false);
@@ -439,7 +440,7 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
     Calendar &w = h.start();
     harness::RecordedCommands recorded;
     w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
     QLineEdit *editor = w.SSDay1->editor();
     ASSERT_NE(editor, nullptr);
     editor->show();
@@ -529,7 +530,7 @@ TEST(Clock, TextsFollowEachTurnOfTheMinuteTheDayAndAClockSetBack) {
 
     // The window's own timer shows the next minute.
     clk::SetFixed(start.addMSecs(-3480000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label8->text() == QStringLiteral("23:00"); }, 30000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.Label8->text() == QStringLiteral("23:00"); }, testsupport::kHangMs));
     EXPECT_EQ(w.Label8->text(), QStringLiteral("23:00"));
 }
 
@@ -577,7 +578,7 @@ TEST(Help, F1OnAHighlightedItemOpensItsTopic) {
     Calendar &w = h.start();
     auto *book = w.findChild<QMenu *>(QStringLiteral("kivmnu"));
     book->popup(w.mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(book));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book, testsupport::kHangMs));
     book->setActiveAction(w.menuItem(QStringLiteral("addmnu")));
     QTest::keyClick(book, Qt::Key_F1);
     ASSERT_EQ(h.help->opened.size(), 1u);

@@ -72,7 +72,9 @@ TEST(HelpTopics, EveryMenuItemsTopicOpensAPageAboutIt) {
         EXPECT_NE(at.page, QStringLiteral("index.html"));
         const ReadPage page = Read(at.page);
         ASSERT_TRUE(page.found);
-        if (!at.anchor.isEmpty()) EXPECT_TRUE(page.anchors.contains(at.anchor));
+        if (!at.anchor.isEmpty()) {
+            EXPECT_TRUE(page.anchors.contains(at.anchor));
+        }
         EXPECT_TRUE(page.text.contains(Spoken(a->text()), Qt::CaseInsensitive));
     }
     EXPECT_GT(topics, 40);
@@ -85,7 +87,9 @@ TEST(HelpTopics, EveryTopicKeyResolvesToAnExistingAnchor) {
         SCOPED_TRACE(t.page);
         const ReadPage page = Read(at.page);
         ASSERT_TRUE(page.found);
-        if (!at.anchor.isEmpty()) EXPECT_TRUE(page.anchors.contains(at.anchor));
+        if (!at.anchor.isEmpty()) {
+            EXPECT_TRUE(page.anchors.contains(at.anchor));
+        }
     }
     EXPECT_EQ(Vesk::HelpPageForTopic(99), QStringLiteral("index.html"));
 }
@@ -115,7 +119,9 @@ TEST(HelpPages, EveryLinkLeadsToAPageAndAnchorThatExist) {
             const help::Location at = help::SplitLocation(link);
             const ReadPage target = Read(at.page.isEmpty() ? page : at.page);
             ASSERT_TRUE(target.found);
-            if (!at.anchor.isEmpty()) EXPECT_TRUE(target.anchors.contains(at.anchor));
+            if (!at.anchor.isEmpty()) {
+                EXPECT_TRUE(target.anchors.contains(at.anchor));
+            }
         }
     }
 }

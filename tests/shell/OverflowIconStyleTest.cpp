@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "shell/OverflowIconStyle.h"
+#include "tests/testsupport/TestSupport.h"
 
 using shell::InstallOverflowIconStyle;
 using shell::OverflowIconStyle;
@@ -39,7 +40,9 @@ QImage Picture(const QIcon &icon) {
 }  // namespace
 
 TEST(OverflowIconStyle, BarsAreMadeWithoutLoadingTheImageFormats) {
-    if (ImageFormatPluginLoaded()) GTEST_SKIP() << "an earlier test of this process loaded the image formats";
+    if (ImageFormatPluginLoaded()) {
+        GTEST_SKIP() << "an earlier test of this process loaded the image formats";
+    }
     InstallOverflowIconStyle();
     QWidget window;
     auto *bar = new QToolBar(&window);
@@ -47,7 +50,7 @@ TEST(OverflowIconStyle, BarsAreMadeWithoutLoadingTheImageFormats) {
     auto *menus = new QMenuBar(&window);
     menus->addMenu(QStringLiteral("&File"));
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testsupport::kHangMs));
     window.grab();
     EXPECT_FALSE(ImageFormatPluginLoaded());
 }
@@ -58,12 +61,12 @@ TEST(OverflowIconStyle, AToolbarOutOfRoomShowsTheStylesOverflowPicture) {
     for (int i = 0; i < 20; ++i) bar.addAction(QStringLiteral("Action %1").arg(i));
     bar.resize(80, 30);
     bar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, testsupport::kHangMs));
     QToolButton *overflow = nullptr;
     for (QToolButton *b : bar.findChildren<QToolButton *>())
         if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) overflow = b;
     ASSERT_NE(overflow, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(overflow->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(overflow->isVisible(), testsupport::kHangMs);
     overflow->grab();
 
     const std::unique_ptr<QStyle> platform = PlatformStyle();

@@ -165,7 +165,8 @@ TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
     ASSERT_NE(file, nullptr);
     const QString name = QFileInfo(result.outputFile).fileName();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return file->text() == name; })) << file->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return file->text() == name; }, testsupport::kHangMs))
+        << file->text().toStdString();
     EXPECT_TRUE(file->toolTip().contains(result.outputFile));
     EXPECT_TRUE(bar.findChild<QWidget *>(QStringLiteral("PrintNotice"))->isVisibleTo(&bar))
         << "a later hint leaves the notice";

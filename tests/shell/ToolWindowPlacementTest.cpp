@@ -59,7 +59,9 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     w.Form_Load();
     delete reminders::Form8::Existing();
     const QRect area = w.screen()->availableGeometry();
-    if (place == MainPlace::AtCornerUnframed) ASSERT_EQ(w.frameGeometry(), w.geometry());
+    if (place == MainPlace::AtCornerUnframed) {
+        ASSERT_EQ(w.frameGeometry(), w.geometry());
+    }
     if (place != MainPlace::AsStarted)
         w.move(area.right() - w.frameGeometry().width() / 3, area.bottom() - w.frameGeometry().height() / 3);
     const QSet<QWidget *> before = ShownWindows();
@@ -77,7 +79,9 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     }
     // As close to the main window's centre as the screen allows: it touches the
     // corner the main window stands over.
-    if (opener.overMain && place != MainPlace::AsStarted) EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    if (opener.overMain && place != MainPlace::AsStarted) {
+        EXPECT_EQ(frame.bottomRight(), area.bottomRight());
+    }
     delete tool;
     help::SetBackend(std::move(recorder));
 }

@@ -23,6 +23,7 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PtyModem.h"
 #include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/TestSupport.h"
 
 using harness::CalendarHarness;
 using shell::Calendar;
@@ -200,7 +201,7 @@ protected:
     // The modem announces a call; the program handles it as its events run.
     void ring(const QByteArray &number) {
         modem.write("RING\r\n\r\nDATE = 1213\r\nTIME = 2105\r\nNMBR = " + number + "\r\nNAME = SOMEONE\r\n\r\n");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() > before; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() > before; }, testsupport::kHangMs));
         before = logLines();
     }
     int logLines() const { return static_cast<int>(testsupport::ReadFileBytes(PhoneLogFile()).count("\r\n")); }
@@ -236,7 +237,7 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
 
     // Esc closes and discards the window.
     QTest::keyClick(report, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, testsupport::kHangMs));
 }
 
 // The list of callers is a list like any other: Esc in it closes the window as
@@ -306,16 +307,17 @@ TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScan
         if (sent || !report || report->List1->isEnabled()) return;
         sent = true;
         modem.write("RING\r\n\r\nNMBR = 555-0100\r\nNAME = SECOND\r\n\r\n");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return modem.slaveInputPending() == 0; }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return modem.slaveInputPending() == 0; }, testsupport::kHangMs));
     });
     duringScan.start();
     modem.write("RING\r\n\r\nNMBR = 9999\r\nNAME = FIRST\r\n\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 2; }, testsupport::kHangMs));
     duringScan.stop();
     EXPECT_TRUE(sent);
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CallID::Existing() && CallID::Existing()->List1->isEnabled(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CallID::Existing() && CallID::Existing()->List1->isEnabled(); },
+                                testsupport::kHangMs));
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
     EXPECT_EQ(CurrentBookFile, books::WhiteBookFile);
 }
@@ -325,7 +327,7 @@ TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsB
     const QString device = modem.slavePath();
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, testsupport::kHangMs));
     const dialogs::BoxRequest &told = h.boxes.shown().front();
     EXPECT_EQ(told.title, "Hardware Error");
     EXPECT_TRUE(told.text.contains(QStringLiteral("COM3"))) << told.text.toStdString();
@@ -337,12 +339,12 @@ TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsB
     // The modem comes back (as a new terminal); the tries in between said nothing.
     testsupport::PtyModem back;
     CalendarHarness::set(QStringLiteral("ComDevice3"), back.slavePath());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->etLine1->Listening(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->etLine1->Listening(); }, testsupport::kHangMs));
     EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
     EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
     EXPECT_EQ(h.boxes.shown().size(), size_t(1));
     back.write("RING\r\nNMBR = 555-0100\r\nNAME = X\r\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 1; }, testsupport::kHangMs));
 }
 
 // A report line keeps its entry beside it: with a column placed anywhere in the
@@ -368,7 +370,7 @@ TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
     w->etLine1->reopenTimer()->setInterval(10);
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     EXPECT_TRUE(w->etLine1->reopenTimer()->isActive());
     w->etLine1->setDeviceActive(false);
     EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
@@ -440,7 +442,7 @@ TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
         h.boxes.answer(dialogs::vbOK);
         Calendar &w = h.start();
         w.etLine1->reopenTimer()->setInterval(10);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, testsupport::kHangMs));
         const dialogs::BoxRequest &told = h.boxes.shown().front();
         EXPECT_EQ(told.title, "Hardware Error");
         EXPECT_TRUE(told.text.endsWith(QStringLiteral("Please select Preferences to set the appropriate COM port.")));
@@ -453,7 +455,7 @@ TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
         // A modem plugged in later is found without another word.
         testsupport::PtyModem modem;
         CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.etLine1->Listening(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.etLine1->Listening(); }, testsupport::kHangMs));
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
         EXPECT_EQ(h.boxes.shown().size(), size_t(1));
     }
@@ -494,7 +496,7 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     ASSERT_EQ(printer.texts().size(), 1u);
     EXPECT_EQ(printer.texts()[0].text.text, "Ruq Tavrel and Kiv: Fax");
     QTest::mouseClick(fax->Command2, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([] { return Faxer::Existing() == nullptr; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Faxer::Existing() == nullptr; }, testsupport::kHangMs));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PtyModem.h"
+#include "tests/testsupport/TestSupport.h"
 
 using shell::Calendar;
 using namespace telephony;
@@ -205,7 +206,7 @@ TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndTellsWhichDeviceWas
     // Closed at once: nothing reads the hung-up device until Hang Up.
     EXPECT_FALSE(w->MSComm1->PortOpen());
     EXPECT_EQ(modem.programDescriptors(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     const dialogs::BoxRequest &box = h.boxes.shown().back();
     EXPECT_EQ(box.title, "Hardware Error");
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
@@ -222,7 +223,7 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     ASSERT_TRUE(w->MSComm1->PortOpen());
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     const dialogs::BoxRequest &box = h.boxes.shown().back();
     EXPECT_EQ(box.title, "Hardware Error");
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
@@ -243,8 +244,9 @@ TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->MSComm1->PortOpen() && !w->etLine1->Listening(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !w->MSComm1->PortOpen() && !w->etLine1->Listening(); }, testsupport::kHangMs));
     QCoreApplication::processEvents();
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown().front().text.contains(QStringLiteral("Caller ID opens the port again")));

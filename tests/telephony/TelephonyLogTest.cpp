@@ -20,6 +20,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/LogCapture.h"
 #include "tests/testsupport/PtyModem.h"
+#include "tests/testsupport/TestSupport.h"
 
 using harness::CalendarHarness;
 using shell::Calendar;
@@ -58,7 +59,8 @@ public:
     }
     // Runs events until the last send has shown `count` boxes.
     void waitForBoxes(size_t count) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() >= boxesBefore + count; }, 10000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return h.boxes.shown().size() >= boxesBefore + count; }, testsupport::kHangMs));
     }
 
     CalendarHarness h;
@@ -171,7 +173,9 @@ TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
             const QString names = p.provoke(*this);
             EXPECT_EQ(h.boxes.shown().size(), ++told) << "the user is told as before";
             EXPECT_TRUE(on.has(p.type, p.category, QString::fromLatin1(p.text))) << on.all();
-            if (!names.isEmpty()) EXPECT_TRUE(on.has(p.category, names)) << names.toStdString() << "\n" << on.all();
+            if (!names.isEmpty()) {
+                EXPECT_TRUE(on.has(p.category, names)) << names.toStdString() << "\n" << on.all();
+            }
         }
         for (const QString &rules : {QString(), QStringLiteral("dorvane.*=true\n") + p.category + QStringLiteral("=false")}) {
             SCOPED_TRACE(rules.toStdString());
@@ -200,16 +204,17 @@ TEST_F(TelephonyLog, TheCallerIdLineLogsEachTryAndItsReturn) {
         const size_t told = h.boxes.shown().size();
         line.setDeviceActive(true);
         EXPECT_FALSE(line.Listening());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tries >= 2 && h.boxes.shown().size() == told + 1; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return tries >= 2 && h.boxes.shown().size() == told + 1; }, testsupport::kHangMs));
 
         PtyModem back;
         CalendarHarness::set(QStringLiteral("ComDevice4"), back.slavePath());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return line.Listening(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return line.Listening(); }, testsupport::kHangMs));
         EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
 
         h.boxes.answer(dialogs::vbOK);
         back.vanish();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == told + 2; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == told + 2; }, testsupport::kHangMs));
         line.setDeviceActive(false);
 
         if (!logged) {

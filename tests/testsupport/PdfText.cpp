@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "tests/testsupport/TestSupport.h"
+
 namespace testsupport {
 
 const PdfWord *PdfText::find(const QString &text) const {
@@ -16,7 +18,7 @@ PdfText ReadPdf(const QString &pdf) {
     PdfText result;
     QProcess run;
     run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!run.waitForFinished(30000)) return result;
+    if (!run.waitForFinished(testsupport::kHangMs)) return result;
     const QString html = QString::fromUtf8(run.readAllStandardOutput());
     static const QRegularExpression tag(
         QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "

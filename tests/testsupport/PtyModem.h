@@ -12,6 +12,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "tests/testsupport/TestSupport.h"
+
 namespace testsupport {
 
 class PtyModem {
@@ -31,12 +33,12 @@ public:
     QByteArray read(int timeoutMs = 0);
     // Reads until the collected bytes end with `suffix` (or the time runs out;
     // the bytes so far are returned either way).
-    QByteArray readUntil(const QByteArray &suffix, int timeoutMs = 10000);
+    QByteArray readUntil(const QByteArray &suffix, int timeoutMs = testsupport::kHangMs);
 
     // The modem's answer to the program.
     void write(const QByteArray &bytes);
     // Waits until the program's side has at least `count` unread bytes.
-    bool waitForSlaveInput(int count, int timeoutMs = 10000) const;
+    bool waitForSlaveInput(int count, int timeoutMs = testsupport::kHangMs) const;
     // Bytes written to the program that it has not read yet (0 once vanished).
     int slaveInputPending() const;
     // How many descriptors of this process the program holds open on the

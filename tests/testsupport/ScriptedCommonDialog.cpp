@@ -51,8 +51,9 @@ struct ScriptedCommonDialog::State {
         Script next = answers.front();
         answers.pop_front();
         if (auto *wanted = std::get_if<T>(&next)) return *wanted;
-        if (!std::holds_alternative<CancelScript>(next))
+        if (!std::holds_alternative<CancelScript>(next)) {
             ADD_FAILURE() << "The " << kindName(kind) << " dialog got an answer meant for another dialog";
+        }
         return std::nullopt;
     }
 };

@@ -75,6 +75,7 @@ class ScriptBackend : public dialogs::Backend {
 public:
     explicit ScriptBackend(std::shared_ptr<ScriptedDialogs::State> s) : s_(std::move(s)) {}
     int messageBox(const dialogs::BoxRequest &r) override;
+    void modelessBox(const dialogs::BoxRequest &r) override { s_->shown.push_back(r); }
     QString inputBox(const dialogs::BoxRequest &r) override;
 
 private:
@@ -199,7 +200,7 @@ ClipboardLock::ClipboardLock() {
         stamp.setGeometry(0, 0, 1, 1);
         stamp.setTitle(QStringLiteral("clipboard %1").arg(QCoreApplication::applicationPid()));
         stamp.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&stamp));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&stamp, testsupport::kHangMs));
     }
     QGuiApplication::clipboard()->clear();
 }

@@ -21,6 +21,12 @@ void PrintTo(const QStringList &list, std::ostream *os);
 
 namespace testsupport {
 
+// How long a test waits for what a quiet machine does at once (a window
+// exposed, a message box shown, a child's output) before it calls it a hang.
+// Far beyond what any load makes of a wait of milliseconds: a wait catches a
+// hang, never a slow machine.
+inline constexpr int kHangMs = 120000;
+
 // Points XDG_DATA_HOME and XDG_CONFIG_HOME at a fresh temporary folder for the
 // life of the object, so each test has its own settings store and data folder.
 class TempHome {
@@ -38,7 +44,8 @@ private:
 };
 
 // Answers message and input boxes from a script and records every box shown.
-// A box with no scripted answer fails the test.
+// A box with no scripted answer fails the test; a box that does not wait
+// (MsgBoxModeless) needs none.
 class ScriptedDialogs {
 public:
     ScriptedDialogs();

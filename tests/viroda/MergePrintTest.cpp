@@ -214,9 +214,9 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     const auto confirm = [&h] {
         Form9 *f = Form9::Existing();
         ASSERT_TRUE(f);
-        h.boxes.answer(dialogs::vbOK);
         h.w->PrintCurrentEntry();
         EXPECT_TRUE(h.boxes.shown().back().text.startsWith(QStringLiteral("A print job is still printing.")));
+        EXPECT_FALSE(h.boxes.shown().back().waits);
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     };
     std::vector<int> pauses;

@@ -294,7 +294,9 @@ private:
 // Run on a small file system of its own by the test below.
 TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     const QString mount = testsupport::SmallDiskMount();
-    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AFailedSaveLeavesTheFileAsItWas";
+    if (mount.isEmpty()) {
+        GTEST_SKIP() << "run on its own file system by AFailedSaveLeavesTheFileAsItWas";
+    }
     const QByteArray old("Dear Ann,\r\nthe old text.\r\n");
     const QString larger = QString(20000, QLatin1Char('n'));
 
@@ -363,7 +365,9 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
 
 TEST(ViroDaDocumentDisks, AFailedSaveLeavesTheFileAsItWas) {
     const auto run = testsupport::RunOnSmallDisk(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"), 64);
-    if (!run.available) GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    if (!run.available) {
+        GTEST_SKIP() << "this machine allows no private mounts: " << run.output.toStdString();
+    }
     EXPECT_TRUE(run.passed(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"))) << run.output.toStdString();
 }
 
