@@ -215,9 +215,9 @@ const int ratios[] = {
     benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
                          "pass", 8),
     benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout", "BM_Report_NormalListingPdf/30000",
-                         "layout", 5),
+                         "layout", 2.5),
     benchbooks::AddRatio("Normal complete report, 30,000 entries, to a PDF / its layout",
-                         "BM_Report_NormalCompletePdf/30000", "layout", 5),
+                         "BM_Report_NormalCompletePdf/30000", "layout", 2.5),
 };
 
 }  // namespace
