@@ -190,9 +190,4 @@ void SetTabChain(std::initializer_list<QWidget *> controls) {
     }
 }
 
-QString SelectedLine(const QListWidget *list) {
-    const QList<QListWidgetItem *> items = list->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
-}
-
 }  // namespace Vesk

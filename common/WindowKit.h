@@ -14,8 +14,11 @@
 #include <QObject>
 #include <QScrollBar>
 #include <QString>
+#include <QVariant>
 #include <initializer_list>
+#include <optional>
 #include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -115,8 +118,57 @@ QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, co
 // Tab moves through `controls` in the order given.
 void SetTabChain(std::initializer_list<QWidget *> controls);
 
-// The selected line of a list, "" when none is selected.
-QString SelectedLine(const QListWidget *list);
+// Lines that keep their data. A list line is made from a row of data (a task, a
+// match, an entry) and the row stays on the line's item: a handler reads what it
+// needs from the row of the chosen line and never takes the line's text apart,
+// so what a line shows can change without a handler misreading it.
+inline constexpr int RowRole = Qt::UserRole;
+
+// A line showing `line`, keeping `row`; not yet in a list.
+template <class Row>
+QListWidgetItem *MakeRowItem(const QString &line, const Row &row) {
+    auto *item = new QListWidgetItem(line);
+    item->setData(RowRole, QVariant::fromValue(row));
+    return item;
+}
+
+// The row a line keeps; none for a line made without one.
+template <class Row>
+std::optional<Row> RowOf(const QListWidgetItem *item) {
+    if (!item) return std::nullopt;
+    const QVariant v = item->data(RowRole);
+    if (v.metaType() != QMetaType::fromType<Row>()) return std::nullopt;
+    return v.value<Row>();
+}
+
+// The row of the selected line; none when no line is selected.
+template <class Row>
+std::optional<Row> SelectedRow(const QListWidget *list) {
+    const QList<QListWidgetItem *> items = list->selectedItems();
+    return items.isEmpty() ? std::nullopt : RowOf<Row>(items.first());
+}
+
+// Adds one line per row, in order, each showing `lineOf(row)` and keeping its row.
+template <class Rows, class LineOf>
+void AppendRows(QListWidget *list, const Rows &rows, LineOf lineOf) {
+    for (const auto &row : rows) list->addItem(MakeRowItem(lineOf(row), row));
+}
+
+// Empties the list and shows `rows` instead.
+template <class Rows, class LineOf>
+void FillRows(QListWidget *list, const Rows &rows, LineOf lineOf) {
+    list->clear();
+    AppendRows(list, rows, lineOf);
+}
+
+// The rows of every line, in the list's order.
+template <class Row>
+std::vector<Row> ListedRows(const QListWidget *list) {
+    std::vector<Row> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (std::optional<Row> row = RowOf<Row>(list->item(i))) rows.push_back(std::move(*row));
+    return rows;
+}
 
 // A click of `button` runs `handler` of `window`.
 template <class W>

@@ -30,12 +30,25 @@ namespace shell {
 
 namespace {
 
+// A line of the contact list with the entry it shows: the entry's key and the
+// record it was made from. The list is ordered by the keys, and whatever asks
+// for the selected entry is given its key, never the line read back.
 class ContactItem : public QListWidgetItem {
 public:
-    explicit ContactItem(const QString &text, int record = 0) : QListWidgetItem(text) {
-        if (record > 0) setData(Qt::UserRole, record);
+    static constexpr int Type = QListWidgetItem::UserType + 1;
+    explicit ContactItem(const books::ContactLine &entry) : QListWidgetItem(entry.line, nullptr, Type), key_(entry.line) {
+        if (entry.record > 0) setData(Qt::UserRole, entry.record);
     }
-    bool operator<(const QListWidgetItem &other) const override { return books::ContactLineLess(text(), other.text()); }
+    // The key of a line of the contact list; "" for a line that shows no entry.
+    static QString KeyOf(const QListWidgetItem *item) {
+        return item && item->type() == Type ? static_cast<const ContactItem *>(item)->key_ : QString();
+    }
+    bool operator<(const QListWidgetItem &other) const override {
+        return books::ContactLineLess(key_, KeyOf(&other));
+    }
+
+private:
+    QString key_;
 };
 
 }  // namespace
@@ -56,7 +69,7 @@ ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
 
 QString ContactListWidget::text() const {
     const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    return item && item->isSelected() ? ContactItem::KeyOf(item) : QString();
 }
 
 void ContactListWidget::appendSorted(const QStringList &lines) {
@@ -75,13 +88,13 @@ void ContactListWidget::appendSorted(const std::vector<books::ContactLine> &entr
         // An empty list takes the lines in its order, each line's key made once.
         std::vector<books::ContactLine> sorted = entries;
         books::SortContactLines(sorted);
-        for (const books::ContactLine &e : sorted) addItem(new ContactItem(e.line, e.record));
+        for (const books::ContactLine &e : sorted) addItem(new ContactItem(e));
         setSortingEnabled(true);
         return;
     }
     // Sorting once after the lines are in is far cheaper than a sorted insert of
     // each; the order is the same.
-    for (const books::ContactLine &e : entries) addItem(new ContactItem(e.line, e.record));
+    for (const books::ContactLine &e : entries) addItem(new ContactItem(e));
     setSortingEnabled(true);
     sortItems(Qt::AscendingOrder);
 }

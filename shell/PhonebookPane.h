@@ -30,14 +30,15 @@ class DialerPane;
 namespace shell {
 
 // The contact list: sorted without regard to case whatever order lines come in;
-// dragging a line carries the line's text. The list passes its mouse events on
-// as MouseDown, MouseMove and MouseUp; the pane's handlers decide when a drag
-// begins.
+// each line keeps the entry it shows (its key and record), and dragging a line
+// carries the entry's key. The list passes its mouse events on as MouseDown,
+// MouseMove and MouseUp; the pane's handlers decide when a drag begins.
 class ContactListWidget : public QListWidget {
     Q_OBJECT
 public:
     explicit ContactListWidget(QWidget *parent = nullptr);
-    // The list's value for drop tests: the selected line's text, "" when none.
+    // The list's value: the key of the selected line's entry, as the line shows
+    // it; "" when none is selected.
     QString text() const;
     void appendSorted(const QStringList &lines);
     // Lines with the numbers of their records, kept as each line's item data.

@@ -92,6 +92,36 @@ TEST(PhonebookWindow, TheSecondOfTwoSameNamedLinesShowsItsOwnEntry) {
     }
 }
 
+// A line of the contact list keeps the entry it shows: with a column placed in
+// every line, a pick still shows the line's entry, the list's value is the
+// entry's key, and Delete takes that entry away.
+TEST(PhonebookWindow, TheListActsOnTheLinesEntryWhateverTheLineShows) {
+    for (const int column : {0, 5}) {
+        SCOPED_TRACE(column);
+        CalendarHarness h;
+        auto smith = testsupport::Person(QStringLiteral("Smith"), QStringLiteral("Ann"));
+        smith.set(books::Field::HomePhone, QStringLiteral("555-0001"));
+        auto sanders = testsupport::Person(QStringLiteral("Sanders"), QStringLiteral("Bo"));
+        sanders.set(books::Field::HomePhone, QStringLiteral("555-0002"));
+        testsupport::WriteBook(h.yellowPath(), {smith, sanders});
+        Calendar &w = h.start();
+        w.Picture1_Click(1);
+        w.phonebook().Command23_Click(books::TabIndexForKey(QStringLiteral("S")));
+        ASSERT_EQ(w.phonebook().List1->lines(), (QStringList{QStringLiteral("Sanders, Bo"), QStringLiteral("Smith, Ann")}));
+        for (int i = 0; i < w.phonebook().List1->count(); ++i) {
+            QListWidgetItem *item = w.phonebook().List1->item(i);
+            item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        }
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.phonebook().List1->visualItemRect(w.phonebook().List1->item(1)).center());
+        EXPECT_TRUE(w.phonebook().Label17->text().contains(QStringLiteral("555-0001"))) << w.phonebook().Label17->text().toStdString();
+        EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Smith, Ann"));
+        h.boxes.answer(dialogs::vbYes);
+        w.DeleteEntry();
+        EXPECT_EQ(testsupport::LiveKeys(h.yellowPath()), QStringList{QStringLiteral("Sanders, Bo")});
+    }
+}
+
 namespace {
 double luminance(QColor c) {
     const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };

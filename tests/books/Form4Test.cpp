@@ -21,6 +21,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "common/TabColumns.h"
+#include "common/WindowKit.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ListInk.h"
@@ -182,16 +183,15 @@ TEST_F(SearchWindow, EmptyResultsAreToldByTheStatusBarAndAMessage) {
 TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
     struct Case {
         const char *name;
-        const char *line;
+        books::SearchMatch match;
         int book;
         const char *tab;
     } cases[] = {
-        {"white pages, lower-case initial", "W: smith, Ann\tMatch: Last Name=smith", 2, "SName"},
-        {"yellow pages, a digit gives the symbols tab", "Y: 3M\tMatch: Company=3M", 1, "#"},
-        {"an empty key gives the symbols tab", "W: \tMatch: Note=x", 2, "#"},
-        {"a line too short for a letter switches only the book", "W:", 2, "MName"},
-        {"a blank fourth character switches only the book", "W:  x", 2, "MName"},
-        {"neither book letter keeps the book", "X: Baker", 1, "BName"},
+        {"white pages, lower-case initial", {u'W', "smith, Ann", "W: smith, Ann\tMatch: Last Name=smith"}, 2, "SName"},
+        {"yellow pages, a digit gives the symbols tab", {u'Y', "3M", "Y: 3M\tMatch: Company=3M"}, 1, "#"},
+        {"an empty key gives the symbols tab", {u'W', "", "W: \tMatch: Note=x"}, 2, "#"},
+        {"a blank first character switches only the book", {u'W', " x", "W:  x"}, 2, "MName"},
+        {"neither book letter keeps the book", {u'X', "Baker", "X: Baker"}, 1, "BName"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +199,7 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
         main().phonebook().Command23_Click(12);
         main().phonebook().Label17->setText(QStringLiteral("summary"));
         Form4 *f = Form4::Open();
-        f->List1->addItem(QString::fromLatin1(c.line));
+        f->List1->addItem(Vesk::MakeRowItem(c.match.line, c.match));
         doubleClick(f, 0);
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
@@ -224,6 +224,32 @@ TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
     deferredDeletes();
     EXPECT_EQ(Vesk::CurrentBook, 2);
     EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+}
+
+// A match keeps its book and key beside its line: with a column placed anywhere
+// in the line, the jump still goes to the match's book and letter tab.
+TEST_F(SearchWindow, AJumpGoesToTheMatchWhateverItsLineShows) {
+    for (const auto &[name, column] : {std::pair{"before the book letter", 0}, std::pair{"before the key", 3},
+                                       std::pair{"after the key", 12}}) {
+        SCOPED_TRACE(name);
+        main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(12);
+        Form4 *f = Form4::Open();
+        f->Text1->setText(QStringLiteral("bo"));
+        f->Check11->setChecked(false);
+        f->fieldBox(QStringLiteral("Check2"))->setChecked(true);
+        f->Command1_Click();
+        ASSERT_EQ(f->lines(), QStringList{QStringLiteral("W: Baker, Bo\tMatch: First Name=") +
+                                          QStringLiteral("Bo").leftJustified(15)});
+        QListWidgetItem *item = f->List1->item(0);
+        item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        doubleClick(f, 0);
+        deferredDeletes();
+        EXPECT_EQ(Form4::Existing(), nullptr);
+        EXPECT_EQ(Vesk::CurrentBook, 2);
+        EXPECT_EQ(Vesk::CurrentTab, QStringLiteral("BName"));
+        EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    }
 }
 
 TEST_F(SearchWindow, ADoubleClickOnABlankLineDoesNothing) {

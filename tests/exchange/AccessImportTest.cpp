@@ -253,7 +253,11 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
         QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
     };
-    pick("Customers");
+    // A line keeps its table's name: what the line shows plays no part in the answer.
+    const auto customers = w->List1->findItems(QStringLiteral("Customers"), Qt::MatchExactly);
+    ASSERT_EQ(customers.size(), 1);
+    customers[0]->setText(QStringLiteral("Wk 51\tCustomers"));
+    pick("Wk 51\tCustomers");
     EXPECT_EQ(w->List1->item(0)->text(), "None");
     EXPECT_EQ(w->List1->count(), 12);
     pick("ContactTitle");  // title

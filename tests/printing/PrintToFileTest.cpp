@@ -377,7 +377,7 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
     NoticeFixture f;
     // The program's own boxes, as the user meets them.
     std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
-    f.w.phonebook().List1->addItem(QStringLiteral("Adams, Ann"));
+    f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
     f.w.phonebook().List1->setCurrentRow(0);
     f.w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));

@@ -129,7 +129,7 @@ TEST(Menus, MenuBarHoldsTheTitlesInOrderAndTheContactMenuIsNotOnIt) {
 TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.phonebook().List1->addItem(QStringLiteral("Adams, Al"));
+    w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Al")});
     Vesk::ImportStep = 3;
     h.commonDialogs.cancelNext();  // the import wizard asks for its file first
     w.menuItem(QStringLiteral("Importmnu"))->trigger();

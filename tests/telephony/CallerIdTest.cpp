@@ -108,18 +108,24 @@ TEST(CallerIdForms, FiveFormsOfTheNumberAreLookedFor) {
 }
 
 TEST(CallerIdReport, LinesNameTheBookAndTheEntry) {
-    EXPECT_EQ(CallReportLine(QLatin1Char('Y'), testsupport::Person(QStringLiteral("Holm"), QString()).view()),
-              "Y: Holm, ");
-    EXPECT_EQ(CallReportLine(QLatin1Char('W'), testsupport::Company(QString()).view()), "W: ");
+    const auto line = [](QChar tag, const books::ContactRecord &r) { return CallReportLine(ReportEntryOf(tag, r.view())); };
+    EXPECT_EQ(line(QLatin1Char('Y'), testsupport::Person(QStringLiteral("Holm"), QString())), "Y: Holm, ");
+    EXPECT_EQ(line(QLatin1Char('W'), testsupport::Company(QString())), "W: ");
     books::ContactRecord neverNamed;  // last name never written: listed by its company
     neverNamed.set(books::Field::Company, QStringLiteral("Acme"));
-    EXPECT_EQ(CallReportLine(QLatin1Char('Y'), neverNamed.view()), "Y: Acme");
+    EXPECT_EQ(line(QLatin1Char('Y'), neverNamed), "Y: Acme");
 
-    const CallReportKey person = SplitCallReportLine(QStringLiteral("W: Holm, Ann"));
+    const CallReportKey person = ReportKeyOf({QLatin1Char('W'), QStringLiteral("Holm, Ann")});
     EXPECT_EQ(person.bookFileName, books::WhiteBookFile);
     EXPECT_EQ(person.lastName, "Holm");
     EXPECT_EQ(person.firstName, "Ann");
-    const CallReportKey company = SplitCallReportLine(QStringLiteral("Y: Acme"));
+    // A company whose name holds a comma is read as a person, as any contact key is.
+    const CallReportKey comma = ReportKeyOf(ReportEntryOf(QLatin1Char('y'), testsupport::Company(QStringLiteral("Doe, Inc")).view()));
+    EXPECT_EQ(comma.bookFileName, books::YellowBookFile);
+    EXPECT_FALSE(comma.isCompany);
+    EXPECT_EQ(comma.lastName, "Doe");
+    EXPECT_EQ(comma.firstName, "Inc");
+    const CallReportKey company = ReportKeyOf(ReportEntryOf(QLatin1Char('Y'), neverNamed.view()));
     EXPECT_EQ(company.bookFileName, books::YellowBookFile);
     EXPECT_TRUE(company.isCompany);
     EXPECT_EQ(company.company, "Acme");
@@ -341,6 +347,25 @@ TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsB
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 1; }, testsupport::kHangMs));
 }
 
+// A report line keeps its entry beside it: with a column placed anywhere in the
+// lines, a pick still shows the summary of the line's own entry.
+TEST_F(CallerIdentification, APickShowsTheLinesEntryWhateverTheLineShows) {
+    ring("2125550100");
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    for (const int column : {0, 1, 3}) {
+        SCOPED_TRACE(column);
+        for (int i = 0; i < report->List1->count(); ++i) {
+            QListWidgetItem *item = report->List1->item(i);
+            item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        }
+        report->List1->setCurrentRow(0);
+        EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Dr. Eva Aho\n"))) << report->Label1->text().toStdString();
+        report->List1->setCurrentRow(2);
+        EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Acme\n"))) << report->Label1->text().toStdString();
+    }
+}
+
 TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
     w->dialer().etLine1->reopenTimer()->setInterval(10);
     h.boxes.answer(dialogs::vbOK);
@@ -450,6 +475,8 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     EXPECT_EQ(fax->List1->item(1)->text(), "Fax Modem");
     EXPECT_FALSE(fax->Command1->isEnabled());
 
+    // The line keeps its device: what the line shows plays no part in the pick.
+    fax->List1->item(1)->setText(QStringLiteral("Wk 51\tFax Modem"));
     fax->List1->setCurrentRow(1);
     ASSERT_TRUE(fax->Command1->isEnabled());
     QTest::mouseClick(fax->Command1, Qt::LeftButton);
