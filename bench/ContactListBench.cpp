@@ -16,7 +16,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
-#include "shell/Calendar.h"
+#include "shell/PhonebookPane.h"
 
 namespace {
 

@@ -42,15 +42,15 @@ QString databaseOf(int rows, bool otherForms = false) {
     return made[{rows, otherForms}] = path;
 }
 
+// The planner pane on a window of its own.
 struct Pane {
-    datacontrol::DataControl data{planner::appoint::Shape()};
-    sscal::SSDay day;
-    sscal::SSMonth month;
-    sscal::SSYear year;
-    planner::PlannerControls c{&data, &day, &month, &year, nullptr, nullptr};
+    QWidget client;
+    planner::PlannerPane c{&client};
+    datacontrol::DataControl &data = *c.Data1;
+    sscal::SSDay &day = *c.SSDay1;
     explicit Pane(const QString &path) {
         data.setDatabaseName(path);
-        planner::InitStyleSets(c);
+        c.InitStyleSets();
     }
 };
 
@@ -98,13 +98,13 @@ void BM_LoadOneDay(benchmark::State &state) {
     const QString path = databaseOf(int(state.range(0)));
     Pane pane(path);
     SelectOneDay select(path);
-    planner::UpdateDays(pane.c);  // the record source a load finds after a store
+    pane.c.UpdateDays();  // the record source a load finds after a store
     benchbooks::TimeWorkBeside(
         state,
         [&] {
-            planner::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
+            pane.c.SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
             pane.data.setSelection({});
-            planner::LoadDayTasks(pane.c);
+            pane.c.LoadDayTasks();
             if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
         },
         [&] {
@@ -131,12 +131,12 @@ void BM_LoadOneDayWithOtherForms(benchmark::State &state) {
     const QString path = databaseOf(int(state.range(0)), true);
     Pane pane(path);
     SelectOneDay select(path, true);
-    planner::UpdateDays(pane.c);
+    pane.c.UpdateDays();
     benchbooks::TimeWorkBeside(
         state,
         [&] {
-            planner::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
-            planner::LoadDayTasks(pane.c);
+            pane.c.SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
+            pane.c.LoadDayTasks();
             if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
         },
         [&] {
@@ -167,8 +167,8 @@ void BM_LoadOneDayAfterAnotherCopysChange(benchmark::State &state) {
                      "UPDATE Appoint SET StyleSet = CASE StyleSet WHEN 'Event' THEN 'Other' ELSE 'Event' END "
                      "WHERE rowid = 1",
                      nullptr, nullptr, nullptr);
-        planner::SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
-        state.SetIterationTime(benchbooks::Seconds([&] { planner::LoadDayTasks(pane.c); }));
+        pane.c.SelectedDateText = kLoadedDay.toString(QStringLiteral("MM/dd/yyyy"));
+        state.SetIterationTime(benchbooks::Seconds([&] { pane.c.LoadDayTasks(); }));
         if (pane.day.Tasks().Count() != kRowsOnLoadedDay) state.SkipWithError("wrong day loaded");
     }
     sqlite3_close(other);
@@ -199,7 +199,7 @@ void BM_UpdateDays(benchmark::State &state) {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     benchbooks::TimeWorkBeside(
-        state, [&] { planner::UpdateDays(pane.c); }, [&] { selectAllDatesAndStyleSets(db); }, "select");
+        state, [&] { pane.c.UpdateDays(); }, [&] { selectAllDatesAndStyleSets(db); }, "select");
     sqlite3_close(db);
 }
 [[maybe_unused]] const int kUpdateDays = benchbooks::AddBenchmark(

@@ -51,7 +51,7 @@ struct BenchHost : books::SearchHost {
         return t;
     }
     bool bothBooks() override { return true; }
-    void addLines(const QStringList &l) override { lines += static_cast<int>(l.size()); }
+    void addMatches(const std::vector<books::SearchMatch> &m) override { lines += static_cast<int>(m.size()); }
     bool pause() override {
         if (QCoreApplication::instance()) QCoreApplication::processEvents();
         return true;

@@ -1,5 +1,6 @@
 #include "books/ContactList.h"
 
+#include <QMimeData>
 #include <algorithm>
 
 #include "books/rules/BookFile.h"
@@ -7,6 +8,14 @@
 #include "platform/text/VbText.h"
 
 namespace books {
+
+bool CarriesContactLine(const QMimeData &data) {
+    return data.hasFormat(QString::fromLatin1(ContactMimeType));
+}
+
+QString DraggedContactLine(const QMimeData &data) {
+    return QString::fromUtf8(data.data(QString::fromLatin1(ContactMimeType)));
+}
 
 namespace {
 

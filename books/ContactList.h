@@ -14,7 +14,17 @@
 #include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
+class QMimeData;
+
 namespace books {
+
+// What a line dragged out of the contact list carries: the list's value (its
+// selected line, "" when none) under this type, and no plain text, so that a box
+// a contact is dropped on does not paste the line.
+inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
+bool CarriesContactLine(const QMimeData &data);
+// The value of the dragged contact list.
+QString DraggedContactLine(const QMimeData &data);
 
 // The letter tabs: 0..25 for "A".."Z", then the symbols tab (books/rules/BookQuery.h
 // says which tab lists an entry).

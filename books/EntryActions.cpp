@@ -49,20 +49,17 @@ QString SelectedCompany(const QString &bookFileName, const QString &selectedLine
     return IsBlankOrNeverWritten(r, Field::Company) ? QString() : r.trimmed(Field::Company);
 }
 
-void CollectAssociates(int bookNumber, const QString &company, QStringList &lines, std::vector<int> &records) {
-    const QString bookFileName = BookLine{bookNumber, {}}.bookFileName();
+void CollectAssociates(int bookNumber, const QString &company, std::vector<BookEntry> &entries) {
+    const QString bookFileName = BookEntry{bookNumber, {}, 0}.bookFileName();
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return;
     book->forEach([&](int n, RecordView r) {
         if (IsBlankOrNeverWritten(r, Field::Company) || r.trimmed(Field::Company) != company) return true;
         const QString last = r.trimmed(Field::LastName);
         if (IsBlankOrNeverWritten(r, Field::LastName))
-            lines << BookLine{bookNumber, company}.text();
+            entries.push_back({bookNumber, company, n});
         else if (!IsDeletedMarkerName(last))
-            lines << BookLine{bookNumber, last + QStringLiteral(", ") + r.trimmed(Field::FirstName)}.text();
-        else
-            return true;
-        records.push_back(n);
+            entries.push_back({bookNumber, last + QStringLiteral(", ") + r.trimmed(Field::FirstName), n});
         return true;
     });
 }
@@ -99,9 +96,9 @@ Associates FindOtherAssociates(const QString &bookFileName, const QString &selec
     Associates result;
     result.company = SelectedCompany(bookFileName, selectedLine, record);
     if (result.company.isEmpty()) return result;
-    CollectAssociates(1, result.company, result.lines, result.records);
-    CollectAssociates(2, result.company, result.lines, result.records);
-    result.outcome = result.lines.isEmpty() ? AssociatesOutcome::NoneFound : AssociatesOutcome::Found;
+    CollectAssociates(1, result.company, result.entries);
+    CollectAssociates(2, result.company, result.entries);
+    result.outcome = result.entries.empty() ? AssociatesOutcome::NoneFound : AssociatesOutcome::Found;
     return result;
 }
 
@@ -117,10 +114,7 @@ void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLin
             Vesk::ShowHint(QStringLiteral("No other associates found."));
             return;
         }
-        for (qsizetype i = 0; i < found.lines.size(); ++i) {
-            auto *item = new QListWidgetItem(found.lines.at(i), other->List1);
-            item->setData(Qt::UserRole, found.records.at(size_t(i)));
-        }
+        other->addAssociates(found.entries);
     }
     if (found.outcome == AssociatesOutcome::Found) {
         Other::Open();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 class QWidget;
@@ -35,10 +36,9 @@ enum class AssociatesOutcome { NoCompany, NoneFound, Found };
 struct Associates {
     AssociatesOutcome outcome = AssociatesOutcome::NoCompany;
     QString company;
-    // "Y: " lines of the Yellow Pages, then "W: " lines of the White Pages, each
-    // book in record order; the selected entry itself is among them.
-    QStringList lines;
-    std::vector<int> records;  // the record of each line, in the line's book
+    // The entries of the Yellow Pages, then those of the White Pages, each book
+    // in record order; the selected entry itself is among them.
+    std::vector<BookEntry> entries;
 };
 
 // The company of the selected entry (names and company compared exactly) and

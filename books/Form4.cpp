@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
+#include <optional>
 
 #include "books/ContactList.h"
 #include "common/MainWindowHost.h"
@@ -33,6 +35,10 @@ namespace books {
 namespace {
 
 QPointer<Form4> g_form4;
+
+const QString &MatchLine(const SearchMatch &m) {
+    return m.line;
+}
 
 // The custom-field boxes are two rows tall so that a longer name can take two
 // lines: the caption breaks after the last blank that still fits the first line.
@@ -70,8 +76,8 @@ public:
         return t;
     }
     bool bothBooks() override { return alive() && form_->Check1->isChecked(); }
-    void addLines(const QStringList &lines) override {
-        if (alive()) form_->List1->addItems(lines);
+    void addMatches(const std::vector<SearchMatch> &matches) override {
+        if (alive()) Vesk::AppendRows(form_->List1, matches, MatchLine);
     }
     bool pause() override {
         // While the pass runs the list takes no input, and it is drawn with the
@@ -261,14 +267,11 @@ void Form4::Command1_Click() {
 }
 
 void Form4::Filterit() {
-    // A list without a bare prefix line, as a search leaves it, is left alone
-    // without a copy of its lines.
-    bool anyBare = false;
-    for (int i = 0; i < List1->count() && !anyBare; ++i) anyBare = IsBarePrefixLine(List1->item(i)->text());
-    if (!anyBare) return;
-    const QStringList kept = ::books::Filterit(lines());
-    List1->clear();
-    List1->addItems(kept);
+    const std::vector<SearchMatch> matches = Vesk::ListedRows<SearchMatch>(List1);
+    // A list without a bare prefix line, as a search leaves it, is left alone.
+    if (std::none_of(matches.begin(), matches.end(), [](const SearchMatch &m) { return IsBarePrefixLine(m.line); }))
+        return;
+    Vesk::FillRows(List1, ::books::Filterit(matches), MatchLine);
 }
 
 void Form4::Command2_Click() {
@@ -300,18 +303,16 @@ void Form4::Command5_Click() {
 
 void Form4::List1_DblClick() {
     picked_ = false;
-    QListWidgetItem *item = List1->currentItem();
-    if (!item) return;
-    const QString line = item->text();
-    if (vb::Trim(line).isEmpty()) return;
+    const std::optional<SearchMatch> match = Vesk::RowOf<SearchMatch>(List1->currentItem());
+    if (!match) return;
 
-    const QString letter = vb::Trim(line.mid(3, 1));
-    const QString book = vb::UCase(vb::Trim(line.left(1)));
     book_.BookRequest = -1;
-    if (book == QLatin1String("W")) book_.BookRequest = 0;
-    if (book == QLatin1String("Y")) book_.BookRequest = 1;
-    book_.LetterRequest = -1;
-    if (!letter.isEmpty()) book_.LetterRequest = TabIndexForKey(letter);
+    if (match->book == u'W') book_.BookRequest = 0;
+    if (match->book == u'Y') book_.BookRequest = 1;
+    // The tab of the key's first character, none for a blank one; an empty key
+    // is followed by the TAB, which is no letter, so it asks for the "#" tab.
+    const QString initial = vb::Trim(match->key.left(1));
+    book_.LetterRequest = match->key.isEmpty() ? SymbolsTab : initial.isEmpty() ? -1 : TabIndexForKey(initial);
 
     if (ContactListView *view = CurrentContactListView()) {
         view->clearContactList();

@@ -1,6 +1,7 @@
 #include "books/Other.h"
 
 #include <QPointer>
+#include <optional>
 
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
@@ -67,12 +68,17 @@ Other::Other(QWidget *parent) : QDialog(parent) {
     connect(this, &QDialog::finished, this, [this] { Form_Unload(); });
 }
 
+void Other::addAssociates(const std::vector<BookEntry> &entries) {
+    Vesk::AppendRows(List1, entries, [](const BookEntry &e) { return e.text(); });
+}
+
 void Other::List1_Click() {
     Label1->setText(QString());
     const QList<QListWidgetItem *> selected = List1->selectedItems();
-    QListWidgetItem *item = selected.isEmpty() ? List1->currentItem() : selected.front();
-    if (!item) return;
-    Label1->setText(LookUpAssociate(item->text(), item->data(Qt::UserRole).toInt()));
+    const std::optional<BookEntry> picked =
+        Vesk::RowOf<BookEntry>(selected.isEmpty() ? List1->currentItem() : selected.front());
+    if (!picked) return;
+    Label1->setText(LookUpAssociate(*picked));
 }
 
 void Other::Command1_Click() {
@@ -115,14 +121,13 @@ QString AssociateSummary(RecordView r) {
     return vb::LTrim(lines.join(QStringLiteral("\r\n")));
 }
 
-QString LookUpAssociate(const QString &line, int record) {
-    const BookLine picked = BookLine::Parse(line);
+QString LookUpAssociate(const BookEntry &picked) {
     auto book = BookFile::Open(BookFilePath(picked.bookFileName()), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
     const SplitKey key = SplitContactKey(picked.key);
     const QString company = vb::Trim(key.company);
     // The line's own record while it still holds the entry, else the first by name.
-    const auto found = FindListed(*book, picked.key, record, [&](RecordView r) {
+    const auto found = FindListed(*book, picked.key, picked.record, [&](RecordView r) {
         return key.isCompany
                    ? !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
                          r.trimmed(Field::LastName).isEmpty()

@@ -1,12 +1,15 @@
 #pragma once
 // The Other Associates window: the entries of both books that share a company,
-// one "Y: " or "W: " line each, and the summary of the line picked.
+// one "Y: " or "W: " line each with the entry beside it, and the summary of the
+// entry picked.
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <vector>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
@@ -27,6 +30,9 @@ public:
     QLabel *Label1;
     QPushButton *Command1;
 
+    // Adds a line for each entry, keeping the entry beside its line.
+    void addAssociates(const std::vector<BookEntry> &entries);
+
     void List1_Click();
     void Command1_Click();
 
@@ -41,10 +47,9 @@ private:
 // The summary of an entry as the window shows it (lines joined by CR LF).
 QString AssociateSummary(RecordView r);
 
-// Looks a "Y: " / "W: " line up in the book its letter names: record `record`
-// (the one the line was made from) while it still holds that entry, else the
-// first whose names and company compare exactly. The entry's summary, or "" when
-// none matches.
-QString LookUpAssociate(const QString &line, int record = 0);
+// Looks an entry up in its own book: its record while that still holds the
+// entry, else the first whose names and company compare exactly, the names read
+// from its key as any contact key is. The entry's summary, or "" when none matches.
+QString LookUpAssociate(const BookEntry &picked);
 
 }  // namespace books

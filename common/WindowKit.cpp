@@ -1,5 +1,6 @@
 #include "common/WindowKit.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -11,11 +12,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 
 namespace Vesk {
+
+QIcon ThemeIcon(const QString &name) {
+    QIcon icon = QIcon::fromTheme(name + QStringLiteral("-symbolic"));
+    if (icon.isNull()) icon = QIcon::fromTheme(name);
+    return icon;
+}
 
 void NameAndPlace(QWidget *control, QAnyStringView name, TwipsBox at) {
     control->setObjectName(name);
@@ -51,9 +59,16 @@ QLabel *MakeLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QStri
     return label;
 }
 
-QLabel *MakeLineLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text) {
+QLabel *MakeLineLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text, Qt::Alignment align) {
     auto *label = new QLabel(text, parent);
+    label->setAlignment(align);
     NameAndPlace(label, name, at);
+    return label;
+}
+
+QLabel *MakePicture(QWidget *parent, QAnyStringView name, TwipsBox at, const QPixmap &picture, Qt::Alignment align) {
+    QLabel *label = MakeLineLabel(parent, name, at, QString(), align);
+    label->setPixmap(picture);
     return label;
 }
 
@@ -146,17 +161,33 @@ QFrame *MakeSeparator(QWidget *parent, QAnyStringView name, TwipsBox at) {
     return line;
 }
 
+QFrame *MakePanel(QWidget *parent, QAnyStringView name, TwipsBox at, int frameStyle) {
+    auto *panel = Make<QFrame>(parent, name, at);
+    panel->setFrameStyle(frameStyle);
+    return panel;
+}
+
+QToolBar *MakeToolBar(QWidget *parent, QAnyStringView name, TwipsBox at, int iconPixels) {
+    auto *bar = Make<QToolBar>(parent, name, at);
+    bar->setIconSize(QSize(iconPixels, iconPixels));
+    return bar;
+}
+
+QAction *AddToolButton(QToolBar *bar, const QString &key, const QString &tip, const QString &icon) {
+    QAction *a = bar->addAction(ThemeIcon(icon), QString());
+    a->setObjectName(bar->objectName() + QLatin1Char('_') + key);
+    a->setProperty("key", key);
+    a->setToolTip(tip);
+    a->setText(tip);
+    return a;
+}
+
 void SetTabChain(std::initializer_list<QWidget *> controls) {
     QWidget *previous = nullptr;
     for (QWidget *w : controls) {
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
     }
-}
-
-QString SelectedLine(const QListWidget *list) {
-    const QList<QListWidgetItem *> items = list->selectedItems();
-    return items.isEmpty() ? QString() : items.first()->text();
 }
 
 }  // namespace Vesk

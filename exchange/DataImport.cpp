@@ -26,7 +26,9 @@
 
 namespace exchange {
 
+using Vesk::MakeRowItem;
 using Vesk::PlaceTwips;
+using Vesk::RowOf;
 
 namespace {
 
@@ -222,6 +224,10 @@ DataImport::DataImport(ExchangeHost *host, QWidget *parent) : QWidget(parent, Qt
 
 DataImport::~DataImport() = default;
 
+void DataImport::addChoice(const QString &name) {
+    List1->addItem(MakeRowItem(name, name));
+}
+
 void DataImport::centre() {
     const QScreen *screen = this->screen();
     if (!screen) return;
@@ -283,7 +289,7 @@ void DataImport::Form_Load() {
         Label2->setText(QStringLiteral("Import from which table?"));
         if (access_)
             for (const QString &table : access_->tables())
-                if (!table.toUpper().startsWith(QLatin1String("MS"))) List1->addItem(table);
+                if (!table.toUpper().startsWith(QLatin1String("MS"))) addChoice(table);
         if (List1->count() == 0) {
             NotImportable();
             closeSelf();
@@ -295,7 +301,7 @@ void DataImport::Form_Load() {
     const int n = answers_.ImportStep;
     if (n == 1) {
         List1->clear();
-        List1->addItem(kNone);
+        addChoice(kNone);
         if (access_) {
             const auto fields = whileWaiting([&] { return access_->fields(answers_.ImportTable); });
             if (stopRequested_) {
@@ -303,7 +309,8 @@ void DataImport::Form_Load() {
                 close();
                 return;
             }
-            if (fields) List1->addItems(*fields);
+            if (fields)
+                for (const QString &field : *fields) addChoice(field);
         }
         Label2->setText(Prompt(Question::Title));
         return;
@@ -319,8 +326,8 @@ void DataImport::Form_Load() {
     }
     const Question shown = ShownAt(answers_.ImportStep, Split(answers_));
     const bool none = OffersNone(shown);
-    const bool listed = List1->count() > 0 && List1->item(0)->text() == kNone;
-    if (n <= 6 && none && !listed) List1->insertItem(0, kNone);
+    const bool listed = List1->count() > 0 && RowOf<QString>(List1->item(0)) == kNone;
+    if (n <= 6 && none && !listed) List1->insertItem(0, MakeRowItem(kNone, kNone));
     if (n <= 6 && !none && listed) delete List1->takeItem(0);
     Label2->setText(Prompt(shown));
 }
@@ -336,8 +343,7 @@ void DataImport::List1_DblClick() {
         ShowTextColumns();
         return;
     }
-    QListWidgetItem *item = List1->currentItem();
-    const QString text = item ? item->text() : QString();
+    const QString text = RowOf<QString>(List1->currentItem()).value_or(QString());
     if (answers_.ImportStep == 1) {
         answers_.ImportTable = text;
         List1->clear();
@@ -361,7 +367,7 @@ void DataImport::ShowTextColumns() {
         text_ = std::make_unique<TextSource>(std::move(*source));
     }
     List1->clear();
-    for (const QString &name : text_->columns) List1->addItem(name);
+    for (const QString &name : text_->columns) addChoice(name);
     answers_.ImportColumnCount = static_cast<int>(text_->columns.size()) - 1;
 
     const int n = answers_.ImportStep;
@@ -375,7 +381,7 @@ void DataImport::ShowTextColumns() {
         return;
     }
     const Question shown = n == 0 ? Question::Title : ShownAt(answers_.ImportStep, Split(answers_));
-    if (OffersNone(shown)) List1->addItem(kNone);
+    if (OffersNone(shown)) addChoice(kNone);
     if (n != 0) Label2->setText(Prompt(shown));
 }
 

@@ -64,6 +64,8 @@ protected:
 
 private:
     explicit DataImport(ExchangeHost *host, QWidget *parent = nullptr);
+    // Lists a table or field name, or "None", the name kept beside its line as the answer.
+    void addChoice(const QString &name);
     void centre();
     void closeSelf();
     // Readies the window for an import and gives the progress it shows: the record

@@ -17,8 +17,9 @@ public:
     virtual void clearContactList() = 0;
     // The main window's common dialog.
     virtual commondialog::CommonDialog &commonDialog() = 0;
-    // The planner's connection and views (for the planner importer).
-    virtual planner::PlannerControls plannerControls() = 0;
+    // The planner pane: its connection and views (for the planner importer); none
+    // when there is no planner.
+    virtual planner::PlannerPane *plannerPane() = 0;
 };
 
 }  // namespace exchange

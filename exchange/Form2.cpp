@@ -78,7 +78,7 @@ void Form2::Command1_Click() {
                         dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Planner Importer"));
         return;
     }
-    const planner::PlannerControls c = host_ ? host_->plannerControls() : planner::PlannerControls{};
+    planner::PlannerPane *pane = host_ ? host_->plannerPane() : nullptr;
     Outcome outcome;
     for (const OldPlannerDay &day : days) {
         // A day whose date cannot be read would be a row no view shows.
@@ -93,14 +93,16 @@ void Form2::Command1_Click() {
             continue;
         }
         // The date is stored as the planner stores its days.
-        const bool stored = c.Data1 && planner::AppointStore::Of(*c.Data1)
-                                               .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
-                                                           vb::Trim(ReplaceLineMarks(text))})
-                                               .outcome == planner::AppointStore::Outcome::Done;
+        const bool stored = pane && planner::AppointStore::Of(*pane->Data1)
+                                            .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
+                                                        vb::Trim(ReplaceLineMarks(text))})
+                                            .outcome == planner::AppointStore::Outcome::Done;
         stored ? ++outcome.imported : ++outcome.refused;
     }
-    if (c.SSDay1) c.SSDay1->update();
-    planner::UpdateDays(c);
+    if (pane) {
+        pane->SSDay1->update();
+        pane->UpdateDays();
+    }
     lastOutcome_ = outcome;
     dialogs::MsgBox(OutcomeText(outcome), dialogs::vbOKOnly | dialogs::vbInformation,
                     QStringLiteral("Planner Importer"));

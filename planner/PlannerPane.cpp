@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QPushButton>
 #include <memory>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "planner/rules/AppointStore.h"
+#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/CalendarText.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -24,67 +27,22 @@
 
 namespace planner {
 
-QString SelectedDateText;
-int NewTaskFlag = 0;
-QDate DayViewDate;
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcPlannerPane, "dorvane.planner", QtCriticalMsg)
 
-// The day that stores and deletes address: the one shown, else the month view's.
-QDate shownDay(const PlannerControls &c) {
-    if (DayViewDate.isValid()) return DayViewDate;
-    return c.SSMonth1 ? c.SSMonth1->date() : QDate();
-}
-
-// The connection whose day marks outside the month view's start-up days are
-// still to be made. They are read beside the program on a connection of its
-// own and set when read; until then a calendar about to show other days makes
-// them at once.
-QPointer<datacontrol::DataControl> marksPending;
-
-// The planner's store, through the main window's connection.
-AppointStore &storeOf(const PlannerControls &c) {
-    return AppointStore::Of(*c.Data1);
-}
-
 // Sets the marks gathered in both calendars.
-void applyMarks(const PlannerControls &c, DayMarks &marks) {
-    marks.forEach([&c](const QDate &day, const QString &style) {
-        if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(style);
-        if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(style);
+void applyMarks(sscal::SSMonth *month, sscal::SSYear *year, DayMarks &marks) {
+    marks.forEach([month, year](const QDate &day, const QString &style) {
+        year->Day(day).setStyleSet(style);
+        month->Day(day).setStyleSet(style);
     });
 }
 
-// Marks the days of every row. Clears nothing; a failing read marks what it
-// read.
-void markDays(const PlannerControls &c) {
-    DayMarks marks;
-    storeOf(c).readMarks(marks);
-    applyMarks(c, marks);
-}
-
-// Reads every day's mark beside the program and sets them when read. A read
-// that cannot start, or fails, leaves the marks to UpdateDays.
-void markDaysBeside(const PlannerControls &c) {
-    auto marks = std::make_shared<DayMarks>();
-    marksPending = c.Data1;
-    const bool started = storeOf(c).readMarksBeside(marks, [c, marks](bool read) {
-        if (!c.Data1 || marksPending != c.Data1) return;
-        if (!read) {
-            UpdateDays(c);
-            return;
-        }
-        marksPending = nullptr;
-        applyMarks(c, *marks);
-    });
-    if (!started) UpdateDays(c);
-}
-
-void repaintCalendars(const PlannerControls &c) {
-    if (c.SSMonth1) c.SSMonth1->Refresh();
-    if (c.SSDay1) c.SSDay1->Refresh();
+// How the user knows a block: its text, begin time and day as they opened it.
+QString blockName(const Appointment &loaded, const QDate &day) {
+    return QStringLiteral("the appointment \"%1\" at %2 on %3")
+        .arg(loaded.desc, loaded.begin, day.toString(QStringLiteral("MM/dd/yyyy")));
 }
 
 }  // namespace
@@ -107,51 +65,126 @@ QString PlannerDatabasePath() {
     return PlannerDatabaseIn(StoredText(Vesk::CalendarOption), Vesk::FileExists, paths::DataFolder());
 }
 
-void FinishPlannerStartup(const PlannerControls &c) {
-    InitStyleSets(c);
+// ---------------------------------------------------------------------------
+// The pane
+
+PlannerPane::PlannerPane(QWidget *client, QObject *parent) : QObject(parent) {
+    using namespace Vesk;
+    Data1 = new datacontrol::DataControl(appoint::Shape(), this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+
+    // The month view, the year button, the date caption, the day view and the
+    // year panel over it.
+    SSMonth1 = Make<sscal::SSMonth>(client, "SSMonth1", {90, 480, 3365, 2460});
+    Command1 = MakeButton(client, "Command1", {90, 3000, 900, 330}, QStringLiteral("Yea&r"));
+    Label1 = MakeLineLabel(client, "Label1", {3960, 60, 5300, 360}, QString());
+    QFont dateFont(QStringLiteral("Arial"));
+    dateFont.setPointSize(12);
+    dateFont.setBold(true);
+    Label1->setFont(dateFont);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
+    SSDay1 = Make<sscal::SSDay>(client, "SSDay1", {3960, 480, 5700, 5145});
+    Picture6 = MakePanel(client, "Picture6", {3960, 60, 5700, 5565}, QFrame::Panel | QFrame::Sunken);
+    SSYear1 = Make<sscal::SSYear>(Picture6, "SSYear1", NotPlaced);
+    SSYear1->setGeometry(Picture6->rect().adjusted(2, 2, -2, -2));
+    Picture6->hide();
+
+    connect(SSDay1, &sscal::SSDay::MarkNewTask, this, &PlannerPane::SSDay1_MarkNewTask);
+    connect(SSDay1, &sscal::SSDay::SaveTask, this, &PlannerPane::SSDay1_SaveTask);
+    connect(SSDay1, &sscal::SSDay::DeleteTask, this, &PlannerPane::SSDay1_DeleteTask);
+    connect(SSDay1, &sscal::SSDay::MouseMove, this, [this](int, int, int, int) { SSDay1_MouseMove(); });
+    connect(SSMonth1, &sscal::SSMonth::SelChange, this,
+            [this](const QString &newDate, const QString &) { SSMonth1_SelChange(newDate); });
+    connect(SSMonth1, &sscal::SSMonth::GotFocus, this, &PlannerPane::SSMonth1_GotFocus);
+    connect(SSMonth1, &sscal::SSMonth::LostFocus, this, &PlannerPane::SSMonth1_LostFocus);
+    connect(SSMonth1, &sscal::SSMonth::DragDrop, this,
+            [this](QObject *, const QString &value, const QPoint &pos) { SSMonth1_DragDrop(value, pos); });
+    connect(SSYear1, &sscal::SSYear::SelChange, this,
+            [this](const QString &newDate, const QString &) { SSYear1_SelChange(newDate); });
+    connect(SSYear1, &sscal::SSYear::DateDblClick, this, &PlannerPane::SSYear1_DateDblClick);
+    connect(SSYear1, &sscal::SSYear::CaptionClick, this, &PlannerPane::SSYear1_CaptionClick);
+    OnClick(Command1, this, &PlannerPane::Command1_Click);
+    connect(Data1, &datacontrol::DataControl::Error, this, &PlannerPane::Data1_Error);
+}
+
+PlannerPane::~PlannerPane() = default;
+
+void PlannerPane::setContactList(std::function<QString()> selectedLine, std::function<bool()> shown) {
+    contactLine_ = std::move(selectedLine);
+    contactListShown_ = std::move(shown);
+}
+
+// The day that stores and deletes address: the one shown, else the month view's.
+QDate PlannerPane::shownDay() const {
+    if (DayViewDate.isValid()) return DayViewDate;
+    return SSMonth1->date();
+}
+
+// ---------------------------------------------------------------------------
+// The day marks and the day load
+
+// Reads every day's mark beside the program and sets them when read. A read
+// that cannot start, or fails, leaves the marks to UpdateDays.
+void PlannerPane::markDaysBeside() {
+    auto marks = std::make_shared<DayMarks>();
+    marksPending_ = true;
+    const bool started =
+        AppointStore::Of(*Data1).readMarksBeside(marks, [pane = QPointer<PlannerPane>(this), marks](bool read) {
+            if (!pane || !pane->marksPending_) return;
+            if (!read) {
+                pane->UpdateDays();
+                return;
+            }
+            pane->marksPending_ = false;
+            applyMarks(pane->SSMonth1, pane->SSYear1, *marks);
+        });
+    if (!started) UpdateDays();
+}
+
+void PlannerPane::repaintCalendars() {
+    SSMonth1->Refresh();
+    SSDay1->Refresh();
+}
+
+void PlannerPane::FinishPlannerStartup() {
+    InitStyleSets();
     // The days the month view shows are marked before the window is ready; the
     // rest are read beside the program and set when read, or made at once when
-    // a calendar is about to show other days before that.
-    if (c.Data1 && c.SSMonth1) {
-        // A day's mark is its last row with a style set, read for the shown
-        // days alone.
-        const QDate first = c.SSMonth1->firstShown();
-        DayMarks shown;
-        storeOf(c).readMarksOfDays(first, first.addDays(sscal::SSMonth::kDaysShown - 1), shown);
-        applyMarks(c, shown);
-        markDaysBeside(c);
-    } else {
-        UpdateDays(c);
-    }
-    ShowSelectedDay(c);
+    // a calendar is about to show other days before that. A day's mark is its
+    // last row with a style set, read for the shown days alone.
+    const QDate first = SSMonth1->firstShown();
+    DayMarks shown;
+    AppointStore::Of(*Data1).readMarksOfDays(first, first.addDays(sscal::SSMonth::kDaysShown - 1), shown);
+    applyMarks(SSMonth1, SSYear1, shown);
+    markDaysBeside();
+    ShowSelectedDay();
 }
 
-void FinishDayMarks(const PlannerControls &c) {
-    if (c.Data1 && marksPending == c.Data1) UpdateDays(c);
+void PlannerPane::FinishDayMarks() {
+    if (marksPending_) UpdateDays();
 }
 
-void ShowSelectedDay(const PlannerControls &c) {
-    if (!c.SSMonth1 || !c.SSDay1 || !c.SSMonth1->date().isValid()) return;
-    SelectedDateText = sscal::DateText(c.SSMonth1->date());
-    c.SSDay1->Tasks().RemoveAll();
-    LoadDayTasks(c);
+void PlannerPane::ShowSelectedDay() {
+    if (!SSMonth1->date().isValid()) return;
+    SelectedDateText = sscal::DateText(SSMonth1->date());
+    SSDay1->Tasks().RemoveAll();
+    LoadDayTasks();
 }
 
-void ShowDayAgain(const PlannerControls &c) {
-    if (c.SSDay1 && DayViewDate.isValid()) {
+void PlannerPane::ShowDayAgain() {
+    if (DayViewDate.isValid()) {
         SelectedDateText = DayViewDate.toString(QStringLiteral("MM/dd/yy"));
-        c.SSDay1->Tasks().RemoveAll();
-        LoadDayTasks(c);
+        SSDay1->Tasks().RemoveAll();
+        LoadDayTasks();
     } else {
-        ShowSelectedDay(c);
+        ShowSelectedDay();
     }
 }
 
-void LoadDayTasks(const PlannerControls &c) {
-    if (!c.Data1 || !c.SSDay1) return;
+void PlannerPane::LoadDayTasks() {
     // A block being typed is stored on its own day before the connection is used.
-    c.SSDay1->finishEditing();
-    AppointStore &store = storeOf(c);
+    SSDay1->finishEditing();
+    AppointStore &store = AppointStore::Of(*Data1);
     if (!store.open()) return;
     // The text that the last load wrote names its day with two year digits,
     // which alone would put 2061 in 1961: that text stands for the day it was
@@ -163,7 +196,7 @@ void LoadDayTasks(const PlannerControls &c) {
     SelectedDateText = day.toString(QStringLiteral("MM/dd/yy"));
     std::vector<Appointment> rows;
     if (!store.dayAppointments(day, &rows)) return;
-    sscal::SSTasks &tasks = c.SSDay1->Tasks();
+    sscal::SSTasks &tasks = SSDay1->Tasks();
     tasks.RemoveAll();
     DayViewDate = day;
     for (const Appointment &row : rows) {
@@ -176,7 +209,7 @@ void LoadDayTasks(const PlannerControls &c) {
     }
 }
 
-void InitStyleSets(const PlannerControls &c) {
+void PlannerPane::InitStyleSets() {
     struct Row {
         const char *name;
         bool monthFore;
@@ -187,68 +220,59 @@ void InitStyleSets(const PlannerControls &c) {
         {"Event", true, false, 255},       {"Meeting", false, false, 65535}, {"Vacation", false, false, 65280},
         {"Other", false, false, 16776960}, {"None", true, true, 0},
     };
-    if (c.SSMonth1)
-        for (const Row &r : rows) {
-            sscal::SSStyleSet &s = c.SSMonth1->StyleSets(QString::fromLatin1(r.name));
-            r.monthFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
-        }
-    if (c.SSYear1)
-        for (const Row &r : rows) {
-            sscal::SSStyleSet &s = c.SSYear1->StyleSets(QString::fromLatin1(r.name));
-            r.yearFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
-        }
-}
-
-void UpdateDays(const PlannerControls &c) {
-    if (!c.Data1) return;
-    if (marksPending == c.Data1) {
-        // What the read beside found may be older than what is read now.
-        marksPending = nullptr;
-        storeOf(c).cancelMarksBeside();
+    for (const Row &r : rows) {
+        sscal::SSStyleSet &s = SSMonth1->StyleSets(QString::fromLatin1(r.name));
+        r.monthFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
     }
-    markDays(c);
+    for (const Row &r : rows) {
+        sscal::SSStyleSet &s = SSYear1->StyleSets(QString::fromLatin1(r.name));
+        r.yearFore ? s.setForeColor(r.colour) : s.setBackColor(r.colour);
+    }
 }
 
-bool DayMarksPending(const PlannerControls &c) {
-    return c.Data1 && marksPending == c.Data1;
+void PlannerPane::UpdateDays() {
+    if (marksPending_) {
+        // What the read beside found may be older than what is read now.
+        marksPending_ = false;
+        AppointStore::Of(*Data1).cancelMarksBeside();
+    }
+    // Marks the days of every row. Clears nothing; a failing read marks what it
+    // read.
+    DayMarks marks;
+    AppointStore::Of(*Data1).readMarks(marks);
+    applyMarks(SSMonth1, SSYear1, marks);
 }
 
-void ClearDayMarks(const PlannerControls &c) {
-    if (c.SSYear1) c.SSYear1->clearDayStyles();
-    if (c.SSMonth1) c.SSMonth1->clearDayStyles();
+void PlannerPane::ClearDayMarks() {
+    SSYear1->clearDayStyles();
+    SSMonth1->clearDayStyles();
 }
 
-void SetNewTaskFlag(bool existing) {
+// ---------------------------------------------------------------------------
+// The day view's events
+
+void PlannerPane::SSDay1_MarkNewTask(int, bool existing) {
     NewTaskFlag = existing ? 0 : 1;
 }
-
-namespace {
 
 // A store or delete that failed: the user is told why. The same reason again is
 // shown in the status bar only, so a broken database does not stop every keystroke
 // with a message box.
-void tellWriteFailed(const QString &what, const QString &reason) {
-    static QString lastTold;
+void PlannerPane::tellWriteFailed(const QString &what, const QString &reason) {
     const QString text = what + QStringLiteral("\r\n\r\n") + reason;
     qCWarning(lcPlannerPane).noquote() << what << reason;
-    if (reason == lastTold) {
+    if (reason == lastFailureTold_) {
         Vesk::ShowHint(what);
         return;
     }
-    lastTold = reason;
+    lastFailureTold_ = reason;
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
 // Unmarks a day in both calendars; UpdateDays marks it again while rows remain.
-void clearDayMark(const PlannerControls &c, const QDate &day) {
-    if (c.SSYear1) c.SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
-    if (c.SSMonth1) c.SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
-}
-
-// How the user knows a block: its text, begin time and day as they opened it.
-QString blockName(const Appointment &loaded, const QDate &day) {
-    return QStringLiteral("the appointment \"%1\" at %2 on %3")
-        .arg(loaded.desc, loaded.begin, day.toString(QStringLiteral("MM/dd/yyyy")));
+void PlannerPane::clearDayMark(const QDate &day) {
+    SSYear1->Day(day).setStyleSet(QStringLiteral("None"));
+    SSMonth1->Day(day).setStyleSet(QStringLiteral("None"));
 }
 
 // Stores block `index` of the day view in the row it shows, or in a new row
@@ -256,11 +280,11 @@ QString blockName(const Appointment &loaded, const QDate &day) {
 // lost. When another copy changed or removed the row since the day was shown,
 // the user chooses whose appointment stands. True when the day view is to show
 // the day again, as the file holds it now.
-bool storeBlock(const PlannerControls &c, int index) {
-    AppointStore &store = storeOf(c);
-    const sscal::SSTask &task = c.SSDay1->Tasks().Item(index);
+bool PlannerPane::storeBlock(int index) {
+    AppointStore &store = AppointStore::Of(*Data1);
+    const sscal::SSTask &task = SSDay1->Tasks().Item(index);
     const AppointmentValues mine{task.BeginTimeText(), task.EndTimeText(), task.Text()};
-    const QDate day = shownDay(c);
+    const QDate day = shownDay();
     const Appointment loaded = AppointmentOfBlock(task.TagVariant());
     AppointStore::Result result = loaded.row == 0 ? store.add(day, mine) : store.change(loaded, mine);
     bool showAgain = false;
@@ -290,151 +314,150 @@ bool storeBlock(const PlannerControls &c, int index) {
     }
     // The block shows the row as stored now. The question may have let other
     // events change the view; a block no longer there takes nothing.
-    if (!showAgain && index < c.SSDay1->Tasks().Count())
-        c.SSDay1->Tasks().Item(index).setTagVariant(BlockTag(result.row));
+    if (!showAgain && index < SSDay1->Tasks().Count()) SSDay1->Tasks().Item(index).setTagVariant(BlockTag(result.row));
     return showAgain;
 }
 
-}  // namespace
-
-void SaveDayTask(const PlannerControls &c, int index, bool noRedraw, bool store) {
+void PlannerPane::SSDay1_SaveTask(int index, int, bool noRedraw, bool store) {
     bool showAgain = false;
-    if (index != -1 && c.Data1 && c.SSDay1) {
-        if (store && index >= 0 && index < c.SSDay1->Tasks().Count()) showAgain = storeBlock(c, index);
-        if (!noRedraw) c.SSDay1->Refresh();
+    if (index != -1) {
+        if (store && index >= 0 && index < SSDay1->Tasks().Count()) showAgain = storeBlock(index);
+        if (!noRedraw) SSDay1->Refresh();
     }
     // The day shown again may have lost its rows to the other copy.
-    if (showAgain) clearDayMark(c, shownDay(c));
-    UpdateDays(c);
-    if (showAgain) ShowDayAgain(c);
+    if (showAgain) clearDayMark(shownDay());
+    UpdateDays();
+    if (showAgain) ShowDayAgain();
 }
 
-void DeleteSelectedTask(const PlannerControls &c) {
-    const QDate day = shownDay(c);
+void PlannerPane::SSDay1_DeleteTask(int, int) {
+    const QDate day = shownDay();
     bool showAgain = false;
-    if (c.SSDay1 && c.Data1) {
-        const int index = c.SSDay1->selectedTask();
-        if (index >= 0 && index < c.SSDay1->Tasks().Count()) {
-            const sscal::SSTask &task = c.SSDay1->Tasks().Item(index);
-            const Appointment loaded = AppointmentOfBlock(task.TagVariant());
-            // A block never stored has no row to remove; a row another copy
-            // removed already is gone as asked.
-            if (loaded.row != 0) {
-                AppointStore &store = storeOf(c);
-                const QString text = task.Text();
-                switch (store.remove(loaded).outcome) {
-                    case AppointStore::Outcome::Done:
-                    case AppointStore::Outcome::RemovedElsewhere:
-                        break;
-                    case AppointStore::Outcome::ChangedElsewhere:
-                        qCInfo(lcPlannerPane) << "delete of a block another copy changed refused";
-                        dialogs::MsgBox(QStringLiteral("The appointment \"%1\" was not deleted: another copy of "
-                                                       "Dorvane changed it after you opened it. It is shown as that "
-                                                       "copy left it.")
-                                            .arg(text),
-                                        dialogs::vbOKOnly | dialogs::vbExclamation);
-                        showAgain = true;
-                        break;
-                    case AppointStore::Outcome::Failed:
-                        tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.").arg(text),
-                                        store.lastError());
-                        showAgain = true;
-                        break;
-                }
+    const int index = SSDay1->selectedTask();
+    if (index >= 0 && index < SSDay1->Tasks().Count()) {
+        const sscal::SSTask &task = SSDay1->Tasks().Item(index);
+        const Appointment loaded = AppointmentOfBlock(task.TagVariant());
+        // A block never stored has no row to remove; a row another copy
+        // removed already is gone as asked.
+        if (loaded.row != 0) {
+            AppointStore &store = AppointStore::Of(*Data1);
+            const QString text = task.Text();
+            switch (store.remove(loaded).outcome) {
+                case AppointStore::Outcome::Done:
+                case AppointStore::Outcome::RemovedElsewhere:
+                    break;
+                case AppointStore::Outcome::ChangedElsewhere:
+                    qCInfo(lcPlannerPane) << "delete of a block another copy changed refused";
+                    dialogs::MsgBox(QStringLiteral("The appointment \"%1\" was not deleted: another copy of "
+                                                   "Dorvane changed it after you opened it. It is shown as that "
+                                                   "copy left it.")
+                                        .arg(text),
+                                    dialogs::vbOKOnly | dialogs::vbExclamation);
+                    showAgain = true;
+                    break;
+                case AppointStore::Outcome::Failed:
+                    tellWriteFailed(QStringLiteral("The appointment \"%1\" was not deleted.").arg(text),
+                                    store.lastError());
+                    showAgain = true;
+                    break;
             }
         }
     }
-    clearDayMark(c, day);
-    UpdateDays(c);
-    if (showAgain) ShowDayAgain(c);
+    clearDayMark(day);
+    UpdateDays();
+    if (showAgain) ShowDayAgain();
 }
 
-void ShowDayViewHint() {
+void PlannerPane::SSDay1_MouseMove() {
     Vesk::ShowHint(QStringLiteral("Drag horizontal divider bars to adjust times."));
 }
 
-void ShowDayChosenInMonth(const PlannerControls &c, const QString &newDateText) {
-    FinishDayMarks(c);
-    if (c.Label1 && c.SSMonth1) c.Label1->setText(clk::Format(c.SSMonth1->date(), QStringLiteral("Long Date")));
+// ---------------------------------------------------------------------------
+// The month and year views' events and their commands
+
+void PlannerPane::SSMonth1_SelChange(const QString &newDateText) {
+    FinishDayMarks();
+    Label1->setText(clk::Format(SSMonth1->date(), QStringLiteral("Long Date")));
     SelectedDateText = newDateText;
     if (!newDateText.isEmpty()) {
-        if (c.SSDay1) c.SSDay1->Tasks().RemoveAll();
-        LoadDayTasks(c);
+        SSDay1->Tasks().RemoveAll();
+        LoadDayTasks();
     }
 }
 
-bool DropOnMonthDay(const PlannerControls &c, const QString &value, const QPoint &pos,
-                    const QString &contactListSelection, bool contactListVisible) {
-    repaintCalendars(c);
-    const QDate day = c.SSMonth1 ? c.SSMonth1->dayAt(pos) : QDate();
+bool PlannerPane::DropOnMonthDay(const QString &value, const QPoint &pos, const QString &contactListSelection,
+                                 bool contactListVisible) {
+    repaintCalendars();
+    const QDate day = SSMonth1->dayAt(pos);
     if (!day.isValid()) {
-        repaintCalendars(c);
+        repaintCalendars();
         return false;
     }
     SelectedDateText = sscal::DateText(day);
-    if (!c.SSMonth1->setDateText(SelectedDateText)) {
-        repaintCalendars(c);
+    if (!SSMonth1->setDateText(SelectedDateText)) {
+        repaintCalendars();
         return false;
     }
-    LoadDayTasks(c);
+    LoadDayTasks();
     return value == contactListSelection || (value.isEmpty() && contactListVisible);
 }
 
-void ShowMonthViewHint() {
+void PlannerPane::SSMonth1_DragDrop(const QString &value, const QPoint &pos) {
+    const QString selected = contactLine_ ? contactLine_() : QString();
+    const bool shown = contactListShown_ && contactListShown_();
+    if (DropOnMonthDay(value, pos, selected, shown)) emit contactDroppedOnDay();
+}
+
+void PlannerPane::SSMonth1_GotFocus() {
     Vesk::ShowHint(QStringLiteral("Press CTRL+T to go to today."));
 }
-void ClearMonthViewHint() {
+
+void PlannerPane::SSMonth1_LostFocus() {
     Vesk::ShowHint(QString());
 }
 
-void NoteDayChosenInYear(const PlannerControls &c, const QString &newDateText) {
-    FinishDayMarks(c);
+void PlannerPane::SSYear1_SelChange(const QString &newDateText) {
+    FinishDayMarks();
     SelectedDateText = newDateText;
 }
 
-namespace {
 // The keys that worked the year view go on working the month view.
-void yearPanelClosed(const PlannerControls &c, bool yearHadFocus) {
-    if (yearHadFocus && c.SSMonth1 && c.SSMonth1->isVisible()) c.SSMonth1->setFocus(Qt::OtherFocusReason);
-}
-}  // namespace
-
-void CloseYearPanelOnDay(const PlannerControls &c) {
-    const bool focused = c.SSYear1 && c.SSYear1->hasFocus();
-    if (c.Picture6) c.Picture6->hide();
-    if (c.SSMonth1 && c.SSYear1) c.SSMonth1->setDateText(c.SSYear1->dateText());
-    yearPanelClosed(c, focused);
+void PlannerPane::yearPanelClosed(bool yearHadFocus) {
+    if (yearHadFocus && SSMonth1->isVisible()) SSMonth1->setFocus(Qt::OtherFocusReason);
 }
 
-void CloseYearPanel(const PlannerControls &c) {
-    const bool focused = c.SSYear1 && c.SSYear1->hasFocus();
-    if (c.Picture6) c.Picture6->hide();
-    yearPanelClosed(c, focused);
+void PlannerPane::SSYear1_DateDblClick() {
+    const bool focused = SSYear1->hasFocus();
+    Picture6->hide();
+    SSMonth1->setDateText(SSYear1->dateText());
+    yearPanelClosed(focused);
 }
 
-void OpenYearPanel(const PlannerControls &c) {
-    if (!c.SSYear1 || !c.SSMonth1) return;
-    FinishDayMarks(c);
-    if (!c.SSYear1->setDateText(c.SSMonth1->dateText())) return;
-    if (c.Picture6) {
-        c.Picture6->show();
-        c.Picture6->raise();
-        // The panel opens ready for the keys: arrows, Page Up/Down, Enter, Escape.
-        c.SSYear1->setFocus(Qt::OtherFocusReason);
-    }
+void PlannerPane::SSYear1_CaptionClick() {
+    const bool focused = SSYear1->hasFocus();
+    Picture6->hide();
+    yearPanelClosed(focused);
+}
+
+void PlannerPane::Command1_Click() {
+    FinishDayMarks();
+    if (!SSYear1->setDateText(SSMonth1->dateText())) return;
+    Picture6->show();
+    Picture6->raise();
+    // The panel opens ready for the keys: arrows, Page Up/Down, Enter, Escape.
+    SSYear1->setFocus(Qt::OtherFocusReason);
     Vesk::ShowHint(QStringLiteral("Double-click a date or click the caption to close."));
 }
 
-void GoToToday(const PlannerControls &c) {
-    if (!c.SSMonth1) return;
-    c.SSMonth1->setToday(clk::Today());
-    if (c.SSYear1) c.SSYear1->setToday(clk::Today());
-    c.SSMonth1->setDate(clk::Today());
+void PlannerPane::GoToToday() {
+    SSMonth1->setToday(clk::Today());
+    SSYear1->setToday(clk::Today());
+    SSMonth1->setDate(clk::Today());
     // Today already selected changes no date, and the day view may not show it yet.
-    if (DayViewDate != clk::Today()) ShowSelectedDay(c);
+    if (DayViewDate != clk::Today()) ShowSelectedDay();
 }
 
-void AnswerDataError(int dataErr, int &response) {
+void PlannerPane::Data1_Error(int dataErr, int &response) {
     if (dataErr == 11) response = -1;
 }
 

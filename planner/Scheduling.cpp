@@ -70,13 +70,8 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
         return ScheduleResult::AlreadyWaiting;
     }
     CommandScope scope;
-    // The planner's widgets may go while the command waits (the main window closes).
-    QPointer<datacontrol::DataControl> data(context.planner.Data1);
-    QPointer<sscal::SSDay> day(context.planner.SSDay1);
-    QPointer<sscal::SSMonth> month(context.planner.SSMonth1);
-    QPointer<sscal::SSYear> year(context.planner.SSYear1);
-    QPointer<QLabel> caption(context.planner.Label1);
-    QPointer<QWidget> panel(context.planner.Picture6);
+    // The planner may go while the command waits (the main window closes).
+    QPointer<PlannerPane> planner(context.planner);
 
     if (context.showPlannerPane) context.showPlannerPane();
 
@@ -91,8 +86,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     Vesk::ScheduleEnd = TwelveHourTime(Vesk::ScheduleEnd);
     if (Vesk::ScheduleBegin.isEmpty() || Vesk::ScheduleEnd.isEmpty()) return ScheduleResult::Cancelled;
 
-    const PlannerControls planner{data.data(), day.data(), month.data(), year.data(), caption.data(), panel.data()};
-    if (!planner.Data1 || !planner.SSMonth1) return ScheduleResult::Cancelled;
+    if (!planner) return ScheduleResult::Cancelled;
 
     // The contact as it stands now that the times have arrived.
     const QString line = context.contactLine ? context.contactLine() : QString();
@@ -115,8 +109,8 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
 
     // The row first: an entry is never stamped for an appointment that does not exist.
-    AppointStore &store = AppointStore::Of(*planner.Data1);
-    if (store.add(planner.SSMonth1->date(), {Vesk::ScheduleBegin, Vesk::ScheduleEnd, text}).outcome !=
+    AppointStore &store = AppointStore::Of(*planner->Data1);
+    if (store.add(planner->SSMonth1->date(), {Vesk::ScheduleBegin, Vesk::ScheduleEnd, text}).outcome !=
         AppointStore::Outcome::Done) {
         tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2")
                  .arg(text, store.lastError()));
@@ -138,16 +132,17 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             if (number == 0) {
                 stampError = QStringLiteral("the entry is no longer in the book");
             } else {
-                record.set(books::Field::DateReference, DateReferenceStamp(SelectedDateText, Vesk::ScheduleBegin));
+                record.set(books::Field::DateReference,
+                           DateReferenceStamp(planner->SelectedDateText, Vesk::ScheduleBegin));
                 if (!book->write(number, record)) stampError = QStringLiteral("the book could not be written");
             }
         }
     }
 
-    if (planner.SSDay1) planner.SSDay1->Refresh();
-    UpdateDays(planner);
-    if (planner.SSDay1) planner.SSDay1->Tasks().RemoveAll();
-    LoadDayTasks(planner);
+    planner->SSDay1->Refresh();
+    planner->UpdateDays();
+    planner->SSDay1->Tasks().RemoveAll();
+    planner->LoadDayTasks();
 
     if (!stampError.isEmpty()) {
         tell(QStringLiteral("The appointment was added, but the date could not be noted in the entry \"%1\" of "

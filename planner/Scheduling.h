@@ -22,7 +22,7 @@ namespace planner {
 // What a command works on, read when the times have arrived so that a change of
 // line, book or date made during the wait counts.
 struct SchedulingContext {
-    PlannerControls planner;
+    PlannerPane *planner = nullptr;
     std::function<void()> showPlannerPane;  // brings the planner pane to the front
     std::function<QString()> contactLine;   // the contact list's selected line, "" for none
     QWidget *window = nullptr;              // the picker's owner

@@ -64,8 +64,8 @@ QString Alarm::day() const {
 
 void Alarm::refill() {
     filling_ = true;
-    List1->clear();
-    List1->addItems(ListAlarmTimes(day()));
+    // A line shows the alarm's time, which is also what finds the alarm.
+    FillRows(List1, ListAlarmTimes(day()), [](const QString &time) { return time; });
     filling_ = false;
 }
 
@@ -88,15 +88,15 @@ void Alarm::VScroll2_Change() {
 }
 
 void Alarm::List1_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
+    const QString time = SelectedRow<QString>(List1).value_or(QString());
+    if (time.isEmpty()) return;
     const QString d = day();
-    const int n = FindAlarm(d, s);
+    const int n = FindAlarm(d, time);
     Text1->setText(n ? ReadAlarm(d, n).message : QString());
-    const qsizetype colon = s.indexOf(QLatin1Char(':'));
+    const qsizetype colon = time.indexOf(QLatin1Char(':'));
     if (colon < 0) return;
-    const QString hour = s.left(colon);
-    const QString minute = s.mid(colon + 1, 2);
+    const QString hour = time.left(colon);
+    const QString minute = time.mid(colon + 1, 2);
     Label1->setText(hour);
     Label2->setText(minute);
     VScroll1->setValue(int(vb::Val(hour)));
@@ -116,13 +116,13 @@ void Alarm::Command2_Click() {
 }
 
 void Alarm::Command1_Click() {
-    const QString s = SelectedLine(List1);
-    if (vb::Trim(s).isEmpty()) return;
+    const QString time = SelectedRow<QString>(List1).value_or(QString());
+    if (vb::Trim(time).isEmpty()) return;
     const QString d = day();
     Text1->clear();
     // A time the planner's day no longer holds (fired meanwhile, or another day
     // shown) removes nothing.
-    if (RemoveAlarmAt(d, s) == ListChange::NotKept) TellReminderNotKept(QStringLiteral("The alarm cannot be removed."));
+    if (RemoveAlarmAt(d, time) == ListChange::NotKept) TellReminderNotKept(QStringLiteral("The alarm cannot be removed."));
     refill();
 }
 

@@ -64,8 +64,7 @@ Form10::Form10() : QWidget(nullptr, Qt::Window) {
 
 void Form10::refill() {
     filling_ = true;
-    List1->clear();
-    List1->addItems(WeeklyLines());
+    FillRows(List1, ListWeeklyTasks(), WeeklyTaskLine);
     filling_ = false;
 }
 
@@ -95,19 +94,18 @@ void Form10::VScroll3_Change() {
 }
 
 void Form10::List1_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
-    const WeeklyLine line = SplitWeeklyLine(s);
-    const int n = FindWeeklyTask(line.day, line.time);
-    Text1->setText(n ? ReadWeeklyTask(line.day, n).text : QString());
-    const qsizetype colon = line.time.indexOf(QLatin1Char(':'));
-    const QString hour = colon < 0 ? line.time : line.time.left(colon);
-    const QString minute = colon < 0 ? QString() : line.time.mid(colon + 1, 2);
+    const std::optional<ListedWeeklyTask> task = SelectedRow<ListedWeeklyTask>(List1);
+    if (!task) return;
+    const int n = FindWeeklyTask(task->day, task->time);
+    Text1->setText(n ? ReadWeeklyTask(task->day, n).text : QString());
+    const qsizetype colon = task->time.indexOf(QLatin1Char(':'));
+    const QString hour = colon < 0 ? task->time : task->time.left(colon);
+    const QString minute = colon < 0 ? QString() : task->time.mid(colon + 1, 2);
     Label1->setText(hour);
     Label3->setText(minute);
     VScroll1->setValue(int(vb::Val(hour)));
     VScroll2->setValue(int(vb::Val(minute)));
-    if (const int d = WeeklyDayNumber(line.day)) VScroll3->setValue(d);
+    if (const int d = WeeklyDayNumber(task->day)) VScroll3->setValue(d);
     VScroll1_Change();
     VScroll2_Change();
     VScroll3_Change();
@@ -123,11 +121,10 @@ void Form10::Command1_Click() {
 }
 
 void Form10::Command2_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
-    const WeeklyLine line = SplitWeeklyLine(s);
-    // A line no slot matches any longer (another copy changed the store) removes nothing.
-    if (RemoveWeeklyTaskAt(line.day, line.time) == ListChange::NotKept)
+    const std::optional<ListedWeeklyTask> task = SelectedRow<ListedWeeklyTask>(List1);
+    if (!task) return;
+    // A task no slot holds any longer (another copy changed the store) removes nothing.
+    if (RemoveWeeklyTaskAt(task->day, task->time) == ListChange::NotKept)
         TellReminderNotKept(QStringLiteral("The weekly task cannot be removed."));
     refill();
 }

@@ -41,7 +41,7 @@ TaskListWidget::TaskListWidget(QWidget *parent) : QListWidget(parent) {
 }
 
 QString TaskListWidget::text() const {
-    return SelectedLine(this);
+    return vb::Trim(SelectedRow<QString>(this).value_or(QString()));
 }
 
 void TaskListWidget::setDragRunner(std::function<void(QMimeData *)> runner) {
@@ -54,7 +54,7 @@ QStringList TaskListWidget::mimeTypes() const {
 
 QMimeData *TaskListWidget::mimeData(const QList<QListWidgetItem *> &) const {
     auto *m = new QMimeData;
-    m->setData(QString::fromLatin1(TodoTaskMimeType), vb::Trim(text()).toUtf8());
+    m->setData(QString::fromLatin1(TodoTaskMimeType), text().toUtf8());
     return m;
 }
 
@@ -132,8 +132,7 @@ Form3::Form3() : QWidget(nullptr, Qt::Window) {
 
 void Form3::refill() {
     filling_ = true;
-    List1->clear();
-    List1->addItems(TodoLines());
+    FillRows(List1, ReadListTexts(TodoFamily()), vb::Trim);
     filling_ = false;
 }
 
@@ -144,7 +143,7 @@ void Form3::Form_Load() {
 }
 
 void Form3::List1_Click() {
-    const QString s = vb::Trim(List1->text());
+    const QString s = List1->text();
     if (s.isEmpty()) return;
     const SlotFamily f = TodoFamily();
     const int n = FindListText(f, s);
@@ -162,7 +161,7 @@ void Form3::Command1_Click() {
 }
 
 void Form3::Command2_Click() {
-    const QString s = vb::Trim(List1->text());
+    const QString s = List1->text();
     if (s.isEmpty()) return;
     Text1->clear();
     const SlotFamily f = TodoFamily();

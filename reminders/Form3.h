@@ -24,7 +24,7 @@ class TaskListWidget : public QListWidget {
     Q_OBJECT
 public:
     explicit TaskListWidget(QWidget *parent = nullptr);
-    // The selected line's text, "" when none.
+    // The selected line's task, trimmed as the line shows it; "" when none.
     QString text() const;
     // Runs each drag in place of QDrag (tests); null restores QDrag.
     static void setDragRunner(std::function<void(QMimeData *)> runner);

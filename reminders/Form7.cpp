@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <algorithm>
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
@@ -55,13 +54,8 @@ Form7::Form7() : QWidget(nullptr, Qt::Window) {
 }
 
 void Form7::refill() {
-    QStringList lines = YearlyLines();
-    // The list is sorted alphabetically without regard to case.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     filling_ = true;
-    List1->clear();
-    List1->addItems(lines);
+    FillRows(List1, ListYearlyEvents(), YearlyEventLine);
     filling_ = false;
 }
 
@@ -90,14 +84,13 @@ void Form7::VScroll2_Change() {
 }
 
 void Form7::List1_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
-    const YearlyLine line = SplitYearlyLine(s);
-    const int month = int(MonthNames.indexOf(line.monthName));
+    const std::optional<ListedYearlyEvent> event = SelectedRow<ListedYearlyEvent>(List1);
+    if (!event) return;
+    const int month = int(MonthNames.indexOf(event->monthName));
     if (month >= 1) VScroll1->setValue(month);
-    const int day = int(vb::Val(line.dd));
+    const int day = int(vb::Val(event->dd));
     if (day >= 1) VScroll2->setValue(day);
-    Text1->setText(line.text);
+    Text1->setText(vb::Trim(event->text));
 }
 
 void Form7::Command1_Click() {
@@ -110,15 +103,14 @@ void Form7::Command1_Click() {
 }
 
 void Form7::Command2_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
+    const std::optional<ListedYearlyEvent> event = SelectedRow<ListedYearlyEvent>(List1);
+    if (!event) return;
     if (dialogs::MsgBox(QStringLiteral("Are you sure you wish to remove this entry?"),
                         dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Remove Event?")) != dialogs::vbYes)
         return;
-    const YearlyLine line = SplitYearlyLine(s);
-    const SlotFamily f = YearlyFamily(line.monthName, line.dd);
-    // A line no slot holds any longer (another copy changed the store) removes nothing.
-    if (RemoveFoundSlot(f, [&] { return FindListText(f, line.text); }) == ListChange::NotKept)
+    const SlotFamily f = YearlyFamily(event->monthName, event->dd);
+    // An event no slot holds any longer (another copy changed the store) removes nothing.
+    if (RemoveFoundSlot(f, [&] { return FindListText(f, event->text); }) == ListChange::NotKept)
         TellReminderNotKept(QStringLiteral("The event cannot be removed."));
     refill();
 }

@@ -58,8 +58,7 @@ Monthly::Monthly() : QWidget(nullptr, Qt::Window) {
 
 void Monthly::refill() {
     filling_ = true;
-    List1->clear();
-    List1->addItems(MonthlyLines());
+    FillRows(List1, ListMonthlyTasks(), MonthlyTaskLine);
     filling_ = false;
 }
 
@@ -74,10 +73,8 @@ void Monthly::VScroll1_Change() {
 }
 
 void Monthly::List1_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
-    const int day = int(vb::Val(SplitMonthlyLine(s).day));
-    if (day >= 1 && day <= 31) VScroll1->setValue(day);
+    const std::optional<ListedMonthlyTask> task = SelectedRow<ListedMonthlyTask>(List1);
+    if (task && task->day >= 1 && task->day <= 31) VScroll1->setValue(task->day);
 }
 
 void Monthly::Command1_Click() {
@@ -89,12 +86,11 @@ void Monthly::Command1_Click() {
 }
 
 void Monthly::Command2_Click() {
-    const QString s = SelectedLine(List1);
-    if (s.isEmpty()) return;
-    const MonthlyLine line = SplitMonthlyLine(s);
-    const SlotFamily f = MonthlyFamily(line.day);
-    // A line no slot holds any longer (another copy changed the store) removes nothing.
-    if (RemoveFoundSlot(f, [&] { return FindListText(f, line.text); }) == ListChange::NotKept)
+    const std::optional<ListedMonthlyTask> task = SelectedRow<ListedMonthlyTask>(List1);
+    if (!task) return;
+    const SlotFamily f = MonthlyFamily(QString::number(task->day));
+    // A task no slot holds any longer (another copy changed the store) removes nothing.
+    if (RemoveFoundSlot(f, [&] { return FindListText(f, task->text); }) == ListChange::NotKept)
         TellReminderNotKept(QStringLiteral("The monthly task cannot be removed."));
     refill();
 }

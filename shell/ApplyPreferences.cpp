@@ -19,24 +19,26 @@ using namespace Vesk;
 namespace shell {
 namespace {
 
-void refreshViews(const planner::PlannerControls &p) {
-    if (p.SSDay1) p.SSDay1->Refresh();
-    if (p.SSMonth1) p.SSMonth1->Refresh();
+void refreshViews(planner::PlannerPane *p) {
+    if (!p) return;
+    p->SSDay1->Refresh();
+    p->SSMonth1->Refresh();
 }
 
 // After the planner names another database: the marks and the blocks shown came
 // from the old one. Blocks left in the day view would address rows the new file
 // does not hold, and their edits would be lost, so the shown day is loaded again.
-void showNewDatabase(const planner::PlannerControls &p) {
-    ClearDayMarks(p);
-    ShowDayAgain(p);
+void showNewDatabase(planner::PlannerPane *p) {
+    if (!p) return;
+    p->ClearDayMarks();
+    p->ShowDayAgain();
     refreshViews(p);
-    UpdateDays(p);
+    p->UpdateDays();
 }
 
 // Points the planner at another file; nothing is read from it yet.
-void usePlannerFile(const planner::PlannerControls &p, const QString &path) {
-    if (p.Data1) planner::AppointStore::Of(*p.Data1).useFile(path);
+void usePlannerFile(planner::PlannerPane *p, const QString &path) {
+    if (p) planner::AppointStore::Of(*p->Data1).useFile(path);
 }
 
 struct CopyResult {
@@ -68,7 +70,7 @@ std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &en
 ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targets,
                               const std::function<void(int)> &endHourCorrected) {
     ApplyOutcome outcome;
-    const planner::PlannerControls &planner = targets.planner;
+    planner::PlannerPane *planner = targets.planner;
 
     StoreOption(BrowserOption, v.browser);
     StoreOption(EMailOption, v.email);
@@ -119,10 +121,10 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     const QString programFolder = paths::DataFolder();
     const QString folder = vb::Trim(v.calendar);
     // A block still being typed belongs to the database in use now.
-    if (planner.SSDay1) planner.SSDay1->finishEditing();
+    if (planner) planner->SSDay1->finishEditing();
     if (!folder.isEmpty()) {
         if (targets.closeWeekWindow) targets.closeWeekWindow();
-        const QString previous = planner.Data1 ? planner::AppointStore::Of(*planner.Data1).file() : QString();
+        const QString previous = planner ? planner::AppointStore::Of(*planner->Data1).file() : QString();
         // While the planner names the empty stand-in, the real database is closed
         // and can be copied. The stand-in is not opened, so a missing one costs
         // nothing.
@@ -147,7 +149,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
             usePlannerFile(planner, previous);
             outcome.databasePath = previous;
             refreshViews(planner);
-            UpdateDays(planner);
+            if (planner) planner->UpdateDays();
             dialogs::MsgBox(
                 QStringLiteral("The planner database could not be copied to %1: %2.\n\n"
                                "The planner keeps using %3, and the planner folder was not changed.")
@@ -165,9 +167,9 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
 
     StoreOption(AlarmSoundOption, vb::Trim(v.alarmSound));
 
-    if (planner.SSDay1) {
-        planner.SSDay1->setLastHour(PlannerEndText(StoredText(PlannerEndOption)));
-        planner.SSDay1->setFirstHour(PlannerStartText(StoredText(PlannerStartOption)));
+    if (planner) {
+        planner->SSDay1->setLastHour(PlannerEndText(StoredText(PlannerEndOption)));
+        planner->SSDay1->setFirstHour(PlannerStartText(StoredText(PlannerStartOption)));
     }
     return outcome;
 }

@@ -46,7 +46,7 @@ struct PreferenceValues {
 
 // What "Apply" acts on in the running program. Any part may be missing.
 struct PreferenceTargets {
-    planner::PlannerControls planner;
+    planner::PlannerPane *planner = nullptr;
     // The caller-ID line's DeviceActive.
     std::function<void(bool on)> setDeviceActive;
     // Closes the week window when it is open.

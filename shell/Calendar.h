@@ -1,64 +1,50 @@
 #pragma once
-// The main window: the planner, phonebook and dialer panes beside the VirOda
-// editor box, the menus and toolbars, the status bar with its hint panel, the
-// clock and the notification-area icon.
+// The main window: it composes the planner, phonebook and dialer panes and the
+// VirOda editor pane (each a class that makes and owns its controls), and keeps
+// its own: the pane buttons, the trash can, the printer icon, the menus and
+// toolbars, the status bar with its hint panel, the clock and the
+// notification-area icon.
 //
 // Control and handler names follow the program's own naming: a control is a
-// member named as the control, a handler `<Control>_<Event>`. The commands that
-// open the tool windows of the subsystems are in CalendarEntryPoints.cpp.
+// member named as the control, a handler `<Control>_<Event>`, a member of the
+// class that owns the control. The commands that open the tool windows of the
+// subsystems are in CalendarEntryPoints.cpp.
 #include <QHash>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <memory>
 
-#include "books/ContactList.h"
 #include "books/rules/BookContext.h"
-#include "books/rules/Entries.h"
 #include "common/MainWindowHost.h"
 #include "common/PrinterIcon.h"
 #include "planner/PlannerPane.h"
 #include "platform/commondialog/CommonDialog.h"
+#include "shell/PhonebookPane.h"
 #include "shell/TrashCan.h"
 #include "telephony/DialerPane.h"
+#include "viroda/ViroDaPane.h"
 
-namespace datacontrol {
-class DataControl;
-}  // namespace datacontrol
 class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 class QSystemTrayIcon;
 class QTimer;
 class QToolBar;
-namespace sscal {
-class SSDay;
-class SSMonth;
-class SSYear;
-}  // namespace sscal
 namespace planner {
 enum class ScheduleCommand;
 }  // namespace planner
-namespace telephony {
-class TelephonyLine;
-}  // namespace telephony
-namespace viroda {
-struct ViroDaControls;
-}  // namespace viroda
 
 namespace clk {
 class MinuteTimer;
 }
 
-class QIcon;
 class QString;
 
 namespace shell {
@@ -66,66 +52,7 @@ namespace shell {
 struct StartupOptions;
 class MenuHintFilter;
 
-// A picture of the desktop's icon theme by its standard name, in its symbolic
-// form when the theme has one (the Adwaita theme ships most only so).
-QIcon ThemeIcon(const QString &name);
-
-// The contact list: sorted without regard to case whatever order lines come in;
-// dragging a line carries the line's text. The list passes its mouse events on
-// as MouseDown, MouseMove and MouseUp; the main window's handlers decide when a
-// drag begins.
-class ContactListWidget : public QListWidget {
-    Q_OBJECT
-public:
-    explicit ContactListWidget(QWidget *parent = nullptr);
-    // The list's value for drop tests: the selected line's text, "" when none.
-    QString text() const;
-    void appendSorted(const QStringList &lines);
-    // Lines with the numbers of their records, kept as each line's item data.
-    void appendSorted(const std::vector<books::ContactLine> &entries);
-    // The number of the record the selected line was made from, 0 when none.
-    int selectedRecord() const;
-    QStringList lines() const;
-    // Runs `load` when the list is next shown, or at once while it is visible.
-    // Lines appended or a clear before then make it needless: it is dropped.
-    void loadWhenShown(std::function<void()> load);
-    void dropPendingLoad() { pendingLoad_ = nullptr; }
-    bool loadPending() const { return bool(pendingLoad_); }
-    // Drags the whole list: what it carries is the list's value, not the line
-    // under the pointer. The drag takes the rest of the press, release included.
-    void Drag();
-
-signals:
-    // Buttons held (for a press or release: the button concerned), the modifier
-    // keys, and the pointer's place in the list.
-    void MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-
-protected:
-    QStringList mimeTypes() const override;
-    QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
-    void startDrag(Qt::DropActions supportedActions) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    // A drag took the current press: the view sees none of its moves.
-    bool pressTaken_ = false;
-    std::function<void()> pendingLoad_;
-};
-
-inline constexpr const char *ContactMimeType = "application/x-dorvane-contact";
-// What the VirOda handle carries when the whole document is dragged.
-inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
-
-class Calendar : public QMainWindow,
-                 public books::ContactListView,
-                 public books::EntryHost,
-                 public TrashCanHost,
-                 public Vesk::MainWindowHost {
+class Calendar : public QMainWindow, public TrashCanHost, public Vesk::MainWindowHost {
     Q_OBJECT
 public:
     explicit Calendar(QWidget *parent = nullptr);
@@ -175,62 +102,11 @@ public:
     void SwitchToPhonebook() { Picture1_Click(1); }
     void SwitchToDialer() { Picture1_Click(2); }
 
-    // ---- phonebook ---------------------------------------------------------
-    void Command23_Click(int index);
-    void Command23_MouseMove(int index);
-    // The entry buttons: E-Mail, Web, Open File, Company.
-    void Command3_Click();
-    void Command4_Click();
-    void Command5_Click();
-    void Command26_Click();
-    void SwitchToYellowPages();
-    void SwitchToWhitePages();
-    void PhonebookToolbar_ButtonClick(const QString &key);
+    // The request box: carries out the book and letter other windows asked for.
     void Check1_Click();
-
-    // ---- dialer and caller identification (see telephony/DialerPane.h) -----
-    telephony::DialerControls dialerControls() const;
-    // The keypad keys 1..9, *, 0, #.
-    void Command8_Click();
-    void Command9_Click();
-    void Command10_Click();
-    void Command11_Click();
-    void Command12_Click();
-    void Command13_Click();
-    void Command14_Click();
-    void Command15_Click();
-    void Command16_Click();
-    void Command17_Click();
-    void Command18_Click();
-    void Command19_Click();
-    void Command20_Click();
-    void Command21_Click();
-    void Command22_Click();
-    void Command24_Click();
-    void Command25_Click();
-    void Command2_Click();
     // The key preview: each character typed anywhere in the window, before the
     // control with the focus gets it.
     void Form_KeyPress(QChar KeyAscii);
-    void InitCallerID();
-    void MSComm2_OnComm();
-    void Timer4_Timer();
-    void etLine1_OnCallerID();
-
-    // ---- planner (see planner/PlannerPane.h) ----------------------------------
-    void SSDay1_MarkNewTask(int reserved, bool existing);
-    void SSDay1_SaveTask(int index, int reserved, bool noRedraw, bool store);
-    void SSDay1_DeleteTask(int reserved1, int reserved2);
-    void SSDay1_MouseMove();
-    void SSMonth1_SelChange(const QString &newDateText);
-    void SSMonth1_DragDrop(const QString &value, const QPoint &pos);
-    void SSMonth1_GotFocus();
-    void SSMonth1_LostFocus();
-    void SSYear1_SelChange(const QString &newDateText);
-    void SSYear1_DateDblClick();
-    void SSYear1_CaptionClick();
-    void Command1_Click();
-    void Data1_Error(int dataErr, int &response);
 
     // ---- toolbars ------------------------------------------------------------
     void MainToolbar_ButtonClick(const QString &key);
@@ -269,7 +145,6 @@ public:
     void mergeprntmnu_Click();
     void chsfntcal_Click();
     void chsfntkiv_Click();
-    void Text4_Change();
 
     // ---- entry points of the tool windows ------------------------------------
     void NewVirOda();
@@ -282,17 +157,6 @@ public:
     void CreateBusinessLetter();
     void searchtxtmnu_Click();
     void viewmnu_Click();
-    void MaximizeVirOda();
-    void RestoreVirOda();
-    void Toolbar3_Click();
-    void Toolbar5_ButtonClick();
-    void Toolbar3_MouseMove();
-    void Toolbar5_MouseMove();
-    void Image7_MouseMove();
-    // A drop on the editor box of a control whose value is `value`: a contact line
-    // appends its letter heading, a line equal to `toDoLine` (the to-do list's
-    // selected line) is appended on a line of its own.
-    void Text4_DragDrop(const QString &value, const QString &toDoLine = QString());
     void prints_Click();
     void EditCut_Click();
     void EditCopy_Click();
@@ -359,24 +223,6 @@ public:
     // Runs a command through the installed runner.
     void runCommand(Command command);
 
-    // ---- ContactListView ---------------------------------------------------
-    void clearContactList() override;
-    void appendContactLines(const QStringList &lines) override;
-    void appendContactEntries(const std::vector<books::ContactLine> &entries) override;
-    // Holds down the letter tab whose entries the list shows.
-    void markCurrentTab();
-    void clearSummary() override;
-    void showBookLabel(int book) override;
-
-    // ---- EntryHost -----------------------------------------------------------
-    int selectedIndex() const override;
-    QString selectedLine() const override;
-    int selectedRecord() const override;
-    bool contactListVisible() const override;
-    QString currentBookFile() const override;
-    void refreshContactList() override;
-    void requestLetter(int letter) override;
-
     // ---- MainWindowHost ------------------------------------------------------
     void flipRequestBox() override;
 
@@ -385,19 +231,10 @@ public:
     void clearViroDaText() override;
     void setViroDaCaption(const QString &caption) override;
     void setViroDaChanged(int value) override;
-    int viroDaChanged() const { return viroDaChanged_; }
     void showTrashPictures(bool can, bool firstStage, bool secondStage) override;
     void processEvents() override;
 
-    // ---- phonebook and trash handlers ------------------------------------------
-    void List1_Click();
-    // Dragging an entry: a move with any button held, once the pointer has gone the
-    // platform's drag distance from the press, drags the list; one press gives at
-    // most one drag, and a release without such a move gives none.
-    void List1_MouseDown(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void List1_MouseMove(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void List1_MouseUp(Qt::MouseButtons Button, Qt::KeyboardModifiers Shift, QPointF at);
-    void TButtonMove_Click();
+    // ---- trash can and printer icon handlers -------------------------------------
     // A drop on the trash can: a contact line or the VirOda handle.
     void Image2_DragDrop(TrashDrop drop);
     void Image8_Click();
@@ -410,72 +247,28 @@ public:
     // windows leave for it: this window keeps them and hands them on.
     books::BookContext &bookContext() { return book_; }
 
-    // ---- controls ------------------------------------------------------------
-    planner::PlannerControls plannerControls() const;
-    viroda::ViroDaControls viroDaControls();
+    // ---- panes and controls ------------------------------------------------------
+    planner::PlannerPane &planner() const { return *planner_; }
+    PhonebookPane &phonebook() const { return *phonebook_; }
+    telephony::DialerPane &dialer() const { return *dialer_; }
+    viroda::ViroDaPane &viroDa() const { return *viroDa_; }
     QAction *menuItem(const QString &controlName) const { return menuItems_.value(controlName); }
     QWidget *control(const QString &name) const;
 
-    // Planner pane.
-    datacontrol::DataControl *Data1 = nullptr;
-    QLabel *Label1 = nullptr;
-    sscal::SSDay *SSDay1 = nullptr;
-    sscal::SSMonth *SSMonth1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QFrame *Picture6 = nullptr;
-    sscal::SSYear *SSYear1 = nullptr;
     // Pane buttons and their captions.
     std::array<QLabel *, 3> Picture1{};
     QLabel *Label9 = nullptr;
     QLabel *Label14 = nullptr;
     QLabel *Label13 = nullptr;
-    // Trash can, VirOda handle, printer icon.
+    // Trash can, printer icon.
     QLabel *Image2 = nullptr;
     QLabel *Image5 = nullptr;
     QLabel *Image6 = nullptr;
-    QLabel *Image7 = nullptr;
     QFrame *Picture5 = nullptr;
     QLabel *Image8 = nullptr;
     QFrame *Shape10 = nullptr;
-    // Phonebook pane.
-    QFrame *Picture2 = nullptr;
-    QToolBar *KivToolbar = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command25 = nullptr;
-    QLabel *Label18 = nullptr;
-    QLabel *Label19 = nullptr;
-    QFrame *Picture4 = nullptr;
-    std::array<QPushButton *, books::TabCount> Command23{};
-    QPushButton *TButtonMove = nullptr;
-    QToolBar *PhonebookToolbar = nullptr;
-    ContactListWidget *List1 = nullptr;
-    QLabel *Label17 = nullptr;
-    QPushButton *Command26 = nullptr;
-    QPushButton *Command5 = nullptr;
+    // The request box.
     QCheckBox *Check1 = nullptr;
-    // Dialer pane.
-    QLabel *Label21 = nullptr;
-    QLabel *Label16 = nullptr;
-    QFrame *Picture3 = nullptr;
-    std::array<QPushButton *, 12> Keypad{};  // Command8..Command19
-    QPushButton *Command21 = nullptr;
-    QPushButton *Command20 = nullptr;
-    QPushButton *Command24 = nullptr;
-    QPushButton *Command22 = nullptr;
-    QPushButton *Command2 = nullptr;
-    telephony::TelephonyLine *etLine1 = nullptr;
-    serial::SerialPort *MSComm1 = nullptr;  // the dialling port
-    serial::SerialPort *MSComm2 = nullptr;  // the caller-ID set-up port
-    QTimer *Timer4 = nullptr;               // its poll timer, 3000 ms
-    // VirOda.
-    QLabel *Label4 = nullptr;
-    QPlainTextEdit *Text4 = nullptr;
-    QFrame *PictureMax = nullptr;
-    QToolBar *Toolbar3 = nullptr;
-    QFrame *PictureMin = nullptr;
-    QToolBar *Toolbar5 = nullptr;
-    // The file name the VirOda file dialog holds: the document's path.
     // The one common dialog of the main window: the VirOda document's file name,
     // and the font and colour carried from one font command to the next.
     commondialog::CommonDialog CMDialog1;
@@ -498,14 +291,10 @@ private:
     qint64 clockTextsRead_ = 0, clockTextsUntil_ = 0;
     bool clockTextsOf24_ = false;
     void buildPanes(QWidget *central);
-    void buildPhonebook(QWidget *central);
-    void buildDialer(QWidget *central);
-    void buildViroDa(QWidget *central);
-    void connectPlanner();
+    void buildPrinterIcon(QWidget *central);
     void buildMenus();
     void buildToolbars();
     void applyStartupFonts(const StartupOptions &o);
-    void loadKeptDocument(const QString &path);
     void placeCentred();
     // Lets the planner's work beside the program start BesideWorkDelayMs after
     // the window has first been drawn: the start's own turns (the digest, the
@@ -518,28 +307,29 @@ private:
     bool isContactDrag(const QString &value) const;
     // The key of one of the menu items, which acts as the item even in an editor.
     bool isMenuKey(const QKeySequence &key) const;
-    // Drags the whole VirOda document by its handle.
-    void dragViroDaHandle();
+    // The maximised VirOda box covers the planner's year button and the
+    // phonebook's controls beside the list.
+    void coverPanesWithViroDa(bool covered);
     void runScheduleCommand(planner::ScheduleCommand command);
     QAction *addMenuItem(QMenu *menu, const QString &controlName, const QString &caption, const QKeySequence &shortcut,
                          int helpTopic, Command command);
-    QAction *addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon);
 
     QHash<QString, QAction *> menuItems_;
+    // The panes, taken down before the controls they own.
+    std::unique_ptr<planner::PlannerPane> planner_;
+    std::unique_ptr<PhonebookPane> phonebook_;
+    std::unique_ptr<telephony::DialerPane> dialer_;
+    std::unique_ptr<viroda::ViroDaPane> viroDa_;
 
     QSystemTrayIcon *tray_ = nullptr;
     MenuHintFilter *menuFilter_ = nullptr;
     std::function<void()> programEnd_;
     bool unloaded_ = false;
-    std::optional<QPointF> list1Press_;
     // Where the find window's Find Next goes on from in the VirOda box: kept for
     // the whole run, also while no find window is open.
     int findPosition_ = 0;
     Vesk::PrintCancel printCancel_;
     books::BookContext book_;
-    // VirOdaChanged: 1 while the VirOda text differs from what was last opened,
-    // saved or made new.
-    int viroDaChanged_ = 0;
 };
 
 }  // namespace shell

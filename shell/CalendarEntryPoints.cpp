@@ -41,96 +41,53 @@
 #include "shell/FontChoice.h"
 #include "shell/Form5.h"
 #include "shell/Setup.h"
-#include "telephony/CallerIdentification.h"
+#include "telephony/DialerPane.h"
 #include "telephony/Faxer.h"
-#include "telephony/TelephonyLine.h"
 #include "viroda/MergeDocument.h"
 #include "viroda/TextSearch.h"
 #include "viroda/ViroDaPane.h"
 
 namespace shell {
 
-// VirOda: the pane's commands over the main window's controls.
-viroda::ViroDaControls Calendar::viroDaControls() {
-    viroda::ViroDaControls c;
-    c.Window = this;
-    c.Text4 = Text4;
-    c.Label4 = Label4;
-    c.PictureMax = PictureMax;
-    c.PictureMin = PictureMin;
-    c.Command1 = Command1;
-    c.List1 = List1;
-    c.Command26 = Command26;
-    c.Command5 = Command5;
-    c.Picture4 = Picture4;
-    c.CMDialog1 = &CMDialog1;
-    c.PrintCancel = &printCancel_;
-    c.VirOdaChanged = &viroDaChanged_;
-    c.ContactLine = [this] { return List1->text(); };
-    c.BookFile = [this] { return book_.CurrentBookFile; };
-    c.ToDoLine = [] { return reminders::Form3::Existing() ? reminders::Form3::Existing()->List1->text() : QString(); };
-    return c;
-}
-
+// VirOda: the pane's commands.
 void Calendar::NewVirOda() {
-    viroda::NewVirOda(viroDaControls());
+    viroDa_->NewVirOda();
 }
 
 void Calendar::OpenTextFile() {
-    viroda::OpenTextFile(viroDaControls());
+    viroDa_->OpenTextFile();
 }
 
 void Calendar::ChooseVirOdaFont() {
-    viroda::ChooseVirOdaFont(viroDaControls());
+    viroDa_->ChooseVirOdaFont();
 }
 
 void Calendar::InsertFullEntryData() {
-    viroda::InsertFullEntryData(viroDaControls());
+    viroDa_->InsertFullEntryData();
 }
 
 void Calendar::CreateBusinessLetter() {
-    viroda::CreateBusinessLetter(viroDaControls());
+    viroDa_->CreateBusinessLetter();
 }
 
 void Calendar::viewmnu_Click() {
-    viroda::ViewPhoneLog(viroDaControls());
-}
-
-void Calendar::MaximizeVirOda() {
-    viroda::MaximizeVirOda(viroDaControls());
-}
-
-void Calendar::RestoreVirOda() {
-    viroda::RestoreVirOda(viroDaControls());
+    viroDa_->ViewPhoneLog();
 }
 
 void Calendar::PrintVirOda() {
-    viroda::PrintVirOda(viroDaControls());
-}
-
-// A click anywhere on the maximise bar, or on the restore button.
-void Calendar::Toolbar3_Click() {
-    MaximizeVirOda();
-}
-
-void Calendar::Toolbar5_ButtonClick() {
-    RestoreVirOda();
+    viroDa_->PrintVirOda();
 }
 
 void Calendar::SaveVirOda() {
-    viroda::SaveVirOda(viroDaControls());
+    viroDa_->SaveVirOda();
 }
 
 void Calendar::ShowVirOdaSearch() {
-    viroda::TextSearch::Open(Text4, findPosition_);
+    viroda::TextSearch::Open(viroDa_->Text4, findPosition_);
 }
 
 void Calendar::searchtxtmnu_Click() {
-    viroda::TextSearch::Open(Text4, findPosition_);
-}
-
-void Calendar::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    viroda::AppendDroppedValue(viroDaControls(), value, toDoLine);
+    viroda::TextSearch::Open(viroDa_->Text4, findPosition_);
 }
 
 // The print dialog and the reports reach the main window through this host; it
@@ -143,7 +100,7 @@ public:
         if (Calendar *c = Calendar::instance()) c->ShowPreferences();
     }
     QString selectedLine() const override {
-        return Calendar::instance() ? Calendar::instance()->List1->text() : QString();
+        return list() ? list()->text() : QString();
     }
     QString bookFileName() const override {
         return Calendar::instance() ? Calendar::instance()->bookContext().CurrentBookFile : books::YellowBookFile;
@@ -165,11 +122,13 @@ public:
         return Calendar::instance() ? Calendar::instance()->printCancel() : none;
     }
     void printMergeDocument(int book) override {
-        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->Text4, book, c->printCancel());
+        if (Calendar *c = Calendar::instance()) viroda::PrintMergeDocument(c->viroDa().Text4, book, c->printCancel());
     }
 
 private:
-    static QListWidget *list() { return Calendar::instance() ? Calendar::instance()->List1 : nullptr; }
+    static ContactListWidget *list() {
+        return Calendar::instance() ? Calendar::instance()->phonebook().List1 : nullptr;
+    }
 };
 
 CalendarPrintHost &PrintHost() {
@@ -204,48 +163,31 @@ void Calendar::ShowReportPrint() {
 // The main toolbar's print button: the day's events while the planner's day view
 // shows, else the listing while the contact list shows.
 void Calendar::PrintPlannerOrList() {
-    if (SSDay1->isVisibleTo(this)) {
+    if (planner_->SSDay1->isVisibleTo(this)) {
         PrintDayEvents();
         return;
     }
-    if (List1->isVisibleTo(this)) ShowListingPrint();
+    if (phonebook_->List1->isVisibleTo(this)) ShowListingPrint();
 }
 
-// The phonebook pane's dial commands and the caller-ID set-up.
+// The phonebook pane's dial commands.
 void Calendar::DialPhoneNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Home, List1->text(), book_.CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Home, phonebook_->List1->text(), book_.CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Work, List1->text(), book_.CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Work, phonebook_->List1->text(), book_.CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    telephony::DialEntryNumber(dialerControls(), telephony::DialField::Other, List1->text(), book_.CurrentBookFile);
-}
-
-void Calendar::InitCallerID() {
-    telephony::SetUpCallerId(MSComm2, Timer4);
-}
-
-void Calendar::MSComm2_OnComm() {
-    Timer4_Timer();
-}
-
-// A tick of the poll timer InitCallerID leaves running, and each event of its
-// port, returns at once: the port is not read and nothing changes. Callers are
-// read by the telephony line (etLine1); the timer stays because InitCallerID
-// starts and stops it.
-void Calendar::Timer4_Timer() {}
-
-void Calendar::etLine1_OnCallerID() {
-    telephony::CallerIdentified(etLine1->CallerIDNumber());
+    dialer_->DialEntryNumber(telephony::DialField::Other, phonebook_->List1->text(), book_.CurrentBookFile);
 }
 
 // What is faxed is the VirOda text, whatever entry is selected.
 void Calendar::FaxEntry() {
     Vesk::ShowHint(QStringLiteral("Please Wait."));
-    telephony::Faxer::Open([text = QPointer<QPlainTextEdit>(Text4)] { return text ? text->toPlainText() : QString(); });
+    telephony::Faxer::Open(
+        [text = QPointer<QPlainTextEdit>(viroDa_->Text4)] { return text ? text->toPlainText() : QString(); });
 }
 
 namespace {
@@ -256,11 +198,11 @@ public:
     QPointer<Calendar> window;
     void clearContactList() override {
         if (!window) return;
-        window->List1->clear();
-        window->Label17->setText(QString());
+        window->phonebook().List1->clear();
+        window->phonebook().Label17->setText(QString());
     }
     commondialog::CommonDialog &commonDialog() override { return window->CMDialog1; }
-    planner::PlannerControls plannerControls() override { return window ? window->plannerControls() : planner::PlannerControls{}; }
+    planner::PlannerPane *plannerPane() override { return window ? &window->planner() : nullptr; }
 };
 
 exchange::ExchangeHost *ExchangeHostOf(Calendar *w) {
@@ -309,8 +251,8 @@ void Calendar::ShowEventsForToday(bool show) {
 // call.
 void Calendar::runScheduleCommand(planner::ScheduleCommand command) {
     planner::RunScheduleCommand(
-        command, {plannerControls(), [this] { Picture1_Click(0); }, [this] { return List1->text(); }, this,
-                  [this] { return List1->selectedRecord(); }, [this] { return book_.CurrentBookFile; }});
+        command, {planner_.get(), [this] { Picture1_Click(0); }, [this] { return phonebook_->List1->text(); }, this,
+                  [this] { return phonebook_->List1->selectedRecord(); }, [this] { return book_.CurrentBookFile; }});
 }
 
 void Calendar::schedmnu_Click() {
@@ -350,7 +292,7 @@ void Calendar::othmnu_Click() {
 }
 
 void Calendar::weekat_Click() {
-    planner::WeekataGlance::Open(SSMonth1, this);
+    planner::WeekataGlance::Open(planner_->SSMonth1, this);
 }
 
 // Edit menu, fonts, printer set-up, preferences.
@@ -379,7 +321,7 @@ void Calendar::ShowPreferences() {
 }
 
 void Calendar::ChoosePlannerOrListFont() {
-    shell::ChoosePlannerOrListFont(CMDialog1, {Label1, SSDay1, List1});
+    shell::ChoosePlannerOrListFont(CMDialog1, {planner_->Label1, planner_->SSDay1, phonebook_->List1});
 }
 
 void Calendar::ShowCalculator() {
@@ -419,20 +361,21 @@ void Calendar::AddEntry() {
 }
 
 void Calendar::EditEntry() {
-    books::EditEntry(*this);
+    books::EditEntry(*phonebook_);
 }
 
 void Calendar::DeleteEntry() {
-    books::DeleteEntry(book_.CurrentBookFile, List1->text(), *this);
+    books::DeleteEntry(book_.CurrentBookFile, phonebook_->List1->text(), *phonebook_);
 }
 
 void Calendar::totoday_Click() {
-    planner::GoToToday(plannerControls());
+    planner_->GoToToday();
 }
 
 // Reminders: the alarm window acts on the day the planner's month view shows.
 void Calendar::ShowAlarmWindow() {
-    reminders::Alarm::Open([month = QPointer<sscal::SSMonth>(SSMonth1)] { return month ? month->date() : QDate(); });
+    reminders::Alarm::Open(
+        [month = QPointer<sscal::SSMonth>(planner_->SSMonth1)] { return month ? month->date() : QDate(); });
 }
 
 void Calendar::reptmnu_Click() {
@@ -457,13 +400,14 @@ void Calendar::monthlytasks_Click() {
 
 // The appointments of the day the day view shows, whichever pane is in front.
 void Calendar::PrintDayEvents() {
-    SSDay1->finishEditing();
+    sscal::SSDay *day = planner_->SSDay1;
+    day->finishEditing();
     reminders::DayEventsPage page;
-    page.fontName = SSDay1->font().family();
-    page.fontSize = SSDay1->font().pointSizeF();
-    page.color = colors::ToBgr(SSDay1->foreColor());
-    page.dateCaption = Label1->text();
-    const sscal::SSTasks &tasks = SSDay1->Tasks();
+    page.fontName = day->font().family();
+    page.fontSize = day->font().pointSizeF();
+    page.color = colors::ToBgr(day->foreColor());
+    page.dateCaption = planner_->Label1->text();
+    const sscal::SSTasks &tasks = day->Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
         const sscal::SSTask &t = tasks.Item(i);
         page.appointments.push_back({reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});

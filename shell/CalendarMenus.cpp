@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/HandOff.h"
+#include "common/WindowKit.h"
 #include "shell/Calendar.h"
 #include "shell/MenuBarKeys.h"
 #include "shell/MenuHintFilter.h"
@@ -49,15 +50,6 @@ void Calendar::runCommand(Command command) {
         Runner()(*this, command);
     else
         (this->*command)();
-}
-
-QAction *Calendar::addButton(QToolBar *bar, const QString &key, const QString &tooltip, const QString &icon) {
-    QAction *a = bar->addAction(ThemeIcon(icon), QString());
-    a->setObjectName(bar->objectName() + QLatin1Char('_') + key);
-    a->setProperty("key", key);
-    a->setToolTip(tooltip);
-    a->setText(tooltip);
-    return a;
 }
 
 namespace {
@@ -261,7 +253,7 @@ void Calendar::buildToolbars() {
             continue;
         }
         QAction *a =
-            addButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+            AddToolButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { MainToolbar_ButtonClick(k); });
     }
 
@@ -285,11 +277,11 @@ void Calendar::buildToolbars() {
     };
     for (const Button &b : kiv) {
         if (!b.key) {
-            KivToolbar->addSeparator();
+            phonebook_->KivToolbar->addSeparator();
             continue;
         }
         QAction *a =
-            addButton(KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+            AddToolButton(phonebook_->KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { KivToolbar_ButtonClick(k); });
     }
 }
@@ -424,7 +416,7 @@ void Calendar::RunExplorer() {
 }
 
 void Calendar::Importmnu_Click() {
-    List1->clear();
+    phonebook_->List1->clear();
     ShowDataImport();
 }
 

@@ -35,6 +35,7 @@
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
 #include "shell/Calendar.h"
+#include "telephony/DialerPane.h"
 #include "telephony/TelephonyLine.h"
 
 using namespace Vesk;
@@ -51,8 +52,8 @@ PreferenceTargets MainWindowTargets() {
     PreferenceTargets t;
     Calendar *main = Calendar::instance();
     if (!main) return t;
-    t.planner = main->plannerControls();
-    QPointer<telephony::TelephonyLine> line = main->etLine1;
+    t.planner = &main->planner();
+    QPointer<telephony::TelephonyLine> line = main->dialer().etLine1;
     t.setDeviceActive = [line](bool on) {
         if (line) line->setDeviceActive(on);
     };

@@ -2,7 +2,6 @@
 
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
-#include "common/StatusHint.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
@@ -63,10 +62,6 @@ TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, book
     host.setViroDaChanged(0);
     PlayTrashAnimation(host);
     return TrashOutcome::DocumentCleared;
-}
-
-void ViroDaHandleMouseMove() {
-    Vesk::ShowHint(ViroDaHandleHint);
 }
 
 }  // namespace shell

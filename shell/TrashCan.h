@@ -62,10 +62,6 @@ inline constexpr std::array<TrashAnimationStep, 3> TrashAnimation = {{
 // runs does its work, but leaves the pictures to the animation already running.
 void PlayTrashAnimation(TrashCanHost &host);
 
-// The hover hint of the VirOda handle (Calendar_Image7_MouseMove).
-inline const QString ViroDaHandleHint = QStringLiteral("Use this as a handle for the entire document.");
-void ViroDaHandleMouseMove();
-
 namespace trashtext {
 inline const QString ConfirmationTitle = QStringLiteral("Confirmation:");
 inline const QString UntitledName = QStringLiteral("VirOda's contents");

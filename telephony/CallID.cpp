@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 
 #include "books/rules/BookFile.h"
 #include "common/TabColumns.h"
@@ -77,10 +78,10 @@ void CallID::Command1_Click() {
 
 void CallID::List1_Click() {
     Label1->setText(QString());
-    const QListWidgetItem *item = List1->currentItem();
-    if (!item) return;
+    const std::optional<CallReportEntry> entry = RowOf<CallReportEntry>(List1->currentItem());
+    if (!entry) return;
     // The entry is read from its own book's file; the book the user works on stays current.
-    const CallReportKey key = SplitCallReportLine(item->text());
+    const CallReportKey key = ReportKeyOf(*entry);
     auto book = books::BookFile::Open(books::BookFilePath(key.bookFileName), books::BookFile::Mode::Read, nullptr, true);
     if (!book) return;
     QString summary;
@@ -92,10 +93,12 @@ void CallID::List1_Click() {
     Label1->setText(QString(summary).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void CallID::addReportLine(const QString &line) {
+void CallID::addReportLine(const CallReportEntry &entry) {
+    // The list is kept in the alphabetical order of what its lines show.
+    const QString line = CallReportLine(entry);
     int at = 0;
     while (at < List1->count() && List1->item(at)->text().compare(line, Qt::CaseInsensitive) <= 0) ++at;
-    List1->insertItem(at, line);
+    List1->insertItem(at, MakeRowItem(line, entry));
 }
 
 QStringList CallID::reportLines() const {

@@ -4,6 +4,8 @@
 // alphabetical order; picking a line shows a summary of that entry under the list.
 #include <QWidget>
 
+#include "telephony/rules/CallerId.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -22,8 +24,8 @@ public:
     void Command1_Click();
     void List1_Click();
 
-    // Adds a report line at its place in the order, whatever order lines come in.
-    void addReportLine(const QString &line);
+    // Adds the line of an entry at its place in the order, whatever order lines come in.
+    void addReportLine(const CallReportEntry &entry);
     QStringList reportLines() const;
 
     QLabel *Label2 = nullptr;

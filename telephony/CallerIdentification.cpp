@@ -31,7 +31,7 @@ void scanBook(const QString &bookFileName, QChar tag, const std::array<QString, 
             // The window may have been closed meanwhile: later lines go to a new one.
             CallID *window = CallID::Instance();
             window->List1->setEnabled(false);
-            window->addReportLine(CallReportLine(tag, r));
+            window->addReportLine(ReportEntryOf(tag, r));
         }
         QCoreApplication::processEvents();
         return true;

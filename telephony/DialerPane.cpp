@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWidget>
 
 #include "books/rules/BookFile.h"
 #include "books/rules/BookQuery.h"
@@ -13,10 +14,13 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
+#include "telephony/CallerIdentification.h"
+#include "telephony/TelephonyLine.h"
 #include "telephony/rules/Modem.h"
 #include "telephony/rules/PhoneLog.h"
 #include "telephony/rules/TelephonyLog.h"
@@ -93,51 +97,6 @@ bool modemOptionsSafe(const QString &comPrefix, const QString &comInit) {
     return true;
 }
 
-// Sends the initialisation and dial texts and logs the call; false at the first
-// failing step (the user has been told).
-bool sendDial(const DialerControls &c, const QString &number, const QString &comPort, const QString &comType,
-              const QString &comPrefix, const QString &comInit, bool logPhone) {
-    serial::SerialPort &port = *c.MSComm1;
-    const QString command = DialCommand(comType);
-    if (port.PortOpen()) port.Close();
-    if (!port.setCommPort(PortNumber(comPort)) || !port.Open()) {
-        portFailure(port, comPort, true);
-        return false;
-    }
-    // A modem that goes away during the call is told about once; the port is closed by then.
-    if (!port.property("reportsLoss").toBool()) {
-        port.setProperty("reportsLoss", true);
-        QObject::connect(&port, &serial::SerialPort::deviceLost, &port, [p = &port] { ReportLostPort(*p, false); });
-    }
-    const QString dialText = DialText(command, comPrefix, number);
-    // A modem lost meanwhile has closed the port and is told about by itself.
-    if (!port.Output(InitText(comInit))) {
-        if (port.PortOpen()) portFailure(port, comPort, false);
-        return false;
-    }
-    WaitForModem(3);
-    if (!port.Output(dialText)) {
-        if (port.PortOpen()) portFailure(port, comPort, false);
-        return false;
-    }
-    if (logPhone) {
-        QString error;
-        if (!AppendPhoneLog(QStringLiteral("Outgoing"), number, &error)) {
-            dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
-            return false;
-        }
-    }
-    return true;
-}
-
-void hangUp(const DialerControls &c) {
-    if (c.MSComm1) {
-        c.MSComm1->Output(QString::fromLatin1(HangUpText));
-        c.MSComm1->Close();
-    }
-    Vesk::ShowHint(QString());
-}
-
 }  // namespace
 
 ModemWait SetModemWait(ModemWait wait) {
@@ -179,7 +138,79 @@ void ReportLostPort(const serial::SerialPort &port, bool reopens) {
     if (first) QTimer::singleShot(0, tellLostDevices);
 }
 
-void DialNumber(const DialerControls &c, QString number) {
+// ---------------------------------------------------------------------------
+// The pane
+
+DialerPane::DialerPane(QWidget *client, QObject *parent) : QObject(parent) {
+    using Vesk::MakeButton;
+    using Vesk::MakeLineLabel;
+    Label21 = MakeLineLabel(client, "Label21", {4875, 720, 2730, 615}, QStringLiteral("Phone Dialer"), Qt::AlignCenter);
+    QFont title(QStringLiteral("Arial"));
+    title.setPointSize(24);
+    Label21->setFont(title);
+    Label21->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
+
+    // Narrower and lower than the first design, which ran under "&Clear All" and the keypad.
+    Label16 = MakeLineLabel(client, "Label16", {4080, 1560, 3000, 345}, QString(), Qt::AlignCenter);
+    QFont number(QStringLiteral("Arial"));
+    number.setPointSize(12);
+    number.setBold(true);
+    Label16->setFont(number);
+    Label16->setStyleSheet(QStringLiteral("color: rgb(255,0,0); background: rgb(192,192,192)"));
+
+    Picture3 = Vesk::MakePanel(client, "Picture3", {5280, 1920, 1455, 1935});
+    static constexpr const char *keys[12] = {"&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "&*", "&0", ","};
+    static constexpr void (DialerPane::*keyClicks[12])() = {
+        &DialerPane::Command8_Click,  &DialerPane::Command9_Click,  &DialerPane::Command10_Click,
+        &DialerPane::Command11_Click, &DialerPane::Command12_Click, &DialerPane::Command13_Click,
+        &DialerPane::Command14_Click, &DialerPane::Command15_Click, &DialerPane::Command16_Click,
+        &DialerPane::Command17_Click, &DialerPane::Command18_Click, &DialerPane::Command19_Click};
+    for (int k = 0; k < 12; ++k) {
+        // 480 twips apart; the keys are as wide as their spacing so that neighbours meet
+        // rather than overlap by a pixel.
+        QPushButton *key = MakeButton(Picture3, QStringLiteral("Command%1").arg(8 + k),
+                                      {(k % 3) * 480, (k / 3) * 480, 480, 480}, QString::fromLatin1(keys[k]));
+        Vesk::OnClick(key, this, keyClicks[k]);
+        Keypad[static_cast<size_t>(k)] = key;
+    }
+    Command21 = MakeButton(client, "Command21", {7200, 1680, 1095, 375}, QStringLiteral("&Clear All"));
+    Command20 = MakeButton(client, "Command20", {7200, 2160, 1095, 345}, QStringLiteral("&Back"));
+    Command24 = MakeButton(client, "Command24", {7200, 2640, 1095, 375}, QStringLiteral("&Send"));
+    Command22 = MakeButton(client, "Command22", {7200, 3120, 1095, 375}, QStringLiteral("&Hang Up"));
+    Command22->setEnabled(false);
+    Command2 = MakeButton(client, "Command2", {7200, 3600, 1095, 375}, QStringLiteral("&External Dialer"));
+    QFont small = client->font();
+    small.setPointSize(7);
+    Command2->setFont(small);
+    Vesk::OnClick(Command20, this, &DialerPane::Command20_Click);
+    Vesk::OnClick(Command21, this, &DialerPane::Command21_Click);
+    Vesk::OnClick(Command24, this, &DialerPane::Command24_Click);
+    Vesk::OnClick(Command22, this, &DialerPane::Command22_Click);
+    Vesk::OnClick(Command2, this, &DialerPane::Command2_Click);
+
+    MSComm1 = new serial::SerialPort(this);
+    MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    // A modem that goes away during a call is told about once; the port is closed by then.
+    connect(MSComm1, &serial::SerialPort::deviceLost, this, [this] { ReportLostPort(*MSComm1, false); });
+    MSComm2 = new serial::SerialPort(this);
+    MSComm2->setObjectName(QStringLiteral("MSComm2"));
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setInterval(3000);
+    connect(Timer4, &QTimer::timeout, this, &DialerPane::Timer4_Timer);
+    connect(MSComm2, &serial::SerialPort::received, this, &DialerPane::MSComm2_OnComm);
+    etLine1 = new TelephonyLine(this);
+    etLine1->setObjectName(QStringLiteral("etLine1"));
+    connect(etLine1, &TelephonyLine::OnCallerID, this, &DialerPane::etLine1_OnCallerID);
+}
+
+DialerPane::~DialerPane() = default;
+
+void DialerPane::setPhonebookHangUp(QPushButton *button) {
+    phonebookHangUp_ = button;
+}
+
+void DialerPane::DialNumber(QString number) {
     QCoreApplication::processEvents();
     InstallComDeviceMap();
     const QString comPort = vb::Trim(StoredText(Vesk::ComPortOption));
@@ -193,7 +224,7 @@ void DialNumber(const DialerControls &c, QString number) {
     if (number.isEmpty()) {
         qCInfo(lcTelephony) << "did not dial: no number";
         dialogs::MsgBox(QString::fromLatin1(NoNumberMessage), dialogs::vbOKOnly | dialogs::vbInformation);
-        if (c.Command24) c.Command24->setEnabled(true);
+        Command24->setEnabled(true);
     } else if (!IsDialable(number)) {
         qCInfo(lcTelephony).noquote() << "did not dial: the number" << PrintableNumber(number)
                                       << "holds characters a modem cannot dial";
@@ -201,50 +232,126 @@ void DialNumber(const DialerControls &c, QString number) {
                                        "dialled. A number may hold digits, blanks and * # , - ( ) . + W P T !")
                             .arg(PrintableNumber(number)),
                         dialogs::vbOKOnly | dialogs::vbExclamation);
-    } else if (modemOptionsSafe(comPrefix, comInit) && c.MSComm1 &&
-               sendDial(c, number, comPort, comType, comPrefix, comInit, logPhone)) {
+    } else if (modemOptionsSafe(comPrefix, comInit) &&
+               sendDial(number, comPort, comType, comPrefix, comInit, logPhone)) {
         Vesk::ShowHint(QStringLiteral("Dialing: ") + vb::Trim(PrintableNumber(number)) + QStringLiteral(".   ") +
                  QString::fromLatin1(PickUpHint));
     }
-    if (vb::Trim(number).isEmpty() && c.Command25) c.Command25->hide();
+    if (vb::Trim(number).isEmpty() && phonebookHangUp_) phonebookHangUp_->hide();
 }
 
-void PressKeypadKey(const DialerControls &c, int key) {
+// Sends the initialisation and dial texts and logs the call; false at the first
+// failing step (the user has been told).
+bool DialerPane::sendDial(const QString &number, const QString &comPort, const QString &comType,
+                          const QString &comPrefix, const QString &comInit, bool logPhone) {
+    serial::SerialPort &port = *MSComm1;
+    const QString command = DialCommand(comType);
+    if (port.PortOpen()) port.Close();
+    if (!port.setCommPort(PortNumber(comPort)) || !port.Open()) {
+        portFailure(port, comPort, true);
+        return false;
+    }
+    const QString dialText = DialText(command, comPrefix, number);
+    // A modem lost meanwhile has closed the port and is told about by itself.
+    if (!port.Output(InitText(comInit))) {
+        if (port.PortOpen()) portFailure(port, comPort, false);
+        return false;
+    }
+    WaitForModem(3);
+    if (!port.Output(dialText)) {
+        if (port.PortOpen()) portFailure(port, comPort, false);
+        return false;
+    }
+    if (logPhone) {
+        QString error;
+        if (!AppendPhoneLog(QStringLiteral("Outgoing"), number, &error)) {
+            dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
+            return false;
+        }
+    }
+    return true;
+}
+
+void DialerPane::hangUp() {
+    MSComm1->Output(QString::fromLatin1(HangUpText));
+    MSComm1->Close();
+    Vesk::ShowHint(QString());
+}
+
+
+void DialerPane::pressKeypadKey(int key) {
     const QChar ch = KeypadCharacter(key);
     if (ch.isNull()) return;
-    c.Label16->setText(c.Label16->text() + ch);
+    Label16->setText(Label16->text() + ch);
 }
 
-void EraseLastDigit(const DialerControls &c) {
-    QString number = c.Label16->text();
+void DialerPane::Command8_Click() {
+    pressKeypadKey(0);
+}
+void DialerPane::Command9_Click() {
+    pressKeypadKey(1);
+}
+void DialerPane::Command10_Click() {
+    pressKeypadKey(2);
+}
+void DialerPane::Command11_Click() {
+    pressKeypadKey(3);
+}
+void DialerPane::Command12_Click() {
+    pressKeypadKey(4);
+}
+void DialerPane::Command13_Click() {
+    pressKeypadKey(5);
+}
+void DialerPane::Command14_Click() {
+    pressKeypadKey(6);
+}
+void DialerPane::Command15_Click() {
+    pressKeypadKey(7);
+}
+void DialerPane::Command16_Click() {
+    pressKeypadKey(8);
+}
+void DialerPane::Command17_Click() {
+    pressKeypadKey(9);
+}
+void DialerPane::Command18_Click() {
+    pressKeypadKey(10);
+}
+void DialerPane::Command19_Click() {
+    pressKeypadKey(11);
+}
+
+void DialerPane::Command20_Click() {
+    QString number = Label16->text();
     if (!number.isEmpty()) number.chop(1);
-    c.Label16->setText(number);
+    Label16->setText(number);
 }
 
-void ClearNumber(const DialerControls &c) {
-    c.Label16->setText(QString());
+void DialerPane::Command21_Click() {
+    Label16->setText(QString());
 }
 
-void SendNumber(const DialerControls &c) {
-    c.Command22->setEnabled(false);
-    DialNumber(c, c.Label16->text());
-    c.Command22->setEnabled(true);
-    StoreOption(Vesk::LastNumberOption, c.Label16->text());
+void DialerPane::Command24_Click() {
+    Command22->setEnabled(false);
+    DialNumber(Label16->text());
+    Command22->setEnabled(true);
+    StoreOption(Vesk::LastNumberOption, Label16->text());
 }
 
-void HangUpDialer(const DialerControls &c) {
-    hangUp(c);
-    c.Command22->setEnabled(false);
+void DialerPane::Command22_Click() {
+    hangUp();
+    Command22->setEnabled(false);
 }
 
-void HangUpPhonebook(const DialerControls &c) {
-    hangUp(c);
-    c.Command25->hide();
+void DialerPane::HangUpPhonebook() {
+    hangUp();
+    if (phonebookHangUp_) phonebookHangUp_->hide();
 }
 
-void StartExternalDialer(const DialerControls &c) {
+void DialerPane::Command2_Click() {
     const QString dialer = StoredText(Vesk::DialerOption);
-    const QString number = vb::Trim(c.Label16->text());
+    const QString number = vb::Trim(Label16->text());
     if (vb::Trim(dialer).isEmpty()) {
         if (!number.isEmpty()) Vesk::ShellStart(QUrl(QStringLiteral("tel:") + number));
         return;
@@ -259,14 +366,13 @@ void StartExternalDialer(const DialerControls &c) {
     Vesk::Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
 }
 
-void TypeOnKeypad(const DialerControls &c, QChar key) {
-    if (!c.Picture3 || c.Picture3->isHidden()) return;
+void DialerPane::TypeOnKeypad(QChar key) {
+    if (Picture3->isHidden()) return;
     const int k = KeypadKeyOf(key);
-    if (k >= 0) PressKeypadKey(c, k);
+    if (k >= 0) pressKeypadKey(k);
 }
 
-void DialEntryNumber(const DialerControls &c, DialField field, const QString &selectedLine,
-                     const QString &bookFileName) {
+void DialerPane::DialEntryNumber(DialField field, const QString &selectedLine, const QString &bookFileName) {
     if (selectedLine.isEmpty()) {
         dialogs::MsgBox(QStringLiteral("No entry is selected, so nothing was dialled. Select an entry in the list "
                                        "and dial again."),
@@ -288,8 +394,26 @@ void DialEntryNumber(const DialerControls &c, DialField field, const QString &se
     const QString home = found->record.trimmed(books::Field::HomePhone);
     const QString work = found->record.trimmed(books::Field::WorkPhone);
     const QString other = found->record.trimmed(books::Field::OtherPhone);
-    if (c.Command25) c.Command25->show();
-    DialNumber(c, field == DialField::Home ? home : field == DialField::Work ? work : other);
+    if (phonebookHangUp_) phonebookHangUp_->show();
+    DialNumber(field == DialField::Home ? home : field == DialField::Work ? work : other);
+}
+
+void DialerPane::InitCallerID() {
+    SetUpCallerId(MSComm2, Timer4);
+}
+
+void DialerPane::MSComm2_OnComm() {
+    Timer4_Timer();
+}
+
+// A tick of the poll timer InitCallerID leaves running, and each event of its
+// port, returns at once: the port is not read and nothing changes. Callers are
+// read by the telephony line (etLine1); the timer stays because InitCallerID
+// starts and stops it.
+void DialerPane::Timer4_Timer() {}
+
+void DialerPane::etLine1_OnCallerID() {
+    CallerIdentified(etLine1->CallerIDNumber());
 }
 
 void SetUpCallerId(serial::SerialPort *port, QTimer *pollTimer) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <optional>
 
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
@@ -53,16 +54,18 @@ Faxer::Faxer(std::function<QString()> text) : QWidget(nullptr, Qt::Window), text
 
 void Faxer::Form_Load() {
     Vesk::PlaceOverMainWindow(this);
-    List1->clear();
-    for (const printer::PrinterDevice &p : printer::Printers()) List1->addItem(p.DeviceName);
+    QStringList devices;
+    for (const printer::PrinterDevice &p : printer::Printers()) devices << p.DeviceName;
+    // A line shows the device's name, which is also what picks the device.
+    FillRows(List1, devices, [](const QString &device) { return device; });
     List1->setCurrentRow(-1);
     List1->clearSelection();
 }
 
 void Faxer::Command1_Click() {
-    const QList<QListWidgetItem *> picked = List1->selectedItems();
-    if (picked.isEmpty()) return;
-    const QString wanted = vb::Trim(picked.front()->text());
+    const std::optional<QString> picked = SelectedRow<QString>(List1);
+    if (!picked) return;
+    const QString wanted = vb::Trim(*picked);
     QString device;
     for (const printer::PrinterDevice &p : printer::Printers())
         if (vb::Trim(p.DeviceName) == wanted) device = p.DeviceName;

@@ -42,6 +42,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/VbText.h"
 #include "reminders/rules/ReminderLists.h"
 
 #ifndef EXT4_IOC_SHUTDOWN
@@ -166,9 +167,9 @@ int importRows(int rows) {
 }
 
 int checkReminders() {
-    const QStringList lines = reminders::TodoLines();
-    for (const QString &line : lines) say(QStringLiteral("kept ") + line);
-    say(QStringLiteral("items %1").arg(lines.size()));
+    const QStringList tasks = reminders::ReadListTexts(reminders::TodoFamily());
+    for (const QString &task : tasks) say(QStringLiteral("kept ") + vb::Trim(task));
+    say(QStringLiteral("items %1").arg(tasks.size()));
     return 0;
 }
 

@@ -1,42 +1,39 @@
 #include "viroda/ViroDaPane.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolBar>
 
+#include "books/ContactList.h"
+#include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
+#include "common/ControlEvents.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
+#include "common/WindowKit.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Colors.h"
 #include "platform/text/VbText.h"
+#include "reminders/Form3.h"
 #include "telephony/rules/PhoneLog.h"
 #include "viroda/rules/LetterText.h"
 #include "viroda/rules/TextPrint.h"
 #include "viroda/rules/ViroDaDocument.h"
-
-namespace Vesk {
-
-namespace {
-
-// The box's normal place in twips, kept by Maximize while the box is maximised
-// and taken back by Restore; no other window reads it.
-int VirOdaLeft = 0;
-int VirOdaTop = 0;
-int VirOdaWidth = 0;
-int VirOdaHeight = 0;
-}  // namespace
-}  // namespace Vesk
 
 namespace viroda {
 
@@ -49,43 +46,10 @@ constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog:
                                   commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
                                   commondialog::cdlCFForceFontExist;  // 74499
 
-QString boxText(const ViroDaControls &c) {
-    // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
-    QString t = c.Text4->document()->toRawText();
-    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    return t;
-}
-
-// A text equal to the box's is no change.
-void setBoxText(const ViroDaControls &c, const QString &editorText) {
-    if (boxText(c) == editorText) return;
-    c.Text4->setPlainText(editorText);
-}
-
-// The box's document carries the encoding of its file, and the path of the
-// file when the box could not show it as it is (DocumentLoad::exact).
-constexpr char EncodingProperty[] = "documentEncoding";
-constexpr char NotExactProperty[] = "documentNotExactlyRead";
-
-// The box holds a file's text from now on (a new text: no file).
-void setSource(const ViroDaControls &c, DocumentEncoding encoding, const QString &notExactlyRead = QString()) {
-    c.Text4->document()->setProperty(EncodingProperty, QVariant::fromValue(encoding));
-    c.Text4->document()->setProperty(NotExactProperty, notExactlyRead);
-}
-
-QString notExactlyRead(const ViroDaControls &c) {
-    return c.Text4->document()->property(NotExactProperty).toString();
-}
-
 bool sameFile(const QString &a, const QString &b) {
     const QFileInfo x(a), y(b);
     if (x.exists() && y.exists()) return x.canonicalFilePath() == y.canonicalFilePath();
     return x.absoluteFilePath() == y.absoluteFilePath();
-}
-
-bool maximised(const ViroDaControls &c) {
-    return Vesk::PixelsToTwips(c.Text4->width()) > ViroDaTitleWidthTwips;
 }
 
 void prepareFileDialog(commondialog::CommonDialog &d) {
@@ -102,57 +66,154 @@ void forgetDocument(commondialog::CommonDialog &d) {
     d.FileTitle.clear();
 }
 
-enum class Loaded { Yes, Refused, Failed };
+// The entry of the book `bookFile` ("\\DATAY.RUQ" or "\\DATAW.RUQ") that a contact line names.
+std::optional<books::ContactRecord> selectedEntry(const QString &bookFile, const QString &line) {
+    return FindEntryRecord(books::BookFilePath(bookFile), line);
+}
+
+// A line dragged out of the to-do list carries its task text, and no plain text
+// that the box would paste.
+bool carriesToDoLine(const QMimeData &data) {
+    return data.hasFormat(QString::fromLatin1(reminders::TodoTaskMimeType)) && !books::CarriesContactLine(data);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The pane
+
+ViroDaPane::ViroDaPane(QWidget *window, QWidget *client, commondialog::CommonDialog &dialog,
+                       const books::BookContext &book, Vesk::PrintCancel &printCancel, QObject *parent)
+    : QObject(parent), window_(window), dialog_(dialog), book_(book), printCancel_(printCancel) {
+    Image7 = Vesk::MakePicture(client, "Image7", {2975, 2955, 480, 480},
+                               Vesk::ThemeIcon(QStringLiteral("x-office-document")).pixmap(24, 24));
+    // The hint shows before a move that starts a drag.
+    Vesk::OnDragOut(Image7, [pane = QPointer<ViroDaPane>(this)] {
+        if (pane) pane->dragHandle();
+    });
+    Vesk::OnMouseMove(Image7, this, &ViroDaPane::Image7_MouseMove);
+
+    Label4 = Vesk::MakeLineLabel(client, "Label4", {120, 3450, 2925, 270}, QStringLiteral("VirOda"));
+    QFont bold = client->font();
+    bold.setBold(true);
+    Label4->setFont(bold);
+
+    Text4 = Vesk::Make<QPlainTextEdit>(client, "Text4", {90, 3720, 3365, 1905});
+    QFont docFont(QStringLiteral("Arial"));
+    docFont.setPointSizeF(8.25);
+    docFont.setBold(true);
+    Text4->setFont(docFont);
+    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette p = Text4->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    Text4->setPalette(p);
+    Text4->setAcceptDrops(true);
+    // Drops land on the editor's viewport, not on the editor itself.
+    Vesk::OnDragDrop(
+        Text4->viewport(),
+        [](const QMimeData &data) { return books::CarriesContactLine(data) || carriesToDoLine(data); },
+        [pane = QPointer<ViroDaPane>(this)](const QMimeData &data) {
+            if (!pane) return;
+            if (!carriesToDoLine(data)) {
+                pane->Text4_DragDrop(books::DraggedContactLine(data));
+                return;
+            }
+            const QString line = QString::fromUtf8(data.data(QString::fromLatin1(reminders::TodoTaskMimeType)));
+            pane->Text4_DragDrop(line, line);
+        });
+    connect(Text4, &QPlainTextEdit::textChanged, this, &ViroDaPane::Text4_Change);
+
+    auto oneButtonBar = [this](QFrame *panel, const char *barName, const QString &tip, const QString &icon,
+                               void (ViroDaPane::*command)()) {
+        QToolBar *bar = Vesk::MakeToolBar(panel, barName, Vesk::NotPlaced, 12);
+        bar->setGeometry(panel->rect());
+        bar->setStyleSheet(
+            QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px }"
+                           "QToolButton { padding: 0px; margin: 0px }"));
+        QAction *a = bar->addAction(Vesk::ThemeIcon(icon), QString());
+        a->setToolTip(tip);
+        connect(a, &QAction::triggered, this, command);
+        return bar;
+    };
+    PictureMax = Vesk::MakePanel(client, "PictureMax", {3200, 3450, 255, 255});
+    Toolbar3 = oneButtonBar(PictureMax, "Toolbar3", QStringLiteral("Maximize VirOda"),
+                            QStringLiteral("view-fullscreen"), &ViroDaPane::Toolbar3_Click);
+    Vesk::OnMouseMove(Toolbar3, this, &ViroDaPane::Toolbar3_MouseMove);
+    PictureMin = Vesk::MakePanel(client, "PictureMin", {9360, 130, 320, 265});
+    Toolbar5 = oneButtonBar(PictureMin, "Toolbar5", QStringLiteral("Minimize VirOda"), QStringLiteral("view-restore"),
+                            &ViroDaPane::Toolbar5_ButtonClick);
+    Vesk::OnMouseMove(Toolbar5, this, &ViroDaPane::Toolbar5_MouseMove);
+    PictureMin->hide();
+}
+
+ViroDaPane::~ViroDaPane() = default;
+
+// ---------------------------------------------------------------------------
+// The box and its document
+
+QString ViroDaPane::boxText() const {
+    // The raw text keeps no-break spaces, which the plain-text form turns into blanks.
+    QString t = Text4->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t;
+}
+
+// A text equal to the box's is no change.
+void ViroDaPane::setBoxText(const QString &editorText) {
+    if (boxText() == editorText) return;
+    Text4->setPlainText(editorText);
+}
+
+// The box holds a file's text from now on (a new text: no file).
+void ViroDaPane::setSource(DocumentEncoding encoding, const QString &notExactlyRead) {
+    encoding_ = encoding;
+    notExactlyRead_ = notExactlyRead;
+}
+
+bool ViroDaPane::maximised() const {
+    return Vesk::PixelsToTwips(Text4->width()) > ViroDaTitleWidthTwips;
+}
+
+QString ViroDaPane::contactLine() const {
+    return contactLine_ ? contactLine_() : QString();
+}
 
 // Puts a file into the box (cleared first). A file too large is refused with
 // `tooLarge` and leaves the box as it was; so does one that cannot be read.
-Loaded loadIntoBox(const ViroDaControls &c, const QString &path, const QString &tooLarge) {
+ViroDaPane::Loaded ViroDaPane::loadIntoBox(const QString &path, const QString &tooLarge) {
     const DocumentLoad load = LoadDocument(path);
     if (load.status == DocumentLoad::TooLarge) {
         dialogs::MsgBox(tooLarge, dialogs::vbOKOnly | dialogs::vbInformation,
                         QStringLiteral("File Exceeded Maximum Length."));
-        SetViroDaCaption(c, QStringLiteral("VirOda"));
+        SetViroDaCaption(QStringLiteral("VirOda"));
         return Loaded::Refused;
     }
     if (load.status == DocumentLoad::Failed) {
         dialogs::MsgBox(load.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("VirOda"));
         return Loaded::Failed;
     }
-    setBoxText(c, QString());
-    setBoxText(c, load.text);
-    setSource(c, load.encoding, load.exact ? QString() : path);
-    SetViroDaCaption(c, QStringLiteral("VirOda: Loading"));
+    setBoxText(QString());
+    setBoxText(load.text);
+    setSource(load.encoding, load.exact ? QString() : path);
+    SetViroDaCaption(QStringLiteral("VirOda: Loading"));
     return Loaded::Yes;
 }
 
-QString contactLine(const ViroDaControls &c) {
-    return c.ContactLine ? c.ContactLine() : QString();
+QString ViroDaPane::ViroDaDocumentText() const {
+    return DocumentText(boxText());
 }
 
-std::optional<books::ContactRecord> selectedEntry(const ViroDaControls &c, const QString &line) {
-    return FindEntryRecord(books::BookFilePath(c.BookFile ? c.BookFile() : books::YellowBookFile), line);
+void ViroDaPane::SetViroDaCaption(const QString &caption) {
+    Label4->setText(caption);
+    if (maximised()) window_->setWindowTitle(caption);
 }
 
-}  // namespace
-
-QString ViroDaDocumentText(const ViroDaControls &c) {
-    return DocumentText(boxText(c));
-}
-
-void SetViroDaCaption(const ViroDaControls &c, const QString &caption) {
-    c.Label4->setText(caption);
-    if (maximised(c)) c.Window->setWindowTitle(caption);
-}
-
-void AppendViroDaText(const ViroDaControls &c, const QString &text) {
+void ViroDaPane::AppendViroDaText(const QString &text) {
     if (text.isEmpty()) return;
-    QTextCursor end(c.Text4->document());
+    QTextCursor end(Text4->document());
     end.movePosition(QTextCursor::End);
     end.insertText(EditorText(text));
-}
-
-DocumentEncoding ViroDaEncoding(const ViroDaControls &c) {
-    return c.Text4->document()->property(EncodingProperty).value<DocumentEncoding>();
 }
 
 bool AgreeToReplaceFileNotExactlyRead(const QString &path) {
@@ -178,7 +239,10 @@ bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encodi
     return answer == dialogs::vbYes;
 }
 
-void LoadKeptVirOda(const ViroDaControls &c, const QString &path) {
+// ---------------------------------------------------------------------------
+// Commands
+
+void ViroDaPane::LoadKeptVirOda(const QString &path) {
     const DocumentLoad load = LoadDocument(path);
     if (load.status == DocumentLoad::TooLarge) {
         dialogs::MsgBox(QStringLiteral("The kept document %1 is larger than %2 bytes, so VirOda starts empty.")
@@ -192,154 +256,143 @@ void LoadKeptVirOda(const ViroDaControls &c, const QString &path) {
                         dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("VirOda"));
         return;
     }
-    setBoxText(c, QString());
-    setBoxText(c, load.text);
-    setSource(c, load.encoding, load.exact ? QString() : path);
-    c.CMDialog1->FileName = path;
-    c.Label4->setText(QStringLiteral("VirOda"));
+    setBoxText(QString());
+    setBoxText(load.text);
+    setSource(load.encoding, load.exact ? QString() : path);
+    dialog_.FileName = path;
+    Label4->setText(QStringLiteral("VirOda"));
 }
 
-void NewVirOda(const ViroDaControls &c) {
-    if (*c.VirOdaChanged == 1) {
+void ViroDaPane::NewVirOda() {
+    if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(QStringLiteral("Save your VirOda changes?"),
                                            dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Save"));
         // A save that did not happen keeps the text.
-        if (answer == dialogs::vbYes && !SaveVirOda(c)) return;
-        *c.VirOdaChanged = 0;
+        if (answer == dialogs::vbYes && !SaveVirOda()) return;
+        VirOdaChanged = 0;
     }
-    setBoxText(c, QString());
-    setSource(c, DocumentEncoding());
-    SetViroDaCaption(c, UntitledCaption);
+    setBoxText(QString());
+    setSource(DocumentEncoding());
+    SetViroDaCaption(UntitledCaption);
     StoreOption(Vesk::DocOption, QString());
 }
 
-void OpenTextFile(const ViroDaControls &c) {
-    if (*c.VirOdaChanged == 1) {
+void ViroDaPane::OpenTextFile() {
+    if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral("Are you sure you want to open a text file? Doing so will clear VirOda's contents."),
             dialogs::vbYesNo | dialogs::vbQuestion, QStringLiteral("Open File?"));
         if (answer != dialogs::vbYes) return;
     }
-    commondialog::CommonDialog &d = *c.CMDialog1;
+    commondialog::CommonDialog &d = dialog_;
     prepareFileDialog(d);
     if (!d.ShowOpen()) {
         forgetDocument(d);
         StoreOption(Vesk::DocOption, QString());
         return;
     }
-    if (loadIntoBox(c, d.FileName, QStringLiteral("The file you selected is too large.")) != Loaded::Yes) return;
-    SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
+    if (loadIntoBox(d.FileName, QStringLiteral("The file you selected is too large.")) != Loaded::Yes) return;
+    SetViroDaCaption(QStringLiteral("VirOda - ") + d.FileTitle);
     StoreOption(Vesk::DocOption, d.FileName);
 }
 
-bool SaveVirOda(const ViroDaControls &c) {
-    commondialog::CommonDialog &d = *c.CMDialog1;
+bool ViroDaPane::SaveVirOda() {
+    commondialog::CommonDialog &d = dialog_;
     prepareFileDialog(d);
     if (!d.ShowSave()) {
         forgetDocument(d);
         return false;
     }
-    const QString text = boxText(c);
-    const DocumentEncoding encoding = ViroDaEncoding(c);
+    const QString text = boxText();
+    const DocumentEncoding encoding = encoding_;
     // Declined: nothing is written and the text stays marked as changed.
-    const QString unread = notExactlyRead(c);
-    const bool overUnread = !unread.isEmpty() && sameFile(unread, d.FileName);
+    const bool overUnread = !notExactlyRead_.isEmpty() && sameFile(notExactlyRead_, d.FileName);
     if (overUnread && !AgreeToReplaceFileNotExactlyRead(d.FileName)) return false;
     if (!AgreeToCharactersOutside(text, encoding, d.FileName)) return false;
-    const QString before = c.Label4->text();
-    SetViroDaCaption(c, QStringLiteral("VirOda: Saving"));
+    const QString before = Label4->text();
+    SetViroDaCaption(QStringLiteral("VirOda: Saving"));
     Vesk::ShowHint(QStringLiteral("Saving ..."));
     QString error;
     const bool saved = SaveDocument(d.FileName, text, encoding, &error);
     Vesk::ShowHint(Vesk::ProgramStatusTitle);
     if (!saved) {
-        SetViroDaCaption(c, before);
+        SetViroDaCaption(before);
         dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
         return false;
     }
-    *c.VirOdaChanged = 0;
+    VirOdaChanged = 0;
     // The file now holds the text as the box shows it.
-    if (overUnread) setSource(c, encoding);
-    SetViroDaCaption(c, QStringLiteral("VirOda - ") + d.FileTitle);
+    if (overUnread) setSource(encoding);
+    SetViroDaCaption(QStringLiteral("VirOda - ") + d.FileTitle);
     return true;
 }
 
-void ChooseVirOdaFont(const ViroDaControls &c) {
-    commondialog::CommonDialog &d = *c.CMDialog1;
+void ViroDaPane::ChooseVirOdaFont() {
+    commondialog::CommonDialog &d = dialog_;
     d.Min = 4;
     d.Max = 14;
     d.Flags = DocumentFontFlags;
     if (!d.ShowFont()) return;
 
-    QPalette p = c.Text4->palette();
+    QPalette p = Text4->palette();
     p.setColor(QPalette::Text, colors::FromBgr(d.Color));
-    c.Text4->setPalette(p);
-    QFont f = c.Text4->font();
+    Text4->setPalette(p);
+    QFont f = Text4->font();
     if (d.FontSize > 0) f.setPointSizeF(d.FontSize);
     if (!vb::Trim(d.FontName).isEmpty()) f.setFamily(d.FontName);
-    c.Text4->setFont(f);
+    Text4->setFont(f);
 
-    StoreFont(Vesk::DocFontOption, c.Text4->font().family(), c.Text4->font().pointSizeF(),
-              colors::ToBgr(c.Text4->palette().color(QPalette::Text)));
+    StoreFont(Vesk::DocFontOption, Text4->font().family(), Text4->font().pointSizeF(),
+              colors::ToBgr(Text4->palette().color(QPalette::Text)));
 }
 
-void MaximizeVirOda(const ViroDaControls &c) {
-    c.Command1->hide();
-    const QRect g = c.Text4->geometry();
-    Vesk::VirOdaLeft = Vesk::PixelsToTwips(g.x());
-    Vesk::VirOdaHeight = Vesk::PixelsToTwips(g.height());
-    Vesk::VirOdaWidth = Vesk::PixelsToTwips(g.width());
-    Vesk::VirOdaTop = Vesk::PixelsToTwips(g.y());
-    c.PictureMax->hide();
-    c.Text4->hide();
-    Vesk::PlaceTwips(c.Text4, 0, 400, Vesk::PixelsToTwips(c.Window->width()) - 100, Vesk::PixelsToTwips(c.Window->height()) - 1500);
-    c.Text4->show();
+void ViroDaPane::MaximizeVirOda() {
+    const QRect g = Text4->geometry();
+    normalLeft_ = Vesk::PixelsToTwips(g.x());
+    normalHeight_ = Vesk::PixelsToTwips(g.height());
+    normalWidth_ = Vesk::PixelsToTwips(g.width());
+    normalTop_ = Vesk::PixelsToTwips(g.y());
+    PictureMax->hide();
+    Text4->hide();
+    Vesk::PlaceTwips(Text4, 0, 400, Vesk::PixelsToTwips(window_->width()) - 100,
+                     Vesk::PixelsToTwips(window_->height()) - 1500);
+    Text4->show();
     // Over every control of the panes it covers.
-    c.Text4->raise();
-    c.Window->setWindowTitle(c.Label4->text());
-    c.PictureMin->show();
-    c.PictureMin->raise();
-    if (!c.List1->isHidden()) {
-        c.Command26->hide();
-        c.Picture4->hide();
-        c.Command5->hide();
-    }
+    Text4->raise();
+    window_->setWindowTitle(Label4->text());
+    PictureMin->show();
+    PictureMin->raise();
+    emit maximisedChanged(true);
 }
 
-void RestoreVirOda(const ViroDaControls &c) {
-    c.PictureMin->hide();
-    c.Window->setWindowTitle(Vesk::MainWindowTitle);
-    c.Text4->hide();
-    Vesk::PlaceTwips(c.Text4, Vesk::VirOdaLeft, Vesk::VirOdaTop, Vesk::VirOdaWidth, Vesk::VirOdaHeight);
-    c.Text4->show();
-    c.PictureMax->show();
-    c.Command1->show();
-    if (!c.List1->isHidden()) {
-        c.Command26->show();
-        c.Picture4->show();
-        c.Command5->show();
-    }
+void ViroDaPane::RestoreVirOda() {
+    PictureMin->hide();
+    window_->setWindowTitle(Vesk::MainWindowTitle);
+    Text4->hide();
+    Vesk::PlaceTwips(Text4, normalLeft_, normalTop_, normalWidth_, normalHeight_);
+    Text4->show();
+    PictureMax->show();
+    emit maximisedChanged(false);
 }
 
-void PrintVirOda(const ViroDaControls &c) {
-    static bool printing = false;
-    if (printing) return;
-    printing = true;
+void ViroDaPane::PrintVirOda() {
+    if (printing_) return;
+    printing_ = true;
     TextPrintJob job;
-    job.text = ViroDaDocumentText(c);
-    job.fontName = c.Text4->font().family();
-    job.fontSize = c.Text4->font().pointSizeF();
-    job.color = colors::ToBgr(c.Text4->palette().color(QPalette::Text));
-    job.title = c.CMDialog1->FileTitle;
+    job.text = ViroDaDocumentText();
+    job.fontName = Text4->font().family();
+    job.fontSize = Text4->font().pointSizeF();
+    job.color = colors::ToBgr(Text4->palette().color(QPalette::Text));
+    job.title = dialog_.FileTitle;
     job.header = OptionIsOnStrictly(Vesk::HeaderOption);
     job.wordwrap = OptionIsOnStrictly(Vesk::WordwrapOption);
     PrintVirOdaText(job, {[] { QCoreApplication::processEvents(); }, [](bool shown) { Vesk::ShowPrinterBusy(shown); },
-                          c.PrintCancel});
-    printing = false;
+                          &printCancel_});
+    printing_ = false;
 }
 
-void ViewPhoneLog(const ViroDaControls &c) {
-    if (*c.VirOdaChanged == 1) {
+void ViroDaPane::ViewPhoneLog() {
+    if (VirOdaChanged == 1) {
         const int answer = dialogs::MsgBox(
             QStringLiteral(
                 "Are you sure you wish to view/annotate the phone log? Doing so will clear VirOda's contents."),
@@ -347,31 +400,70 @@ void ViewPhoneLog(const ViroDaControls &c) {
         if (answer != dialogs::vbYes) return;
     }
     const QString path = telephony::PhoneLogFile();
-    if (loadIntoBox(c, path, QStringLiteral("The phone log is too large.")) != Loaded::Yes) return;
-    c.CMDialog1->FileName = path;
-    SetViroDaCaption(c, QStringLiteral("VirOda - PHONELOG.TXT"));
+    if (loadIntoBox(path, QStringLiteral("The phone log is too large.")) != Loaded::Yes) return;
+    dialog_.FileName = path;
+    SetViroDaCaption(QStringLiteral("VirOda - PHONELOG.TXT"));
 }
 
-void AppendDroppedValue(const ViroDaControls &c, const QString &value, const QString &toDoLine) {
-    const QString selected = contactLine(c);
+void ViroDaPane::CreateBusinessLetter() {
+    const reminders::Form3 *toDo = reminders::Form3::Existing();
+    Text4_DragDrop(contactLine(), toDo ? toDo->List1->text() : QString());
+}
+
+void ViroDaPane::InsertFullEntryData() {
+    const auto entry = selectedEntry(book_.CurrentBookFile, contactLine());
+    if (!entry) return;
+    AppendViroDaText(FullEntryData(entry->view(), OptionIsOnStrictly(Vesk::LetterTelOption),
+                                   Vesk::CustomFieldCaption(1), Vesk::CustomFieldCaption(2)));
+}
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void ViroDaPane::Text4_Change() {
+    VirOdaChanged = 1;
+}
+
+void ViroDaPane::Text4_DragDrop(const QString &value, const QString &toDoLine) {
+    const QString selected = contactLine();
     if (value == selected || (selected.isEmpty() && value.isEmpty())) {
         // A line that names no entry of the book appends nothing.
-        if (const auto entry = selectedEntry(c, selected))
-            AppendViroDaText(
-                c, LetterHeading(entry->view(), OptionIsOnStrictly(Vesk::LetterTabOption), StoredText(Vesk::DefaultSalOption)));
+        if (const auto entry = selectedEntry(book_.CurrentBookFile, selected))
+            AppendViroDaText(LetterHeading(entry->view(), OptionIsOnStrictly(Vesk::LetterTabOption),
+                                           StoredText(Vesk::DefaultSalOption)));
     }
-    if (!toDoLine.isEmpty() && toDoLine == value) AppendViroDaText(c, CrLf + toDoLine);
+    if (!toDoLine.isEmpty() && toDoLine == value) AppendViroDaText(CrLf + toDoLine);
 }
 
-void CreateBusinessLetter(const ViroDaControls &c) {
-    AppendDroppedValue(c, contactLine(c), c.ToDoLine ? c.ToDoLine() : QString());
+void ViroDaPane::Toolbar3_Click() {
+    MaximizeVirOda();
 }
 
-void InsertFullEntryData(const ViroDaControls &c) {
-    const auto entry = selectedEntry(c, contactLine(c));
-    if (!entry) return;
-    AppendViroDaText(c, FullEntryData(entry->view(), OptionIsOnStrictly(Vesk::LetterTelOption), Vesk::CustomFieldCaption(1),
-                                      Vesk::CustomFieldCaption(2)));
+void ViroDaPane::Toolbar5_ButtonClick() {
+    RestoreVirOda();
+}
+
+void ViroDaPane::Toolbar3_MouseMove() {
+    Vesk::ShowHint(QStringLiteral("Maximizes VirOda."));
+}
+
+void ViroDaPane::Toolbar5_MouseMove() {
+    Vesk::ShowHint(QStringLiteral("Restores VirOda to Normal Size."));
+}
+
+void ViroDaPane::Image7_MouseMove() {
+    Vesk::ShowHint(ViroDaHandleHint);
+}
+
+// The whole document is dragged by its handle; its value is a picture, never a
+// contact line.
+void ViroDaPane::dragHandle() {
+    auto *drag = new QDrag(Image7);
+    auto *data = new QMimeData;
+    data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
+    drag->setMimeData(data);
+    drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
+    drag->exec(Qt::MoveAction);
 }
 
 }  // namespace viroda

@@ -1,17 +1,25 @@
 #pragma once
-// The VirOda editor pane over the main window's controls: its document commands
-// (New, Open, Save, View Phone Log), the font, maximise and restore, and what
-// the box takes in (dropped contacts and to-do lines, the full entry data). The
-// main window's handlers forward here with its controls.
+// The VirOda editor pane of the main window: its controls (the editor box, its
+// caption, the handle the whole document is dragged by, the maximise and
+// restore bars), its document commands (New, Open, Save, View Phone Log), the
+// font, maximise and restore, and what the box takes in (dropped contacts and
+// to-do lines, the full entry data). The main window makes one beside its other
+// panes.
+#include <QObject>
 #include <QString>
 #include <functional>
 
 #include "viroda/rules/ViroDaDocument.h"
 
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class QToolBar;
 class QWidget;
 
+namespace books {
+struct BookContext;
+}  // namespace books
 namespace commondialog {
 class CommonDialog;
 }  // namespace commondialog
@@ -21,43 +29,13 @@ class PrintCancel;
 
 namespace viroda {
 
-struct ViroDaControls {
-    QWidget *Window = nullptr;  // the main window: its title, width and height
-    QPlainTextEdit *Text4 = nullptr;
-    QLabel *Label4 = nullptr;
-    QWidget *PictureMax = nullptr;
-    QWidget *PictureMin = nullptr;
-    QWidget *Command1 = nullptr;  // the planner's year button
-    QWidget *List1 = nullptr;     // the contact list: shown with the phonebook pane
-    QWidget *Command26 = nullptr;
-    QWidget *Command5 = nullptr;
-    QWidget *Picture4 = nullptr;
-    commondialog::CommonDialog *CMDialog1 = nullptr;
-    // The user's request to stop printing, which the printer icon raises.
-    Vesk::PrintCancel *PrintCancel = nullptr;
-    // VirOdaChanged: 1 while the text differs from what was last opened, saved or
-    // made new; it guards the "Save your VirOda changes?" prompts.
-    int *VirOdaChanged = nullptr;
-    // The contact list's selected line, "" when none, and the book it lists
-    // ("\DATAY.RUQ" or "\DATAW.RUQ").
-    std::function<QString()> ContactLine;
-    std::function<QString()> BookFile;
-    // The to-do list's selected line, "" when none or when its window is closed.
-    std::function<QString()> ToDoLine;
-};
-
 inline const QString UntitledCaption = QStringLiteral("VirOda - Untitled");
 // The box counts as maximised from this width on (twips).
 inline constexpr int ViroDaTitleWidthTwips = 8000;
-
-// The box's text in the document's form (CR LF line breaks).
-QString ViroDaDocumentText(const ViroDaControls &c);
-// Sets the caption; while the box is maximised the main window's title follows it.
-void SetViroDaCaption(const ViroDaControls &c, const QString &caption);
-
-// The encoding of the file the box's text came from, which Save writes; a new
-// text, and one whose file could not be read, is Windows-1252.
-DocumentEncoding ViroDaEncoding(const ViroDaControls &c);
+// What the handle carries when the whole document is dragged.
+inline constexpr const char *ViroDaHandleMimeType = "application/x-dorvane-viroda-handle";
+// The handle's hover hint.
+inline const QString ViroDaHandleHint = QStringLiteral("Use this as a handle for the entire document.");
 
 // Before a save: when the encoding cannot hold some characters of the text,
 // asks whether to save them as "?" (naming them and the file); true to go on.
@@ -67,35 +45,109 @@ bool AgreeToCharactersOutside(const QString &editorText, DocumentEncoding encodi
 // false): asks whether to replace it with the text as shown; true to go on.
 bool AgreeToReplaceFileNotExactlyRead(const QString &path);
 
-// Start-up with "KeepDoc" on: the kept document, read by the document rule,
-// fills the box; the caption reads "VirOda" and the path becomes the document's.
-// A file refused for its size or unreadable leaves the box empty, and the
-// message says which file and why.
-void LoadKeptVirOda(const ViroDaControls &c, const QString &path);
+class ViroDaPane : public QObject {
+    Q_OBJECT
+public:
+    // Makes the pane's controls on `client`, the client area of the main window
+    // `window`, whose title follows the caption while the box is maximised.
+    // `dialog` is the main window's common dialog, which holds the document's
+    // path; `book` the main window's book context, whose book the entry commands
+    // read; `printCancel` the request to stop printing its printer icon raises.
+    ViroDaPane(QWidget *window, QWidget *client, commondialog::CommonDialog &dialog, const books::BookContext &book,
+               Vesk::PrintCancel &printCancel, QObject *parent = nullptr);
+    ~ViroDaPane() override;
 
-void NewVirOda(const ViroDaControls &c);
-void OpenTextFile(const ViroDaControls &c);
-// True when the text was written. A cancelled dialog or a failed write keeps the
-// text marked as changed, so closing the program still asks for it.
-bool SaveVirOda(const ViroDaControls &c);
-void ChooseVirOdaFont(const ViroDaControls &c);
-void MaximizeVirOda(const ViroDaControls &c);
-void RestoreVirOda(const ViroDaControls &c);
-// Prints the text with the box's font and colour, the document title in the
-// header line when "Header" is on, cut into lines when "Wordwrap" is on. A print
-// under way is not started again.
-void PrintVirOda(const ViroDaControls &c);
-// "&View Phone Log": the phone log's text fills the box.
-void ViewPhoneLog(const ViroDaControls &c);
+    // The contact list's selected line, "" when none: what a dropped contact and
+    // the entry commands act on.
+    void setContactLine(std::function<QString()> contactLine) { contactLine_ = std::move(contactLine); }
 
-// A drop on the box of a control whose value is `value`: a contact line appends
-// that entry's letter heading; a line equal to the to-do list's selected line
-// (`toDoLine`) is appended on a new line. Nothing else changes the text.
-void AppendDroppedValue(const ViroDaControls &c, const QString &value, const QString &toDoLine);
-void CreateBusinessLetter(const ViroDaControls &c);
-void InsertFullEntryData(const ViroDaControls &c);
+    // ---- handlers ----------------------------------------------------------------
+    void Text4_Change();
+    // A drop on the box of a control whose value is `value`: a contact line appends
+    // that entry's letter heading; a line equal to the to-do list's selected line
+    // (`toDoLine`) is appended on a new line. Nothing else changes the text.
+    void Text4_DragDrop(const QString &value, const QString &toDoLine = QString());
+    // A click anywhere on the maximise bar, or on the restore button.
+    void Toolbar3_Click();
+    void Toolbar5_ButtonClick();
+    void Toolbar3_MouseMove();
+    void Toolbar5_MouseMove();
+    void Image7_MouseMove();
 
-// Appends at the end of the text, whatever the caret, without a line break before.
-void AppendViroDaText(const ViroDaControls &c, const QString &text);
+    // ---- commands ----------------------------------------------------------------
+    // Start-up with "KeepDoc" on: the kept document, read by the document rule,
+    // fills the box; the caption reads "VirOda" and the path becomes the document's.
+    // A file refused for its size or unreadable leaves the box empty, and the
+    // message says which file and why.
+    void LoadKeptVirOda(const QString &path);
+    void NewVirOda();
+    void OpenTextFile();
+    // True when the text was written. A cancelled dialog or a failed write keeps the
+    // text marked as changed, so closing the program still asks for it.
+    bool SaveVirOda();
+    void ChooseVirOdaFont();
+    void MaximizeVirOda();
+    void RestoreVirOda();
+    // Prints the text with the box's font and colour, the document title in the
+    // header line when "Header" is on, cut into lines when "Wordwrap" is on. A print
+    // under way is not started again.
+    void PrintVirOda();
+    // "&View Phone Log": the phone log's text fills the box.
+    void ViewPhoneLog();
+    void CreateBusinessLetter();
+    void InsertFullEntryData();
+
+    // The box's text in the document's form (CR LF line breaks).
+    QString ViroDaDocumentText() const;
+    // Sets the caption; while the box is maximised the main window's title follows it.
+    void SetViroDaCaption(const QString &caption);
+    // Appends at the end of the text, whatever the caret, without a line break before.
+    void AppendViroDaText(const QString &text);
+    // The encoding of the file the box's text came from, which Save writes; a new
+    // text, and one whose file could not be read, is Windows-1252.
+    DocumentEncoding ViroDaEncoding() const { return encoding_; }
+
+    // 1 while the text differs from what was last opened, saved or made new; it
+    // guards the "Save your VirOda changes?" prompts.
+    int VirOdaChanged = 0;
+
+    // ---- controls ----------------------------------------------------------------
+    QLabel *Image7 = nullptr;  // the handle
+    QLabel *Label4 = nullptr;
+    QPlainTextEdit *Text4 = nullptr;
+    QFrame *PictureMax = nullptr;
+    QToolBar *Toolbar3 = nullptr;
+    QFrame *PictureMin = nullptr;
+    QToolBar *Toolbar5 = nullptr;
+
+signals:
+    // The box now covers the panes beside it, or stands in its own place again.
+    void maximisedChanged(bool maximised);
+
+private:
+    enum class Loaded { Yes, Refused, Failed };
+    Loaded loadIntoBox(const QString &path, const QString &tooLarge);
+    QString boxText() const;
+    void setBoxText(const QString &editorText);
+    void setSource(DocumentEncoding encoding, const QString &notExactlyRead = QString());
+    bool maximised() const;
+    QString contactLine() const;
+    // Drags the whole document by its handle.
+    void dragHandle();
+
+    QWidget *window_;
+    commondialog::CommonDialog &dialog_;
+    const books::BookContext &book_;
+    Vesk::PrintCancel &printCancel_;
+    std::function<QString()> contactLine_;
+    // The encoding of the file the text came from, and that file's path when the
+    // box could not show it as it is (DocumentLoad::exact).
+    DocumentEncoding encoding_;
+    QString notExactlyRead_;
+    // The box's normal place in twips, kept by Maximize while the box is
+    // maximised and taken back by Restore.
+    int normalLeft_ = 0, normalTop_ = 0, normalWidth_ = 0, normalHeight_ = 0;
+    bool printing_ = false;
+};
 
 }  // namespace viroda

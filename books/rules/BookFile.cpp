@@ -237,6 +237,11 @@ bool BookFile::writeRecords(int n, const char *bytes, int count, Sync when) {
     return when == Sync::Later || BookFileCallsInUse().fdatasync(fd_) == 0;
 }
 
+bool BookFile::truncateRecords(int records) {
+    if (fd_ < 0 || records < 0 || records > recordCount()) return false;
+    return ::ftruncate(fd_, static_cast<off_t>(records) * RecordLength) == 0;
+}
+
 BookFile::Stamp BookFile::stamp() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0) return {};

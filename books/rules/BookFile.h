@@ -62,6 +62,9 @@ public:
     // A run that cannot be written whole leaves the file's length as it was. With
     // Sync::Later the records are on the disk only after the next sync().
     bool writeRecords(int n, const char *bytes, int count, Sync when = Sync::Now);
+    // Ends the file after record `records`, taking away the records written after
+    // it: runs written one after another that must stand or fall together.
+    bool truncateRecords(int records);
 
     // What changes whenever the file is written by anyone: length, change and
     // modification times, identity.

@@ -88,19 +88,12 @@ std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line,
     return FindListed(book, line, listed, [&](RecordView r) { return RecordMatchesKey(r, split, rule); });
 }
 
-QString BookLine::text() const {
+QString BookEntry::text() const {
     return (book == 1 ? QStringLiteral("Y: ") : QStringLiteral("W: ")) + key;
 }
 
-QString BookLine::bookFileName() const {
+QString BookEntry::bookFileName() const {
     return book == 1 ? YellowBookFile : WhiteBookFile;
-}
-
-BookLine BookLine::Parse(const QString &line) {
-    BookLine l;
-    l.book = line.startsWith(u'Y', Qt::CaseInsensitive) ? 1 : 2;
-    l.key = line.mid(3);
-    return l;
 }
 
 }  // namespace books

@@ -1,7 +1,7 @@
 #pragma once
 // The one way to ask an address book for entries: the text of a field, the tests
 // of blank and freed fields, the first record that matches (the walk stops
-// there), and the lines of lists that mix both books ("Y: " and "W: ").
+// there), and the entries of lists that mix both books ("Y: " and "W: ").
 // Which record a key names is a MatchRule (BookFile.h).
 #include <QString>
 #include <functional>
@@ -61,18 +61,17 @@ std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line,
 // The same, the look-up by name being `line` as a key under `rule`.
 std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed, const MatchRule &rule);
 
-// A line of a list that mixes both books: "Y: " for "Yellow Pages" or "W: " for
-// "White Pages", then the entry's key.
-struct BookLine {
+// An entry of a list that mixes both books: its book, its key and the record it
+// was made from. Its line is "Y: " for "Yellow Pages" or "W: " for "White
+// Pages", then the key.
+struct BookEntry {
     int book = 1;  // 1 "Yellow Pages", 2 "White Pages"
     QString key;
+    int record = 0;  // in its book; 0 when not known
 
     QString text() const;
     // "\DATAY.RUQ" or "\DATAW.RUQ".
     QString bookFileName() const;
-    // The book its first letter names ("Y" or "y" the Yellow Pages, anything else
-    // the White Pages); the key is the text from its fourth character.
-    static BookLine Parse(const QString &line);
 };
 
 }  // namespace books

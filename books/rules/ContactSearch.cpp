@@ -93,13 +93,6 @@ bool AllZero(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c == '\0'; });
 }
 
-// The list keeps a line only up to its first zero character.
-QString CutAtZero(QString line) {
-    const qsizetype z = line.indexOf(QChar(u'\0'));
-    if (z >= 0) line.truncate(z);
-    return line;
-}
-
 }  // namespace
 
 RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2,
@@ -127,7 +120,8 @@ RecordMatcher::RecordMatcher(const QString &searchText, const QString &custom1, 
     }
 }
 
-void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &ticks, QStringList &lines) const {
+void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &ticks,
+                          std::vector<SearchMatch> &matches) const {
     if (impossible_) return;
     // The fields that hold the text, found in one pass over the record: the
     // text's first character is looked up, and each place is compared folded
@@ -146,32 +140,40 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     // a record gives both lines, and the person line is cut down to its prefix.
     const bool company = lastTrimmed.empty() || AllZero(last);
 
-    const std::string_view firstTrimmed = person ? TrimBlanks(r.raw(Field::FirstName)) : std::string_view();
-    const std::string_view companyTrimmed = company ? TrimBlanks(r.raw(Field::Company)) : std::string_view();
-    const auto appendDecoded = [](QString &l, std::string_view bytes) {
-        const qsizetype at = l.size();
-        l.resize(at + static_cast<qsizetype>(bytes.size()));
-        cp1252::decodeTo(bytes, reinterpret_cast<char16_t *>(l.data()) + at);
+    const auto decoded = [](std::string_view bytes, QString &into) {
+        const qsizetype at = into.size();
+        into.resize(at + static_cast<qsizetype>(bytes.size()));
+        cp1252::decodeTo(bytes, reinterpret_cast<char16_t *>(into.data()) + at);
     };
+    // The keys, decoded once for all the record's lines: "Last, First" and the company.
+    QString personKey, companyKey;
+    if (person) {
+        const std::string_view firstTrimmed = TrimBlanks(r.raw(Field::FirstName));
+        personKey.reserve(static_cast<qsizetype>(lastTrimmed.size() + 2 + firstTrimmed.size()));
+        decoded(lastTrimmed, personKey);
+        personKey.append(QLatin1String(", "));
+        decoded(firstTrimmed, personKey);
+    }
+    if (company) decoded(TrimBlanks(r.raw(Field::Company)), companyKey);
+
     // A line made in one piece, each part decoded straight into place: the book
-    // letter, the key ("Last, First" or the company), a TAB, the field text and
-    // the stored value.
-    const auto line = [&](bool personLine, const QString &fieldText, std::string_view stored) {
-        const std::string_view key = personLine ? lastTrimmed : companyTrimmed;
-        QString l;
-        l.reserve(static_cast<qsizetype>(3 + key.size() + (personLine ? 2 + firstTrimmed.size() : 0) + 1 +
-                                         static_cast<size_t>(fieldText.size()) + stored.size()));
+    // letter, the key, a TAB, the field text and the stored value.
+    const auto add = [&](const QString &key, const QString &fieldText, std::string_view stored) {
+        SearchMatch m{bookLetter, key, QString()};
+        QString &l = m.line;
+        l.reserve(3 + key.size() + 1 + fieldText.size() + static_cast<qsizetype>(stored.size()));
         l.append(bookLetter);
         l.append(QLatin1String(": "));
-        appendDecoded(l, key);
-        if (personLine) {
-            l.append(QLatin1String(", "));
-            appendDecoded(l, firstTrimmed);
-        }
+        l.append(key);
         l.append(u'\t');
         l.append(fieldText);
-        appendDecoded(l, stored);
-        lines.append(CutAtZero(std::move(l)));
+        decoded(stored, l);
+        const qsizetype zero = l.indexOf(QChar(u'\0'));
+        if (zero >= 0) {
+            l.truncate(zero);
+            if (m.key.size() > zero - 3) m.key.truncate(std::max<qsizetype>(zero - 3, 0));
+        }
+        matches.push_back(std::move(m));
     };
     for (int i = 0; i < SearchFieldCount; ++i) {
         if (!ticks[static_cast<size_t>(i)]) continue;
@@ -181,8 +183,8 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
         const bool hit = needle_.empty() ? !TrimBlanks(r.raw(f)).empty() : hits[static_cast<size_t>(f)];
         if (!hit) continue;
         const QString &fieldText = lineTexts_[static_cast<size_t>(i)];
-        if (person) line(true, fieldText, r.raw(f));
-        if (company) line(false, fieldText, r.raw(f));
+        if (person) add(personKey, fieldText, r.raw(f));
+        if (company) add(companyKey, fieldText, r.raw(f));
     }
 }
 
@@ -376,22 +378,22 @@ bool IsBarePrefixLine(const QString &line) {
     return false;
 }
 
-QStringList Filterit(const QStringList &lines) {
-    QStringList kept;
-    kept.reserve(lines.size());
-    for (const QString &l : lines)
-        if (!IsBarePrefixLine(l)) kept.append(l);
+std::vector<SearchMatch> Filterit(const std::vector<SearchMatch> &matches) {
+    std::vector<SearchMatch> kept;
+    kept.reserve(matches.size());
+    for (const SearchMatch &m : matches)
+        if (!IsBarePrefixLine(m.line)) kept.push_back(m);
     return kept;
 }
 
 SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QString &custom2, int pauseEveryMs) {
     int listed = 0;
-    const auto deliver = [&](QStringList &pending) {
-        if (pending.isEmpty()) return;
-        const int room = MaxMatchLines - listed;
-        if (pending.size() > room) pending.resize(std::max(room, 0));
+    const auto deliver = [&](std::vector<SearchMatch> &pending) {
+        if (pending.empty()) return;
+        const int room = std::max(MaxMatchLines - listed, 0);
+        if (pending.size() > static_cast<size_t>(room)) pending.resize(static_cast<size_t>(room));
         listed += static_cast<int>(pending.size());
-        if (!pending.isEmpty()) host.addLines(pending);
+        if (!pending.empty()) host.addMatches(pending);
         pending.clear();
     };
 
@@ -407,7 +409,7 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
         if (!file) continue;
 
         FieldTicks ticks = host.ticks();
-        QStringList pending;
+        std::vector<SearchMatch> pending;
         bool stopped = false;
         QElapsedTimer sincePause;
         sincePause.start();
@@ -425,7 +427,7 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
                 sincePause.restart();
             }
             if (untilClock <= 0) untilClock = pauseEveryMs > 0 ? 32 : 1;
-            if (listed + pending.size() < MaxMatchLines) matcher.match(r, letter, ticks, pending);
+            if (listed + static_cast<qsizetype>(pending.size()) < MaxMatchLines) matcher.match(r, letter, ticks, pending);
             return true;
         });
         deliver(pending);

@@ -1,7 +1,8 @@
 #pragma once
-// The contact search: which fields of a record hold a text, the result lines it
-// gives ("Y: " or "W: ", the key, a TAB, the field text and the stored value),
-// the tidy-up of bare book prefixes, and the pass over one or both books.
+// The contact search: which fields of a record hold a text, the matches it gives
+// (each a line "Y: " or "W: ", the key, a TAB, the field text and the stored
+// value, with the book and key it names), the tidy-up of bare book prefixes, and
+// the pass over one or both books.
 //
 // The pass reads each book by its own path and takes no book context: whatever
 // runs from events during the pass sees the main window's book as it is.
@@ -11,6 +12,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "books/rules/ContactRecord.h"
 
@@ -35,6 +37,14 @@ using FieldTicks = std::array<bool, SearchFieldCount>;
 // The list of matches holds at most this many lines; later ones are dropped.
 inline constexpr int MaxMatchLines = 32767;
 
+// A line of the list of matches and the entry it names: the book it was found in
+// and the entry's key, as far as the line shows it.
+struct SearchMatch {
+    QChar book;    // 'Y' ("Yellow Pages") or 'W' ("White Pages")
+    QString key;   // "Last, First" or the company; cut where the line is cut
+    QString line;  // the book letter, ": ", the key, a TAB, the field text and the stored value
+};
+
 // Tests records against one search text. Works on the stored bytes, so a record
 // costs a case fold and a substring search per ticked field; text is decoded
 // only for the lines of a match.
@@ -50,10 +60,10 @@ public:
     RecordMatcher(const QString &searchText, const QString &custom1, const QString &custom2,
                   int widestScanStep = WidestScanStep);
 
-    // Appends the result lines of one record: one per ticked field that holds the
+    // Appends the matches of one record: one per ticked field that holds the
     // text, a person line and/or a company line as the last name decides. A line
     // ends at its first zero character, as the list keeps it.
-    void match(RecordView r, QChar bookLetter, const FieldTicks &ticks, QStringList &lines) const;
+    void match(RecordView r, QChar bookLetter, const FieldTicks &ticks, std::vector<SearchMatch> &matches) const;
 
     // The field text of SearchFields[index] in a line ("Match: Address 5=").
     const QString &lineText(int index) const { return lineTexts_[index]; }
@@ -87,8 +97,8 @@ private:
 // True for a line that is only a book prefix: trimmed two or three characters
 // long, or "Y: ", "W: ", "Y:  ", "W:  " followed by a TAB.
 bool IsBarePrefixLine(const QString &line);
-// The lines without the bare prefixes, in their order.
-QStringList Filterit(const QStringList &lines);
+// The matches whose lines are not bare prefixes, in their order.
+std::vector<SearchMatch> Filterit(const std::vector<SearchMatch> &matches);
 
 // What the pass needs of the search window. Each is asked afresh at the moment
 // the search reads it: the text at the start of each book, the ticks after each
@@ -99,7 +109,7 @@ public:
     virtual QString searchText() = 0;
     virtual FieldTicks ticks() = 0;
     virtual bool bothBooks() = 0;
-    virtual void addLines(const QStringList &lines) = 0;
+    virtual void addMatches(const std::vector<SearchMatch> &matches) = 0;
     // Lets pending events run; false ends the pass (a second press, the window
     // closing).
     virtual bool pause() = 0;

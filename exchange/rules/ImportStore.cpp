@@ -7,7 +7,12 @@
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "exchange/rules/ImportMapping.h"
 
@@ -18,6 +23,84 @@ using books::ContactRecord;
 using books::Field;
 using books::RecordLength;
 using books::RecordView;
+
+// Writes the runs given to it in their order, on a thread of its own (or at once
+// when no thread is to be had). After a run fails, nothing more is written until
+// the failure has been taken.
+class ImportTarget::RunWriter {
+public:
+    explicit RunWriter(BookFile &book) : book_(book) {}
+    ~RunWriter() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    RunWriter(const RunWriter &) = delete;
+    RunWriter &operator=(const RunWriter &) = delete;
+
+    void post(const Run &run) {
+        if (!thread_.joinable() && !alone_) {
+            try {
+                thread_ = std::thread([this] { writeAll(); });
+            } catch (const std::system_error &) {
+                alone_ = true;
+            }
+        }
+        if (alone_) {
+            if (!error_) error_ = write(run);
+            return;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            runs_.push_back(run);
+        }
+        changed_.notify_all();
+    }
+    // Waits until every run given is written or passed over; the errno of the
+    // run that failed, or 0.
+    int finish() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return runs_.empty() && !busy_; });
+        return std::exchange(error_, 0);
+    }
+
+private:
+    int write(const Run &run) {
+        errno = 0;
+        if (book_.writeRecords(run.first, run.bytes, run.count, BookFile::Sync::Later)) return 0;
+        return errno ? errno : EIO;
+    }
+    void writeAll() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stop_ || !runs_.empty(); });
+            if (stop_) return;
+            const Run run = runs_.front();
+            runs_.pop_front();
+            if (!error_) {
+                busy_ = true;
+                lock.unlock();
+                const int error = write(run);
+                lock.lock();
+                busy_ = false;
+                error_ = error;
+            }
+            if (runs_.empty()) changed_.notify_all();
+        }
+    }
+
+    BookFile &book_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Run> runs_;
+    bool busy_ = false, stop_ = false, alone_ = false;
+    int error_ = 0;
+    std::thread thread_;
+};
 
 std::unique_ptr<ImportTarget> ImportTarget::Open(const QString &path, QString *error, int rows) {
     auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, error, true);
@@ -166,6 +249,9 @@ bool ImportTarget::writeReplaced() {
 
 // Forgets the records the batch holds back, unwritten.
 void ImportTarget::dropBatch() {
+    lent_ = 0;
+    open_ = {};
+    lentAgain_.clear();
     for (const int n : replacedRecords_) slotOf_[static_cast<size_t>(n - 1)] = 0;
     replacedRecords_.clear();
     replaced_.clear();
@@ -188,15 +274,26 @@ bool ImportTarget::endBatch(QString *error, OnDisk when) {
     if (!lock_ && !unsynced_) return true;
     bool ok = true;
     if (lock_) {
-        ok = writeReplaced();
+        if (lent_) {
+            postRun();
+            const int lentError = writer_->finish();
+            ok = lentError == 0;
+            errno = lentError;
+        }
+        ok = ok && writeReplaced();
+        for (size_t i = 0; ok && i < lentAgain_.size(); ++i)
+            ok = book_.writeRecords(lentAgain_[i].first, lentAgain_[i].second, 1, BookFile::Sync::Later);
         const int count = static_cast<int>(appended_.size() / RecordLength);
-        if (ok && count > 0) {
-            ok = book_.writeRecords(fileRecords_ + 1, appended_.data(), count, BookFile::Sync::Later);
-            if (ok) {
-                fileRecords_ += count;
-                slotOf_.resize(static_cast<size_t>(fileRecords_), 0);
-                unsynced_ = true;
-            }
+        if (ok && count > 0) ok = book_.writeRecords(fileRecords_ + 1, appended_.data(), count, BookFile::Sync::Later);
+        if (ok && count + lent_ > 0) {
+            fileRecords_ += count + lent_;
+            slotOf_.resize(static_cast<size_t>(fileRecords_), 0);
+            unsynced_ = true;
+        } else if (!ok && lent_) {
+            // The runs written before the one that failed go with it.
+            const int saved = errno;
+            book_.truncateRecords(fileRecords_);
+            errno = saved;
         }
         if (ok) {
             writtenCounts_ += batchCounts_;
@@ -225,7 +322,29 @@ bool ImportTarget::endBatch(QString *error, OnDisk when) {
     return ok;
 }
 
-StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex::Key &key, int changedFields) {
+// Hands the run grown so far to the writer.
+void ImportTarget::postRun() {
+    if (open_.count) {
+        if (!writer_) writer_ = std::make_unique<RunWriter>(book_);
+        writer_->post(open_);
+    }
+    open_ = {};
+}
+
+// Record n, after every record of the file and of the batch, is written from
+// `bytes`.
+void ImportTarget::lend(int n, const char *bytes) {
+    if (open_.count && bytes == open_.bytes + static_cast<size_t>(open_.count) * RecordLength)
+        ++open_.count;
+    else {
+        postRun();
+        open_ = {n, bytes, 1};
+    }
+    ++lent_;
+    if (open_.count == kRunRecords) postRun();
+}
+
+StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting) {
     if (const Storable storable = CheckStorable(entry); storable != Storable::Yes) {
         ++(storable == Storable::DeletedMark ? counts_.skippedDeleted : counts_.skipped);
         return StoreOutcome::Skipped;
@@ -237,9 +356,18 @@ StoreOutcome ImportTarget::StoreImportedEntry(RecordView entry, const EntryIndex
         return StoreOutcome::Failed;
     }
     const int same = entries_.find(entry, key);
-    const int total = fileRecords_ + static_cast<int>(appended_.size() / RecordLength);
+    const int total = fileRecords_ + lent_ + static_cast<int>(appended_.size() / RecordLength);
     const int n = same ? same : !free_.empty() ? *free_.begin() : total + 1;
-    std::memcpy(slotFor(n), entry.bytes(), RecordLength);
+    if (!lasting || n <= fileRecords_) {
+        Q_ASSERT(n <= fileRecords_ || !lent_);
+        std::memcpy(slotFor(n), entry.bytes(), RecordLength);
+    } else {
+        Q_ASSERT(appended_.empty());
+        if (n <= total)
+            lentAgain_.emplace_back(n, entry.bytes());
+        else
+            lend(n, entry.bytes());
+    }
     index(n, entry, key);
     recordLocation_ = n;
     // Entries count once they are on the disk, when their batch ends.

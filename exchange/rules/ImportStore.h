@@ -11,7 +11,11 @@
 // A batch keeps its records in memory and writes them when it ends: the records
 // replaced in place, in runs of neighbours, then the appended records as one run
 // that is written whole or not at all; all of it is on the disk before the
-// batch's entries count as stored. Batches may leave their records on their way
+// batch's entries count as stored. Entries whose bytes stay as they are until
+// their batch ends are not copied: the records appended from them are written
+// from those bytes, in runs, on a thread of their own while the batch goes on;
+// the runs of a batch stand or fall together, and a batch whose writing failed
+// leaves the file as it was before the batch. Batches may leave their records on their way
 // to the disk while the next are made: the system starts writing them at once,
 // and they are put on the disk, and counted, together when the import ends, is
 // stopped or fails. A replaced record that the file already holds byte
@@ -118,7 +122,14 @@ public:
         return StoreImportedEntry(entry, EntryIndex::keyOf(entry), changedFields);
     }
     // The same, with the entry's key already made.
-    StoreOutcome StoreImportedEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0);
+    StoreOutcome StoreImportedEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0) {
+        return store(entry, key, changedFields, false);
+    }
+    // The same for an entry whose bytes stay as they are until the batch ends:
+    // appended, it is written from them. A batch stores its entries one way only.
+    StoreOutcome StoreLastingEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0) {
+        return store(entry, key, changedFields, true);
+    }
     // Asks for what storing an entry of `key` reads, a few entries ahead of time.
     void prefetch(const EntryIndex::Key &key) const { entries_.prefetch(key); }
 
@@ -129,7 +140,21 @@ public:
     QString lastError() const { return error_; }
 
 private:
+    class RunWriter;
+    // Appended records written from the bytes of lasting entries: record `first`
+    // and the `count` after it lie one after another from `bytes`.
+    struct Run {
+        int first = 0;
+        const char *bytes = nullptr;
+        int count = 0;
+    };
+    // Records a run holds at most: its writing starts as soon as it is full.
+    static constexpr int kRunRecords = 256;
+
     explicit ImportTarget(books::BookFile book);
+    StoreOutcome store(books::RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting);
+    void lend(int n, const char *bytes);
+    void postRun();
     bool readIndex();
     // Record n (at most one after the last) holds `r` from now on.
     void index(int n, books::RecordView r) { index(n, r, EntryIndex::keyOf(r)); }
@@ -161,6 +186,12 @@ private:
     int hintFd_ = -1;  // the book's file, read-only: asks for writing to the disk to start
     int recordLocation_ = 0;
     QString error_;
+    // The batch's records appended from lasting entries, the run still growing,
+    // and those records replaced again by later lasting entries of the batch.
+    int lent_ = 0;
+    Run open_;
+    std::vector<std::pair<int, const char *>> lentAgain_;
+    std::unique_ptr<RunWriter> writer_;  // made with the first run
 };
 
 }  // namespace exchange

@@ -250,7 +250,7 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
         for (size_t i = 0; i < rows && !failed; ++i) {
             if (i + kAhead < rows) target->prefetch(keys[i + kAhead]);
             const books::RecordView entry(entries + i * books::RecordLength);
-            if (target->StoreImportedEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
+            if (target->StoreLastingEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;
             }

@@ -1,6 +1,8 @@
 #include "reminders/rules/ReminderLists.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/text/VbText.h"
 
@@ -78,47 +80,39 @@ QString ReadListText(const SlotFamily &family, int n) {
     return ReadReminderSetting(family.textKey(n));
 }
 
-QStringList TodoLines() {
-    QStringList lines;
-    for (const QString &text : ReadListTexts(TodoFamily())) lines << vb::Trim(text);
-    return lines;
-}
-
-QStringList YearlyLines() {
-    QStringList lines;
+std::vector<ListedYearlyEvent> ListYearlyEvents() {
+    std::vector<ListedYearlyEvent> events;
     for (int m = 1; m <= 12; ++m) {
         const QString month = EnglishMonthName(m);
         for (int d = 1; d <= 31; ++d) {
             const QString dd = vb::TwoDigits(d);
-            for (const QString &text : ReadListTexts(YearlyFamily(month, dd)))
-                lines << month + QLatin1Char(' ') + dd + QStringLiteral(" - ") + text;
+            for (const QString &text : ReadListTexts(YearlyFamily(month, dd))) events.push_back({month, dd, text});
         }
     }
-    return lines;
+    // The list is sorted by its lines, alphabetically without regard to case.
+    std::vector<std::pair<QString, ListedYearlyEvent>> keyed;
+    keyed.reserve(events.size());
+    for (ListedYearlyEvent &e : events) keyed.emplace_back(YearlyEventLine(e), std::move(e));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first.compare(b.first, Qt::CaseInsensitive) < 0; });
+    events.clear();
+    for (auto &k : keyed) events.push_back(std::move(k.second));
+    return events;
 }
 
-QStringList MonthlyLines() {
-    QStringList lines;
+QString YearlyEventLine(const ListedYearlyEvent &event) {
+    return event.monthName + QLatin1Char(' ') + event.dd + QStringLiteral(" - ") + event.text;
+}
+
+std::vector<ListedMonthlyTask> ListMonthlyTasks() {
+    std::vector<ListedMonthlyTask> tasks;
     for (int d = 1; d <= 31; ++d)
-        for (const QString &text : ReadListTexts(MonthlyFamily(QString::number(d))))
-            lines << QString::number(d) + QStringLiteral(" - ") + text;
-    return lines;
+        for (const QString &text : ReadListTexts(MonthlyFamily(QString::number(d)))) tasks.push_back({d, text});
+    return tasks;
 }
 
-YearlyLine SplitYearlyLine(const QString &line) {
-    const qsizetype p = line.indexOf(QStringLiteral(" -"));
-    const QString head = p < 0 ? line : line.left(p);
-    const QString text = p < 0 ? QString() : vb::Trim(line.mid(p + 2));
-    const qsizetype blank = head.indexOf(QLatin1Char(' '));
-    if (blank < 0) return {vb::Trim(head), QString(), text};
-    return {vb::Trim(head.left(blank)), vb::Trim(head.mid(blank + 1, 2)), text};
-}
-
-MonthlyLine SplitMonthlyLine(const QString &line) {
-    const QString separator = QStringLiteral(" - ");
-    const qsizetype p = line.indexOf(separator);
-    if (p < 0) return {vb::Trim(line), QString()};
-    return {vb::Trim(line.left(p)), vb::Trim(line.mid(p + separator.size()))};
+QString MonthlyTaskLine(const ListedMonthlyTask &task) {
+    return QString::number(task.day) + QStringLiteral(" - ") + task.text;
 }
 
 }  // namespace reminders

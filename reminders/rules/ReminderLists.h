@@ -6,6 +6,7 @@
 // adding; a removal closes the gap.
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "reminders/rules/ReminderStore.h"
 
@@ -30,28 +31,27 @@ QStringList ReadListTexts(const SlotFamily &family);
 int FindListText(const SlotFamily &family, const QString &text);
 QString ReadListText(const SlotFamily &family, int n);
 
-// The to-do window's lines: every task, trimmed.
-QStringList TodoLines();
-// The yearly-events window's lines: month name + " " + dd + " - " + text, for
-// every month and day 01 to 31 (the list sorts them).
-QStringList YearlyLines();
-// The monthly-tasks window's lines: d + " - " + text, days 1 to 31 in order.
-QStringList MonthlyLines();
-
-// A yearly-events line taken apart: the text after the first " -", and before
-// it the month name up to the first blank and the two characters after it.
-struct YearlyLine {
+// An event as the yearly-events list shows it: the month name and two-digit day
+// that find its day in the store, and its text as stored.
+struct ListedYearlyEvent {
     QString monthName;
     QString dd;
     QString text;
 };
-YearlyLine SplitYearlyLine(const QString &line);
+// Every yearly event, from every month and day 01 to 31, in the list's order:
+// by their lines, alphabetically without regard to case.
+std::vector<ListedYearlyEvent> ListYearlyEvents();
+// The list's line of an event: month name + " " + dd + " - " + text.
+QString YearlyEventLine(const ListedYearlyEvent &event);
 
-// A monthly-tasks line taken apart at its first " - ".
-struct MonthlyLine {
-    QString day;
+// A task as the monthly-tasks list shows it: its day of the month and its text as stored.
+struct ListedMonthlyTask {
+    int day = 0;
     QString text;
 };
-MonthlyLine SplitMonthlyLine(const QString &line);
+// Every monthly task, days 1 to 31 in order, each day's in slot order.
+std::vector<ListedMonthlyTask> ListMonthlyTasks();
+// The list's line of a task: day + " - " + text.
+QString MonthlyTaskLine(const ListedMonthlyTask &task);
 
 }  // namespace reminders

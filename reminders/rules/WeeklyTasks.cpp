@@ -79,26 +79,22 @@ ListChange RemoveWeeklyTaskAt(const QString &day, const QString &time) {
     return RemoveFoundSlot(WeeklyFamily(day), [&] { return FindWeeklyTask(day, time); });
 }
 
-QStringList WeeklyLines() {
-    QStringList lines;
+std::vector<ListedWeeklyTask> ListWeeklyTasks() {
+    std::vector<ListedWeeklyTask> tasks;
     for (int d = 1; d <= 7; ++d) {
         const QString day = WeeklyDayName(d);
         const int count = ReadWeeklyCount(day);
         for (int n = 1; n <= count; ++n) {
             const WeeklyTask t = ReadWeeklyTask(day, n);
             const QString time = vb::Trim(NormaliseTime(t.time));
-            if (!time.isEmpty()) lines << day + kSeparator + time + kSeparator + t.text;
+            if (!time.isEmpty()) tasks.push_back({day, time, t.text});
         }
     }
-    return lines;
+    return tasks;
 }
 
-WeeklyLine SplitWeeklyLine(const QString &line) {
-    const qsizetype first = line.indexOf(kSeparator);
-    if (first < 0) return {vb::Trim(line), QString()};
-    const QString rest = vb::Trim(line.mid(first + kSeparator.size()));
-    const qsizetype second = rest.indexOf(kSeparator);
-    return {vb::Trim(line.left(first)), vb::Trim(second < 0 ? rest : rest.left(second))};
+QString WeeklyTaskLine(const ListedWeeklyTask &task) {
+    return task.day + kSeparator + task.time + kSeparator + task.text;
 }
 
 }  // namespace reminders

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "reminders/rules/ReminderStore.h"
 
@@ -38,15 +39,17 @@ bool RemoveWeeklyTask(const QString &day, int n);
 // Removes the day's first task at `time`, found and removed in one change.
 ListChange RemoveWeeklyTaskAt(const QString &day, const QString &time);
 
-// Every task of the week, Sunday first: day + " - " + normalised time + " - " + text.
-QStringList WeeklyLines();
-
-// A list line taken apart: the day before its first " - ", the time between that
-// and the next " - ", each trimmed. Texts may hold " - " themselves.
-struct WeeklyLine {
+// A task as the list shows it: the weekday and the normalised time that find it
+// in the store, and its text as stored.
+struct ListedWeeklyTask {
     QString day;
     QString time;
+    QString text;
 };
-WeeklyLine SplitWeeklyLine(const QString &line);
+// Every task of the week, Sunday first, each day's in slot order; a slot whose
+// normalised time is empty is no task and is left out.
+std::vector<ListedWeeklyTask> ListWeeklyTasks();
+// The list's line of a task: day + " - " + time + " - " + text.
+QString WeeklyTaskLine(const ListedWeeklyTask &task);
 
 }  // namespace reminders

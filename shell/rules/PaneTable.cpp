@@ -4,9 +4,9 @@ namespace shell {
 
 std::vector<PaneControlState> PaneVisibility(int pane, int currentBook, bool viroDaMaximized) {
     if (pane < 0 || pane > 2) return {};
-    const bool planner = pane == PlannerPane;
-    const bool phonebook = pane == PhonebookPane;
-    const bool dialer = pane == DialerPane;
+    const bool planner = pane == PlannerIndex;
+    const bool phonebook = pane == PhonebookIndex;
+    const bool dialer = pane == DialerIndex;
     return {
         {QStringLiteral("Label1"), planner},
         {QStringLiteral("SSDay1"), planner},
@@ -31,11 +31,11 @@ std::vector<PaneControlState> PaneVisibility(int pane, int currentBook, bool vir
 
 QString PaneHint(int pane) {
     switch (pane) {
-        case PlannerPane:
+        case PlannerIndex:
             return QStringLiteral("Activates the Tavrel");
-        case PhonebookPane:
+        case PhonebookIndex:
             return QStringLiteral("Activates the Phonebook.");
-        case DialerPane:
+        case DialerIndex:
             return QStringLiteral("Activates the Telephone/Voice Mail Dialer.");
         default:
             return QString();

@@ -7,7 +7,8 @@
 
 namespace shell {
 
-enum Pane : int { PlannerPane = 0, PhonebookPane = 1, DialerPane = 2 };
+// The panes by the index of their buttons (Picture1).
+enum PaneIndex : int { PlannerIndex = 0, PhonebookIndex = 1, DialerIndex = 2 };
 
 struct PaneControlState {
     QString control;  // the control's name on the main window

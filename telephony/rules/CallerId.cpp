@@ -97,24 +97,27 @@ bool lastNameEmpty(books::RecordView r) {
 
 }  // namespace
 
-QString CallReportLine(QChar tag, books::RecordView r) {
-    const QString name = lastNameEmpty(r)
-                             ? r.trimmed(books::Field::Company)
-                             : r.trimmed(books::Field::LastName) + QStringLiteral(", ") + r.trimmed(books::Field::FirstName);
-    return QString(tag) + QStringLiteral(": ") + name;
+CallReportEntry ReportEntryOf(QChar tag, books::RecordView r) {
+    return {tag, lastNameEmpty(r) ? r.trimmed(books::Field::Company)
+                                  : r.trimmed(books::Field::LastName) + QStringLiteral(", ") +
+                                        r.trimmed(books::Field::FirstName)};
 }
 
-CallReportKey SplitCallReportLine(const QString &line) {
+QString CallReportLine(const CallReportEntry &entry) {
+    return QString(entry.tag) + QStringLiteral(": ") + entry.name;
+}
+
+CallReportKey ReportKeyOf(const CallReportEntry &entry) {
     CallReportKey key;
-    key.bookFileName = vb::UCase(vb::Left(line, 1)) == QLatin1String("Y") ? books::YellowBookFile : books::WhiteBookFile;
-    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    key.bookFileName = entry.tag.toUpper() == u'Y' ? books::YellowBookFile : books::WhiteBookFile;
+    const qsizetype comma = entry.name.indexOf(QLatin1Char(','));
     if (comma < 0) {
         key.isCompany = true;
-        key.company = vb::Trim(vb::Mid(line, 4));
+        key.company = vb::Trim(entry.name);
         return key;
     }
-    key.lastName = vb::Trim(line.left(comma).mid(3));
-    key.firstName = vb::Trim(line.mid(comma + 2));
+    key.lastName = vb::Trim(entry.name.left(comma));
+    key.firstName = vb::Trim(entry.name.mid(comma + 2));
     return key;
 }
 

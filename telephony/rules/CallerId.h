@@ -46,19 +46,27 @@ std::array<QString, 5> CallerNumberForms(const QString &number);
 // empty number and an empty field never match; deleted entries never match.
 bool RecordHoldsCaller(books::RecordView r, const std::array<QString, 5> &forms);
 
-// "Y: " or "W: " (the book's tag) and the entry's name: "Last, First" for a
-// person, the company for an entry whose last name is blank or was never written.
-QString CallReportLine(QChar tag, books::RecordView r);
+// An entry of the report as its line names it: the book's tag, "Y" or "W", and
+// the entry's name, "Last, First" for a person, the company for an entry whose
+// last name is blank or was never written.
+struct CallReportEntry {
+    QChar tag;
+    QString name;
+};
+CallReportEntry ReportEntryOf(QChar tag, books::RecordView r);
+// Its line: the tag, ": " and the name.
+QString CallReportLine(const CallReportEntry &entry);
 
-// A report line back into its book file name and its name part.
+// What finds a report entry in its book again: the book file and the names,
+// read from the entry's name as any contact key is.
 struct CallReportKey {
     QString bookFileName;  // "\DATAY.RUQ" or "\DATAW.RUQ"
     bool isCompany = false;
     QString lastName, firstName, company;
 };
-CallReportKey SplitCallReportLine(const QString &line);
+CallReportKey ReportKeyOf(const CallReportEntry &entry);
 
-// Whether a record is the entry of a report line: exact names for a person; for
+// Whether a record is the entry of a report key: exact names for a person; for
 // a company line the same company, not blank, and a last name that is blank or
 // was never written.
 bool RecordMatchesReport(books::RecordView r, const CallReportKey &key);

@@ -332,9 +332,10 @@ TEST(BackupFromTheMainWindow, BackupCompletedStaysShownWhenTheMonthViewTakesTheF
     shell::Calendar &w = h.start();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(w.SSMonth1->isVisible());
-    QTest::mouseClick(w.SSMonth1, Qt::LeftButton, {}, w.SSMonth1->dayRect(w.SSMonth1->date()).center());
-    ASSERT_TRUE(w.SSMonth1->hasFocus());
+    ASSERT_TRUE(w.planner().SSMonth1->isVisible());
+    QTest::mouseClick(w.planner().SSMonth1, Qt::LeftButton, {},
+                      w.planner().SSMonth1->dayRect(w.planner().SSMonth1->date()).center());
+    ASSERT_TRUE(w.planner().SSMonth1->hasFocus());
     EXPECT_EQ(CurrentHint(), QStringLiteral("Press CTRL+T to go to today."));
 
     w.menuItem(QStringLiteral("backupmnu"))->trigger();
@@ -348,7 +349,7 @@ TEST(BackupFromTheMainWindow, BackupCompletedStaysShownWhenTheMonthViewTakesTheF
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    EXPECT_TRUE(w.SSMonth1->hasFocus());
+    EXPECT_TRUE(w.planner().SSMonth1->hasFocus());
     EXPECT_EQ(CurrentHint(), QStringLiteral("Backup completed."));
     EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), ReadFileBytes(h.yellowPath()));
     sys::SetMountedVolumes(std::nullopt);

@@ -116,10 +116,16 @@ TEST_F(SameNamedEntriesTest, AnAssociatesLineShowsItsOwnRecord) {
     WriteBook(white(), {twin(QStringLiteral("first"), QStringLiteral("Acme")),
                         twin(QStringLiteral("second"), QStringLiteral("Acme"))});
     const Associates found = FindOtherAssociates(YellowBookFile, host.line, 1);
-    ASSERT_EQ(found.lines, QStringList({"Y: Smith, Ann", "W: Smith, Ann", "W: Smith, Ann"}));
-    ASSERT_EQ(found.records, std::vector<int>({1, 1, 2}));
-    EXPECT_TRUE(LookUpAssociate(found.lines[2], found.records[2]).endsWith("second"));
-    EXPECT_TRUE(LookUpAssociate(found.lines[2], 0).endsWith("first"));
+    QStringList lines;
+    std::vector<int> records;
+    for (const BookEntry &e : found.entries) {
+        lines << e.text();
+        records.push_back(e.record);
+    }
+    ASSERT_EQ(lines, QStringList({"Y: Smith, Ann", "W: Smith, Ann", "W: Smith, Ann"}));
+    ASSERT_EQ(records, std::vector<int>({1, 1, 2}));
+    EXPECT_TRUE(LookUpAssociate(found.entries[2]).endsWith("second"));
+    EXPECT_TRUE(LookUpAssociate({found.entries[2].book, found.entries[2].key, 0}).endsWith("first"));
 }
 
 // A company listing whose last and first names are zero bytes, as another

@@ -33,20 +33,20 @@ TEST(PhonebookWindow, SelectingALineShowsItsSummaryAndClearingEmptiesIt) {
     testsupport::WriteBook(h.yellowPath(), {r});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    w.List1->setCurrentRow(0);
-    EXPECT_TRUE(w.Label17->text().contains(QStringLiteral("555-0101")));
-    w.List1->clearSelection();
-    EXPECT_TRUE(w.Label17->text().isEmpty());
+    w.phonebook().List1->setCurrentRow(0);
+    EXPECT_TRUE(w.phonebook().Label17->text().contains(QStringLiteral("555-0101")));
+    w.phonebook().List1->clearSelection();
+    EXPECT_TRUE(w.phonebook().Label17->text().isEmpty());
 }
 
 TEST(PhonebookWindow, LetterRequestOfASaveShowsThatTab) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Moore"), QStringLiteral("Mo"))});
     Calendar &w = h.start();
-    ASSERT_EQ(books::CurrentEntryHost(), &w);
-    w.requestLetter(12);
+    ASSERT_EQ(books::CurrentEntryHost(), &w.phonebook());
+    w.phonebook().requestLetter(12);
     EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("MName"));
-    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Mo")});
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList{QStringLiteral("Moore, Mo")});
     EXPECT_EQ(w.bookContext().LetterRequest, -1);
     EXPECT_EQ(w.bookContext().BookRequest, -1);
 }
@@ -56,10 +56,10 @@ TEST(PhonebookWindow, ContactDroppedOnTheTrashCanAsksBeforeDeleting) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().List1->setCurrentRow(0);
 
     QMimeData data;
-    data.setData(QString::fromLatin1(shell::ContactMimeType), QByteArray("Adams, Al"));
+    data.setData(QString::fromLatin1(books::ContactMimeType), QByteArray("Adams, Al"));
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.Image2, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -82,13 +82,43 @@ TEST(PhonebookWindow, TheSecondOfTwoSameNamedLinesShowsItsOwnEntry) {
     second.set(books::Field::HomePhone, QStringLiteral("555-0002"));
     testsupport::WriteBook(h.yellowPath(), {first, second});
     Calendar &w = h.start();
-    w.Command23_Click(books::TabIndexForKey(QStringLiteral("S")));
-    ASSERT_EQ(w.List1->count(), 2);
+    w.phonebook().Command23_Click(books::TabIndexForKey(QStringLiteral("S")));
+    ASSERT_EQ(w.phonebook().List1->count(), 2);
     for (int row : {1, 0}) {
-        QListWidgetItem *item = w.List1->item(row);
-        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.List1->visualItemRect(item).center());
+        QListWidgetItem *item = w.phonebook().List1->item(row);
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.phonebook().List1->visualItemRect(item).center());
         const int record = item->data(Qt::UserRole).toInt();
-        EXPECT_TRUE(w.Label17->text().contains(record == 2 ? "555-0002" : "555-0001")) << record;
+        EXPECT_TRUE(w.phonebook().Label17->text().contains(record == 2 ? "555-0002" : "555-0001")) << record;
+    }
+}
+
+// A line of the contact list keeps the entry it shows: with a column placed in
+// every line, a pick still shows the line's entry, the list's value is the
+// entry's key, and Delete takes that entry away.
+TEST(PhonebookWindow, TheListActsOnTheLinesEntryWhateverTheLineShows) {
+    for (const int column : {0, 5}) {
+        SCOPED_TRACE(column);
+        CalendarHarness h;
+        auto smith = testsupport::Person(QStringLiteral("Smith"), QStringLiteral("Ann"));
+        smith.set(books::Field::HomePhone, QStringLiteral("555-0001"));
+        auto sanders = testsupport::Person(QStringLiteral("Sanders"), QStringLiteral("Bo"));
+        sanders.set(books::Field::HomePhone, QStringLiteral("555-0002"));
+        testsupport::WriteBook(h.yellowPath(), {smith, sanders});
+        Calendar &w = h.start();
+        w.Picture1_Click(1);
+        w.phonebook().Command23_Click(books::TabIndexForKey(QStringLiteral("S")));
+        ASSERT_EQ(w.phonebook().List1->lines(), (QStringList{QStringLiteral("Sanders, Bo"), QStringLiteral("Smith, Ann")}));
+        for (int i = 0; i < w.phonebook().List1->count(); ++i) {
+            QListWidgetItem *item = w.phonebook().List1->item(i);
+            item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        }
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.phonebook().List1->visualItemRect(w.phonebook().List1->item(1)).center());
+        EXPECT_TRUE(w.phonebook().Label17->text().contains(QStringLiteral("555-0001"))) << w.phonebook().Label17->text().toStdString();
+        EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Smith, Ann"));
+        h.boxes.answer(dialogs::vbYes);
+        w.DeleteEntry();
+        EXPECT_EQ(testsupport::LiveKeys(h.yellowPath()), QStringList{QStringLiteral("Sanders, Bo")});
     }
 }
 
@@ -115,19 +145,19 @@ double drawnContrast(QWidget *label) {
 TEST(PhonebookWindow, BookLabelsAreReadableAndTheCurrentTabIsMarked) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.SwitchToYellowPages();
-    EXPECT_GE(drawnContrast(w.Label18), 4.5);
-    w.SwitchToWhitePages();
-    EXPECT_GE(drawnContrast(w.Label19), 4.5);
+    w.phonebook().SwitchToYellowPages();
+    EXPECT_GE(drawnContrast(w.phonebook().Label18), 4.5);
+    w.phonebook().SwitchToWhitePages();
+    EXPECT_GE(drawnContrast(w.phonebook().Label19), 4.5);
 
-    QTest::mouseClick(w.Command23[size_t(books::TabIndexForKey(QStringLiteral("M")))], Qt::LeftButton);
-    for (int i = 0; i < books::TabCount; ++i) EXPECT_EQ(w.Command23[size_t(i)]->isChecked(), i == 12) << i;
+    QTest::mouseClick(w.phonebook().Command23[size_t(books::TabIndexForKey(QStringLiteral("M")))], Qt::LeftButton);
+    for (int i = 0; i < books::TabCount; ++i) EXPECT_EQ(w.phonebook().Command23[size_t(i)]->isChecked(), i == 12) << i;
     // A second click on the held tab leaves it held.
-    QTest::mouseClick(w.Command23[12], Qt::LeftButton);
-    EXPECT_TRUE(w.Command23[12]->isChecked());
-    w.requestLetter(2);
-    EXPECT_TRUE(w.Command23[2]->isChecked());
-    EXPECT_FALSE(w.Command23[12]->isChecked());
+    QTest::mouseClick(w.phonebook().Command23[12], Qt::LeftButton);
+    EXPECT_TRUE(w.phonebook().Command23[12]->isChecked());
+    w.phonebook().requestLetter(2);
+    EXPECT_TRUE(w.phonebook().Command23[2]->isChecked());
+    EXPECT_FALSE(w.phonebook().Command23[12]->isChecked());
 }
 
 // The entry editor opened from the main window, its boxes typed as a person
@@ -166,8 +196,8 @@ TEST(PhonebookWindow, ASaveShowsTheTabWhereTheEntryIsListed) {
         QTest::mouseClick(w.Picture1[1], Qt::LeftButton);  // the phonebook pane
         AddThroughTheEditor(QString::fromLatin1(c.first), QString::fromLatin1(c.last), QString::fromLatin1(c.company));
         EXPECT_EQ(w.bookContext().CurrentTab, QString::fromLatin1(c.tab));
-        EXPECT_TRUE(w.List1->lines().contains(QString::fromLatin1(c.line)))
-            << w.List1->lines().join(u'|').toStdString();
+        EXPECT_TRUE(w.phonebook().List1->lines().contains(QString::fromLatin1(c.line)))
+            << w.phonebook().List1->lines().join(u'|').toStdString();
     }
 }
 
@@ -189,36 +219,36 @@ TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
     testsupport::TypeAsPerson(f->Text9, QStringLiteral("555-0199"));
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(w.List1->count(), 2);
-    EXPECT_EQ(w.List1->lines(), QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
+    ASSERT_EQ(w.phonebook().List1->count(), 2);
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    w.List1->clearSelection();
-    w.List1->setCurrentItem(nullptr);
-    const QImage drawn = w.List1->viewport()->grab().toImage();
+    w.phonebook().List1->clearSelection();
+    w.phonebook().List1->setCurrentItem(nullptr);
+    const QImage drawn = w.phonebook().List1->viewport()->grab().toImage();
     const qreal dpr = drawn.devicePixelRatio();
     const auto row = [&](int i) {
-        const QRect r = w.List1->visualItemRect(w.List1->item(i));
+        const QRect r = w.phonebook().List1->visualItemRect(w.phonebook().List1->item(i));
         return drawn.copy(QRect(r.topLeft() * dpr, r.size() * dpr));
     };
     EXPECT_TRUE(row(0) == row(1)) << "the two lines are drawn differently";
     // Each line still shows its own entry.
     int withPhone = 0;
     for (int i = 0; i < 2; ++i) {
-        QListWidgetItem *item = w.List1->item(i);
-        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.List1->visualItemRect(item).center());
-        EXPECT_TRUE(w.Label17->text().startsWith(QStringLiteral("Ann Marie Lee"))) << w.Label17->text().toStdString();
-        withPhone += w.Label17->text().contains(QStringLiteral("555-0199"));
+        QListWidgetItem *item = w.phonebook().List1->item(i);
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.phonebook().List1->visualItemRect(item).center());
+        EXPECT_TRUE(w.phonebook().Label17->text().startsWith(QStringLiteral("Ann Marie Lee"))) << w.phonebook().Label17->text().toStdString();
+        withPhone += w.phonebook().Label17->text().contains(QStringLiteral("555-0199"));
     }
     EXPECT_EQ(withPhone, 1);
     // The entry opens for editing and keeps its changes like any other: its own
     // name is no other entry's.
     for (int i = 0; i < 2; ++i) {
-        QListWidgetItem *item = w.List1->item(i);
-        QTest::mouseClick(w.List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.List1->visualItemRect(item).center());
-        if (w.Label17->text().contains(QStringLiteral("555-0199"))) break;
+        QListWidgetItem *item = w.phonebook().List1->item(i);
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.phonebook().List1->visualItemRect(item).center());
+        if (w.phonebook().Label17->text().contains(QStringLiteral("555-0199"))) break;
     }
-    books::EditEntry(w);
+    books::EditEntry(w.phonebook());
     f = books::AddForm::Existing();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Text2->text(), QStringLiteral("Ann\tMarie"));

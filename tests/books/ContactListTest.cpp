@@ -127,13 +127,13 @@ TEST(ContactListPane, EachTabListsItsEntriesSortedWithoutRegardToCase) {
     };
     for (const TabCase &c : cases) {
         SCOPED_TRACE(c.tab);
-        w.Command23_Click(c.tab);
-        EXPECT_EQ(w.List1->lines(), Lines(c.lines.data()));
+        w.phonebook().Command23_Click(c.tab);
+        EXPECT_EQ(w.phonebook().List1->lines(), Lines(c.lines.data()));
         EXPECT_EQ(w.bookContext().CurrentTab, books::TabName(c.tab));
     }
     // The accented initial is on no letter tab.
-    w.Command23_Click(4);
-    EXPECT_TRUE(w.List1->lines().isEmpty());
+    w.phonebook().Command23_Click(4);
+    EXPECT_TRUE(w.phonebook().List1->lines().isEmpty());
 }
 
 // The list is hidden behind the planner at start: its book is read when the
@@ -147,23 +147,23 @@ TEST(ContactListPane, HiddenAtStartTheListIsReadWhenThePhonebookIsFirstShown) {
          Person(QStringLiteral("Adams"), QStringLiteral("Cy")), Person(QStringLiteral("adams"), QStringLiteral("Al"))});
     {
         Calendar &w = h.start();
-        EXPECT_TRUE(w.List1->isHidden());
-        EXPECT_EQ(w.List1->count(), 0);
-        EXPECT_TRUE(w.Command23[0]->isChecked());
+        EXPECT_TRUE(w.phonebook().List1->isHidden());
+        EXPECT_EQ(w.phonebook().List1->count(), 0);
+        EXPECT_TRUE(w.phonebook().Command23[0]->isChecked());
         QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
-        EXPECT_TRUE(w.List1->isVisible());
+        EXPECT_TRUE(w.phonebook().List1->isVisible());
         const char *tabA[] = {"adams, Al", "Adams, Cy", "azure, Al", nullptr};
-        EXPECT_EQ(w.List1->lines(), Lines(tabA));
+        EXPECT_EQ(w.phonebook().List1->lines(), Lines(tabA));
         // Back and forth between the panes reads nothing twice.
         QTest::mouseClick(w.Picture1[0], Qt::LeftButton);
         QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
-        EXPECT_EQ(w.List1->lines(), Lines(tabA));
+        EXPECT_EQ(w.phonebook().List1->lines(), Lines(tabA));
     }
     Calendar &w = h.start();
-    w.Command23_Click(1);
+    w.phonebook().Command23_Click(1);
     QTest::mouseClick(w.Picture1[1], Qt::LeftButton);
     const char *tabB[] = {"Baker, Bo", nullptr};
-    EXPECT_EQ(w.List1->lines(), Lines(tabB));
+    EXPECT_EQ(w.phonebook().List1->lines(), Lines(tabB));
 }
 
 TEST(ContactListPane, EveryEntryIsOnExactlyOneTab) {
@@ -172,8 +172,8 @@ TEST(ContactListPane, EveryEntryIsOnExactlyOneTab) {
     Calendar &w = h.start();
     int total = 0;
     for (int tab = 0; tab < books::TabCount; ++tab) {
-        w.Command23_Click(tab);
-        total += w.List1->count();
+        w.phonebook().Command23_Click(tab);
+        total += w.phonebook().List1->count();
     }
     // 19 records less the deleted three, the blank one, the never-written slot and
     // the blank-last-name record without company.
@@ -184,18 +184,18 @@ TEST(ContactListPane, TabClickEmptiesSummaryAndReadsTheFileAgain) {
     CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
-    w.Label17->setText(QStringLiteral("summary"));
+    w.phonebook().Label17->setText(QStringLiteral("summary"));
     testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al")),
                                             Person(QStringLiteral("Avery"), QStringLiteral("Bo"))});
-    w.Command23_Click(0);
-    EXPECT_TRUE(w.Label17->text().isEmpty());
-    EXPECT_EQ(w.List1->count(), 2);
+    w.phonebook().Command23_Click(0);
+    EXPECT_TRUE(w.phonebook().Label17->text().isEmpty());
+    EXPECT_EQ(w.phonebook().List1->count(), 2);
 
     // An index outside the tabs only empties the summary.
-    w.Label17->setText(QStringLiteral("summary"));
-    w.Command23_Click(27);
-    EXPECT_TRUE(w.Label17->text().isEmpty());
-    EXPECT_EQ(w.List1->count(), 2);
+    w.phonebook().Label17->setText(QStringLiteral("summary"));
+    w.phonebook().Command23_Click(27);
+    EXPECT_TRUE(w.phonebook().Label17->text().isEmpty());
+    EXPECT_EQ(w.phonebook().List1->count(), 2);
     EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("AName"));
 }
 
@@ -203,8 +203,8 @@ TEST(ContactListPane, MissingBookShowsEmptyListAndCreatesNothing) {
     CalendarHarness h;
     Calendar &w = h.start();
     ASSERT_FALSE(QFile::exists(h.whitePath()));
-    w.SwitchToWhitePages();
-    EXPECT_EQ(w.List1->count(), 0);
+    w.phonebook().SwitchToWhitePages();
+    EXPECT_EQ(w.phonebook().List1->count(), 0);
     // An empty file made here would shadow a book restored as "dataw.ruq".
     EXPECT_FALSE(QFile::exists(h.whitePath()));
     EXPECT_TRUE(h.boxes.shown().empty());
@@ -215,32 +215,32 @@ TEST(ContactListPane, BookSwitchKeepsTheTab) {
     testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Miller"), QStringLiteral("Yv"))});
     testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("Moore"), QStringLiteral("Wu"))});
     Calendar &w = h.start();
-    w.Command23_Click(12);
-    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
+    w.phonebook().Command23_Click(12);
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
 
-    w.PhonebookToolbar_ButtonClick(QStringLiteral("White"));
+    w.phonebook().PhonebookToolbar_ButtonClick(QStringLiteral("White"));
     EXPECT_EQ(w.bookContext().CurrentBook, 2);
     EXPECT_EQ(w.bookContext().CurrentBookFile, QStringLiteral("\\DATAW.RUQ"));
     EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("MName"));
-    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
-    EXPECT_FALSE(w.Label19->isHidden());
-    EXPECT_TRUE(w.Label18->isHidden());
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
+    EXPECT_FALSE(w.phonebook().Label19->isHidden());
+    EXPECT_TRUE(w.phonebook().Label18->isHidden());
 
     // Keys compare with regard to case.
-    w.PhonebookToolbar_ButtonClick(QStringLiteral("yellow"));
+    w.phonebook().PhonebookToolbar_ButtonClick(QStringLiteral("yellow"));
     EXPECT_EQ(w.bookContext().CurrentBook, 2);
 
     // Switching to the book shown reads it again and empties the summary.
-    w.Label17->setText(QStringLiteral("summary"));
-    w.SwitchToWhitePages();
-    EXPECT_TRUE(w.Label17->text().isEmpty());
-    EXPECT_EQ(w.List1->count(), 1);
+    w.phonebook().Label17->setText(QStringLiteral("summary"));
+    w.phonebook().SwitchToWhitePages();
+    EXPECT_TRUE(w.phonebook().Label17->text().isEmpty());
+    EXPECT_EQ(w.phonebook().List1->count(), 1);
 
-    w.PhonebookToolbar_ButtonClick(QStringLiteral("Yellow"));
+    w.phonebook().PhonebookToolbar_ButtonClick(QStringLiteral("Yellow"));
     EXPECT_EQ(w.bookContext().CurrentBook, 1);
-    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
-    EXPECT_FALSE(w.Label18->isHidden());
-    EXPECT_TRUE(w.Label19->isHidden());
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList{QStringLiteral("Miller, Yv")});
+    EXPECT_FALSE(w.phonebook().Label18->isHidden());
+    EXPECT_TRUE(w.phonebook().Label19->isHidden());
 }
 
 // The sender's side of the request channel.
@@ -261,9 +261,9 @@ TEST(ContactListPane, RequestChannelSwitchesBookThenTabAndResets) {
     Flip(w.Check1);
     EXPECT_EQ(w.bookContext().CurrentBook, 2);
     EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("MName"));
-    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
-    EXPECT_FALSE(w.Label19->isHidden());
-    EXPECT_TRUE(w.Label18->isHidden());
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList{QStringLiteral("Moore, Wu")});
+    EXPECT_FALSE(w.phonebook().Label19->isHidden());
+    EXPECT_TRUE(w.phonebook().Label18->isHidden());
     EXPECT_EQ(w.bookContext().BookRequest, -1);
     EXPECT_EQ(w.bookContext().LetterRequest, -1);
     EXPECT_TRUE(w.Check1->isChecked());
@@ -273,7 +273,7 @@ TEST(ContactListPane, RequestChannelSwitchesBookThenTabAndResets) {
     w.bookContext().LetterRequest = 0;
     Flip(w.Check1);
     EXPECT_EQ(w.bookContext().CurrentBook, 2);
-    EXPECT_EQ(w.List1->lines(), QStringList{QStringLiteral("Able, Wi")});
+    EXPECT_EQ(w.phonebook().List1->lines(), QStringList{QStringLiteral("Able, Wi")});
     EXPECT_EQ(w.bookContext().LetterRequest, -1);
 
     // A book request outside 0 and 1 switches nothing and is reset.
@@ -284,12 +284,12 @@ TEST(ContactListPane, RequestChannelSwitchesBookThenTabAndResets) {
     EXPECT_EQ(w.bookContext().BookRequest, -1);
 
     // A letter outside the tabs empties the summary and changes nothing else.
-    w.Label17->setText(QStringLiteral("summary"));
+    w.phonebook().Label17->setText(QStringLiteral("summary"));
     w.bookContext().LetterRequest = 40;
     Flip(w.Check1);
-    EXPECT_TRUE(w.Label17->text().isEmpty());
+    EXPECT_TRUE(w.phonebook().Label17->text().isEmpty());
     EXPECT_EQ(w.bookContext().CurrentTab, QStringLiteral("AName"));
-    EXPECT_EQ(w.List1->count(), 1);
+    EXPECT_EQ(w.phonebook().List1->count(), 1);
     EXPECT_EQ(w.bookContext().LetterRequest, -1);
 }
 
@@ -298,13 +298,13 @@ TEST(ContactListPane, DraggedLineCarriesTheSelectedEntry) {
     testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    ASSERT_EQ(w.List1->count(), 1);
-    EXPECT_EQ(w.List1->text(), QString());
-    w.List1->setCurrentRow(0);
-    EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
-    std::unique_ptr<QMimeData> data(w.List1->model()->mimeData({w.List1->model()->index(0, 0)}));
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    EXPECT_EQ(w.phonebook().List1->text(), QString());
+    w.phonebook().List1->setCurrentRow(0);
+    EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Adams, Al"));
+    std::unique_ptr<QMimeData> data(w.phonebook().List1->model()->mimeData({w.phonebook().List1->model()->index(0, 0)}));
     ASSERT_TRUE(data);
-    EXPECT_EQ(QString::fromUtf8(data->data(QString::fromLatin1(shell::ContactMimeType))), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(QString::fromUtf8(data->data(QString::fromLatin1(books::ContactMimeType))), QStringLiteral("Adams, Al"));
 }
 
 TEST(ContactListPane, HoverOverALetterTabShowsTheHint) {
@@ -312,7 +312,7 @@ TEST(ContactListPane, HoverOverALetterTabShowsTheHint) {
     Calendar &w = h.start();
     Vesk::ShowHint(QString());
     QEvent enter(QEvent::Enter);
-    QCoreApplication::sendEvent(w.Command23[5], &enter);
+    QCoreApplication::sendEvent(w.phonebook().Command23[5], &enter);
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Click a letter."));
 }
 

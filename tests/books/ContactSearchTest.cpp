@@ -45,12 +45,24 @@ QString Padded(const QString &value, Field f) {
     return value.leftJustified(Spec(f).width, u' ');
 }
 
+std::vector<SearchMatch> Matches(const ContactRecord &r, const QString &text, const FieldTicks &ticks,
+                                 QChar book = u'Y', const QString &custom1 = QString(),
+                                 const QString &custom2 = QString(), int widestScanStep = WidestScanStep) {
+    std::vector<SearchMatch> matches;
+    RecordMatcher(text, custom1, custom2, widestScanStep).match(r.view(), book, ticks, matches);
+    return matches;
+}
+
+QStringList LinesOf(const std::vector<SearchMatch> &matches) {
+    QStringList lines;
+    for (const SearchMatch &m : matches) lines << m.line;
+    return lines;
+}
+
 QStringList Match(const ContactRecord &r, const QString &text, const FieldTicks &ticks, QChar book = u'Y',
                   const QString &custom1 = QString(), const QString &custom2 = QString(),
                   int widestScanStep = WidestScanStep) {
-    QStringList lines;
-    RecordMatcher(text, custom1, custom2, widestScanStep).match(r.view(), book, ticks, lines);
-    return lines;
+    return LinesOf(Matches(r, text, ticks, book, custom1, custom2, widestScanStep));
 }
 
 }  // namespace
@@ -159,6 +171,36 @@ TEST(RecordMatcher, LinesForEachKindOfRecord) {
     }
 }
 
+// What a jump to a match needs comes with its line: the book and the key, cut
+// where the line is cut.
+TEST(RecordMatcher, EachMatchNamesItsBookAndTheKeyItsLineShows) {
+    using Named = std::vector<std::pair<QChar, QString>>;
+    const ContactRecord gold = With(Company(QStringLiteral("Acme")), Field::Class, "Gold");
+    struct Case {
+        const char *name;
+        ContactRecord record;
+        QChar book;
+        Named named;
+    } cases[] = {
+        {"a person of the white book", With(Person(QStringLiteral("smith"), QStringLiteral("Ann")), Field::Class, "Gold"),
+         u'W', {{u'W', QStringLiteral("smith, Ann")}}},
+        {"a company listing", gold, u'Y', {{u'Y', QStringLiteral("Acme")}}},
+        {"blank company and last name", With(Company(QString()), Field::Class, "Gold"), u'Y', {{u'Y', QString()}}},
+        {"a first name never written",
+         Unwritten(With(Person(QStringLiteral("Lee"), QStringLiteral("x")), Field::Class, "Gold"), Field::FirstName),
+         u'Y', {{u'Y', QStringLiteral("Lee, ")}}},
+        {"a last name never written", Unwritten(gold, Field::LastName), u'Y',
+         {{u'Y', QString()}, {u'Y', QStringLiteral("Acme")}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Named named;
+        for (const SearchMatch &m : Matches(c.record, QStringLiteral("gold"), Only({Field::Class}), c.book))
+            named.emplace_back(m.book, m.key);
+        EXPECT_EQ(named, c.named);
+    }
+}
+
 TEST(RecordMatcher, CustomFieldsGoByTheirTrimmedSettingNames) {
     const ContactRecord r = With(With(Person(QStringLiteral("Lee"), QStringLiteral("Bo")), Field::CustomField1, "blue"),
                                  Field::CustomField2, "blue sky");
@@ -259,9 +301,9 @@ TEST(RecordMatcher, EveryScanFindsTextsAtTheEdgesOfFieldsAndSteps) {
         const RecordMatcher matcher(QStringLiteral("78"), QString(), QString(), width);
         for (const auto &[ticks, count] : {std::pair{Only({Field::FirstName}), 0}, std::pair{Only({Field::Company}), 1},
                                            std::pair{FieldTicks{}, 0}, std::pair{All(), 1}}) {
-            QStringList lines;
-            matcher.match(edges.view(), u'Y', ticks, lines);
-            EXPECT_EQ(lines.size(), count) << "step " << width;
+            std::vector<SearchMatch> matches;
+            matcher.match(edges.view(), u'Y', ticks, matches);
+            EXPECT_EQ(matches.size(), static_cast<size_t>(count)) << "step " << width;
         }
     }
 }
@@ -279,15 +321,16 @@ TEST(Filterit, RemovesBarePrefixesAndKeepsTheRestInOrder) {
         {"abc", true},       {"", false},
         {"Y: ab", false},
     };
-    QStringList lines, kept;
+    std::vector<SearchMatch> matches;
+    QStringList kept;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         const QString line = QString::fromLatin1(c.line);
         EXPECT_EQ(IsBarePrefixLine(line), c.bare);
-        lines << line;
+        matches.push_back({u'Y', QString(), line});
         if (!c.bare) kept << line;
     }
-    EXPECT_EQ(Filterit(lines), kept);
+    EXPECT_EQ(LinesOf(Filterit(matches)), kept);
 }
 
 namespace {
@@ -304,7 +347,7 @@ struct FakeHost : SearchHost {
     QString searchText() override { return text; }
     FieldTicks ticks() override { return fieldTicks; }
     bool bothBooks() override { return both; }
-    void addLines(const QStringList &l) override { lines << l; }
+    void addMatches(const std::vector<SearchMatch> &m) override { lines << LinesOf(m); }
     bool pause() override {
         ++pauses;
         if (onPause) onPause();

@@ -175,6 +175,31 @@ TEST_F(EntryActions, AssociatesListYellowLinesThenWhiteLinesAndShowTheWindow) {
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+// An associate keeps its book, key and record beside its line: with a column
+// placed anywhere in the lines, a pick still shows the line's own entry.
+TEST_F(EntryActions, APickedAssociateIsTheLinesEntryWhateverTheLineShows) {
+    yellow({With(Company(QStringLiteral("Acme")), Field::Memo, "yellow listing"),
+            With(PersonAt(QStringLiteral("Cole"), QStringLiteral("Al"), QStringLiteral("Acme")), Field::Memo, "cole")});
+    white({With(PersonAt(QStringLiteral("Smith"), QStringLiteral("Ann"), QStringLiteral("Acme")), Field::Memo, "white")});
+    ShowOtherAssociates(WhiteBookFile, QStringLiteral("Smith, Ann"), &contactList);
+    Other *other = Other::Existing();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(otherLines(),
+              (QStringList{QStringLiteral("Y: Acme"), QStringLiteral("Y: Cole, Al"), QStringLiteral("W: Smith, Ann")}));
+    for (const int column : {0, 1, 3}) {
+        SCOPED_TRACE(column);
+        for (int i = 0; i < other->List1->count(); ++i) {
+            QListWidgetItem *item = other->List1->item(i);
+            item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        }
+        for (const auto &[row, memo] : {std::pair{2, "white"}, std::pair{0, "yellow listing"}, std::pair{1, "cole"}}) {
+            other->List1->setCurrentRow(row);
+            EXPECT_TRUE(other->Label1->text().endsWith(QString::fromLatin1(memo)))
+                << row << ": " << other->Label1->text().toStdString();
+        }
+    }
+}
+
 TEST_F(EntryActions, CompaniesAndNamesCompareExactly) {
     yellow({
         PersonAt(QStringLiteral("smith"), QStringLiteral("ann"), QStringLiteral("Lower Co")),
@@ -192,7 +217,10 @@ TEST_F(EntryActions, CompaniesAndNamesCompareExactly) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(FindOtherAssociates(YellowBookFile, QString::fromLatin1(c.line)).lines, c.lines);
+        QStringList lines;
+        for (const BookEntry &e : FindOtherAssociates(YellowBookFile, QString::fromLatin1(c.line)).entries)
+            lines << e.text();
+        EXPECT_EQ(lines, c.lines);
     }
 }
 

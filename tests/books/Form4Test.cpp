@@ -20,6 +20,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
 #include "common/TabColumns.h"
+#include "common/WindowKit.h"
 #include "platform/clock/Clock.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ListInk.h"
@@ -180,24 +181,23 @@ TEST_F(SearchWindow, EmptyResultsAreToldByTheStatusBarAndAMessage) {
 TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
     struct Case {
         const char *name;
-        const char *line;
+        books::SearchMatch match;
         int book;
         const char *tab;
     } cases[] = {
-        {"white pages, lower-case initial", "W: smith, Ann\tMatch: Last Name=smith", 2, "SName"},
-        {"yellow pages, a digit gives the symbols tab", "Y: 3M\tMatch: Company=3M", 1, "#"},
-        {"an empty key gives the symbols tab", "W: \tMatch: Note=x", 2, "#"},
-        {"a line too short for a letter switches only the book", "W:", 2, "MName"},
-        {"a blank fourth character switches only the book", "W:  x", 2, "MName"},
-        {"neither book letter keeps the book", "X: Baker", 1, "BName"},
+        {"white pages, lower-case initial", {u'W', "smith, Ann", "W: smith, Ann\tMatch: Last Name=smith"}, 2, "SName"},
+        {"yellow pages, a digit gives the symbols tab", {u'Y', "3M", "Y: 3M\tMatch: Company=3M"}, 1, "#"},
+        {"an empty key gives the symbols tab", {u'W', "", "W: \tMatch: Note=x"}, 2, "#"},
+        {"a blank first character switches only the book", {u'W', " x", "W:  x"}, 2, "MName"},
+        {"neither book letter keeps the book", {u'X', "Baker", "X: Baker"}, 1, "BName"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        main().SwitchToYellowPages();
-        main().Command23_Click(12);
-        main().Label17->setText(QStringLiteral("summary"));
+        main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(12);
+        main().phonebook().Label17->setText(QStringLiteral("summary"));
         Form4 *f = Form4::Open(main().bookContext());
-        f->List1->addItem(QString::fromLatin1(c.line));
+        f->List1->addItem(Vesk::MakeRowItem(c.match.line, c.match));
         doubleClick(f, 0);
         deferredDeletes();
         EXPECT_EQ(Form4::Existing(), nullptr);
@@ -207,7 +207,7 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
         EXPECT_TRUE(main().Check1->isChecked());
         EXPECT_EQ(main().bookContext().BookRequest, -1);
         EXPECT_EQ(main().bookContext().LetterRequest, -1);
-        EXPECT_TRUE(main().Label17->text().isEmpty());
+        EXPECT_TRUE(main().phonebook().Label17->text().isEmpty());
     }
 }
 
@@ -221,7 +221,33 @@ TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
     doubleClick(f, 0);
     deferredDeletes();
     EXPECT_EQ(main().bookContext().CurrentBook, 2);
-    EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+}
+
+// A match keeps its book and key beside its line: with a column placed anywhere
+// in the line, the jump still goes to the match's book and letter tab.
+TEST_F(SearchWindow, AJumpGoesToTheMatchWhateverItsLineShows) {
+    for (const auto &[name, column] : {std::pair{"before the book letter", 0}, std::pair{"before the key", 3},
+                                       std::pair{"after the key", 12}}) {
+        SCOPED_TRACE(name);
+        main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(12);
+        Form4 *f = Form4::Open(main().bookContext());
+        f->Text1->setText(QStringLiteral("bo"));
+        f->Check11->setChecked(false);
+        f->fieldBox(QStringLiteral("Check2"))->setChecked(true);
+        f->Command1_Click();
+        ASSERT_EQ(f->lines(), QStringList{QStringLiteral("W: Baker, Bo\tMatch: First Name=") +
+                                          QStringLiteral("Bo").leftJustified(15)});
+        QListWidgetItem *item = f->List1->item(0);
+        item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        doubleClick(f, 0);
+        deferredDeletes();
+        EXPECT_EQ(Form4::Existing(), nullptr);
+        EXPECT_EQ(main().bookContext().CurrentBook, 2);
+        EXPECT_EQ(main().bookContext().CurrentTab, QStringLiteral("BName"));
+        EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    }
 }
 
 TEST_F(SearchWindow, ADoubleClickOnABlankLineDoesNothing) {
@@ -249,19 +275,19 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.openBook == 1)
-            main().SwitchToYellowPages();
+            main().phonebook().SwitchToYellowPages();
         else
-            main().SwitchToWhitePages();
-        main().Command23_Click(c.openTab);
+            main().phonebook().SwitchToWhitePages();
+        main().phonebook().Command23_Click(c.openTab);
         Form4 *f = Form4::Open(main().bookContext());
 
         // The user moves the main window to the other book meanwhile.
         if (c.openBook == 1)
-            main().SwitchToWhitePages();
+            main().phonebook().SwitchToWhitePages();
         else
-            main().SwitchToYellowPages();
-        main().Command23_Click(25);
-        main().Label17->setText(QStringLiteral("summary"));
+            main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(25);
+        main().phonebook().Label17->setText(QStringLiteral("summary"));
 
         switch (c.how) {
             case CloseButton:
@@ -279,14 +305,14 @@ TEST_F(SearchWindow, ClosingPutsTheMainWindowBackWhateverElseUsedTheSaveSlot) {
         EXPECT_EQ(main().bookContext().CurrentBook, c.openBook);
         EXPECT_EQ(main().bookContext().CurrentBookFile, c.openBook == 1 ? books::YellowBookFile : books::WhiteBookFile);
         EXPECT_EQ(main().bookContext().CurrentTab, books::TabName(c.openTab));
-        EXPECT_EQ(main().Label18->isHidden(), c.openBook != 1);
-        EXPECT_EQ(main().Label19->isHidden(), c.openBook != 2);
-        EXPECT_TRUE(main().Label17->text().isEmpty());
+        EXPECT_EQ(main().phonebook().Label18->isHidden(), c.openBook != 1);
+        EXPECT_EQ(main().phonebook().Label19->isHidden(), c.openBook != 2);
+        EXPECT_TRUE(main().phonebook().Label17->text().isEmpty());
         const QStringList expected = c.openBook == 1 && c.openTab == 12  ? QStringList{QStringLiteral("Moore, Al")}
                                      : c.openBook == 1 && c.openTab == 0 ? QStringList{QStringLiteral("Adams, Al")}
                                      : c.openBook == 2 && c.openTab == 1 ? QStringList{QStringLiteral("Baker, Bo")}
                                                                          : QStringList{};
-        EXPECT_EQ(main().List1->lines(), expected);
+        EXPECT_EQ(main().phonebook().List1->lines(), expected);
     }
 }
 
@@ -406,13 +432,13 @@ TEST_F(SearchWindow, ASecondPressStopsTheRunningPass) {
 
 TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     WriteLongBook(h.yellowPath());
-    main().SwitchToWhitePages();
-    main().Command23_Click(1);
+    main().phonebook().SwitchToWhitePages();
+    main().phonebook().Command23_Click(1);
     Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
     QTimer::singleShot(0, &main(), [&] {
-        main().SwitchToYellowPages();
+        main().phonebook().SwitchToYellowPages();
         Form4::Existing()->close();
     });
     f->Command1->click();
@@ -421,7 +447,7 @@ TEST_F(SearchWindow, ClosingDuringASearchStopsItAndRestoresTheMainWindow) {
     EXPECT_EQ(main().bookContext().CurrentBook, 2);
     EXPECT_EQ(main().bookContext().CurrentBookFile, books::WhiteBookFile);
     EXPECT_EQ(main().bookContext().CurrentTab, QStringLiteral("BName"));
-    EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
+    EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Baker, Bo")});
     EXPECT_TRUE(h.boxes.shown().empty());
 }
 
@@ -430,7 +456,7 @@ TEST_F(SearchWindow, ABookSwitchDuringASearchKeepsBookAndFileTogether) {
     Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);
     f->Text1->setText(QStringLiteral("smith"));
-    QTimer::singleShot(0, &main(), [&] { main().SwitchToWhitePages(); });
+    QTimer::singleShot(0, &main(), [&] { main().phonebook().SwitchToWhitePages(); });
     f->Command1->click();
     EXPECT_EQ(f->List1->count(), 401);
     EXPECT_EQ(main().bookContext().CurrentBook, 2);
@@ -490,18 +516,18 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
                            {With(Person(QStringLiteral("Baker"), QStringLiteral("Bo")), Field::Company, "Acme")});
     for (const bool searchFirst : {true, false}) {
         SCOPED_TRACE(searchFirst ? "search window closed first" : "associates window closed first");
-        main().SwitchToYellowPages();
-        main().Command23_Click(12);
+        main().phonebook().SwitchToYellowPages();
+        main().phonebook().Command23_Click(12);
         Form4 *f = Form4::Open(main().bookContext());
-        main().List1->setCurrentRow(0);
-        QTest::mouseClick(main().Command26, Qt::LeftButton);
+        main().phonebook().List1->setCurrentRow(0);
+        QTest::mouseClick(main().phonebook().Command26, Qt::LeftButton);
         books::Other *other = Other::Existing();
         ASSERT_NE(other, nullptr);
         ASSERT_EQ(other->List1->count(), 2);
         other->List1->setCurrentRow(1);
         EXPECT_TRUE(other->Label1->text().startsWith(QStringLiteral("Bo Baker")));
-        main().SwitchToWhitePages();
-        main().Command23_Click(1);
+        main().phonebook().SwitchToWhitePages();
+        main().phonebook().Command23_Click(1);
 
         if (searchFirst) {
             f->close();
@@ -514,7 +540,7 @@ TEST_F(SearchWindow, TheSearchWindowAndTheAssociatesWindowCloseInEitherOrder) {
         EXPECT_EQ(main().bookContext().CurrentBook, 1);
         EXPECT_EQ(main().bookContext().CurrentBookFile, books::YellowBookFile);
         EXPECT_EQ(main().bookContext().CurrentTab, QStringLiteral("MName"));
-        EXPECT_EQ(main().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
+        EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Moore, Al")});
     }
 }
 

@@ -57,34 +57,33 @@ QString Memo(const QString &summary) {
 
 }  // namespace
 
-TEST_F(OtherSummary, ALineIsLookedUpInTheBookItNames) {
+TEST_F(OtherSummary, AnEntryIsLookedUpInItsOwnBook) {
     struct Case {
         const char *name;
-        const char *line;
+        int book;
+        const char *key;
         const char *memo;
     } cases[] = {
-        {"a white line while the yellow book is shown", "W: Smith, Ann", "white"},
-        {"the first of two equal names wins", "Y: Smith, Ann", "yellow first"},
-        {"a lower-case book letter", "y: Smith, Ann", "yellow first"},
-        {"any other letter means the white book", "X: Smith, Ann", "white"},
-        {"a company line finds the listing, not its people", "Y: Acme", "yellow listing"},
-        {"the same company in the other book", "W: Acme", "white listing"},
-        {"names differing in case do not match", "Y: smith, ann", "<none>"},
-        {"an empty first name matches a blank one", "Y: Lee, ", "no first name"},
-        {"a company name with a comma reads as a person", "Y: Doe, Inc", "<none>"},
-        {"an entry that is not there", "Y: Nobody", "<none>"},
+        {"a white entry while the yellow book is shown", 2, "Smith, Ann", "white"},
+        {"the first of two equal names wins", 1, "Smith, Ann", "yellow first"},
+        {"a company key finds the listing, not its people", 1, "Acme", "yellow listing"},
+        {"the same company in the other book", 2, "Acme", "white listing"},
+        {"names differing in case do not match", 1, "smith, ann", "<none>"},
+        {"an empty first name matches a blank one", 1, "Lee, ", "no first name"},
+        {"a company name with a comma reads as a person", 1, "Doe, Inc", "<none>"},
+        {"an entry that is not there", 1, "Nobody", "<none>"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Memo(LookUpAssociate(QString::fromLatin1(c.line))), QString::fromLatin1(c.memo));
+        EXPECT_EQ(Memo(LookUpAssociate({c.book, QString::fromLatin1(c.key), 0})), QString::fromLatin1(c.memo));
     }
-    EXPECT_EQ(LookUpAssociate(QStringLiteral("W: Smith, Ann")),
+    EXPECT_EQ(LookUpAssociate({2, QStringLiteral("Smith, Ann"), 0}),
               QStringLiteral("Dr. Ann Smith\r\n\r\n\r\n   \r\n\r\nwhite"));
 }
 
 TEST_F(OtherSummary, APickShowsTheSummaryAndAVanishedEntryClearsIt) {
     Other *other = Other::Instance();
-    other->List1->addItems({QStringLiteral("Y: Smith, Ann"), QStringLiteral("W: Acme")});
+    other->addAssociates({{1, QStringLiteral("Smith, Ann"), 0}, {2, QStringLiteral("Acme"), 0}});
     Other::Open();
     other->List1->setCurrentRow(0);
     EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
@@ -100,7 +99,7 @@ TEST_F(OtherSummary, APickShowsTheSummaryAndAVanishedEntryClearsIt) {
 
 TEST_F(OtherSummary, ABookThatCannotBeOpenedGivesNoSummary) {
     SetSettingValue(QStringLiteral("White"), QString(), home.root() + QStringLiteral("/missing/folder"), REG_SZ);
-    EXPECT_TRUE(LookUpAssociate(QStringLiteral("W: Smith, Ann")).isEmpty());
+    EXPECT_TRUE(LookUpAssociate({2, QStringLiteral("Smith, Ann"), 0}).isEmpty());
 }
 
 TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
@@ -108,7 +107,7 @@ TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
     for (size_t i = 9; i < memo.size(); i += 10) memo[i] = ' ';
     yellow({With(Person(QStringLiteral("Long"), QStringLiteral("Memo")), Field::Memo, memo.c_str())});
     Other *other = Other::Instance();
-    other->List1->addItem(QStringLiteral("Y: Long, Memo"));
+    other->addAssociates({{1, QStringLiteral("Long, Memo"), 0}});
     Other::Open();
     other->List1->setCurrentRow(0);
     ASSERT_FALSE(other->Label1->text().isEmpty());
@@ -118,7 +117,7 @@ TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
 
 TEST_F(OtherSummary, OnlyAPickWritesTheSummary) {
     Other *other = Other::Instance();
-    other->List1->addItems({QStringLiteral("Y: Smith, Ann"), QStringLiteral("W: Acme")});
+    other->addAssociates({{1, QStringLiteral("Smith, Ann"), 0}, {2, QStringLiteral("Acme"), 0}});
     Other::Open();
     other->List1->setFocus();
     QCoreApplication::processEvents();
@@ -132,6 +131,6 @@ TEST_F(OtherSummary, OnlyAPickWritesTheSummary) {
 
     // A later Company search empties and refills the list: the summary of the last pick stays.
     other->List1->clear();
-    other->List1->addItems({QStringLiteral("W: Acme")});
+    other->addAssociates({{2, QStringLiteral("Acme"), 0}});
     EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
 }

@@ -225,7 +225,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    planner::PlannerControls plannerControls() override { return {}; }
+    planner::PlannerPane *plannerPane() override { return nullptr; }
 };
 
 // The wizard over an Access source: the table list without the "MS" tables, the
@@ -245,7 +245,11 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
     for (const QString &t : tables) EXPECT_FALSE(t.toUpper().startsWith("MS")) << t.toStdString();
 
     auto pick = [&](const QString &text) { testsupport::DoubleClickRow(w->List1, text); };
-    pick("Customers");
+    // A line keeps its table's name: what the line shows plays no part in the answer.
+    const auto customers = w->List1->findItems(QStringLiteral("Customers"), Qt::MatchExactly);
+    ASSERT_EQ(customers.size(), 1);
+    customers[0]->setText(QStringLiteral("Wk 51\tCustomers"));
+    pick("Wk 51\tCustomers");
     EXPECT_EQ(w->List1->item(0)->text(), "None");
     EXPECT_EQ(w->List1->count(), 12);
     pick("ContactTitle");  // title

@@ -38,7 +38,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override { ++clears; }
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    planner::PlannerControls plannerControls() override { return {}; }
+    planner::PlannerPane *plannerPane() override { return nullptr; }
 };
 
 class Wizard : public ::testing::Test {

@@ -43,7 +43,7 @@ struct FakeHost : ExchangeHost {
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    planner::PlannerControls plannerControls() override { return {}; }
+    planner::PlannerPane *plannerPane() override { return nullptr; }
 };
 
 const QByteArray kTabHeader =
@@ -508,7 +508,7 @@ TEST(ExportCommand, ExportsTheBookTheMainWindowShows) {
     testsupport::WriteBook(h.yellowPath(), {Person("Young", "Al")});
     testsupport::WriteBook(h.whitePath(), {Person("Wong", "Wu")});
     shell::Calendar &w = h.start();
-    w.SwitchToWhitePages();
+    w.phonebook().SwitchToWhitePages();
     const QString target = h.home.root() + "/out.txt";
     h.commonDialogs.answerFile(target);
     h.boxes.answer(dialogs::vbNo);   // not both books

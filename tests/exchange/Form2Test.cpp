@@ -21,11 +21,11 @@ using namespace exchange;
 namespace {
 
 struct PlannerHost : ExchangeHost {
-    planner::PlannerControls c;
+    planner::PlannerPane *pane = nullptr;
     commondialog::CommonDialog dialog;
     void clearContactList() override {}
     commondialog::CommonDialog &commonDialog() override { return dialog; }
-    planner::PlannerControls plannerControls() override { return c; }
+    planner::PlannerPane *plannerPane() override { return pane; }
 };
 
 TEST(PlannerImporter, OneRowPerListedDay) {
@@ -34,7 +34,7 @@ TEST(PlannerImporter, OneRowPerListedDay) {
     testsupport::ScriptedDialogs boxes;
     testsupport::ScriptedCommonDialog files;
     PlannerHost host;
-    host.c = h.c;
+    host.pane = &h.c;
 
     const QString folder = h.home.root() + "/OLDPLAN";
     QDir().mkpath(folder);
@@ -82,8 +82,8 @@ TEST(PlannerImporter, OneRowPerListedDay) {
     EXPECT_EQ(h.year->dayStyle(QDate(1998, 12, 16)), "Event");
 
     // The day view shows the imported row when that day is loaded.
-    planner::SelectedDateText = "12/14/1998";
-    LoadDayTasks(h.c);
+    h.c.SelectedDateText = "12/14/1998";
+    h.c.LoadDayTasks();
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "ab    de");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -293,6 +293,32 @@ TEST_F(TextImport, ManyBatchesStoreEveryLineOnceInOrder) {
     EXPECT_EQ(records().size(), static_cast<size_t>(ImportBatchRows - firstSkipped));
 }
 
+// A person seen again within the batch that added them, also after the records
+// before theirs were written, keeps the place where first seen and the last
+// line's values; so does one seen again in a later batch.
+TEST_F(TextImport, APersonSeenAgainInTheirOwnBatchKeepsTheirPlace) {
+    constexpr int kPeople = 1300, kLines = ImportBatchRows + 700;
+    QByteArray text = "Last,First,Memo\n";
+    for (int i = 0; i < kLines; ++i)
+        text += "Name" + QByteArray::number(i % kPeople) + ",Ann,line " + QByteArray::number(i) + "\n";
+    write(text);
+    ImportAnswers a = none(3);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldMemo = " 2";
+    const ImportResult r = run(a);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, kPeople);
+    EXPECT_EQ(r.counts.replaced, kLines - kPeople);
+    const auto rec = records();
+    ASSERT_EQ(rec.size(), static_cast<size_t>(kPeople));
+    for (int n = 0; n < kPeople; ++n) {
+        const int last = n + kPeople * ((kLines - 1 - n) / kPeople);
+        ASSERT_EQ(rec[static_cast<size_t>(n)].trimmed(books::Field::LastName), QStringLiteral("Name%1").arg(n));
+        ASSERT_EQ(rec[static_cast<size_t>(n)].trimmed(books::Field::Memo), QStringLiteral("line %1").arg(last)) << n;
+    }
+}
+
 // Imports one after another reuse the memory of the last: nothing of an earlier
 // file or book carries into a later one. A shorter file after a longer one gives
 // its own lines alone, a source still held keeps its text, and a book is matched
@@ -333,8 +359,10 @@ TEST_F(TextImport, AnImportCarriesNothingOfTheOneBefore) {
 // The batches go to the disk while the next are stored, and count only once
 // they are there: an import that ends well puts its records on the disk once,
 // at its end. When writing a batch fails, the import ends at once: the batches
-// before it are put on the disk and count, nothing after it is written. When
-// putting the records on the disk fails, nothing counts.
+// before it are put on the disk and count, nothing after it is written, and of
+// the failed batch nothing stays in the file, also when its writing failed
+// part-way, after some of its records were written. When putting the records on
+// the disk fails, nothing counts.
 TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
     constexpr int kLines = 2 * ImportBatchRows + 500;
     QByteArray text = "Last,First\n";
@@ -344,23 +372,31 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
     a.FieldLastName = " 0";
     a.FieldFirstName = " 1";
     struct Case {
-        int failingWrite, failingSync;  // which call fails; 0: none
+        // The first write taking the file up to this record or beyond fails (0: none).
+        int failingAfter;
+        int failingSync;  // which call fails; 0: none
         int counted, inFile, syncs;
     } cases[] = {
         {0, 0, kLines, kLines, 1},
         {1, 0, 0, 0, 0},
-        {2, 0, ImportBatchRows, ImportBatchRows, 1},
-        {3, 0, 2 * ImportBatchRows, 2 * ImportBatchRows, 1},
+        {ImportBatchRows / 2, 0, 0, 0, 0},
+        {ImportBatchRows + 1, 0, ImportBatchRows, ImportBatchRows, 1},
+        {ImportBatchRows + ImportBatchRows / 2, 0, ImportBatchRows, ImportBatchRows, 1},
+        {2 * ImportBatchRows + 1, 0, 2 * ImportBatchRows, 2 * ImportBatchRows, 1},
+        {kLines, 0, 2 * ImportBatchRows, 2 * ImportBatchRows, 1},
         {0, 1, 0, kLines, 1},
-        {2, 1, 0, ImportBatchRows, 1},
+        {ImportBatchRows + 1, 1, 0, ImportBatchRows, 1},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "failing write " << c.failingWrite << ", failing sync " << c.failingSync);
+        SCOPED_TRACE(testing::Message() << "failing after record " << c.failingAfter << ", failing sync "
+                                        << c.failingSync);
         QFile::remove(book);
-        int writes = 0, syncs = 0;
-        // Each batch into the empty book is one run of appended records.
+        int syncs = 0;
+        bool failed = false;
         books::BookFileCallsInUse().pwrite = [&](int fd, const void *buf, size_t count, off_t at) -> ssize_t {
-            if (++writes != c.failingWrite) return ::pwrite(fd, buf, count, at);
+            const auto end = static_cast<off_t>(c.failingAfter) * books::RecordLength;
+            if (failed || !c.failingAfter || at + static_cast<off_t>(count) < end) return ::pwrite(fd, buf, count, at);
+            failed = true;
             errno = ENOSPC;
             return -1;
         };
@@ -371,11 +407,12 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
         };
         const ImportResult r = run(a);
         books::ResetBookFileCalls();
-        const bool fails = c.failingWrite || c.failingSync;
+        const bool fails = c.failingAfter || c.failingSync;
         EXPECT_EQ(r.ok(), !fails);
+        EXPECT_EQ(failed, c.failingAfter != 0);
         if (fails) {
             EXPECT_TRUE(r.error.contains(book)) << r.error.toStdString();
-            EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(c.failingWrite ? ENOSPC : EIO))))
+            EXPECT_TRUE(r.error.contains(QString::fromLocal8Bit(std::strerror(c.failingAfter ? ENOSPC : EIO))))
                 << r.error.toStdString();
         }
         EXPECT_EQ(r.counts.added, c.counted);

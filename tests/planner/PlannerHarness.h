@@ -29,19 +29,19 @@ inline void InsertRows(const QString &path, const std::vector<Row> &rows) {
     testsupport::InsertAppointRows(path, rows);
 }
 
-// The main window on a temporary home, not yet started: its planner controls,
-// wired by the window itself. start() runs the window's own start-up.
+// The main window on a temporary home, not yet started: its planner pane and
+// the pane's controls. start() runs the window's own start-up.
 struct Harness {
     testsupport::TempHome home;
     std::unique_ptr<shell::Calendar> owner = Made();
     shell::Calendar &window = *owner;
-    datacontrol::DataControl &data = *window.Data1;
-    sscal::SSMonth *month = window.SSMonth1;
-    sscal::SSDay *day = window.SSDay1;
-    QLabel *label = window.Label1;
-    QWidget *panel = window.Picture6;
-    sscal::SSYear *year = window.SSYear1;
-    planner::PlannerControls c = window.plannerControls();
+    planner::PlannerPane &c = window.planner();
+    datacontrol::DataControl &data = *c.Data1;
+    sscal::SSMonth *month = c.SSMonth1;
+    sscal::SSDay *day = c.SSDay1;
+    QLabel *label = c.Label1;
+    QWidget *panel = c.Picture6;
+    sscal::SSYear *year = c.SSYear1;
 
     ~Harness() {
         owner.reset();
@@ -56,9 +56,6 @@ struct Harness {
 private:
     static std::unique_ptr<shell::Calendar> Made() {
         paths::EnsureDataFolder();
-        planner::SelectedDateText.clear();
-        planner::NewTaskFlag = 0;
-        planner::DayViewDate = QDate();
         // The "Events for Today:" window stays closed: it is no part of the planner.
         Vesk::StoreOption(Vesk::EventStartOption, false);
         auto w = std::make_unique<shell::Calendar>();

@@ -62,10 +62,10 @@ TEST_F(PlannerTest, StartUpShowsTodayAndItsBlocks) {
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     EXPECT_EQ(h.month->date(), kNow.date());
     EXPECT_EQ(h.data.databaseName(), h.dbPath());
-    EXPECT_EQ(planner::DayViewDate, kNow.date());
+    EXPECT_EQ(h.c.DayViewDate, kNow.date());
 
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
-    planner::FinishPlannerStartup(h.c);
+    h.c.FinishPlannerStartup();
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "today's");
 }
@@ -119,7 +119,7 @@ TEST_F(PlannerTest, ANewBlockIsStoredOnTheShownDayAndLaterEditsUpdateThatRow) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].end, "11:30 AM");
     EXPECT_EQ(rows[0].desc, "Dentist");
-    EXPECT_EQ(planner::NewTaskFlag, 0);
+    EXPECT_EQ(h.c.NewTaskFlag, 0);
 }
 
 TEST_F(PlannerTest, ABlockStillBeingTypedIsStoredOnItsDayWhenTheDateChanges) {
@@ -168,7 +168,7 @@ TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         h.month->clearDayStyles();
-        planner::SaveDayTask(h.c, c.index, false, c.store);
+        h.c.SSDay1_SaveTask(c.index, 0, false, c.store);
         EXPECT_EQ(ReadRows(h.dbPath()).size(), 1u);
         EXPECT_EQ(h.month->Day(QDate(2026, 12, 20)).StyleSet(), "Event");
         EXPECT_EQ(h.data.selection(), planner::appoint::All());
@@ -180,8 +180,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "orphan");
     h.day->Tasks().Item(1).setTagVariant("2026-12-01T08:00:00.001");
-    planner::SetNewTaskFlag(true);
-    planner::SaveDayTask(h.c, 1, false, true);
+    h.c.SSDay1_MarkNewTask(0, true);
+    h.c.SSDay1_SaveTask(1, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].desc, "kept");
@@ -194,8 +194,8 @@ TEST_F(PlannerTest, AChangedBlockWhoseRowIsGoneIsAddedAndChangesNoOtherRow) {
 TEST_F(PlannerTest, AChangedBlockThatNeverGotARowIsAddedNotLost) {
     show(QDate(2026, 12, 14));
     h.day->Tasks().Add("1:00 PM", "2:00 PM", "stored late");
-    planner::SetNewTaskFlag(true);
-    planner::SaveDayTask(h.c, 0, false, true);
+    h.c.SSDay1_MarkNewTask(0, true);
+    h.c.SSDay1_SaveTask(0, 0, false, true);
     const auto rows = ReadRows(h.dbPath());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].desc, "stored late");
@@ -224,7 +224,7 @@ TEST_F(PlannerTest, SaveAndDeleteUseTheDayLastLoadedEvenWhenTheMonthMovedQuietly
 TEST_F(PlannerTest, RemovingOneOfTwoBlocksKeepsTheMarkAndRemovingTheLastClearsIt) {
     InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", "2026-12-14", "09:00 AM", "10:00 AM", "one", "Event"},
                             {"2026-12-01T08:00:01.000", "2026-12-14", "11:00 AM", "12:00 PM", "two", "Event"}});
-    planner::UpdateDays(h.c);
+    h.c.UpdateDays();
     show(QDate(2026, 12, 14));
     ASSERT_EQ(h.day->Tasks().Count(), 2);
 
@@ -280,7 +280,7 @@ TEST_F(PlannerTest, UpdateDaysMarksEachDateWithTheStyleOfItsLastRow) {
                                {"t10", "2026-12-05", "09:00 AM", "10:00 AM", "j", ""},
                            });
     h.day->Tasks().Add("9:00 AM", "10:00 AM", "untouched");
-    planner::UpdateDays(h.c);
+    h.c.UpdateDays();
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 1)).StyleSet(), "Vacation");
     EXPECT_EQ(h.year->Day(QDate(2026, 12, 1)).StyleSet(), "Vacation");
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 2)).StyleSet(), "Made up");
@@ -315,13 +315,13 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
     } turns[] = {
         {"event loop", [] {}},
         {"month turned", [&] { h.month->setDate(QDate(2020, 1, 15)); }},
-        {"year panel", [&] { planner::OpenYearPanel(h.c); }},
+        {"year panel", [&] { h.c.Command1_Click(); }},
     };
     for (const Turn &turn : turns) {
         SCOPED_TRACE(turn.name);
-        planner::ClearDayMarks(h.c);
+        h.c.ClearDayMarks();
         h.month->setDate(kNow.date());
-        planner::FinishPlannerStartup(h.c);
+        h.c.FinishPlannerStartup();
         // The grid's first and last days belong to the months around it.
         EXPECT_EQ(marks(QDate(2026, 11, 29)), QStringList({"Meeting", "Meeting"}));
         EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
@@ -329,8 +329,8 @@ TEST_F(PlannerTest, StartUpMarksTheShownDaysFirstAndEveryOtherDayBeforeItIsShown
         const bool waits = QByteArrayView(turn.name) == "event loop";
         turn.beforeLoop();
         EXPECT_EQ(marks(QDate(2020, 1, 1)), waits ? QStringList({"", ""}) : QStringList({"Vacation", "Vacation"}));
-        EXPECT_EQ(planner::DayMarksPending(h.c), waits);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, testsupport::kHangMs));
+        EXPECT_EQ(h.c.DayMarksPending(), waits);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !h.c.DayMarksPending(); }, testsupport::kHangMs));
         EXPECT_EQ(marks(QDate(2020, 1, 1)), QStringList({"Vacation", "Vacation"}));
         EXPECT_EQ(marks(QDate(2026, 12, 20)), QStringList({"Other", "Other"}));
     }
@@ -360,9 +360,9 @@ TEST(PlannerStartUp, WorkBesideTheProgramStartsAfterTheWindowIsFirstDrawn) {
 
     h.start();
     EXPECT_TRUE(h.data.besideWorkHeld());
-    EXPECT_TRUE(planner::DayMarksPending(h.c));
+    EXPECT_TRUE(h.c.DayMarksPending());
     EXPECT_EQ(h.month->Day(kNow.date()).StyleSet(), "Meeting");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !planner::DayMarksPending(h.c); }, testsupport::kHangMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.c.DayMarksPending(); }, testsupport::kHangMs));
     ASSERT_FALSE(heldWhileDrawn.empty());
     EXPECT_TRUE(heldWhileDrawn.front());
     EXPECT_FALSE(h.data.besideWorkHeld());
@@ -377,14 +377,14 @@ TEST_F(PlannerTest, MarksReadBesideBeforeAStoreNeverOverwriteTheMarksMadeAfterIt
     InsertRows(h.dbPath(), {{"t1", "2020-01-01", "09:00 AM", "10:00 AM", "a", "Vacation"}});
     // The window drawn, work beside the program starts as soon as it is asked for.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.data.besideWorkHeld(); }, testsupport::kHangMs));
-    planner::FinishPlannerStartup(h.c);
-    ASSERT_TRUE(planner::DayMarksPending(h.c));
+    h.c.FinishPlannerStartup();
+    ASSERT_TRUE(h.c.DayMarksPending());
     // The read is done; what it found waits for the event loop.
     while (h.data.scanBesideRunning()) std::this_thread::yield();
     // Another copy adds a row to that day; this one stores a block on the shown day.
     InsertRows(h.dbPath(), {{"t2", "2020-01-01", "11:00 AM", "12:00 PM", "b", "Meeting"}});
     typeNewBlock(h.day, 10 * 60, "Dentist");
-    EXPECT_FALSE(planner::DayMarksPending(h.c));
+    EXPECT_FALSE(h.c.DayMarksPending());
     EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
     QCoreApplication::processEvents();
     EXPECT_EQ(h.month->Day(QDate(2020, 1, 1)).StyleSet(), "Meeting");
@@ -400,7 +400,7 @@ TEST(PlannerWithoutDatabase, IsReportedOnceAndShowsNothing) {
     boxes.answer(dialogs::vbOK);
     h.start();
     h.month->setDate(QDate(2026, 12, 14));
-    planner::UpdateDays(h.c);
+    h.c.UpdateDays();
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_FALSE(QFile::exists(h.dbPath()));
     EXPECT_EQ(h.month->Day(QDate(2026, 12, 14)).StyleSet(), "");
@@ -414,26 +414,26 @@ TEST_F(PlannerTest, LoadingADayRewritesTheSelectedDateAndFillsTheViewInRowOrder)
     const char *forms[] = {"December 13, 2026", "2026-12-13", "12/13/2026", "12/13/26"};
     for (const char *form : forms) {
         SCOPED_TRACE(form);
-        planner::SelectedDateText = form;
-        planner::LoadDayTasks(h.c);
-        EXPECT_EQ(planner::SelectedDateText, "12/13/26");
+        h.c.SelectedDateText = form;
+        h.c.LoadDayTasks();
+        EXPECT_EQ(h.c.SelectedDateText, "12/13/26");
         ASSERT_EQ(h.day->Tasks().Count(), 2);
         EXPECT_EQ(h.day->Tasks().Item(0).Text(), "later");
         EXPECT_EQ(h.day->Tasks().Item(1).TagVariant().toString(), "t2");
     }
-    planner::SelectedDateText = "03/04/31";
-    planner::LoadDayTasks(h.c);
+    h.c.SelectedDateText = "03/04/31";
+    h.c.LoadDayTasks();
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "far ahead");
 
-    planner::SelectedDateText = "12/25/26";
-    planner::LoadDayTasks(h.c);
+    h.c.SelectedDateText = "12/25/26";
+    h.c.LoadDayTasks();
     EXPECT_EQ(h.day->Tasks().Count(), 0);
 
     // Text that is no date leaves the view as it was.
     h.day->Tasks().Add("9:00 AM", "10:00 AM", "kept");
-    planner::SelectedDateText = "someday";
-    planner::LoadDayTasks(h.c);
+    h.c.SelectedDateText = "someday";
+    h.c.LoadDayTasks();
     EXPECT_EQ(h.day->Tasks().Count(), 1);
 }
 
@@ -441,8 +441,8 @@ TEST_F(PlannerTest, ARowWithoutTextEndsTheLoadThere) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "shown", "Event"},
                             {"t2", "2026-12-13", "11:00 AM", "12:00 PM", QString(), "Event"},
                             {"t3", "2026-12-13", "01:00 PM", "02:00 PM", "after", "Event"}});
-    planner::SelectedDateText = "12/13/26";
-    planner::LoadDayTasks(h.c);
+    h.c.SelectedDateText = "12/13/26";
+    h.c.LoadDayTasks();
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "shown");
 }
@@ -451,19 +451,19 @@ TEST_F(PlannerTest, MonthDateChangesSetCaptionSelectedDateAndDay) {
     InsertRows(h.dbPath(), {{"t1", "2027-01-05", "09:00 AM", "10:00 AM", "new year", "Event"}});
     h.month->setDateText("01/05/27");
     EXPECT_EQ(h.label->text(), "Tuesday, January 5, 2027");
-    EXPECT_EQ(planner::SelectedDateText, "01/05/27");
+    EXPECT_EQ(h.c.SelectedDateText, "01/05/27");
     ASSERT_EQ(h.day->Tasks().Count(), 1);
 
     // An empty date text sets the caption and leaves the view alone.
-    planner::ShowDayChosenInMonth(h.c, QString());
-    EXPECT_EQ(planner::SelectedDateText, "");
+    h.c.SSMonth1_SelChange(QString());
+    EXPECT_EQ(h.c.SelectedDateText, "");
     EXPECT_EQ(h.day->Tasks().Count(), 1);
 }
 
 TEST_F(PlannerTest, GoToTodayBringsTheMonthCaptionAndDayBack) {
     InsertRows(h.dbPath(), {{"t1", "2026-12-13", "09:00 AM", "10:00 AM", "today's", "Event"}});
     show(QDate(2027, 3, 1));
-    planner::GoToToday(h.c);
+    h.c.GoToToday();
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 13));
     EXPECT_EQ(h.label->text(), "Sunday, December 13, 2026");
     ASSERT_EQ(h.day->Tasks().Count(), 1);
@@ -474,23 +474,23 @@ TEST_F(PlannerTest, YearPanelOpensOnTheMonthDateAndASingleClickMovesOnlyTheSelec
     show(QDate(2026, 12, 14));
     for (int i = 0; i < 2; ++i) {
         h.year->setDate(QDate(2020, 1, 1));
-        planner::OpenYearPanel(h.c);
+        h.c.Command1_Click();
         EXPECT_EQ(h.year->date(), QDate(2026, 12, 14));
         EXPECT_TRUE(h.panel->isVisible());
         EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
     }
     QTest::mouseClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 3, 10)).center());
-    EXPECT_EQ(sscal::ParseDate(planner::SelectedDateText), QDate(2026, 3, 10));
+    EXPECT_EQ(sscal::ParseDate(h.c.SelectedDateText), QDate(2026, 3, 10));
     QTest::mouseClick(h.year, Qt::LeftButton, {}, h.year->captionRect().center());
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 14));
     EXPECT_EQ(h.label->text(), "Monday, December 14, 2026");
 
-    planner::OpenYearPanel(h.c);
+    h.c.Command1_Click();
     QTest::mouseDClick(h.year, Qt::LeftButton, {}, h.year->dayRect(QDate(2026, 7, 4)).center());
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2026, 7, 4));
-    EXPECT_EQ(planner::SelectedDateText, "07/04/26");
+    EXPECT_EQ(h.c.SelectedDateText, "07/04/26");
     EXPECT_EQ(h.label->text(), "Saturday, July 4, 2026");
 }
 
@@ -510,22 +510,22 @@ TEST_F(PlannerTest, DropsOnTheMonthSelectTheDayAndAskForTheMenu) {
         SCOPED_TRACE(c.name);
         show(QDate(2026, 12, 14));
         const QPoint at = h.month->dayRect(QDate(2026, 12, 22)).center();
-        EXPECT_EQ(planner::DropOnMonthDay(h.c, c.value, at, c.listSelection, c.listVisible), c.menu);
+        EXPECT_EQ(h.c.DropOnMonthDay(c.value, at, c.listSelection, c.listVisible), c.menu);
         EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
-        EXPECT_EQ(planner::SelectedDateText, "12/22/26");
+        EXPECT_EQ(h.c.SelectedDateText, "12/22/26");
         EXPECT_EQ(h.label->text(), "Tuesday, December 22, 2026");
     }
     // On the date already selected the date stays and the drop's own load shows
     // what the database holds now.
     InsertRows(h.dbPath(), {{"t1", "2026-12-22", "09:00 AM", "10:00 AM", "added elsewhere", "Event"}});
     QSignalSpy changes(h.month, &sscal::SSCalendarBase::SelChange);
-    EXPECT_TRUE(planner::DropOnMonthDay(h.c, "", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
+    EXPECT_TRUE(h.c.DropOnMonthDay("", h.month->dayRect(QDate(2026, 12, 22)).center(), "", true));
     EXPECT_EQ(changes.count(), 0);
     ASSERT_EQ(h.day->Tasks().Count(), 1);
     EXPECT_EQ(h.day->Tasks().Item(0).Text(), "added elsewhere");
 
     // Where no day lies nothing moves and no menu comes.
-    EXPECT_FALSE(planner::DropOnMonthDay(h.c, "", h.month->captionRect().center(), "", true));
+    EXPECT_FALSE(h.c.DropOnMonthDay("", h.month->captionRect().center(), "", true));
     EXPECT_EQ(h.month->date(), QDate(2026, 12, 22));
 }
 
@@ -552,11 +552,13 @@ TEST_F(PlannerTest, HintsFollowFocusAndThePointer) {
 }
 
 TEST(PlannerErrors, ErrorElevenIsAnsweredTheRestLeftAlone) {
+    QWidget client;
+    planner::PlannerPane pane(&client);
     int response = 1;
-    planner::AnswerDataError(11, response);
+    pane.Data1_Error(11, response);
     EXPECT_EQ(response, -1);
     response = 1;
-    planner::AnswerDataError(3024, response);
+    pane.Data1_Error(3024, response);
     EXPECT_EQ(response, 1);
 }
 
@@ -626,16 +628,16 @@ TEST_F(PlannerTest, DaysBeyondTheTwoDigitYearWindowStayInTheirCentury) {
         InsertRows(h.dbPath(), {{"t" + iso, iso, "09:00 AM", "10:00 AM", "on " + iso, "Event"}});
         show(d.addDays(-1));
         const QPoint at = h.month->dayRect(d).center();
-        EXPECT_TRUE(planner::DropOnMonthDay(h.c, "", at, "", true));
-        EXPECT_EQ(planner::SelectedDateText, d.toString("MM/dd/yy"));
-        EXPECT_EQ(planner::DayViewDate, d);
+        EXPECT_TRUE(h.c.DropOnMonthDay("", at, "", true));
+        EXPECT_EQ(h.c.SelectedDateText, d.toString("MM/dd/yy"));
+        EXPECT_EQ(h.c.DayViewDate, d);
         ASSERT_EQ(h.day->Tasks().Count(), 1);
         EXPECT_EQ(h.day->Tasks().Item(0).Text(), "on " + iso);
 
         // As a scheduling command reloads the day after adding its row.
         h.day->Tasks().RemoveAll();
-        planner::LoadDayTasks(h.c);
-        EXPECT_EQ(planner::DayViewDate, d);
+        h.c.LoadDayTasks();
+        EXPECT_EQ(h.c.DayViewDate, d);
         EXPECT_EQ(h.day->Tasks().Count(), 1);
 
         typeNewBlock(h.day, 11 * 60, "typed");
@@ -653,7 +655,7 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     QApplication::setActiveWindow(&h.window);
     show(QDate(2026, 12, 14));
     h.month->setFocus();
-    planner::OpenYearPanel(h.c);
+    h.c.Command1_Click();
     ASSERT_TRUE(h.year->hasFocus());
     EXPECT_EQ(Vesk::CurrentHint(), "Double-click a date or click the caption to close.");
     QTest::keyClick(h.year, Qt::Key_PageDown);
@@ -661,15 +663,35 @@ TEST_F(PlannerTest, TheYearPanelWorksFromTheKeyboardAlone) {
     QTest::keyClick(h.year, Qt::Key_Return);
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2027, 12, 15));
-    EXPECT_EQ(planner::DayViewDate, QDate(2027, 12, 15));
+    EXPECT_EQ(h.c.DayViewDate, QDate(2027, 12, 15));
     EXPECT_TRUE(h.month->hasFocus());
 
     QTest::keyClick(h.month, Qt::Key_Left);
-    EXPECT_EQ(planner::DayViewDate, QDate(2027, 12, 14));
-    planner::OpenYearPanel(h.c);
+    EXPECT_EQ(h.c.DayViewDate, QDate(2027, 12, 14));
+    h.c.Command1_Click();
     QTest::keyClick(h.year, Qt::Key_Down);
     QTest::keyClick(h.year, Qt::Key_Escape);
     EXPECT_FALSE(h.panel->isVisible());
     EXPECT_EQ(h.month->date(), QDate(2027, 12, 14));
     EXPECT_TRUE(h.month->hasFocus());
+}
+
+// Each pane keeps its own selected day and shown day: a day chosen in one planner
+// leaves another as it was.
+TEST(PlannerPaneAlone, TwoPanesKeepTheirOwnSelectedAndShownDay) {
+    testsupport::TempHome home;
+    ASSERT_TRUE(paths::EnsureDataFolder().ok);
+    testsupport::FixedClock clock(kNow);
+    QWidget first, second;
+    planner::PlannerPane one(&first), other(&second);
+    for (planner::PlannerPane *pane : {&one, &other}) {
+        pane->Data1->setDatabaseName(home.dataFolder() + QStringLiteral("/ruq.mdb"));
+        pane->FinishPlannerStartup();
+    }
+    ASSERT_EQ(other.SelectedDateText, "12/13/26");
+    one.SSMonth1->setDate(QDate(2026, 12, 24));
+    EXPECT_EQ(one.SelectedDateText, "12/24/26");
+    EXPECT_EQ(one.DayViewDate, QDate(2026, 12, 24));
+    EXPECT_EQ(other.SelectedDateText, "12/13/26");
+    EXPECT_EQ(other.DayViewDate, QDate(2026, 12, 13));
 }

@@ -148,7 +148,7 @@ TEST_F(RowIdentityTest, ADateStoredInAnotherFormIsShownChangedAndRemovedOnItsDay
         InsertRows(h.dbPath(), {{"2026-12-01T08:00:00.000", c.day.toString(Qt::ISODate), "11:00 AM", "12:00 PM",
                                  "plain", "Event"},
                                 {"2026-12-01T08:00:01.000", c.stored, "09:00 AM", "10:00 AM", "odd", "Meeting"}});
-        planner::UpdateDays(h.c);
+        h.c.UpdateDays();
         show(c.day);
         EXPECT_EQ(h.month->Day(c.day).StyleSet(), "Meeting");
         ASSERT_EQ(texts(h.day), QStringList({"plain", "odd"}));

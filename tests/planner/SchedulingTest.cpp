@@ -74,7 +74,7 @@ protected:
     QString bookPath() const { return h.home.dataFolder() + QStringLiteral("/DATAY.RUQ"); }
 
     planner::SchedulingContext context() {
-        return {h.c,
+        return {&h.c,
                 [this] {
                     ++paneSwitches;
                     pickerOpenAtSwitch = Schedule::Existing() != nullptr;
@@ -258,7 +258,7 @@ TEST_F(SchedulingTest, TheStampChangesTwentyBytesOfTheFirstMatchingEntryOnly) {
     const QByteArray before = testsupport::ReadFileBytes(bookPath());
     line = QStringLiteral("Rurava, Carla");
 
-    ASSERT_EQ(planner::SelectedDateText, "12/13/26");
+    ASSERT_EQ(h.c.SelectedDateText, "12/13/26");
     EXPECT_EQ(run(ScheduleCommand::Lunch), ScheduleResult::Scheduled);
 
     const QByteArray after = testsupport::ReadFileBytes(bookPath());
@@ -283,7 +283,7 @@ TEST_F(SchedulingTest, TheStampCarriesTheSelectedDayAndTheRowTheMonthViewsDate) 
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        planner::SelectedDateText = QString::fromLatin1(c.selected);
+        h.c.SelectedDateText = QString::fromLatin1(c.selected);
         EXPECT_EQ(run(ScheduleCommand::Meeting), ScheduleResult::Scheduled);
         const QByteArray bytes = testsupport::ReadFileBytes(bookPath());
         EXPECT_EQ(bytes.mid(books::Spec(books::Field::DateReference).offset, 20), QByteArray(c.stamp));
@@ -461,9 +461,9 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
 namespace {
 
 planner::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
-    return planner::RunScheduleCommand(command, {w.plannerControls(),
+    return planner::RunScheduleCommand(command, {&w.planner(),
                                                  [&w] { w.Picture1_Click(0); },
-                                                 [&w] { return w.List1->text(); },
+                                                 [&w] { return w.phonebook().List1->text(); },
                                                  &w,
                                                  {},
                                                  [&w] { return w.bookContext().CurrentBookFile; }});
@@ -475,11 +475,11 @@ TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
     testsupport::WriteBook(h.yellowPath(), {PersonWithPhone("Adazed", "Zorav", "555-0100")});
     Calendar &w = h.start();
     w.show();
-    w.Command23_Click(0);
-    ASSERT_EQ(w.List1->count(), 1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(0);
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
     w.Picture1_Click(1);
-    w.SSMonth1->setDate(kShown);
+    w.planner().SSMonth1->setDate(kShown);
 
     QTimer::singleShot(0, &w, [] {
         if (Schedule *s = Schedule::Existing()) {
@@ -488,15 +488,15 @@ TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {
         }
     });
     EXPECT_EQ(ScheduleFromMainWindow(w, ScheduleCommand::Appointment), ScheduleResult::Scheduled);
-    EXPECT_FALSE(w.SSDay1->isHidden()) << "the planner pane is in front";
-    ASSERT_EQ(w.SSDay1->Tasks().Count(), 1);
-    EXPECT_EQ(w.SSDay1->Tasks().Item(0).Text(), "Appointment with Zorav Adazed 555-0100");
-    EXPECT_EQ(w.SSMonth1->Day(kShown).StyleSet(), "Event");
+    EXPECT_FALSE(w.planner().SSDay1->isHidden()) << "the planner pane is in front";
+    ASSERT_EQ(w.planner().SSDay1->Tasks().Count(), 1);
+    EXPECT_EQ(w.planner().SSDay1->Tasks().Item(0).Text(), "Appointment with Zorav Adazed 555-0100");
+    EXPECT_EQ(w.planner().SSMonth1->Day(kShown).StyleSet(), "Event");
     EXPECT_EQ(testsupport::ReadFileBytes(h.yellowPath()).mid(books::Spec(books::Field::DateReference).offset, 20),
               QByteArray("12/13/26, 02:30 PM  "));
 
     // The week window from the same main window counts from its month view.
-    WeekataGlance *week = WeekataGlance::Open(w.SSMonth1, &w);
+    WeekataGlance *week = WeekataGlance::Open(w.planner().SSMonth1, &w);
     EXPECT_EQ(week->SSDay1->Caption(), "Monday, December 14, 2026");
     WeekataGlance::UnloadExisting();
     settle();

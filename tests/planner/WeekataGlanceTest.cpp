@@ -152,7 +152,7 @@ TEST_F(WeekataGlanceTest, EveryActivationRebuildsFromTheDatabaseAndTheMonthView)
 
 TEST_F(WeekataGlanceTest, TheWindowCountsFromTheMonthViewNotTheSelectedDayText) {
     h.month->setDate(QDate(2026, 12, 28));
-    planner::SelectedDateText = QStringLiteral("07/04/26");  // a single click in the year view
+    h.c.SelectedDateText = QStringLiteral("07/04/26");  // a single click in the year view
     WeekataGlance *w = WeekataGlance::Open(h.month);
     EXPECT_EQ(w->SSDay1->Caption(), "Tuesday, December 29, 2026");
 }

@@ -375,11 +375,11 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
     NoticeFixture f;
     // The program's own boxes, as the user meets them.
     std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
-    f.w.List1->addItem(QStringLiteral("Adams, Ann"));
-    f.w.List1->setCurrentRow(0);
+    f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
+    f.w.phonebook().List1->setCurrentRow(0);
     f.w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
-    f.w.List1->setFocus();
+    f.w.phonebook().List1->setFocus();
 
     // A box that waits holds everything behind it: one found waiting is noted
     // with what the first job had written by then, and closed.
@@ -398,9 +398,9 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
     bool secondPressedWhilePrinting = false;
     QTimer::singleShot(0, &f.w, [&] {
         secondPressedWhilePrinting = printing::PrintJobRunning();
-        QTest::keyClick(f.w.List1, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(f.w.phonebook().List1, Qt::Key_Y, Qt::ControlModifier);
     });
-    QTest::keyClick(f.w.List1, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(f.w.phonebook().List1, Qt::Key_Y, Qt::ControlModifier);
     closer.stop();
 
     ASSERT_TRUE(secondPressedWhilePrinting) << "the second press came while the first job printed";

@@ -35,7 +35,7 @@ TEST(CalendarReminders, MenuItemsOpenTheAlarmAndWeeklyWindows) {
     harness::CalendarHarness h;
     testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
     Calendar &w = h.start();
-    w.SSMonth1->setDate(QDate(2026, 12, 24));
+    w.planner().SSMonth1->setDate(QDate(2026, 12, 24));
     w.menuItem(QStringLiteral("alset"))->trigger();
     Alarm *alarm = Alarm::Existing();
     ASSERT_NE(alarm, nullptr);

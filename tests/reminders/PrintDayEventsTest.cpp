@@ -24,9 +24,9 @@ protected:
         w = &h.start();
         QFont f(QStringLiteral("Arial"));
         f.setPointSizeF(10);
-        w->SSDay1->setFont(f);
-        w->SSDay1->setForeColor(QColor(0, 0, 128));
-        w->Label1->setText(QStringLiteral("Monday, December 14, 2026"));
+        w->planner().SSDay1->setFont(f);
+        w->planner().SSDay1->setForeColor(QColor(0, 0, 128));
+        w->planner().Label1->setText(QStringLiteral("Monday, December 14, 2026"));
     }
     harness::CalendarHarness h;
     testsupport::FixedClock clock{QDateTime(QDate(2026, 12, 14), QTime(9, 0))};
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(PrintDayEventsTest, PrintsTheDaySortedByTimeWithTextsOnTheirOwnLines) {
     testsupport::RecordingPrinter recorder;
-    sscal::SSTasks &tasks = w->SSDay1->Tasks();
+    sscal::SSTasks &tasks = w->planner().SSDay1->Tasks();
     tasks.Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("Lunch with Ann"));
     tasks.Add(QStringLiteral("9:00 AM"), QStringLiteral("10:30 AM"), QStringLiteral("  Dentist  "));
     tasks.Add(QStringLiteral("11:00 AM"), QStringLiteral("11:30 AM"), QStringLiteral("Call\r\nbring notes"));

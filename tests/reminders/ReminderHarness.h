@@ -93,6 +93,14 @@ inline QStringList lines(const QListWidget *list) {
     return out;
 }
 
+// The lines that `rows` show, each as `lineOf` makes it.
+template <class Rows, class LineOf>
+QStringList linesOf(const Rows &rows, LineOf lineOf) {
+    QStringList out;
+    for (const auto &row : rows) out << lineOf(row);
+    return out;
+}
+
 using Settings = QMap<QString, QString>;
 
 }  // namespace reminders_test

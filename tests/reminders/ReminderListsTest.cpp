@@ -7,6 +7,7 @@
 
 using namespace Vesk;
 using namespace reminders;
+using reminders_test::linesOf;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 
@@ -14,7 +15,7 @@ namespace {
 
 TEST(TodoList, TheFirstTaskWritesTheCountThenSlotOne) {
     ReminderHome h;
-    EXPECT_TRUE(TodoLines().isEmpty());
+    EXPECT_TRUE(ReadListTexts(TodoFamily()).isEmpty());
     EXPECT_EQ(AppendSlot(TodoFamily(), QStringLiteral("Buy stamps")), 1);
     EXPECT_EQ(h.stored(QStringLiteral("Tasks\\")), (Settings{{"Tasks\\NumTasks", " 1"}, {"Tasks\\1", "Buy stamps"}}));
 }
@@ -26,7 +27,7 @@ TEST(TodoList, RemovingADuplicateTakesTheEarlierSlotAndRenumbers) {
     EXPECT_TRUE(RemoveSlot(f, FindListText(f, QStringLiteral(" A "))));
     EXPECT_EQ(h.stored(QStringLiteral("Tasks\\")),
               (Settings{{"Tasks\\NumTasks", " 2"}, {"Tasks\\1", "B"}, {"Tasks\\2", "A"}}));
-    EXPECT_EQ(TodoLines(), (QStringList{"B", "A"}));
+    EXPECT_EQ(ReadListTexts(TodoFamily()), (QStringList{"B", "A"}));
 }
 
 TEST(TodoList, AnEmptySlotInTheMiddleIsSkippedAndDroppedByARemoval) {
@@ -35,7 +36,7 @@ TEST(TodoList, AnEmptySlotInTheMiddleIsSkippedAndDroppedByARemoval) {
     h.set(QStringLiteral("Tasks\\1"), QStringLiteral("A"));
     h.set(QStringLiteral("Tasks\\2"), QString());
     h.set(QStringLiteral("Tasks\\3"), QStringLiteral("C"));
-    EXPECT_EQ(TodoLines(), (QStringList{"A", "C"}));
+    EXPECT_EQ(ReadListTexts(TodoFamily()), (QStringList{"A", "C"}));
     const SlotFamily f = TodoFamily();
     RemoveSlot(f, FindListText(f, QStringLiteral("A")));
     EXPECT_EQ(h.stored(QStringLiteral("Tasks\\")),
@@ -63,8 +64,9 @@ TEST(YearlyEvents, KeysUseTheEnglishMonthAndATwoDigitDay) {
                                                               {"Events\\December\\25\\NumTasks", " 2"},
                                                               {"Events\\December\\25\\1M", "  "},
                                                               {"Events\\December\\25\\2M", "Christmas"}}));
-    EXPECT_EQ(YearlyLines(), (QStringList{"May 05 - Dad's birthday", "December 25 - Christmas"}))
-        << "a text of blanks is counted but not listed";
+    EXPECT_EQ(linesOf(ListYearlyEvents(), YearlyEventLine),
+              (QStringList{"December 25 - Christmas", "May 05 - Dad's birthday"}))
+        << "a text of blanks is counted but not listed, and the lines are sorted";
     // A removal on that day drops the blank text and writes the last slot empty.
     const SlotFamily dec = YearlyFamily(QStringLiteral("December"), QStringLiteral("25"));
     RemoveSlot(dec, FindListText(dec, QStringLiteral("Christmas")));
@@ -72,11 +74,15 @@ TEST(YearlyEvents, KeysUseTheEnglishMonthAndATwoDigitDay) {
               (Settings{{"Events\\December\\25\\NumTasks", " 1"}, {"Events\\December\\25\\1M", ""}}));
 }
 
-TEST(YearlyEvents, ALineSplitsIntoMonthDayAndText) {
-    const YearlyLine l = SplitYearlyLine(QStringLiteral("September 09 - Exam - part 2 "));
-    EXPECT_EQ(l.monthName, "September");
-    EXPECT_EQ(l.dd, "09");
-    EXPECT_EQ(l.text, "Exam - part 2");
+TEST(YearlyEvents, AnEventIsListedWithItsOwnMonthDayAndText) {
+    ReminderHome h;
+    AppendSlot(YearlyFamily(QStringLiteral("September"), QStringLiteral("09")), QStringLiteral("Exam - part 2 "));
+    const std::vector<ListedYearlyEvent> events = ListYearlyEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].monthName, "September");
+    EXPECT_EQ(events[0].dd, "09");
+    EXPECT_EQ(events[0].text, "Exam - part 2 ");
+    EXPECT_EQ(YearlyEventLine(events[0]), "September 09 - Exam - part 2 ");
     EXPECT_EQ(LastDayOfferedIn(2), 29);
     EXPECT_EQ(LastDayOfferedIn(4), 30);
     EXPECT_EQ(LastDayOfferedIn(12), 31);
@@ -89,12 +95,13 @@ TEST(MonthlyTasks, KeysUseTheDayWithoutALeadingZeroAndTextsMayHoldTheSeparator) 
     AppendSlot(MonthlyFamily(QStringLiteral("1")), QStringLiteral("Bills"));
     EXPECT_EQ(h.get(QStringLiteral("Monthly\\9\\NumTasks")), " 1");
     EXPECT_EQ(h.get(QStringLiteral("Monthly\\9\\1M")), "Backup");
-    EXPECT_EQ(MonthlyLines(), (QStringList{"1 - Rent - flat", "1 - Bills", "9 - Backup"}));
-    const MonthlyLine l = SplitMonthlyLine(QStringLiteral("1 - Rent - flat"));
-    EXPECT_EQ(l.day, "1");
-    EXPECT_EQ(l.text, "Rent - flat");
-    const SlotFamily first = MonthlyFamily(l.day);
-    EXPECT_TRUE(RemoveSlot(first, FindListText(first, l.text)));
+    const std::vector<ListedMonthlyTask> tasks = ListMonthlyTasks();
+    EXPECT_EQ(linesOf(tasks, MonthlyTaskLine), (QStringList{"1 - Rent - flat", "1 - Bills", "9 - Backup"}));
+    ASSERT_EQ(tasks.size(), 3u);
+    EXPECT_EQ(tasks[0].day, 1);
+    EXPECT_EQ(tasks[0].text, "Rent - flat");
+    const SlotFamily first = MonthlyFamily(QString::number(tasks[0].day));
+    EXPECT_TRUE(RemoveSlot(first, FindListText(first, tasks[0].text)));
     EXPECT_EQ(h.stored(QStringLiteral("Monthly\\1\\")),
               (Settings{{"Monthly\\1\\NumTasks", " 1"}, {"Monthly\\1\\1M", "Bills"}}));
 }

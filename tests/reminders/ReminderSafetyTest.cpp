@@ -319,7 +319,7 @@ void fillStoreOnSmallDisk(const QString &mount, ReminderHome &h) {
 // change tried, which says the list is as it was.
 void expectReadButNotChanged(ReminderHome &h, const QString &reason) {
     h.boxes.answer(dialogs::vbOK);
-    EXPECT_EQ(TodoLines(), QStringList{"Buy stamps"});
+    EXPECT_EQ(ReadListTexts(TodoFamily()), QStringList{"Buy stamps"});
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     const QString told = h.boxes.shown()[0].text;
     EXPECT_TRUE(told.contains(QLatin1String("can be read but not changed"))) << told.toStdString();

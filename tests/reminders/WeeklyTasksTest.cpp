@@ -15,6 +15,7 @@ using namespace Vesk;
 using namespace reminders;
 using reminders_test::clickLine;
 using reminders_test::lines;
+using reminders_test::linesOf;
 using reminders_test::ReminderHome;
 using reminders_test::Settings;
 
@@ -49,7 +50,7 @@ TEST(WeeklyTasks, TheSameDayAndTimeChangesOnlyThatTasksText) {
                                                                     {key("Monday\\1M"), "Standup"},
                                                                     {key("Monday\\2T"), "09:00"},
                                                                     {key("Monday\\2M"), "Swim"}}));
-    EXPECT_EQ(WeeklyLines(),
+    EXPECT_EQ(linesOf(ListWeeklyTasks(), WeeklyTaskLine),
               (QStringList{"Monday - 10:00 - Standup", "Monday - 09:00 - Swim", "Tuesday - 09:00 - Other day"}))
         << "slots keep the order of adding, Sunday's tasks would come first";
 }
@@ -79,10 +80,15 @@ TEST(WeeklyTasks, RemovingASlotThatIsNoTaskChangesNothing) {
     EXPECT_EQ(h.stored(QStringLiteral("Weekly\\")), before);
 }
 
-TEST(WeeklyTasks, ALineSplitsAtItsFirstTwoSeparators) {
-    const WeeklyLine l = SplitWeeklyLine(QStringLiteral("Friday - 17:30 - Pay - rent - now"));
-    EXPECT_EQ(l.day, "Friday");
-    EXPECT_EQ(l.time, "17:30");
+TEST(WeeklyTasks, ATaskIsListedWithItsOwnDayAndNormalisedTime) {
+    ReminderHome h;
+    SetWeeklyTask(QStringLiteral("Friday"), QStringLiteral("7:30 PM"), QStringLiteral("Pay - rent - now"));
+    const std::vector<ListedWeeklyTask> tasks = ListWeeklyTasks();
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].day, "Friday");
+    EXPECT_EQ(tasks[0].time, "19:30");
+    EXPECT_EQ(tasks[0].text, "Pay - rent - now");
+    EXPECT_EQ(WeeklyTaskLine(tasks[0]), "Friday - 19:30 - Pay - rent - now");
     EXPECT_EQ(WeekdayOf(QDate(2026, 12, 13)), "Sunday");
     EXPECT_EQ(WeekdayOf(QDate(2026, 12, 19)), "Saturday");
 }

@@ -47,9 +47,7 @@ protected:
     }
     shell::PreferenceTargets targets() {
         shell::PreferenceTargets t;
-        t.planner.Data1 = &data;
-        t.planner.SSDay1 = &day;
-        t.planner.SSMonth1 = &month;
+        t.planner = &pane;
         t.setDeviceActive = [this](bool on) { deviceCalls.push_back(on); };
         t.closeWeekWindow = [this] { ++weekWindowCloses; };
         return t;
@@ -70,9 +68,12 @@ protected:
 
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
-    datacontrol::DataControl data{planner::appoint::Shape()};
-    sscal::SSDay day;
-    sscal::SSMonth month;
+    // The planner pane on a window of its own.
+    QWidget client;
+    planner::PlannerPane pane{&client};
+    datacontrol::DataControl &data = *pane.Data1;
+    sscal::SSDay &day = *pane.SSDay1;
+    sscal::SSMonth &month = *pane.SSMonth1;
     std::vector<bool> deviceCalls;
     int weekWindowCloses = 0;
 };
@@ -320,17 +321,16 @@ TEST_F(ApplyPreferences, MarksStillComingFromTheOldDatabaseAreDropped) {
     ASSERT_TRUE(testsupport::CopyTemplateDatabase(theirs));
     AddAppointment(theirs, budgetDay, QStringLiteral("Budget meeting"));
 
-    const planner::PlannerControls planner = targets().planner;
     month.setDate(QDate(2026, 12, 13));
-    planner::FinishPlannerStartup(planner);
-    ASSERT_TRUE(planner::DayMarksPending(planner));
+    pane.FinishPlannerStartup();
+    ASSERT_TRUE(pane.DayMarksPending());
     // The read is done; what it found waits for the event loop.
     while (data.scanBesideRunning()) std::this_thread::yield();
     boxes.answer(dialogs::vbOK);
     applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(data.databaseName(), theirs);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(planner::DayMarksPending(planner));
+    EXPECT_FALSE(pane.DayMarksPending());
     EXPECT_EQ(month.Day(oldDay).StyleSet(), QString());
     EXPECT_EQ(month.Day(budgetDay).StyleSet(), QStringLiteral("Event"));
 }
@@ -416,7 +416,7 @@ TEST(TwoDigits, PadsOneDigit) {
 TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     harness::CalendarHarness h;
     Calendar &w = h.start();
-    ASSERT_FALSE(w.etLine1->DeviceActive());
+    ASSERT_FALSE(w.dialer().etLine1->DeviceActive());
     shell::Setup *s = shell::Setup::Open();
     s->Check5->setChecked(true);
     s->VScroll1->setValue(8);
@@ -424,10 +424,10 @@ TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     s->Command1->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shell::Setup::Existing(), nullptr);
-    EXPECT_TRUE(w.etLine1->DeviceActive());
-    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
-    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("6:00 PM"));
-    EXPECT_EQ(w.Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
+    EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
+    EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("8:00 AM"));
+    EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("6:00 PM"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
 }
 
 // Blocks shown from the old database would address rows the new one lacks; the
@@ -438,14 +438,13 @@ TEST_F(ApplyPreferences, TheShownDayComesFromTheNewDatabase) {
     ASSERT_TRUE(QFile::copy(programDatabase(), theirs));
     const QDate shown(2026, 12, 14);
     AddAppointment(theirs, shown, QStringLiteral("Budget meeting"));
-    planner::DayViewDate = shown;
+    pane.DayViewDate = shown;
     day.Tasks().Add(QStringLiteral("1:00 PM"), QStringLiteral("2:00 PM"), QStringLiteral("from the old database"));
 
     boxes.answer(dialogs::vbOK);
     applyThroughWindow([&](shell::Setup *s) { s->Text15->setText(folder.path()); });
     ASSERT_EQ(day.Tasks().Count(), 1);
     EXPECT_EQ(day.Tasks().Item(0).Text(), QStringLiteral("Budget meeting"));
-    planner::DayViewDate = QDate();
 }
 
 // The day view shows the selected day's blocks on every path that does not
@@ -459,7 +458,7 @@ TEST(ApplyPreferencesOnTheMainWindow, TodaysBlocksShowAfterStartUpGoToTodayAndAp
     Calendar &w = h.start();
     auto shown = [&w] {
         QStringList out;
-        for (int i = 0; i < w.SSDay1->Tasks().Count(); ++i) out << w.SSDay1->Tasks().Item(i).Text();
+        for (int i = 0; i < w.planner().SSDay1->Tasks().Count(); ++i) out << w.planner().SSDay1->Tasks().Item(i).Text();
         return out;
     };
     EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after start-up";

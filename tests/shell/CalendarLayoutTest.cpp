@@ -44,14 +44,14 @@ TEST(Layout, NoShownControlsOverlapInAnyPane) {
                             testsupport::Company(QStringLiteral("Acme Precision Instruments of America")),
                             testsupport::Person(QStringLiteral("adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
-    w.List1->setCurrentRow(0);
+    w.phonebook().List1->setCurrentRow(0);
     const QString shots = qEnvironmentVariable("DORVANE_SHOT_DIR");
     const char *names[3] = {"planner", "phonebook", "dialer"};
     for (int pane : {0, 1, 2}) {
         SCOPED_TRACE(names[pane]);
         w.Picture1_Click(pane);
         CheckNoOverlap(w.centralWidget());
-        for (QWidget *panel : {static_cast<QWidget *>(w.Picture2), static_cast<QWidget *>(w.Picture3)})
+        for (QWidget *panel : {static_cast<QWidget *>(w.phonebook().Picture2), static_cast<QWidget *>(w.dialer().Picture3)})
             if (!panel->isHidden()) CheckNoOverlap(panel);
         for (QPushButton *b : w.findChildren<QPushButton *>()) {
             SCOPED_TRACE(b->objectName().toStdString());

@@ -2,6 +2,8 @@
 // and the notification-area message.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -128,12 +130,12 @@ TEST(Menus, MenuBarHoldsTheTitlesInOrderAndTheContactMenuIsNotOnIt) {
 TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.List1->addItem(QStringLiteral("Adams, Al"));
+    w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Al")});
     h.commonDialogs.cancelNext();  // the import wizard asks for its file first
     w.menuItem(QStringLiteral("Importmnu"))->trigger();
     ASSERT_FALSE(h.commonDialogs.shown().empty());
     EXPECT_EQ(h.commonDialogs.shown().back().file.title, QStringLiteral("Please select a file for import:"));
-    EXPECT_EQ(w.List1->count(), 0);
+    EXPECT_EQ(w.phonebook().List1->count(), 0);
 
     w.menuItem(QStringLiteral("mergeprntmnu"))->trigger();
     ASSERT_NE(printing::Form6::Existing(), nullptr);
@@ -143,10 +145,10 @@ TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     // The font items switch pane first, then ask for the font.
     h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntkiv"))->trigger();
-    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_FALSE(w.phonebook().List1->isHidden());
     h.commonDialogs.cancelNext();
     w.menuItem(QStringLiteral("chsfntcal"))->trigger();
-    EXPECT_FALSE(w.SSDay1->isHidden());
+    EXPECT_FALSE(w.planner().SSDay1->isHidden());
 }
 
 TEST(Menus, OpeningThePlannerAndPhonebookMenusSwitchesPane) {
@@ -154,12 +156,12 @@ TEST(Menus, OpeningThePlannerAndPhonebookMenusSwitchesPane) {
     Calendar &w = h.start();
     auto *book = w.findChild<QMenu *>(QStringLiteral("kivmnu"));
     emit book->aboutToShow();
-    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_FALSE(w.phonebook().List1->isHidden());
     auto *planner = w.findChild<QMenu *>(QStringLiteral("planmnu"));
     emit planner->aboutToShow();
-    EXPECT_TRUE(w.List1->isHidden());
+    EXPECT_TRUE(w.phonebook().List1->isHidden());
     w.menuItem(QStringLiteral("dialmnu"))->trigger();
-    EXPECT_FALSE(w.Label16->isHidden());
+    EXPECT_FALSE(w.dialer().Label16->isHidden());
 }
 
 struct ButtonRow {
@@ -167,8 +169,8 @@ struct ButtonRow {
     Calendar::Command command;
 };
 
-void CheckToolbar(Calendar &w, QToolBar *bar, const std::vector<ButtonRow> &rows, int separators,
-                  void (Calendar::*dispatch)(const QString &)) {
+void CheckToolbar(QToolBar *bar, const std::vector<ButtonRow> &rows, int separators,
+                  const std::function<void(const QString &)> &dispatch) {
     harness::RecordedCommands recorded;
     int seps = 0;
     std::vector<QAction *> buttons;
@@ -192,15 +194,15 @@ void CheckToolbar(Calendar &w, QToolBar *bar, const std::vector<ButtonRow> &rows
         EXPECT_TRUE(recorded.reached(rows[i].command));
     }
     const size_t before = recorded.commands.size();
-    (w.*dispatch)(QString::fromLatin1(rows.front().key).toLower());
-    (w.*dispatch)(QString());
+    dispatch(QString::fromLatin1(rows.front().key).toLower());
+    dispatch(QString());
     EXPECT_EQ(recorded.commands.size(), before);
 }
 
 TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     CalendarHarness h;
     Calendar &w = h.start();
-    CheckToolbar(w, w.MainToolbar,
+    CheckToolbar(w.MainToolbar,
                  {{"Save", "Save VirOda Document", &Calendar::SaveVirOda},
                   {"Open", "Open VirOda Document", &Calendar::OpenTextFile},
                   {"New", "New VirOda Document", &Calendar::NewVirOda},
@@ -223,7 +225,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
                   {"FontP", "Change Planner Font", &Calendar::ChoosePlannerOrListFont},
                   {"PrintP", "Print...", &Calendar::PrintPlannerOrList},
                   {"Exit", "Exit", nullptr}},
-                 6, &Calendar::MainToolbar_ButtonClick);
+                 6, [&w](const QString &key) { w.MainToolbar_ButtonClick(key); });
     // The file manager is started through the launcher, on the home folder.
     h.launches.clear();
     w.MainToolbar_ButtonClick(QStringLiteral("Explorer"));
@@ -238,11 +240,11 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
     EXPECT_TRUE(h.boxes.shown().back().text.endsWith(QStringLiteral("The desktop refused it.")));
     h.launches.failAll(false);
     w.MainToolbar_ButtonClick(QStringLiteral("Phonebook"));
-    EXPECT_FALSE(w.List1->isHidden());
+    EXPECT_FALSE(w.phonebook().List1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Dialer"));
-    EXPECT_FALSE(w.Label16->isHidden());
+    EXPECT_FALSE(w.dialer().Label16->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Planner"));
-    EXPECT_FALSE(w.SSDay1->isHidden());
+    EXPECT_FALSE(w.planner().SSDay1->isHidden());
     w.MainToolbar_ButtonClick(QStringLiteral("Exit"));
     EXPECT_EQ(h.programEnds, 1);
 }
@@ -250,7 +252,7 @@ TEST(Toolbars, MainToolbarButtonsReachTheirCommands) {
 TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
     CalendarHarness h;
     Calendar &w = h.start();
-    CheckToolbar(w, w.KivToolbar,
+    CheckToolbar(w.phonebook().KivToolbar,
                  {{"New", "Add a Contact", &Calendar::AddEntry},
                   {"Edit", "Edit a Contact", &Calendar::EditEntry},
                   {"Delete", "Remove a Contact", &Calendar::DeleteEntry},
@@ -264,16 +266,16 @@ TEST(Toolbars, ContactToolbarButtonsReachTheirCommands) {
                   {"Phone3", "Dial Phone 3", &Calendar::DialOtherNumber},
                   {"Fax", "Fax Entry", &Calendar::FaxEntry},
                   {"Search", "Search for an Entry...", &Calendar::SearchEntries}},
-                 3, &Calendar::KivToolbar_ButtonClick);
-    CheckToolbar(w, w.PhonebookToolbar,
+                 3, [&w](const QString &key) { w.KivToolbar_ButtonClick(key); });
+    CheckToolbar(w.phonebook().PhonebookToolbar,
                  {{"Yellow", "Switch to Yellow Pages", nullptr}, {"White", "Switch to White Pages", nullptr}}, 0,
-                 &Calendar::PhonebookToolbar_ButtonClick);
-    for (QToolBar *bar : {w.Toolbar3, w.Toolbar5}) {
+                 [&w](const QString &key) { w.phonebook().PhonebookToolbar_ButtonClick(key); });
+    for (QToolBar *bar : {w.viroDa().Toolbar3, w.viroDa().Toolbar5}) {
         ASSERT_EQ(bar->actions().size(), 1);
         EXPECT_FALSE(bar->actions().front()->icon().pixmap(12, 12).isNull());
     }
-    EXPECT_EQ(w.Toolbar3->actions().front()->toolTip(), QStringLiteral("Maximize VirOda"));
-    EXPECT_EQ(w.Toolbar5->actions().front()->toolTip(), QStringLiteral("Minimize VirOda"));
+    EXPECT_EQ(w.viroDa().Toolbar3->actions().front()->toolTip(), QStringLiteral("Maximize VirOda"));
+    EXPECT_EQ(w.viroDa().Toolbar5->actions().front()->toolTip(), QStringLiteral("Minimize VirOda"));
 }
 
 // The two one-button bars of the editor box: a hint as the pointer comes over
@@ -286,7 +288,7 @@ TEST(Toolbars, EditorBoxSizeBarsHintAndRun) {
         QToolBar *bar;
         const char *hint;
         bool maximized;
-    } cases[] = {{w.Toolbar3, "Maximizes VirOda.", true}, {w.Toolbar5, "Restores VirOda to Normal Size.", false}};
+    } cases[] = {{w.viroDa().Toolbar3, "Maximizes VirOda.", true}, {w.viroDa().Toolbar5, "Restores VirOda to Normal Size.", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hint);
         Vesk::ShowHint(QStringLiteral("before"));
@@ -294,8 +296,8 @@ TEST(Toolbars, EditorBoxSizeBarsHintAndRun) {
         QCoreApplication::sendEvent(c.bar, &enter);
         EXPECT_EQ(w.StatusPanel2->text(), QString::fromLatin1(c.hint));
         c.bar->actions().front()->trigger();
-        EXPECT_EQ(w.PictureMin->isVisible(), c.maximized);
-        EXPECT_EQ(w.PictureMax->isVisible(), !c.maximized);
+        EXPECT_EQ(w.viroDa().PictureMin->isVisible(), c.maximized);
+        EXPECT_EQ(w.viroDa().PictureMax->isVisible(), !c.maximized);
     }
 }
 
@@ -305,27 +307,27 @@ TEST(Shortcuts, MenuKeysWinOverTheEditorBox) {
     harness::RecordedCommands recorded;
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
-    w.Text4->setFocus();
-    w.Text4->setPlainText(QStringLiteral("abc"));
-    QTest::keyClicks(w.Text4, QStringLiteral("d"));
-    ASSERT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));
+    w.viroDa().Text4->setFocus();
+    w.viroDa().Text4->setPlainText(QStringLiteral("abc"));
+    QTest::keyClicks(w.viroDa().Text4, QStringLiteral("d"));
+    ASSERT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("dabc"));
 
-    QTest::keyClick(w.Text4, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(recorded.reached(&Calendar::searchi_Click));
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("dabc"));  // no undo
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("dabc"));  // no undo
 
-    QTest::keyClick(w.Text4, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(recorded.reached(&Calendar::addmnu_Click));
-    EXPECT_FALSE(w.Text4->textCursor().hasSelection());
+    EXPECT_FALSE(w.viroDa().Text4->textCursor().hasSelection());
 
     const bool before = w.menuItem(QStringLiteral("twentyfourhr"))->isChecked();
-    QTest::keyClick(w.Text4, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_H, Qt::ControlModifier);
     EXPECT_NE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), before);
 
     // The editor's own keys stay its own.
-    w.Text4->selectAll();
-    QTest::keyClick(w.Text4, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    w.viroDa().Text4->selectAll();
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
 }
 
 TEST(MenuHints, TableValues) {
@@ -443,7 +445,7 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
     harness::RecordedCommands recorded;
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
-    QLineEdit *editor = w.SSDay1->editor();
+    QLineEdit *editor = w.planner().SSDay1->editor();
     ASSERT_NE(editor, nullptr);
     editor->show();
     editor->setFocus();
@@ -460,7 +462,8 @@ TEST(Shortcuts, MenuKeysWinOverTheDayViewsTextEditor) {
 
     // The other controls that take the focus leave the keys to the menus as well.
     w.Picture1_Click(1);
-    for (QWidget *target : {static_cast<QWidget *>(w.List1), static_cast<QWidget *>(w.SSMonth1)}) {
+    for (QWidget *target :
+         {static_cast<QWidget *>(w.phonebook().List1), static_cast<QWidget *>(w.planner().SSMonth1)}) {
         SCOPED_TRACE(target->objectName().toStdString());
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
@@ -620,7 +623,7 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     CalendarHarness h;
     Calendar &w = h.start();
     QMenuBar *bar = w.menuBar();
-    const QDate shown = w.SSMonth1->date();
+    const QDate shown = w.planner().SSMonth1->date();
     // Where a keyboard's keys go: the open menu, else the focus.
     const auto press = [&w](Qt::Key key) {
         QWidget *to = QApplication::activePopupWidget();
@@ -647,14 +650,14 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     EXPECT_EQ(bar->activeAction(), book);
     EXPECT_TRUE(book->menu()->isVisible());
     press(Qt::Key_Right);
-    EXPECT_EQ(w.SSMonth1->date(), shown);
+    EXPECT_EQ(w.planner().SSMonth1->date(), shown);
 
     // Enter runs the command under the highlight and gives the keys back.
     EXPECT_EQ(bar->activeAction(), w.menuItem(QStringLiteral("dialmnu")));
-    ASSERT_TRUE(w.Label16->isHidden());
+    ASSERT_TRUE(w.dialer().Label16->isHidden());
     press(Qt::Key_Return);
-    EXPECT_FALSE(w.Label16->isHidden()) << "the dialer pane shows";
+    EXPECT_FALSE(w.dialer().Label16->isHidden()) << "the dialer pane shows";
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_NE(w.focusWidget(), bar);
-    EXPECT_EQ(w.SSMonth1->date(), shown);
+    EXPECT_EQ(w.planner().SSMonth1->date(), shown);
 }

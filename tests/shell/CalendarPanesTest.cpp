@@ -72,15 +72,15 @@ TEST(Panes, TheHeldLetterTabIsDrawnDarkBlueWhenThePhonebookFirstShows) {
     Calendar &w = h.start();
     w.Picture1_Click(1);
     ASSERT_FALSE(hidden(w, QStringLiteral("Picture4")));
-    ASSERT_TRUE(w.Command23[0]->isChecked());
-    EXPECT_EQ(DrawnGround(w.Command23[0]), QColor(0, 0, 128));
-    EXPECT_NE(DrawnGround(w.Command23[1]), QColor(0, 0, 128));
+    ASSERT_TRUE(w.phonebook().Command23[0]->isChecked());
+    EXPECT_EQ(DrawnGround(w.phonebook().Command23[0]), QColor(0, 0, 128));
+    EXPECT_NE(DrawnGround(w.phonebook().Command23[1]), QColor(0, 0, 128));
 }
 
 TEST(Panes, BookLabelFollowsTheCurrentBook) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.SwitchToWhitePages();
+    w.phonebook().SwitchToWhitePages();
     w.Picture1_Click(0);
     w.Picture1_Click(1);
     EXPECT_FALSE(hidden(w, QStringLiteral("Label19")));
@@ -90,7 +90,7 @@ TEST(Panes, BookLabelFollowsTheCurrentBook) {
 TEST(Panes, MaximizedVirOdaKeepsTheLetterPanelAndTwoButtonsHidden) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.Text4->resize(640, w.Text4->height());  // 9600 twips
+    w.viroDa().Text4->resize(640, w.viroDa().Text4->height());  // 9600 twips
     w.Picture1_Click(1);
     EXPECT_FALSE(hidden(w, QStringLiteral("List1")));
     EXPECT_FALSE(hidden(w, QStringLiteral("Label17")));
@@ -98,7 +98,7 @@ TEST(Panes, MaximizedVirOdaKeepsTheLetterPanelAndTwoButtonsHidden) {
     EXPECT_TRUE(hidden(w, QStringLiteral("Picture4")));
     EXPECT_TRUE(hidden(w, QStringLiteral("Command26")));
     EXPECT_TRUE(hidden(w, QStringLiteral("Command5")));
-    w.Text4->resize(639, w.Text4->height());
+    w.viroDa().Text4->resize(639, w.viroDa().Text4->height());
     w.Picture1_Click(1);
     EXPECT_FALSE(hidden(w, QStringLiteral("Picture4")));
     EXPECT_FALSE(hidden(w, QStringLiteral("Command5")));
@@ -186,9 +186,9 @@ TEST(Panes, EnterHoverAndLeaveReachEveryControlSafely) {
     w.show();
     // Entering the VirOda handle shows its hint, as a move over it does.
     Vesk::ShowHint(QString());
-    PassOver(w.Image7);
+    PassOver(w.viroDa().Image7);
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Use this as a handle for the entire document."));
-    EXPECT_EQ(w.viroDaChanged(), 0);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     for (QWidget *control : w.findChildren<QWidget *>()) {
         SCOPED_TRACE(control->objectName().toStdString());
         PassOver(control);
@@ -199,7 +199,7 @@ TEST(Panes, EnterHoverAndLeaveReachEveryControlSafely) {
 // Drops `value` as a dragged contact list would on `target`.
 void DropContact(QWidget *target, const QString &value) {
     auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(shell::ContactMimeType), value.toUtf8());
+    data->setData(QString::fromLatin1(books::ContactMimeType), value.toUtf8());
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -212,7 +212,7 @@ TEST(Panes, ContactDroppedOnAnyPaneButtonOpensTheSchedulingMenu) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    w.List1->setCurrentRow(0);
+    w.phonebook().List1->setCurrentRow(0);
     struct Case {
         const char *name;
         QWidget *target;
@@ -272,7 +272,7 @@ TEST(Panes, EachPaneButtonHasRoomForADropBesideItsCaption) {
 TEST(Panes, EmptyListSelectionStillCountsAsAContact) {
     CalendarHarness h;
     Calendar &w = h.start();
-    EXPECT_EQ(w.List1->text(), QString());
+    EXPECT_EQ(w.phonebook().List1->text(), QString());
     w.Picture1_DragDrop(0, QString());
     EXPECT_TRUE(w.Chmenu->isVisible());
     w.Chmenu->hide();
@@ -283,11 +283,11 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    w.List1->setCurrentRow(0);
-    w.Text4->setPlainText(QStringLiteral("Dear"));
-    DropContact(w.Text4->viewport(), QStringLiteral("Adams, Al"));
+    w.phonebook().List1->setCurrentRow(0);
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear"));
+    DropContact(w.viroDa().Text4->viewport(), QStringLiteral("Adams, Al"));
     // The line is not pasted as text: the entry's heading is appended at the end.
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("DearAl Adams\n\n\n"));
 }
 
 // The drags a control of the main window begins, and what the last one carries
@@ -298,7 +298,7 @@ TEST(Panes, ContactDroppedOnTheEditorBoxAsksForALetterHeading) {
 // way a move returns at once and each drag is seen while it lives.
 class DragWatch : public QObject {
 public:
-    explicit DragWatch(QWidget *source, const char *type = shell::ContactMimeType) : source_(source), type_(type) {}
+    explicit DragWatch(QWidget *source, const char *type = books::ContactMimeType) : source_(source), type_(type) {}
     int count = 0;
     QByteArray lastData;
 
@@ -333,11 +333,11 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    QWidget *viewport = w.List1->viewport();
-    ASSERT_EQ(w.List1->count(), 1);
+    QWidget *viewport = w.phonebook().List1->viewport();
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
     const QPoint empty(viewport->width() / 2, viewport->height() - 10);
-    ASSERT_EQ(w.List1->itemAt(empty), nullptr);
-    DragWatch watch(w.List1);
+    ASSERT_EQ(w.phonebook().List1->itemAt(empty), nullptr);
+    DragWatch watch(w.phonebook().List1);
 
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, empty);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, empty);
@@ -356,13 +356,13 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
 
     // Pressed on a line: a short jiggle is no drag, a real move is one, and only one;
     // the drag carries the selected line.
-    const QPoint line = w.List1->visualItemRect(w.List1->item(0)).center();
+    const QPoint line = w.phonebook().List1->visualItemRect(w.phonebook().List1->item(0)).center();
     QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, line);
     for (const QPoint &to : {line + QPoint(1, 0), line + QPoint(0, 40), line + QPoint(0, 80)})
         watch.moveOver(viewport, to, Qt::LeftButton);
     watch.moveOver(viewport, line, Qt::NoButton);
     EXPECT_EQ(watch.count, expected + 1);
-    EXPECT_EQ(w.List1->text(), QStringLiteral("Adams, Al"));
+    EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Adams, Al"));
     EXPECT_EQ(watch.lastData, QByteArray("Adams, Al"));
 }
 
@@ -371,21 +371,21 @@ TEST(Panes, DragStartsFromTheListsEmptyPartAndOnlyWhenThePointerMoves) {
 TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
-    DragWatch watch(w.Image7, shell::ViroDaHandleMimeType);
-    const QPoint at = w.Image7->rect().center();
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,"));
+    DragWatch watch(w.viroDa().Image7, viroda::ViroDaHandleMimeType);
+    const QPoint at = w.viroDa().Image7->rect().center();
 
     // The right button, and a jiggle of the left one, drag nothing.
-    QTest::mousePress(w.Image7, Qt::RightButton, Qt::NoModifier, at);
-    watch.moveOver(w.Image7, at + QPoint(0, 30), Qt::RightButton);
-    QTest::mouseRelease(w.Image7, Qt::RightButton, Qt::NoModifier, at + QPoint(0, 30));
-    QTest::mousePress(w.Image7, Qt::LeftButton, Qt::NoModifier, at);
-    watch.moveOver(w.Image7, at + QPoint(1, 0), Qt::LeftButton);
+    QTest::mousePress(w.viroDa().Image7, Qt::RightButton, Qt::NoModifier, at);
+    watch.moveOver(w.viroDa().Image7, at + QPoint(0, 30), Qt::RightButton);
+    QTest::mouseRelease(w.viroDa().Image7, Qt::RightButton, Qt::NoModifier, at + QPoint(0, 30));
+    QTest::mousePress(w.viroDa().Image7, Qt::LeftButton, Qt::NoModifier, at);
+    watch.moveOver(w.viroDa().Image7, at + QPoint(1, 0), Qt::LeftButton);
     EXPECT_EQ(watch.count, 0);
     // A real move with the left button held drags the document, and shows the
     // handle's hint as it goes.
     Vesk::ShowHint(QString());
-    watch.moveOver(w.Image7, at + QPoint(0, 30), Qt::LeftButton);
+    watch.moveOver(w.viroDa().Image7, at + QPoint(0, 30), Qt::LeftButton);
     EXPECT_EQ(watch.count, 1);
     EXPECT_EQ(watch.lastData, QByteArray("VirOda"));
     EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Use this as a handle for the entire document."));
@@ -397,8 +397,8 @@ TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
     } cases[] = {
         {"plain text", "text/plain", false},
         {"to-do line", reminders::TodoTaskMimeType, false},
-        {"contact line", shell::ContactMimeType, true},
-        {"VirOda handle", shell::ViroDaHandleMimeType, true},
+        {"contact line", books::ContactMimeType, true},
+        {"VirOda handle", viroda::ViroDaHandleMimeType, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -411,13 +411,13 @@ TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
 
     // Dropped there, the handle asks and then clears the text.
     QMimeData handle;
-    handle.setData(QString::fromLatin1(shell::ViroDaHandleMimeType), QByteArray("VirOda"));
+    handle.setData(QString::fromLatin1(viroda::ViroDaHandleMimeType), QByteArray("VirOda"));
     h.boxes.answer(dialogs::vbYes);
     QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.Image2, &drop);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(h.boxes.shown().front().text, QStringLiteral("Are you sure that you want to delete VirOda's contents?"));
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
 }
 
 }  // namespace

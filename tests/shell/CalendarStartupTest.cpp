@@ -46,17 +46,17 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     testsupport::FixedClock clock(kFiveOhSeven);
     Calendar &w = h.start();
 
-    EXPECT_EQ(w.Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
     EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
-    EXPECT_EQ(w.Label16->text(), QString());
-    EXPECT_FALSE(w.etLine1->DeviceActive());
+    EXPECT_EQ(w.dialer().Label16->text(), QString());
+    EXPECT_FALSE(w.dialer().etLine1->DeviceActive());
     EXPECT_TRUE(EventsWindowShown());
-    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("12:00 AM"));
-    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("11:00 PM"));
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(w.viroDaChanged(), 0);
-    EXPECT_EQ(w.Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
+    EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("12:00 AM"));
+    EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("11:00 PM"));
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+    EXPECT_EQ(w.planner().Label1->text(), QStringLiteral("Sunday, December 13, 2026"));
 
     EXPECT_EQ(w.bookContext().CurrentBook, 1);
     EXPECT_EQ(w.bookContext().CurrentBookFile, QStringLiteral("\\DATAY.RUQ"));
@@ -105,23 +105,23 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     h.boxes.answer(dialogs::vbOK);
     Calendar &w = h.start();
 
-    EXPECT_EQ(w.Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown()[0].text.contains(calendarFolder + QStringLiteral("/ruq.mdb")));
     EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     EXPECT_EQ(w.Label8->text(), QStringLiteral("17:07"));
-    EXPECT_EQ(w.Text4->font().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(w.Text4->font().pointSize(), 12);
-    EXPECT_EQ(w.Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
-    EXPECT_EQ(w.List1->font().family(), QStringLiteral("Times New Roman"));
-    EXPECT_EQ(w.List1->palette().color(QPalette::Text), QColor(0, 0, 255));
-    EXPECT_EQ(w.SSDay1->font().pointSize(), 9);
-    EXPECT_EQ(w.SSDay1->foreColor(), QColor(0, 128, 0));
-    EXPECT_EQ(w.Label16->text(), QStringLiteral("555-0199"));
-    EXPECT_TRUE(w.etLine1->DeviceActive());
+    EXPECT_EQ(w.viroDa().Text4->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w.viroDa().Text4->font().pointSize(), 12);
+    EXPECT_EQ(w.viroDa().Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(w.phonebook().List1->font().family(), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(w.phonebook().List1->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(w.planner().SSDay1->font().pointSize(), 9);
+    EXPECT_EQ(w.planner().SSDay1->foreColor(), QColor(0, 128, 0));
+    EXPECT_EQ(w.dialer().Label16->text(), QStringLiteral("555-0199"));
+    EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
     EXPECT_FALSE(EventsWindowShown());
-    EXPECT_EQ(w.SSDay1->firstHour(), QStringLiteral("8:00 AM"));
-    EXPECT_EQ(w.SSDay1->lastHour(), QStringLiteral("5:00 PM"));
+    EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("8:00 AM"));
+    EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("5:00 PM"));
 }
 
 TEST(CalendarStartup, OptionTestsAreExactWhereTheyMustBe) {
@@ -142,7 +142,7 @@ TEST(CalendarStartup, OptionTestsAreExactWhereTheyMustBe) {
         CalendarHarness h;
         h.set(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
         Calendar &w = h.start();
-        EXPECT_EQ(w.etLine1->DeviceActive(), c.callerId);
+        EXPECT_EQ(w.dialer().etLine1->DeviceActive(), c.callerId);
         EXPECT_EQ(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), c.twentyFour);
         EXPECT_EQ(EventsWindowShown(), c.eventsShown);
     }
@@ -154,7 +154,7 @@ TEST(CalendarStartup, CalendarFolderWithoutDatabaseFallsBackToTheProgramFolder) 
     QDir().mkpath(folder);
     h.set(QStringLiteral("Calendar"), folder);
     Calendar &w = h.start();
-    EXPECT_EQ(w.Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
 }
 
 TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
@@ -181,14 +181,14 @@ TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {
         if (c.told) h.boxes.answer(dialogs::vbOK);
         Calendar &w = h.start();
         if (c.loaded) {
-            EXPECT_EQ(w.Text4->toPlainText().size(), c.size);
-            EXPECT_EQ(w.Text4->toPlainText().at(0), QChar(0xE9));
-            EXPECT_EQ(w.viroDaChanged(), 1);
+            EXPECT_EQ(w.viroDa().Text4->toPlainText().size(), c.size);
+            EXPECT_EQ(w.viroDa().Text4->toPlainText().at(0), QChar(0xE9));
+            EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
             EXPECT_EQ(w.CMDialog1.FileName, doc);
-            EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
+            EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda"));
         } else {
-            EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-            EXPECT_EQ(w.viroDaChanged(), 0);
+            EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+            EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
         }
         ASSERT_EQ(h.boxes.shown().size(), c.told ? 1u : 0u);
         if (c.told) {
@@ -210,7 +210,7 @@ TEST(CalendarStartup, KeptUtf8DocumentIsReadAsUtf8AndSavedBackTheSame) {
     h.set(QStringLiteral("KeepDoc"), QStringLiteral("1"));
     h.set(QStringLiteral("Doc"), doc);
     Calendar &w = h.start();
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
     h.commonDialogs.answerFile(doc);
     w.SaveVirOda();
     EXPECT_EQ(testsupport::ReadFileBytes(doc), bytes);
@@ -221,8 +221,8 @@ TEST(CalendarStartup, MissingKeptDocumentLeavesVirOdaEmpty) {
     h.set(QStringLiteral("KeepDoc"), QStringLiteral("1"));
     h.set(QStringLiteral("Doc"), h.home.root() + QStringLiteral("/gone.txt"));
     Calendar &w = h.start();
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(w.viroDaChanged(), 0);
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
 }
 
 TEST(StartupRules, PlannerHourTexts) {
@@ -263,9 +263,9 @@ TEST(StartupRules, CentringLiftsTheWindow170TwipsAboveTheCentre) {
 TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
-    ASSERT_EQ(w.viroDaChanged(), 1);
-    w.etLine1->setDeviceActive(true);
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,"));
+    ASSERT_EQ(w.viroDa().VirOdaChanged, 1);
+    w.dialer().etLine1->setDeviceActive(true);
     h.boxes.answer(dialogs::vbYes);
     const QString path = h.home.root() + QStringLiteral("/ann.txt");
     h.commonDialogs.answerFile(path);
@@ -278,8 +278,8 @@ TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(box.icon(), dialogs::vbQuestion);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Dear Ann,\r\n"));
-    EXPECT_EQ(w.viroDaChanged(), 0);
-    EXPECT_FALSE(w.etLine1->DeviceActive());
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+    EXPECT_FALSE(w.dialer().etLine1->DeviceActive());
     EXPECT_FALSE(w.trayIconShown());
     EXPECT_EQ(h.programEnds, 1);
 }
@@ -287,13 +287,13 @@ TEST(CalendarShutdown, ChangedVirOdaAsksAndYesSaves) {
 TEST(CalendarShutdown, NoSavesNothingAndStillEnds) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Dear Ann,"));
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,"));
     h.boxes.answer(dialogs::vbNo);
     w.ExitProgram();
     EXPECT_EQ(h.boxes.shown().size(), 1u);
     // Saving would ask for a file name: the harness fails a file dialog nobody scripted.
     EXPECT_TRUE(w.CMDialog1.FileName.isEmpty());
-    EXPECT_EQ(w.viroDaChanged(), 0);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     EXPECT_EQ(h.programEnds, 1);
 }
 

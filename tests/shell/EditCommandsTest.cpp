@@ -128,18 +128,18 @@ TEST(EditMenuOnTheMainWindow, CutMarksTheDocumentAndTheListCopiesNothing) {
     testsupport::ClipboardLock clipboardLock;
     harness::CalendarHarness h;
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Dear Anna"));
-    w.setViroDaChanged(0);
-    QTextCursor c = w.Text4->textCursor();
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear Anna"));
+    w.viroDa().VirOdaChanged = 0;
+    QTextCursor c = w.viroDa().Text4->textCursor();
     c.setPosition(5);
     c.setPosition(9, QTextCursor::KeepAnchor);
-    w.Text4->setTextCursor(c);
-    shell::EditCut(w.Text4);
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear "));
+    w.viroDa().Text4->setTextCursor(c);
+    shell::EditCut(w.viroDa().Text4);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Dear "));
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
-    shell::EditCopy(w.List1);
+    shell::EditCopy(w.phonebook().List1);
     EXPECT_EQ(clipboard()->text(), QStringLiteral("Anna"));
 }
 
@@ -149,12 +149,12 @@ TEST(EditMenuOnTheMainWindow, PasteFromAnEmptyClipboardLeavesTheText) {
     testsupport::ClipboardLock clipboardLock;
     harness::CalendarHarness h;
     Calendar &w = h.start();
-    testsupport::TypeAsPerson(w.Text4, QStringLiteral("Dear Anna"));
+    testsupport::TypeAsPerson(w.viroDa().Text4, QStringLiteral("Dear Anna"));
     clipboard()->setMimeData(new QMimeData);
-    testsupport::CtrlKey(w.Text4, Qt::Key_V);
-    QTest::keyClick(w.Text4, Qt::Key_Insert, Qt::ShiftModifier);
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Anna"));
+    testsupport::CtrlKey(w.viroDa().Text4, Qt::Key_V);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Dear Anna"));
     clipboard()->setText(QStringLiteral(","));
-    testsupport::CtrlKey(w.Text4, Qt::Key_V);
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Anna,"));
+    testsupport::CtrlKey(w.viroDa().Text4, Qt::Key_V);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Dear Anna,"));
 }

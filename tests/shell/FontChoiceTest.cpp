@@ -188,7 +188,7 @@ TEST(FontChoicesOnTheMainWindow, FontGoesToThePaneShown) {
     Calendar &w = h.start();
     testsupport::ScriptedCommonDialog script;
     commondialog::CommonDialog dialog;
-    const shell::FontPanes panes{w.Label1, w.SSDay1, w.List1};
+    const shell::FontPanes panes{w.planner().Label1, w.planner().SSDay1, w.phonebook().List1};
     auto get = [](const char *key) {
         return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), {});
     };
@@ -207,7 +207,7 @@ TEST(FontChoicesOnTheMainWindow, FontGoesToThePaneShown) {
     chosen.name = QStringLiteral("Arial");
     script.answerFont(chosen);
     EXPECT_EQ(shell::ChoosePlannerOrListFont(dialog, panes), FontApplied::DayView);
-    EXPECT_EQ(w.SSDay1->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(w.planner().SSDay1->font().family(), QStringLiteral("Arial"));
     EXPECT_EQ(get("PlanFont"), QStringLiteral("Arial"));
 
     w.Picture1_Click(2);

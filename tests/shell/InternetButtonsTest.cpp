@@ -66,18 +66,18 @@ TEST(InternetButtons, WithNoProgramNamedTheEntrysButtonsSayWhichBoxToFill) {
     testsupport::WriteBook(h.yellowPath(), {ann});
     Calendar &w = h.start();
     w.Picture1_Click(1);  // the phonebook pane
-    w.List1->setCurrentRow(0);
+    w.phonebook().List1->setCurrentRow(0);
     h.launches.clear();
     struct Case {
         const char *button;
-        QPushButton *Calendar::*control;
+        QPushButton *shell::PhonebookPane::*control;
         QString told;
     } cases[] = {
-        {"E-Mail", &Calendar::Command3,
+        {"E-Mail", &shell::PhonebookPane::Command3,
          QStringLiteral("Could not open an e-mail message to \"ann@acme.example\".\n\nNo e-mail program is named in "
                         "Setup. Fill in \"Your E-Mail Reader\" on the Internet page of Edit, Setup Preferences, or "
                         "tick \"Use Internet Settings from Control Panel\" there to let the desktop open it.")},
-        {"Web", &Calendar::Command4,
+        {"Web", &shell::PhonebookPane::Command4,
          QStringLiteral("Could not open the web page \"http://www.acme.example\".\n\nNo web browser is named in "
                         "Setup. Fill in \"Your Web Browser:\" on the Internet page of Edit, Setup Preferences, or "
                         "tick \"Use Internet Settings from Control Panel\" there to let the desktop open it.")},
@@ -86,7 +86,7 @@ TEST(InternetButtons, WithNoProgramNamedTheEntrysButtonsSayWhichBoxToFill) {
         SCOPED_TRACE(c.button);
         const size_t before = h.boxes.shown().size();
         h.boxes.answer(dialogs::vbOK);
-        QTest::mouseClick(w.*c.control, Qt::LeftButton);
+        QTest::mouseClick(w.phonebook().*c.control, Qt::LeftButton);
         ASSERT_EQ(h.boxes.shown().size(), before + 1);
         EXPECT_EQ(h.boxes.shown().back().text, c.told);
         EXPECT_EQ(h.boxes.shown().back().icon(), dialogs::vbExclamation);

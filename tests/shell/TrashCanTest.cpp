@@ -19,7 +19,6 @@ using shell::PlayTrashAnimation;
 using shell::TrashCanHost;
 using shell::TrashDrop;
 using shell::TrashOutcome;
-using shell::ViroDaHandleMouseMove;
 using namespace Vesk;
 using entrytest::ExpectBox;
 using testsupport::LiveKeys;
@@ -176,11 +175,6 @@ TEST_F(TrashCanTest, AFileAlreadyGoneStillClearsTheText) {
     boxes.answer(dialogs::vbYes);
     EXPECT_EQ(DropOnTrashCan(TrashDrop::ViroDaHandle, books::YellowBookFile, entries, trash), TrashOutcome::DocumentCleared);
     EXPECT_TRUE(trash.text.isEmpty());
-}
-
-TEST_F(TrashCanTest, TheHandleHasAHoverHint) {
-    ViroDaHandleMouseMove();
-    EXPECT_EQ(CurrentHint(), QStringLiteral("Use this as a handle for the entire document."));
 }
 
 TEST_F(TrashCanTest, ADropDuringTheAnimationDoesItsWorkAndLeavesThePicturesAlone) {

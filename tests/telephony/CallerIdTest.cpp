@@ -108,18 +108,24 @@ TEST(CallerIdForms, FiveFormsOfTheNumberAreLookedFor) {
 }
 
 TEST(CallerIdReport, LinesNameTheBookAndTheEntry) {
-    EXPECT_EQ(CallReportLine(QLatin1Char('Y'), testsupport::Person(QStringLiteral("Holm"), QString()).view()),
-              "Y: Holm, ");
-    EXPECT_EQ(CallReportLine(QLatin1Char('W'), testsupport::Company(QString()).view()), "W: ");
+    const auto line = [](QChar tag, const books::ContactRecord &r) { return CallReportLine(ReportEntryOf(tag, r.view())); };
+    EXPECT_EQ(line(QLatin1Char('Y'), testsupport::Person(QStringLiteral("Holm"), QString())), "Y: Holm, ");
+    EXPECT_EQ(line(QLatin1Char('W'), testsupport::Company(QString())), "W: ");
     books::ContactRecord neverNamed;  // last name never written: listed by its company
     neverNamed.set(books::Field::Company, QStringLiteral("Acme"));
-    EXPECT_EQ(CallReportLine(QLatin1Char('Y'), neverNamed.view()), "Y: Acme");
+    EXPECT_EQ(line(QLatin1Char('Y'), neverNamed), "Y: Acme");
 
-    const CallReportKey person = SplitCallReportLine(QStringLiteral("W: Holm, Ann"));
+    const CallReportKey person = ReportKeyOf({QLatin1Char('W'), QStringLiteral("Holm, Ann")});
     EXPECT_EQ(person.bookFileName, books::WhiteBookFile);
     EXPECT_EQ(person.lastName, "Holm");
     EXPECT_EQ(person.firstName, "Ann");
-    const CallReportKey company = SplitCallReportLine(QStringLiteral("Y: Acme"));
+    // A company whose name holds a comma is read as a person, as any contact key is.
+    const CallReportKey comma = ReportKeyOf(ReportEntryOf(QLatin1Char('y'), testsupport::Company(QStringLiteral("Doe, Inc")).view()));
+    EXPECT_EQ(comma.bookFileName, books::YellowBookFile);
+    EXPECT_FALSE(comma.isCompany);
+    EXPECT_EQ(comma.lastName, "Doe");
+    EXPECT_EQ(comma.firstName, "Inc");
+    const CallReportKey company = ReportKeyOf(ReportEntryOf(QLatin1Char('Y'), neverNamed.view()));
     EXPECT_EQ(company.bookFileName, books::YellowBookFile);
     EXPECT_TRUE(company.isCompany);
     EXPECT_EQ(company.company, "Acme");
@@ -180,7 +186,7 @@ protected:
                                 PersonWith("Holm", "Ann", {{F::HomePhone, "2125550100"}})});
         Vesk::ShowHint(QString());
         w = &h.start();
-        ASSERT_TRUE(w->etLine1->DeviceActive());
+        ASSERT_TRUE(w->dialer().etLine1->DeviceActive());
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
         w->bookContext().CurrentBookFile = books::WhiteBookFile;
         w->bookContext().CurrentBook = 2;
@@ -265,13 +271,13 @@ TEST_F(CallerIdentification, NoMatchIsSaidInTheStatusBar) {
 TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
     for (const char *value : {"OFF", ""}) {
         CalendarHarness::set(QStringLiteral("CallerID"), QString::fromLatin1(value));
-        w->etLine1->announce(QStringLiteral("2125550100"), QString());
+        w->dialer().etLine1->announce(QStringLiteral("2125550100"), QString());
     }
     EXPECT_FALSE(CallID::Existing());
     EXPECT_TRUE(hints.isEmpty());
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()), "");
     CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("on "));
-    w->etLine1->announce(QStringLiteral("1"), QString());
+    w->dialer().etLine1->announce(QStringLiteral("1"), QString());
     EXPECT_TRUE(CallID::Existing());
 }
 
@@ -280,9 +286,9 @@ TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     bool second = false;
     QTimer::singleShot(0, w, [&] {
         second = true;
-        w->etLine1->announce(QStringLiteral("555-0100"), QString());
+        w->dialer().etLine1->announce(QStringLiteral("555-0100"), QString());
     });
-    w->etLine1->announce(QStringLiteral("9999"), QString());
+    w->dialer().etLine1->announce(QStringLiteral("9999"), QString());
     EXPECT_TRUE(second);
     EXPECT_EQ(testsupport::ReadFileBytes(PhoneLogFile()),
               "13-Dec-26\t09:05 PM\tIncoming\t9999\r\n13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
@@ -317,7 +323,7 @@ TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScan
 }
 
 TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsBack) {
-    w->etLine1->reopenTimer()->setInterval(10);
+    w->dialer().etLine1->reopenTimer()->setInterval(10);
     const QString device = modem.slavePath();
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
@@ -326,29 +332,48 @@ TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsB
     EXPECT_EQ(told.title, "Hardware Error");
     EXPECT_TRUE(told.text.contains(QStringLiteral("COM3"))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(device)) << told.text.toStdString();
-    EXPECT_FALSE(w->etLine1->Listening());
-    EXPECT_TRUE(w->etLine1->DeviceActive());
+    EXPECT_FALSE(w->dialer().etLine1->Listening());
+    EXPECT_TRUE(w->dialer().etLine1->DeviceActive());
     EXPECT_EQ(modem.programDescriptors(), 0);
 
     // The modem comes back (as a new terminal); the tries in between said nothing.
     testsupport::PtyModem back;
     CalendarHarness::set(QStringLiteral("ComDevice3"), back.slavePath());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->etLine1->Listening(); }, testsupport::kHangMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->dialer().etLine1->Listening(); }, testsupport::kHangMs));
     EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
-    EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
+    EXPECT_FALSE(w->dialer().etLine1->reopenTimer()->isActive());
     EXPECT_EQ(h.boxes.shown().size(), size_t(1));
     back.write("RING\r\nNMBR = 555-0100\r\nNAME = X\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() == 1; }, testsupport::kHangMs));
 }
 
+// A report line keeps its entry beside it: with a column placed anywhere in the
+// lines, a pick still shows the summary of the line's own entry.
+TEST_F(CallerIdentification, APickShowsTheLinesEntryWhateverTheLineShows) {
+    ring("2125550100");
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    for (const int column : {0, 1, 3}) {
+        SCOPED_TRACE(column);
+        for (int i = 0; i < report->List1->count(); ++i) {
+            QListWidgetItem *item = report->List1->item(i);
+            item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
+        }
+        report->List1->setCurrentRow(0);
+        EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Dr. Eva Aho\n"))) << report->Label1->text().toStdString();
+        report->List1->setCurrentRow(2);
+        EXPECT_TRUE(report->Label1->text().startsWith(QStringLiteral("Acme\n"))) << report->Label1->text().toStdString();
+    }
+}
+
 TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
-    w->etLine1->reopenTimer()->setInterval(10);
+    w->dialer().etLine1->reopenTimer()->setInterval(10);
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
-    EXPECT_TRUE(w->etLine1->reopenTimer()->isActive());
-    w->etLine1->setDeviceActive(false);
-    EXPECT_FALSE(w->etLine1->reopenTimer()->isActive());
+    EXPECT_TRUE(w->dialer().etLine1->reopenTimer()->isActive());
+    w->dialer().etLine1->setDeviceActive(false);
+    EXPECT_FALSE(w->dialer().etLine1->reopenTimer()->isActive());
 }
 
 TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatFollow) {
@@ -356,7 +381,7 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
         ASSERT_TRUE(CallID::Existing());
         QTest::mouseClick(CallID::Existing()->Command1, Qt::LeftButton);
     });
-    w->etLine1->announce(QStringLiteral("2125550100"), QString());
+    w->dialer().etLine1->announce(QStringLiteral("2125550100"), QString());
     CallID *report = CallID::Existing();
     ASSERT_TRUE(report);
     // The first entry was found before the close; the rest fill the new window.
@@ -368,7 +393,7 @@ TEST_F(CallerIdentification, ReportClosedDuringTheScanIsMadeAnewForTheLinesThatF
 }
 
 TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsThePort) {
-    w->etLine1->setDeviceActive(false);
+    w->dialer().etLine1->setDeviceActive(false);
     // The port is closed, so a call the modem reports stays unread and shows nothing.
     EXPECT_EQ(modem.programDescriptors(), 0);
     const QByteArray call = "NMBR = 2125550100\r\nNAME = X\r\nRING\r\n";
@@ -382,10 +407,10 @@ TEST_F(CallerIdentification, SwitchingTheDeviceOffStopsListeningAndOnFollowsTheP
     testsupport::PtyModem other;
     CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM4"));
     CalendarHarness::set(QStringLiteral("ComDevice4"), other.slavePath());
-    w->etLine1->setDeviceActive(true);
+    w->dialer().etLine1->setDeviceActive(true);
     EXPECT_EQ(other.readUntil("\r\n"), "AT#CID=1\r\n");
     CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM3"));
-    w->etLine1->setDeviceActive(true);
+    w->dialer().etLine1->setDeviceActive(true);
     EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
     ring("555-0100");
     EXPECT_EQ(CallID::Existing()->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
@@ -416,7 +441,7 @@ TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
         CalendarHarness::set(QStringLiteral("ComDevice3"), device);
         h.boxes.answer(dialogs::vbOK);
         Calendar &w = h.start();
-        w.etLine1->reopenTimer()->setInterval(10);
+        w.dialer().etLine1->reopenTimer()->setInterval(10);
         ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, testsupport::kHangMs));
         const dialogs::BoxRequest &told = h.boxes.shown().front();
         EXPECT_EQ(told.title, "Hardware Error");
@@ -424,13 +449,13 @@ TEST(CallerIdStart, ADeviceThatCannotBeOpenedIsToldWithItsReasonAndTriedAgain) {
         for (const QString &part : {QStringLiteral("Caller ID"), QStringLiteral("COM3"), device,
                                     QString::fromLatin1(c.reason)})
             EXPECT_TRUE(told.text.contains(part)) << told.text.toStdString();
-        EXPECT_TRUE(w.etLine1->DeviceActive());
-        EXPECT_FALSE(w.etLine1->Listening());
+        EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
+        EXPECT_FALSE(w.dialer().etLine1->Listening());
 
         // A modem plugged in later is found without another word.
         testsupport::PtyModem modem;
         CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.etLine1->Listening(); }, testsupport::kHangMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.dialer().etLine1->Listening(); }, testsupport::kHangMs));
         EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
         EXPECT_EQ(h.boxes.shown().size(), size_t(1));
     }
@@ -440,7 +465,7 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     CalendarHarness h;
     testsupport::RecordingPrinter printer({QStringLiteral("Office Laser"), QStringLiteral("Fax Modem")});
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Dear Ann,\nthe figures follow."));
+    w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,\nthe figures follow."));
     w.menuItem(QStringLiteral("faxmnu"))->trigger();
     EXPECT_EQ(CurrentHint(), "Please Wait.");
     Faxer *fax = Faxer::Existing();
@@ -450,6 +475,8 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     EXPECT_EQ(fax->List1->item(1)->text(), "Fax Modem");
     EXPECT_FALSE(fax->Command1->isEnabled());
 
+    // The line keeps its device: what the line shows plays no part in the pick.
+    fax->List1->item(1)->setText(QStringLiteral("Wk 51\tFax Modem"));
     fax->List1->setCurrentRow(1);
     ASSERT_TRUE(fax->Command1->isEnabled());
     QTest::mouseClick(fax->Command1, Qt::LeftButton);
@@ -464,7 +491,7 @@ TEST(Fax, VirOdaTextIsPrintedOnThePickedDevice) {
     EXPECT_EQ(printer::Printer().DeviceName(), "Fax Modem");
 
     printer.clear();
-    w.Text4->setPlainText(QString());
+    w.viroDa().Text4->setPlainText(QString());
     QTest::mouseClick(fax->Command1, Qt::LeftButton);
     ASSERT_EQ(printer.texts().size(), 1u);
     EXPECT_EQ(printer.texts()[0].text.text, "Ruq Tavrel and Kiv: Fax");

@@ -54,8 +54,8 @@ protected:
     void TearDown() override { telephony::SetModemWait(previousWait); }
 
     void send(const QString &number) {
-        w->Label16->setText(number);
-        QTest::mouseClick(w->Command24, Qt::LeftButton);
+        w->dialer().Label16->setText(number);
+        QTest::mouseClick(w->dialer().Command24, Qt::LeftButton);
     }
     QByteArray phoneLog() const { return testsupport::ReadFileBytes(telephony::PhoneLogFile()); }
     QString status() const { return Vesk::CurrentHint(); }
@@ -83,17 +83,17 @@ TEST_F(Dialer, SendWritesInitialisationWaitsThenDialsAndLogs) {
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT9,555 0100\r\n");
     EXPECT_EQ(phoneLog(), "13-Dec-26\t09:05 PM\tOutgoing\t555 0100\r\n");
     EXPECT_EQ(status(), "Dialing: 555 0100.   When a RING is heard, pick up your phone and click Hangup.");
-    EXPECT_TRUE(w->MSComm1->PortOpen());
-    EXPECT_TRUE(w->Command22->isEnabled());
+    EXPECT_TRUE(w->dialer().MSComm1->PortOpen());
+    EXPECT_TRUE(w->dialer().Command22->isEnabled());
     EXPECT_EQ(Vesk::QuerySettingValue(0, QStringLiteral("LastNumber"), QString()), "555 0100");
     EXPECT_TRUE(h.boxes.shown().empty());
 
     // Hang Up writes ATH0 with no line end, closes the port and clears the status.
-    QTest::mouseClick(w->Command22, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command22, Qt::LeftButton);
     EXPECT_EQ(modem.readUntil("ATH0"), "ATH0");
-    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     EXPECT_EQ(status(), "");
-    EXPECT_FALSE(w->Command22->isEnabled());
+    EXPECT_FALSE(w->dialer().Command22->isEnabled());
 }
 
 TEST_F(Dialer, DialTextFollowsTheDiallingType) {
@@ -133,8 +133,8 @@ TEST_F(Dialer, NumbersThatAreNotDialled) {
         send(QString::fromLatin1(c.number));
         ASSERT_FALSE(h.boxes.shown().empty());
         EXPECT_EQ(h.boxes.shown().back().text, QString::fromLatin1(c.message));
-        EXPECT_TRUE(w->Command24->isEnabled());
-        EXPECT_TRUE(w->Command22->isEnabled());
+        EXPECT_TRUE(w->dialer().Command24->isEnabled());
+        EXPECT_TRUE(w->dialer().Command22->isEnabled());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(modem.read(50), "");
@@ -191,7 +191,7 @@ TEST_F(Dialer, PortThatCannotBeOpenedIsReportedWithItsReasonAndNothingFollows) {
         EXPECT_TRUE(box.text.endsWith(QStringLiteral("\n\nPlease select Preferences to set the appropriate COM port.")))
             << box.text.toStdString();
         for (const QString &part : c.told) EXPECT_TRUE(box.text.contains(part)) << box.text.toStdString();
-        EXPECT_FALSE(w->MSComm1->PortOpen());
+        EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(phoneLog(), "");
@@ -204,7 +204,7 @@ TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndTellsWhichDeviceWas
     h.boxes.answer(dialogs::vbOK);
     send(QStringLiteral("5550100"));
     // Closed at once: nothing reads the hung-up device until Hang Up.
-    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     EXPECT_EQ(modem.programDescriptors(), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     const dialogs::BoxRequest &box = h.boxes.shown().back();
@@ -220,7 +220,7 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     const QString device = modem.slavePath();
     send(QStringLiteral("5550100"));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
-    ASSERT_TRUE(w->MSComm1->PortOpen());
+    ASSERT_TRUE(w->dialer().MSComm1->PortOpen());
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
@@ -228,9 +228,9 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     EXPECT_EQ(box.title, "Hardware Error");
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
-    EXPECT_FALSE(w->MSComm1->PortOpen());
+    EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     // Hang Up afterwards has nothing left to close and says nothing more.
-    QTest::mouseClick(w->Command22, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command22, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(status(), "");
@@ -238,7 +238,7 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
 
 TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
     CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
-    w->etLine1->setDeviceActive(true);
+    w->dialer().etLine1->setDeviceActive(true);
     EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
     send(QStringLiteral("5550100"));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
@@ -246,69 +246,69 @@ TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !w->MSComm1->PortOpen() && !w->etLine1->Listening(); }, testsupport::kHangMs));
+        QTest::qWaitFor([&] { return !w->dialer().MSComm1->PortOpen() && !w->dialer().etLine1->Listening(); }, testsupport::kHangMs));
     QCoreApplication::processEvents();
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown().front().text.contains(QStringLiteral("Caller ID opens the port again")));
-    w->etLine1->setDeviceActive(false);
+    w->dialer().etLine1->setDeviceActive(false);
 }
 
 TEST_F(Dialer, BlankNumberIsDialledButHidesThePhonebookHangUp) {
-    w->Command25->show();
+    w->phonebook().Command25->show();
     send(QStringLiteral("   "));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT   \r\n");
     EXPECT_EQ(status(), "Dialing: .   When a RING is heard, pick up your phone and click Hangup.");
-    EXPECT_TRUE(w->Command25->isHidden());
+    EXPECT_TRUE(w->phonebook().Command25->isHidden());
 }
 
 TEST_F(Dialer, HangUpWithoutACallStillClearsTheStatus) {
     Vesk::ShowHint(QStringLiteral("something"));
     w->Picture1_Click(1);
-    w->Command25->show();
-    QTest::mouseClick(w->Command25, Qt::LeftButton);
-    EXPECT_TRUE(w->Command25->isHidden());
+    w->phonebook().Command25->show();
+    QTest::mouseClick(w->phonebook().Command25, Qt::LeftButton);
+    EXPECT_TRUE(w->phonebook().Command25->isHidden());
     EXPECT_EQ(status(), "");
     EXPECT_EQ(modem.read(50), "");
 }
 
 TEST_F(Dialer, KeypadBackAndClearAll) {
-    for (int k : {0, 4, 8, 9, 10, 11}) QTest::mouseClick(w->Keypad[static_cast<size_t>(k)], Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "159*0,");
-    QTest::mouseClick(w->Command20, Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "159*0");
-    QTest::mouseClick(w->Command21, Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "");
-    QTest::mouseClick(w->Command20, Qt::LeftButton);
-    QTest::mouseClick(w->Command21, Qt::LeftButton);
-    EXPECT_EQ(w->Label16->text(), "");
+    for (int k : {0, 4, 8, 9, 10, 11}) QTest::mouseClick(w->dialer().Keypad[static_cast<size_t>(k)], Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "159*0,");
+    QTest::mouseClick(w->dialer().Command20, Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "159*0");
+    QTest::mouseClick(w->dialer().Command21, Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "");
+    QTest::mouseClick(w->dialer().Command20, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command21, Qt::LeftButton);
+    EXPECT_EQ(w->dialer().Label16->text(), "");
 }
 
 TEST_F(Dialer, TypedDigitsPressTheKeypadAndStillReachTheFocusedControl) {
-    w->Text4->setPlainText(QString());
-    QTest::keyClicks(w->Text4, QStringLiteral("555,"));
-    EXPECT_EQ(w->Label16->text(), "555,");
-    EXPECT_EQ(w->Text4->toPlainText(), "555,");
+    w->viroDa().Text4->setPlainText(QString());
+    QTest::keyClicks(w->viroDa().Text4, QStringLiteral("555,"));
+    EXPECT_EQ(w->dialer().Label16->text(), "555,");
+    EXPECT_EQ(w->viroDa().Text4->toPlainText(), "555,");
 
     // Letters, modifier keys alone and Ctrl or Alt chords add nothing; capitals and
     // shifted characters are typed characters like any other.
-    QTest::keyClick(w->Text4, Qt::Key_Shift);
-    QTest::keyClick(w->Text4, Qt::Key_Control);
-    QTest::keyClick(w->Text4, Qt::Key_A, Qt::ShiftModifier);
-    QTest::keyClick(w->Text4, Qt::Key_5, Qt::ControlModifier);
-    QTest::keyClick(w->Text4, Qt::Key_Asterisk, Qt::ShiftModifier);
-    EXPECT_EQ(w->Label16->text(), "555,*");
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_Shift);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_Control);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_5, Qt::ControlModifier);
+    QTest::keyClick(w->viroDa().Text4, Qt::Key_Asterisk, Qt::ShiftModifier);
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*");
     // A character typed with AltGr is a typed character.
-    QTest::keyClick(w->Text4, ',', Qt::GroupSwitchModifier);
-    EXPECT_EQ(w->Label16->text(), "555,*,");
-    w->Label16->setText(QStringLiteral("555,*"));
+    QTest::keyClick(w->viroDa().Text4, ',', Qt::GroupSwitchModifier);
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*,");
+    w->dialer().Label16->setText(QStringLiteral("555,*"));
 
     // A key sent to the window itself counts once.
     QTest::keyClick(w, Qt::Key_7);
-    EXPECT_EQ(w->Label16->text(), "555,*7");
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*7");
 
     w->Picture1_Click(0);
-    QTest::keyClicks(w->Text4, QStringLiteral("12"));
-    EXPECT_EQ(w->Label16->text(), "555,*7");
+    QTest::keyClicks(w->viroDa().Text4, QStringLiteral("12"));
+    EXPECT_EQ(w->dialer().Label16->text(), "555,*7");
 }
 
 TEST_F(Dialer, SentNumberComesBackAfterARestart) {
@@ -316,12 +316,12 @@ TEST_F(Dialer, SentNumberComesBackAfterARestart) {
     modem.readUntil("\r\n");
     h.window.reset();
     Calendar &again = h.start();
-    EXPECT_EQ(again.Label16->text(), "5550100");
+    EXPECT_EQ(again.dialer().Label16->text(), "5550100");
 }
 
 TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
-    w->Label16->setText(QStringLiteral(" 555,0100 "));
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    w->dialer().Label16->setText(QStringLiteral(" 555,0100 "));
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.launches.calls().size(), 1u);
     EXPECT_EQ(h.launches.calls()[0].url, QUrl(QStringLiteral("tel:555,0100")));
 
@@ -330,14 +330,14 @@ TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     CalendarHarness::set(QStringLiteral("Dialer"), program);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.launches.calls().size(), 2u);
     EXPECT_EQ(h.launches.calls()[1].program, program);
     EXPECT_EQ(h.launches.calls()[1].arguments, QStringList{QStringLiteral("555,0100")});
 
     CalendarHarness::set(QStringLiteral("Dialer"), program + QStringLiteral("-gone"));
     h.boxes.answer(dialogs::vbOK);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     EXPECT_EQ(h.launches.calls().size(), 2u);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(h.boxes.shown().back().text,
@@ -347,9 +347,9 @@ TEST_F(Dialer, ExternalDialerGetsTheNumberAsItsArgument) {
 
 TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
     h.launches.failAll(true);
-    w->Label16->setText(QStringLiteral("555-0100"));
+    w->dialer().Label16->setText(QStringLiteral("555-0100"));
     h.boxes.answer(dialogs::vbOK);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(h.boxes.shown().back().text,
               "Could not hand the number \"555-0100\" to the desktop's dialer.\n\nThe desktop refused it.");
@@ -361,7 +361,7 @@ TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
     f.close();
     CalendarHarness::set(QStringLiteral("Dialer"), program);
     h.boxes.answer(dialogs::vbOK);
-    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    QTest::mouseClick(w->dialer().Command2, Qt::LeftButton);
     ASSERT_EQ(h.boxes.shown().size(), 2u);
     EXPECT_EQ(h.boxes.shown().back().text,
               QStringLiteral("Could not start the external dialer \"%1\".\n\nThe desktop refused it.").arg(program));
@@ -388,14 +388,14 @@ protected:
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
     }
     QByteArray dial(telephony::DialField field, const QString &line) {
-        telephony::DialEntryNumber(w->dialerControls(), field, line, books::YellowBookFile);
-        return w->MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
+        w->dialer().DialEntryNumber(field, line, books::YellowBookFile);
+        return w->dialer().MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
     }
 };
 
 TEST_F(DialCommands, FirstEntryOfTheNamesIsDialledWhateverTheCase) {
     EXPECT_EQ(dial(telephony::DialField::Home, QStringLiteral("holm, ann")), "ATDT555-0101\r\n");
-    EXPECT_FALSE(w->Command25->isHidden());
+    EXPECT_FALSE(w->phonebook().Command25->isHidden());
 
     EXPECT_EQ(dial(telephony::DialField::Work, QStringLiteral("Holm, Ann")), "ATDT555-0102\r\n");
 
@@ -419,7 +419,7 @@ TEST_F(DialCommands, NoEntryDialsNothingAndSaysSo) {
         h.boxes.answer(dialogs::vbOK);
         EXPECT_EQ(dial(telephony::DialField::Home, QString::fromLatin1(c.line)), "");
         EXPECT_EQ(h.boxes.shown().back().text, QString::fromLatin1(c.message));
-        EXPECT_TRUE(w->Command25->isHidden());
+        EXPECT_TRUE(w->phonebook().Command25->isHidden());
     }
 }
 
@@ -427,15 +427,15 @@ TEST_F(DialCommands, EmptyFieldGivesTheNoNumberMessage) {
     h.boxes.answer(dialogs::vbOK);
     EXPECT_EQ(dial(telephony::DialField::Other, QStringLiteral("Acme")), "");
     EXPECT_EQ(h.boxes.shown().back().text, "No Phone Number was Entered. Do try again.");
-    EXPECT_TRUE(w->Command25->isHidden());
+    EXPECT_TRUE(w->phonebook().Command25->isHidden());
 }
 
 TEST_F(DialCommands, MenuItemsDialTheSelectedLine) {
     w->Picture1_Click(1);
-    w->requestLetter(1);
-    const QList<QListWidgetItem *> items = w->List1->findItems(QStringLiteral("Boss, "), Qt::MatchExactly);
+    w->phonebook().requestLetter(1);
+    const QList<QListWidgetItem *> items = w->phonebook().List1->findItems(QStringLiteral("Boss, "), Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
-    w->List1->setCurrentItem(items.front());
+    w->phonebook().List1->setCurrentItem(items.front());
     w->menuItem(QStringLiteral("dialp"))->trigger();
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT222\r\n");
 }
@@ -459,11 +459,11 @@ TEST_F(CallerIdSetUp, AcceptedAnswerLeavesThePollTimerRunning) {
             modem.write(answer);
             ASSERT_TRUE(modem.waitForSlaveInput(static_cast<int>(qstrlen(answer))));
         };
-        w->InitCallerID();
+        w->dialer().InitCallerID();
         EXPECT_EQ(command, "AT#CID=1\r\n");
-        EXPECT_TRUE(w->Timer4->isActive());
-        EXPECT_EQ(w->Timer4->interval(), 3000);
-        EXPECT_FALSE(w->MSComm2->PortOpen());
+        EXPECT_TRUE(w->dialer().Timer4->isActive());
+        EXPECT_EQ(w->dialer().Timer4->interval(), 3000);
+        EXPECT_FALSE(w->dialer().MSComm2->PortOpen());
     }
     EXPECT_TRUE(h.boxes.shown().empty());
 }
@@ -477,24 +477,42 @@ TEST_F(CallerIdSetUp, NoAnswerOrErrorIsReported) {
             modem.waitForSlaveInput(static_cast<int>(qstrlen(answer)));
         };
         h.boxes.answer(dialogs::vbOK);
-        w->InitCallerID();
+        w->dialer().InitCallerID();
         ASSERT_FALSE(h.boxes.shown().empty());
         EXPECT_EQ(h.boxes.shown().back().text,
                   "Error Sending CallerID Initialization. Please disable Caller ID in the Preferences dialog box.");
-        EXPECT_FALSE(w->Timer4->isActive());
-        EXPECT_FALSE(w->MSComm2->PortOpen());
+        EXPECT_FALSE(w->dialer().Timer4->isActive());
+        EXPECT_FALSE(w->dialer().MSComm2->PortOpen());
     }
 }
 
 TEST_F(CallerIdSetUp, OptionOffOpensNothingAndStopsTheTimer) {
-    w->Timer4->start();
+    w->dialer().Timer4->start();
     for (const char *value : {"OFF", ""}) {
         CalendarHarness::set(QStringLiteral("CallerID"), QString::fromLatin1(value));
-        w->InitCallerID();
-        EXPECT_FALSE(w->Timer4->isActive());
+        w->dialer().InitCallerID();
+        EXPECT_FALSE(w->dialer().Timer4->isActive());
     }
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(modem.read(50), "");
+}
+
+// The pane stands on any window: its keypad composes the number, and a key typed
+// for it counts only while its keypad is shown.
+TEST(DialerPaneAlone, TheKeypadAndTypedKeysComposeTheNumberWhileThePaneShows) {
+    QWidget window;
+    DialerPane pane(&window);
+    window.show();
+    for (int k : {0, 4, 8, 9, 10, 11}) QTest::mouseClick(pane.Keypad[static_cast<size_t>(k)], Qt::LeftButton);
+    EXPECT_EQ(pane.Label16->text(), "159*0,");
+    QTest::mouseClick(pane.Command20, Qt::LeftButton);
+    pane.TypeOnKeypad(QLatin1Char('7'));
+    EXPECT_EQ(pane.Label16->text(), "159*07");
+    pane.Picture3->hide();
+    pane.TypeOnKeypad(QLatin1Char('8'));
+    EXPECT_EQ(pane.Label16->text(), "159*07");
+    QTest::mouseClick(pane.Command21, Qt::LeftButton);
+    EXPECT_EQ(pane.Label16->text(), "");
 }
 
 }  // namespace

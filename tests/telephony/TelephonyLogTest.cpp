@@ -54,8 +54,8 @@ public:
     }
     void send(const QString &number) {
         boxesBefore = h.boxes.shown().size();
-        w->Label16->setText(number);
-        QTest::mouseClick(w->Command24, Qt::LeftButton);
+        w->dialer().Label16->setText(number);
+        QTest::mouseClick(w->dialer().Command24, Qt::LeftButton);
     }
     // Runs events until the last send has shown `count` boxes.
     void waitForBoxes(size_t count) {
@@ -102,7 +102,7 @@ TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
              CalendarHarness::set(QStringLiteral("ComDevice1"), device);
              CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
              t.h.boxes.answer(dialogs::vbOK);
-             t.w->InitCallerID();
+             t.w->dialer().InitCallerID();
              CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("OFF"));
              return device;
          }},
@@ -146,7 +146,7 @@ TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
                  modem.waitForSlaveInput(9);
              };
              t.h.boxes.answer(dialogs::vbOK);
-             t.w->InitCallerID();
+             t.w->dialer().InitCallerID();
              t.onWait = nullptr;
              CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("OFF"));
              return QStringLiteral("ERROR");

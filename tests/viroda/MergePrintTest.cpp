@@ -155,13 +155,13 @@ struct MergeHarness : CalendarHarness {
                                {Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Company(QStringLiteral("Mill"))});
         testsupport::WriteBook(whitePath(), {Person(QStringLiteral("Ray"), QStringLiteral("Al"))});
         w = &start();
-        w->Text4->setPlainText(QStringLiteral("Body"));
+        w->viroDa().Text4->setPlainText(QStringLiteral("Body"));
     }
     // Runs the merge of `book`, answering the signature window with `answer` once
     // it is shown.
     void merge(int book, const std::function<void(Form9 *)> &answer) {
         QTimer::singleShot(0, [answer] { answer(Form9::Existing()); });
-        viroda::PrintMergeDocument(w->Text4, book, w->printCancel());
+        viroda::PrintMergeDocument(w->viroDa().Text4, book, w->printCancel());
     }
     QStringList letterFirstLines() const {
         QStringList names;
@@ -275,7 +275,7 @@ TEST(MergeDocument, SecondRunWhileWaitingIsRefused) {
     MergeHarness h;
     int nested = 0;
     h.merge(1, [&](Form9 *f) {
-        viroda::PrintMergeDocument(h.w->Text4, 1, h.w->printCancel());  // returns at once
+        viroda::PrintMergeDocument(h.w->viroDa().Text4, 1, h.w->printCancel());  // returns at once
         ++nested;
         QTest::mouseClick(f->Command1, Qt::LeftButton);
     });
@@ -401,7 +401,7 @@ TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {
     RecordingPrinter printer;
     CalendarHarness::set(QStringLiteral("Header"), QStringLiteral(" 1 "));
     Calendar &w = h.start();
-    w.Text4->setPlainText(QStringLiteral("Hello\nWorld"));
+    w.viroDa().Text4->setPlainText(QStringLiteral("Hello\nWorld"));
     w.CMDialog1.FileTitle = QStringLiteral("memo.txt");
     w.menuItem(QStringLiteral("printmnu"))->trigger();
     const auto texts = printer.texts();
@@ -420,7 +420,7 @@ TEST(PrintVirOda, TheMainWindowsIconStopsTheTextAndTheMerge) {
     Calendar &w = *h.w;
     QString text;
     for (int i = 0; i < 300; ++i) text += QStringLiteral("Line %1\n").arg(i);
-    w.Text4->setPlainText(text);
+    w.viroDa().Text4->setPlainText(text);
     // Clicks the icon the first time it shows.
     QTimer clicker;
     QObject::connect(&clicker, &QTimer::timeout, [&] {

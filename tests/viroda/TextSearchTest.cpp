@@ -23,16 +23,16 @@ struct SearchHarness : CalendarHarness {
     TextSearch *search = nullptr;
     explicit SearchHarness(const QString &text) {
         w = &start();
-        w->Text4->setPlainText(text);
-        w->Text4->moveCursor(QTextCursor::Start);
+        w->viroDa().Text4->setPlainText(text);
+        w->viroDa().Text4->moveCursor(QTextCursor::Start);
         w->MainToolbar_ButtonClick(QStringLiteral("SearchD"));
         search = TextSearch::Existing();
     }
     ~SearchHarness() {
         if (TextSearch::Existing()) delete TextSearch::Existing();
     }
-    QString selected() const { return w->Text4->textCursor().selectedText(); }
-    int selectionStart() const { return w->Text4->textCursor().selectionStart(); }
+    QString selected() const { return w->viroDa().Text4->textCursor().selectedText(); }
+    int selectionStart() const { return w->viroDa().Text4->textCursor().selectionStart(); }
     void click(QPushButton *b) {
         if (!search->isVisible()) w->searchtxtmnu_Click();
         QTest::mouseClick(b, Qt::LeftButton);

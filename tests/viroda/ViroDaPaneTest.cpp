@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,7 +15,9 @@
 #include <QToolBar>
 
 #include "common/ProgramTitles.h"
+#include "common/StatusHint.h"
 #include "common/Twips.h"
+#include "platform/commondialog/CommonDialog.h"
 #include "platform/files/Paths.h"
 #include "reminders/Form3.h"
 #include "tests/shell/CalendarHarness.h"
@@ -46,16 +49,16 @@ QString Setting(const char *key) {
 // Keys as typed; a letter beyond ASCII arrives as a key event carrying its text,
 // as a dead key or AltGr sends it.
 void Type(Calendar &w, const QString &text) {
-    w.Text4->setFocus();
+    w.viroDa().Text4->setFocus();
     for (const QChar ch : text) {
         if (ch.unicode() < 128) {
-            QTest::keyClicks(w.Text4, QString(ch));
+            QTest::keyClicks(w.viroDa().Text4, QString(ch));
             continue;
         }
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(w.Text4, &press);
+        QCoreApplication::sendEvent(w.viroDa().Text4, &press);
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(w.Text4, &release);
+        QCoreApplication::sendEvent(w.viroDa().Text4, &release);
     }
 }
 
@@ -67,16 +70,16 @@ TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     CalendarHarness h;
     Calendar &w = h.start();
     Type(w, QStringLiteral("Dear Ann,"));
-    QTest::keyClick(w.Text4, Qt::Key_Return);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_Return);
     Type(w, QStringLiteral("Caf\u00E9 OK"));
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
     const QString path = DocPath(h, "letter.txt");
     h.commonDialogs.answerFile(path);
     Trigger(w, "savmnu");
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Ann,\r\nCaf\xE9 OK\r\n"));
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - letter.txt"));
-    EXPECT_EQ(w.viroDaChanged(), 0);
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - letter.txt"));
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     const auto &save = h.commonDialogs.shown().back().file;
     EXPECT_EQ(save.filter, QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc"));
     EXPECT_EQ(save.defaultExt, QStringLiteral("txt"));
@@ -86,11 +89,11 @@ TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     Vesk::SetSettingValue(QStringLiteral("Doc"), QString(), path, Vesk::REG_SZ);
     Trigger(w, "newmnu");
     EXPECT_TRUE(h.boxes.shown().empty());
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - Untitled"));
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - Untitled"));
     EXPECT_EQ(Setting("Doc"), QString());
     // Clearing a text is a change: the next New asks.
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
     // Open pre-fills the last path, reads the file back and remembers it in "Doc".
     h.boxes.answer(dialogs::vbYes);
@@ -99,10 +102,10 @@ TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     EXPECT_EQ(h.boxes.shown().back().text,
               QStringLiteral("Are you sure you want to open a text file? Doing so will clear VirOda's contents."));
     EXPECT_EQ(h.commonDialogs.shown().back().file.fileName, path);
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Ann,\nCaf\u00E9 OK\n"));
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - letter.txt"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Dear Ann,\nCaf\u00E9 OK\n"));
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - letter.txt"));
     EXPECT_EQ(Setting("Doc"), path);
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
     // Saving what was opened gives the same bytes.
     h.commonDialogs.answerFile(path);
@@ -117,19 +120,19 @@ TEST(ViroDaDocuments, YesThenCancelledSaveKeepsTheText) {
     h.boxes.answer(dialogs::vbYes);
     h.commonDialogs.cancelNext();
     w.NewVirOda();
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Draft"));
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Draft"));
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
     // A cancelled Save alone keeps the text marked as changed.
     h.commonDialogs.cancelNext();
     w.SaveVirOda();
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
     EXPECT_EQ(w.CMDialog1.FileName, QString());
 
     // No to the question drops the text.
     h.boxes.answer(dialogs::vbNo);
     w.NewVirOda();
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
 }
 
 TEST(ViroDaDocuments, OpenRefusesMoreThan40000Bytes) {
@@ -144,7 +147,7 @@ TEST(ViroDaDocuments, OpenRefusesMoreThan40000Bytes) {
 
     h.commonDialogs.answerFile(full);
     w.OpenTextFile();
-    EXPECT_EQ(w.Text4->toPlainText().size(), 40000);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText().size(), 40000);
     EXPECT_EQ(Setting("Doc"), full);
 
     h.boxes.answer(dialogs::vbYes);
@@ -156,15 +159,15 @@ TEST(ViroDaDocuments, OpenRefusesMoreThan40000Bytes) {
     EXPECT_EQ(box.text, QStringLiteral("The file you selected is too large."));
     EXPECT_EQ(box.title, QStringLiteral("File Exceeded Maximum Length."));
     EXPECT_EQ(box.icon(), dialogs::vbInformation);
-    EXPECT_EQ(w.Text4->toPlainText().size(), 40000);
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText().size(), 40000);
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda"));
     EXPECT_EQ(Setting("Doc"), full);
 
     // A cancelled Open loads nothing and empties "Doc".
     h.boxes.answer(dialogs::vbYes);
     h.commonDialogs.cancelNext();
     w.OpenTextFile();
-    EXPECT_EQ(w.Text4->toPlainText().size(), 40000);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText().size(), 40000);
     EXPECT_EQ(Setting("Doc"), QString());
 
     // No to the question opens no dialog.
@@ -203,9 +206,9 @@ TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
     WriteBytes(note, "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n");
     h.commonDialogs.answerFile(note);
     Trigger(w, "openmnu");
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
 
-    QTest::keyClick(w.Text4, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w.viroDa().Text4, Qt::Key_End, Qt::ControlModifier);
     Type(w, QStringLiteral("\u7530\u4E2D \u0142"));
     h.commonDialogs.answerFile(note);
     Trigger(w, "savmnu");
@@ -228,7 +231,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     const QString path = DocPath(h, "letter.txt");
     WriteBytes(path, "the old text\r\n");
     Type(w, QStringLiteral("Dear Zo\u00EB \u7530\u4E2D\u7530"));
-    const QString caption = w.Label4->text();
+    const QString caption = w.viroDa().Label4->text();
 
     // No: nothing is written and the text stays to be saved.
     h.commonDialogs.answerFile(path);
@@ -241,15 +244,15 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     EXPECT_EQ(box.title, QStringLiteral("Save"));
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(ReadFileBytes(path), QByteArray("the old text\r\n"));
-    EXPECT_EQ(w.viroDaChanged(), 1);
-    EXPECT_EQ(w.Label4->text(), caption);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
+    EXPECT_EQ(w.viroDa().Label4->text(), caption);
 
     // Yes: saved with "?" in their place.
     h.commonDialogs.answerFile(path);
     h.boxes.answer(dialogs::vbYes);
     Trigger(w, "savmnu");
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Zo\xEB ???\r\n"));
-    EXPECT_EQ(w.viroDaChanged(), 0);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     EXPECT_EQ(h.boxes.shown().size(), 2u);
 }
 
@@ -266,16 +269,16 @@ TEST(ViroDaEncodings, Utf16NoteOpensReadableAndSavesBackAsUtf16) {
         WriteBytes(note, Utf16Bytes(QStringLiteral("Dear Zo\u00EB,\r\n\u7530\u4E2D\r\n"), order, true));
         h.commonDialogs.answerFile(note);
         Trigger(w, "openmnu");
-        EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Dear Zo\u00EB,\n\u7530\u4E2D\n"));
+        EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Dear Zo\u00EB,\n\u7530\u4E2D\n"));
 
-        QTest::keyClick(w.Text4, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w.viroDa().Text4, Qt::Key_End, Qt::ControlModifier);
         Type(w, QStringLiteral("Bo \u0142"));
         h.commonDialogs.answerFile(note);
         Trigger(w, "savmnu");
         EXPECT_TRUE(h.boxes.shown().empty());
         EXPECT_EQ(ReadFileBytes(note),
                   Utf16Bytes(QStringLiteral("Dear Zo\u00EB,\r\n\u7530\u4E2D\r\nBo \u0142\r\n"), order, true));
-        EXPECT_EQ(w.viroDaChanged(), 0);
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     }
 }
 
@@ -289,7 +292,7 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     WriteBytes(image, bytes);
     h.commonDialogs.answerFile(image);
     Trigger(w, "openmnu");
-    EXPECT_TRUE(w.Text4->toPlainText().startsWith(QStringLiteral("GIF89a")));
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().startsWith(QStringLiteral("GIF89a")));
     Type(w, QStringLiteral("x"));
 
     // No: nothing is written and the text stays to be saved.
@@ -305,7 +308,7 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
     EXPECT_EQ(box.icon(), dialogs::vbExclamation);
     EXPECT_EQ(ReadFileBytes(image), bytes);
-    EXPECT_EQ(w.viroDaChanged(), 1);
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
     // Another file: written without a question.
     const QString copy = DocPath(h, "copy.txt");
@@ -336,7 +339,7 @@ TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
     EXPECT_FALSE(w.close());
     EXPECT_EQ(h.programEnds, 0);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Minutes"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Minutes"));
 
     const QString path = DocPath(h, "minutes.txt");
     h.boxes.answer(dialogs::vbYes);
@@ -344,17 +347,17 @@ TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
     EXPECT_TRUE(w.close());
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Minutes\r\n"));
     EXPECT_EQ(h.programEnds, 1);
-    EXPECT_EQ(w.viroDaChanged(), 0);
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - Untitled"));
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - Untitled"));
 }
 
 TEST(ViroDaFont, ChoiceAppliedAndStoredCancelChangesNothing) {
     CalendarHarness h;
     Calendar &w = h.start();
-    const QFont before = w.Text4->font();
+    const QFont before = w.viroDa().Text4->font();
     h.commonDialogs.cancelNext();
     Trigger(w, "ChfontD");
-    EXPECT_EQ(w.Text4->font(), before);
+    EXPECT_EQ(w.viroDa().Text4->font(), before);
     EXPECT_EQ(Setting("DocFont"), QString());
 
     commondialog::FontChoice choice;
@@ -368,10 +371,10 @@ TEST(ViroDaFont, ChoiceAppliedAndStoredCancelChangesNothing) {
     EXPECT_EQ(request.flags, 74499);
     EXPECT_EQ(request.min, 4);
     EXPECT_EQ(request.max, 14);
-    EXPECT_EQ(w.Text4->font().family(), QStringLiteral("Courier New"));
-    EXPECT_EQ(w.Text4->font().pointSizeF(), 12);
-    EXPECT_FALSE(w.Text4->font().italic());
-    EXPECT_EQ(w.Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(w.viroDa().Text4->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(w.viroDa().Text4->font().pointSizeF(), 12);
+    EXPECT_FALSE(w.viroDa().Text4->font().italic());
+    EXPECT_EQ(w.viroDa().Text4->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(Setting("DocFont"), QStringLiteral("Courier New"));
     EXPECT_EQ(Setting("DocFontS"), QStringLiteral("12"));
     EXPECT_EQ(Setting("DocFontC"), QStringLiteral("255"));
@@ -382,31 +385,45 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
     Calendar &w = h.start();
     w.show();
     w.Picture1_Click(1);
-    const QRect normal = w.Text4->geometry();
-    w.Label4->setText(QStringLiteral("VirOda - letter.txt"));
+    const QRect normal = w.viroDa().Text4->geometry();
+    w.viroDa().Label4->setText(QStringLiteral("VirOda - letter.txt"));
 
-    w.Toolbar3->actions().first()->trigger();
-    EXPECT_TRUE(w.Command1->isHidden());
-    EXPECT_TRUE(w.PictureMax->isHidden());
-    EXPECT_FALSE(w.PictureMin->isHidden());
+    w.viroDa().Toolbar3->actions().first()->trigger();
+    EXPECT_TRUE(w.planner().Command1->isHidden());
+    EXPECT_TRUE(w.viroDa().PictureMax->isHidden());
+    EXPECT_FALSE(w.viroDa().PictureMin->isHidden());
     for (QWidget *c :
-         {static_cast<QWidget *>(w.Command26), static_cast<QWidget *>(w.Command5), static_cast<QWidget *>(w.Picture4)})
+         {static_cast<QWidget *>(w.phonebook().Command26), static_cast<QWidget *>(w.phonebook().Command5), static_cast<QWidget *>(w.phonebook().Picture4)})
         EXPECT_TRUE(c->isHidden());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("VirOda - letter.txt"));
-    EXPECT_EQ(w.Text4->geometry().topLeft(), QPoint(0, Vesk::TwipsToPixels(400)));
-    EXPECT_GT(Vesk::PixelsToTwips(w.Text4->width()), 8000);
+    EXPECT_EQ(w.viroDa().Text4->geometry().topLeft(), QPoint(0, Vesk::TwipsToPixels(400)));
+    EXPECT_GT(Vesk::PixelsToTwips(w.viroDa().Text4->width()), 8000);
 
     // While maximised the commands carry their caption into the title.
     w.NewVirOda();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("VirOda - Untitled"));
 
-    w.Toolbar5->actions().first()->trigger();
-    EXPECT_EQ(w.Text4->geometry(), normal);
+    w.viroDa().Toolbar5->actions().first()->trigger();
+    EXPECT_EQ(w.viroDa().Text4->geometry(), normal);
     EXPECT_EQ(w.windowTitle(), Vesk::MainWindowTitle);
-    EXPECT_FALSE(w.Command1->isHidden());
-    EXPECT_FALSE(w.PictureMax->isHidden());
-    EXPECT_TRUE(w.PictureMin->isHidden());
-    EXPECT_FALSE(w.Command26->isHidden());
+    EXPECT_FALSE(w.planner().Command1->isHidden());
+    EXPECT_FALSE(w.viroDa().PictureMax->isHidden());
+    EXPECT_TRUE(w.viroDa().PictureMin->isHidden());
+    EXPECT_FALSE(w.phonebook().Command26->isHidden());
+}
+
+// The pane stands on any window: here a bare one, with no main window around it.
+TEST(ViroDaHandle, ThePointerOverTheHandleShowsItsHint) {
+    testsupport::TempHome home;
+    QWidget window;
+    commondialog::CommonDialog dialog;
+    books::BookContext book;
+    Vesk::PrintCancel printCancel;
+    ViroDaPane pane(&window, &window, dialog, book, printCancel);
+    Vesk::ShowHint(QString());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(pane.Image7, &enter);
+    EXPECT_EQ(Vesk::CurrentHint(), QStringLiteral("Use this as a handle for the entire document."));
 }
 
 TEST(ViroDaPhoneLog, ShownAsADocumentAndRefusedWhenTooLarge) {
@@ -415,7 +432,7 @@ TEST(ViroDaPhoneLog, ShownAsADocumentAndRefusedWhenTooLarge) {
     Trigger(w, "viewmnu");
     const QString log = paths::DataFolder() + QStringLiteral("/phonelog.txt");
     EXPECT_TRUE(QFile::exists(log));
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda - PHONELOG.TXT"));
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - PHONELOG.TXT"));
     EXPECT_EQ(w.CMDialog1.FileName, log);
 
     WriteBytes(log, "12/01/2026\t10:00\tOutgoing\t555-1234\r\n");
@@ -423,20 +440,20 @@ TEST(ViroDaPhoneLog, ShownAsADocumentAndRefusedWhenTooLarge) {
     h.boxes.answer(dialogs::vbYes);
     w.viewmnu_Click();
     EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("View Phone Log?"));
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
 
     WriteBytes(log, QByteArray(40001, 'x'));
     h.boxes.answer(dialogs::vbYes);
     h.boxes.answer(dialogs::vbOK);
     w.viewmnu_Click();
     EXPECT_EQ(h.boxes.shown().back().text, QStringLiteral("The phone log is too large."));
-    EXPECT_EQ(w.Label4->text(), QStringLiteral("VirOda"));
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
+    EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
 }
 
 // Drops `data` on the box as a drag from elsewhere would.
 void Drop(Calendar &w, QMimeData *data) {
-    QWidget *target = w.Text4->viewport();
+    QWidget *target = w.viroDa().Text4->viewport();
     QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &enter);
     QDropEvent drop(QPointF(2, 2), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -446,7 +463,7 @@ void Drop(Calendar &w, QMimeData *data) {
 
 void DropContact(Calendar &w, const QString &value) {
     auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(shell::ContactMimeType), value.toUtf8());
+    data->setData(QString::fromLatin1(books::ContactMimeType), value.toUtf8());
     Drop(w, data);
 }
 
@@ -491,35 +508,35 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
     CalendarHarness::set(QStringLiteral("DefaultSal"), QStringLiteral("Dear Sir"));
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.Command23_Click(13);  // N
-    ASSERT_EQ(w.List1->count(), 1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(13);  // N
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
 
     Type(w, QStringLiteral("Re"));
-    w.Text4->moveCursor(QTextCursor::Start);
+    w.viroDa().Text4->moveCursor(QTextCursor::Start);
     DropContact(w, QStringLiteral("North Mill Supplies"));
     const QString heading = QStringLiteral("North Mill Supplies\n12 Harbour Road\n\n\tDear Sir\n");
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Re") + heading);
 
     // Another value than the selected line, and the VirOda handle, change nothing.
     DropContact(w, QStringLiteral("Lee, Ann"));
     auto *handle = new QMimeData;
-    handle->setData(QString::fromLatin1(shell::ViroDaHandleMimeType), "VirOda");
+    handle->setData(QString::fromLatin1(viroda::ViroDaHandleMimeType), "VirOda");
     Drop(w, handle);
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Re") + heading);
 
     // To-do lines dragged in append at the end on lines of their own, the last
     // without a line break, wherever they are dropped.
     reminders::Form3 *todo = ToDoListOf({QStringLiteral("Call the bank"), QStringLiteral("Buy stamps")});
     DragToDoLine(w, todo, 0);
     DragToDoLine(w, todo, 1);
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));
     todo->close();
 
     // The toolbar command appends what the drop appends.
-    w.Text4->clear();
+    w.viroDa().Text4->clear();
     w.KivToolbar_ButtonClick(QStringLiteral("Insert2"));
-    EXPECT_EQ(w.Text4->toPlainText(), heading);
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), heading);
 }
 
 TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
@@ -527,18 +544,18 @@ TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
     testsupport::WriteBook(h.yellowPath(), {testsupport::Company(QStringLiteral("Mill, Inc"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.Command23_Click(12);  // M
-    ASSERT_EQ(w.List1->count(), 1);
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(12);  // M
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
     w.CreateBusinessLetter();
     w.InsertFullEntryData();
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
     // No line selected: nothing either.
-    w.List1->clearSelection();
+    w.phonebook().List1->clearSelection();
     DropContact(w, QString());
     w.InsertFullEntryData();
-    EXPECT_TRUE(w.Text4->toPlainText().isEmpty());
-    EXPECT_EQ(w.viroDaChanged(), 0);
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+    EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
 }
 
 TEST(ViroDaInsert, FullEntryDataWithAndWithoutPhones) {
@@ -548,14 +565,14 @@ TEST(ViroDaInsert, FullEntryDataWithAndWithoutPhones) {
                                               books::Field::HomePhone, QStringLiteral("555-1"))});
     Calendar &w = h.start();
     w.Picture1_Click(1);
-    w.Command23_Click(11);  // L
-    w.List1->setCurrentRow(0);
+    w.phonebook().Command23_Click(11);  // L
+    w.phonebook().List1->setCurrentRow(0);
     Type(w, QStringLiteral("To:"));
     w.KivToolbar_ButtonClick(QStringLiteral("Insert1"));
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("To:Ann Lee\n"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("To:Ann Lee\n"));
     CalendarHarness::set(QStringLiteral("LetterTel"), QStringLiteral("1"));
     w.InsertFullEntryData();
-    EXPECT_EQ(w.Text4->toPlainText(), QStringLiteral("To:Ann Lee\nAnn Lee\nHome Phone: 555-1\n"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("To:Ann Lee\nAnn Lee\nHome Phone: 555-1\n"));
 }
 
 }  // namespace
