@@ -427,7 +427,8 @@ SearchEnd RunContactSearch(SearchHost &host, const QString &custom1, const QStri
                 sincePause.restart();
             }
             if (untilClock <= 0) untilClock = pauseEveryMs > 0 ? 32 : 1;
-            if (listed + static_cast<qsizetype>(pending.size()) < MaxMatchLines) matcher.match(r, letter, ticks, pending);
+            if (listed + static_cast<qsizetype>(pending.size()) < MaxMatchLines)
+                matcher.match(r, letter, ticks, pending);
             return true;
         });
         deliver(pending);
