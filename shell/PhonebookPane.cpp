@@ -215,7 +215,9 @@ PhonebookPane::PhonebookPane(QWidget *central, QObject *parent) : QObject(parent
         tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
         connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
-        OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
+        OnMouseMove(tab, [pane = QPointer<PhonebookPane>(this), i] {
+            if (pane) pane->Command23_MouseMove(i);
+        });
         Command23[static_cast<size_t>(i)] = tab;
     }
     // The tab the list shows stands out, held down in dark blue. A style sheet
