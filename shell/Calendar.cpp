@@ -38,12 +38,12 @@
 #include "common/ControlEvents.h"
 #include "common/HelpTopics.h"
 #include "common/LineLists.h"
-#include "common/ToolWindow.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ShellState.h"
 #include "common/StatusHint.h"
 #include "common/TextBoxes.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
 #include "common/WindowKit.h"
@@ -221,8 +221,8 @@ void Calendar::buildPanes(QWidget *central) {
     const QString captions[3] = {QStringLiteral("Planner"), QStringLiteral("Phonebook"), QStringLiteral("Dialer")};
     const char *const captionNames[3] = {"Label9", "Label14", "Label13"};
     for (int i = 0; i < 3; ++i) {
-        QLabel *button = MakeLineLabel(central, QStringLiteral("Picture1_%1").arg(i),
-                                     {90 + i * 1080, 60, 1080, 360}, QString());
+        QLabel *button =
+            MakeLineLabel(central, QStringLiteral("Picture1_%1").arg(i), {90 + i * 1080, 60, 1080, 360}, QString());
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
         button->setLineWidth(2);
         button->setAutoFillBackground(true);
@@ -260,8 +260,7 @@ void Calendar::buildPanes(QWidget *central) {
                [this](const QMimeData &data) { Label9_DragDrop(books::DraggedContactLine(data)); });
     // The phonebook and dialer captions take a dropped contact and do nothing
     // with it: it does not reach the button behind them.
-    for (QLabel *caption : {Label14, Label13})
-        OnDragDrop(caption, books::CarriesContactLine, [](const QMimeData &) {});
+    for (QLabel *caption : {Label14, Label13}) OnDragDrop(caption, books::CarriesContactLine, [](const QMimeData &) {});
 
     // Trash can and its two animation stages.
     const QPixmap trash = ThemeIcon(QStringLiteral("user-trash")).pixmap(32, 32);
