@@ -220,8 +220,8 @@ void Calendar::buildPanes(QWidget *central) {
     const QString captions[3] = {QStringLiteral("Planner"), QStringLiteral("Phonebook"), QStringLiteral("Dialer")};
     const char *const captionNames[3] = {"Label9", "Label14", "Label13"};
     for (int i = 0; i < 3; ++i) {
-        QLabel *button = MakeLineLabel(central, QStringLiteral("Picture1_%1").arg(i),
-                                     {90 + i * 1080, 60, 1080, 360}, QString());
+        QLabel *button =
+            MakeLineLabel(central, QStringLiteral("Picture1_%1").arg(i), {90 + i * 1080, 60, 1080, 360}, QString());
         button->setFrameStyle(QFrame::Panel | QFrame::Raised);
         button->setLineWidth(2);
         button->setAutoFillBackground(true);
@@ -259,8 +259,7 @@ void Calendar::buildPanes(QWidget *central) {
                [this](const QMimeData &data) { Label9_DragDrop(books::DraggedContactLine(data)); });
     // The phonebook and dialer captions take a dropped contact and do nothing
     // with it: it does not reach the button behind them.
-    for (QLabel *caption : {Label14, Label13})
-        OnDragDrop(caption, books::CarriesContactLine, [](const QMimeData &) {});
+    for (QLabel *caption : {Label14, Label13}) OnDragDrop(caption, books::CarriesContactLine, [](const QMimeData &) {});
 
     // Trash can and its two animation stages.
     const QPixmap trash = ThemeIcon(QStringLiteral("user-trash")).pixmap(32, 32);

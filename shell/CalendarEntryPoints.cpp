@@ -99,9 +99,7 @@ public:
     void showPreferences() override {
         if (Calendar *c = Calendar::instance()) c->ShowPreferences();
     }
-    QString selectedLine() const override {
-        return list() ? list()->text() : QString();
-    }
+    QString selectedLine() const override { return list() ? list()->text() : QString(); }
     QString bookFileName() const override {
         return Calendar::instance() ? Calendar::instance()->bookContext().CurrentBookFile : books::YellowBookFile;
     }
@@ -410,7 +408,8 @@ void Calendar::PrintDayEvents() {
     const sscal::SSTasks &tasks = day->Tasks();
     for (int i = 0; i < tasks.Count(); ++i) {
         const sscal::SSTask &t = tasks.Item(i);
-        page.appointments.push_back({reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});
+        page.appointments.push_back(
+            {reminders::AlarmTimeText(t.BeginTime()), reminders::AlarmTimeText(t.EndTime()), t.Text()});
     }
     reminders::PrintDayEvents(page);
 }

@@ -252,8 +252,8 @@ void Calendar::buildToolbars() {
             MainToolbar->addSeparator();
             continue;
         }
-        QAction *a =
-            AddToolButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+        QAction *a = AddToolButton(MainToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip),
+                                   QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { MainToolbar_ButtonClick(k); });
     }
 
@@ -280,8 +280,8 @@ void Calendar::buildToolbars() {
             phonebook_->KivToolbar->addSeparator();
             continue;
         }
-        QAction *a =
-            AddToolButton(phonebook_->KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip), QString::fromLatin1(b.icon));
+        QAction *a = AddToolButton(phonebook_->KivToolbar, QString::fromLatin1(b.key), QString::fromLatin1(b.tip),
+                                   QString::fromLatin1(b.icon));
         connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(b.key)] { KivToolbar_ButtonClick(k); });
     }
 }

@@ -35,16 +35,15 @@ namespace {
 class ContactItem : public QListWidgetItem {
 public:
     static constexpr int Type = QListWidgetItem::UserType + 1;
-    explicit ContactItem(const books::ContactLine &entry) : QListWidgetItem(entry.line, nullptr, Type), key_(entry.line) {
+    explicit ContactItem(const books::ContactLine &entry)
+        : QListWidgetItem(entry.line, nullptr, Type), key_(entry.line) {
         if (entry.record > 0) setData(Qt::UserRole, entry.record);
     }
     // The key of a line of the contact list; "" for a line that shows no entry.
     static QString KeyOf(const QListWidgetItem *item) {
         return item && item->type() == Type ? static_cast<const ContactItem *>(item)->key_ : QString();
     }
-    bool operator<(const QListWidgetItem &other) const override {
-        return books::ContactLineLess(key_, KeyOf(&other));
-    }
+    bool operator<(const QListWidgetItem &other) const override { return books::ContactLineLess(key_, KeyOf(&other)); }
 
 private:
     QString key_;
@@ -54,7 +53,6 @@ private:
 
 // ---------------------------------------------------------------------------
 // The contact list
-
 
 ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("List1"));
@@ -190,11 +188,13 @@ PhonebookPane::PhonebookPane(QWidget *central, books::BookContext &book, QObject
     Command4->setToolTip(QStringLiteral("Go to Entry's Web Page"));
     QFont bold = central->font();
     bold.setBold(true);
-    Label18 = MakeLineLabel(Picture2, "Label18", {1920, 360, 1800, 285}, QStringLiteral("Yellow Pages"), Qt::AlignCenter);
+    Label18 =
+        MakeLineLabel(Picture2, "Label18", {1920, 360, 1800, 285}, QStringLiteral("Yellow Pages"), Qt::AlignCenter);
     Label18->setFont(bold);
     // Each book's colour as the label's ground, with dark text that stays readable on it.
     Label18->setStyleSheet(QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,0)"));
-    Label19 = MakeLineLabel(Picture2, "Label19", {1920, 360, 1800, 285}, QStringLiteral("White Pages"), Qt::AlignCenter);
+    Label19 =
+        MakeLineLabel(Picture2, "Label19", {1920, 360, 1800, 285}, QStringLiteral("White Pages"), Qt::AlignCenter);
     Label19->setFont(bold);
     Label19->setStyleSheet(
         QStringLiteral("color: rgb(0,0,0); background: rgb(255,255,255); border: 1px solid rgb(128,128,128)"));
@@ -211,12 +211,13 @@ PhonebookPane::PhonebookPane(QWidget *central, books::BookContext &book, QObject
     for (int i = 0; i < books::TabCount; ++i) {
         const TwipsBox at = i < 14 ? TwipsBox{60, 360 + i * 240, 255, i == 13 ? 330 : 255}
                                    : TwipsBox{330, 480 + (i - 14) * 240, 255, 255};
-        QPushButton *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), at,
-                                      books::TabCaption(i));
+        QPushButton *tab = MakeButton(Picture4, QStringLiteral("Command23_%1").arg(i), at, books::TabCaption(i));
         tab->setCheckable(true);
         tab->setFocusPolicy(Qt::TabFocus);
         connect(tab, &QPushButton::clicked, this, [this, i] { Command23_Click(i); });
-        OnMouseMove(tab, [this, i] { Command23_MouseMove(i); });
+        OnMouseMove(tab, [pane = QPointer<PhonebookPane>(this), i] {
+            if (pane) pane->Command23_MouseMove(i);
+        });
         Command23[static_cast<size_t>(i)] = tab;
     }
     // The tab the list shows stands out, held down in dark blue. A style sheet

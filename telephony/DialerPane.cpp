@@ -74,8 +74,7 @@ void tellLostDevices() {
     for (const LostDevice &d : lost) {
         QString text = QStringLiteral("The modem on %1 was lost, so its port is closed.\n\n%2")
                            .arg(d.comPort.isEmpty() ? QStringLiteral("the COM port") : d.comPort, d.reason);
-        if (d.reopens)
-            text += QStringLiteral("\n\nCaller ID opens the port again as soon as the device is back.");
+        if (d.reopens) text += QStringLiteral("\n\nCaller ID opens the port again as soon as the device is back.");
         qCWarning(lcTelephony).noquote() << "the modem on" << d.comPort << "was lost:" << d.reason
                                          << (d.reopens ? "- caller ID tries the port again" : "");
         dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Hardware Error"));
@@ -130,7 +129,8 @@ void ReportLostPort(const serial::SerialPort &port, bool reopens) {
     const QString comPort = QStringLiteral("COM%1").arg(port.CommPort());
     std::vector<LostDevice> &lost = lostDevices();
     const bool first = lost.empty();
-    auto same = std::find_if(lost.begin(), lost.end(), [&](const LostDevice &d) { return d.reason == port.errorString(); });
+    auto same =
+        std::find_if(lost.begin(), lost.end(), [&](const LostDevice &d) { return d.reason == port.errorString(); });
     if (same == lost.end())
         lost.push_back({comPort, port.errorString(), reopens});
     else
@@ -235,7 +235,7 @@ void DialerPane::DialNumber(QString number) {
     } else if (modemOptionsSafe(comPrefix, comInit) &&
                sendDial(number, comPort, comType, comPrefix, comInit, logPhone)) {
         Vesk::ShowHint(QStringLiteral("Dialing: ") + vb::Trim(PrintableNumber(number)) + QStringLiteral(".   ") +
-                 QString::fromLatin1(PickUpHint));
+                       QString::fromLatin1(PickUpHint));
     }
     if (vb::Trim(number).isEmpty() && phonebookHangUp_) phonebookHangUp_->hide();
 }
@@ -277,7 +277,6 @@ void DialerPane::hangUp() {
     MSComm1->Close();
     Vesk::ShowHint(QString());
 }
-
 
 void DialerPane::pressKeypadKey(int key) {
     const QChar ch = KeypadCharacter(key);
@@ -359,8 +358,9 @@ void DialerPane::Command2_Click() {
     const QString what = QStringLiteral("start the external dialer \"%1\"").arg(dialer);
     if (!Vesk::FileExists(dialer)) {
         const QString why = launcher::ProgramProblem(dialer);
-        Vesk::Handed(launcher::Outcome::Failed(why.isEmpty() ? QStringLiteral("There is no file \"%1\".").arg(dialer) : why),
-               what);
+        Vesk::Handed(
+            launcher::Outcome::Failed(why.isEmpty() ? QStringLiteral("There is no file \"%1\".").arg(dialer) : why),
+            what);
         return;
     }
     Vesk::Handed(launcher::StartProgram(dialer, number.isEmpty() ? QStringList() : QStringList{number}), what);
@@ -384,7 +384,8 @@ void DialerPane::DialEntryNumber(DialField field, const QString &selectedLine, c
     const books::SplitKey key = books::SplitContactKey(selectedLine);
     // Case does not count, and a company listing needs only a blank last name.
     const books::MatchRule rule{true, true, false};
-    const auto found = books::FindFirst(*book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    const auto found =
+        books::FindFirst(*book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
     if (!found) {
         dialogs::MsgBox(QStringLiteral("No entry \"%1\" was found in this book, so nothing was dialled.")
                             .arg(PrintableNumber(selectedLine)),

@@ -109,8 +109,8 @@ public:
 
     // ---- controls ------------------------------------------------------------------
     QLabel *Label21 = nullptr;
-    QLabel *Label16 = nullptr;  // the number being composed
-    QFrame *Picture3 = nullptr;  // the keypad; shown exactly with the pane
+    QLabel *Label16 = nullptr;               // the number being composed
+    QFrame *Picture3 = nullptr;              // the keypad; shown exactly with the pane
     std::array<QPushButton *, 12> Keypad{};  // Command8..Command19
     QPushButton *Command21 = nullptr;
     QPushButton *Command20 = nullptr;

@@ -37,6 +37,7 @@
 #include "exchange/rules/DelimitedText.h"
 #include "exchange/rules/ImportMapping.h"
 #include "exchange/rules/TextImport.h"
+#include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
 #include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
@@ -99,22 +100,13 @@ int storeBlocks(int count) {
     }
     datacontrol::DataControl data(planner::appoint::Shape());
     data.setDatabaseName(paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    planner::AppointStore &store = planner::AppointStore::Of(data);
     const QDate day(2024, 5, 6);
     for (int n = 1; n <= count; ++n) {
-        data.setSelection(planner::appoint::All());
-        bool stored = data.Refresh() && data.AddNew();
-        if (stored) {
-            data.setField(planner::appoint::kTagVariant,
-                          datacontrol::DataControl::CanonicalDateTime(QDateTime(day, QTime(0, 0)).addSecs(n)));
-            data.setField(planner::appoint::kDate, planner::appoint::DayText(day));
-            data.setField(planner::appoint::kBeginTime, QStringLiteral("09:00 AM"));
-            data.setField(planner::appoint::kEndTime, QStringLiteral("10:00 AM"));
-            data.setField(planner::appoint::kDesc, QStringLiteral("Block %1").arg(n));
-            data.setField(planner::appoint::kStyleSet, QStringLiteral("Event"));
-            stored = data.Update();
-        }
-        if (!stored) {
-            say(QStringLiteral("failed %1: %2").arg(n).arg(data.lastError()));
+        const planner::AppointStore::Result stored = store.add(
+            day, {QStringLiteral("09:00 AM"), QStringLiteral("10:00 AM"), QStringLiteral("Block %1").arg(n)});
+        if (stored.outcome != planner::AppointStore::Outcome::Done) {
+            say(QStringLiteral("failed %1: %2").arg(n).arg(store.lastError()));
             return 1;
         }
         say(QStringLiteral("saved Block %1").arg(n));

@@ -16,6 +16,7 @@
 #include "books/ContactList.h"
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
+#include "common/ControlEvents.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ControlEvents.h"
