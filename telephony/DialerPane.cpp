@@ -150,7 +150,7 @@ DialerPane::DialerPane(QWidget *client, QObject *parent) : QObject(parent) {
     Label21->setFont(title);
     Label21->setStyleSheet(QStringLiteral("color: rgb(0,0,128)"));
 
-    // Narrower and lower than the first design, which ran under "&Clear All" and the keypad.
+    // Narrow and low enough to stay clear of "&Clear All" and the keypad.
     Label16 = MakeLineLabel(client, "Label16", {4080, 1560, 3000, 345}, QString(), Qt::AlignCenter);
     QFont number(QStringLiteral("Arial"));
     number.setPointSize(12);
