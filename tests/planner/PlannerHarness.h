@@ -25,6 +25,20 @@ namespace plannertest {
 // Short names for the appointment table helpers, as the planner tests use them.
 using Row = testsupport::AppointRow;
 inline std::vector<Row> ReadRows(const QString &path) { return testsupport::ReadAppointRows(path); }
+
+// The texts of a day view's blocks, in order.
+inline QStringList texts(const sscal::SSDay *view) {
+    QStringList out;
+    for (int i = 0; i < view->Tasks().Count(); ++i) out << view->Tasks().Item(i).Text();
+    return out;
+}
+
+// The descriptions of stored rows, in order.
+inline QStringList descs(const std::vector<Row> &rows) {
+    QStringList out;
+    for (const Row &r : rows) out << r.desc;
+    return out;
+}
 inline void InsertRows(const QString &path, const std::vector<Row> &rows) {
     testsupport::InsertAppointRows(path, rows);
 }

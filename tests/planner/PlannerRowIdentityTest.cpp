@@ -19,6 +19,8 @@ using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;
 using plannertest::Row;
+using plannertest::descs;
+using plannertest::texts;
 
 // The test build compiles several files as one: this file's helpers and tests
 // keep to a namespace of their own.
@@ -28,26 +30,6 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 13), QTime(19, 8, 15));
 const QDate kDay(2026, 12, 14);
-
-void click(QWidget *w, const QPoint &pos) {
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-}
-
-QStringList texts(const sscal::SSDay *view) {
-    QStringList out;
-    for (int i = 0; i < view->Tasks().Count(); ++i) out << view->Tasks().Item(i).Text();
-    return out;
-}
-
-QStringList descs(const std::vector<Row> &rows) {
-    QStringList out;
-    for (const Row &r : rows) out << r.desc;
-    return out;
-}
 
 class RowIdentityTest : public ::testing::Test {
 protected:
@@ -64,7 +46,7 @@ protected:
     void appendTo(const QString &text, const QString &more) {
         const int i = int(texts(h.day).indexOf(text));
         ASSERT_GE(i, 0) << text.toStdString();
-        click(h.day->viewport(), h.day->taskRect(i).center());
+        testsupport::ClickAt(h.day->viewport(), h.day->taskRect(i).center());
         testsupport::TypeAsPerson(h.day, more);
         ASSERT_TRUE(h.day->isEditing());
         QTest::keyClick(h.day->editor(), Qt::Key_Return);
@@ -73,7 +55,7 @@ protected:
     void remove(const QString &text) {
         const int i = int(texts(h.day).indexOf(text));
         ASSERT_GE(i, 0) << text.toStdString();
-        click(h.day->viewport(), h.day->taskRect(i).center());
+        testsupport::ClickAt(h.day->viewport(), h.day->taskRect(i).center());
         QTest::keyClick(h.day, Qt::Key_Delete);
     }
 

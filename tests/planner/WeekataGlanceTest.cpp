@@ -21,6 +21,7 @@ using namespace planner;
 using plannertest::Harness;
 using plannertest::InsertRows;
 using plannertest::ReadRows;
+using plannertest::texts;
 
 namespace {
 
@@ -32,12 +33,6 @@ void settle() {
 void activate(QWidget *w) {
     QEvent e(QEvent::WindowActivate);
     QApplication::sendEvent(w, &e);
-}
-
-QStringList texts(const sscal::SSDay *view) {
-    QStringList out;
-    for (int i = 0; i < view->Tasks().Count(); ++i) out << view->Tasks().Item(i).Text();
-    return out;
 }
 
 class WeekataGlanceTest : public ::testing::Test {
