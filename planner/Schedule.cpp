@@ -12,11 +12,6 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
-namespace Vesk {
-QString ScheduleBegin;
-QString ScheduleEnd;
-}  // namespace Vesk
-
 namespace planner {
 
 bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute) {
@@ -93,8 +88,7 @@ void Schedule::Form_Load() {
     VScroll2_Change();
     VScroll3_Change();
     VScroll4_Change();
-    Vesk::ScheduleBegin.clear();
-    Vesk::ScheduleEnd.clear();
+    answer_ = {};
 }
 
 void Schedule::VScroll1_Change() {
@@ -119,8 +113,8 @@ void Schedule::Command2_Click() {
         dialogs::MsgBox(QString::fromLatin1(planner::ScheduleRefusal), dialogs::vbOKOnly | dialogs::vbExclamation);
         return;
     }
-    Vesk::ScheduleBegin = vb::Trim(Label1->text()) + u':' + vb::Trim(Label2->text());
-    Vesk::ScheduleEnd = vb::Trim(Label7->text()) + u':' + vb::Trim(Label6->text());
+    answer_ = {vb::Trim(Label1->text()) + u':' + vb::Trim(Label2->text()),
+               vb::Trim(Label7->text()) + u':' + vb::Trim(Label6->text())};
     Unload();
 }
 

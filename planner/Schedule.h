@@ -1,22 +1,23 @@
 #pragma once
 // "Schedule Event": the small modeless window in which the user picks the begin
 // and end of an appointment that a scheduling command is about to add. Four
-// scroll bars set the hours and minutes; Apply hands the times back through
-// Vesk::ScheduleBegin and Vesk::ScheduleEnd ("HH:MM", 24-hour) and unloads the
-// window. Cancel and the frame's close box unload it with no answer.
+// scroll bars set the hours and minutes; Apply keeps the times as the window's
+// answer ("HH:MM", 24-hour) and unloads the window. Cancel and the frame's close
+// box unload it with no answer.
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QString>
 #include <QWidget>
 
-namespace Vesk {
-// The picker's answers; empty while none has been given.
-extern QString ScheduleBegin;
-extern QString ScheduleEnd;
-}  // namespace Vesk
-
 namespace planner {
+
+// The begin and end the user applied, "HH:MM" in 24 hours; both empty while no
+// answer has been given.
+struct ScheduleTimes {
+    QString begin;
+    QString end;
+};
 
 // Whether an end may follow a begin on the same day: strictly later.
 bool EndsAfterStart(int startHour, int startMinute, int endHour, int endMinute);
@@ -46,6 +47,8 @@ public:
     void Command1_Click();  // "&Cancel"
     // Closes and destroys the window; the next Open loads it afresh.
     void Unload();
+    // What Apply gave, still readable while unloaded() is being sent.
+    const ScheduleTimes &Answer() const { return answer_; }
 
     QLabel *Question;
     QScrollBar *VScroll1;  // start hour
@@ -63,7 +66,8 @@ public:
     QPushButton *Command1;
 
 signals:
-    // The window is going away, by Apply, Cancel or its frame.
+    // The window is going away, by Apply, Cancel or its frame; Answer() holds
+    // the times when it was Apply.
     void unloaded();
 
 protected:
@@ -73,6 +77,7 @@ protected:
 private:
     explicit Schedule(QWidget *parent);
     bool unloading_ = false;
+    ScheduleTimes answer_;
 };
 
 }  // namespace planner

@@ -26,28 +26,28 @@ void tell(const QString &text) {
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
-// Clears the answers and the waiting mark on every way out of a command, so a
-// later command can never pick up this one's times.
+// Clears the waiting mark on every way out of a command.
 struct CommandScope {
     CommandScope() { g_waiting = true; }
-    ~CommandScope() {
-        g_waiting = false;
-        Vesk::ScheduleBegin.clear();
-        Vesk::ScheduleEnd.clear();
-    }
+    ~CommandScope() { g_waiting = false; }
 };
 
 // Shows the picker and runs events until it is gone, by Apply, Cancel, its frame
-// or its owner's end.
-void waitForPicker(QWidget *owner) {
+// or its owner's end; returns the times it was given, empty when none were.
+ScheduleTimes waitForPicker(QWidget *owner) {
     // A picker left over without a waiting command is closed, so the new one
     // starts from the present time with no answers.
     if (Schedule *stale = Schedule::Existing()) stale->Unload();
     Schedule *picker = Schedule::Open(owner);
     QPointer<Schedule> alive(picker);
+    ScheduleTimes times;
     QEventLoop loop;
-    QObject::connect(picker, &Schedule::unloaded, &loop, &QEventLoop::quit);
+    QObject::connect(picker, &Schedule::unloaded, &loop, [&] {
+        times = picker->Answer();
+        loop.quit();
+    });
     if (alive && alive->isVisible()) loop.exec();
+    return times;
 }
 
 }  // namespace
@@ -80,11 +80,11 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
         otherAnswer = dialogs::InputBox(QStringLiteral("What would you like to schedule?"),
                                         QStringLiteral("Schedule Other..."), QStringLiteral("Other Event"));
 
-    waitForPicker(context.window);
-    if (vb::Trim(Vesk::ScheduleBegin).isEmpty() && vb::Trim(Vesk::ScheduleEnd).isEmpty()) return ScheduleResult::Cancelled;
-    Vesk::ScheduleBegin = TwelveHourTime(Vesk::ScheduleBegin);
-    Vesk::ScheduleEnd = TwelveHourTime(Vesk::ScheduleEnd);
-    if (Vesk::ScheduleBegin.isEmpty() || Vesk::ScheduleEnd.isEmpty()) return ScheduleResult::Cancelled;
+    const ScheduleTimes picked = waitForPicker(context.window);
+    if (vb::Trim(picked.begin).isEmpty() && vb::Trim(picked.end).isEmpty()) return ScheduleResult::Cancelled;
+    const QString begin = TwelveHourTime(picked.begin);
+    const QString end = TwelveHourTime(picked.end);
+    if (begin.isEmpty() || end.isEmpty()) return ScheduleResult::Cancelled;
 
     if (!planner) return ScheduleResult::Cancelled;
 
@@ -110,7 +110,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
 
     // The row first: an entry is never stamped for an appointment that does not exist.
     AppointStore &store = AppointStore::Of(*planner->Data1);
-    if (store.add(planner->SSMonth1->date(), {Vesk::ScheduleBegin, Vesk::ScheduleEnd, text}).outcome !=
+    if (store.add(planner->SSMonth1->date(), {begin, end, text}).outcome !=
         AppointStore::Outcome::Done) {
         tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2")
                  .arg(text, store.lastError()));
@@ -133,7 +133,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
                 stampError = QStringLiteral("the entry is no longer in the book");
             } else {
                 record.set(books::Field::DateReference,
-                           DateReferenceStamp(planner->SelectedDateText, Vesk::ScheduleBegin));
+                           DateReferenceStamp(planner->SelectedDateText, begin));
                 if (!book->write(number, record)) stampError = QStringLiteral("the book could not be written");
             }
         }

@@ -45,16 +45,12 @@ protected:
     void TearDown() override {
         if (Schedule *s = Schedule::Existing()) s->Unload();
         settle();
-        Vesk::ScheduleBegin.clear();
-        Vesk::ScheduleEnd.clear();
     }
     testsupport::ScriptedDialogs boxes;
 };
 
 TEST_F(ScheduleTest, OpensOnThePresentTimeAndAppliesBothTimes) {
     testsupport::FixedClock clock(at(14, 5));
-    Vesk::ScheduleBegin = QStringLiteral("old");
-    Vesk::ScheduleEnd = QStringLiteral("old");
     Schedule *s = Schedule::Open();
     EXPECT_EQ(s->windowTitle(), "Schedule Event");
     const Times t = shown(s);
@@ -62,13 +58,13 @@ TEST_F(ScheduleTest, OpensOnThePresentTimeAndAppliesBothTimes) {
     EXPECT_EQ(t.startMinute, "05");
     EXPECT_EQ(t.endHour, "15");
     EXPECT_EQ(t.endMinute, "05");
-    EXPECT_EQ(Vesk::ScheduleBegin, "") << "loading clears the answers";
-    EXPECT_EQ(Vesk::ScheduleEnd, "");
+    EXPECT_EQ(s->Answer().begin, "") << "a new picker holds no answer";
+    EXPECT_EQ(s->Answer().end, "");
 
     QSignalSpy gone(s, &Schedule::unloaded);
     QTest::mouseClick(s->Command2, Qt::LeftButton);
-    EXPECT_EQ(Vesk::ScheduleBegin, "14:05");
-    EXPECT_EQ(Vesk::ScheduleEnd, "15:05");
+    EXPECT_EQ(s->Answer().begin, "14:05");
+    EXPECT_EQ(s->Answer().end, "15:05");
     EXPECT_EQ(gone.count(), 1);
     settle();
     EXPECT_EQ(Schedule::Existing(), nullptr);
@@ -92,14 +88,14 @@ TEST_F(ScheduleTest, AtTwentyThreeFortyTheOfferedEndIsRefusedUntilMoved) {
     EXPECT_EQ(box.icon(), dialogs::vbExclamation);
     EXPECT_EQ(Schedule::Existing(), s) << "the picker stays open";
     EXPECT_EQ(shown(s).endHour, "00");
-    EXPECT_EQ(Vesk::ScheduleBegin, "");
-    EXPECT_EQ(Vesk::ScheduleEnd, "");
+    EXPECT_EQ(s->Answer().begin, "");
+    EXPECT_EQ(s->Answer().end, "");
 
     s->VScroll4->setValue(23);
     s->VScroll3->setValue(41);
     QTest::mouseClick(s->Command2, Qt::LeftButton);
-    EXPECT_EQ(Vesk::ScheduleBegin, "23:40");
-    EXPECT_EQ(Vesk::ScheduleEnd, "23:41");
+    EXPECT_EQ(s->Answer().begin, "23:40");
+    EXPECT_EQ(s->Answer().end, "23:41");
 }
 
 TEST(ScheduleRule, EndMustLieAfterStart) {
@@ -129,11 +125,11 @@ TEST_F(ScheduleTest, EqualTimesAreRefusedAndOneMinuteLaterIsAccepted) {
     boxes.answer(dialogs::vbOK);
     QTest::mouseClick(s->Command2, Qt::LeftButton);
     EXPECT_EQ(boxes.shown().size(), 1u);
-    EXPECT_EQ(Vesk::ScheduleBegin, "");
+    EXPECT_EQ(s->Answer().begin, "");
     s->VScroll3->setValue(18);
     QTest::mouseClick(s->Command2, Qt::LeftButton);
-    EXPECT_EQ(Vesk::ScheduleBegin, "10:17");
-    EXPECT_EQ(Vesk::ScheduleEnd, "10:18");
+    EXPECT_EQ(s->Answer().begin, "10:17");
+    EXPECT_EQ(s->Answer().end, "10:18");
 }
 
 TEST_F(ScheduleTest, EachBarWritesItsOwnLabelWithTwoDigits) {
@@ -173,8 +169,8 @@ TEST_F(ScheduleTest, EachBarWritesItsOwnLabelWithTwoDigits) {
     s->VScroll4->setValue(9);
     s->VScroll3->setValue(7);
     QTest::mouseClick(s->Command2, Qt::LeftButton);
-    EXPECT_EQ(Vesk::ScheduleBegin, "09:05");
-    EXPECT_EQ(Vesk::ScheduleEnd, "09:07");
+    EXPECT_EQ(s->Answer().begin, "09:05");
+    EXPECT_EQ(s->Answer().end, "09:07");
 }
 
 TEST_F(ScheduleTest, CancelAndTheFrameCloseLeaveNoAnswer) {
@@ -188,8 +184,8 @@ TEST_F(ScheduleTest, CancelAndTheFrameCloseLeaveNoAnswer) {
         else
             QTest::mouseClick(s->Command1, Qt::LeftButton);
         EXPECT_EQ(gone.count(), 1);
-        EXPECT_EQ(Vesk::ScheduleBegin, "");
-        EXPECT_EQ(Vesk::ScheduleEnd, "");
+        EXPECT_EQ(s->Answer().begin, "");
+        EXPECT_EQ(s->Answer().end, "");
         settle();
         EXPECT_EQ(Schedule::Existing(), nullptr);
     }
@@ -259,15 +255,13 @@ TEST_F(ScheduleTest, KeysAloneChooseApplyAndCancel) {
     QTest::keyClick(s->focusWidget(), Qt::Key_Down);
     QTest::keyClick(s->focusWidget(), Qt::Key_Down);  // end minute 07
     QTest::keyClick(s->focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(Vesk::ScheduleBegin, "09:06");
-    EXPECT_EQ(Vesk::ScheduleEnd, "10:07");
+    EXPECT_EQ(s->Answer().begin, "09:06");
+    EXPECT_EQ(s->Answer().end, "10:07");
     settle();
     ASSERT_EQ(Schedule::Existing(), nullptr);
 
     for (const bool byEscape : {true, false}) {
         SCOPED_TRACE(byEscape ? "Escape" : "Enter on Cancel");
-        Vesk::ScheduleBegin.clear();
-        Vesk::ScheduleEnd.clear();
         s = Schedule::Open();
         QApplication::setActiveWindow(s);
         QSignalSpy gone(s, &Schedule::unloaded);
@@ -279,7 +273,7 @@ TEST_F(ScheduleTest, KeysAloneChooseApplyAndCancel) {
             QTest::keyClick(s->Command1, Qt::Key_Return);
         }
         EXPECT_EQ(gone.count(), 1);
-        EXPECT_EQ(Vesk::ScheduleBegin, "");
+        EXPECT_EQ(s->Answer().begin, "");
         settle();
     }
 }
