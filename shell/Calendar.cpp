@@ -334,12 +334,21 @@ void Calendar::Form_Load() {
 
     show();
     placeCentred();
-    if (QWindow *window = windowHandle())
-        OnFirstExposed(window, [this] { releaseBesideWork(); });
-    else
+    // The digest comes once the main window has drawn its first frame, so the
+    // window the user started is what shows first; it places itself beside the
+    // main window where that then stands. A window on the screen at once (a
+    // platform without a window manager) is followed by the digest at once.
+    QWindow *window = windowHandle();
+    if (window && !window->isExposed()) {
+        OnFirstExposed(window, [this, digest = o.showEventsWindow] {
+            releaseBesideWork();
+            // Queued behind the drawing of this exposure.
+            QTimer::singleShot(0, this, [this, digest] { ShowEventsForToday(digest); });
+        });
+    } else {
         releaseBesideWork();
-    // The digest places itself beside the main window where that now stands.
-    ShowEventsForToday(o.showEventsWindow);
+        ShowEventsForToday(o.showEventsWindow);
+    }
     planner_->FinishPlannerStartup();
     Timer1_Timer();
 }

@@ -330,6 +330,8 @@ TEST(BackupFromTheMainWindow, BackupCompletedStaysShownWhenTheMonthViewTakesTheF
     QTemporaryDir stick;
     sys::SetMountedVolumes(std::vector<sys::Volume>{{stick.path(), QString(), true}});
     shell::Calendar &w = h.start();
+    // The start has run its course ("Events for Today:" included) before the user acts.
+    ASSERT_TRUE(testsupport::FinishStart(w));
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     ASSERT_TRUE(w.planner().SSMonth1->isVisible());

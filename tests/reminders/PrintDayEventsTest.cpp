@@ -67,6 +67,8 @@ TEST_F(PrintDayEventsTest, ADayWithoutAppointmentsPrintsTheHeadingAndDate) {
 }
 
 TEST_F(PrintDayEventsTest, StartUpShowsTheDigestOnTopBesideTheCentredMainWindow) {
+    // The digest follows the main window's first frame.
+    ASSERT_TRUE(testsupport::FinishStart(*w));
     ASSERT_NE(Form8::Existing(), nullptr);
     EXPECT_TRUE(Form8::Existing()->isVisible());
     EXPECT_TRUE(Form8::Existing()->windowFlags() & Qt::WindowStaysOnTopHint);

@@ -30,9 +30,10 @@ void writeBytes(const QString &path, const QByteArray &bytes) {
 
 namespace {
 
-// Whether start-up showed the "Events for Today:" window. The window is closed
-// for the next start.
-bool EventsWindowShown() {
+// Whether start-up showed the "Events for Today:" window, which comes once the
+// main window has drawn its first frame. The window is closed for the next start.
+bool EventsWindowShown(QWidget &main) {
+    EXPECT_TRUE(testsupport::FinishStart(main));
     reminders::Form8 *events = reminders::Form8::Existing();
     const bool shown = events && events->isVisible();
     delete events;
@@ -51,7 +52,7 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
     EXPECT_EQ(w.dialer().Label16->text(), QString());
     EXPECT_FALSE(w.dialer().etLine1->DeviceActive());
-    EXPECT_TRUE(EventsWindowShown());
+    EXPECT_TRUE(EventsWindowShown(w));
     EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("12:00 AM"));
     EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("11:00 PM"));
     EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
@@ -119,7 +120,11 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     EXPECT_EQ(w.planner().SSDay1->foreColor(), QColor(0, 128, 0));
     EXPECT_EQ(w.dialer().Label16->text(), QStringLiteral("555-0199"));
     EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
-    EXPECT_FALSE(EventsWindowShown());
+    // Caller ID on with no port set says so once the start has run its course.
+    h.boxes.answer(dialogs::vbOK);
+    EXPECT_FALSE(EventsWindowShown(w));
+    ASSERT_EQ(h.boxes.shown().size(), 2u);
+    EXPECT_TRUE(h.boxes.shown()[1].text.startsWith(QStringLiteral("Caller ID cannot listen for calls.")));
     EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("8:00 AM"));
     EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("5:00 PM"));
 }
@@ -144,7 +149,7 @@ TEST(CalendarStartup, OptionTestsAreExactWhereTheyMustBe) {
         Calendar &w = h.start();
         EXPECT_EQ(w.dialer().etLine1->DeviceActive(), c.callerId);
         EXPECT_EQ(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked(), c.twentyFour);
-        EXPECT_EQ(EventsWindowShown(), c.eventsShown);
+        EXPECT_EQ(EventsWindowShown(w), c.eventsShown);
     }
 }
 

@@ -57,6 +57,7 @@ TEST_P(ToolWindowPlacement, OpensOverTheMainWindowAndWholeOnTheScreen) {
     Calendar &w = h.start(false);
     if (place == MainPlace::AtCornerUnframed) w.setWindowFlag(Qt::FramelessWindowHint);
     w.Form_Load();
+    ASSERT_TRUE(testsupport::FinishStart(w));
     delete reminders::Form8::Existing();
     const QRect area = w.screen()->availableGeometry();
     if (place == MainPlace::AtCornerUnframed) {

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStringEncoder>
 #include <QTest>
+#include <QWidget>
 #include <QWindow>
 #include <cerrno>
 
@@ -139,6 +140,12 @@ QByteArray ReadFileBytes(const QString &path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
+}
+
+bool FinishStart(QWidget &window) {
+    if (!QTest::qWaitForWindowExposed(&window, kHangMs)) return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
 }
 
 void WriteFileBytes(const QString &path, const QByteArray &bytes) {

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QWidget;
+
 #include "platform/dialogs/MessageBox.h"
 
 // GoogleTest prints a QString (and a list of them) as quoted text, as it does a
@@ -26,6 +28,11 @@ namespace testsupport {
 // Far beyond what any load makes of a wait of milliseconds: a wait catches a
 // hang, never a slow machine.
 inline constexpr int kHangMs = 120000;
+
+// Lets a main window's start end as it does on a screen: waits until the window
+// is exposed, then runs what the start queued behind its first frame (the
+// "Events for Today:" window). False when the window never came up.
+bool FinishStart(QWidget &window);
 
 // Points XDG_DATA_HOME and XDG_CONFIG_HOME at a fresh temporary folder for the
 // life of the object, so each test has its own settings store and data folder.
