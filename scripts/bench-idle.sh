@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Measures what Dorvane costs the processor while it sits idle: started in a data
-# folder of its own (so "Events for Today:" shows at start), on a virtual X server
-# of its own with openbox managing the windows, left to settle, then measured
-# over SECONDS seconds beside a bare Qt window (dorvane_bare_window, no timer)
-# measured in the same seconds. The figure is the processor time each took, as a
-# share of one core; the goal is Dorvane at 0.05 % at most.
+# Measures what Dorvane costs the processor while it sits idle: COPIES copies,
+# each started in a data folder of its own (so "Events for Today:" shows at
+# start), on a virtual X server of their own with openbox managing the windows,
+# left to settle, then measured over the same SECONDS seconds beside a bare Qt
+# window (dorvane_bare_window, no timer). The figure is the processor time each
+# took, as a share of one core: the median of the copies, with the least and the
+# greatest, since one idle wake-up on a virtual machine may cost ten times
+# another. The goal is the median at 0.05 % at most.
 #
-#   scripts/bench-idle.sh [BUILD_DIR] [SECONDS]
+#   scripts/bench-idle.sh [BUILD_DIR] [SECONDS] [COPIES]
 # BUILD_DIR (default build-bench) holds bin/Dorvane and bin/dorvane_bare_window;
-# SECONDS defaults to 120; DORVANE_IDLE_SETTLE sets the seconds left to settle
-# (default 15). The processor time is read with perf stat (its
+# SECONDS defaults to 120 and COPIES to 5; DORVANE_IDLE_SETTLE sets the seconds
+# left to settle (default 15). The processor time is read with perf stat (its
 # task-clock) where perf can watch a running program, else from /proc (in
 # hundredths of a second).
 set -euo pipefail
@@ -17,6 +19,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build-bench}" && pwd)"
 seconds="${2:-120}"
+copies="${3:-5}"
 settle=${DORVANE_IDLE_SETTLE:-15}
 goal=0.05
 bin="$build/bin"
@@ -48,10 +51,13 @@ if command -v openbox >/dev/null; then
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 fi
 
-mkdir -p "$work/data" "$work/config"
-XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$bin/Dorvane" >"$work/dorvane.log" 2>&1 &
-dorvane=$!
-pids+=("$dorvane")
+dorvanes=()
+for copy in $(seq "$copies"); do
+  mkdir -p "$work/$copy/data" "$work/$copy/config"
+  XDG_DATA_HOME="$work/$copy/data" XDG_CONFIG_HOME="$work/$copy/config" "$bin/Dorvane" >"$work/dorvane$copy.log" 2>&1 &
+  dorvanes+=($!)
+  pids+=($!)
+done
 "$bin/dorvane_bare_window" >"$work/bare.log" 2>&1 &
 bare=$!
 pids+=("$bare")
@@ -59,7 +65,7 @@ pids+=("$bare")
 # Left to settle: the start's work beside the window (the planner file's check,
 # the day marks) is done well within it.
 sleep "$settle"
-for pid in "$dorvane" "$bare"; do
+for pid in "${dorvanes[@]}" "$bare"; do
   kill -0 "$pid" 2>/dev/null || { echo "bench-idle: a program ended before it was measured" >&2; exit 2; }
 done
 
@@ -72,31 +78,43 @@ fi
 ticks_ms() {  # utime + stime of a pid, in milliseconds
   awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print ($12 + $13) * 1000 / hz }' "/proc/$1/stat"
 }
-if [ "$use_perf" = 1 ]; then
-  how="perf stat task-clock"
-  perf stat -x, -e task-clock -p "$dorvane" -o "$work/dorvane.perf" -- sleep "$seconds" &
-  p1=$!
-  perf stat -x, -e task-clock -p "$bare" -o "$work/bare.perf" -- sleep "$seconds" &
-  p2=$!
-  wait "$p1" "$p2"
-  dorvane_ms="$(awk -F, '$3 == "task-clock" { print $1 }' "$work/dorvane.perf")"
-  bare_ms="$(awk -F, '$3 == "task-clock" { print $1 }' "$work/bare.perf")"
-else
-  how="/proc/<pid>/stat utime+stime"
-  d0="$(ticks_ms "$dorvane")"
-  b0="$(ticks_ms "$bare")"
-  sleep "$seconds"
-  dorvane_ms="$(awk -v a="$d0" -v b="$(ticks_ms "$dorvane")" 'BEGIN { print b - a }')"
-  bare_ms="$(awk -v a="$b0" -v b="$(ticks_ms "$bare")" 'BEGIN { print b - a }')"
-fi
+measure() {  # processor milliseconds of pid $1 over the seconds, into file $2
+  if [ "$use_perf" = 1 ]; then
+    perf stat -x, -e task-clock -p "$1" -o "$2.perf" -- sleep "$seconds"
+    awk -F, '$3 == "task-clock" { print $1 }' "$2.perf" >"$2"
+  else
+    local t0
+    t0="$(ticks_ms "$1")"
+    sleep "$seconds"
+    awk -v a="$t0" -v b="$(ticks_ms "$1")" 'BEGIN { print b - a }' >"$2"
+  fi
+}
+how="/proc/<pid>/stat utime+stime"
+[ "$use_perf" = 1 ] && how="perf stat task-clock"
+waits=()
+for i in "${!dorvanes[@]}"; do
+  measure "${dorvanes[$i]}" "$work/ms.$i" &
+  waits+=($!)
+done
+measure "$bare" "$work/ms.bare" &
+waits+=($!)
+wait "${waits[@]}"
 # A program not counted at all (perf's "<not counted>") ran not once.
-case "$dorvane_ms" in '' | '<not'*) dorvane_ms=0 ;; esac
-case "$bare_ms" in '' | '<not'*) bare_ms=0 ;; esac
+read_ms() {
+  local v
+  v="$(cat "$1")"
+  case "$v" in '' | '<not'*) v=0 ;; esac
+  echo "$v"
+}
+dorvane_ms="$(for i in "${!dorvanes[@]}"; do read_ms "$work/ms.$i"; done | sort -g | tr '\n' ' ')"
+bare_ms="$(read_ms "$work/ms.bare")"
 
-awk -v d="$dorvane_ms" -v b="$bare_ms" -v s="$seconds" -v goal="$goal" -v how="$how" -v settle="$settle" 'BEGIN {
-  dp = d / (s * 1000) * 100; bp = b / (s * 1000) * 100
-  printf "idle over %d s (%s), after %d s to settle:\n", s, how, settle
-  printf "  %-34s %9.1f ms  %7.4f %% of a core\n", "Dorvane, empty data folder", d, dp
-  printf "  %-34s %9.1f ms  %7.4f %% of a core\n", "bare Qt window, no timer", b, bp
-  printf "%-44s %7.4f %%  goal %.2f %%%s\n", "idle processor use of Dorvane", dp, goal, dp <= goal ? "" : "  NOT MET"
+awk -v list="$dorvane_ms" -v b="$bare_ms" -v s="$seconds" -v goal="$goal" -v how="$how" -v settle="$settle" 'BEGIN {
+  n = split(list, d, " ")
+  m = n % 2 ? d[(n + 1) / 2] : (d[n / 2] + d[n / 2 + 1]) / 2
+  share = 1 / (s * 1000) * 100
+  printf "idle over %d s (%s), after %d s to settle, %d copies:\n", s, how, settle, n
+  printf "  %-34s %9.1f ms  %7.4f %% of a core  (least %.4f %%, greatest %.4f %%)\n", "Dorvane, empty data folder, median", m, m * share, d[1] * share, d[n] * share
+  printf "  %-34s %9.1f ms  %7.4f %% of a core\n", "bare Qt window, no timer", b, b * share
+  printf "%-44s %7.4f %%  goal %.2f %%%s\n", "idle processor use of Dorvane", m * share, goal, m * share <= goal ? "" : "  NOT MET"
 }'
