@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,9 @@ public:
     StoreOutcome StoreLastingEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0) {
         return store(entry, key, changedFields, true);
     }
+    // Entries will come through StoreLastingEntry: the thread that writes them
+    // starts now, while the first are made.
+    void expectLastingEntries();
     // Asks for what storing an entry of `key` reads, a few entries ahead of time.
     void prefetch(const EntryIndex::Key &key) const { entries_.prefetch(key); }
 
@@ -149,7 +153,9 @@ private:
         int count = 0;
     };
     // Records a run holds at most: its writing starts as soon as it is full.
-    static constexpr int kRunRecords = 256;
+    // A batch's first run is shorter: the writer, idle since the last batch
+    // ended, starts again at once.
+    static constexpr int kRunRecords = 256, kFirstRunRecords = 32;
 
     explicit ImportTarget(books::BookFile book);
     StoreOutcome store(books::RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting);
@@ -192,6 +198,10 @@ private:
     Run open_;
     std::vector<std::pair<int, const char *>> lentAgain_;
     std::unique_ptr<RunWriter> writer_;  // made with the first run
+    // A new book's name going on the disk with its folder while the first
+    // batches are stored; joined before anything counts.
+    std::thread nameOnDisk_;
+    void joinNameOnDisk();
 };
 
 }  // namespace exchange
