@@ -70,8 +70,8 @@ QSet<QString> &toldReadErrors() {
 // to it counts as saved: the records a save puts on the disk are not lost with
 // the name of the file that holds them.
 void BookFile::SyncFolderOf(const QString &path) {
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || BookFileCallsInUse().syncFolder(folder) != 0)
         qCWarning(lcBookFile).noquote() << "the folder of the new book" << path
                                         << "could not be put on the disk:" << reason(errno);

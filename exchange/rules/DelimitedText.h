@@ -86,8 +86,8 @@ private:
     std::array<bool, 256> stops_{};  // bytes that may end an unquoted value
     uint64_t sepWord_ = 0;           // the separator's first byte in each byte
     const std::vector<qsizetype> *replaced_ = nullptr;
-    size_t nextReplaced_ = 0;  // the first of them not before the value being read
-    std::vector<char> holds_;  // by value of the line read last
+    size_t nextReplaced_ = 0;        // the first of them not before the value being read
+    std::vector<char> holds_;        // by value of the line read last
     std::deque<std::string> built_;  // by value: where a value not as written was built
 };
 

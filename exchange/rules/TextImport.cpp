@@ -287,10 +287,10 @@ private:
     std::array<Batch, kBatches> &batches_ = kept_->batches;
     alignas(128) std::mutex mutex_;
     std::condition_variable changed_;
-    size_t claimed_ = 0, taken_ = 0;   // batches claimed by a maker, and passed over by the caller
+    size_t claimed_ = 0, taken_ = 0;       // batches claimed by a maker, and passed over by the caller
     std::array<size_t, kBatches> made_{};  // by slot: the number of the batch made in it, plus one
-    size_t count_ = 0;                 // the batches there are, once the cursor reached the end
-    bool holding_ = false;             // the caller holds batch `taken_`
+    size_t count_ = 0;                     // the batches there are, once the cursor reached the end
+    bool holding_ = false;                 // the caller holds batch `taken_`
     bool ended_ = false, stop_ = false;
     std::vector<std::thread> makers_;
 };
