@@ -146,10 +146,17 @@ public:
     // made when it is asked for.
     EntryBatches(const TextSource &source, std::string_view separator, const TextColumns &columns, int makers)
         : cursor_(std::string_view(source.text.constData(), static_cast<size_t>(source.text.size())), separator),
+          firstReader_(cursor_),
           columns_(columns),
+          firstMapper_(columns),
           single_(makers == 1) {
         cursor_.markReplaced(&source.replacedAt);
         cursor_.next(values_, true);  // the header line
+        if (makers <= 0) return;
+        // The first batch is made by the caller, a part at a time as it stores
+        // them, while the makers start on the next: its lines are passed over
+        // before they may take the cursor.
+        std::unique_lock cursor(cursorMutex_);
         for (int i = 0; i < makers; ++i) {
             try {
                 makers_.emplace_back([this] { makeAhead(); });
@@ -158,9 +165,18 @@ public:
                 break;
             }
         }
-        // The first batch is made here while the makers start, unless one of
-        // them was quicker.
-        if (!makers_.empty()) makeNext(values_, true);
+        if (makers_.empty()) return;
+        firstReader_ = cursor_;
+        int rows = 0;
+        while (rows < ImportBatchRows && cursor_.skip()) ++rows;
+        std::lock_guard lock(mutex_);
+        claimed_ = 1;
+        if (rows < ImportBatchRows) {
+            ended_ = true;
+            count_ = 1;
+        }
+        Clear(batches_[0]);
+        makingFirst_ = true;
     }
     ~EntryBatches() {
         {
@@ -176,7 +192,7 @@ public:
     using Batch = EntryBatch;
 
     // The next batch; null after the last. The batch stays as it is until the
-    // next call.
+    // next call; the first may be given before it is whole, and grows.
     const Batch *next() {
         if (makers_.empty()) {
             Batch &batch = batches_[0];
@@ -189,6 +205,10 @@ public:
             ++taken_;
             changed_.notify_all();
         }
+        if (makingFirst_) {
+            holding_ = true;
+            return &batches_[0];
+        }
         const size_t slot = taken_ % kBatches;
         changed_.wait(lock, [&] { return made_[slot] == taken_ + 1 || (ended_ && taken_ >= count_); });
         if (made_[slot] != taken_ + 1 || batches_[slot].keys.empty()) return nullptr;
@@ -196,20 +216,42 @@ public:
         return &batches_[slot];
     }
 
+    // Adds the next entries to the first batch while it is not whole; false
+    // when it is (or no longer the caller's to make). Its entries and keys stay
+    // where they are as it grows.
+    bool grow() {
+        if (!makingFirst_) return false;
+        constexpr int kPart = 256;
+        Batch &batch = batches_[0];
+        const int had = static_cast<int>(batch.keys.size());
+        add(firstReader_, values_, batch, std::min(kPart, ImportBatchRows - had), firstMapper_);
+        if (batch.last || static_cast<int>(batch.keys.size()) == ImportBatchRows) {
+            makingFirst_ = false;
+            std::lock_guard lock(mutex_);
+            made_[0] = 1;
+        }
+        return static_cast<int>(batch.keys.size()) > had;
+    }
+
 private:
     static constexpr size_t kBatches = BatchBuffers::kBatches;
 
-    // Fills `batch` with up to ImportBatchRows entries read by `reader`.
-    void make(DelimitedReader &reader, std::vector<std::string_view> &values, Batch &batch) const {
-        TextRowMapper mapper(columns_);
-        RecordBytes &entries = batch.entries;
-        entries.clear();
-        entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
+    // Empties `batch`, ready for ImportBatchRows entries that stay where they are.
+    static void Clear(Batch &batch) {
+        batch.entries.clear();
+        batch.entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
         batch.keys.clear();
         batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
         batch.changedFields.clear();
         batch.last = false;
-        for (int row = 0; row < ImportBatchRows; ++row) {
+    }
+
+    // Adds up to `rows` entries read by `reader` to `batch`; where the text ends
+    // first, the batch is the last.
+    void add(DelimitedReader &reader, std::vector<std::string_view> &values, Batch &batch, int rows,
+             TextRowMapper &mapper) const {
+        RecordBytes &entries = batch.entries;
+        for (int row = 0; row < rows; ++row) {
             if (!reader.next(values)) {
                 batch.last = true;
                 return;
@@ -222,6 +264,13 @@ private:
         }
     }
 
+    // Fills `batch` with up to ImportBatchRows entries read by `reader`.
+    void make(DelimitedReader &reader, std::vector<std::string_view> &values, Batch &batch) const {
+        TextRowMapper mapper(columns_);
+        Clear(batch);
+        add(reader, values, batch, ImportBatchRows, mapper);
+    }
+
     // A thread that makes batches ahead: at most kBatches claimed and not yet
     // passed over by the caller, the one being stored among them.
     void makeAhead() {
@@ -232,15 +281,14 @@ private:
 
     // Claims the next batch and makes it: at most kBatches claimed and not yet
     // passed over by the caller, the one being stored among them. False when
-    // there is none left to make, or with `onlyFirst`, when it is not the first.
-    bool makeNext(std::vector<std::string_view> &values, bool onlyFirst = false) {
+    // there is none left to make.
+    bool makeNext(std::vector<std::string_view> &values) {
         // The batches are claimed in the order of their lines: the thread that
         // holds the cursor claims the next and moves the cursor past it.
         std::unique_lock cursor(cursorMutex_);
         size_t seq = 0;
         {
             std::unique_lock lock(mutex_);
-            if (onlyFirst && claimed_ > 0) return false;
             changed_.wait(lock, [&] { return stop_ || ended_ || claimed_ < taken_ + kBatches; });
             if (stop_ || ended_) return false;
             seq = claimed_++;
@@ -278,8 +326,12 @@ private:
     // time lies apart from what the storing side reads, in lines of memory of
     // its own.
     alignas(128) DelimitedReader cursor_;
+    // The caller's: where the first batch goes on, and the values it reads.
+    DelimitedReader firstReader_;
     std::vector<std::string_view> values_;
     const TextColumns &columns_;
+    TextRowMapper firstMapper_;
+    bool makingFirst_ = false;  // the caller makes the first batch and it is not whole
     const bool single_;  // one maker: it reads the batches with the cursor itself
     std::mutex cursorMutex_;
     // The batches live in kept memory of their own, apart from both.
@@ -318,7 +370,6 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
     target->expectLastingEntries();
     target->beginBatch();
     while (const EntryBatches::Batch *batch = batches.next()) {
-        const size_t rows = batch->keys.size();
         const char *const entries = batch->entries.data();
         const EntryIndex::Key *const keys = batch->keys.data();
         bool failed = false;
@@ -331,8 +382,15 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
             __builtin_prefetch(names);
             __builtin_prefetch(names + 64);
         };
+        size_t rows = batch->keys.size();
         for (size_t i = 0; i < std::min(rows, kAhead); ++i) ahead(i);
-        for (size_t i = 0; i < rows && !failed; ++i) {
+        for (size_t i = 0; !failed; ++i) {
+            // The first batch is made here as it is stored.
+            if (i == rows) {
+                if (!batches.grow()) break;
+                rows = batch->keys.size();
+                for (size_t j = i; j < std::min(rows, i + kAhead); ++j) ahead(j);
+            }
             if (i + kAhead < rows) ahead(i + kAhead);
             const books::RecordView entry(entries + i * books::RecordLength);
             if (target->StoreLastingEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
