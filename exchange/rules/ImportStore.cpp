@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -69,6 +70,8 @@ public:
         }
         changed_.notify_all();
     }
+    // Whether every run given is written: the writer waits for the next.
+    bool idle() const { return outstanding_.load(std::memory_order_relaxed) == 0; }
     // Once the runs given so far are written, their writing to the disk starts.
     void postStartOnDisk() { post(Run{}); }
     // Waits until every run given is written or passed over; the errno of the
@@ -128,7 +131,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Run> runs_;
-    int outstanding_ = 0;  // runs and requests given and not yet taken care of
+    // Runs and requests given and not yet taken care of; read unlocked by idle().
+    std::atomic<int> outstanding_{0};
     bool stop_ = false, alone_ = false;
     int error_ = 0;
     std::thread thread_;
@@ -400,7 +404,7 @@ void ImportTarget::lend(int n, const char *bytes) {
         open_ = {n, bytes, 1};
     }
     ++lent_;
-    if (open_.count == kRunRecords || lent_ == kFirstRunRecords) postRun();
+    if (open_.count == kRunRecords || (open_.count % kIdleCheck == 0 && (!writer_ || writer_->idle()))) postRun();
 }
 
 StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting) {

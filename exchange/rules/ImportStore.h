@@ -152,10 +152,11 @@ private:
         const char *bytes = nullptr;
         int count = 0;
     };
-    // Records a run holds at most: its writing starts as soon as it is full.
-    // A batch's first run is shorter: the writer, idle since the last batch
-    // ended, starts again at once.
-    static constexpr int kRunRecords = 256, kFirstRunRecords = 32;
+    // Records a run holds at most: its writing starts as soon as it is full, or
+    // sooner, every kIdleCheck records, when the writer has nothing to write.
+    // The runs are as long as the writer leaves them time to grow: each costs
+    // the system a call of its own.
+    static constexpr int kRunRecords = 1024, kIdleCheck = 32;
 
     explicit ImportTarget(books::BookFile book);
     StoreOutcome store(books::RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting);
