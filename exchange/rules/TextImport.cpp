@@ -135,11 +135,12 @@ int Makers() {
 
 // The source's lines after the header made into entries, a batch of
 // ImportBatchRows lines at a time (the last batch may hold fewer). Where there is
-// more than one batch, the next batches are made on threads of their own while
-// the last is stored and put on the disk: one thread at a time passes over the
-// lines of the next batch to find where the one after it begins, and then makes
-// its batch from where it began while the others do the same with theirs. The
-// entries and their order are the same either way.
+// more than one batch, the caller makes the first as it stores it, and the next
+// are made on threads of their own while the last is stored and put on the
+// disk: one thread at a time passes over the lines of the next batch to find
+// where the one after it begins, and then makes its batch from where it began
+// while the others do the same with theirs. The entries and their order are the
+// same either way.
 class EntryBatches {
 public:
     // `makers`: how many threads make batches ahead; with none, each batch is
@@ -156,6 +157,8 @@ public:
         // The first batch is made by the caller, a part at a time as it stores
         // them, while the makers start on the next: its lines are passed over
         // before they may take the cursor.
+        firstReader_ = cursor_;
+        Clear(batches_[0]);
         std::unique_lock cursor(cursorMutex_);
         for (int i = 0; i < makers; ++i) {
             try {
@@ -166,7 +169,6 @@ public:
             }
         }
         if (makers_.empty()) return;
-        firstReader_ = cursor_;
         int rows = 0;
         while (rows < ImportBatchRows && cursor_.skip()) ++rows;
         std::lock_guard lock(mutex_);
@@ -175,7 +177,6 @@ public:
             ended_ = true;
             count_ = 1;
         }
-        Clear(batches_[0]);
         makingFirst_ = true;
     }
     ~EntryBatches() {
@@ -353,10 +354,11 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
                               const QString &bookPath, const ImportProgress &progress) {
     ImportResult result;
     QString error;
-    // The first entries are made while the book is opened and its index read:
-    // on threads of their own where there is more than one batch. The lines are
-    // counted only that far: the index is made ready for a batch of entries
-    // and grows with the rest, while this thread waits for the writing.
+    // Where there is more than one batch, the batches after the first are made
+    // on threads of their own from now on, while the book is opened and its
+    // index read. The lines are counted only that far: the index is made ready
+    // for a batch of entries and grows with the rest, while this thread waits
+    // for the writing.
     const QByteArray sep = cp1252::encode(separator);
     const int lines = CountLines(source.text, ImportBatchRows + 1);
     EntryBatches batches(source, std::string_view(sep.constData(), static_cast<size_t>(sep.size())), columns,
