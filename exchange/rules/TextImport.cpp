@@ -155,11 +155,12 @@ public:
         cursor_.next(values_, true);  // the header line
         if (makers <= 0) return;
         // The first batch is made by the caller, a part at a time as it stores
-        // them, while the makers start on the next: its lines are passed over
-        // before they may take the cursor.
+        // them, while the makers start on the next: the first of them to take
+        // the cursor passes over its lines.
         firstReader_ = cursor_;
         Clear(batches_[0]);
-        std::unique_lock cursor(cursorMutex_);
+        claimed_ = 1;
+        passFirst_ = true;
         for (int i = 0; i < makers; ++i) {
             try {
                 makers_.emplace_back([this] { makeAhead(); });
@@ -168,14 +169,10 @@ public:
                 break;
             }
         }
-        if (makers_.empty()) return;
-        int rows = 0;
-        while (rows < ImportBatchRows && cursor_.skip()) ++rows;
-        std::lock_guard lock(mutex_);
-        claimed_ = 1;
-        if (rows < ImportBatchRows) {
-            ended_ = true;
-            count_ = 1;
+        if (makers_.empty()) {
+            claimed_ = 0;
+            passFirst_ = false;
+            return;
         }
         makingFirst_ = true;
     }
@@ -287,6 +284,12 @@ private:
         // The batches are claimed in the order of their lines: the thread that
         // holds the cursor claims the next and moves the cursor past it.
         std::unique_lock cursor(cursorMutex_);
+        if (passFirst_) {
+            passFirst_ = false;
+            int rows = 0;
+            while (rows < ImportBatchRows && cursor_.skip()) ++rows;
+            if (rows < ImportBatchRows) end(0);
+        }
         size_t seq = 0;
         {
             std::unique_lock lock(mutex_);
@@ -333,6 +336,7 @@ private:
     const TextColumns &columns_;
     TextRowMapper firstMapper_;
     bool makingFirst_ = false;  // the caller makes the first batch and it is not whole
+    bool passFirst_ = false;    // the cursor is still to pass over the first batch's lines
     const bool single_;  // one maker: it reads the batches with the cursor itself
     std::mutex cursorMutex_;
     // The batches live in kept memory of their own, apart from both.
