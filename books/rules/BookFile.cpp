@@ -64,17 +64,21 @@ QSet<QString> &toldReadErrors() {
     return told;
 }
 
-// A new book's name is put on the disk with its folder before anything is
-// written to it: the records a save puts on the disk are not lost with the name
-// of the file that holds them.
-void syncFolderOf(const QString &path) {
-    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}  // namespace
+
+// A new book's name is put on the disk with its folder before anything written
+// to it counts as saved: the records a save puts on the disk are not lost with
+// the name of the file that holds them.
+void BookFile::SyncFolderOf(const QString &path) {
+    const int folder =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0 || BookFileCallsInUse().syncFolder(folder) != 0)
         qCWarning(lcBookFile).noquote() << "the folder of the new book" << path
                                         << "could not be put on the disk:" << reason(errno);
     if (folder >= 0) ::close(folder);
 }
+
+namespace {
 
 // A book that ends in part of a record, when no write to it is under way: a
 // write cut short by a kill or a power cut. Readers take whole records only and
@@ -130,7 +134,7 @@ void ReportBookError(const QString &message) {
     dialogs::MsgBox(message, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Address Book"));
 }
 
-std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *error, bool quiet) {
+std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *error, bool quiet, NewName newName) {
     const QByteArray name = QFile::encodeName(path);
     // Only a write creates the book: an empty file made by a read would shadow a
     // book copied in later under another case of its name.
@@ -147,7 +151,7 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
         errno = EISDIR;
     }
     if (fd >= 0 && st.st_size % RecordLength != 0) tellTornTail(fd, path);
-    if (fd >= 0 && created) syncFolderOf(path);
+    if (fd >= 0 && created && newName == NewName::OnDiskNow) SyncFolderOf(path);
     if (fd < 0) {
         const QString msg =
             QStringLiteral("The address book \"%1\" cannot be opened: %2.")
@@ -157,10 +161,11 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
         if (!quiet) ReportBookError(msg);
         return std::nullopt;
     }
-    return BookFile(fd, path);
+    return BookFile(fd, path, created);
 }
 
-BookFile::BookFile(BookFile &&o) noexcept : fd_(o.fd_), path_(std::move(o.path_)), readFailed_(o.readFailed_) {
+BookFile::BookFile(BookFile &&o) noexcept
+    : fd_(o.fd_), path_(std::move(o.path_)), created_(o.created_), readFailed_(o.readFailed_) {
     o.fd_ = -1;
 }
 

@@ -36,7 +36,17 @@ public:
     // opens with its whole records, and the user is told, quiet or not, once
     // for that ending, which book and how many bytes are left over; the next
     // record appended is written over them.
-    static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr, bool quiet = false);
+    //
+    // The name of a book created is put on the disk with its folder before Open
+    // returns, unless `newName` leaves that to the caller: SyncFolderOf, before
+    // anything written to the book counts as saved.
+    enum class NewName { OnDiskNow, CallerPutsOnDisk };
+    static std::optional<BookFile> Open(const QString &path, Mode mode, QString *error = nullptr, bool quiet = false,
+                                        NewName newName = NewName::OnDiskNow);
+    // Puts the names in `path`'s folder on the disk; a failure is logged.
+    static void SyncFolderOf(const QString &path);
+    // Whether Open made the file.
+    bool created() const { return created_; }
     BookFile(BookFile &&o) noexcept;
     BookFile &operator=(BookFile &&) = delete;
     ~BookFile();
@@ -95,9 +105,10 @@ public:
     };
 
 private:
-    BookFile(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    BookFile(int fd, QString path, bool created = false) : fd_(fd), path_(std::move(path)), created_(created) {}
     int fd_ = -1;  // -1: a book that does not exist, read as empty
     QString path_;
+    bool created_ = false;
     mutable bool readFailed_ = false;
 };
 

@@ -12,11 +12,13 @@ namespace exchange {
 
 BookText ToBookText(const QByteArray &raw) {
     BookText out;
-    out.form = filetext::FormOf(raw);
+    bool nul = false;
+    out.form = filetext::FormOf(raw, &nul);
     if (out.form.encoding == filetext::Encoding::Windows1252) {
-        // The bytes are the books' own: shared, not copied, unless a mark leads them.
+        // The bytes are the books' own: shared, not copied, unless a mark leads
+        // them (which holds no NUL byte).
         out.bytes = out.form.mark ? raw.sliced(3) : raw;
-        out.holdsNul = out.bytes.contains('\0');
+        out.holdsNul = nul;
         return out;
     }
     const QString text = filetext::Decode(raw, out.form);
@@ -58,25 +60,51 @@ size_t DelimitedReader::skipLineEnd(size_t p) {
     return p;
 }
 
-void DelimitedReader::readField(std::string &out) {
-    out.clear();
+namespace {
+
+// How many line breaks (LF, CR LF or CR alone) end in [from, to) of `text`.
+int LineBreaks(std::string_view text, size_t from, size_t to) {
+    int lines = 0;
+    const char *const data = text.data();
+    for (size_t i = from; i < to;) {
+        // Eight bytes at a time up to the first CR or LF.
+        if (i + 8 <= to) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            const uint64_t hit = ZeroBytes(word ^ kCr) | ZeroBytes(word ^ kLf);
+            if (!hit) {
+                i += 8;
+                continue;
+            }
+            i += static_cast<size_t>(std::countr_zero(hit)) / 8;
+        }
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 >= text.size() || data[i + 1] != '\n'))) ++lines;
+        ++i;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string_view DelimitedReader::readField(std::string *built) {
     const size_t start = pos_;
     if (pos_ < text_.size() && text_[pos_] == '"' && !quotesUnclosed_) {
         // Quoted: find the closing quote first, so that a quote never closed
         // leaves the value as written.
         size_t p = pos_ + 1;
         int lines = 0;
-        bool closed = false;
+        bool closed = false, asWritten = true;
+        if (built) built->clear();
         while (p < text_.size()) {
             // The run up to the next quote is the value's as it stands.
             const size_t quote = std::min(text_.find('"', p), text_.size());
-            for (size_t i = p; i < quote; ++i)
-                if (text_[i] == '\n' || (text_[i] == '\r' && (i + 1 >= text_.size() || text_[i + 1] != '\n'))) ++lines;
-            out.append(text_.data() + p, quote - p);
+            lines += LineBreaks(text_, p, quote);
+            if (built) built->append(text_.data() + p, quote - p);
             p = quote;
             if (p >= text_.size()) break;
             if (p + 1 < text_.size() && text_[p + 1] == '"') {
-                out += '"';
+                if (built) *built += '"';
+                asWritten = false;
                 p += 2;
                 continue;
             }
@@ -86,12 +114,15 @@ void DelimitedReader::readField(std::string &out) {
         }
         if (closed) {
             // Text after the closing quote belongs to the value as written.
-            while (!atLineEnd(p) && !atSeparator(p)) out += text_[p++];
+            const size_t close = p - 1, from = p;
+            while (!atLineEnd(p) && !atSeparator(p)) ++p;
             pos_ = p;
             line_ += lines;
-            return;
+            if (!built) return {};
+            if (asWritten && p == from) return text_.substr(start + 1, close - start - 1);
+            built->append(text_.data() + from, p - from);
+            return *built;
         }
-        out.clear();
         // No quote after this one closes a value either: later quotes are
         // taken as written, which also keeps the reading linear.
         quotesUnclosed_ = true;
@@ -120,8 +151,8 @@ void DelimitedReader::readField(std::string &out) {
             ++p;
         }
     }();
-    out.assign(text_.substr(pos_, found - pos_));
     pos_ = found;
+    return text_.substr(start, found - start);
 }
 
 bool DelimitedReader::replacedWithin(size_t from, size_t to) {
@@ -131,6 +162,26 @@ bool DelimitedReader::replacedWithin(size_t from, size_t to) {
 }
 
 bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBlanks) {
+    std::vector<std::string_view> views;
+    if (!read(&views, keepLeadingBlanks)) return false;
+    values.resize(views.size());
+    for (size_t i = 0; i < views.size(); ++i) values[i].assign(views[i]);
+    return true;
+}
+
+bool DelimitedReader::next(std::vector<std::string_view> &values, bool keepLeadingBlanks) {
+    return read(&values, keepLeadingBlanks);
+}
+
+bool DelimitedReader::skip() {
+    const bool more = read(nullptr, false);
+    // Where the next value starts among the replaced characters, as next()
+    // would have left it.
+    if (replaced_) replacedWithin(pos_, pos_);
+    return more;
+}
+
+bool DelimitedReader::read(std::vector<std::string_view> *values, bool keepLeadingBlanks) {
     if (sep_.empty()) return false;
     for (;;) {
         if (pos_ >= text_.size()) return false;
@@ -151,11 +202,21 @@ bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBla
     size_t count = 0;
     const bool marked = replaced_ && !replaced_->empty();
     holds_.clear();
+    if (values) values->clear();
     for (;;) {
-        if (values.size() <= count) values.emplace_back();
+        std::string *built = nullptr;
+        if (values) {
+            // A deque keeps each string where it is as more are added.
+            if (built_.size() <= count) built_.emplace_back();
+            built = &built_[count];
+        }
+        ++count;
         const size_t from = pos_;
-        readField(values[count++]);
-        if (marked) holds_.push_back(replacedWithin(from, pos_));
+        const std::string_view value = readField(built);
+        if (values) {
+            values->push_back(value);
+            if (marked) holds_.push_back(replacedWithin(from, pos_));
+        }
         if (pos_ < text_.size() && atSeparator(pos_)) {
             pos_ += sep_.size();
             continue;
@@ -163,10 +224,10 @@ bool DelimitedReader::next(std::vector<std::string> &values, bool keepLeadingBla
         if (pos_ < text_.size()) pos_ = skipLineEnd(pos_);
         break;
     }
-    values.resize(count);
+    if (!values) return true;
     // Trailing blanks of the line are not part of its last value.
-    std::string &last = values.back();
-    while (!last.empty() && last.back() == ' ') last.pop_back();
+    std::string_view &last = values->back();
+    while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
     return true;
 }
 

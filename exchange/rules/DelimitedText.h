@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,14 @@ public:
     // blanks of a line are skipped unless `keepLeadingBlanks`; a line that holds
     // nothing but blanks is passed over. False at the end of the text.
     bool next(std::vector<std::string> &values, bool keepLeadingBlanks = false);
+    // The same, each value read as a view: of the text where the value stands
+    // in it as written, else of memory of the reader's own. The views hold until
+    // the reader reads again or ends.
+    bool next(std::vector<std::string_view> &values, bool keepLeadingBlanks = false);
+    // Passes over the next line as next() reads it (leading blanks skipped),
+    // keeping none of its values. False at the end of the text. A copy of the
+    // reader made after it goes on reading where it stands, as the reader would.
+    bool skip();
 
     // The offsets in the text of characters replaced on its way in, in order (they
     // must outlive the reader): each value read then tells whether it holds one.
@@ -61,7 +70,11 @@ private:
         return text_.compare(p, sep_.size(), sep_) == 0;
     }
     size_t skipLineEnd(size_t p);
-    void readField(std::string &out);
+    bool read(std::vector<std::string_view> *values, bool keepLeadingBlanks);
+    // Reads one value: a view of the text, or of `built` where the value is
+    // not as written (quotes taken away). Only passes over it when `built` is
+    // null.
+    std::string_view readField(std::string *built);
     bool replacedWithin(size_t from, size_t to);
 
     std::string_view text_;
@@ -73,8 +86,9 @@ private:
     std::array<bool, 256> stops_{};  // bytes that may end an unquoted value
     uint64_t sepWord_ = 0;           // the separator's first byte in each byte
     const std::vector<qsizetype> *replaced_ = nullptr;
-    size_t nextReplaced_ = 0;  // the first of them not before the value being read
-    std::vector<char> holds_;  // by value of the line read last
+    size_t nextReplaced_ = 0;        // the first of them not before the value being read
+    std::vector<char> holds_;        // by value of the line read last
+    std::deque<std::string> built_;  // by value: where a value not as written was built
 };
 
 // The column names of a header line as the wizard lists them: the first as it

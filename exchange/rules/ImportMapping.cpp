@@ -1,6 +1,7 @@
 #include "exchange/rules/ImportMapping.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "books/rules/BookFile.h"
@@ -55,16 +56,37 @@ constexpr std::array<Target, 21> kTargets = {{
     {Question::Custom2, Field::CustomField2},
 }};
 
+// Whether any of the `n` bytes at `p` is zero.
+inline bool HoldsZeroByte(const char *p, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = kOnes * 0x80;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w - kOnes) & ~w & kHigh) return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == '\0') return true;
+    return false;
+}
+
 inline void put(char *record, Field f, std::string_view value) {
+    // Most lines leave most questions without a value.
+    if (value.empty()) return;
     const books::FieldSpec &s = books::Spec(f);
-    value = books::TrimBlanks(value);
-    const size_t n = std::min(value.size(), static_cast<size_t>(s.width));
-    char *out = record + s.offset;
+    size_t b = 0, e = value.size();
+    while (b < e && value[b] == ' ') ++b;
+    while (e > b && value[e - 1] == ' ') --e;
+    const size_t n = std::min(e - b, static_cast<size_t>(s.width));
     if (n == 0) return;
-    std::memcpy(out, value.data(), n);
-    for (char *zero = static_cast<char *>(std::memchr(out, '\0', n)); zero;
-         zero = static_cast<char *>(std::memchr(zero + 1, '\0', static_cast<size_t>(out + n - zero - 1))))
-        *zero = ' ';
+    char *out = record + s.offset;
+    const char *from = value.data() + b;
+    std::memcpy(out, from, n);
+    // The value is searched, not the bytes just copied: reading those back at
+    // once waits for the copy to reach the cache, for every field of every row.
+    if (!HoldsZeroByte(from, n)) return;
+    for (size_t i = 0; i < n; ++i)
+        if (out[i] == '\0') out[i] = ' ';
 }
 
 }  // namespace
@@ -83,7 +105,17 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
 }
 
 int BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
-    std::memset(r, ' ', books::RecordLength);
+    // Blanks copied a line of the cache at a time: a memset of this size is
+    // made one string instruction, which holds up the reads that follow it.
+    static constexpr auto kBlanks = [] {
+        std::array<char, 64> b{};
+        b.fill(' ');
+        return b;
+    }();
+    size_t at = 0;
+    for (; at + kBlanks.size() <= books::RecordLength; at += kBlanks.size())
+        std::memcpy(r + at, kBlanks.data(), kBlanks.size());
+    std::memcpy(r + at, kBlanks.data(), books::RecordLength - at);
     auto value = [&](Question q) { return values[static_cast<int>(q)]; };
     int replaced = 0;
     for (const Target &t : kTargets) {
@@ -134,25 +166,32 @@ TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCou
 
 ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns) {
     ContactRecord r;
-    MapTextRow(values, columns, r.data());
+    TextRowMapper(columns).map(std::vector<std::string_view>(values.begin(), values.end()), r.data());
     return r;
 }
 
-int MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out,
-               const std::vector<char> *replaced) {
-    RowValues row;
+TextRowMapper::TextRowMapper(const TextColumns &columns) : splitAddress_(columns.splitAddress) {
+    for (int q = 0; q < QuestionCount; ++q)
+        if (columns.column[q] >= 0) mapped_.push_back({q, static_cast<size_t>(columns.column[q])});
+}
+
+int TextRowMapper::map(const std::vector<std::string_view> &values, char *out, const std::vector<char> *replaced) {
     const bool marked = replaced && !replaced->empty();
-    for (int q = 0; q < QuestionCount; ++q) {
-        const int c = columns.column[q];
-        if (c >= 0 && c < static_cast<int>(values.size())) {
-            row[q].text = values[static_cast<size_t>(c)];
-            row[q].replaced =
-                marked && static_cast<size_t>(c) < replaced->size() && (*replaced)[static_cast<size_t>(c)];
+    for (const Mapped &m : mapped_) {
+        QuestionValue &v = row_[m.question];
+        v.text = {};
+        if (m.column < values.size()) {
+            // Each half of the value is read on its own: the reader has just
+            // stored them one by one, and one read of both would wait for those
+            // stores to reach the cache.
+            const size_t size = values[m.column].size();
+            v.text = std::string_view(values[m.column].data(), size);
         }
+        v.replaced = marked && m.column < replaced->size() && (*replaced)[m.column];
         // An empty state or zip column adds nothing to the city line.
-        row[q].named = row[q].text.find_first_not_of(' ') != std::string_view::npos;
+        v.named = v.text.find_first_not_of(' ') != std::string_view::npos;
     }
-    return BuildImportedEntry(row, columns.splitAddress, out);
+    return BuildImportedEntry(row_, splitAddress_, out);
 }
 
 Storable CheckStorable(books::RecordView entry) {

@@ -38,10 +38,25 @@ TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCou
 
 // One line's values by column (a column the line does not reach reads as "").
 books::ContactRecord MapTextRow(const std::vector<std::string> &values, const TextColumns &columns);
-// The same in the bytes at `out`; `replaced` marks (by column) the values that
-// hold a replaced character. Returns how many fields took such a value.
-int MapTextRow(const std::vector<std::string> &values, const TextColumns &columns, char *out,
-               const std::vector<char> *replaced = nullptr);
+
+// The same for line after line, in the bytes at `out`: the questions whose
+// column is "None" are looked at once, not for every line. `replaced` marks (by
+// column) the values that hold a replaced character; map() returns how many
+// fields took such a value.
+class TextRowMapper {
+public:
+    explicit TextRowMapper(const TextColumns &columns);
+    int map(const std::vector<std::string_view> &values, char *out, const std::vector<char> *replaced = nullptr);
+
+private:
+    struct Mapped {
+        int question;
+        size_t column;
+    };
+    std::vector<Mapped> mapped_;
+    bool splitAddress_;
+    RowValues row_;  // the questions of no column stay as they are: empty
+};
 
 // Whether an entry can be stored, and why not. The book takes a last name that
 // marks a freed slot ("DELETED" in any letter case) for a free slot, so such an

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -26,10 +27,12 @@ using books::RecordView;
 
 // Writes the runs given to it in their order, on a thread of its own (or at once
 // when no thread is to be had). After a run fails, nothing more is written until
-// the failure has been taken.
+// the failure has been taken. Asked to, it starts the disk writing what it has
+// written, through `hintFd` (when not -1), and goes on with the next runs while
+// the disk does.
 class ImportTarget::RunWriter {
 public:
-    explicit RunWriter(BookFile &book) : book_(book) {}
+    RunWriter(BookFile &book, int hintFd) : book_(book), hintFd_(hintFd) {}
     ~RunWriter() {
         if (!thread_.joinable()) return;
         {
@@ -42,37 +45,59 @@ public:
     RunWriter(const RunWriter &) = delete;
     RunWriter &operator=(const RunWriter &) = delete;
 
-    void post(const Run &run) {
-        if (!thread_.joinable() && !alone_) {
-            try {
-                thread_ = std::thread([this] { writeAll(); });
-            } catch (const std::system_error &) {
-                alone_ = true;
-            }
+    // Starts the thread (once); without one, each run is written when given.
+    void start() {
+        if (thread_.joinable() || alone_) return;
+        try {
+            thread_ = std::thread([this] { writeAll(); });
+        } catch (const std::system_error &) {
+            alone_ = true;
         }
+    }
+    void post(const Run &run) {
+        start();
         if (alone_) {
-            if (!error_) error_ = write(run);
+            if (!run.count)
+                startOnDisk();
+            else if (!error_)
+                error_ = write(run);
             return;
         }
         {
             std::lock_guard lock(mutex_);
             runs_.push_back(run);
+            ++outstanding_;
         }
         changed_.notify_all();
     }
+    // Whether every run given is written: the writer waits for the next.
+    bool idle() const { return outstanding_.load(std::memory_order_relaxed) == 0; }
+    // Once the runs given so far are written, their writing to the disk starts.
+    void postStartOnDisk() { post(Run{}); }
     // Waits until every run given is written or passed over; the errno of the
     // run that failed, or 0.
     int finish() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return runs_.empty() && !busy_; });
+        changed_.wait(lock, [&] { return outstanding_ == 0; });
         return std::exchange(error_, 0);
     }
 
 private:
     int write(const Run &run) {
         errno = 0;
-        if (book_.writeRecords(run.first, run.bytes, run.count, BookFile::Sync::Later)) return 0;
-        return errno ? errno : EIO;
+        if (!book_.writeRecords(run.first, run.bytes, run.count, BookFile::Sync::Later)) return errno ? errno : EIO;
+        // The runs written one after another are started on the disk together.
+        const off_t from = static_cast<off_t>(run.first - 1) * RecordLength;
+        if (from != unstartedTo_) startOnDisk();
+        if (unstartedFrom_ == unstartedTo_) unstartedFrom_ = from;
+        unstartedTo_ = from + static_cast<off_t>(run.count) * RecordLength;
+        return 0;
+    }
+    // Only a request to start: the records are on the disk once the book is synced.
+    void startOnDisk() {
+        if (hintFd_ >= 0 && unstartedTo_ > unstartedFrom_)
+            ::sync_file_range(hintFd_, unstartedFrom_, unstartedTo_ - unstartedFrom_, SYNC_FILE_RANGE_WRITE);
+        unstartedFrom_ = unstartedTo_;
     }
     void writeAll() {
         std::unique_lock lock(mutex_);
@@ -81,31 +106,50 @@ private:
             if (stop_) return;
             const Run run = runs_.front();
             runs_.pop_front();
+            if (!run.count) {
+                // Not waited for: finish() returns meanwhile.
+                if (--outstanding_ == 0) changed_.notify_all();
+                lock.unlock();
+                startOnDisk();
+                lock.lock();
+                continue;
+            }
             if (!error_) {
-                busy_ = true;
                 lock.unlock();
                 const int error = write(run);
                 lock.lock();
-                busy_ = false;
                 error_ = error;
             }
-            if (runs_.empty()) changed_.notify_all();
+            if (--outstanding_ == 0) changed_.notify_all();
         }
     }
 
     BookFile &book_;
+    const int hintFd_;
+    // What the thread wrote and has not yet started on the disk, in bytes.
+    off_t unstartedFrom_ = 0, unstartedTo_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Run> runs_;
-    bool busy_ = false, stop_ = false, alone_ = false;
+    // Runs and requests given and not yet taken care of; read unlocked by idle().
+    std::atomic<int> outstanding_{0};
+    bool stop_ = false, alone_ = false;
     int error_ = 0;
     std::thread thread_;
 };
 
 std::unique_ptr<ImportTarget> ImportTarget::Open(const QString &path, QString *error, int rows) {
-    auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, error, true);
+    auto book = BookFile::Open(path, BookFile::Mode::ReadWrite, error, true, BookFile::NewName::CallerPutsOnDisk);
     if (!book) return nullptr;
+    const bool created = book->created();
     std::unique_ptr<ImportTarget> target(new ImportTarget(std::move(*book)));
+    if (created) {
+        try {
+            target->nameOnDisk_ = std::thread([path] { BookFile::SyncFolderOf(path); });
+        } catch (const std::system_error &) {
+            BookFile::SyncFolderOf(path);
+        }
+    }
     target->expectedRows_ = std::max(rows, 0);
     // A second, read-only descriptor of the same file, through which the writing
     // of a batch to the disk is started early (the book keeps its own to itself).
@@ -127,6 +171,9 @@ ImportTarget::ImportTarget(BookFile book) : book_(std::move(book)) {
 
 ImportTarget::~ImportTarget() {
     if (lock_ || unsynced_) endBatch(nullptr);
+    joinNameOnDisk();
+    // The writer may still be starting records on their way through hintFd_.
+    writer_.reset();
     if (hintFd_ >= 0) ::close(hintFd_);
 }
 
@@ -259,9 +306,15 @@ void ImportTarget::dropBatch() {
     batchCounts_ = {};
 }
 
-// Puts the records written and not yet synced on the disk; the entries of the
-// batches written since the last sync count from then on.
+void ImportTarget::joinNameOnDisk() {
+    if (nameOnDisk_.joinable()) nameOnDisk_.join();
+}
+
+// Puts the records written and not yet synced on the disk, and a new book's
+// name with them; the entries of the batches written since the last sync count
+// from then on.
 bool ImportTarget::syncWritten() {
+    joinNameOnDisk();
     const bool ok = !unsynced_ || book_.sync();
     if (!ok) failed();
     unsynced_ = false;
@@ -273,9 +326,14 @@ bool ImportTarget::syncWritten() {
 bool ImportTarget::endBatch(QString *error, OnDisk when) {
     if (!lock_ && !unsynced_) return true;
     bool ok = true;
+    // Whether this thread writes records of the batch itself, besides the writer's runs.
+    const bool writesHere = !replacedRecords_.empty() || !lentAgain_.empty() || !appended_.empty();
     if (lock_) {
         if (lent_) {
             postRun();
+            // The writer starts the batch's runs on the disk as soon as it has
+            // written them, while this thread goes on.
+            if (when == OnDisk::Later) writer_->postStartOnDisk();
             const int lentError = writer_->finish();
             ok = lentError == 0;
             errno = lentError;
@@ -308,10 +366,10 @@ bool ImportTarget::endBatch(QString *error, OnDisk when) {
     }
     if (ok && (when == OnDisk::Now || !unsynced_)) {
         ok = syncWritten();
-    } else if (ok && hintFd_ >= 0) {
+    } else if (ok) {
         // Only a request to start: the entries count once syncWritten has put
         // the records on the disk.
-        ::sync_file_range(hintFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (writesHere && hintFd_ >= 0) ::sync_file_range(hintFd_, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
     dropBatch();
     // What the index says of records that were not written is wrong now.
@@ -322,10 +380,15 @@ bool ImportTarget::endBatch(QString *error, OnDisk when) {
     return ok;
 }
 
+void ImportTarget::expectLastingEntries() {
+    if (!writer_) writer_ = std::make_unique<RunWriter>(book_, hintFd_);
+    writer_->start();
+}
+
 // Hands the run grown so far to the writer.
 void ImportTarget::postRun() {
     if (open_.count) {
-        if (!writer_) writer_ = std::make_unique<RunWriter>(book_);
+        if (!writer_) writer_ = std::make_unique<RunWriter>(book_, hintFd_);
         writer_->post(open_);
     }
     open_ = {};
@@ -341,7 +404,7 @@ void ImportTarget::lend(int n, const char *bytes) {
         open_ = {n, bytes, 1};
     }
     ++lent_;
-    if (open_.count == kRunRecords) postRun();
+    if (open_.count == kRunRecords || (open_.count % kIdleCheck == 0 && (!writer_ || writer_->idle()))) postRun();
 }
 
 StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting) {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,9 @@ public:
     StoreOutcome StoreLastingEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0) {
         return store(entry, key, changedFields, true);
     }
+    // Entries will come through StoreLastingEntry: the thread that writes them
+    // starts now, while the first are made.
+    void expectLastingEntries();
     // Asks for what storing an entry of `key` reads, a few entries ahead of time.
     void prefetch(const EntryIndex::Key &key) const { entries_.prefetch(key); }
 
@@ -148,8 +152,11 @@ private:
         const char *bytes = nullptr;
         int count = 0;
     };
-    // Records a run holds at most: its writing starts as soon as it is full.
-    static constexpr int kRunRecords = 256;
+    // Records a run holds at most: its writing starts as soon as it is full, or
+    // sooner, every kIdleCheck records, when the writer has nothing to write.
+    // The runs are as long as the writer leaves them time to grow: each costs
+    // the system a call of its own.
+    static constexpr int kRunRecords = 1024, kIdleCheck = 32;
 
     explicit ImportTarget(books::BookFile book);
     StoreOutcome store(books::RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting);
@@ -192,6 +199,10 @@ private:
     Run open_;
     std::vector<std::pair<int, const char *>> lentAgain_;
     std::unique_ptr<RunWriter> writer_;  // made with the first run
+    // A new book's name going on the disk with its folder while the first
+    // batches are stored; joined before anything counts.
+    std::thread nameOnDisk_;
+    void joinNameOnDisk();
 };
 
 }  // namespace exchange

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -72,29 +73,49 @@ std::optional<TextSource> ReadTextSource(const QString &path, const QString &sep
 
 namespace {
 
-// How many times `byte` occurs in `text`.
-qsizetype CountByte(const QByteArray &text, char byte) {
+// How many times `byte` occurs in `text`, counted up to `most`.
+qsizetype CountByte(const QByteArray &text, char byte, qsizetype most) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kLow = kOnes * 0x7F, kPairs = 0x00FF00FF00FF00FFULL;
+    const uint64_t bytes = kOnes * static_cast<unsigned char>(byte);
     qsizetype n = 0;
     const char *p = text.constData();
     const char *const end = p + text.size();
-    while ((p = static_cast<const char *>(std::memchr(p, byte, static_cast<size_t>(end - p))))) {
-        ++n;
-        ++p;
+    // Eight bytes at a time, each byte of `lanes` counting how many were `byte`
+    // in its place, summed up every 255 words before a lane can overflow.
+    while (end - p >= 8 && n < most) {
+        uint64_t lanes = 0;
+        for (int i = 0; i < 255 && end - p >= 8; ++i, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            w ^= bytes;
+            lanes += ~(((w & kLow) + kLow) | w | kLow) >> 7;
+        }
+        const uint64_t pairs = (lanes & kPairs) + (lanes >> 8 & kPairs);
+        n += static_cast<qsizetype>((pairs * 0x0001000100010001ULL) >> 48);
     }
-    return n;
+    for (; p < end && n < most; ++p) n += *p == byte;
+    return std::min(n, most);
+}
+
+// How many lines `text` holds, counted up to `most`: each is at most one entry.
+// Lines end at LF, or at CR alone.
+int CountLines(const QByteArray &text, int most) {
+    const qsizetype lf = CountByte(text, '\n', most);
+    return static_cast<int>(lf ? lf : CountByte(text, '\r', most));
 }
 
 // Entries of RecordLength bytes each, their keys, and how many of each entry's
-// fields hold replaced characters.
+// fields hold replaced characters; `last`: the source ended in the batch.
 struct EntryBatch {
     RecordBytes entries;
     std::vector<EntryIndex::Key> keys;
     std::vector<unsigned char> changedFields;
+    bool last = false;
 };
 
 // The batches being made and stored: a few, of ImportBatchRows entries each.
 struct BatchBuffers {
-    static constexpr size_t kBatches = 3;
+    static constexpr size_t kBatches = 4;
     std::array<EntryBatch, kBatches> batches;
     static constexpr std::size_t KeptBytes = std::size_t(16) << 20;
     std::size_t bytes() const {
@@ -104,33 +125,64 @@ struct BatchBuffers {
     }
 };
 
+// The threads that make batches ahead: two where the machine has the cores for
+// them besides the storing and the writing, else one. Each holds a batch being
+// made, the caller one being stored, and one more is ready.
+int Makers() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores / 4, 1, static_cast<int>(BatchBuffers::kBatches) - 2);
+}
+
 // The source's lines after the header made into entries, a batch of
 // ImportBatchRows lines at a time (the last batch may hold fewer). Where there is
-// more than one batch, the next batches are made on a thread of their own while
-// the last is stored and put on the disk; the entries and their order are the
+// more than one batch, the caller makes the first as it stores it, and the next
+// are made on threads of their own while the last is stored and put on the
+// disk: one thread at a time passes over the lines of the next batch to find
+// where the one after it begins, and then makes its batch from where it began
+// while the others do the same with theirs. The entries and their order are the
 // same either way.
 class EntryBatches {
 public:
-    EntryBatches(const TextSource &source, std::string_view separator, const TextColumns &columns, bool ahead)
-        : reader_(std::string_view(source.text.constData(), static_cast<size_t>(source.text.size())), separator),
-          columns_(columns) {
-        reader_.markReplaced(&source.replacedAt);
-        reader_.next(values_, true);  // the header line
-        if (!ahead) return;
-        try {
-            worker_ = std::thread([this] { makeAhead(); });
-        } catch (const std::system_error &) {
-            // No thread to be had: the batches are made in turn.
+    // `makers`: how many threads make batches ahead; with none, each batch is
+    // made when it is asked for.
+    EntryBatches(const TextSource &source, std::string_view separator, const TextColumns &columns, int makers)
+        : cursor_(std::string_view(source.text.constData(), static_cast<size_t>(source.text.size())), separator),
+          firstReader_(cursor_),
+          columns_(columns),
+          firstMapper_(columns),
+          single_(makers == 1) {
+        cursor_.markReplaced(&source.replacedAt);
+        cursor_.next(values_, true);  // the header line
+        if (makers <= 0) return;
+        // The first batch is made by the caller, a part at a time as it stores
+        // them, while the makers start on the next: the first of them to take
+        // the cursor passes over its lines.
+        firstReader_ = cursor_;
+        Clear(batches_[0]);
+        claimed_ = 1;
+        passFirst_ = true;
+        for (int i = 0; i < makers; ++i) {
+            try {
+                makers_.emplace_back([this] { makeAhead(); });
+            } catch (const std::system_error &) {
+                // No more threads to be had: those there are make the batches.
+                break;
+            }
         }
+        if (makers_.empty()) {
+            claimed_ = 0;
+            passFirst_ = false;
+            return;
+        }
+        makingFirst_ = true;
     }
     ~EntryBatches() {
-        if (!worker_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         changed_.notify_all();
-        worker_.join();
+        for (std::thread &maker : makers_) maker.join();
     }
     EntryBatches(const EntryBatches &) = delete;
     EntryBatches &operator=(const EntryBatches &) = delete;
@@ -138,11 +190,12 @@ public:
     using Batch = EntryBatch;
 
     // The next batch; null after the last. The batch stays as it is until the
-    // next call.
+    // next call; the first may be given before it is whole, and grows.
     const Batch *next() {
-        if (!worker_.joinable()) {
+        if (makers_.empty()) {
             Batch &batch = batches_[0];
-            return make(batch) || !batch.keys.empty() ? &batch : nullptr;
+            make(cursor_, values_, batch);
+            return batch.keys.empty() ? nullptr : &batch;
         }
         std::unique_lock lock(mutex_);
         if (holding_) {
@@ -150,71 +203,153 @@ public:
             ++taken_;
             changed_.notify_all();
         }
-        changed_.wait(lock, [&] { return made_ > taken_ || ended_; });
-        if (made_ == taken_) return nullptr;
+        if (makingFirst_) {
+            holding_ = true;
+            return &batches_[0];
+        }
+        const size_t slot = taken_ % kBatches;
+        changed_.wait(lock, [&] { return made_[slot] == taken_ + 1 || (ended_ && taken_ >= count_); });
+        if (made_[slot] != taken_ + 1 || batches_[slot].keys.empty()) return nullptr;
         holding_ = true;
-        return &batches_[taken_ % kBatches];
+        return &batches_[slot];
+    }
+
+    // Adds the next entries to the first batch while it is not whole; false
+    // when it is (or no longer the caller's to make). Its entries and keys stay
+    // where they are as it grows.
+    bool grow() {
+        if (!makingFirst_) return false;
+        constexpr int kPart = 256;
+        Batch &batch = batches_[0];
+        const int had = static_cast<int>(batch.keys.size());
+        add(firstReader_, values_, batch, std::min(kPart, ImportBatchRows - had), firstMapper_);
+        if (batch.last || static_cast<int>(batch.keys.size()) == ImportBatchRows) {
+            makingFirst_ = false;
+            std::lock_guard lock(mutex_);
+            made_[0] = 1;
+        }
+        return static_cast<int>(batch.keys.size()) > had;
     }
 
 private:
     static constexpr size_t kBatches = BatchBuffers::kBatches;
 
-    // Fills `batch` with up to ImportBatchRows entries; false when the text ended.
-    bool make(Batch &batch) {
-        RecordBytes &entries = batch.entries;
-        entries.clear();
-        entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
+    // Empties `batch`, ready for ImportBatchRows entries that stay where they are.
+    static void Clear(Batch &batch) {
+        batch.entries.clear();
+        batch.entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
         batch.keys.clear();
         batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
         batch.changedFields.clear();
-        for (int row = 0; row < ImportBatchRows; ++row) {
-            if (!reader_.next(values_)) return false;
+        batch.last = false;
+    }
+
+    // Adds up to `rows` entries read by `reader` to `batch`; where the text ends
+    // first, the batch is the last.
+    void add(DelimitedReader &reader, std::vector<std::string_view> &values, Batch &batch, int rows,
+             TextRowMapper &mapper) const {
+        RecordBytes &entries = batch.entries;
+        for (int row = 0; row < rows; ++row) {
+            if (!reader.next(values)) {
+                batch.last = true;
+                return;
+            }
             entries.resize(entries.size() + books::RecordLength);
             char *entry = entries.data() + entries.size() - books::RecordLength;
             batch.changedFields.push_back(
-                static_cast<unsigned char>(MapTextRow(values_, columns_, entry, &reader_.replacedValues())));
+                static_cast<unsigned char>(mapper.map(values, entry, &reader.replacedValues())));
             batch.keys.push_back(EntryIndex::keyOf(books::RecordView(entry)));
         }
+    }
+
+    // Fills `batch` with up to ImportBatchRows entries read by `reader`.
+    void make(DelimitedReader &reader, std::vector<std::string_view> &values, Batch &batch) const {
+        TextRowMapper mapper(columns_);
+        Clear(batch);
+        add(reader, values, batch, ImportBatchRows, mapper);
+    }
+
+    // A thread that makes batches ahead: at most kBatches claimed and not yet
+    // passed over by the caller, the one being stored among them.
+    void makeAhead() {
+        std::vector<std::string_view> values;
+        while (makeNext(values)) {
+        }
+    }
+
+    // Claims the next batch and makes it: at most kBatches claimed and not yet
+    // passed over by the caller, the one being stored among them. False when
+    // there is none left to make.
+    bool makeNext(std::vector<std::string_view> &values) {
+        // The batches are claimed in the order of their lines: the thread that
+        // holds the cursor claims the next and moves the cursor past it.
+        std::unique_lock cursor(cursorMutex_);
+        if (passFirst_) {
+            passFirst_ = false;
+            int rows = 0;
+            while (rows < ImportBatchRows && cursor_.skip()) ++rows;
+            if (rows < ImportBatchRows) end(0);
+        }
+        size_t seq = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stop_ || ended_ || claimed_ < taken_ + kBatches; });
+            if (stop_ || ended_) return false;
+            seq = claimed_++;
+        }
+        Batch &batch = batches_[seq % kBatches];
+        if (single_) {
+            // No other maker to hand the cursor to: the batch is made by it.
+            make(cursor_, values, batch);
+            if (batch.last) end(seq);
+        } else {
+            DelimitedReader reader = cursor_;
+            int rows = 0;
+            while (rows < ImportBatchRows && cursor_.skip()) ++rows;
+            if (rows < ImportBatchRows) end(seq);
+            cursor.unlock();
+            make(reader, values, batch);
+            Q_ASSERT(batch.keys.size() == static_cast<size_t>(rows));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            made_[seq % kBatches] = seq + 1;
+        }
+        changed_.notify_all();
         return true;
     }
 
-    // The thread that makes batches ahead: at most kBatches made and not yet
-    // passed over, the one being stored among them.
-    void makeAhead() {
-        for (;;) {
-            size_t slot = 0;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || made_ - taken_ < kBatches; });
-                if (stop_) return;
-                slot = made_ % kBatches;
-            }
-            Batch &batch = batches_[slot];
-            const bool more = make(batch);
-            {
-                std::lock_guard lock(mutex_);
-                if (!batch.keys.empty()) ++made_;
-                ended_ = !more;
-            }
-            changed_.notify_all();
-            if (!more) return;
-        }
+    // Batch `seq` is the last: the source ends in it.
+    void end(size_t seq) {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        count_ = seq + 1;
     }
 
-    // What the thread making the batches changes all the time lies apart from
-    // what the storing side reads, in lines of memory of its own.
-    alignas(128) DelimitedReader reader_;
-    std::vector<std::string> values_;
+    // Where the next batch to be claimed begins: what the makers change all the
+    // time lies apart from what the storing side reads, in lines of memory of
+    // its own.
+    alignas(128) DelimitedReader cursor_;
+    // The caller's: where the first batch goes on, and the values it reads.
+    DelimitedReader firstReader_;
+    std::vector<std::string_view> values_;
     const TextColumns &columns_;
+    TextRowMapper firstMapper_;
+    bool makingFirst_ = false;  // the caller makes the first batch and it is not whole
+    bool passFirst_ = false;    // the cursor is still to pass over the first batch's lines
+    const bool single_;  // one maker: it reads the batches with the cursor itself
+    std::mutex cursorMutex_;
     // The batches live in kept memory of their own, apart from both.
     Kept<BatchBuffers> kept_;
     std::array<Batch, kBatches> &batches_ = kept_->batches;
     alignas(128) std::mutex mutex_;
     std::condition_variable changed_;
-    size_t made_ = 0, taken_ = 0;  // batches made, and passed over by the caller
-    bool holding_ = false;         // the caller holds batch `taken_`
+    size_t claimed_ = 0, taken_ = 0;       // batches claimed by a maker, and passed over by the caller
+    std::array<size_t, kBatches> made_{};  // by slot: the number of the batch made in it, plus one
+    size_t count_ = 0;                     // the batches there are, once the cursor reached the end
+    bool holding_ = false;                 // the caller holds batch `taken_`
     bool ended_ = false, stop_ = false;
-    std::thread worker_;
+    std::vector<std::thread> makers_;
 };
 
 }  // namespace
@@ -223,39 +358,53 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
                               const QString &bookPath, const ImportProgress &progress) {
     ImportResult result;
     QString error;
-    // Each line is at most one entry: lines end at LF, or at CR alone.
-    const auto lines = [&] {
-        const qsizetype lf = CountByte(source.text, '\n');
-        return static_cast<int>(std::min<qsizetype>(lf ? lf : CountByte(source.text, '\r'), 1 << 24));
-    }();
+    // Where there is more than one batch, the batches after the first are made
+    // on threads of their own from now on, while the book is opened and its
+    // index read. The lines are counted only that far: the index is made ready
+    // for a batch of entries and grows with the rest, while this thread waits
+    // for the writing.
+    const QByteArray sep = cp1252::encode(separator);
+    const int lines = CountLines(source.text, ImportBatchRows + 1);
+    EntryBatches batches(source, std::string_view(sep.constData(), static_cast<size_t>(sep.size())), columns,
+                         lines > ImportBatchRows ? Makers() : 0);
     auto target = ImportTarget::Open(bookPath, &error, lines);
     if (!target) {
         result.error = error;
         qCWarning(lcExchange).noquote() << "text import into" << bookPath << error;
         return result;
     }
-    const QByteArray sep = cp1252::encode(separator);
-    EntryBatches batches(source, std::string_view(sep.constData(), static_cast<size_t>(sep.size())), columns,
-                         lines > ImportBatchRows);
-    // The book's index is read while the first entries are made.
+    target->expectLastingEntries();
     target->beginBatch();
     while (const EntryBatches::Batch *batch = batches.next()) {
-        const size_t rows = batch->keys.size();
         const char *const entries = batch->entries.data();
         const EntryIndex::Key *const keys = batch->keys.data();
         bool failed = false;
-        // Where each entry goes is looked up a few entries ahead of its storing.
+        // Where each entry goes is looked up a few entries ahead of its storing,
+        // and its names (which a maker's thread wrote) fetched.
         constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < std::min(rows, kAhead); ++i) target->prefetch(keys[i]);
-        for (size_t i = 0; i < rows && !failed; ++i) {
-            if (i + kAhead < rows) target->prefetch(keys[i + kAhead]);
+        const auto ahead = [&](size_t i) {
+            target->prefetch(keys[i]);
+            const char *names = entries + i * books::RecordLength;
+            __builtin_prefetch(names);
+            __builtin_prefetch(names + 64);
+        };
+        size_t rows = batch->keys.size();
+        for (size_t i = 0; i < std::min(rows, kAhead); ++i) ahead(i);
+        for (size_t i = 0; !failed; ++i) {
+            // The first batch is made here as it is stored.
+            if (i == rows) {
+                if (!batches.grow()) break;
+                rows = batch->keys.size();
+                for (size_t j = i; j < std::min(rows, i + kAhead); ++j) ahead(j);
+            }
+            if (i + kAhead < rows) ahead(i + kAhead);
             const books::RecordView entry(entries + i * books::RecordLength);
             if (target->StoreLastingEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;
             }
         }
-        if (failed || rows < static_cast<size_t>(ImportBatchRows)) break;
+        if (failed || batch->last) break;
         // The batch goes to the disk while the next are stored, and counts once
         // the last end, below, has put every batch there.
         if (!target->endBatch(&error, ImportTarget::OnDisk::Later)) {

@@ -153,12 +153,14 @@ bool unmarkedUtf16(QByteArrayView bytes, bool *bigEndian) {
 
 }  // namespace
 
-Form FormOf(QByteArrayView bytes) {
+Form FormOf(QByteArrayView bytes, bool *holdsNul) {
+    const bool nul = !bytes.isEmpty() && std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size()));
+    if (holdsNul) *holdsNul = nul;
     if (bytes.startsWith(QByteArrayView(kUtf16LEMark, 2))) return {Encoding::Utf16LE, true};
     if (bytes.startsWith(QByteArrayView(kUtf16BEMark, 2))) return {Encoding::Utf16BE, true};
     if (bytes.startsWith(QByteArrayView(kUtf8Mark, 3)))
         return {validUtf8(bytes.sliced(3)) ? Encoding::Utf8 : Encoding::Windows1252, true};
-    if (!bytes.isEmpty() && std::memchr(bytes.data(), 0, static_cast<size_t>(bytes.size()))) {
+    if (nul) {
         bool big = false;
         if (unmarkedUtf16(bytes, &big)) return {big ? Encoding::Utf16BE : Encoding::Utf16LE, false};
     }

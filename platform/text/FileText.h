@@ -29,7 +29,8 @@ struct Form {
 //   without a mark, as a program writes it that leaves the mark out;
 // - well-formed UTF-8 holding more than ASCII: UTF-8;
 // - anything else: Windows-1252.
-Form FormOf(QByteArrayView bytes);
+// `holdsNul` (when given) tells whether the bytes hold a NUL byte.
+Form FormOf(QByteArrayView bytes, bool *holdsNul = nullptr);
 
 // The text of `bytes` read in `form`; a mark at the start is not part of it.
 // `exact` (when given) tells whether every byte was read as a character that

@@ -154,4 +154,51 @@ TEST(DelimitedReader, ValuesTellWhereCharactersWereReplaced) {
     EXPECT_TRUE(unmarked.replacedValues().empty()) << "no offsets given: nothing to tell";
 }
 
+// A reader that passed over lines, and a copy of it made then, go on reading
+// the values (as text and as views) and the marks of replaced characters as the
+// reader that read every line does: also past quoted line breaks, doubled
+// quotes, blank lines and a quote never closed.
+TEST(DelimitedReader, LinesPassedOverAreReadOnAsEveryLineRead) {
+    const char *texts[] = {
+        "a,b\nc,d",
+        "h\r\n\"a\r\nb\",c\r\n\r\n  \r\nd,\"e \"\"f\"\"\"\r\n\"g\"h,i  \r\n",
+        "h\n\"x\ny\nz\",1\r2,\"3\"\n\"open,4\n\"5\",6\n7,\"8\"",
+        "Last,First,Memo\r\nŁuk,Ann,\"a, \"\"田\"\"\r\nb\"\r\n\r\nLee,Żo,x\r\nNg,Bo,\r\nKo,Łe,\"\"\r\n",
+    };
+    struct Line {
+        std::vector<std::string> values;
+        std::vector<char> marks;
+        bool operator==(const Line &) const = default;
+    };
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const exchange::BookText t = exchange::ToBookText(QByteArray(text));
+        const std::string_view bytes(t.bytes.constData(), static_cast<size_t>(t.bytes.size()));
+        const auto reader = [&] {
+            DelimitedReader r(bytes, ",");
+            r.markReplaced(&t.replacedAt);
+            return r;
+        };
+        std::vector<Line> all;
+        DelimitedReader every = reader();
+        for (Line line; every.next(line.values);) {
+            line.marks = every.replacedValues();
+            all.push_back(line);
+        }
+        for (size_t passed = 0; passed <= all.size(); ++passed) {
+            DelimitedReader skipping = reader();
+            for (size_t i = 0; i < passed; ++i) ASSERT_TRUE(skipping.skip());
+            DelimitedReader copy = skipping;
+            std::vector<Line> rest;
+            std::vector<std::string_view> views;
+            while (copy.next(views))
+                rest.push_back({std::vector<std::string>(views.begin(), views.end()), copy.replacedValues()});
+            EXPECT_EQ(rest, std::vector<Line>(all.begin() + static_cast<std::ptrdiff_t>(passed), all.end())) << passed;
+            if (passed == all.size()) {
+                EXPECT_FALSE(skipping.skip());
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "books/rules/BookFile.h"
+#include "exchange/rules/DelimitedText.h"
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -291,6 +293,97 @@ TEST_F(TextImport, ManyBatchesStoreEveryLineOnceInOrder) {
     EXPECT_EQ(stopped.counts.added, ImportBatchRows - firstSkipped);
     EXPECT_EQ(stopped.counts.skipped, firstSkipped);
     EXPECT_EQ(records().size(), static_cast<size_t>(ImportBatchRows - firstSkipped));
+}
+
+// Lines made into entries on several threads, a batch each, give the entries
+// that reading the file line after line gives, in its order: also where quoted
+// values hold line breaks and doubled quotes, lines end in CR LF, LF or CR
+// alone, blank lines stand between, characters beyond the code page are
+// replaced, and a quote is never closed.
+TEST_F(TextImport, EntriesMadeBatchByBatchAreThoseOfTheLinesInTurn) {
+    constexpr int kLines = 3 * ImportBatchRows + 123, kOpenQuote = 3 * ImportBatchRows + 50;
+    const char *const kEnds[] = {"\r\n", "\n", "\r"};
+    QByteArray text = "Last,First,City,State,Memo\r\n";
+    int replaced = 0;
+    for (int i = 0; i < kLines; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QByteArray memo = "memo " + n;
+        if (i < kOpenQuote && i % 5 == 0) memo = "\"memo " + n + "\r\nline two " + n + "\"";
+        if (i < kOpenQuote && i % 7 == 0) memo = "\"say \"\"hi\"\", " + n + "\"";
+        if (i == kOpenQuote) memo = "\"open " + n;
+        const bool beyond = i % 13 == 0;
+        replaced += beyond;
+        text += "Name" + n + "," + (beyond ? QStringLiteral("田%1").arg(i).toUtf8() : "Ann") + ",Springfield," +
+                (i % 3 ? "IL" : "") + "," + memo + kEnds[i % 3];
+        if (i % 11 == 0) text += "   \r\n";
+    }
+    write(text);
+    ImportAnswers a = none(5);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldCity = " 2";
+    a.FieldState = " 3";
+    a.FieldMemo = " 4";
+    a.SplitAddressAnswer = 6;
+    auto s = ReadTextSource(source, ",");
+    ASSERT_TRUE(s.has_value());
+    const TextColumns columns = ResolveTextAnswers(a, 4);
+
+    std::vector<books::ContactRecord> inTurn;
+    DelimitedReader reader(std::string_view(s->text.constData(), static_cast<size_t>(s->text.size())), ",");
+    std::vector<std::string> values;
+    reader.next(values, true);
+    while (reader.next(values)) inTurn.push_back(MapTextRow(values, columns));
+    ASSERT_EQ(inTurn.size(), static_cast<size_t>(kLines));
+
+    const ImportResult r = ImportTextSource(*s, ",", columns, book);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, kLines);
+    EXPECT_EQ(r.counts.changedFields, replaced);
+    const auto rec = records();
+    ASSERT_EQ(rec.size(), inTurn.size());
+    for (size_t n = 0; n < rec.size(); ++n) ASSERT_EQ(rec[n], inTurn[n]) << n;
+    EXPECT_EQ(rec[5].trimmed(books::Field::Memo), "memo 5\r\nline two 5");
+    EXPECT_EQ(rec[7].trimmed(books::Field::Memo), "say \"hi\", 7");
+    EXPECT_EQ(rec[kOpenQuote].trimmed(books::Field::Memo), QStringLiteral("\"open %1").arg(kOpenQuote));
+    EXPECT_EQ(rec[13].trimmed(books::Field::FirstName), "?13");
+}
+
+// A new book's name is put on the disk with its folder before its entries
+// count: once, as the book is, once, at the end.
+TEST_F(TextImport, ANewBookHasItsNameOnTheDiskBeforeItsEntriesCount) {
+    constexpr int kLines = 2 * ImportBatchRows + 10;
+    QByteArray text = "Last,First\n";
+    for (int i = 0; i < kLines; ++i) text += "Name" + QByteArray::number(i) + ",Ann\n";
+    write(text);
+    ImportAnswers a = none(2);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    struct Calls {
+        ~Calls() { books::ResetBookFileCalls(); }
+    } restore;
+    QStringList synced;  // in order; the folder's name is put on the disk on a thread of its own
+    std::mutex mutex;
+    books::BookFileCallsInUse().fdatasync = [&](int fd) {
+        std::lock_guard lock(mutex);
+        synced << QStringLiteral("book");
+        return ::fdatasync(fd);
+    };
+    books::BookFileCallsInUse().syncFolder = [&](int fd) {
+        std::lock_guard lock(mutex);
+        synced << QStringLiteral("folder");
+        return ::fsync(fd);
+    };
+    ImportResult r = run(a);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, kLines);
+    EXPECT_EQ(synced, QStringList({QStringLiteral("folder"), QStringLiteral("book")})) << "a book it made";
+
+    synced.clear();
+    r = run(a);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.replaced, kLines);
+    EXPECT_EQ(synced, QStringList()) << "a book that holds them already: nothing written";
 }
 
 // A person seen again within the batch that added them, also after the records
