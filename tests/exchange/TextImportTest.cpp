@@ -45,6 +45,17 @@ protected:
         return ImportTextSource(*s, sep, ResolveTextAnswers(a, static_cast<int>(s->columns.size()) - 1), book);
     }
     std::vector<books::ContactRecord> records() const { return testsupport::ReadBook(book); }
+    // Writes `lines` people "Name<n>,Ann" under a "Last,First" heading and
+    // returns the answers that map the two columns to their fields.
+    ImportAnswers writeNumberedNames(int lines) {
+        QByteArray text = "Last,First\n";
+        for (int i = 0; i < lines; ++i) text += "Name" + QByteArray::number(i) + ",Ann\n";
+        write(text);
+        ImportAnswers a = none(2);
+        a.FieldLastName = " 0";
+        a.FieldFirstName = " 1";
+        return a;
+    }
 
     testsupport::TempHome home;
     QString book, source;
@@ -353,12 +364,7 @@ TEST_F(TextImport, EntriesMadeBatchByBatchAreThoseOfTheLinesInTurn) {
 // count: once, as the book is, once, at the end.
 TEST_F(TextImport, ANewBookHasItsNameOnTheDiskBeforeItsEntriesCount) {
     constexpr int kLines = 2 * ImportBatchRows + 10;
-    QByteArray text = "Last,First\n";
-    for (int i = 0; i < kLines; ++i) text += "Name" + QByteArray::number(i) + ",Ann\n";
-    write(text);
-    ImportAnswers a = none(2);
-    a.FieldLastName = " 0";
-    a.FieldFirstName = " 1";
+    const ImportAnswers a = writeNumberedNames(kLines);
     struct Calls {
         ~Calls() { books::ResetBookFileCalls(); }
     } restore;
@@ -458,12 +464,7 @@ TEST_F(TextImport, AnImportCarriesNothingOfTheOneBefore) {
 // the disk fails, nothing counts.
 TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
     constexpr int kLines = 2 * ImportBatchRows + 500;
-    QByteArray text = "Last,First\n";
-    for (int i = 0; i < kLines; ++i) text += "Name" + QByteArray::number(i) + ",Ann\n";
-    write(text);
-    ImportAnswers a = none(2);
-    a.FieldLastName = " 0";
-    a.FieldFirstName = " 1";
+    const ImportAnswers a = writeNumberedNames(kLines);
     struct Case {
         // The first write taking the file up to this record or beyond fails (0: none).
         int failingAfter;
