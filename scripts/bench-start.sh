@@ -22,29 +22,20 @@ for program in Dorvane dorvane_bench dorvane_start_watch dorvane_bare_window; do
 done
 
 work="$(mktemp -d)"
-xvfb=""
-wm=""
+pids=()
 cleanup() {
   # A program ended by the signal reports it: no reason to stop ending the rest.
-  for pid in $wm $xvfb; do
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[$i]}" 2>/dev/null || true
+    wait "${pids[$i]}" 2>/dev/null || true
   done
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "bench-start: the X server did not start" >&2; exit 2; }
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-if command -v openbox >/dev/null; then
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-fi
+# shellcheck source=scripts/virtual-display.sh
+. "$here/scripts/virtual-display.sh"
+start_virtual_display bench-start "$work"
 
 mkdir -p "$work/empty/data" "$work/empty/config" "$work/data"
 "$bin/dorvane_bench" --write-start-home "$work/data" >/dev/null
