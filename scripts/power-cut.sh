@@ -47,15 +47,8 @@ if [ -z "${DORVANE_POWER_CUT_NAMESPACE:-}" ]; then
   DORVANE_POWER_CUT_NAMESPACE=1 exec unshare -m --propagation private "$0" "$@"
 fi
 
-# The driver is built in build-powercut unless DORVANE_POWER_CUT_DRIVER names one
-# already built (in the bin/ folder of a build tree, beside its share/ folder).
-driver="${DORVANE_POWER_CUT_DRIVER:-}"
-if [ -z "$driver" ]; then
-  build="$here/build-powercut"
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_BENCH=OFF >/dev/null
-  cmake --build "$build" --target durability-driver -j"$(nproc)" >/dev/null
-  driver="$build/bin/durability-driver"
-fi
+# shellcheck source=scripts/durability-driver.sh
+. "$here/scripts/durability-driver.sh"
 
 work="$(mktemp -d /tmp/dorvane-power-cut.XXXXXX)"
 image="$work/disk.img"
