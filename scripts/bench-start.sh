@@ -21,20 +21,11 @@ for program in Dorvane dorvane_bench dorvane_start_watch dorvane_bare_window; do
   [ -x "$bin/$program" ] || { echo "bench-start: $bin/$program is missing; build it first" >&2; exit 2; }
 done
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  # A program ended by the signal reports it: no reason to stop ending the rest.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[$i]}" 2>/dev/null || true
-    wait "${pids[$i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # shellcheck source=scripts/virtual-display.sh
 . "$here/scripts/virtual-display.sh"
+work="$(mktemp -d)"
+pids=()
+trap 'end_started_programs "$work"' EXIT
 start_virtual_display bench-start "$work"
 
 mkdir -p "$work/empty/data" "$work/empty/config" "$work/data"
