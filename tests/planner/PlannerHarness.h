@@ -10,11 +10,16 @@
 #include "platform/files/Paths.h"
 #include "reminders/Form8.h"
 #include "shell/Calendar.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <memory>
 #include <sqlite3.h>
@@ -67,7 +72,26 @@ struct Harness {
     // Start-up as the program runs it.
     void start() { window.Form_Load(); }
 
+    // The user clicks the day view's block showing `text`, types `more` at its
+    // end and presses Enter.
+    void appendToBlock(const QString &text, const QString &more) {
+        ASSERT_NO_FATAL_FAILURE(clickBlock(text));
+        testsupport::TypeAsPerson(day, more);
+        ASSERT_TRUE(day->isEditing());
+        QTest::keyClick(day->editor(), Qt::Key_Return);
+    }
+    // The user clicks the day view's block showing `text` and presses Delete.
+    void removeBlock(const QString &text) {
+        ASSERT_NO_FATAL_FAILURE(clickBlock(text));
+        QTest::keyClick(day, Qt::Key_Delete);
+    }
+
 private:
+    void clickBlock(const QString &text) {
+        const int i = int(texts(day).indexOf(text));
+        ASSERT_GE(i, 0) << text.toStdString();
+        testsupport::ClickAt(day->viewport(), day->taskRect(i).center());
+    }
     static std::unique_ptr<shell::Calendar> Made() {
         paths::EnsureDataFolder();
         // The "Events for Today:" window stays closed: it is no part of the planner.

@@ -6,14 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QTest>
 
 #include "planner/WeekataGlance.h"
 #include "platform/clock/Clock.h"
 #include "tests/planner/PlannerHarness.h"
-#include "tests/testsupport/HumanKeys.h"
 
 using plannertest::Harness;
 using plannertest::InsertRows;
@@ -41,24 +37,6 @@ protected:
         h.month->setDate(day);
         h.day->scrollToMinutes(7 * 60);
     }
-    // The block showing `text` is clicked, the user types `more` at its end and
-    // presses Enter.
-    void appendTo(const QString &text, const QString &more) {
-        const int i = int(texts(h.day).indexOf(text));
-        ASSERT_GE(i, 0) << text.toStdString();
-        testsupport::ClickAt(h.day->viewport(), h.day->taskRect(i).center());
-        testsupport::TypeAsPerson(h.day, more);
-        ASSERT_TRUE(h.day->isEditing());
-        QTest::keyClick(h.day->editor(), Qt::Key_Return);
-    }
-    // The block showing `text` is clicked and the Delete key pressed.
-    void remove(const QString &text) {
-        const int i = int(texts(h.day).indexOf(text));
-        ASSERT_GE(i, 0) << text.toStdString();
-        testsupport::ClickAt(h.day->viewport(), h.day->taskRect(i).center());
-        QTest::keyClick(h.day, Qt::Key_Delete);
-    }
-
     testsupport::FixedClock clock{kNow};
     testsupport::ScriptedDialogs boxes;
     Harness h;
@@ -70,17 +48,17 @@ TEST_F(RowIdentityTest, TwoRowsOfOneDayWithOneTagAreEachEditedAndRemovedAlone) {
     show(kDay);
     ASSERT_EQ(texts(h.day), QStringList({"first", "second"}));
 
-    appendTo("second", " call");
+    h.appendToBlock("second", " call");
     auto rows = ReadRows(h.dbPath());
     EXPECT_EQ(descs(rows), QStringList({"first", "second call"}));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].begin, "09:00 AM");
     EXPECT_EQ(rows[1].begin, "11:00 AM");
 
-    appendTo("first", " thing");
+    h.appendToBlock("first", " thing");
     EXPECT_EQ(descs(ReadRows(h.dbPath())), QStringList({"first thing", "second call"}));
 
-    remove("second call");
+    h.removeBlock("second call");
     EXPECT_EQ(descs(ReadRows(h.dbPath())), QStringList({"first thing"}));
     show(kDay);
     EXPECT_EQ(texts(h.day), QStringList({"first thing"}));
@@ -97,19 +75,19 @@ TEST_F(RowIdentityTest, ARowWithAnEmptyOrMissingTagIsEditedInPlaceAndRemoved) {
         InsertRows(h.dbPath(), {{c.tag, "2026-12-14", "09:00 AM", "10:00 AM", "untagged", "Event"},
                                 {"2026-12-01T08:00:00.000", "2026-12-14", "11:00 AM", "12:00 PM", "tagged", "Event"}});
         show(kDay);
-        appendTo("untagged", " edited");
+        h.appendToBlock("untagged", " edited");
         auto rows = ReadRows(h.dbPath());
         EXPECT_EQ(descs(rows), QStringList({"untagged edited", "tagged"}));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].tag, c.tag);
         EXPECT_EQ(rows[0].tag.isNull(), c.tag.isNull());
 
-        remove("untagged edited");
+        h.removeBlock("untagged edited");
         EXPECT_EQ(descs(ReadRows(h.dbPath())), QStringList({"tagged"}));
         show(kDay);
         EXPECT_EQ(texts(h.day), QStringList({"tagged"}));
 
-        remove("tagged");
+        h.removeBlock("tagged");
         EXPECT_TRUE(ReadRows(h.dbPath()).empty());
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -135,7 +113,7 @@ TEST_F(RowIdentityTest, ADateStoredInAnotherFormIsShownChangedAndRemovedOnItsDay
         EXPECT_EQ(h.month->Day(c.day).StyleSet(), "Meeting");
         ASSERT_EQ(texts(h.day), QStringList({"plain", "odd"}));
 
-        appendTo("odd", " changed");
+        h.appendToBlock("odd", " changed");
         auto rows = ReadRows(h.dbPath());
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0].desc, "plain");
@@ -150,12 +128,12 @@ TEST_F(RowIdentityTest, ADateStoredInAnotherFormIsShownChangedAndRemovedOnItsDay
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         show(c.day);
-        remove("odd changed");
+        h.removeBlock("odd changed");
         EXPECT_EQ(descs(ReadRows(h.dbPath())), QStringList({"plain"}));
         EXPECT_EQ(h.month->Day(c.day).StyleSet(), "Event");
         show(c.day);
         EXPECT_EQ(texts(h.day), QStringList({"plain"}));
-        remove("plain");
+        h.removeBlock("plain");
         EXPECT_TRUE(ReadRows(h.dbPath()).empty());
         EXPECT_EQ(h.month->Day(c.day).StyleSet(), "None");
     }

@@ -6,15 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QTest>
 
 #include "common/EditConflict.h"
 #include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
 #include "tests/planner/PlannerHarness.h"
-#include "tests/testsupport/HumanKeys.h"
 
 using plannertest::Harness;
 using plannertest::InsertRows;
@@ -54,16 +50,6 @@ protected:
         h.day->scrollToMinutes(7 * 60);
         ASSERT_EQ(texts(h.day), QStringList{"Dentist"});
     }
-    // The user clicks the block showing `text`, types `more` at its end and
-    // presses Enter.
-    void appendTo(const QString &text, const QString &more) {
-        const int i = int(texts(h.day).indexOf(text));
-        ASSERT_GE(i, 0) << text.toStdString();
-        testsupport::ClickAt(h.day->viewport(), h.day->taskRect(i).center());
-        QTest::keyClicks(h.day, more);
-        ASSERT_TRUE(h.day->isEditing());
-        QTest::keyClick(h.day->editor(), Qt::Key_Return);
-    }
     void startAgain() {
         sqlite3 *db = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(h.dbPath()).constData(), &db), SQLITE_OK);
@@ -74,12 +60,6 @@ protected:
         h.month->setDate(kDay.addDays(1));
         h.month->setDate(kDay);
         ASSERT_EQ(texts(h.day), QStringList{"Dentist"});
-    }
-    void remove(const QString &text) {
-        const int i = int(texts(h.day).indexOf(text));
-        ASSERT_GE(i, 0) << text.toStdString();
-        testsupport::ClickAt(h.day->viewport(), h.day->taskRect(i).center());
-        QTest::keyClick(h.day, Qt::Key_Delete);
     }
 
     testsupport::FixedClock clock{kNow};
@@ -115,7 +95,7 @@ TEST_F(TwoCopiesTest, AChangeToABlockAnotherCopyChangedOrRemovedAsksWhoseStands)
 
         const size_t before = boxes.shown().size();
         boxes.answer(c.answer);
-        appendTo("Dentist", " at nine");
+        h.appendToBlock("Dentist", " at nine");
         ASSERT_EQ(boxes.shown().size(), before + 1);
         const dialogs::BoxRequest &asked = boxes.shown().back();
         EXPECT_EQ(asked.text, Vesk::ChangedElsewhereText("the appointment \"Dentist\" at 09:00 AM on 12/14/2026"));
@@ -133,7 +113,7 @@ TEST_F(TwoCopiesTest, AChangeToABlockAnotherCopyChangedOrRemovedAsksWhoseStands)
 
         // From here the copies agree: the next change asks nothing.
         if (texts(h.day).contains("Dentist at nine")) {
-            appendTo("Dentist at nine", " sharp");
+            h.appendToBlock("Dentist at nine", " sharp");
             EXPECT_EQ(boxes.shown().size(), before + 1);
             EXPECT_TRUE(descs(ReadRows(h.dbPath())).contains("Dentist at nine sharp"));
         }
@@ -148,7 +128,7 @@ TEST_F(TwoCopiesTest, RemovingABlockAnotherCopyChangedKeepsTheirsAndTellsTheUser
     ASSERT_EQ(other.store.change(other.only(kDay), {"10:00 AM", "11:00 AM", "Dentist moved"}).outcome,
               planner::AppointStore::Outcome::Done);
     boxes.answer(dialogs::vbOK);
-    remove("Dentist");
+    h.removeBlock("Dentist");
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text,
               "The appointment \"Dentist\" was not deleted: another copy of Dorvane changed it after you opened it. "
@@ -158,7 +138,7 @@ TEST_F(TwoCopiesTest, RemovingABlockAnotherCopyChangedKeepsTheirsAndTellsTheUser
     EXPECT_EQ(h.month->Day(kDay).StyleSet(), "Event");
 
     // Removed now that both see the same: no question.
-    remove("Dentist moved");
+    h.removeBlock("Dentist moved");
     EXPECT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(ReadRows(h.dbPath()).empty());
     EXPECT_TRUE(texts(h.day).isEmpty());
@@ -166,7 +146,7 @@ TEST_F(TwoCopiesTest, RemovingABlockAnotherCopyChangedKeepsTheirsAndTellsTheUser
 
 TEST_F(TwoCopiesTest, RemovingABlockAnotherCopyRemovedAlreadyAsksNothing) {
     ASSERT_EQ(other.store.remove(other.only(kDay)).outcome, planner::AppointStore::Outcome::Done);
-    remove("Dentist");
+    h.removeBlock("Dentist");
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_TRUE(ReadRows(h.dbPath()).empty());
     EXPECT_TRUE(texts(h.day).isEmpty());
