@@ -290,18 +290,24 @@ bool PlannerPane::storeBlock(int index) {
     bool showAgain = false;
     while (result.outcome == AppointStore::Outcome::ChangedElsewhere ||
            result.outcome == AppointStore::Outcome::RemovedElsewhere) {
-        const Vesk::ConflictChoice choice = Vesk::AskChangedElsewhere(blockName(loaded, day));
-        qCInfo(lcPlannerPane) << "block changed by another copy; the user chose" << int(choice);
+        const bool removed = result.outcome == AppointStore::Outcome::RemovedElsewhere;
+        const Vesk::ConflictChoice choice = Vesk::AskChangedElsewhere(
+            blockName(loaded, day), removed ? Vesk::ElsewhereChange::Removed : Vesk::ElsewhereChange::Changed);
+        qCInfo(lcPlannerPane) << "block" << (removed ? "removed" : "changed") << "by another copy; the user chose"
+                              << int(choice);
         if (choice == Vesk::ConflictChoice::KeepTheirs) return true;
         if (choice == Vesk::ConflictChoice::AddAsNew) {
             // Theirs stays beside mine: the view shows both.
             showAgain = true;
             result = store.add(day, mine);
+        } else if (removed) {
+            result = store.add(day, mine);
         } else {
-            // Mine over theirs as the question showed it; a row removed meanwhile
-            // is made again.
-            result = result.outcome == AppointStore::Outcome::RemovedElsewhere ? store.add(day, mine)
-                                                                               : store.change(result.row, mine);
+            // Mine over theirs as the question showed it. A row removed while the
+            // question was open leaves nothing of theirs to replace: mine is made
+            // again without asking a second time.
+            result = store.change(result.row, mine);
+            if (result.outcome == AppointStore::Outcome::RemovedElsewhere) result = store.add(day, mine);
         }
     }
     if (result.outcome == AppointStore::Outcome::Failed) {
@@ -348,11 +354,7 @@ void PlannerPane::SSDay1_DeleteTask(int, int) {
                     break;
                 case AppointStore::Outcome::ChangedElsewhere:
                     qCInfo(lcPlannerPane) << "delete of a block another copy changed refused";
-                    dialogs::MsgBox(QStringLiteral("The appointment \"%1\" was not deleted: another copy of "
-                                                   "Dorvane changed it after you opened it. It is shown as that "
-                                                   "copy left it.")
-                                        .arg(text),
-                                    dialogs::vbOKOnly | dialogs::vbExclamation);
+                    Vesk::TellNotDeleted(QStringLiteral("the appointment \"%1\"").arg(text));
                     showAgain = true;
                     break;
                 case AppointStore::Outcome::Failed:

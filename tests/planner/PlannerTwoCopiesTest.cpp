@@ -82,7 +82,9 @@ TEST_F(TwoCopiesTest, AChangeToABlockAnotherCopyChangedOrRemovedAsksWhoseStands)
         {"changed, add mine", Theirs::Changed, dialogs::vbCancel, {"Dentist moved", "Dentist at nine"}},
         {"removed, keep mine", Theirs::Removed, dialogs::vbYes, {"Dentist at nine"}},
         {"removed, keep theirs", Theirs::Removed, dialogs::vbNo, {}},
-        {"removed, add mine", Theirs::Removed, dialogs::vbCancel, {"Dentist at nine"}},
+        // The question about a removed block has two answers; closed without
+        // one, it drops nothing typed.
+        {"removed, box closed", Theirs::Removed, dialogs::vbCancel, {"Dentist at nine"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,8 +100,16 @@ TEST_F(TwoCopiesTest, AChangeToABlockAnotherCopyChangedOrRemovedAsksWhoseStands)
         h.appendToBlock("Dentist", " at nine");
         ASSERT_EQ(boxes.shown().size(), before + 1);
         const dialogs::BoxRequest &asked = boxes.shown().back();
-        EXPECT_EQ(asked.text, Vesk::ChangedElsewhereText("the appointment \"Dentist\" at 09:00 AM on 12/14/2026"));
-        EXPECT_EQ(asked.title, "Changed Since You Opened It");
+        // The question says what the other copy did.
+        const auto change =
+            c.theirs == Theirs::Removed ? Vesk::ElsewhereChange::Removed : Vesk::ElsewhereChange::Changed;
+        EXPECT_EQ(asked.text,
+                  Vesk::ChangedElsewhereText("the appointment \"Dentist\" at 09:00 AM on 12/14/2026", change));
+        EXPECT_EQ(asked.title,
+                  c.theirs == Theirs::Removed ? "Removed Since You Opened It" : "Changed Since You Opened It");
+        EXPECT_EQ(asked.text.contains("was removed"), c.theirs == Theirs::Removed);
+        EXPECT_EQ(asked.style,
+                  (c.theirs == Theirs::Removed ? dialogs::vbYesNo : dialogs::vbYesNoCancel) | dialogs::vbExclamation);
 
         EXPECT_EQ(descs(ReadRows(h.dbPath())), c.stored);
         EXPECT_EQ(texts(h.day), c.stored);
@@ -124,6 +134,39 @@ TEST_F(TwoCopiesTest, AChangeToABlockAnotherCopyChangedOrRemovedAsksWhoseStands)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// The other copy changed the block, and removes it while this copy's question
+// about the change is open: the answer stands for the block as it is now, and
+// the user is asked once.
+TEST_F(TwoCopiesTest, ABlockRemovedWhileTheQuestionIsOpenIsAskedAboutOnce) {
+    struct Case {
+        const char *name;
+        int answer;
+        QStringList stored;
+    } cases[] = {
+        {"keep mine", dialogs::vbYes, {"Dentist at nine"}},
+        {"keep theirs", dialogs::vbNo, {}},
+        {"add mine", dialogs::vbCancel, {"Dentist at nine"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(other.store.change(other.only(kDay), {"10:00 AM", "11:00 AM", "Dentist moved"}).outcome,
+                  planner::AppointStore::Outcome::Done);
+        const size_t before = boxes.shown().size();
+        boxes.whileNextBoxIsOpen(
+            [this] { ASSERT_EQ(other.store.remove(other.only(kDay)).outcome, planner::AppointStore::Outcome::Done); });
+        boxes.answer(c.answer);
+        h.appendToBlock("Dentist", " at nine");
+        ASSERT_EQ(boxes.shown().size(), before + 1);
+        EXPECT_EQ(boxes.shown().back().text,
+                  Vesk::ChangedElsewhereText("the appointment \"Dentist\" at 09:00 AM on 12/14/2026"));
+        EXPECT_EQ(descs(ReadRows(h.dbPath())), c.stored);
+        EXPECT_EQ(texts(h.day), c.stored);
+        EXPECT_EQ(h.month->Day(kDay).StyleSet(), c.stored.isEmpty() ? "None" : "Event");
+        ASSERT_NO_FATAL_FAILURE(startAgain());
+    }
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 TEST_F(TwoCopiesTest, RemovingABlockAnotherCopyChangedKeepsTheirsAndTellsTheUser) {
     ASSERT_EQ(other.store.change(other.only(kDay), {"10:00 AM", "11:00 AM", "Dentist moved"}).outcome,
               planner::AppointStore::Outcome::Done);
@@ -133,6 +176,7 @@ TEST_F(TwoCopiesTest, RemovingABlockAnotherCopyChangedKeepsTheirsAndTellsTheUser
     EXPECT_EQ(boxes.shown()[0].text,
               "The appointment \"Dentist\" was not deleted: another copy of Dorvane changed it after you opened it. "
               "It is shown as that copy left it.");
+    EXPECT_EQ(boxes.shown()[0].text, Vesk::NotDeletedText("the appointment \"Dentist\""));
     EXPECT_EQ(descs(ReadRows(h.dbPath())), QStringList{"Dentist moved"});
     EXPECT_EQ(texts(h.day), QStringList{"Dentist moved"});
     EXPECT_EQ(h.month->Day(kDay).StyleSet(), "Event");

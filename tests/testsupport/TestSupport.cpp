@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
+#include <utility>
 
 #include "platform/clock/Clock.h"
 #include "platform/settings/SettingsStore.h"
@@ -69,6 +70,7 @@ struct ScriptedDialogs::State {
     std::deque<int> answers;
     std::deque<QString> inputs;
     std::vector<dialogs::BoxRequest> shown;
+    std::function<void()> meanwhile;
 };
 
 namespace {
@@ -86,6 +88,7 @@ private:
 
 int ScriptBackend::messageBox(const dialogs::BoxRequest &r) {
     s_->shown.push_back(r);
+    if (s_->meanwhile) std::exchange(s_->meanwhile, nullptr)();
     if (s_->answers.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << r.text.toStdString() << "\" titled \"" << r.title.toStdString()
                       << "\"";
@@ -121,6 +124,9 @@ void ScriptedDialogs::answer(int result) {
 }
 void ScriptedDialogs::answerInput(const QString &text) {
     state_->inputs.push_back(text);
+}
+void ScriptedDialogs::whileNextBoxIsOpen(std::function<void()> act) {
+    state_->meanwhile = std::move(act);
 }
 const std::vector<dialogs::BoxRequest> &ScriptedDialogs::shown() const {
     return state_->shown;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     void answer(int result);
     // The next input box is answered with `text` ("" for Cancel).
     void answerInput(const QString &text);
+    // Runs `act` while the next message box is open, before it is answered: what
+    // another program does while the user reads the question.
+    void whileNextBoxIsOpen(std::function<void()> act);
 
     const std::vector<dialogs::BoxRequest> &shown() const;
     int pending() const;
