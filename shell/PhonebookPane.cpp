@@ -320,7 +320,12 @@ void PhonebookPane::Command25_Click() {
 }
 
 void PhonebookPane::List1_Click() {
-    Label17->setText(books::EntrySummary(book_.CurrentBookFile, List1->text(), List1->selectedRecord()));
+    std::optional<books::FoundRecord> read;
+    const QString line = List1->text();
+    const int listed = List1->selectedRecord();
+    Label17->setText(books::EntrySummary(book_.CurrentBookFile, line, listed, &read));
+    shown_.reset();
+    if (read) shown_ = Shown{book_.CurrentBookFile, line, listed, *read};
 }
 void PhonebookPane::List1_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) {
     list1Press_ = at;
@@ -381,6 +386,12 @@ QString PhonebookPane::selectedLine() const {
 int PhonebookPane::selectedRecord() const {
     return List1->selectedRecord();
 }
+std::optional<books::FoundRecord> PhonebookPane::shownEntry() const {
+    if (!shown_ || shown_->bookFile != book_.CurrentBookFile || shown_->line != List1->text() ||
+        shown_->listed != List1->selectedRecord())
+        return std::nullopt;
+    return shown_->entry;
+}
 bool PhonebookPane::contactListVisible() const {
     return !List1->isHidden();
 }
@@ -398,6 +409,18 @@ void PhonebookPane::requestLetter(int letter) {
     book_.LetterRequest = letter;
     book_.BookRequest = -1;
     if (MainWindowHost *host = CurrentMainWindowHost()) host->flipRequestBox();
+}
+
+void PhonebookPane::showEntry(int letter, const QString &line, int record) {
+    requestLetter(letter);
+    for (int i = 0; i < List1->count(); ++i) {
+        QListWidgetItem *item = List1->item(i);
+        if (ContactItem::KeyOf(item) == line && item->data(Qt::UserRole).toInt() == record) {
+            List1->setCurrentItem(item);
+            List1->scrollToItem(item);
+            return;
+        }
+    }
 }
 
 }  // namespace shell

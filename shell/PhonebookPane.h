@@ -129,10 +129,12 @@ public:
     int selectedIndex() const override;
     QString selectedLine() const override;
     int selectedRecord() const override;
+    std::optional<books::FoundRecord> shownEntry() const override;
     bool contactListVisible() const override;
     QString currentBookFile() const override;
     void refreshContactList() override;
     void requestLetter(int letter) override;
+    void showEntry(int letter, const QString &line, int record) override;
 
     // ---- controls ------------------------------------------------------------------
     QFrame *Picture2 = nullptr;
@@ -155,6 +157,14 @@ private:
     books::BookContext &book_;
     telephony::DialerPane *dialer_ = nullptr;
     std::optional<QPointF> list1Press_;
+    // The entry the summary shows, read when its line was selected: the book, the
+    // line and its record as the list holds them, and the record read.
+    struct Shown {
+        QString bookFile, line;
+        int listed = 0;
+        books::FoundRecord entry;
+    };
+    std::optional<Shown> shown_;
 };
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
@@ -20,6 +21,10 @@ public:
     // The number of the record the selected line was made from; 0 when unknown,
     // and the commands then look the entry up by its name.
     virtual int selectedRecord() const { return 0; }
+    // The entry as the list showed it when its line was selected (the record its
+    // summary was read from, with that record's number); none when not known. A
+    // delete frees it only while the book still holds it so.
+    virtual std::optional<FoundRecord> shownEntry() const { return std::nullopt; }
     // True while the phonebook pane (and so the contact list) is shown.
     virtual bool contactListVisible() const = 0;
     // CurrentBookFile: "\DATAY.RUQ" or "\DATAW.RUQ".
@@ -30,6 +35,13 @@ public:
     // Stores `letter` (0..26, or -1) in LetterRequest, leaves BookRequest at -1 and
     // flips the request box, so the list shows that letter tab before this returns.
     virtual void requestLetter(int letter) = 0;
+    // Shows the entry of record `record`, listed as `line`, on its letter tab
+    // `letter` and selects its line, so its summary is shown.
+    virtual void showEntry(int letter, const QString &line, int record) {
+        (void)line;
+        (void)record;
+        requestLetter(letter);
+    }
 };
 
 // The host the editor reports to; none (nullptr) until the main window registers.

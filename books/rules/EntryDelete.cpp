@@ -1,5 +1,6 @@
 #include "books/rules/EntryDelete.h"
 
+#include <QLoggingCategory>
 #include <cerrno>
 #include <cstring>
 
@@ -7,11 +8,15 @@
 #include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
 #include "books/rules/EntrySave.h"
+#include "common/EditConflict.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/text/VbText.h"
 
 namespace books {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcEntryDelete, "dorvane.books.delete", QtCriticalMsg)
 
 bool confirm(const QString &text) {
     return dialogs::MsgBox(text, dialogs::vbYesNo | dialogs::vbQuestion, deletetext::ConfirmationTitle) ==
@@ -38,14 +43,27 @@ QString OtherBookFile(const QString &bookFileName) {
 EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host) {
     if (selectedLine.isEmpty()) return EntryCommandResult::NothingSelected;
     EntryCommandResult result = EntryCommandResult::Declined;
+    std::optional<FoundRecord> newer;
     if (confirm(deletetext::ConfirmDelete)) {
         auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::ReadWrite);
         if (!book) return EntryCommandResult::Failed;
         BookFile::ExclusiveLock lock(*book);
-        // The line's own record while it still holds the entry, else the first by name.
-        const auto found = FindListed(*book, selectedLine, host.selectedRecord(), MatchRule::IgnoreCase());
-        const int n = found ? found->number : 0;
-        if (!n) {
+        int n = 0;
+        if (const auto shown = host.shownEntry()) {
+            // The entry as the list showed it, compared as the editor's save does:
+            // one that another copy changed since is kept, not freed.
+            const OpenedEntry now =
+                FindOpenedEntry(*book, EditedEntry{selectedLine, bookFileName, shown->number, shown->record});
+            if (now.state == OpenedEntry::AsOpened) n = now.number;
+            if (now.state == OpenedEntry::Changed) newer = FoundRecord{now.number, now.record};
+        } else {
+            // The line's own record while it still holds the entry, else the first by name.
+            const auto found = FindListed(*book, selectedLine, host.selectedRecord(), MatchRule::IgnoreCase());
+            n = found ? found->number : 0;
+        }
+        if (newer) {
+            result = EntryCommandResult::KeptTheirs;
+        } else if (!n) {
             result = book->readFailed() ? EntryCommandResult::Failed : EntryCommandResult::NotFound;
         } else if (book->write(n, ContactRecord::DeletedMarker())) {
             result = EntryCommandResult::Done;
@@ -56,6 +74,11 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selec
         }
     }
     host.refreshContactList();
+    if (newer) {
+        qCInfo(lcEntryDelete) << "delete of an entry another copy changed refused";
+        host.showEntry(LetterRequestFor(newer->record), ListLine(newer->record.view()), newer->number);
+        Vesk::TellNotDeleted(QStringLiteral("the entry \"%1\"").arg(vb::Trim(selectedLine)));
+    }
     return result;
 }
 

@@ -14,11 +14,15 @@ enum class EntryCommandResult {
     Done,             // deleted or moved; the list was refilled
     Kept,             // No to overwriting the other book's entry; nothing refreshed
     Failed,           // a book could not be opened or written (reported)
+    KeptTheirs,       // another copy changed the entry since it was shown: kept, shown, told
 };
 
 // Deletes the entry `selectedLine` names from `bookFileName` after "Are you sure
 // that you want to delete this record?": the host's selected record while it still
 // holds that entry, else the first match by name (compared without regard to case).
+// When the host knows the entry as it was shown, only that is freed: an entry
+// another running copy changed since is kept, shown as it is now, and the user
+// told; one deleted or renamed meanwhile is not looked up by name.
 EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host);
 
 // Copies the entry into the other book, asking before it overwrites an entry of the

@@ -121,31 +121,28 @@ SaveResult writeAsNew(const ContactRecord &record, const QString &bookFile) {
     return {SaveStatus::Saved, n, -1};
 }
 
-// What became of the record the editor opened, looked at under the book's lock.
-struct Opened {
-    enum { AsOpened, Changed, Gone } state = Gone;
-    int number = 0;        // where it is now (AsOpened, Changed)
-    ContactRecord record;  // what it holds now (Changed)
-};
+}  // namespace
 
-Opened findOpened(const BookFile &book, const EditedEntry &edited) {
+OpenedEntry FindOpenedEntry(const BookFile &book, const EditedEntry &edited) {
     const QString line = vb::Trim(edited.key);
     ContactRecord now;
     if (edited.record >= 1 && edited.record <= book.recordCount() && book.read(edited.record, now)) {
-        if (now == *edited.opened) return {Opened::AsOpened, edited.record, now};
+        if (now == *edited.opened) return {OpenedEntry::AsOpened, edited.record, now};
         // Still the entry the list named (its name perhaps in other capitals), with
         // other contents: another copy changed it.
         if (now.view().isLive() && ListLine(now.view()).compare(line, Qt::CaseInsensitive) == 0)
-            return {Opened::Changed, edited.record, now};
+            return {OpenedEntry::Changed, edited.record, now};
     }
     // Its record holds something else now (freed, or reused for another entry): the
     // entry was deleted or renamed. Only a record still holding exactly what the
     // editor opened is taken for it; a same-named record with other contents may be
     // another entry of that name, which must not be written over.
     const auto same = FindFirst(book, [&](RecordView r) { return ContactRecord(r) == *edited.opened; });
-    if (same) return {Opened::AsOpened, same->number, same->record};
+    if (same) return {OpenedEntry::AsOpened, same->number, same->record};
     return {};
 }
+
+namespace {
 
 // The edit of an entry whose record the editor read when it opened: the record is
 // replaced while it still holds what the editor showed. When another running copy
@@ -156,23 +153,23 @@ Opened findOpened(const BookFile &book, const EditedEntry &edited) {
 SaveResult writeEditedAsOpened(const ContactRecord &record, EditedEntry edited) {
     const QString path = BookFilePath(edited.bookFile);
     for (;;) {
-        Opened opened;
+        OpenedEntry opened;
         {
             auto book = BookFile::Open(path, BookFile::Mode::ReadWrite);
             if (!book) return failed();
             BookFile::ExclusiveLock lock(*book);
-            opened = findOpened(*book, edited);
+            opened = FindOpenedEntry(*book, edited);
             if (book->readFailed()) return failed();
-            if (opened.state == Opened::AsOpened) return writeOver(*book, record, opened.number);
+            if (opened.state == OpenedEntry::AsOpened) return writeOver(*book, record, opened.number);
         }
         const QString name = QStringLiteral("the entry \"%1\"").arg(vb::Trim(edited.key));
         const Vesk::ConflictChoice choice = Vesk::AskChangedElsewhere(
-            opened.state == Opened::Gone ? name + QStringLiteral(" (it is no longer in the address book)") : name);
+            opened.state == OpenedEntry::Gone ? name + QStringLiteral(" (it is no longer in the address book)") : name);
         if (choice == Vesk::ConflictChoice::KeepTheirs) {
-            const int letter = opened.state == Opened::Changed ? LetterRequestFor(opened.record) : -1;
+            const int letter = opened.state == OpenedEntry::Changed ? LetterRequestFor(opened.record) : -1;
             return {SaveStatus::KeptTheirs, opened.number, letter};
         }
-        if (choice == Vesk::ConflictChoice::AddAsNew || opened.state == Opened::Gone)
+        if (choice == Vesk::ConflictChoice::AddAsNew || opened.state == OpenedEntry::Gone)
             return writeAsNew(record, edited.bookFile);
         // Keep mine in place of theirs, as long as theirs is still what the user was
         // asked about.

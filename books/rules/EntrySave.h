@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
@@ -31,6 +32,19 @@ struct EditedEntry {
     // copy changed it meanwhile. None: the entry the line names is replaced.
     std::optional<ContactRecord> opened = std::nullopt;
 };
+
+// What became of the record an EditedEntry was read from (`opened`), looked at
+// under the book's lock: the record still holding it as read (at its own number,
+// else wherever a record holds exactly that), the entry the line named with other
+// contents (another copy changed it), or neither (deleted or renamed). A
+// same-named record with other contents elsewhere is never taken for it: it may
+// be another entry of that name.
+struct OpenedEntry {
+    enum { AsOpened, Changed, Gone } state = Gone;
+    int number = 0;        // where it is now (AsOpened, Changed)
+    ContactRecord record;  // what it holds now
+};
+OpenedEntry FindOpenedEntry(const BookFile &book, const EditedEntry &edited);
 
 enum class SaveStatus {
     Saved,       // written; the editor closes

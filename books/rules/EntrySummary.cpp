@@ -40,11 +40,14 @@ QString EntrySummaryText(RecordView r, bool company) {
     return text;
 }
 
-QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record) {
+QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record,
+                     std::optional<FoundRecord> *shown) {
+    if (shown) shown->reset();
     if (selectedLine.isEmpty()) return {};
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
     const auto found = FindListed(*book, selectedLine, record, MatchRule::ExactAnyFirstName());
+    if (shown) *shown = found;
     return found ? EntrySummaryText(found->record.view(), SplitContactKey(selectedLine).isCompany) : QString();
 }
 

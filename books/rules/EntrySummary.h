@@ -2,7 +2,9 @@
 // The summary of the selected entry shown under the contact list: up to ten lines
 // built from the record the list line names.
 #include <QString>
+#include <optional>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
@@ -15,7 +17,9 @@ QString EntrySummaryText(RecordView record, bool company);
 // was made from) while it still holds that entry, else the first found by name
 // (exact names; a company listing needs only a blank last name). "" when nothing
 // is selected or found. A book that cannot be opened gives "" without a message:
-// this runs on every click.
-QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record = 0);
+// this runs on every click. `shown`, when given, receives the record the summary
+// was made from, with its number (none when nothing was found).
+QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record = 0,
+                     std::optional<FoundRecord> *shown = nullptr);
 
 }  // namespace books

@@ -5,22 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 #include <utility>
 #include <vector>
 
+#include "../shell/CalendarHarness.h"
 #include "books/AddForm.h"
+#include "books/ContactList.h"
 #include "books/rules/BookQuery.h"
 #include "books/rules/EntryDelete.h"
 #include "common/EditConflict.h"
+#include "shell/PhonebookPane.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
+#include "tests/testsupport/TestSupport.h"
 
 using namespace books;
 
@@ -119,6 +125,21 @@ TEST(AddFormOtherCopy, Acts) {
     SetEntryHost(nullptr);
 }
 
+namespace {
+// Runs the other copy, on the books of this process's home, to its end.
+void RunOtherCopy(const QString &action) {
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVANE_OTHER_COPY"), action);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AddFormOtherCopy.Acts")});
+    ASSERT_TRUE(p.waitForFinished(300000)) << action.toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+}
+}  // namespace
+
 class TwoCopiesTest : public entrytest::EntryCommandTest {
 protected:
     void TearDown() override {
@@ -126,18 +147,7 @@ protected:
         flush();
         SetEntryHost(nullptr);
     }
-    // Runs the other copy to its end.
-    void otherCopy(const QString &action) {
-        QProcess p;
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DORVANE_OTHER_COPY"), action);
-        p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=AddFormOtherCopy.Acts")});
-        ASSERT_TRUE(p.waitForFinished(300000)) << action.toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
-    }
+    void otherCopy(const QString &action) { RunOtherCopy(action); }
 };
 
 // Both copies open Ann Lee's entry; this copy types a memo, the other copy does
@@ -220,7 +230,9 @@ public:
         answers_.erase(answers_.begin());
         return a;
     }
-    void modelessBox(const dialogs::BoxRequest &r) override { ADD_FAILURE() << "unexpected box: " << r.text.toStdString(); }
+    void modelessBox(const dialogs::BoxRequest &r) override {
+        ADD_FAILURE() << "unexpected box: " << r.text.toStdString();
+    }
     QString inputBox(const dialogs::BoxRequest &) override { return QString(); }
     std::vector<QString> asked;
 
@@ -271,6 +283,97 @@ TEST_F(TwoCopiesTest, AChangeMadeWhileTheQuestionIsOpenIsAskedAbout) {
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(Entries(yellow()), c.after);
     }
+}
+
+namespace {
+// Clicks the line of `key` in the main window's contact list, as a person does.
+void ClickLine(shell::Calendar &w, const QString &key) {
+    shell::ContactListWidget *list = w.phonebook().List1;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text() != key) continue;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(i)).center());
+        return;
+    }
+    ADD_FAILURE() << "no line " << key.toStdString();
+}
+
+// Clicks the contact toolbar's "Remove a Contact".
+void ClickDelete(shell::Calendar &w) {
+    for (QAction *a : w.phonebook().KivToolbar->actions()) {
+        if (a->property("key").toString() != QLatin1String("Delete")) continue;
+        QWidget *button = w.phonebook().KivToolbar->widgetForAction(a);
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    ADD_FAILURE() << "no Delete button";
+}
+}  // namespace
+
+// This copy's main window shows Ann Lee's entry (its line clicked, its summary
+// under the list); the other copy does its thing and ends; then this copy's user
+// deletes the entry with the toolbar. An entry the other copy changed is kept as
+// that copy left it, byte for byte, shown in the list and the summary, and the
+// user told; deleting it again, now seen, asks only the usual question. Any other
+// entry is deleted as asked, and one already gone takes nothing else with it.
+TEST(DeleteBesideAnotherCopy, AnEntryTheOtherCopyChangedIsKeptShownAndTold) {
+    struct Case {
+        const char *other;
+        const char *theirs;  // the memo the other copy left; "" when it did not change the entry
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"memo", "Theirs", {"Lee, Ann: Theirs", "Kim, Bo: Bo's"}},
+        {"memo again", "Theirs again", {"Lee, Ann: Theirs again", "Kim, Bo: Bo's"}},
+        {"", "", {"Kim, Bo: Bo's"}},
+        {"other entry", "", {"Kim, Bo: Theirs"}},
+        {"delete", "", {"Kim, Bo: Bo's"}},
+        {"delete and add", "", {"Roe, Cy: ", "Kim, Bo: Bo's"}},
+        // Renamed, the entry is no longer the one the line names: nothing is freed.
+        {"rename", "", {"Lea, Ann: Before", "Kim, Bo: Bo's"}},
+    };
+    const QString notDeleted = Vesk::NotDeletedText(QStringLiteral("the entry \"Lee, Ann\""));
+    int tried = 0, told = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.other);
+        harness::CalendarHarness h;
+        testsupport::WriteBook(h.yellowPath(), {annLee(), boKim()});
+        shell::Calendar &w = h.start();
+        w.Picture1_Click(1);
+        w.phonebook().Command23_Click(TabIndexForKey(QStringLiteral("L")));
+        ClickLine(w, QStringLiteral("Lee, Ann"));
+        ASSERT_TRUE(w.phonebook().Label17->text().contains(QStringLiteral("Before")));
+        if (*c.other) RunOtherCopy(QString::fromLatin1(c.other));
+        const QByteArray leftByThem = testsupport::ReadFileBytes(h.yellowPath());
+
+        const bool changed = *c.theirs;
+        h.boxes.answer(dialogs::vbYes);
+        if (changed) h.boxes.answer(dialogs::vbOK);
+        ClickDelete(w);
+        EXPECT_EQ(h.boxes.pending(), 0);
+        ASSERT_GE(h.boxes.shown().size(), 1u);
+        EXPECT_EQ(h.boxes.shown()[0].text, deletetext::ConfirmDelete);
+        if (changed) {
+            ++tried;
+            if (h.boxes.shown().size() == 2 && h.boxes.shown()[1].text == notDeleted) ++told;
+            EXPECT_EQ(testsupport::ReadFileBytes(h.yellowPath()), leftByThem);
+            EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Lee, Ann"));
+            EXPECT_TRUE(w.phonebook().Label17->text().contains(QString::fromLatin1(c.theirs)))
+                << w.phonebook().Label17->text().toStdString();
+            EXPECT_EQ(Entries(h.yellowPath()), c.after);
+            // Seen as it is now, it goes after the usual question alone.
+            h.boxes.answer(dialogs::vbYes);
+            ClickDelete(w);
+            EXPECT_EQ(h.boxes.shown().size(), 3u);
+            EXPECT_EQ(Entries(h.yellowPath()), QStringList{QStringLiteral("Kim, Bo: Bo's")});
+        } else {
+            EXPECT_EQ(h.boxes.shown().size(), 1u);
+            EXPECT_EQ(Entries(h.yellowPath()), c.after);
+        }
+    }
+    EXPECT_EQ(told, tried);
+    std::printf("deleting an entry another copy changed: told %d of %d\n", told, tried);
 }
 
 }  // namespace addformconflicttest
