@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
+#include "books/rules/BookFile.h"
+#include "books/rules/BookFolder.h"
 #include "common/Options.h"
 #include "common/Vesk.h"
 #include "planner/rules/AppointStore.h"
@@ -18,6 +21,8 @@ using namespace Vesk;
 
 namespace shell {
 namespace {
+
+Q_LOGGING_CATEGORY(lcApplyPreferences, "dorvane.shell", QtCriticalMsg)
 
 void refreshViews(planner::PlannerPane *p) {
     if (!p) return;
@@ -59,7 +64,48 @@ CopyResult copyDatabase(const QString &source, const QString &folder, const QStr
     return {};
 }
 
+// The folder setting a book keeps after Apply: the one typed when its folder
+// holds the book (a shared book is used as it is), or the user had one put
+// there; else the stored one. Nothing is asked when the folder stays the same.
+QString settledBookFolder(const QString &typed, const TextOption &option, const QString &bookFileName,
+                          const QString &book) {
+    const QString stored = StoredText(option);
+    const QString folder = books::BookFolderFor(typed);
+    const QString current = books::BookFolderFor(stored);
+    if (books::FolderHoldsBook(folder, bookFileName) || books::SameFolder(folder, current)) return typed;
+    const QString file = vb::Trim(bookFileName).mid(1);
+    books::NewBookInFolder what = books::NewBookInFolder::CopyOfCurrent;
+    switch (dialogs::MsgBox(BookFolderQuestion(book, file, folder, current),
+                            dialogs::vbYesNoCancel | dialogs::vbQuestion, QString::fromLatin1(BookFolderTitle))) {
+        case dialogs::vbYes:
+            break;
+        case dialogs::vbNo:
+            what = books::NewBookInFolder::Empty;
+            break;
+        default:
+            return stored;
+    }
+    QString reason;
+    if (books::PutBookInFolder(bookFileName, folder, what, &reason)) return typed;
+    qCWarning(lcApplyPreferences).noquote() << "the" << book << "could not be put in" << folder << ":" << reason;
+    dialogs::MsgBox(QStringLiteral("The %1 could not be put in %2: %3.\n\nThe %1 stay in %4, and their folder was "
+                                   "not changed.")
+                        .arg(book, QDir::toNativeSeparators(folder), reason, QDir::toNativeSeparators(current)),
+                    dialogs::vbOKOnly | dialogs::vbExclamation, QString::fromLatin1(BookFolderTitle));
+    return stored;
+}
+
 }  // namespace
+
+QString BookFolderQuestion(const QString &book, const QString &bookFile, const QString &folder,
+                           const QString &current) {
+    return QStringLiteral(
+               "The folder %1 holds no %2 (%3), so the %2 would show no entries.\n\n"
+               "Yes: copy the %2 there; the book in %4 stays as it is.\n"
+               "No: start an empty %2 there.\n"
+               "Cancel: keep the %2 in %4.")
+        .arg(QDir::toNativeSeparators(folder), book, bookFile, QDir::toNativeSeparators(current));
+}
 
 std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &endLabel) {
     const double start = vb::Val(startLabel);
@@ -71,6 +117,12 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
                               const std::function<void(int)> &endHourCorrected) {
     ApplyOutcome outcome;
     planner::PlannerPane *planner = targets.planner;
+
+    // The books' folders are settled first, so a Cancel there leaves nothing
+    // half applied.
+    const QString whiteBefore = StoredText(WhiteOption), yellowBefore = StoredText(YellowOption);
+    v.white = settledBookFolder(v.white, WhiteOption, books::WhiteBookFile, QStringLiteral("White Pages"));
+    v.yellow = settledBookFolder(v.yellow, YellowOption, books::YellowBookFile, QStringLiteral("Yellow Pages"));
 
     StoreOption(BrowserOption, v.browser);
     StoreOption(EMailOption, v.email);
@@ -117,6 +169,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
 
     StoreOption(WhiteOption, v.white);
     StoreOption(YellowOption, v.yellow);
+    if ((v.white != whiteBefore || v.yellow != yellowBefore) && targets.showBooksAgain) targets.showBooksAgain();
 
     const QString programFolder = paths::DataFolder();
     const QString folder = vb::Trim(v.calendar);

@@ -51,6 +51,8 @@ struct PreferenceTargets {
     std::function<void(bool on)> setDeviceActive;
     // Closes the week window when it is open.
     std::function<void()> closeWeekWindow;
+    // Fills the contact list again, from the books' folders as now stored.
+    std::function<void()> showBooksAgain;
 };
 
 // What became of the planner database.
@@ -75,11 +77,21 @@ struct ApplyOutcome {
 std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &endLabel);
 
 // Stores every option and puts them into effect, in the order the rest of the
-// program relies on. `endHourCorrected` tells the window the end hour it must
+// program relies on. A book folder that holds no file of the book is taken only
+// after the user chose to copy the book in use there or to start an empty one
+// (BookFolderQuestion); Cancel, or a copy that failed (told), keeps the stored
+// folder. `endHourCorrected` tells the window the end hour it must
 // now show. The folder of the planner database becomes the stored one only
 // when the database is in place there.
 ApplyOutcome ApplyPreferences(PreferenceValues values, const PreferenceTargets &targets,
                               const std::function<void(int endHour)> &endHourCorrected = {});
+
+// The question asked before a book's folder becomes `folder`, which holds no
+// file of the book (`bookFile`, e.g. "DATAW.RUQ") while the book in use lies in
+// `current`: Yes copies it there, No starts an empty book there, Cancel keeps
+// the book where it is. `book` is "White Pages" or "Yellow Pages".
+QString BookFolderQuestion(const QString &book, const QString &bookFile, const QString &folder, const QString &current);
+inline constexpr const char *BookFolderTitle = "Book Folder";
 
 // The message shown after a planner folder was applied.
 inline constexpr const char *NetworkSettingsMessage =

@@ -58,6 +58,9 @@ PreferenceTargets MainWindowTargets() {
         if (line) line->setDeviceActive(on);
     };
     t.closeWeekWindow = [] { planner::WeekataGlance::UnloadExisting(); };
+    t.showBooksAgain = [] {
+        if (Calendar *main = Calendar::instance()) main->phonebook().refreshContactList();
+    };
     return t;
 }
 

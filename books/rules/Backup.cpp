@@ -1,6 +1,7 @@
 #include "books/rules/Backup.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,17 @@ namespace {
 
 QString why(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Gives the finished temporary file `temp` the name `target` only while no file
+// has that name; EEXIST otherwise. Where the file system cannot rename so, a
+// second name is made (which fails just the same) and the temporary one dropped.
+bool putInPlaceOnly(const QByteArray &temp, const QByteArray &target) {
+    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (::link(temp.constData(), target.constData()) != 0) return false;
+    ::unlink(temp.constData());
+    return true;
+}
+
 bool SameFile(const QString &a, const QString &b) {
     struct stat sa {
     }, sb{};
@@ -31,9 +43,9 @@ bool SameFile(const QString &a, const QString &b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-}  // namespace
-
-bool CopyFileReplacing(const QString &source, const QString &target, QString *reason) {
+// Copies `source` to `target` whole; `replace` false never writes over a file
+// of the target's name, there before or made meanwhile.
+bool copyWhole(const QString &source, const QString &target, QString *reason, bool replace) {
     auto fail = [&](const QString &why) {
         if (reason) *reason = why;
         return false;
@@ -43,7 +55,7 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
     const QFileInfo info(source);
     if (info.isDir()) return fail(QStringLiteral("%1 is a folder, not an address book file.").arg(src));
     if (!info.isFile()) return fail(QStringLiteral("%1 does not exist.").arg(src));
-    if (SameFile(source, target)) return true;
+    if (SameFile(source, target)) return replace || fail(QStringLiteral("%1 already exists.").arg(dst));
 
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return fail(QStringLiteral("%1 cannot be read: %2.").arg(src, why(errno)));
@@ -91,9 +103,11 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
         ::unlink(temp.constData());
         return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
     }
-    if (::rename(temp.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (!(replace ? ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0
+                  : putInPlaceOnly(temp, QFile::encodeName(target)))) {
         const int e = errno;
         ::unlink(temp.constData());
+        if (e == EEXIST) return fail(QStringLiteral("%1 already exists.").arg(dst));
         return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
     }
     // The rename itself reaches the medium with its folder.
@@ -103,6 +117,16 @@ bool CopyFileReplacing(const QString &source, const QString &target, QString *re
     if (dir >= 0) ::close(dir);
     if (!synced) return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, why(e)));
     return true;
+}
+
+}  // namespace
+
+bool CopyFileReplacing(const QString &source, const QString &target, QString *reason) {
+    return copyWhole(source, target, reason, true);
+}
+
+bool CopyFileAsNew(const QString &source, const QString &target, QString *reason) {
+    return copyWhole(source, target, reason, false);
 }
 
 std::vector<BookBackup> BackupBooks(const QString &targetRoot, const ReplaceWithEmpty &replaceWithEmpty) {

@@ -24,6 +24,10 @@ struct BookBackup {
 // and counts as copied. False with `reason` set (naming the path and the
 // system's reason) when anything failed; the target is then as it was.
 bool CopyFileReplacing(const QString &source, const QString &target, QString *reason);
+// The same copy to a `target` that does not exist: a file of that name, there
+// before or made meanwhile, is never written over; the copy then fails with
+// `reason` saying so, and nothing is left behind.
+bool CopyFileAsNew(const QString &source, const QString &target, QString *reason);
 
 // Asked before a book holding no entries replaces a backup holding `held`
 // entries; true replaces it. Without it such a backup is kept.

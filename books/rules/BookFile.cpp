@@ -126,6 +126,10 @@ QString BookFilePath(const QString &bookFileName) {
     else if (bookFileName.contains(QLatin1String("dataw"), Qt::CaseInsensitive))
         folder = vb::Trim(StoredText(Vesk::WhiteOption));
     if (folder.isEmpty()) folder = vb::Trim(ProgramFolder());
+    return BookFilePathIn(folder, bookFileName);
+}
+
+QString BookFilePathIn(const QString &folder, const QString &bookFileName) {
     return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }
 

@@ -21,6 +21,8 @@ inline const QString WhiteBookFile = QStringLiteral("\\DATAW.RUQ");
 // name differing only in case, the one holding records is used (a book restored
 // as "datay.ruq" beside an empty "DATAY.RUQ").
 QString BookFilePath(const QString &bookFileName);
+// The same path in `folder`, whatever the setting says.
+QString BookFilePathIn(const QString &folder, const QString &bookFileName);
 
 // The program's own folder (where books lie unless a setting moves them).
 QString ProgramFolder();

@@ -1,6 +1,7 @@
 // Backing up both books into a volume's root: the copies, their failures, and the
 // backup window over a fixed list of volumes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -317,6 +318,43 @@ TEST_F(Backup, AFailedCopyNamesTheSystemsReasonAndKeepsTheEarlierBackup) {
         QStringList left = rootFiles(stick);
         left.removeAll(QStringLiteral("dataw.ruq"));
         EXPECT_EQ(left, QStringList{QStringLiteral("datay.ruq")});
+    }
+}
+
+// A copy made as a new file (a book put into a folder that holds none) never
+// writes over a file of its name, there before or made by someone else while the
+// copy is written; the copy that does go in is whole and flushed, file and folder.
+TEST_F(Backup, ACopyAsNewNeverWritesOverAFileOfItsName) {
+    const QString source = home.dataFolder() + QStringLiteral("/DATAY.RUQ");
+    const QString target = stick.path() + QStringLiteral("/DATAY.RUQ");
+    const QByteArray theirs(1595, 't');
+    struct Case {
+        const char *name;
+        bool there, appears;
+    } cases[] = {{"none there", false, false}, {"one there", true, false}, {"one made meanwhile", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target);
+        if (c.there) WriteBytes(target, theirs);
+        int flushes = 0;
+        BookFileCallsInUse().fdatasync = [&](int fd) {
+            // The copy is written; another program makes the file before it is named.
+            if (flushes++ == 0 && c.appears) WriteBytes(target, theirs);
+            return ::fdatasync(fd);
+        };
+        QString reason;
+        const bool copied = CopyFileAsNew(source, target, &reason);
+        ResetBookFileCalls();
+        EXPECT_EQ(copied, !c.there && !c.appears);
+        EXPECT_EQ(rootFiles(stick), QStringList{QStringLiteral("DATAY.RUQ")});
+        if (copied) {
+            EXPECT_EQ(ReadFileBytes(target), yellowBytes);
+            EXPECT_EQ(flushes, 2);
+        } else {
+            EXPECT_EQ(ReadFileBytes(target), theirs);
+            EXPECT_EQ(reason, QDir::toNativeSeparators(target) + QStringLiteral(" already exists."));
+        }
+        EXPECT_EQ(ReadFileBytes(source), yellowBytes);
     }
 }
 

@@ -7,12 +7,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <thread>
 
+#include "books/ContactList.h"
 #include "common/Vesk.h"
 #include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
@@ -23,9 +28,11 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/VbText.h"
 #include "shell/ApplyPreferences.h"
+#include "shell/PhonebookPane.h"
 #include "shell/Setup.h"
 #include "telephony/TelephonyLine.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -469,3 +476,117 @@ TEST(ApplyPreferencesOnTheMainWindow, TodaysBlocksShowAfterStartUpGoToTodayAndAp
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(shown(), QStringList{"Dentist"}) << "after Apply";
 }
+
+// The test build compiles several files as one: these helpers and tests keep to
+// a namespace of their own.
+namespace bookfolderinpreferencestest {
+
+namespace {
+
+struct BookInPreferences {
+    const char *name;  // as the question names it
+    const char *file;
+    const char *setting;
+    QPushButton *shell::Setup::*setPath;
+    void (shell::PhonebookPane::*show)();
+};
+const BookInPreferences kBooks[] = {
+    {"White Pages", "DATAW.RUQ", "White", &shell::Setup::Command4, &shell::PhonebookPane::SwitchToWhitePages},
+    {"Yellow Pages", "DATAY.RUQ", "Yellow", &shell::Setup::Command7, &shell::PhonebookPane::SwitchToYellowPages},
+};
+
+// The lines the book shown lists on the tabs of `letters`, tab by tab.
+QStringList LinesOnTabs(Calendar &w, const QString &letters) {
+    QStringList out;
+    for (const QChar letter : letters) {
+        w.phonebook().Command23_Click(books::TabIndexForKey(QString(letter)));
+        for (const QString &line : w.phonebook().List1->lines()) out << line;
+    }
+    return out;
+}
+
+// Every file of a folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> FilesIn(const QString &folder) {
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        out.insert(name, testsupport::ReadFileBytes(QDir(folder).filePath(name)));
+    return out;
+}
+
+}  // namespace
+
+// A book's folder set in the Preferences as a person sets it: the folder picked
+// in the folder list, "Set White Pages Path" (or Yellow), Apply. A folder that
+// holds no file of the book asks first: Yes copies the book there (the old file
+// stays), No starts an empty book there, Cancel keeps the stored folder. A
+// folder holding the book, its name in any case, is used as it is, unasked.
+// Whatever the answer, the old book is left byte for byte, nothing in the
+// folder is written over, and the list shows the book as the folder now holds it.
+TEST(BookFolderInPreferences, AFolderWithoutTheBookIsAskedAboutBeforeItIsUsed) {
+    const int holdsABook = 0;
+    for (const BookInPreferences &book : kBooks) {
+        for (const int answer : {int(dialogs::vbYes), int(dialogs::vbNo), int(dialogs::vbCancel), holdsABook}) {
+            SCOPED_TRACE(std::string(book.name) + " / " + std::to_string(answer));
+            harness::CalendarHarness h;
+            const QString current = QDir(paths::DataFolder()).filePath(QString::fromLatin1(book.file));
+            testsupport::WriteBook(current, {testsupport::Person(QStringLiteral("Adams"), QStringLiteral("Al")),
+                                             testsupport::Person(QStringLiteral("Baker"), QStringLiteral("Bo"))});
+            const QByteArray ours = testsupport::ReadFileBytes(current);
+            QTemporaryDir chosen;
+            // A shared book, its name in small letters.
+            if (answer == holdsABook)
+                testsupport::WriteBook(QDir(chosen.path()).filePath(QString::fromLatin1(book.file).toLower()),
+                                       {testsupport::Person(QStringLiteral("Cole"), QStringLiteral("Cy"))});
+            const QMap<QString, QByteArray> shared = FilesIn(chosen.path());
+
+            Calendar &w = h.start();
+            w.Picture1_Click(1);
+            (w.phonebook().*book.show)();
+            ASSERT_EQ(LinesOnTabs(w, QStringLiteral("ABC")), (QStringList{"Adams, Al", "Baker, Bo"}));
+
+            shell::Setup *s = shell::Setup::Open();
+            QTest::mouseClick(s->TabStrip1, Qt::LeftButton, {}, s->TabStrip1->tabRect(1).center());
+            s->openDir1(chosen.path());
+            QTest::mouseClick(s->*book.setPath, Qt::LeftButton);
+            if (answer != holdsABook) h.boxes.answer(answer);
+            QTest::mouseClick(s->Command1, Qt::LeftButton);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(shell::Setup::Existing(), nullptr);
+
+            EXPECT_EQ(h.boxes.pending(), 0);
+            if (answer == holdsABook) {
+                EXPECT_TRUE(h.boxes.shown().empty());
+            } else {
+                ASSERT_EQ(h.boxes.shown().size(), 1u);
+                const dialogs::BoxRequest &asked = h.boxes.shown()[0];
+                EXPECT_EQ(asked.text,
+                          shell::BookFolderQuestion(QString::fromLatin1(book.name), QString::fromLatin1(book.file),
+                                                    chosen.path(), paths::DataFolder()));
+                EXPECT_EQ(asked.title, QString::fromLatin1(shell::BookFolderTitle));
+                EXPECT_EQ(asked.style, dialogs::vbYesNoCancel | dialogs::vbQuestion);
+            }
+            // The old book stays where it was, as it was.
+            EXPECT_EQ(testsupport::ReadFileBytes(current), ours);
+            const QString stored =
+                Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(book.setting), {});
+            EXPECT_EQ(stored, answer == dialogs::vbCancel ? QString() : chosen.path());
+
+            QMap<QString, QByteArray> expected = shared;
+            QStringList listed;
+            if (answer == dialogs::vbYes) {
+                expected.insert(QString::fromLatin1(book.file), ours);
+                listed = {"Adams, Al", "Baker, Bo"};
+            } else if (answer == dialogs::vbNo) {
+                expected.insert(QString::fromLatin1(book.file), QByteArray());
+            } else if (answer == dialogs::vbCancel) {
+                listed = {"Adams, Al", "Baker, Bo"};
+            } else {
+                listed = {"Cole, Cy"};
+            }
+            EXPECT_EQ(FilesIn(chosen.path()), expected);
+            EXPECT_EQ(LinesOnTabs(w, QStringLiteral("ABC")), listed);
+        }
+    }
+}
+
+}  // namespace bookfolderinpreferencestest
