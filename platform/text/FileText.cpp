@@ -255,16 +255,20 @@ QString Decode(QByteArrayView bytes, Form form, bool *exact, Reading *reading) {
             break;
         }
         case Encoding::Utf8: {
-            // A mark the form does not name is a character of the text.
-            QStringDecoder decoder(QStringConverter::Utf8,
-                                   QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-            text = decoder.decode(bytes);
-            if (decoder.hasError()) {
+            // Stray bytes are looked for first: the pass is far quicker than
+            // Qt's decoder over bytes that are not all UTF-8.
+            if (countUtf8(bytes).strays) {
                 qsizetype singleBytes = 0;
                 text = readUtf8WithStrays(bytes, &singleBytes);
                 if (reading) reading->singleBytes = singleBytes;
                 whole = false;
+                break;
             }
+            // A mark the form does not name is a character of the text.
+            QStringDecoder decoder(QStringConverter::Utf8,
+                                   QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            text = decoder.decode(bytes);
+            whole = !decoder.hasError();
             break;
         }
         case Encoding::Utf16LE:

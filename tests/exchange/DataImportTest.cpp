@@ -438,6 +438,7 @@ TEST_F(Wizard, AFileOfMixedEncodingsImportsAsTyped) {
     EXPECT_EQ(w->Label2->text(),
               " F I N I S H E D !\n2 added, 0 replaced. The file is UTF-8 but for 1 byte, which was read as "
               "Windows-1252.");
+    EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
     const std::vector<books::ContactRecord> entries = testsupport::ReadBook(home.dataFolder() + "/DATAY.RUQ");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].trimmed(books::Field::LastName), QStringLiteral("M\u00FCller"));
