@@ -225,6 +225,33 @@ TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
     EXPECT_EQ(ReadFileBytes(other), QByteArray("Zo\xEB\r\n"));
 }
 
+// A note of two files joined, one UTF-8 and one Windows-1252, opens as it was
+// typed. Its bytes that were not UTF-8 are saved as UTF-8, so saving over it asks
+// first, as for any file not shown byte for byte.
+TEST(ViroDaEncodings, ANoteOfMixedEncodingsOpensAsTyped) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString note = DocPath(h, "note.txt");
+    const QByteArray bytes =
+        QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\r\n").toUtf8() + QByteArray("Caf\xE9\r\n");
+    WriteBytes(note, bytes);
+    h.commonDialogs.answerFile(note);
+    Trigger(w, "openmnu");
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\nCaf\u00E9\n"));
+
+    h.commonDialogs.answerFile(note);
+    h.boxes.answer(dialogs::vbNo);
+    Trigger(w, "savmnu");
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown().back().text.startsWith(note + QStringLiteral(" holds bytes that VirOda cannot show")));
+    EXPECT_EQ(ReadFileBytes(note), bytes);
+
+    h.commonDialogs.answerFile(note);
+    h.boxes.answer(dialogs::vbYes);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(note), QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\r\nCaf\u00E9\r\n").toUtf8());
+}
+
 TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave) {
     CalendarHarness h;
     Calendar &w = h.start();
