@@ -333,10 +333,9 @@ void AddForm::Form_Load() {
     for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());
 }
 
-void AddForm::beginEdit(const QString &key, const QString &bookFile, int record) {
-    editedKey_ = key;
+void AddForm::beginEdit(const ContactEntry &entry, const QString &bookFile) {
+    edited_ = entry;
     editedBookFile_ = bookFile;
-    editedRecord_ = record;
     EditMode = 1;
     Command1->setText(QStringLiteral("&Keep Changes"));
     for (const FieldSpec &spec : RecordLayout) setFieldText(spec.field, QString());
@@ -346,7 +345,7 @@ void AddForm::beginEdit(const QString &key, const QString &bookFile, int record)
 
 void AddForm::lookUpEditedEntry() {
     loadedFields_.clear();
-    openedRecord_ = ReadEntryForEditing(editedBookFile_, editedKey_, editedRecord_, &editedRecord_);
+    openedRecord_ = ReadEntryForEditing(editedBookFile_, edited_, &edited_.record);
     if (const auto &record = openedRecord_) {
         for (const FieldSpec &spec : RecordLayout) {
             setFieldText(spec.field, FieldText(record->view(), spec.field));
@@ -378,8 +377,7 @@ EntryInput AddForm::gather() const {
 void AddForm::Command1_Click() {
     EntryInput input = gather();
     std::optional<EditedEntry> edited;
-    if (EditMode == 1 && !editedKey_.isEmpty())
-        edited = EditedEntry{editedKey_, editedBookFile_, editedRecord_, openedRecord_};
+    if (EditMode == 1 && !edited_.isEmpty()) edited = EditedEntry{edited_, editedBookFile_, openedRecord_};
     EntryHost *host = CurrentEntryHost();
     const QString book = host ? host->currentBookFile() : YellowBookFile;
     const SaveResult result = SaveEntry(input, book, edited, host);
@@ -419,9 +417,8 @@ void AddForm::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
     EditMode = 0;
-    editedKey_.clear();
+    edited_ = {};
     editedBookFile_.clear();
-    editedRecord_ = 0;
     openedRecord_.reset();
     if (g_form == this) g_form = nullptr;
 }
@@ -460,24 +457,23 @@ void AddEntry() {
 
 void EditEntry(EntryHost &host) {
     const int index = host.selectedIndex();
-    const QString line = host.selectedLine();
-    const int record = host.selectedRecord();
+    const ContactEntry entry = host.selectedEntry();
     if (index == -1) {
         Vesk::ShowHint(NoSelectionHint);
         return;
     }
-    if (line.isEmpty()) return;
+    if (entry.isEmpty()) return;
     const QString bookFile = host.currentBookFile();
     // Opening on an entry that is not in the book would make the save free some other
     // record (or none) and store the typed fields as a new entry.
-    if (!ReadEntryForEditing(bookFile, line, record)) {
+    if (!ReadEntryForEditing(bookFile, entry)) {
         Vesk::ShowHint(EntryNotFoundHint);
         return;
     }
     // Whatever an open editor showed before, it now edits this entry: a save must
     // never free one entry and write another's fields in its place.
     AddForm *form = AddForm::Instance();
-    form->beginEdit(line, bookFile, record);
+    form->beginEdit(entry, bookFile);
     form->setWindowTitle(QStringLiteral("Edit Entry"));
     Vesk::ShowInFront(form);
 }

@@ -46,18 +46,19 @@ public:
     static AddForm *Instance();
     // The editor when it is open, else nullptr.
     static AddForm *Existing();
-    // Makes the editor edit `key` of `bookFile` (record `record` while it still
-    // holds that entry): records them, sets EditMode and fills the boxes from that entry.
-    void beginEdit(const QString &key, const QString &bookFile, int record = 0);
+    // Makes the editor edit `entry` of `bookFile` (the record it was made from
+    // while that still holds it): records them, sets EditMode and fills the boxes
+    // from that entry.
+    void beginEdit(const ContactEntry &entry, const QString &bookFile);
     // 1 while the editor changes an existing entry, 0 while it adds one.
     int16_t editMode() const { return EditMode; }
 
     // Closes and destroys the editor; the next use creates it afresh.
     void Unload();
 
-    const QString &editedKey() const { return editedKey_; }
+    const QString &editedKey() const { return edited_.line; }
     const QString &editedBookFile() const { return editedBookFile_; }
-    int editedRecord() const { return editedRecord_; }
+    int editedRecord() const { return edited_.record; }
 
     // The control that shows a field (a line edit, the memo or the class box).
     QWidget *fieldControl(Field f) const;
@@ -95,9 +96,8 @@ private:
     EntryInput gather() const;
 
     int16_t EditMode = 0;
-    QString editedKey_;
+    ContactEntry edited_;
     QString editedBookFile_;
-    int editedRecord_ = 0;
     // The edited entry's record as it was read into the boxes: the save checks that
     // no other running copy changed it since.
     std::optional<ContactRecord> openedRecord_;

@@ -52,14 +52,8 @@ int TabIndexOf(const QString &currentTab) {
     return -1;
 }
 
-std::optional<ListedEntry> ListEntry(RecordView r) {
-    QString line = ListLine(r);
-    if (line.isEmpty()) return std::nullopt;
-    return ListedEntry{std::move(line), ListTab(r)};
-}
-
-std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
-    std::vector<ContactLine> lines;
+std::vector<ContactEntry> CollectTabEntries(const QString &path, int tab) {
+    std::vector<ContactEntry> lines;
     if (tab < 0 || tab >= TabCount) return lines;
     const auto book = BookFile::Open(path, BookFile::Mode::Read, nullptr, /*quiet=*/true);
     if (!book) return lines;
@@ -67,7 +61,7 @@ std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
         // Most records belong to another tab: decide on the initial byte before
         // any text is decoded.
         if (ListTab(r) != tab) return true;
-        if (auto entry = ListEntry(r); entry && entry->tab == tab) lines.push_back({std::move(entry->line), n});
+        if (ContactEntry entry = ListedContact(r, n); !entry.isEmpty()) lines.push_back(std::move(entry));
         return true;
     });
     return lines;
@@ -75,7 +69,7 @@ std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
 
 QStringList CollectTabLines(const QString &path, int tab) {
     QStringList lines;
-    for (ContactLine &e : CollectTabEntries(path, tab)) lines << std::move(e.line);
+    for (ContactEntry &e : CollectTabEntries(path, tab)) lines << std::move(e.line);
     return lines;
 }
 
@@ -85,10 +79,10 @@ bool ContactLineLess(const QString &a, const QString &b) {
     return QString::compare(a, b, Qt::CaseSensitive) < 0;
 }
 
-void SortContactLines(std::vector<ContactLine> &entries) {
+void SortContactLines(std::vector<ContactEntry> &entries) {
     std::vector<QString> keys;
     keys.reserve(entries.size());
-    for (const ContactLine &e : entries) keys.push_back(e.line.toUpper());
+    for (const ContactEntry &e : entries) keys.push_back(e.line.toUpper());
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
@@ -96,7 +90,7 @@ void SortContactLines(std::vector<ContactLine> &entries) {
         if (c != 0) return c < 0;
         return QString::compare(entries[a].line, entries[b].line, Qt::CaseSensitive) < 0;
     });
-    std::vector<ContactLine> sorted;
+    std::vector<ContactEntry> sorted;
     sorted.reserve(entries.size());
     for (size_t i : order) sorted.push_back(std::move(entries[i]));
     entries = std::move(sorted);

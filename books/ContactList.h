@@ -41,25 +41,10 @@ QString TabCaption(int index);
 // The tab `CurrentTab` names (first character, trimmed), or -1.
 int TabIndexOf(const QString &currentTab);
 
-struct ListedEntry {
-    QString line;  // the ContactKey
-    int tab = -1;
-};
-// What the contact list shows of a record, or nothing for a deleted entry, a
-// never-written slot or an entry with neither last name nor company.
-std::optional<ListedEntry> ListEntry(RecordView r);
-
-// A line of the contact list and the number of the record it was made from.
-// A book may hold two entries of one name; the number tells them apart.
-struct ContactLine {
-    QString line;
-    int record = 0;
-};
-
-// The lines of every entry of the book file at `path` that belongs to tab
-// `tab`, in file order, each with its record. A missing file is created empty;
-// a file that cannot be opened gives no lines.
-std::vector<ContactLine> CollectTabEntries(const QString &path, int tab);
+// The entries of the book file at `path` that belong to tab `tab`, in file
+// order, each with its line and record (BookQuery.h). A missing file is created
+// empty; a file that cannot be opened gives no entries.
+std::vector<ContactEntry> CollectTabEntries(const QString &path, int tab);
 QStringList CollectTabLines(const QString &path, int tab);
 
 // Orders lines as the contact list does: upper-cased character codes first,
@@ -67,7 +52,7 @@ QStringList CollectTabLines(const QString &path, int tab);
 bool ContactLineLess(const QString &a, const QString &b);
 // Puts entries in the contact list's order (ContactLineLess), entries of equal
 // lines in the order they came; each line is upper-cased once.
-void SortContactLines(std::vector<ContactLine> &entries);
+void SortContactLines(std::vector<ContactEntry> &entries);
 
 // The widgets the pane's routines act on; the main window implements it.
 class ContactListView {
@@ -75,12 +60,11 @@ public:
     virtual ~ContactListView() = default;
     virtual void clearContactList() = 0;
     virtual void appendContactLines(const QStringList &lines) = 0;
-    // Lines with the records they were made from; a view that keeps no record
-    // numbers shows the lines alone.
-    virtual void appendContactEntries(const std::vector<ContactLine> &entries) {
+    // Entries with their lines; a view that keeps no entries shows the lines alone.
+    virtual void appendContactEntries(const std::vector<ContactEntry> &entries) {
         QStringList lines;
         lines.reserve(qsizetype(entries.size()));
-        for (const ContactLine &e : entries) lines << e.line;
+        for (const ContactEntry &e : entries) lines << e.line;
         appendContactLines(lines);
     }
     virtual void clearSummary() = 0;

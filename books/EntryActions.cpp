@@ -32,13 +32,13 @@ private:
     QPointer<QWidget> w_;
 };
 
-// The company of the entry the line names (its own record while that still holds
-// it, else looked up exactly); "" when there is none to search for.
-QString SelectedCompany(const QString &bookFileName, const QString &selectedLine, int record) {
+// The company of the list's entry (its own record while that still holds it,
+// else looked up exactly); "" when there is none to search for.
+QString SelectedCompany(const QString &bookFileName, const ContactEntry &entry) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
-    const SplitKey key = SplitContactKey(selectedLine);
-    const auto found = FindListed(*book, selectedLine, record, [&](RecordView r) {
+    const SplitKey &key = entry.names;
+    const auto found = FindListed(*book, entry, [&](RecordView r) {
         if (!r.isLive()) return false;
         if (key.isCompany) return !r.isBlank(Field::Company) && r.trimmed(Field::Company) == key.company;
         return r.trimmed(Field::LastName) == key.lastName && r.trimmed(Field::FirstName) == key.firstName;
@@ -50,51 +50,49 @@ QString SelectedCompany(const QString &bookFileName, const QString &selectedLine
 }
 
 void CollectAssociates(int bookNumber, const QString &company, std::vector<BookEntry> &entries) {
-    const QString bookFileName = BookEntry{bookNumber, {}, 0}.bookFileName();
+    const QString bookFileName = BookEntry{bookNumber, {}, 0, {}}.bookFileName();
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return;
     book->forEach([&](int n, RecordView r) {
         if (IsBlankOrNeverWritten(r, Field::Company) || r.trimmed(Field::Company) != company) return true;
         const QString last = r.trimmed(Field::LastName);
-        if (IsBlankOrNeverWritten(r, Field::LastName))
-            entries.push_back({bookNumber, company, n});
-        else if (!IsDeletedMarkerName(last))
-            entries.push_back({bookNumber, last + QStringLiteral(", ") + r.trimmed(Field::FirstName), n});
+        if (IsBlankOrNeverWritten(r, Field::LastName)) {
+            entries.push_back({bookNumber, company, n, SplitKey{true, {}, {}, company}});
+        } else if (!IsDeletedMarkerName(last)) {
+            const QString first = r.trimmed(Field::FirstName);
+            entries.push_back({bookNumber, last + QStringLiteral(", ") + first, n, SplitKey{false, last, first, {}}});
+        }
         return true;
     });
 }
 
 }  // namespace
 
-std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field,
-                                          int record) {
+std::optional<QString> SelectedEntryField(const QString &bookFileName, const ContactEntry &entry, Field field) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return std::nullopt;
-    if (vb::Trim(selectedLine).isEmpty()) return QString();
-    const SplitKey key = SplitContactKey(selectedLine);
+    if (entry.isEmpty()) return QString();
     const MatchRule rule = MatchRule::IgnoreCaseAnyFirstName();
-    const auto found = FindListed(*book, selectedLine, record,
-                                  [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    const auto found =
+        FindListed(*book, entry, [&](RecordView r) { return r.isLive() && RecordMatchesKey(r, entry.names, rule); });
     return found ? found->record.trimmed(field) : QString();
 }
 
-void SendEntryEMail(const QString &bookFileName, const QString &selectedLine, int record) {
-    if (const auto address = SelectedEntryField(bookFileName, selectedLine, Field::EMailAddress, record))
-        Vesk::SendMailTo(*address);
+void SendEntryEMail(const QString &bookFileName, const ContactEntry &entry) {
+    if (const auto address = SelectedEntryField(bookFileName, entry, Field::EMailAddress)) Vesk::SendMailTo(*address);
 }
 
-void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine, int record) {
-    if (const auto page = SelectedEntryField(bookFileName, selectedLine, Field::WebPage, record)) Vesk::OpenWebPage(*page);
+void OpenEntryWebPage(const QString &bookFileName, const ContactEntry &entry) {
+    if (const auto page = SelectedEntryField(bookFileName, entry, Field::WebPage)) Vesk::OpenWebPage(*page);
 }
 
-void OpenEntryFile(const QString &bookFileName, const QString &selectedLine, int record) {
-    if (const auto file = SelectedEntryField(bookFileName, selectedLine, Field::FileAttachment, record))
-        Vesk::OpenAttachedFile(*file);
+void OpenEntryFile(const QString &bookFileName, const ContactEntry &entry) {
+    if (const auto file = SelectedEntryField(bookFileName, entry, Field::FileAttachment)) Vesk::OpenAttachedFile(*file);
 }
 
-Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine, int record) {
+Associates FindOtherAssociates(const QString &bookFileName, const ContactEntry &entry) {
     Associates result;
-    result.company = SelectedCompany(bookFileName, selectedLine, record);
+    result.company = SelectedCompany(bookFileName, entry);
     if (result.company.isEmpty()) return result;
     CollectAssociates(1, result.company, result.entries);
     CollectAssociates(2, result.company, result.entries);
@@ -102,14 +100,14 @@ Associates FindOtherAssociates(const QString &bookFileName, const QString &selec
     return result;
 }
 
-void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList, int record) {
+void ShowOtherAssociates(const QString &bookFileName, const ContactEntry &entry, QWidget *contactList) {
     Associates found;
     {
         InputPause pause(contactList);
         Vesk::ShowHint(QStringLiteral("Please Wait While Searching..."));
         Other *other = Other::Instance();
         other->List1->clear();
-        found = FindOtherAssociates(bookFileName, selectedLine, record);
+        found = FindOtherAssociates(bookFileName, entry);
         if (found.outcome == AssociatesOutcome::NoCompany) {
             Vesk::ShowHint(QStringLiteral("No other associates found."));
             return;

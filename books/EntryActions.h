@@ -17,20 +17,19 @@ class QWidget;
 
 namespace books {
 
-// The trimmed field of the entry that the line names: record `record` (the one
-// the line was made from) while it still holds that entry, else the first live
+// The trimmed field of the list's `entry`: the record it was made from while that
+// still holds it, else the first live
 // entry found by name (compared without regard to case; a company listing by its
 // company alone). "" when no entry matches or no line is selected; nullopt when
 // the book cannot be opened (the user has been told).
-std::optional<QString> SelectedEntryField(const QString &bookFileName, const QString &selectedLine, Field field,
-                                          int record = 0);
+std::optional<QString> SelectedEntryField(const QString &bookFileName, const ContactEntry &entry, Field field);
 
 // "&E-Mail": the entry's e-mail address to the mail program.
-void SendEntryEMail(const QString &bookFileName, const QString &selectedLine, int record = 0);
+void SendEntryEMail(const QString &bookFileName, const ContactEntry &entry);
 // "&Web": the entry's web page to the browser.
-void OpenEntryWebPage(const QString &bookFileName, const QString &selectedLine, int record = 0);
+void OpenEntryWebPage(const QString &bookFileName, const ContactEntry &entry);
 // "Open &File": the entry's attached file with the desktop's program for it.
-void OpenEntryFile(const QString &bookFileName, const QString &selectedLine, int record = 0);
+void OpenEntryFile(const QString &bookFileName, const ContactEntry &entry);
 
 enum class AssociatesOutcome { NoCompany, NoneFound, Found };
 struct Associates {
@@ -44,12 +43,11 @@ struct Associates {
 // The company of the selected entry (names and company compared exactly) and
 // every live entry of both books that shares it. A book that cannot be opened
 // adds no lines and shows nothing.
-Associates FindOtherAssociates(const QString &bookFileName, const QString &selectedLine, int record = 0);
+Associates FindOtherAssociates(const QString &bookFileName, const ContactEntry &entry);
 
 // "&Company": the search with its status hints, the Other Associates window or
 // the "No Associates" message. `contactList` (may be null) takes no input while
 // the search runs and is enabled again on every path.
-void ShowOtherAssociates(const QString &bookFileName, const QString &selectedLine, QWidget *contactList,
-                         int record = 0);
+void ShowOtherAssociates(const QString &bookFileName, const ContactEntry &entry, QWidget *contactList);
 
 }  // namespace books

@@ -28,7 +28,6 @@
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/printer/Printer.h"
-#include "platform/text/VbText.h"
 
 namespace books {
 
@@ -309,10 +308,10 @@ void Form4::List1_DblClick() {
     book_.BookRequest = -1;
     if (match->book == u'W') book_.BookRequest = 0;
     if (match->book == u'Y') book_.BookRequest = 1;
-    // The tab of the key's first character, none for a blank one; an empty key
-    // is followed by the TAB, which is no letter, so it asks for the "#" tab.
-    const QString initial = vb::Trim(match->key.left(1));
-    book_.LetterRequest = match->key.isEmpty() ? SymbolsTab : initial.isEmpty() ? -1 : TabIndexForKey(initial);
+    // The tab the contact list files the entry under, so a name that starts with
+    // a blank reaches the "#" tab where it is listed; an entry the list files
+    // nowhere asks for the "#" tab too.
+    book_.LetterRequest = match->tab >= 0 ? match->tab : SymbolsTab;
 
     if (ContactListView *view = CurrentContactListView()) {
         view->clearContactList();

@@ -124,10 +124,10 @@ QString AssociateSummary(RecordView r) {
 QString LookUpAssociate(const BookEntry &picked) {
     auto book = BookFile::Open(BookFilePath(picked.bookFileName()), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
-    const SplitKey key = SplitContactKey(picked.key);
+    const SplitKey &key = picked.names;
     const QString company = vb::Trim(key.company);
     // The line's own record while it still holds the entry, else the first by name.
-    const auto found = FindListed(*book, picked.key, picked.record, [&](RecordView r) {
+    const auto found = FindListed(*book, ContactEntry{picked.key, picked.record, key}, [&](RecordView r) {
         return key.isCompany
                    ? !r.isBlank(Field::Company) && r.trimmed(Field::Company) == company &&
                          r.trimmed(Field::LastName).isEmpty()

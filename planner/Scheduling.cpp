@@ -89,15 +89,15 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     if (!planner) return ScheduleResult::Cancelled;
 
     // The contact as it stands now that the times have arrived.
-    const QString line = context.contactLine ? context.contactLine() : QString();
-    const int listed = context.contactRecord ? context.contactRecord() : 0;
+    const books::ContactEntry entry = context.contactEntry ? context.contactEntry() : books::ContactEntry();
+    const QString &line = entry.line;
     const QString path = books::BookFilePath(context.bookFile ? context.bookFile() : books::YellowBookFile);
     books::ContactRecord found;
     int number = 0;
     {
         auto book = books::BookFile::Open(path, books::BookFile::Mode::Read);
         if (!book) return ScheduleResult::BookFailed;
-        number = FindScheduledContact(*book, line, listed);
+        number = FindScheduledContact(*book, entry);
         if (number == 0 || !book->read(number, found)) {
             tell(line.isEmpty() ? QStringLiteral("No entry is selected in the contact list, so nothing was scheduled.")
                                 : QStringLiteral("The entry \"%1\" was not found in the address book \"%2\", so "
@@ -110,8 +110,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
 
     // The row first: an entry is never stamped for an appointment that does not exist.
     AppointStore &store = AppointStore::Of(*planner->Data1);
-    if (store.add(planner->SSMonth1->date(), {begin, end, text}).outcome !=
-        AppointStore::Outcome::Done) {
+    if (store.add(planner->SSMonth1->date(), {begin, end, text}).outcome != AppointStore::Outcome::Done) {
         tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2")
                  .arg(text, store.lastError()));
         return ScheduleResult::RowFailed;
@@ -127,13 +126,14 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
             // The record found before while it still holds the entry, else the
             // look-up by name again.
             books::ContactRecord record;
-            number = FindScheduledContact(*book, line, number);
+            books::ContactEntry found = entry;
+            found.record = number;
+            number = FindScheduledContact(*book, found);
             if (number != 0 && !book->read(number, record)) number = 0;
             if (number == 0) {
                 stampError = QStringLiteral("the entry is no longer in the book");
             } else {
-                record.set(books::Field::DateReference,
-                           DateReferenceStamp(planner->SelectedDateText, begin));
+                record.set(books::Field::DateReference, DateReferenceStamp(planner->SelectedDateText, begin));
                 if (!book->write(number, record)) stampError = QStringLiteral("the book could not be written");
             }
         }

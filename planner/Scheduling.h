@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 #include "planner/PlannerPane.h"
 #include "planner/rules/ScheduleRules.h"
@@ -24,10 +25,10 @@ namespace planner {
 struct SchedulingContext {
     PlannerPane *planner = nullptr;
     std::function<void()> showPlannerPane;  // brings the planner pane to the front
-    std::function<QString()> contactLine;   // the contact list's selected line, "" for none
-    QWidget *window = nullptr;              // the picker's owner
-    std::function<int()> contactRecord;     // the record the selected line was made from, 0 when unknown
-    std::function<QString()> bookFile;      // the book the contact list shows: "\DATAY.RUQ" or "\DATAW.RUQ"
+    // The contact list's selected entry, an empty one for none.
+    std::function<books::ContactEntry()> contactEntry;
+    QWidget *window = nullptr;          // the picker's owner
+    std::function<QString()> bookFile;  // the book the contact list shows: "\DATAY.RUQ" or "\DATAW.RUQ"
 };
 
 enum class ScheduleResult {

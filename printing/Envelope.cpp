@@ -84,7 +84,7 @@ Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
     w->ZipBarcode.clear();
     for (QWidget *line : w->deliveryLines()) setLineText(line, QString());
     // An entry the book no longer holds leaves the delivery lines empty.
-    if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedLine())) {
+    if (const auto entry = printing::FindListedEntry(host.bookFileName(), host.selectedEntry())) {
         const std::array<QString, 7> lines = printing::DeliveryLines(*entry);
         const auto targets = w->deliveryLines();
         for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);
@@ -276,8 +276,8 @@ void Envelope::Command5_Click() {
 
 void Envelope::Command1_Click() {
     for (;;) {
-        const QString typed = dialogs::InputBox(
-            QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"), QStringLiteral("Barcode Formatter"));
+        const QString typed = dialogs::InputBox(QStringLiteral("Please enter a 5 or 9 digit ZIP code:\rEx: 11741-0189"),
+                                                QStringLiteral("Barcode Formatter"));
         QString code;
         switch (printing::CheckZipAnswer(typed, &code)) {
             case printing::ZipAnswer::Empty:

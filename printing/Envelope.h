@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 
+#include "books/rules/BookQuery.h"
 #include "platform/commondialog/CommonDialog.h"
 
 class QLabel;
@@ -20,7 +21,8 @@ namespace printing {
 class EnvelopeHost {
 public:
     virtual ~EnvelopeHost() = default;
-    virtual QString selectedLine() const = 0;  // the contact list's selected line, "" when none
+    // The contact list's selected entry, an empty one when none.
+    virtual books::ContactEntry selectedEntry() const = 0;
     virtual QString bookFileName() const = 0;  // "\DATAY.RUQ" or "\DATAW.RUQ"
     virtual void setStatus(const QString &text) = 0;
     virtual void showPreferences() = 0;

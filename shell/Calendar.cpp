@@ -138,8 +138,9 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     InstallKeyPreview(this, [this](QChar key) { Form_KeyPress(key); });
     GuardPasteIntoTextBoxes();
     viroDa_ = std::make_unique<viroda::ViroDaPane>(this, central, CMDialog1, book_, printCancel_);
-    viroDa_->setContactLine(
-        [list = QPointer<ContactListWidget>(phonebook_->List1)] { return list ? list->text() : QString(); });
+    viroDa_->setContactEntry([list = QPointer<ContactListWidget>(phonebook_->List1)] {
+        return list ? list->selectedEntry() : books::ContactEntry();
+    });
     connect(viroDa_.get(), &viroda::ViroDaPane::maximisedChanged, this, &Calendar::coverPanesWithViroDa);
     LeaveCommandKeysToShortcuts(viroDa_->Text4, [this](const QKeySequence &key) { return isMenuKey(key); });
     buildPrinterIcon(central);

@@ -99,7 +99,9 @@ public:
     void showPreferences() override {
         if (Calendar *c = Calendar::instance()) c->ShowPreferences();
     }
-    QString selectedLine() const override { return list() ? list()->text() : QString(); }
+    books::ContactEntry selectedEntry() const override {
+        return list() ? list()->selectedEntry() : books::ContactEntry();
+    }
     QString bookFileName() const override {
         return Calendar::instance() ? Calendar::instance()->bookContext().CurrentBookFile : books::YellowBookFile;
     }
@@ -170,15 +172,15 @@ void Calendar::PrintPlannerOrList() {
 
 // The phonebook pane's dial commands.
 void Calendar::DialPhoneNumber() {
-    dialer_->DialEntryNumber(telephony::DialField::Home, phonebook_->List1->text(), book_.CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Home, phonebook_->List1->selectedEntry(), book_.CurrentBookFile);
 }
 
 void Calendar::DialWorkNumber() {
-    dialer_->DialEntryNumber(telephony::DialField::Work, phonebook_->List1->text(), book_.CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Work, phonebook_->List1->selectedEntry(), book_.CurrentBookFile);
 }
 
 void Calendar::DialOtherNumber() {
-    dialer_->DialEntryNumber(telephony::DialField::Other, phonebook_->List1->text(), book_.CurrentBookFile);
+    dialer_->DialEntryNumber(telephony::DialField::Other, phonebook_->List1->selectedEntry(), book_.CurrentBookFile);
 }
 
 // What is faxed is the VirOda text, whatever entry is selected.
@@ -249,8 +251,8 @@ void Calendar::ShowEventsForToday(bool show) {
 // call.
 void Calendar::runScheduleCommand(planner::ScheduleCommand command) {
     planner::RunScheduleCommand(
-        command, {planner_.get(), [this] { Picture1_Click(0); }, [this] { return phonebook_->List1->text(); }, this,
-                  [this] { return phonebook_->List1->selectedRecord(); }, [this] { return book_.CurrentBookFile; }});
+        command, {planner_.get(), [this] { Picture1_Click(0); }, [this] { return phonebook_->List1->selectedEntry(); },
+                  this, [this] { return book_.CurrentBookFile; }});
 }
 
 void Calendar::schedmnu_Click() {
@@ -363,7 +365,7 @@ void Calendar::EditEntry() {
 }
 
 void Calendar::DeleteEntry() {
-    books::DeleteEntry(book_.CurrentBookFile, phonebook_->List1->text(), *phonebook_);
+    books::DeleteEntry(book_.CurrentBookFile, phonebook_->List1->selectedEntry(), *phonebook_);
 }
 
 void Calendar::totoday_Click() {

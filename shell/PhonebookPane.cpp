@@ -29,24 +29,32 @@ namespace shell {
 
 namespace {
 
-// A line of the contact list with the entry it shows: the entry's key and the
-// record it was made from. The list is ordered by the keys, and whatever asks
-// for the selected entry is given its key, never the line read back.
+// A line of the contact list with the entry it shows: its line, the record it
+// was made from and its names, which the line gives as its row (Vesk::RowOf).
+// The list is ordered by the lines, and whatever asks for the selected entry is
+// given the entry, never the line read back. The entry is kept as it is, not in
+// a QVariant: a letter tab lists tens of thousands of lines.
 class ContactItem : public QListWidgetItem {
 public:
     static constexpr int Type = QListWidgetItem::UserType + 1;
-    explicit ContactItem(const books::ContactLine &entry)
-        : QListWidgetItem(entry.line, nullptr, Type), key_(entry.line) {
-        if (entry.record > 0) setData(Qt::UserRole, entry.record);
+    explicit ContactItem(const books::ContactEntry &entry)
+        : QListWidgetItem(entry.line, nullptr, Type), entry_(entry) {}
+    QVariant data(int role) const override {
+        return role == Vesk::RowRole ? QVariant::fromValue(entry_) : QListWidgetItem::data(role);
     }
-    // The key of a line of the contact list; "" for a line that shows no entry.
+    // The entry of a line of the contact list; an empty one for a line that shows none.
+    static books::ContactEntry EntryOf(const QListWidgetItem *item) {
+        return item && item->type() == Type ? static_cast<const ContactItem *>(item)->entry_ : books::ContactEntry();
+    }
     static QString KeyOf(const QListWidgetItem *item) {
-        return item && item->type() == Type ? static_cast<const ContactItem *>(item)->key_ : QString();
+        return item && item->type() == Type ? static_cast<const ContactItem *>(item)->entry_.line : QString();
     }
-    bool operator<(const QListWidgetItem &other) const override { return books::ContactLineLess(key_, KeyOf(&other)); }
+    bool operator<(const QListWidgetItem &other) const override {
+        return books::ContactLineLess(entry_.line, KeyOf(&other));
+    }
 
 private:
-    QString key_;
+    books::ContactEntry entry_;
 };
 
 }  // namespace
@@ -65,33 +73,37 @@ ContactListWidget::ContactListWidget(QWidget *parent) : QListWidget(parent) {
 }
 
 QString ContactListWidget::text() const {
+    return selectedEntry().line;
+}
+
+books::ContactEntry ContactListWidget::selectedEntry() const {
     const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? ContactItem::KeyOf(item) : QString();
+    return item && item->isSelected() ? ContactItem::EntryOf(item) : books::ContactEntry();
 }
 
 void ContactListWidget::appendSorted(const QStringList &lines) {
     if (lines.isEmpty()) return;
-    std::vector<books::ContactLine> entries;
+    std::vector<books::ContactEntry> entries;
     entries.reserve(size_t(lines.size()));
-    for (const QString &line : lines) entries.push_back({line, 0});
+    for (const QString &line : lines) entries.push_back({line, 0, books::ContactEntryOfKey(line).names});
     appendSorted(entries);
 }
 
-void ContactListWidget::appendSorted(const std::vector<books::ContactLine> &entries) {
+void ContactListWidget::appendSorted(const std::vector<books::ContactEntry> &entries) {
     if (entries.empty()) return;
     pendingLoad_ = nullptr;
     setSortingEnabled(false);
     if (count() == 0) {
         // An empty list takes the lines in its order, each line's key made once.
-        std::vector<books::ContactLine> sorted = entries;
+        std::vector<books::ContactEntry> sorted = entries;
         books::SortContactLines(sorted);
-        for (const books::ContactLine &e : sorted) addItem(new ContactItem(e));
+        for (const books::ContactEntry &e : sorted) addItem(new ContactItem(e));
         setSortingEnabled(true);
         return;
     }
     // Sorting once after the lines are in is far cheaper than a sorted insert of
     // each; the order is the same.
-    for (const books::ContactLine &e : entries) addItem(new ContactItem(e));
+    for (const books::ContactEntry &e : entries) addItem(new ContactItem(e));
     setSortingEnabled(true);
     sortItems(Qt::AscendingOrder);
 }
@@ -115,8 +127,7 @@ void ContactListWidget::showEvent(QShowEvent *event) {
 }
 
 int ContactListWidget::selectedRecord() const {
-    const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? item->data(Qt::UserRole).toInt() : 0;
+    return selectedEntry().record;
 }
 
 QStringList ContactListWidget::lines() const {
@@ -304,16 +315,16 @@ void PhonebookPane::PhonebookToolbar_ButtonClick(const QString &key) {
 }
 
 void PhonebookPane::Command3_Click() {
-    books::SendEntryEMail(book_.CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::SendEntryEMail(book_.CurrentBookFile, List1->selectedEntry());
 }
 void PhonebookPane::Command4_Click() {
-    books::OpenEntryWebPage(book_.CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::OpenEntryWebPage(book_.CurrentBookFile, List1->selectedEntry());
 }
 void PhonebookPane::Command5_Click() {
-    books::OpenEntryFile(book_.CurrentBookFile, List1->text(), List1->selectedRecord());
+    books::OpenEntryFile(book_.CurrentBookFile, List1->selectedEntry());
 }
 void PhonebookPane::Command26_Click() {
-    books::ShowOtherAssociates(book_.CurrentBookFile, List1->text(), List1, List1->selectedRecord());
+    books::ShowOtherAssociates(book_.CurrentBookFile, List1->selectedEntry(), List1);
 }
 void PhonebookPane::Command25_Click() {
     if (dialer_) dialer_->HangUpPhonebook();
@@ -321,11 +332,10 @@ void PhonebookPane::Command25_Click() {
 
 void PhonebookPane::List1_Click() {
     std::optional<books::FoundRecord> read;
-    const QString line = List1->text();
-    const int listed = List1->selectedRecord();
-    Label17->setText(books::EntrySummary(book_.CurrentBookFile, line, listed, &read));
+    const books::ContactEntry entry = List1->selectedEntry();
+    Label17->setText(books::EntrySummary(book_.CurrentBookFile, entry, &read));
     shown_.reset();
-    if (read) shown_ = Shown{book_.CurrentBookFile, line, listed, *read};
+    if (read) shown_ = Shown{book_.CurrentBookFile, entry.line, entry.record, *read};
 }
 void PhonebookPane::List1_MouseDown(Qt::MouseButtons, Qt::KeyboardModifiers, QPointF at) {
     list1Press_ = at;
@@ -343,7 +353,7 @@ void PhonebookPane::List1_MouseUp(Qt::MouseButtons, Qt::KeyboardModifiers, QPoin
     list1Press_.reset();
 }
 void PhonebookPane::TButtonMove_Click() {
-    MoveEntry(book_.CurrentBookFile, List1->text(), *this);
+    MoveEntry(book_.CurrentBookFile, List1->selectedEntry(), *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -356,7 +366,7 @@ void PhonebookPane::clearContactList() {
 void PhonebookPane::appendContactLines(const QStringList &lines) {
     List1->appendSorted(lines);
 }
-void PhonebookPane::appendContactEntries(const std::vector<books::ContactLine> &entries) {
+void PhonebookPane::appendContactEntries(const std::vector<books::ContactEntry> &entries) {
     List1->appendSorted(entries);
     markCurrentTab();
 }
@@ -380,11 +390,8 @@ int PhonebookPane::selectedIndex() const {
     const QListWidgetItem *item = List1->currentItem();
     return item && item->isSelected() ? List1->row(item) : -1;
 }
-QString PhonebookPane::selectedLine() const {
-    return List1->text();
-}
-int PhonebookPane::selectedRecord() const {
-    return List1->selectedRecord();
+books::ContactEntry PhonebookPane::selectedEntry() const {
+    return List1->selectedEntry();
 }
 std::optional<books::FoundRecord> PhonebookPane::shownEntry() const {
     if (!shown_ || shown_->bookFile != book_.CurrentBookFile || shown_->line != List1->text() ||
@@ -415,7 +422,8 @@ void PhonebookPane::showEntry(int letter, const QString &line, int record) {
     requestLetter(letter);
     for (int i = 0; i < List1->count(); ++i) {
         QListWidgetItem *item = List1->item(i);
-        if (ContactItem::KeyOf(item) == line && item->data(Qt::UserRole).toInt() == record) {
+        const books::ContactEntry entry = ContactItem::EntryOf(item);
+        if (entry.line == line && entry.record == record) {
             List1->setCurrentItem(item);
             List1->scrollToItem(item);
             return;

@@ -40,9 +40,12 @@ public:
     // The list's value: the key of the selected line's entry, as the line shows
     // it; "" when none is selected.
     QString text() const;
+    // Lines known by their text alone, each naming its entry as a key.
     void appendSorted(const QStringList &lines);
-    // Lines with the numbers of their records, kept as each line's item data.
-    void appendSorted(const std::vector<books::ContactLine> &entries);
+    // Entries, each kept by its line.
+    void appendSorted(const std::vector<books::ContactEntry> &entries);
+    // The entry of the selected line; an empty one when none is selected.
+    books::ContactEntry selectedEntry() const;
     // The number of the record the selected line was made from, 0 when none.
     int selectedRecord() const;
     QStringList lines() const;
@@ -121,14 +124,13 @@ public:
     // ---- ContactListView ---------------------------------------------------------
     void clearContactList() override;
     void appendContactLines(const QStringList &lines) override;
-    void appendContactEntries(const std::vector<books::ContactLine> &entries) override;
+    void appendContactEntries(const std::vector<books::ContactEntry> &entries) override;
     void clearSummary() override;
     void showBookLabel(int book) override;
 
     // ---- EntryHost -----------------------------------------------------------------
     int selectedIndex() const override;
-    QString selectedLine() const override;
-    int selectedRecord() const override;
+    books::ContactEntry selectedEntry() const override;
     std::optional<books::FoundRecord> shownEntry() const override;
     bool contactListVisible() const override;
     QString currentBookFile() const override;

@@ -1,13 +1,13 @@
 #include "shell/TrashCan.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace shell {
 
@@ -33,9 +33,9 @@ void PlayTrashAnimation(TrashCanHost &host) {
 TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, books::EntryHost &entries,
                             TrashCanHost &host) {
     if (drop == TrashDrop::ContactEntry) {
-        const QString line = entries.selectedLine();
-        if (!entries.contactListVisible() || line.isEmpty()) return TrashOutcome::Ignored;
-        books::DeleteEntry(currentBookFile, line, entries);
+        const books::ContactEntry entry = entries.selectedEntry();
+        if (!entries.contactListVisible() || entry.isEmpty()) return TrashOutcome::Ignored;
+        books::DeleteEntry(currentBookFile, entry, entries);
         PlayTrashAnimation(host);
         return TrashOutcome::ContactQuestioned;
     }

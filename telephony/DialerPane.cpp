@@ -372,8 +372,8 @@ void DialerPane::TypeOnKeypad(QChar key) {
     if (k >= 0) pressKeypadKey(k);
 }
 
-void DialerPane::DialEntryNumber(DialField field, const QString &selectedLine, const QString &bookFileName) {
-    if (selectedLine.isEmpty()) {
+void DialerPane::DialEntryNumber(DialField field, const books::ContactEntry &entry, const QString &bookFileName) {
+    if (entry.isEmpty()) {
         dialogs::MsgBox(QStringLiteral("No entry is selected, so nothing was dialled. Select an entry in the list "
                                        "and dial again."),
                         dialogs::vbOKOnly | dialogs::vbInformation);
@@ -381,14 +381,13 @@ void DialerPane::DialEntryNumber(DialField field, const QString &selectedLine, c
     }
     auto book = books::BookFile::Open(books::BookFilePath(bookFileName), books::BookFile::Mode::Read);
     if (!book) return;
-    const books::SplitKey key = books::SplitContactKey(selectedLine);
     // Case does not count, and a company listing needs only a blank last name.
     const books::MatchRule rule{true, true, false};
-    const auto found =
-        books::FindFirst(*book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, key, rule); });
+    const auto found = books::FindFirst(
+        *book, [&](books::RecordView r) { return r.isLive() && RecordMatchesKey(r, entry.names, rule); });
     if (!found) {
         dialogs::MsgBox(QStringLiteral("No entry \"%1\" was found in this book, so nothing was dialled.")
-                            .arg(PrintableNumber(selectedLine)),
+                            .arg(PrintableNumber(entry.line)),
                         dialogs::vbOKOnly | dialogs::vbInformation);
         return;
     }

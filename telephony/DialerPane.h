@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 
+#include "books/rules/BookQuery.h"
+
 class QChar;
 class QFrame;
 class QLabel;
@@ -100,7 +102,7 @@ public:
     // Dials the number through the modem on the port of "ComPort", logs it when
     // "LogPhone" asks, and tells the user to pick up the phone.
     void DialNumber(QString number);
-    void DialEntryNumber(DialField field, const QString &selectedLine, const QString &bookFileName);
+    void DialEntryNumber(DialField field, const books::ContactEntry &entry, const QString &bookFileName);
     // The phonebook pane's "&Hang Up".
     void HangUpPhonebook();
     // A character typed anywhere in the main window: "0".."9", "*" or "," presses

@@ -19,7 +19,6 @@
 #include "common/ControlEvents.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
-#include "common/ControlEvents.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "common/Twips.h"
@@ -67,9 +66,9 @@ void forgetDocument(commondialog::CommonDialog &d) {
     d.FileTitle.clear();
 }
 
-// The entry of the book `bookFile` ("\\DATAY.RUQ" or "\\DATAW.RUQ") that a contact line names.
-std::optional<books::ContactRecord> selectedEntry(const QString &bookFile, const QString &line) {
-    return FindEntryRecord(books::BookFilePath(bookFile), line);
+// The record of the book `bookFile` ("\\DATAY.RUQ" or "\\DATAW.RUQ") that holds a contact list entry.
+std::optional<books::ContactRecord> entryRecord(const QString &bookFile, const books::ContactEntry &entry) {
+    return FindEntryRecord(books::BookFilePath(bookFile), entry);
 }
 
 // A line dragged out of the to-do list carries its task text, and no plain text
@@ -176,8 +175,8 @@ bool ViroDaPane::maximised() const {
     return Vesk::PixelsToTwips(Text4->width()) > ViroDaTitleWidthTwips;
 }
 
-QString ViroDaPane::contactLine() const {
-    return contactLine_ ? contactLine_() : QString();
+books::ContactEntry ViroDaPane::contactEntry() const {
+    return contactEntry_ ? contactEntry_() : books::ContactEntry();
 }
 
 // Puts a file into the box (cleared first). A file too large is refused with
@@ -408,11 +407,11 @@ void ViroDaPane::ViewPhoneLog() {
 
 void ViroDaPane::CreateBusinessLetter() {
     const reminders::Form3 *toDo = reminders::Form3::Existing();
-    Text4_DragDrop(contactLine(), toDo ? toDo->List1->text() : QString());
+    Text4_DragDrop(contactEntry().line, toDo ? toDo->List1->text() : QString());
 }
 
 void ViroDaPane::InsertFullEntryData() {
-    const auto entry = selectedEntry(book_.CurrentBookFile, contactLine());
+    const auto entry = entryRecord(book_.CurrentBookFile, contactEntry());
     if (!entry) return;
     AppendViroDaText(FullEntryData(entry->view(), OptionIsOnStrictly(Vesk::LetterTelOption),
                                    Vesk::CustomFieldCaption(1), Vesk::CustomFieldCaption(2)));
@@ -426,10 +425,10 @@ void ViroDaPane::Text4_Change() {
 }
 
 void ViroDaPane::Text4_DragDrop(const QString &value, const QString &toDoLine) {
-    const QString selected = contactLine();
-    if (value == selected || (selected.isEmpty() && value.isEmpty())) {
-        // A line that names no entry of the book appends nothing.
-        if (const auto entry = selectedEntry(book_.CurrentBookFile, selected))
+    const books::ContactEntry selected = contactEntry();
+    if (value == selected.line || (selected.isEmpty() && value.isEmpty())) {
+        // An entry the book no longer holds appends nothing.
+        if (const auto entry = entryRecord(book_.CurrentBookFile, selected))
             AppendViroDaText(LetterHeading(entry->view(), OptionIsOnStrictly(Vesk::LetterTabOption),
                                            StoredText(Vesk::DefaultSalOption)));
     }

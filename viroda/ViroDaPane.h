@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "books/rules/BookQuery.h"
 #include "viroda/rules/ViroDaDocument.h"
 
 class QFrame;
@@ -57,9 +58,9 @@ public:
                Vesk::PrintCancel &printCancel, QObject *parent = nullptr);
     ~ViroDaPane() override;
 
-    // The contact list's selected line, "" when none: what a dropped contact and
-    // the entry commands act on.
-    void setContactLine(std::function<QString()> contactLine) { contactLine_ = std::move(contactLine); }
+    // The contact list's selected entry, an empty one when none: what a dropped
+    // contact and the entry commands act on.
+    void setContactEntry(std::function<books::ContactEntry()> contactEntry) { contactEntry_ = std::move(contactEntry); }
 
     // ---- handlers ----------------------------------------------------------------
     void Text4_Change();
@@ -131,7 +132,7 @@ private:
     void setBoxText(const QString &editorText);
     void setSource(DocumentEncoding encoding, const QString &notExactlyRead = QString());
     bool maximised() const;
-    QString contactLine() const;
+    books::ContactEntry contactEntry() const;
     // Drags the whole document by its handle.
     void dragHandle();
 
@@ -139,7 +140,7 @@ private:
     commondialog::CommonDialog &dialog_;
     const books::BookContext &book_;
     Vesk::PrintCancel &printCancel_;
-    std::function<QString()> contactLine_;
+    std::function<books::ContactEntry()> contactEntry_;
     // The encoding of the file the text came from, and that file's path when the
     // box could not show it as it is (DocumentLoad::exact).
     DocumentEncoding encoding_;

@@ -74,18 +74,42 @@ QString ListLine(RecordView r) {
     return ListedName(r, Field::Company);
 }
 
-std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed,
+SplitKey ListedNames(RecordView r) {
+    SplitKey names;
+    if (!emptyName(r.raw(Field::LastName))) {
+        names.lastName = ListedName(r, Field::LastName);
+        names.firstName = ListedName(r, Field::FirstName);
+    } else {
+        names.isCompany = true;
+        names.company = ListedName(r, Field::Company);
+    }
+    return names;
+}
+
+ContactEntry ListedContact(RecordView r, int number) {
+    QString line = ListLine(r);
+    if (line.isEmpty()) return {};
+    return {std::move(line), number, ListedNames(r)};
+}
+
+ContactEntry ContactEntryOfKey(const QString &key, int record) {
+    const QString line = vb::Trim(key);
+    return {line, record, SplitContactKey(line)};
+}
+
+std::optional<FoundRecord> FindListed(const BookFile &book, const ContactEntry &entry,
                                       const std::function<bool(RecordView)> &matches) {
+    const int listed = entry.record;
     if (listed >= 1 && listed <= book.recordCount()) {
         ContactRecord own;
-        if (book.read(listed, own) && !line.isEmpty() && ListLine(own.view()) == line) return FoundRecord{listed, own};
+        if (book.read(listed, own) && !entry.isEmpty() && ListLine(own.view()) == entry.line)
+            return FoundRecord{listed, own};
     }
     return FindFirst(book, matches);
 }
 
-std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed, const MatchRule &rule) {
-    const SplitKey split = SplitContactKey(line);
-    return FindListed(book, line, listed, [&](RecordView r) { return RecordMatchesKey(r, split, rule); });
+std::optional<FoundRecord> FindListed(const BookFile &book, const ContactEntry &entry, const MatchRule &rule) {
+    return FindListed(book, entry, [&](RecordView r) { return RecordMatchesKey(r, entry.names, rule); });
 }
 
 QString BookEntry::text() const {

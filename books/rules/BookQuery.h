@@ -51,15 +51,37 @@ int ListTab(RecordView r);
 // leaves out (freed, never written, nameless, or a name starting with a zero byte).
 QString ListLine(RecordView r);
 
-// The record a command on a contact-list line acts on: record `listed`, the one
-// the line was made from, while it still lists as exactly `line`; else the first
+// The names of the entry `r` lists as (ListLine): a person's last and first name,
+// or a company listing's company, each as listed.
+SplitKey ListedNames(RecordView r);
+
+// An entry of the contact list: the line it shows, the record it was made from
+// and its names as that record holds them. A command on the selected line reads
+// the entry; none takes the line's text apart, so a name holding a comma is
+// still that name.
+struct ContactEntry {
+    QString line;    // ListLine of the record; "" for no entry
+    int record = 0;  // from 1; 0 when not known
+    SplitKey names = {};
+
+    bool isEmpty() const { return line.isEmpty(); }
+};
+// The entry the contact list makes of record `number`; an empty one for a record
+// the list leaves out.
+ContactEntry ListedContact(RecordView r, int number);
+// An entry known only by the key that names it (blanks at both ends removed),
+// its names split at the first comma.
+ContactEntry ContactEntryOfKey(const QString &key, int record = 0);
+
+// The record a command on a contact-list entry acts on: the record the entry was
+// made from, while it still lists as exactly the entry's line; else the first
 // record that `matches` accepts (the look-up by name). A book may hold two
 // entries of one name, and only the number tells them apart. A command that
 // writes calls this under the book's exclusive lock.
-std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed,
+std::optional<FoundRecord> FindListed(const BookFile &book, const ContactEntry &entry,
                                       const std::function<bool(RecordView)> &matches);
-// The same, the look-up by name being `line` as a key under `rule`.
-std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line, int listed, const MatchRule &rule);
+// The same, the look-up by name being the entry's names under `rule`.
+std::optional<FoundRecord> FindListed(const BookFile &book, const ContactEntry &entry, const MatchRule &rule);
 
 // An entry of a list that mixes both books: its book, its key and the record it
 // was made from. Its line is "Y: " for "Yellow Pages" or "W: " for "White
@@ -67,7 +89,8 @@ std::optional<FoundRecord> FindListed(const BookFile &book, const QString &line,
 struct BookEntry {
     int book = 1;  // 1 "Yellow Pages", 2 "White Pages"
     QString key;
-    int record = 0;  // in its book; 0 when not known
+    int record = 0;       // in its book; 0 when not known
+    SplitKey names = {};  // as the record holds them
 
     QString text() const;
     // "\DATAY.RUQ" or "\DATAW.RUQ".

@@ -13,6 +13,7 @@
 #endif
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
@@ -145,6 +146,7 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
         into.resize(at + static_cast<qsizetype>(bytes.size()));
         cp1252::decodeTo(bytes, reinterpret_cast<char16_t *>(into.data()) + at);
     };
+    const int tab = ListTab(r);
     // The keys, decoded once for all the record's lines: "Last, First" and the company.
     QString personKey, companyKey;
     if (person) {
@@ -159,7 +161,7 @@ void RecordMatcher::match(RecordView r, QChar bookLetter, const FieldTicks &tick
     // A line made in one piece, each part decoded straight into place: the book
     // letter, the key, a TAB, the field text and the stored value.
     const auto add = [&](const QString &key, const QString &fieldText, std::string_view stored) {
-        SearchMatch m{bookLetter, key, QString()};
+        SearchMatch m{bookLetter, key, QString(), tab};
         QString &l = m.line;
         l.reserve(3 + key.size() + 1 + fieldText.size() + static_cast<qsizetype>(stored.size()));
         l.append(bookLetter);
@@ -285,9 +287,10 @@ __attribute__((target("avx2"), flatten)) int ScanAvx2(const char *record, int fr
         }
         return static_cast<std::uint32_t>(_mm256_movemask_epi8(m));
     };
-    return ScanChunks<64, Pair>(record, from, to, k, out, [&](int p) __attribute__((target("avx2"))) {
-        return std::uint64_t{half(p)} | std::uint64_t{half(p + 32)} << 32;
-    });
+    return ScanChunks<64, Pair>(
+        record, from, to, k, out, [&](int p) __attribute__((target("avx2"))) {
+            return std::uint64_t{half(p)} | std::uint64_t{half(p + 32)} << 32;
+        });
 }
 #endif
 

@@ -43,6 +43,7 @@ struct SearchMatch {
     QChar book;    // 'Y' ("Yellow Pages") or 'W' ("White Pages")
     QString key;   // "Last, First" or the company; cut where the line is cut
     QString line;  // the book letter, ": ", the key, a TAB, the field text and the stored value
+    int tab = -1;  // the letter tab the contact list files the entry under (ListTab); -1 for none
 };
 
 // Tests records against one search text. Works on the stored bytes, so a record

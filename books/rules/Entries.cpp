@@ -23,12 +23,10 @@ std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const 
     return std::nullopt;
 }
 
-std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record,
-                                                 int *number) {
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const ContactEntry &entry, int *number) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return std::nullopt;
-    // A list line is already trimmed; trimming again keeps a hand-made key honest.
-    auto found = FindListed(*book, vb::Trim(key), record, MatchRule::Exact());
+    auto found = FindListed(*book, entry, MatchRule::Exact());
     if (!found) return std::nullopt;
     if (number) *number = found->number;
     return found->record;

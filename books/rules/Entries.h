@@ -15,12 +15,12 @@ namespace books {
 class EntryHost {
 public:
     virtual ~EntryHost() = default;
-    // The contact list's selected line and its index; "" and -1 when none.
+    // The index of the contact list's selected line; -1 when none.
     virtual int selectedIndex() const = 0;
-    virtual QString selectedLine() const = 0;
-    // The number of the record the selected line was made from; 0 when unknown,
-    // and the commands then look the entry up by its name.
-    virtual int selectedRecord() const { return 0; }
+    // The entry of the selected line (an empty one when none): its line, the
+    // record it was made from (0 when unknown, and the commands then look the
+    // entry up by its names) and its names.
+    virtual ContactEntry selectedEntry() const = 0;
     // The entry as the list showed it when its line was selected (the record its
     // summary was read from, with that record's number); none when not known. A
     // delete frees it only while the book still holds it so.
@@ -52,11 +52,11 @@ EntryHost *CurrentEntryHost();
 // nothing matches or the book cannot be opened (which has been reported).
 std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
 
-// The record the editor looks up for a list line: record `record` while it still
-// holds the line's entry, else the first by name (exact comparison; a company
-// listing needs blank first and last names). `number`, when given, receives the
-// number of the record read.
-std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const QString &key, int record = 0,
+// The record the editor looks up for a contact-list entry: the record it was made
+// from while that still holds it, else the first by name (exact comparison; a
+// company listing needs blank first and last names). `number`, when given,
+// receives the number of the record read.
+std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const ContactEntry &entry,
                                                  int *number = nullptr);
 
 }  // namespace books

@@ -40,8 +40,8 @@ QString OtherBookFile(const QString &bookFileName) {
     return bookFileName.compare(YellowBookFile, Qt::CaseInsensitive) == 0 ? WhiteBookFile : YellowBookFile;
 }
 
-EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host) {
-    if (selectedLine.isEmpty()) return EntryCommandResult::NothingSelected;
+EntryCommandResult DeleteEntry(const QString &bookFileName, const ContactEntry &entry, EntryHost &host) {
+    if (entry.isEmpty()) return EntryCommandResult::NothingSelected;
     EntryCommandResult result = EntryCommandResult::Declined;
     std::optional<FoundRecord> newer;
     if (confirm(deletetext::ConfirmDelete)) {
@@ -52,13 +52,14 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selec
         if (const auto shown = host.shownEntry()) {
             // The entry as the list showed it, compared as the editor's save does:
             // one that another copy changed since is kept, not freed.
-            const OpenedEntry now =
-                FindOpenedEntry(*book, EditedEntry{selectedLine, bookFileName, shown->number, shown->record});
+            ContactEntry asShown = entry;
+            asShown.record = shown->number;
+            const OpenedEntry now = FindOpenedEntry(*book, EditedEntry{asShown, bookFileName, shown->record});
             if (now.state == OpenedEntry::AsOpened) n = now.number;
             if (now.state == OpenedEntry::Changed) newer = FoundRecord{now.number, now.record};
         } else {
             // The line's own record while it still holds the entry, else the first by name.
-            const auto found = FindListed(*book, selectedLine, host.selectedRecord(), MatchRule::IgnoreCase());
+            const auto found = FindListed(*book, entry, MatchRule::IgnoreCase());
             n = found ? found->number : 0;
         }
         if (newer) {
@@ -77,13 +78,13 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selec
     if (newer) {
         qCInfo(lcEntryDelete) << "delete of an entry another copy changed refused";
         host.showEntry(LetterRequestFor(newer->record), ListLine(newer->record.view()), newer->number);
-        Vesk::TellNotDeleted(QStringLiteral("the entry \"%1\"").arg(vb::Trim(selectedLine)));
+        Vesk::TellNotDeleted(QStringLiteral("the entry \"%1\"").arg(entry.line));
     }
     return result;
 }
 
-EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host) {
-    if (selectedLine.isEmpty()) return EntryCommandResult::NothingSelected;
+EntryCommandResult MoveEntry(const QString &bookFileName, const ContactEntry &entry, EntryHost &host) {
+    if (entry.isEmpty()) return EntryCommandResult::NothingSelected;
     if (!confirm(deletetext::ConfirmMove)) {
         host.refreshContactList();
         return EntryCommandResult::Declined;
@@ -95,12 +96,12 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selecte
     {
         auto source = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
         if (!source) return EntryCommandResult::Failed;
-        const SplitKey key = SplitContactKey(selectedLine);
+        const SplitKey &key = entry.names;
         const bool person = !key.isCompany;
-        const auto found = FindListed(*source, selectedLine, host.selectedRecord(), [&](RecordView r) {
+        const auto found = FindListed(*source, entry, [&](RecordView r) {
             const bool asPerson = person && r.trimmed(Field::LastName).toUpper() == key.lastName.toUpper() &&
                                   r.trimmed(Field::FirstName).toUpper() == key.firstName.toUpper();
-            const bool asCompany = r.trimmed(Field::Company) == selectedLine && r.isBlank(Field::LastName);
+            const bool asCompany = r.trimmed(Field::Company) == entry.line && r.isBlank(Field::LastName);
             return asPerson || asCompany;
         });
         if (found) {

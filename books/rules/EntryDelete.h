@@ -3,6 +3,8 @@
 // the other book. Both ask first and refill the contact list at the end.
 #include <QString>
 
+#include "books/rules/BookQuery.h"
+
 namespace books {
 
 class EntryHost;
@@ -17,17 +19,17 @@ enum class EntryCommandResult {
     KeptTheirs,       // another copy changed the entry since it was shown: kept, shown, told
 };
 
-// Deletes the entry `selectedLine` names from `bookFileName` after "Are you sure
-// that you want to delete this record?": the host's selected record while it still
-// holds that entry, else the first match by name (compared without regard to case).
+// Deletes the contact list's `entry` from `bookFileName` after "Are you sure that
+// you want to delete this record?": the record it was made from while that still
+// holds it, else the first match by name (compared without regard to case).
 // When the host knows the entry as it was shown, only that is freed: an entry
 // another running copy changed since is kept, shown as it is now, and the user
 // told; one deleted or renamed meanwhile is not looked up by name.
-EntryCommandResult DeleteEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host);
+EntryCommandResult DeleteEntry(const QString &bookFileName, const ContactEntry &entry, EntryHost &host);
 
 // Copies the entry into the other book, asking before it overwrites an entry of the
 // same name there, then frees its record in `bookFileName`.
-EntryCommandResult MoveEntry(const QString &bookFileName, const QString &selectedLine, EntryHost &host);
+EntryCommandResult MoveEntry(const QString &bookFileName, const ContactEntry &entry, EntryHost &host);
 
 // "\DATAW.RUQ" for "\DATAY.RUQ" and the other way round.
 QString OtherBookFile(const QString &bookFileName);

@@ -146,14 +146,15 @@ SaveResult writeAsNew(const ContactRecord &record, const QString &bookFile) {
 }  // namespace
 
 OpenedEntry FindOpenedEntry(const BookFile &book, const EditedEntry &edited) {
-    const QString line = vb::Trim(edited.key);
+    const QString &line = edited.entry.line;
+    const int record = edited.entry.record;
     ContactRecord now;
-    if (edited.record >= 1 && edited.record <= book.recordCount() && book.read(edited.record, now)) {
-        if (now == *edited.opened) return {OpenedEntry::AsOpened, edited.record, now};
+    if (record >= 1 && record <= book.recordCount() && book.read(record, now)) {
+        if (now == *edited.opened) return {OpenedEntry::AsOpened, record, now};
         // Still the entry the list named (its name perhaps in other capitals), with
         // other contents: another copy changed it.
         if (now.view().isLive() && ListLine(now.view()).compare(line, Qt::CaseInsensitive) == 0)
-            return {OpenedEntry::Changed, edited.record, now};
+            return {OpenedEntry::Changed, record, now};
     }
     // Its record holds something else now (freed, or reused for another entry): the
     // entry was deleted or renamed. Only a record still holding exactly what the
@@ -184,7 +185,7 @@ SaveResult writeEditedAsOpened(const ContactRecord &record, EditedEntry edited) 
             if (book->readFailed()) return failed();
             if (opened.state == OpenedEntry::AsOpened) return writeOver(*book, record, opened.number);
         }
-        const QString name = QStringLiteral("the entry \"%1\"").arg(vb::Trim(edited.key));
+        const QString name = QStringLiteral("the entry \"%1\"").arg(edited.entry.line);
         const Vesk::ConflictChoice choice = Vesk::AskChangedElsewhere(
             opened.state == OpenedEntry::Gone ? name + QStringLiteral(" (it is no longer in the address book)") : name);
         if (choice == Vesk::ConflictChoice::KeepTheirs) {
@@ -195,7 +196,7 @@ SaveResult writeEditedAsOpened(const ContactRecord &record, EditedEntry edited) 
             return writeAsNew(record, edited.bookFile);
         // Keep mine in place of theirs, as long as theirs is still what the user was
         // asked about.
-        edited.record = opened.number;
+        edited.entry.record = opened.number;
         edited.opened = opened.record;
     }
 }
@@ -209,7 +210,7 @@ SaveResult writeEdited(const ContactRecord &record, const EditedEntry &edited) {
     // The record the editor showed: its own record while that still holds the
     // entry, else the same exact-name rule as its look-up, so an entry differing
     // only in case is never freed in its place.
-    const auto shown = FindListed(*book, vb::Trim(edited.key), edited.record, MatchRule::Exact());
+    const auto shown = FindListed(*book, edited.entry, MatchRule::Exact());
     return writeOver(*book, record, shown ? shown->number : 0);
 }
 
@@ -294,7 +295,7 @@ SaveResult SaveEntry(EntryInput &typed, const QString &currentBookFile, const st
 
     SaveResult result;
     if (edited) {
-        const std::optional<bool> collision = collides(input, SplitContactKey(edited->key), edited->bookFile);
+        const std::optional<bool> collision = collides(input, edited->entry.names, edited->bookFile);
         if (!collision) return failed();
         if (*collision) {
             warn(savetext::AlreadyExists, savetext::AlreadyExistsTitle);

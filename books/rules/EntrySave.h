@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 #include "platform/text/Windows1252.h"
 
@@ -26,12 +27,11 @@ struct EntryInput {
 
 // The entry an edit changes, as the editor recorded it when it entered edit mode.
 struct EditedEntry {
-    QString key;       // the contact list's line
-    QString bookFile;  // "\DATAY.RUQ" or "\DATAW.RUQ"
-    int record = 0;    // the record the line was made from, 0 when unknown
+    ContactEntry entry;  // the contact list's entry: its line, record and names
+    QString bookFile;    // "\DATAY.RUQ" or "\DATAW.RUQ"
     // The record as the editor read it when it opened: the save replaces it only
     // while the book still holds it so, and asks the user when another running
-    // copy changed it meanwhile. None: the entry the line names is replaced.
+    // copy changed it meanwhile. None: the entry the list named is replaced.
     std::optional<ContactRecord> opened = std::nullopt;
 };
 

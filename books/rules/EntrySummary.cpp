@@ -40,15 +40,14 @@ QString EntrySummaryText(RecordView r, bool company) {
     return text;
 }
 
-QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record,
-                     std::optional<FoundRecord> *shown) {
+QString EntrySummary(const QString &bookFileName, const ContactEntry &entry, std::optional<FoundRecord> *shown) {
     if (shown) shown->reset();
-    if (selectedLine.isEmpty()) return {};
+    if (entry.isEmpty()) return {};
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read, nullptr, true);
     if (!book) return {};
-    const auto found = FindListed(*book, selectedLine, record, MatchRule::ExactAnyFirstName());
+    const auto found = FindListed(*book, entry, MatchRule::ExactAnyFirstName());
     if (shown) *shown = found;
-    return found ? EntrySummaryText(found->record.view(), SplitContactKey(selectedLine).isCompany) : QString();
+    return found ? EntrySummaryText(found->record.view(), entry.names.isCompany) : QString();
 }
 
 }  // namespace books

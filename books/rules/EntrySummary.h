@@ -13,13 +13,13 @@ namespace books {
 // listing's. Lines are joined by CR LF; the first "&" becomes "+".
 QString EntrySummaryText(RecordView record, bool company);
 
-// The summary of the entry `selectedLine` names: record `record` (the one the line
-// was made from) while it still holds that entry, else the first found by name
+// The summary of the contact list's `entry`: the record it was made from while
+// that still holds it, else the first found by name
 // (exact names; a company listing needs only a blank last name). "" when nothing
 // is selected or found. A book that cannot be opened gives "" without a message:
 // this runs on every click. `shown`, when given, receives the record the summary
 // was made from, with its number (none when nothing was found).
-QString EntrySummary(const QString &bookFileName, const QString &selectedLine, int record = 0,
+QString EntrySummary(const QString &bookFileName, const ContactEntry &entry,
                      std::optional<FoundRecord> *shown = nullptr);
 
 }  // namespace books

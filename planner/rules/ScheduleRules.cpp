@@ -48,8 +48,7 @@ QString DateReferenceStamp(const QString &selectedDateText, const QString &begin
     return (selectedDateText + QStringLiteral(", ") + beginTime).left(width).leftJustified(width, u' ');
 }
 
-bool ScheduledContactMatches(books::RecordView r, const QString &line) {
-    const books::SplitKey key = books::SplitContactKey(line);
+bool ScheduledContactMatches(books::RecordView r, const books::SplitKey &key) {
     if (key.isCompany) {
         const QString company = vb::Trim(key.company).toUpper();
         if (company.isEmpty()) return false;
@@ -61,14 +60,16 @@ bool ScheduledContactMatches(books::RecordView r, const QString &line) {
            r.trimmed(books::Field::FirstName).toUpper() == vb::Trim(key.firstName).toUpper();
 }
 
-int FindScheduledContact(const books::BookFile &book, const QString &line, int listed) {
-    const auto found = books::FindListed(book, line, listed, [&](books::RecordView r) { return ScheduledContactMatches(r, line); });
+int FindScheduledContact(const books::BookFile &book, const books::ContactEntry &entry) {
+    const auto found =
+        books::FindListed(book, entry, [&](books::RecordView r) { return ScheduledContactMatches(r, entry.names); });
     return found ? found->number : 0;
 }
 
 QString AppointmentNamePart(books::RecordView r) {
     const QString last = FieldText(r, books::Field::LastName);
-    QString name = last.isEmpty() ? FieldText(r, books::Field::Company) : FieldText(r, books::Field::FirstName) + u' ' + last;
+    QString name =
+        last.isEmpty() ? FieldText(r, books::Field::Company) : FieldText(r, books::Field::FirstName) + u' ' + last;
     const qsizetype amp = name.indexOf(u'&');
     if (amp >= 0) name[amp] = u'+';
     return name;

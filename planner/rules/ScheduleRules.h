@@ -3,6 +3,7 @@
 // with, the contact a list line names, and the stamp the contact's entry gets.
 #include <QString>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 namespace books {
@@ -25,14 +26,13 @@ QString TwelveHourTime(const QString &hhmm);
 // blanks to the field's 20 characters.
 QString DateReferenceStamp(const QString &selectedDateText, const QString &beginTime);
 
-// Whether a record is the contact of a list line. A person line matches on last
-// and first name, a company line on the company of an entry without last name;
-// both trimmed and without regard to case. An empty name matches nothing.
-bool ScheduledContactMatches(books::RecordView r, const QString &line);
-// The record of the book that the line names: record `listed` (the one the line
-// was made from) while it still holds that entry, else the first that matches; 0
-// for none.
-int FindScheduledContact(const books::BookFile &book, const QString &line, int listed = 0);
+// Whether a record is a contact list entry. A person matches on last and first
+// name, a company listing on the company of an entry without last name; both
+// trimmed and without regard to case. An empty name matches nothing.
+bool ScheduledContactMatches(books::RecordView r, const books::SplitKey &names);
+// The record of the book that holds the entry: the record it was made from while
+// that still holds it, else the first that matches; 0 for none.
+int FindScheduledContact(const books::BookFile &book, const books::ContactEntry &entry);
 
 // The contact as the appointment names it: the company for an entry without
 // last name, else first and last name; its first "&" reads "+".

@@ -7,17 +7,17 @@
 
 namespace printing {
 
-std::optional<books::ContactRecord> FindListedEntry(const QString &bookFileName, const QString &listLine) {
-    if (listLine.isEmpty()) return std::nullopt;
-    const books::SplitKey key = books::SplitContactKey(listLine);
+std::optional<books::ContactRecord> FindListedEntry(const QString &bookFileName, const books::ContactEntry &entry) {
+    if (entry.isEmpty()) return std::nullopt;
+    const books::SplitKey &key = entry.names;
     // A person line without a last name names nobody.
     if (!key.isCompany && key.lastName.isEmpty()) return std::nullopt;
     books::MatchRule rule = books::MatchRule::IgnoreCase();
     rule.companyNeedsBlankFirstName = false;
     auto book = books::BookFile::Open(books::BookFilePath(bookFileName), books::BookFile::Mode::Read);
     if (!book) return std::nullopt;
-    const auto found =
-        books::FindFirst(*book, [&](books::RecordView r) { return r.isLive() && books::RecordMatchesKey(r, key, rule); });
+    const auto found = books::FindFirst(
+        *book, [&](books::RecordView r) { return r.isLive() && books::RecordMatchesKey(r, key, rule); });
     if (!found) return std::nullopt;
     return found->record;
 }

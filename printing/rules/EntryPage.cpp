@@ -28,12 +28,13 @@ void PrintCurrentEntry(EntryPageHost &host) {
     host.setStatus(QStringLiteral("Printing Entry"));
     host.showPrinterIcon(true);
 
-    const QString line = host.selectedLine();
-    if (line.isEmpty()) {
+    const books::ContactEntry entry = host.selectedEntry();
+    const QString &line = entry.line;
+    if (entry.isEmpty()) {
         host.showPrinterIcon(false);
         return;
     }
-    const std::optional<books::ContactRecord> found = FindListedEntry(host.bookFileName(), line);
+    const std::optional<books::ContactRecord> found = FindListedEntry(host.bookFileName(), entry);
     if (!found) {
         host.showPrinterIcon(false);
         host.setStatus(Vesk::ProgramStatusTitle);

@@ -4,13 +4,15 @@
 // memo, in the contact list's font, under a rule.
 #include <QString>
 
+#include "books/rules/BookQuery.h"
+
 namespace printing {
 
 class EntryPageHost {
 public:
     virtual ~EntryPageHost() = default;
-    // The contact list's selected line ("" when none) and its font.
-    virtual QString selectedLine() const = 0;
+    // The contact list's selected entry (an empty one when none) and its font.
+    virtual books::ContactEntry selectedEntry() const = 0;
     virtual QString listFontName() const = 0;
     virtual double listFontSize() const = 0;
     // The current book's file name, "\DATAY.RUQ" or "\DATAW.RUQ".

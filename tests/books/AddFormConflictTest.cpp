@@ -109,7 +109,7 @@ TEST(AddFormOtherCopy, Acts) {
         host.select(QStringLiteral("Lee, Ann"));
         host.record = 1;
         boxes.answer(dialogs::vbYes);
-        EXPECT_EQ(DeleteEntry(YellowBookFile, host.line, host), EntryCommandResult::Done);
+        EXPECT_EQ(DeleteEntry(YellowBookFile, host.selectedEntry(), host), EntryCommandResult::Done);
         if (action == QLatin1String("delete and add")) {
             AddEntry();
             AddForm *f = AddForm::Existing();

@@ -1,18 +1,19 @@
 // The address books when the disk fails them: read and write errors injected into
 // the books' file calls, a flush that fails, a book that does not exist yet and a
 // book restored under another case of its name.
-#include "books/rules/BookFile.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <cerrno>
+
 #include "books/ContactList.h"
+#include "books/rules/BookFile.h"
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <QFileInfo>
-#include <cerrno>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace books;
 using testsupport::LiveKeys;
@@ -22,7 +23,9 @@ using testsupport::WriteBook;
 
 namespace {
 
-QString pathOf(int fd) { return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget(); }
+QString pathOf(int fd) {
+    return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+}
 
 // Replaces the books' file calls for one test; each fault decides from the file,
 // the offset and the call's count whether that call fails.
@@ -117,7 +120,8 @@ TEST_F(BookFailureTest, AMoveThatCannotFreeItsSourceSaysWhereTheEntryIs) {
         testsupport::ScriptedDialogs told;
         told.answer(dialogs::vbYes);
         told.answer(dialogs::vbOK);
-        EXPECT_EQ(MoveEntry(YellowBookFile, QStringLiteral("Lee, Ann"), host), EntryCommandResult::Failed);
+        EXPECT_EQ(MoveEntry(YellowBookFile, host.entryOf(QStringLiteral("Lee, Ann")), host),
+                  EntryCommandResult::Failed);
         ResetBookFileCalls();
         ASSERT_EQ(told.shown().size(), 2u);
         EXPECT_TRUE(told.shown()[1].text.contains(QLatin1String(c.words))) << told.shown()[1].text.toStdString();
@@ -134,8 +138,8 @@ TEST_F(BookFailureTest, AnEditThatCannotFreeItsOldRecordLeavesTheEntryOnceAndSay
     failWrites(yellow(), 2, EIO);
     boxes.answer(dialogs::vbOK);
     EntryInput input = entrytest::PersonInput(QStringLiteral("Lee"), QStringLiteral("Anna"));
-    const SaveResult result =
-        SaveEntry(input, YellowBookFile, EditedEntry{QStringLiteral("Lee, Ann"), YellowBookFile}, &host);
+    const SaveResult result = SaveEntry(
+        input, YellowBookFile, EditedEntry{ContactEntryOfKey(QStringLiteral("Lee, Ann")), YellowBookFile}, &host);
     EXPECT_EQ(result.status, SaveStatus::Failed);
     const QString text = onlyBoxText();
     EXPECT_TRUE(text.contains(QLatin1String("The changes could not be saved"))) << text.toStdString();

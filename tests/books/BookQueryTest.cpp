@@ -66,13 +66,13 @@ TEST_F(SameNamedEntriesTest, ReadingCommandsUseTheLinesRecordElseTheFirstByName)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         host.record = c.record;
-        EXPECT_TRUE(EntrySummary(YellowBookFile, host.line, c.record).endsWith(c.memo));
-        const auto edited = ReadEntryForEditing(YellowBookFile, host.line, c.record);
+        EXPECT_TRUE(EntrySummary(YellowBookFile, host.selectedEntry()).endsWith(c.memo));
+        const auto edited = ReadEntryForEditing(YellowBookFile, host.selectedEntry());
         ASSERT_TRUE(edited);
         EXPECT_EQ(edited->trimmed(Field::Memo), c.memo);
-        EXPECT_EQ(SelectedEntryField(YellowBookFile, host.line, Field::EMailAddress, c.record),
+        EXPECT_EQ(SelectedEntryField(YellowBookFile, host.selectedEntry(), Field::EMailAddress),
                   c.memo + QStringLiteral("@example.org"));
-        EXPECT_EQ(FindOtherAssociates(YellowBookFile, host.line, c.record).company,
+        EXPECT_EQ(FindOtherAssociates(YellowBookFile, host.selectedEntry()).company,
                   c.memo == QLatin1String("first") ? "Acme" : "Zeta Ltd");
     }
 }
@@ -80,7 +80,7 @@ TEST_F(SameNamedEntriesTest, ReadingCommandsUseTheLinesRecordElseTheFirstByName)
 TEST_F(SameNamedEntriesTest, DeleteAndEditActOnTheSecondEntry) {
     host.record = 3;
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(DeleteEntry(YellowBookFile, host.line, host), EntryCommandResult::Done);
+    EXPECT_EQ(DeleteEntry(YellowBookFile, host.selectedEntry(), host), EntryCommandResult::Done);
     EXPECT_EQ(memoAt(1), "first");
     EXPECT_EQ(recordAt(yellow(), 3).view().state(), RecordState::Deleted);
 
@@ -88,8 +88,8 @@ TEST_F(SameNamedEntriesTest, DeleteAndEditActOnTheSecondEntry) {
                          twin(QStringLiteral("second"), QStringLiteral("Zeta Ltd"))});
     EntryInput in = entrytest::PersonInput(QStringLiteral("Smith"), QStringLiteral("Ann"));
     in[Field::Memo] = QStringLiteral("edited");
-    const SaveResult r =
-        SaveEntry(in, YellowBookFile, EditedEntry{QStringLiteral("Smith, Ann"), YellowBookFile, 2}, &host);
+    const SaveResult r = SaveEntry(
+        in, YellowBookFile, EditedEntry{ContactEntryOfKey(QStringLiteral("Smith, Ann"), 2), YellowBookFile}, &host);
     EXPECT_EQ(r.status, SaveStatus::Saved);
     EXPECT_EQ(r.recordNumber, 2);
     EXPECT_EQ(memoAt(1), "first");
@@ -97,7 +97,9 @@ TEST_F(SameNamedEntriesTest, DeleteAndEditActOnTheSecondEntry) {
 
     // Renamed: the second entry's record moves, the first stays.
     in[Field::FirstName] = QStringLiteral("Anne");
-    EXPECT_EQ(SaveEntry(in, YellowBookFile, EditedEntry{QStringLiteral("Smith, Ann"), YellowBookFile, 2}, &host).status,
+    EXPECT_EQ(SaveEntry(in, YellowBookFile,
+                        EditedEntry{ContactEntryOfKey(QStringLiteral("Smith, Ann"), 2), YellowBookFile}, &host)
+                  .status,
               SaveStatus::Saved);
     EXPECT_EQ(LiveKeys(yellow()), QStringList({"Smith, Ann", "Smith, Anne"}));
     EXPECT_EQ(memoAt(1), "first");
@@ -106,7 +108,7 @@ TEST_F(SameNamedEntriesTest, DeleteAndEditActOnTheSecondEntry) {
 TEST_F(SameNamedEntriesTest, MoveTakesTheSecondEntryToTheOtherBook) {
     host.record = 3;
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(MoveEntry(YellowBookFile, host.line, host), EntryCommandResult::Done);
+    EXPECT_EQ(MoveEntry(YellowBookFile, host.selectedEntry(), host), EntryCommandResult::Done);
     EXPECT_EQ(memoAt(1), "first");
     EXPECT_EQ(recordAt(white(), 1).trimmed(Field::Memo), "second");
     EXPECT_EQ(LiveKeys(yellow()), QStringList({"Smith, Ann", "Kim, Bo"}));
@@ -115,7 +117,7 @@ TEST_F(SameNamedEntriesTest, MoveTakesTheSecondEntryToTheOtherBook) {
 TEST_F(SameNamedEntriesTest, AnAssociatesLineShowsItsOwnRecord) {
     WriteBook(white(), {twin(QStringLiteral("first"), QStringLiteral("Acme")),
                         twin(QStringLiteral("second"), QStringLiteral("Acme"))});
-    const Associates found = FindOtherAssociates(YellowBookFile, host.line, 1);
+    const Associates found = FindOtherAssociates(YellowBookFile, ContactEntryOfKey(host.line, 1));
     QStringList lines;
     std::vector<int> records;
     for (const BookEntry &e : found.entries) {
@@ -125,7 +127,8 @@ TEST_F(SameNamedEntriesTest, AnAssociatesLineShowsItsOwnRecord) {
     ASSERT_EQ(lines, QStringList({"Y: Smith, Ann", "W: Smith, Ann", "W: Smith, Ann"}));
     ASSERT_EQ(records, std::vector<int>({1, 1, 2}));
     EXPECT_TRUE(LookUpAssociate(found.entries[2]).endsWith("second"));
-    EXPECT_TRUE(LookUpAssociate({found.entries[2].book, found.entries[2].key, 0}).endsWith("first"));
+    EXPECT_TRUE(
+        LookUpAssociate({found.entries[2].book, found.entries[2].key, 0, found.entries[2].names}).endsWith("first"));
 }
 
 // A company listing whose last and first names are zero bytes, as another
@@ -140,7 +143,8 @@ TEST_F(SameNamedEntriesTest, ACompanyWithZeroByteNamesIsALiveEntry) {
     const auto lines = CollectTabEntries(yellow(), TabIndexForKey(QStringLiteral("A")));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].line, "Acme Tools");
-    EXPECT_EQ(SelectedEntryField(YellowBookFile, QStringLiteral("Acme Tools"), Field::WebPage, 1), "acme.example");
+    EXPECT_EQ(SelectedEntryField(YellowBookFile, ContactEntryOfKey(QStringLiteral("Acme Tools"), 1), Field::WebPage),
+              "acme.example");
 
     EntryInput in = entrytest::PersonInput(QStringLiteral("Lee"), QStringLiteral("Ann"));
     const SaveResult r = SaveEntry(in, YellowBookFile, std::nullopt, &host);

@@ -17,6 +17,7 @@
 #include "../shell/CalendarHarness.h"
 #include "books/AddForm.h"
 #include "books/rules/EntryDelete.h"
+#include "common/WindowKit.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ListInk.h"
@@ -86,10 +87,41 @@ TEST(PhonebookWindow, TheSecondOfTwoSameNamedLinesShowsItsOwnEntry) {
     ASSERT_EQ(w.phonebook().List1->count(), 2);
     for (int row : {1, 0}) {
         QListWidgetItem *item = w.phonebook().List1->item(row);
-        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.phonebook().List1->visualItemRect(item).center());
-        const int record = item->data(Qt::UserRole).toInt();
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.phonebook().List1->visualItemRect(item).center());
+        const int record = Vesk::RowOf<books::ContactEntry>(item).value_or(books::ContactEntry()).record;
         EXPECT_TRUE(w.phonebook().Label17->text().contains(record == 2 ? "555-0002" : "555-0001")) << record;
     }
+}
+
+// A comma inside a name is part of that name: a company listing "Doe, Inc" is
+// summed up as a company, and a person whose last name holds a comma is found
+// by the summary's look-up by name once another copy moved the entry.
+TEST(PhonebookWindow, ANameWithACommaIsReadFromItsEntryNotFromItsLine) {
+    CalendarHarness h;
+    auto company = testsupport::Company(QStringLiteral("Doe, Inc"));
+    company.set(books::Field::WorkPhone, QStringLiteral("555-0300"));
+    auto person = testsupport::Person(QStringLiteral("Day, Jr"), QStringLiteral("Al"));
+    person.set(books::Field::HomePhone, QStringLiteral("555-0400"));
+    testsupport::WriteBook(h.yellowPath(), {company, person});
+    Calendar &w = h.start();
+    w.phonebook().Command23_Click(books::TabIndexForKey(QStringLiteral("D")));
+    ASSERT_EQ(w.phonebook().List1->lines(), QStringList({QStringLiteral("Day, Jr, Al"), QStringLiteral("Doe, Inc")}));
+    // The person's record is moved by another copy: only the names find it.
+    testsupport::WriteBook(h.yellowPath(),
+                           {company, testsupport::Person(QStringLiteral("Other"), QStringLiteral("Bo")), person});
+    const auto click = [&](int row) {
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.phonebook().List1->visualItemRect(w.phonebook().List1->item(row)).center());
+        return w.phonebook().Label17->text().split(QStringLiteral("\r\n"));
+    };
+    const QStringList companySummary = click(1);
+    EXPECT_EQ(companySummary.value(0), QStringLiteral("Doe, Inc"));
+    EXPECT_TRUE(companySummary.join(u' ').contains(QStringLiteral("555-0300")));
+    const QStringList personSummary = click(0);
+    EXPECT_TRUE(personSummary.value(0).startsWith(QStringLiteral("Al Day, Jr")))
+        << personSummary.join(u'|').toStdString();
+    EXPECT_TRUE(personSummary.join(u' ').contains(QStringLiteral("555-0400")));
 }
 
 // A line of the contact list keeps the entry it shows: with a column placed in
@@ -107,14 +139,16 @@ TEST(PhonebookWindow, TheListActsOnTheLinesEntryWhateverTheLineShows) {
         Calendar &w = h.start();
         w.Picture1_Click(1);
         w.phonebook().Command23_Click(books::TabIndexForKey(QStringLiteral("S")));
-        ASSERT_EQ(w.phonebook().List1->lines(), (QStringList{QStringLiteral("Sanders, Bo"), QStringLiteral("Smith, Ann")}));
+        ASSERT_EQ(w.phonebook().List1->lines(),
+                  (QStringList{QStringLiteral("Sanders, Bo"), QStringLiteral("Smith, Ann")}));
         for (int i = 0; i < w.phonebook().List1->count(); ++i) {
             QListWidgetItem *item = w.phonebook().List1->item(i);
             item->setText(item->text().insert(column, QStringLiteral("Wk 51\t")));
         }
         QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
                           w.phonebook().List1->visualItemRect(w.phonebook().List1->item(1)).center());
-        EXPECT_TRUE(w.phonebook().Label17->text().contains(QStringLiteral("555-0001"))) << w.phonebook().Label17->text().toStdString();
+        EXPECT_TRUE(w.phonebook().Label17->text().contains(QStringLiteral("555-0001")))
+            << w.phonebook().Label17->text().toStdString();
         EXPECT_EQ(w.phonebook().List1->text(), QStringLiteral("Smith, Ann"));
         h.boxes.answer(dialogs::vbYes);
         w.DeleteEntry();
@@ -220,7 +254,8 @@ TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
     QTest::mouseClick(f->Command1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(w.phonebook().List1->count(), 2);
-    EXPECT_EQ(w.phonebook().List1->lines(), QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
+    EXPECT_EQ(w.phonebook().List1->lines(),
+              QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.phonebook().List1->clearSelection();
@@ -236,8 +271,10 @@ TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
     int withPhone = 0;
     for (int i = 0; i < 2; ++i) {
         QListWidgetItem *item = w.phonebook().List1->item(i);
-        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.phonebook().List1->visualItemRect(item).center());
-        EXPECT_TRUE(w.phonebook().Label17->text().startsWith(QStringLiteral("Ann Marie Lee"))) << w.phonebook().Label17->text().toStdString();
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.phonebook().List1->visualItemRect(item).center());
+        EXPECT_TRUE(w.phonebook().Label17->text().startsWith(QStringLiteral("Ann Marie Lee")))
+            << w.phonebook().Label17->text().toStdString();
         withPhone += w.phonebook().Label17->text().contains(QStringLiteral("555-0199"));
     }
     EXPECT_EQ(withPhone, 1);
@@ -245,7 +282,8 @@ TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
     // name is no other entry's.
     for (int i = 0; i < 2; ++i) {
         QListWidgetItem *item = w.phonebook().List1->item(i);
-        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier, w.phonebook().List1->visualItemRect(item).center());
+        QTest::mouseClick(w.phonebook().List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          w.phonebook().List1->visualItemRect(item).center());
         if (w.phonebook().Label17->text().contains(QStringLiteral("555-0199"))) break;
     }
     books::EditEntry(w.phonebook());

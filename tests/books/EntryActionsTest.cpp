@@ -81,7 +81,7 @@ TEST_F(EntryActions, ButtonsHandOverTheSelectedEntrysFields) {
     });
     struct Case {
         const char *name;
-        void (*button)(const QString &, const QString &, int);
+        void (*button)(const QString &, const ContactEntry &);
         QString expectedUrl;
     } cases[] = {
         {"E-Mail", SendEntryEMail, QStringLiteral("mailto:ann@acme.example")},
@@ -92,7 +92,7 @@ TEST_F(EntryActions, ButtonsHandOverTheSelectedEntrysFields) {
         SCOPED_TRACE(c.name);
         launched.clear();
         // Looked up without regard to case.
-        c.button(YellowBookFile, QStringLiteral("SMITH, ann"), 0);
+        c.button(YellowBookFile, ContactEntryOfKey(QStringLiteral("SMITH, ann")));
         ASSERT_EQ(launched.calls().size(), 1u);
         EXPECT_EQ(launched.calls()[0].url.toString(QUrl::FullyEncoded), c.expectedUrl);
     }
@@ -104,14 +104,14 @@ TEST_F(EntryActions, NoSelectionOrAnEmptyFieldHandsOverAnEmptyValue) {
     for (const char *line : {"", "Smith, Ann", "Nobody, Here"}) {
         SCOPED_TRACE(line);
         launched.clear();
-        SendEntryEMail(YellowBookFile, QString::fromLatin1(line));
+        SendEntryEMail(YellowBookFile, ContactEntryOfKey(QString::fromLatin1(line)));
         // An empty address still opens an empty message.
         ASSERT_EQ(launched.calls().size(), 1u);
         EXPECT_EQ(launched.calls()[0].url.toString(), QStringLiteral("mailto:"));
         // An empty page or file has nothing to open.
         launched.clear();
-        OpenEntryWebPage(YellowBookFile, QString::fromLatin1(line));
-        OpenEntryFile(YellowBookFile, QString::fromLatin1(line));
+        OpenEntryWebPage(YellowBookFile, ContactEntryOfKey(QString::fromLatin1(line)));
+        OpenEntryFile(YellowBookFile, ContactEntryOfKey(QString::fromLatin1(line)));
         EXPECT_TRUE(launched.calls().empty());
     }
     EXPECT_TRUE(boxes.shown().empty());
@@ -128,8 +128,8 @@ TEST_F(EntryActions, TheFirstEntryMatchingWithoutRegardToCaseWins) {
         With(With(Company(QStringLiteral("Acme")), Field::FirstName, QStringLiteral("Desk")), Field::EMailAddress,
              QStringLiteral("desk@acme.example")),
     });
-    SendEntryEMail(YellowBookFile, QStringLiteral("Smith, Ann"));
-    SendEntryEMail(YellowBookFile, QStringLiteral("ACME"));
+    SendEntryEMail(YellowBookFile, ContactEntryOfKey(QStringLiteral("Smith, Ann")));
+    SendEntryEMail(YellowBookFile, ContactEntryOfKey(QStringLiteral("ACME")));
     ASSERT_EQ(launched.calls().size(), 2u);
     EXPECT_EQ(launched.calls()[0].url.path(), QStringLiteral("first@x.example"));
     EXPECT_EQ(launched.calls()[1].url.path(), QStringLiteral("desk@acme.example"));
@@ -139,7 +139,7 @@ TEST_F(EntryActions, ABookThatCannotBeOpenedStopsTheHandOff) {
     setSetting("IEEnhanced", QStringLiteral("YES"));
     QDir().mkpath(path("DATAY.RUQ"));  // a folder where the book should be
     boxes.answer(dialogs::vbOK);
-    SendEntryEMail(YellowBookFile, QStringLiteral("Smith, Ann"));
+    SendEntryEMail(YellowBookFile, ContactEntryOfKey(QStringLiteral("Smith, Ann")));
     EXPECT_TRUE(launched.calls().empty());
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.contains(path("DATAY.RUQ")));
@@ -159,7 +159,7 @@ TEST_F(EntryActions, AssociatesListYellowLinesThenWhiteLinesAndShowTheWindow) {
         PersonAt(QStringLiteral("Jones"), QStringLiteral("Cy"), QStringLiteral("Acme Ltd")),
     });
     QString currentBookFile = WhiteBookFile;
-    ShowOtherAssociates(currentBookFile, QStringLiteral("Smith, Ann"), &contactList);
+    ShowOtherAssociates(currentBookFile, ContactEntryOfKey(QStringLiteral("Smith, Ann")), &contactList);
 
     EXPECT_EQ(otherLines(),
               (QStringList{QStringLiteral("Y: Acme"), QStringLiteral("Y: Cole, "), QStringLiteral("W: Smith, Ann")}));
@@ -180,8 +180,9 @@ TEST_F(EntryActions, AssociatesListYellowLinesThenWhiteLinesAndShowTheWindow) {
 TEST_F(EntryActions, APickedAssociateIsTheLinesEntryWhateverTheLineShows) {
     yellow({With(Company(QStringLiteral("Acme")), Field::Memo, "yellow listing"),
             With(PersonAt(QStringLiteral("Cole"), QStringLiteral("Al"), QStringLiteral("Acme")), Field::Memo, "cole")});
-    white({With(PersonAt(QStringLiteral("Smith"), QStringLiteral("Ann"), QStringLiteral("Acme")), Field::Memo, "white")});
-    ShowOtherAssociates(WhiteBookFile, QStringLiteral("Smith, Ann"), &contactList);
+    white(
+        {With(PersonAt(QStringLiteral("Smith"), QStringLiteral("Ann"), QStringLiteral("Acme")), Field::Memo, "white")});
+    ShowOtherAssociates(WhiteBookFile, ContactEntryOfKey(QStringLiteral("Smith, Ann")), &contactList);
     Other *other = Other::Existing();
     ASSERT_NE(other, nullptr);
     ASSERT_EQ(otherLines(),
@@ -218,7 +219,8 @@ TEST_F(EntryActions, CompaniesAndNamesCompareExactly) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
         QStringList lines;
-        for (const BookEntry &e : FindOtherAssociates(YellowBookFile, QString::fromLatin1(c.line)).entries)
+        for (const BookEntry &e :
+             FindOtherAssociates(YellowBookFile, ContactEntryOfKey(QString::fromLatin1(c.line))).entries)
             lines << e.text();
         EXPECT_EQ(lines, c.lines);
     }
@@ -235,7 +237,7 @@ TEST_F(EntryActions, AnEntryWithoutACompanyStopsEarlyWithTheListEnabled) {
         SCOPED_TRACE(line);
         hints.clear();
         listEnabledAtHint.clear();
-        ShowOtherAssociates(YellowBookFile, QString::fromLatin1(line), &contactList);
+        ShowOtherAssociates(YellowBookFile, ContactEntryOfKey(QString::fromLatin1(line)), &contactList);
         EXPECT_EQ(hints, (QStringList{QStringLiteral("Please Wait While Searching..."),
                                       QStringLiteral("No other associates found.")}));
         EXPECT_EQ(listEnabledAtHint, (QList<bool>{false, false}));
@@ -251,7 +253,7 @@ TEST_F(EntryActions, NoAssociatesInEitherBookGivesTheMessage) {
     testsupport::WriteBook(path("ARCHIVE.RUQ"), {Company(QStringLiteral("Zeta"))});
     yellow({Company(QStringLiteral("Acme"))});
     boxes.answer(dialogs::vbOK);
-    ShowOtherAssociates(QStringLiteral("\\ARCHIVE.RUQ"), QStringLiteral("Zeta"), &contactList);
+    ShowOtherAssociates(QStringLiteral("\\ARCHIVE.RUQ"), ContactEntryOfKey(QStringLiteral("Zeta")), &contactList);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, QStringLiteral("No other associates were found."));
     EXPECT_EQ(boxes.shown()[0].title, QStringLiteral("No Associates"));
@@ -264,7 +266,7 @@ TEST_F(EntryActions, NoAssociatesInEitherBookGivesTheMessage) {
 TEST_F(EntryActions, ABookThatCannotBeOpenedAddsNoLinesAndShowsNothing) {
     yellow({PersonAt(QStringLiteral("Smith"), QStringLiteral("Ann"), QStringLiteral("Acme"))});
     QDir().mkpath(path("DATAW.RUQ"));
-    ShowOtherAssociates(YellowBookFile, QStringLiteral("Smith, Ann"), &contactList);
+    ShowOtherAssociates(YellowBookFile, ContactEntryOfKey(QStringLiteral("Smith, Ann")), &contactList);
     EXPECT_EQ(otherLines(), QStringList{QStringLiteral("Y: Smith, Ann")});
     EXPECT_TRUE(contactList.isEnabled());
     EXPECT_TRUE(boxes.shown().empty());
@@ -281,7 +283,7 @@ TEST_F(EntryActions, PickingALineShowsItsSummaryFromTheBookItNames) {
     });
     bool unloaded = false;
     Other::SetUnloadHook([&] { unloaded = true; });
-    ShowOtherAssociates(YellowBookFile, QStringLiteral("Smith, Ann"), &contactList);
+    ShowOtherAssociates(YellowBookFile, ContactEntryOfKey(QStringLiteral("Smith, Ann")), &contactList);
     Other *other = Other::Existing();
     ASSERT_EQ(otherLines(), (QStringList{QStringLiteral("Y: Smith, Ann"), QStringLiteral("Y: Acme"),
                                          QStringLiteral("W: Smith, Ann")}));

@@ -45,7 +45,7 @@ TEST_F(EntryDeleteMoveTest, DeleteAsksThenFreesTheFirstMatchWhateverTheCase) {
                          Person(QStringLiteral("LEE"), QStringLiteral("ann")),
                          Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(DeleteEntry(YellowBookFile, QStringLiteral("Lee, Ann"), host), EntryCommandResult::Done);
+    EXPECT_EQ(DeleteEntry(YellowBookFile, host.entryOf(QStringLiteral("Lee, Ann")), host), EntryCommandResult::Done);
     ASSERT_EQ(boxes.shown().size(), 1u);
     ExpectBox(boxes.shown()[0], deletetext::ConfirmDelete, deletetext::ConfirmationTitle, Question);
     EXPECT_EQ(recordAt(yellow(), 2), ContactRecord::DeletedMarker());
@@ -59,7 +59,7 @@ TEST_F(EntryDeleteMoveTest, DeletingACompanyListingNeedsBlankNames) {
     withFirst.set(Field::FirstName, QStringLiteral("Desk"));
     WriteBook(yellow(), {withFirst, Company(QStringLiteral("ACME"))});
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(DeleteEntry(YellowBookFile, QStringLiteral("Acme"), host), EntryCommandResult::Done);
+    EXPECT_EQ(DeleteEntry(YellowBookFile, host.entryOf(QStringLiteral("Acme")), host), EntryCommandResult::Done);
     EXPECT_EQ(recordAt(yellow(), 1), withFirst);
     EXPECT_EQ(recordAt(yellow(), 2), ContactRecord::DeletedMarker());
 }
@@ -68,9 +68,10 @@ TEST_F(EntryDeleteMoveTest, NoWritesNothingButStillRefreshesTheList) {
     WriteBook(yellow(), {Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
     const QByteArray before = ReadFileBytes(yellow());
     boxes.answer(dialogs::vbNo);
-    EXPECT_EQ(DeleteEntry(YellowBookFile, QStringLiteral("Lee, Ann"), host), EntryCommandResult::Declined);
+    EXPECT_EQ(DeleteEntry(YellowBookFile, host.entryOf(QStringLiteral("Lee, Ann")), host),
+              EntryCommandResult::Declined);
     boxes.answer(dialogs::vbNo);
-    EXPECT_EQ(MoveEntry(YellowBookFile, QStringLiteral("Lee, Ann"), host), EntryCommandResult::Declined);
+    EXPECT_EQ(MoveEntry(YellowBookFile, host.entryOf(QStringLiteral("Lee, Ann")), host), EntryCommandResult::Declined);
     ExpectBox(boxes.shown()[1], deletetext::ConfirmMove, deletetext::ConfirmationTitle, Question);
     EXPECT_EQ(ReadFileBytes(yellow()), before);
     EXPECT_FALSE(QFile::exists(white()));
@@ -78,8 +79,8 @@ TEST_F(EntryDeleteMoveTest, NoWritesNothingButStillRefreshesTheList) {
 }
 
 TEST_F(EntryDeleteMoveTest, NothingSelectedAsksNothing) {
-    EXPECT_EQ(DeleteEntry(YellowBookFile, QString(), host), EntryCommandResult::NothingSelected);
-    EXPECT_EQ(MoveEntry(YellowBookFile, QString(), host), EntryCommandResult::NothingSelected);
+    EXPECT_EQ(DeleteEntry(YellowBookFile, host.entryOf(QString()), host), EntryCommandResult::NothingSelected);
+    EXPECT_EQ(MoveEntry(YellowBookFile, host.entryOf(QString()), host), EntryCommandResult::NothingSelected);
     EXPECT_TRUE(boxes.shown().empty());
     EXPECT_EQ(host.refreshes, 0);
 }
@@ -89,8 +90,9 @@ TEST_F(EntryDeleteMoveTest, ALineThatMatchesNothingWritesNothingAndRefreshes) {
     const QByteArray before = ReadFileBytes(yellow());
     boxes.answer(dialogs::vbYes);
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(DeleteEntry(YellowBookFile, QStringLiteral("Lee, Ann"), host), EntryCommandResult::NotFound);
-    EXPECT_EQ(MoveEntry(YellowBookFile, QStringLiteral("Lee, Ann"), host), EntryCommandResult::NotFound);
+    EXPECT_EQ(DeleteEntry(YellowBookFile, host.entryOf(QStringLiteral("Lee, Ann")), host),
+              EntryCommandResult::NotFound);
+    EXPECT_EQ(MoveEntry(YellowBookFile, host.entryOf(QStringLiteral("Lee, Ann")), host), EntryCommandResult::NotFound);
     EXPECT_EQ(ReadFileBytes(yellow()), before);
     EXPECT_EQ(host.refreshes, 2);
 }
@@ -112,7 +114,7 @@ TEST_F(EntryDeleteMoveTest, MoveCopiesEveryFieldToTheOtherBookAndFreesTheSource)
         QFile::remove(c.toPath);  // a missing target is created with the entry as record 1
         WriteBook(c.fromPath, {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), ann});
         boxes.answer(dialogs::vbYes);
-        EXPECT_EQ(MoveEntry(c.from, QStringLiteral("lee, ANN"), host), EntryCommandResult::Done);
+        EXPECT_EQ(MoveEntry(c.from, host.entryOf(QStringLiteral("lee, ANN")), host), EntryCommandResult::Done);
         EXPECT_EQ(recordAt(c.toPath, 1), ann);
         EXPECT_EQ(ReadFileBytes(c.toPath).size(), RecordLength);
         EXPECT_EQ(recordAt(c.fromPath, 2), ContactRecord::DeletedMarker());
@@ -149,12 +151,12 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
         WriteBook(white(), {ContactRecord::DeletedMarker(), c.twin});
         const QByteArray yellowBefore = ReadFileBytes(yellow());
         const QByteArray whiteBefore = ReadFileBytes(white());
-        if (c.editing) AddForm::Instance()->beginEdit(c.line, YellowBookFile);
+        if (c.editing) AddForm::Instance()->beginEdit(ContactEntryOfKey(c.line), YellowBookFile);
         testsupport::ScriptedDialogs local;
         local.answer(dialogs::vbYes);
         local.answer(c.answer);
         host = {};
-        const EntryCommandResult r = MoveEntry(YellowBookFile, c.line, host);
+        const EntryCommandResult r = MoveEntry(YellowBookFile, host.entryOf(c.line), host);
         ASSERT_EQ(local.shown().size(), 2u);
         ExpectBox(local.shown()[1], savetext::Overwrite, dialogs::ProgramTitle(), Question);
         if (c.answer == dialogs::vbYes) {
@@ -175,7 +177,7 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
 TEST_F(EntryDeleteMoveTest, MovingACompanyListingComparesItsNameExactly) {
     WriteBook(yellow(), {Company(QStringLiteral("ACME"))});
     boxes.answer(dialogs::vbYes);
-    EXPECT_EQ(MoveEntry(YellowBookFile, QStringLiteral("Acme"), host), EntryCommandResult::NotFound);
+    EXPECT_EQ(MoveEntry(YellowBookFile, host.entryOf(QStringLiteral("Acme")), host), EntryCommandResult::NotFound);
     EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("ACME")}));
 }
 

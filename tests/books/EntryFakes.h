@@ -29,8 +29,9 @@ public:
         index = l.isEmpty() ? -1 : 0;
     }
     int selectedIndex() const override { return index; }
-    QString selectedLine() const override { return line; }
-    int selectedRecord() const override { return record; }
+    // The entry of `l` as the list would keep it, with the selected record.
+    books::ContactEntry entryOf(const QString &l) const { return books::ContactEntryOfKey(l, record); }
+    books::ContactEntry selectedEntry() const override { return entryOf(line); }
     bool contactListVisible() const override { return listVisible; }
     QString currentBookFile() const override { return bookFile; }
     void refreshContactList() override { ++refreshes; }

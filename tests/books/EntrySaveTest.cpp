@@ -28,7 +28,7 @@ class EntrySaveTest : public entrytest::EntryCommandTest {
 protected:
     SaveResult add(EntryInput &in) { return SaveEntry(in, YellowBookFile, std::nullopt, &host); }
     SaveResult edit(EntryInput &in, const QString &key) {
-        return SaveEntry(in, YellowBookFile, EditedEntry{key, YellowBookFile}, &host);
+        return SaveEntry(in, YellowBookFile, EditedEntry{ContactEntryOfKey(key), YellowBookFile}, &host);
     }
 };
 
@@ -350,7 +350,8 @@ TEST_F(EntrySaveTest, EditingOneOfTwoSameNamedEntriesLeavesTheOtherAlone) {
 TEST_F(EntrySaveTest, AnEditSavesIntoTheEditedBookNotTheCurrentOne) {
     WriteBook(white(), {Person(Lee, Ann)});
     EntryInput in = PersonInput(Lee, QStringLiteral("Anna"));
-    const SaveResult r = SaveEntry(in, YellowBookFile, EditedEntry{QStringLiteral("Lee, Ann"), WhiteBookFile}, &host);
+    const SaveResult r =
+        SaveEntry(in, YellowBookFile, EditedEntry{ContactEntryOfKey(QStringLiteral("Lee, Ann")), WhiteBookFile}, &host);
     EXPECT_EQ(r.status, SaveStatus::Saved);
     EXPECT_EQ(LiveKeys(white()), QStringList({QStringLiteral("Lee, Anna")}));
     EXPECT_TRUE(LiveKeys(yellow()).isEmpty());

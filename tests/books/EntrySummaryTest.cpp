@@ -35,7 +35,7 @@ QStringList lines(const QString &summary) {
 
 TEST_F(EntrySummaryTest, APersonLineByLine) {
     WriteBook(yellow(), {annLee()});
-    EXPECT_EQ(lines(EntrySummary(YellowBookFile, QStringLiteral("Lee, Ann"))),
+    EXPECT_EQ(lines(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann")))),
               QStringList({QStringLiteral("Dr. Ann Lee    Spouse: "), QStringLiteral("Acme + Sons"),
                            QStringLiteral("12 High St , "), QString(), QStringLiteral("H: 555 0100    W:     F: "),
                            QString(10, QLatin1Char(' ')), QStringLiteral("Business"), QString()}));
@@ -94,7 +94,7 @@ TEST_F(EntrySummaryTest, ACompanyListingStartsWithItsNameAlone) {
     acme.set(Field::JobTitle, QStringLiteral("Sales"));
     acme.set(Field::Address3, QStringLiteral("Oslo"));
     WriteBook(yellow(), {acme});
-    EXPECT_EQ(lines(EntrySummary(YellowBookFile, QStringLiteral("Acme"))),
+    EXPECT_EQ(lines(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("Acme")))),
               QStringList({QStringLiteral("Acme"), QStringLiteral("Oslo  "), QString(), QString(10, QLatin1Char(' ')),
                            QString(), QString()}));
 }
@@ -109,18 +109,20 @@ TEST_F(EntrySummaryTest, LookUpIsExactAndTakesTheFirstMatch) {
     ContactRecord commaCompany = Company(QStringLiteral("Smith, Jones"));
     WriteBook(yellow(), {ContactRecord::DeletedMarker(), upper, first, second, commaCompany});
     const auto memoOf = [](const QString &summary) { return lines(summary).value(lines(summary).size() - 1); };
-    EXPECT_EQ(memoOf(EntrySummary(YellowBookFile, QStringLiteral("Lee, Ann"))), QStringLiteral("first"));
-    EXPECT_EQ(memoOf(EntrySummary(YellowBookFile, QStringLiteral("LEE, ANN"))), QStringLiteral("upper"));
-    EXPECT_EQ(EntrySummary(YellowBookFile, QStringLiteral("lee, ann")), QString());
-    EXPECT_EQ(EntrySummary(YellowBookFile, QStringLiteral("Smith, Jones")), QString());
-    EXPECT_EQ(EntrySummary(YellowBookFile, QString()), QString());
-    EXPECT_EQ(EntrySummary(WhiteBookFile, QStringLiteral("Lee, Ann")), QString());
+    EXPECT_EQ(memoOf(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann")))),
+              QStringLiteral("first"));
+    EXPECT_EQ(memoOf(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("LEE, ANN")))),
+              QStringLiteral("upper"));
+    EXPECT_EQ(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("lee, ann"))), QString());
+    EXPECT_EQ(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("Smith, Jones"))), QString());
+    EXPECT_EQ(EntrySummary(YellowBookFile, ContactEntryOfKey(QString())), QString());
+    EXPECT_EQ(EntrySummary(WhiteBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann"))), QString());
 }
 
 TEST_F(EntrySummaryTest, ABookThatCannotBeOpenedGivesNothingAndNoMessage) {
     testsupport::ScriptedDialogs boxes;  // any box would fail the test
     QDir().mkpath(yellow());             // a folder where the file should be
-    EXPECT_EQ(EntrySummary(YellowBookFile, QStringLiteral("Lee, Ann")), QString());
+    EXPECT_EQ(EntrySummary(YellowBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann"))), QString());
 }
 
 // Older books pad some fields with zero bytes and leave others never written: a

@@ -185,11 +185,11 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
         int book;
         const char *tab;
     } cases[] = {
-        {"white pages, lower-case initial", {u'W', "smith, Ann", "W: smith, Ann\tMatch: Last Name=smith"}, 2, "SName"},
-        {"yellow pages, a digit gives the symbols tab", {u'Y', "3M", "Y: 3M\tMatch: Company=3M"}, 1, "#"},
-        {"an empty key gives the symbols tab", {u'W', "", "W: \tMatch: Note=x"}, 2, "#"},
-        {"a blank first character switches only the book", {u'W', " x", "W:  x"}, 2, "MName"},
-        {"neither book letter keeps the book", {u'X', "Baker", "X: Baker"}, 1, "BName"},
+        {"white pages, the S tab", {u'W', "smith, Ann", "W: smith, Ann\tMatch: Last Name=smith", 18}, 2, "SName"},
+        {"yellow pages, the symbols tab", {u'Y', "3M", "Y: 3M\tMatch: Company=3M", books::SymbolsTab}, 1, "#"},
+        {"the tab is the entry's, whatever its key", {u'W', "x", "W: x", books::SymbolsTab}, 2, "#"},
+        {"an entry filed on no tab gives the symbols tab", {u'W', "", "W: \tMatch: Note=x", -1}, 2, "#"},
+        {"neither book letter keeps the book", {u'X', "Baker", "X: Baker", 1}, 1, "BName"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +211,27 @@ TEST_F(SearchWindow, DoubleClickOpensTheMatchsBookAndLetterTab) {
     }
 }
 
+// A last name that starts with a blank files its entry under the "#" tab, though
+// its line reads from the name's first letter: the jump goes where it is listed.
+TEST_F(SearchWindow, ADoubleClickedMatchWhoseNameStartsWithABlankReachesItsOwnTab) {
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral(" Moss"), QStringLiteral("Al")),
+                                            Person(QStringLiteral("Mills"), QStringLiteral("Al"))});
+    main().phonebook().SwitchToYellowPages();
+    Form4 *f = Form4::Open(main().bookContext());
+    QTest::keyClicks(f->Text1, QStringLiteral("moss"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_EQ(f->List1->count(), 1);
+    ASSERT_TRUE(f->lines().front().startsWith(QStringLiteral("Y: Moss, Al\t")));
+    f->List1->scrollToItem(f->List1->item(0));
+    const QPoint at = f->List1->visualItemRect(f->List1->item(0)).center();
+    QTest::mouseClick(f->List1->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f->List1->viewport(), Qt::LeftButton, {}, at);
+    deferredDeletes();
+    EXPECT_EQ(Form4::Existing(), nullptr);
+    EXPECT_EQ(main().bookContext().CurrentTab, QStringLiteral("#"));
+    EXPECT_EQ(main().phonebook().List1->lines(), QStringList{QStringLiteral("Moss, Al")});
+}
+
 TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
     Form4 *f = Form4::Open(main().bookContext());
     f->Text1->setText(QStringLiteral("bo"));
@@ -227,8 +248,8 @@ TEST_F(SearchWindow, ASearchedMatchLeadsToItsEntryInTheList) {
 // A match keeps its book and key beside its line: with a column placed anywhere
 // in the line, the jump still goes to the match's book and letter tab.
 TEST_F(SearchWindow, AJumpGoesToTheMatchWhateverItsLineShows) {
-    for (const auto &[name, column] : {std::pair{"before the book letter", 0}, std::pair{"before the key", 3},
-                                       std::pair{"after the key", 12}}) {
+    for (const auto &[name, column] :
+         {std::pair{"before the book letter", 0}, std::pair{"before the key", 3}, std::pair{"after the key", 12}}) {
         SCOPED_TRACE(name);
         main().phonebook().SwitchToYellowPages();
         main().phonebook().Command23_Click(12);
@@ -379,8 +400,7 @@ TEST_F(SearchWindow, TabLeavesTheListOfMatchesForHelp) {
     QTest::keyClicks(f->Text1, QStringLiteral("smith"));
     QTest::keyClick(f->Text1, Qt::Key_Return);
     ASSERT_EQ(f->List1->count(), 2);
-    QTest::mouseClick(f->List1->viewport(), Qt::LeftButton, {},
-                      f->List1->visualItemRect(f->List1->item(1)).center());
+    QTest::mouseClick(f->List1->viewport(), Qt::LeftButton, {}, f->List1->visualItemRect(f->List1->item(1)).center());
     ASSERT_EQ(f->focusWidget(), f->List1);
     QTest::keyClick(f->focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(f->focusWidget(), f->Command5);
@@ -574,10 +594,11 @@ TEST_F(SearchWindow, MatchesLineUpInAColumnAfterNamesLongAndShort) {
 // list scrolls far enough to show the longest whole.
 TEST_F(SearchWindow, MatchesComingInOneByOneAreDrawnLinedUp) {
     const auto inUlm = [](ContactRecord r) { return With(std::move(r), Field::Address3, QStringLiteral("Ulm")); };
-    testsupport::WriteBook(h.yellowPath(), {inUlm(Person(QStringLiteral("Ng"), QStringLiteral("Bo"))),
-                                            inUlm(Company(QStringLiteral("AVAVAVAVAVAV Tools"))),
-                                            inUlm(Person(QStringLiteral("Vandersteenhoven-Ballantyne"),
-                                                         QStringLiteral("Maximiliane Wilhelmina")))});
+    testsupport::WriteBook(
+        h.yellowPath(),
+        {inUlm(Person(QStringLiteral("Ng"), QStringLiteral("Bo"))),
+         inUlm(Company(QStringLiteral("AVAVAVAVAVAV Tools"))),
+         inUlm(Person(QStringLiteral("Vandersteenhoven-Ballantyne"), QStringLiteral("Maximiliane Wilhelmina")))});
     testsupport::WriteBook(h.whitePath(), {inUlm(Person(QStringLiteral("M\u00fcller"), QStringLiteral("Ren\u00e9")))});
     Form4 *f = Form4::Open(main().bookContext());
     f->setPauseEveryMs(0);

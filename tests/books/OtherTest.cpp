@@ -22,6 +22,11 @@ using testsupport::With;
 
 namespace {
 
+// An associates line known by its key alone.
+BookEntry associate(int book, const QString &key) {
+    return {book, key, 0, ContactEntryOfKey(key).names};
+}
+
 class OtherSummary : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -75,15 +80,15 @@ TEST_F(OtherSummary, AnEntryIsLookedUpInItsOwnBook) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Memo(LookUpAssociate({c.book, QString::fromLatin1(c.key), 0})), QString::fromLatin1(c.memo));
+        EXPECT_EQ(Memo(LookUpAssociate(associate(c.book, QString::fromLatin1(c.key)))), QString::fromLatin1(c.memo));
     }
-    EXPECT_EQ(LookUpAssociate({2, QStringLiteral("Smith, Ann"), 0}),
+    EXPECT_EQ(LookUpAssociate(associate(2, QStringLiteral("Smith, Ann"))),
               QStringLiteral("Dr. Ann Smith\r\n\r\n\r\n   \r\n\r\nwhite"));
 }
 
 TEST_F(OtherSummary, APickShowsTheSummaryAndAVanishedEntryClearsIt) {
     Other *other = Other::Instance();
-    other->addAssociates({{1, QStringLiteral("Smith, Ann"), 0}, {2, QStringLiteral("Acme"), 0}});
+    other->addAssociates({associate(1, QStringLiteral("Smith, Ann")), associate(2, QStringLiteral("Acme"))});
     Other::Open();
     other->List1->setCurrentRow(0);
     EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
@@ -99,7 +104,7 @@ TEST_F(OtherSummary, APickShowsTheSummaryAndAVanishedEntryClearsIt) {
 
 TEST_F(OtherSummary, ABookThatCannotBeOpenedGivesNoSummary) {
     SetSettingValue(QStringLiteral("White"), QString(), home.root() + QStringLiteral("/missing/folder"), REG_SZ);
-    EXPECT_TRUE(LookUpAssociate({2, QStringLiteral("Smith, Ann"), 0}).isEmpty());
+    EXPECT_TRUE(LookUpAssociate(associate(2, QStringLiteral("Smith, Ann"))).isEmpty());
 }
 
 TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
@@ -107,7 +112,7 @@ TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
     for (size_t i = 9; i < memo.size(); i += 10) memo[i] = ' ';
     yellow({With(Person(QStringLiteral("Long"), QStringLiteral("Memo")), Field::Memo, memo.c_str())});
     Other *other = Other::Instance();
-    other->addAssociates({{1, QStringLiteral("Long, Memo"), 0}});
+    other->addAssociates({associate(1, QStringLiteral("Long, Memo"))});
     Other::Open();
     other->List1->setCurrentRow(0);
     ASSERT_FALSE(other->Label1->text().isEmpty());
@@ -117,7 +122,7 @@ TEST_F(OtherSummary, ALongSummaryWrapsInsideTheLabel) {
 
 TEST_F(OtherSummary, OnlyAPickWritesTheSummary) {
     Other *other = Other::Instance();
-    other->addAssociates({{1, QStringLiteral("Smith, Ann"), 0}, {2, QStringLiteral("Acme"), 0}});
+    other->addAssociates({associate(1, QStringLiteral("Smith, Ann")), associate(2, QStringLiteral("Acme"))});
     Other::Open();
     other->List1->setFocus();
     QCoreApplication::processEvents();
@@ -131,6 +136,6 @@ TEST_F(OtherSummary, OnlyAPickWritesTheSummary) {
 
     // A later Company search empties and refills the list: the summary of the last pick stays.
     other->List1->clear();
-    other->addAssociates({{2, QStringLiteral("Acme"), 0}});
+    other->addAssociates({associate(2, QStringLiteral("Acme"))});
     EXPECT_EQ(Memo(other->Label1->text()), QStringLiteral("yellow first"));
 }

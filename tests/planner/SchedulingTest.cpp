@@ -23,11 +23,11 @@
 using shell::Calendar;
 using namespace planner;
 
+using planner::ScheduleCommand;
+using planner::ScheduleResult;
 using plannertest::Harness;
 using plannertest::ReadRows;
 using plannertest::Row;
-using planner::ScheduleCommand;
-using planner::ScheduleResult;
 
 // The test build compiles several files as one: this file's helpers and tests
 // keep to a namespace of their own.
@@ -79,10 +79,7 @@ protected:
                     ++paneSwitches;
                     pickerOpenAtSwitch = Schedule::Existing() != nullptr;
                 },
-                [this] { return line; },
-                &h.window,
-                {},
-                [this] { return bookFile; }};
+                [this] { return books::ContactEntryOfKey(line); }, &h.window, [this] { return bookFile; }};
     }
 
     // What the user does in the picker once the command waits for it.
@@ -238,7 +235,9 @@ TEST(SchedulingRules, WhichRecordALineNames) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(planner::ScheduledContactMatches(c.record->view(), QString::fromLatin1(c.line)), c.matches);
+        EXPECT_EQ(planner::ScheduledContactMatches(c.record->view(),
+                                                   books::ContactEntryOfKey(QString::fromLatin1(c.line)).names),
+                  c.matches);
     }
 }
 
@@ -457,12 +456,9 @@ TEST_F(SchedulingTest, AnOwnerClosedDuringTheWaitEndsTheCommand) {
 namespace {
 
 planner::ScheduleResult ScheduleFromMainWindow(Calendar &w, ScheduleCommand command) {
-    return planner::RunScheduleCommand(command, {&w.planner(),
-                                                 [&w] { w.Picture1_Click(0); },
-                                                 [&w] { return w.phonebook().List1->text(); },
-                                                 &w,
-                                                 {},
-                                                 [&w] { return w.bookContext().CurrentBookFile; }});
+    return planner::RunScheduleCommand(
+        command, {&w.planner(), [&w] { w.Picture1_Click(0); }, [&w] { return w.phonebook().List1->selectedEntry(); },
+                  &w, [&w] { return w.bookContext().CurrentBookFile; }});
 }
 
 TEST(SchedulingInTheMainWindow, APickedContactIsScheduledOnTheShownDay) {

@@ -21,10 +21,10 @@
 
 using namespace printing;
 
+using books::Field;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using books::Field;
 
 namespace {
 
@@ -32,7 +32,7 @@ struct Host : printing::EnvelopeHost {
     QString line;
     QStringList statuses;
     int preferences = 0;
-    QString selectedLine() const override { return line; }
+    books::ContactEntry selectedEntry() const override { return books::ContactEntryOfKey(line); }
     QString bookFileName() const override { return books::YellowBookFile; }
     void setStatus(const QString &text) override { statuses << text; }
     void showPreferences() override { ++preferences; }

@@ -59,13 +59,12 @@ struct PrintToFile {
         printer::Printer().resetToDefaults();
         printer::SetBackend(std::move(previous));
     }
-    QStringList files() const {
-        return QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-    }
+    QStringList files() const { return QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
 };
 
 std::vector<books::ContactRecord> ThreePeople() {
-    return {Person(QStringLiteral("Cole"), QStringLiteral("Cy")), Person(QStringLiteral("Adams"), QStringLiteral("Ann")),
+    return {Person(QStringLiteral("Cole"), QStringLiteral("Cy")),
+            Person(QStringLiteral("Adams"), QStringLiteral("Ann")),
             Person(QStringLiteral("Baker"), QStringLiteral("Bo"))};
 }
 
@@ -203,8 +202,9 @@ TEST(PrintToFile, TabbedColumnsStayOnThePageAndLineUp) {
         books::Form4 *search = books::Form4::Open(book);
         ASSERT_NE(search, nullptr);
         search->List1->setFont(QFont(QStringLiteral("Arial"), 10));
-        search->List1->addItems({QStringLiteral("Y: Lee, Ann\tMatch: Last Name=Lee"),
-                                 QStringLiteral("W: Montgomery-Fairweather, Bartholomew\tMatch: First Name=Bartholomew")});
+        search->List1->addItems(
+            {QStringLiteral("Y: Lee, Ann\tMatch: Last Name=Lee"),
+             QStringLiteral("W: Montgomery-Fairweather, Bartholomew\tMatch: First Name=Bartholomew")});
         QTest::mouseClick(search->Command4, Qt::LeftButton);
         delete search;
         const testsupport::PdfText pdf = ReadPdf(out.chosen);
@@ -236,7 +236,9 @@ struct NoticeFixture {
 };
 
 struct EntryHost : printing::EntryPageHost {
-    QString selectedLine() const override { return QStringLiteral("Adams, Ann"); }
+    books::ContactEntry selectedEntry() const override {
+        return books::ContactEntryOfKey(QStringLiteral("Adams, Ann"));
+    }
     QString listFontName() const override { return QStringLiteral("Arial"); }
     double listFontSize() const override { return 10; }
     QString bookFileName() const override { return books::YellowBookFile; }
@@ -256,8 +258,10 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
         const char *kind;
         std::function<void()> print;
     } jobs[] = {
-        {"listing", [&] { printing::RunReport(printing::ReportKind::Listing, printing::PageStyle::Normal, 1, reportHost); }},
-        {"report", [&] { printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Pocket, 1, reportHost); }},
+        {"listing",
+         [&] { printing::RunReport(printing::ReportKind::Listing, printing::PageStyle::Normal, 1, reportHost); }},
+        {"report",
+         [&] { printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Pocket, 1, reportHost); }},
         {"entry", [&] { printing::PrintCurrentEntry(entryHost); }},
         {"envelope",
          [&] {
@@ -277,7 +281,8 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
          }},
         {"events", [&] { reminders::PrintEventsDigest({QStringLiteral("Ann's birthday")}, today); }},
         {"to-do", [&] { reminders::PrintTodoList(QStringLiteral("Arial"), {QStringLiteral("Call Ann")}, today); }},
-        {"day", [&] {
+        {"day",
+         [&] {
              reminders::DayEventsPage page;
              page.fontName = QStringLiteral("Arial");
              page.dateCaption = QStringLiteral("Tuesday, December 15, 2026");
@@ -336,8 +341,9 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
 TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     NoticeFixture f;
     const QSize before = f.w.size();
-    const QString name = QStringLiteral("Letters to every customer of the Yellow Pages about the new opening hours "
-                                        "of the shop on Main Street, December 2026.pdf");
+    const QString name = QStringLiteral(
+        "Letters to every customer of the Yellow Pages about the new opening hours "
+        "of the shop on Main Street, December 2026.pdf");
     printer::Printer().setOutputFileName(f.out.dir.filePath(name));
     printer::Printer().Print(QStringLiteral("a letter"));
     printer::Printer().EndDoc();
@@ -404,7 +410,8 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
     closer.stop();
 
     ASSERT_TRUE(secondPressedWhilePrinting) << "the second press came while the first job printed";
-    EXPECT_FALSE(boxWaited) << "the box held the job up; it had written " << filesWhileBoxWaited.join(u',').toStdString();
+    EXPECT_FALSE(boxWaited) << "the box held the job up; it had written "
+                            << filesWhileBoxWaited.join(u',').toStdString();
     QPointer<QMessageBox> told;
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) told = box;

@@ -9,13 +9,13 @@
 
 using namespace printing;
 
+using books::Field;
 using printing::PageStyle;
 using printing::ReportKind;
 using printtest::LineHeight;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using books::Field;
 
 // The test build compiles several files as one: this file's helpers and tests
 // keep to a namespace of their own.
@@ -243,7 +243,7 @@ struct EntryHost : printing::EntryPageHost {
     QString book = books::YellowBookFile;
     QStringList statuses;
     bool icon = false;
-    QString selectedLine() const override { return line; }
+    books::ContactEntry selectedEntry() const override { return books::ContactEntryOfKey(line); }
     QString listFontName() const override { return font; }
     double listFontSize() const override { return size; }
     QString bookFileName() const override { return book; }

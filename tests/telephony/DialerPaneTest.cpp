@@ -170,13 +170,21 @@ TEST_F(Dialer, PortThatCannotBeOpenedIsReportedWithItsReasonAndNothingFollows) {
     } cases[] = {
         {"a port beyond COM9", "COM10", QString(), {QStringLiteral("\"COM10\" is not one of the ports COM1 to COM9.")}},
         {"no port", "", QString(), {QStringLiteral("No COM port is set.")}},
-        {"a missing device", "COM2", home + QStringLiteral("/no-such-tty"),
+        {"a missing device",
+         "COM2",
+         home + QStringLiteral("/no-such-tty"),
          {QStringLiteral("COM2 could not be opened."), home + QStringLiteral("/no-such-tty: there is no such device")}},
-        {"a folder", "COM2", home + QStringLiteral("/folder"),
+        {"a folder",
+         "COM2",
+         home + QStringLiteral("/folder"),
          {home + QStringLiteral("/folder: this is a folder, not a serial device")}},
-        {"a plain file", "COM2", home + QStringLiteral("/modem.txt"),
+        {"a plain file",
+         "COM2",
+         home + QStringLiteral("/modem.txt"),
          {home + QStringLiteral("/modem.txt: this is a plain file, not a serial device")}},
-        {"a device that is no terminal", "COM2", QStringLiteral("/dev/null"),
+        {"a device that is no terminal",
+         "COM2",
+         QStringLiteral("/dev/null"),
          {QStringLiteral("/dev/null: this is not a serial device")}},
     };
     for (const auto &c : cases) {
@@ -245,8 +253,8 @@ TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
     h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !w->dialer().MSComm1->PortOpen() && !w->dialer().etLine1->Listening(); }, testsupport::kHangMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->dialer().MSComm1->PortOpen() && !w->dialer().etLine1->Listening(); },
+                                testsupport::kHangMs));
     QCoreApplication::processEvents();
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown().front().text.contains(QStringLiteral("Caller ID opens the port again")));
@@ -367,7 +375,8 @@ TEST_F(Dialer, AnExternalDialerTheDesktopCannotReachIsToldWithTheReason) {
               QStringLiteral("Could not start the external dialer \"%1\".\n\nThe desktop refused it.").arg(program));
 }
 
-books::ContactRecord Entry(books::ContactRecord r, std::initializer_list<std::pair<books::Field, const char *>> fields) {
+books::ContactRecord Entry(books::ContactRecord r,
+                           std::initializer_list<std::pair<books::Field, const char *>> fields) {
     for (const auto &[field, value] : fields) r = testsupport::With(r, field, QString::fromLatin1(value));
     return r;
 }
@@ -388,7 +397,7 @@ protected:
                    {{F::Company, "Acme"}, {F::HomePhone, "222"}})});
     }
     QByteArray dial(telephony::DialField field, const QString &line) {
-        w->dialer().DialEntryNumber(field, line, books::YellowBookFile);
+        w->dialer().DialEntryNumber(field, books::ContactEntryOfKey(line), books::YellowBookFile);
         return w->dialer().MSComm1->PortOpen() ? modem.readUntil("\r\n") : modem.read(50);
     }
 };

@@ -11,11 +11,11 @@ using namespace viroda;
 
 namespace {
 
+using books::ContactRecord;
+using books::Field;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using books::ContactRecord;
-using books::Field;
 
 ContactRecord Fill(ContactRecord r, std::initializer_list<std::pair<Field, const char *>> fields) {
     for (const auto &[f, v] : fields) r = With(r, f, QString::fromUtf8(v));
@@ -116,7 +116,8 @@ TEST(FullEntryData, EveryFieldOnItsLineAndPhonesOnRequest) {
 }
 
 TEST(FullEntryData, CompanyAndLastNameOnly) {
-    EXPECT_EQ(viroda::FullEntryData(Company(QStringLiteral("Mill")).view(), true, QString(), QString()), Lines({"Mill"}));
+    EXPECT_EQ(viroda::FullEntryData(Company(QStringLiteral("Mill")).view(), true, QString(), QString()),
+              Lines({"Mill"}));
     EXPECT_EQ(viroda::FullEntryData(Person(QStringLiteral("Lee"), QString()).view(), true, QString(), QString()),
               Lines({"Lee"}));
 }
@@ -147,7 +148,7 @@ TEST(FindEntryRecord, MatchesAsTheListLineNamesIt) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto found = viroda::FindEntryRecord(book, c.line);
+        const auto found = viroda::FindEntryRecord(book, books::ContactEntryOfKey(c.line));
         if (c.memo == QStringLiteral("-")) {
             EXPECT_FALSE(found);
             continue;

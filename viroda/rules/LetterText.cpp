@@ -16,8 +16,8 @@ QString field(books::RecordView r, books::Field f) {
 
 }  // namespace
 
-std::optional<books::ContactRecord> FindEntryRecord(const QString &bookPath, const QString &line) {
-    const books::SplitKey key = books::SplitContactKey(line);
+std::optional<books::ContactRecord> FindEntryRecord(const QString &bookPath, const books::ContactEntry &entry) {
+    const books::SplitKey &key = entry.names;
     const QString company = vb::UCase(vb::Trim(key.company));
     if (key.isCompany ? company.isEmpty() : key.lastName.isEmpty()) return std::nullopt;
     const QString last = vb::UCase(key.lastName);
@@ -28,9 +28,10 @@ std::optional<books::ContactRecord> FindEntryRecord(const QString &bookPath, con
     // Trimming removes blanks only, so the zero bytes of deleted and never-written
     // records never compare equal to a name.
     const auto found = FindFirst(*book, [&](books::RecordView r) {
-        return key.isCompany
-                   ? (r.trimmed(books::Field::LastName).isEmpty() && vb::UCase(r.trimmed(books::Field::Company)) == company)
-                   : (vb::UCase(r.trimmed(books::Field::LastName)) == last && vb::UCase(r.trimmed(books::Field::FirstName)) == first);
+        return key.isCompany ? (r.trimmed(books::Field::LastName).isEmpty() &&
+                                vb::UCase(r.trimmed(books::Field::Company)) == company)
+                             : (vb::UCase(r.trimmed(books::Field::LastName)) == last &&
+                                vb::UCase(r.trimmed(books::Field::FirstName)) == first);
     });
     if (!found) return std::nullopt;
     return found->record;
@@ -45,8 +46,8 @@ bool IsZipCode(const QString &postalCode) {
 }
 
 QString NameLine(books::RecordView r) {
-    return vb::Trim(field(r, books::Field::Title) + QLatin1Char(' ') + field(r, books::Field::FirstName) + QLatin1Char(' ') +
-                    field(r, books::Field::LastName));
+    return vb::Trim(field(r, books::Field::Title) + QLatin1Char(' ') + field(r, books::Field::FirstName) +
+                    QLatin1Char(' ') + field(r, books::Field::LastName));
 }
 
 QString LetterHeading(books::RecordView r, bool tabBeforeSalutation, const QString &defaultSalutation) {
@@ -70,7 +71,8 @@ QString LetterHeading(books::RecordView r, bool tabBeforeSalutation, const QStri
     return t;
 }
 
-QString FullEntryData(books::RecordView r, bool withPhones, const QString &custom1Caption, const QString &custom2Caption) {
+QString FullEntryData(books::RecordView r, bool withPhones, const QString &custom1Caption,
+                      const QString &custom2Caption) {
     QString t;
     auto line = [&](books::Field f, const QString &label) {
         if (const QString v = field(r, f); !v.isEmpty()) t += label + v + CrLf;

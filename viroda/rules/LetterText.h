@@ -1,25 +1,25 @@
 #pragma once
 // The contact texts the VirOda commands append or print: the business-letter
 // heading, the full entry data block and the merge letter's address block, and
-// the look-up that turns a contact list line back into its entry. All texts use
+// the look-up of a contact list entry in its book. All texts use
 // CR LF line breaks.
 #include <QString>
 #include <optional>
 
+#include "books/rules/BookQuery.h"
 #include "books/rules/ContactRecord.h"
 
 namespace viroda {
 
 inline const QString CrLf = QStringLiteral("\r\n");
 
-// The entry of the book at `bookPath` that a contact list line names: a line
-// without a comma is a company listing (company compared trimmed, without regard
-// to case, and its last name blank); otherwise the last name before the first
-// comma and the first name from the second character after it, both compared
-// trimmed and without regard to case. The first match wins. Nothing when the
-// book holds no such entry, the line names no one (", Ann", ""), or the book
-// cannot be read.
-std::optional<books::ContactRecord> FindEntryRecord(const QString &bookPath, const QString &line);
+// The record of the book at `bookPath` that holds a contact list entry, found by
+// its names: a company listing by its company (compared trimmed, without regard
+// to case, and its last name blank), a person by last and first name (both
+// compared trimmed and without regard to case). The first match wins. Nothing
+// when the book holds no such entry, the entry names no one (no last name, no
+// company), or the book cannot be read.
+std::optional<books::ContactRecord> FindEntryRecord(const QString &bookPath, const books::ContactEntry &entry);
 
 // True when a postal code joins the last address line: the trimmed code reads as
 // a number of the user's locale, or holds "-".
@@ -34,7 +34,8 @@ QString LetterHeading(books::RecordView r, bool tabBeforeSalutation, const QStri
 // Every field of the entry, one labelled line each, empty fields left out; the
 // telephone, e-mail and web lines only with `withPhones`; the custom fields under
 // the captions given.
-QString FullEntryData(books::RecordView r, bool withPhones, const QString &custom1Caption, const QString &custom2Caption);
+QString FullEntryData(books::RecordView r, bool withPhones, const QString &custom1Caption,
+                      const QString &custom2Caption);
 
 // The name line's text: title, first and last name, trimmed as a whole.
 QString NameLine(books::RecordView r);
