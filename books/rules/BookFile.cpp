@@ -138,9 +138,9 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     const QByteArray name = QFile::encodeName(path);
     // Only a write creates the book: an empty file made by a read would shadow a
     // book copied in later under another case of its name.
-    int fd = mode == Mode::ReadWrite ? ::open(name.constData(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644) : -1;
+    int fd = mode == Mode::ReadWrite ? ::open(name.constData(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666) : -1;
     const bool created = fd >= 0;
-    if (!created) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
+    if (!created) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0666);
     if (fd < 0 && mode == Mode::Read && (errno == EACCES || errno == EROFS))
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && mode == Mode::Read && errno == ENOENT && QFileInfo(path).dir().exists()) return BookFile(-1, path);

@@ -35,7 +35,8 @@ public:
     // unless `quiet`. A book that ends in part of a record (a write cut short)
     // opens with its whole records, and the user is told, quiet or not, once
     // for that ending, which book and how many bytes are left over; the next
-    // record appended is written over them.
+    // record appended is written over them. A book made is open to others no
+    // further than the umask allows.
     //
     // The name of a book created is put on the disk with its folder before Open
     // returns, unless `newName` leaves that to the caller: SyncFolderOf, before

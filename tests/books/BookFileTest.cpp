@@ -293,3 +293,39 @@ TEST_F(BookFileTest, TwoRunningCopiesSavingAtOnceLoseNothing) {
         }
     EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size() % RecordLength, 0);
 }
+
+namespace {
+
+// A folder anyone may write to, as /tmp is (sticky, 1777), inside the test's home.
+QString makeSharedFolder(const testsupport::TempHome &home) {
+    const QString folder = home.root() + QStringLiteral("/shared");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    return folder;
+}
+
+}  // namespace
+
+// A new book is open to others no further than the umask allows, in the
+// program's folder as in a shared one (whose sharing is the umask's to allow).
+TEST_F(BookFileTest, ANewBookIsOpenToOthersNoFurtherThanTheUmaskAllows) {
+    const QString shared = makeSharedFolder(home);
+    setSetting("White", shared);
+    struct Case {
+        unsigned umask;
+        int book;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.umask);
+        testsupport::ScopedUmask mask(c.umask);
+        for (const QString &bookFile : {YellowBookFile, WhiteBookFile}) {
+            const QString path = BookFilePath(bookFile);
+            QFile::remove(path);
+            ASSERT_TRUE(
+                SaveRecord(bookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")), SameEntryPolicy::Overwrite)
+                    .written);
+            EXPECT_EQ(testsupport::ModeOf(path), c.book) << path.toStdString();
+        }
+    }
+    EXPECT_EQ(BookFilePath(WhiteBookFile), shared + QStringLiteral("/DATAW.RUQ"));
+}
