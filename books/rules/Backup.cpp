@@ -96,7 +96,10 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
     // On the removable media this is meant for, a rename before the data reaches
     // the medium could still leave an empty file behind after a pull.
     if (calls.fdatasync(out) != 0) return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(errno)));
-    ::fchmod(out, 0644);
+    // The copy is open to no one its book is not open to, nor beyond what the
+    // umask allows.
+    struct stat book {};
+    ::fchmod(out, ::fstat(in, &book) == 0 ? (book.st_mode & 0666 & paths::NewFileMode()) : 0600);
     ::close(in);
     if (::close(out) != 0) {
         const int e = errno;

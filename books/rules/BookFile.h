@@ -37,7 +37,10 @@ public:
     // unless `quiet`. A book that ends in part of a record (a write cut short)
     // opens with its whole records, and the user is told, quiet or not, once
     // for that ending, which book and how many bytes are left over; the next
-    // record appended is written over them.
+    // record appended is written over them. A book made is open to others no
+    // further than the umask allows. In a folder others can write to, a book
+    // that is a link opens only when the link and the file it leads to are both
+    // the user's; any other is refused, and `error` says so.
     //
     // The name of a book created is put on the disk with its folder before Open
     // returns, unless `newName` leaves that to the caller: SyncFolderOf, before
