@@ -121,19 +121,13 @@ bool Replacement::failNow(int error) {
     return false;
 }
 
-void Replacement::fail(int error) {
-    failNow(error);
-}
-
 bool Replacement::open() {
     const QFileInfo info(target_);
     struct stat st {};
     const QByteArray target = QFile::encodeName(target_);
-    if (::lstat(target.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return failNow(EISDIR);
-        // A link replaced passes on no permissions of its own.
-        existed_ = S_ISREG(st.st_mode);
-    }
+    // A link replaced passes on no permissions of its own; a folder under the
+    // name refuses the rename that would put the new file in its place.
+    if (::lstat(target.constData(), &st) == 0) existed_ = S_ISREG(st.st_mode);
     // Hidden, and not named as the file it becomes while it is written.
     const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -80,8 +80,6 @@ public:
     bool write(const QByteArray &bytes) { return write(bytes.constData(), static_cast<size_t>(bytes.size())); }
     // Writes every piece whole, in order (the pieces are used up on the way).
     bool write(std::vector<iovec> &pieces);
-    // Records a failure of a writer that wrote through handle() itself.
-    void fail(int error);
 
     enum class Existing { Replace, Keep };
     // Flushes the new file, closes it and puts it in place of the target, then

@@ -114,7 +114,7 @@ bool SaveDocument(const QString &path, const QString &editorText, DocumentEncodi
     };
     // No writing in place: where no new file can be made beside it, the file
     // stays as it is.
-    if (!f.open()) return fail(whyNotOpened(path, f.result().reason));
+    if (QFileInfo(path).isDir() || !f.open()) return fail(whyNotOpened(path, f.result().reason));
     if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
     return true;
 }
