@@ -21,6 +21,7 @@
 #include "common/Options.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
@@ -31,9 +32,10 @@ Q_LOGGING_CATEGORY(lcBookFile, "dorvane.books", QtCriticalMsg)
 namespace {
 
 BookFileCalls systemCalls() {
-    return {[](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); },
-            [](int fd, const void *buf, size_t count, off_t at) { return ::pwrite(fd, buf, count, at); },
-            [](int fd) { return ::fdatasync(fd); }, [](int folderFd) { return ::fsync(folderFd); }};
+    BookFileCalls calls;
+    static_cast<files::DiskCalls &>(calls) = files::SystemDiskCalls();
+    calls.pread = [](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); };
+    return calls;
 }
 
 // Among the files of `path`'s folder whose names differ from its own only in
@@ -297,19 +299,7 @@ bool BookFile::readRecords(int n, char *bytes, int count) const {
 }
 
 bool BookFile::write(int n, const ContactRecord &record, Sync when) {
-    if (n < 1 || n > recordCount() + 1) return false;
-    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
-    size_t done = 0;
-    while (done < RecordLength) {
-        const ssize_t w =
-            BookFileCallsInUse().pwrite(fd_, record.data() + done, RecordLength - done, at + static_cast<off_t>(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w == 0) errno = ENOSPC;
-        if (w <= 0) return false;
-        done += static_cast<size_t>(w);
-    }
-    // The record is on the disk before the save counts as done.
-    return when == Sync::Later || sync();
+    return writeRecords(n, record.data(), 1, when);
 }
 
 bool BookFile::sync() {
@@ -319,25 +309,17 @@ bool BookFile::sync() {
 bool BookFile::writeRecords(int n, const char *bytes, int count, Sync when) {
     const int before = recordCount();
     if (n < 1 || n > before + 1 || count < 0) return false;
-    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
-    const size_t total = static_cast<size_t>(count) * RecordLength;
-    size_t done = 0;
-    while (done < total) {
-        const ssize_t w = BookFileCallsInUse().pwrite(fd_, bytes + done, total - done, at + static_cast<off_t>(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            const int saved = errno;
-            struct stat st {};
-            if (::fstat(fd_, &st) == 0 && st.st_size > static_cast<off_t>(before) * RecordLength &&
-                at + static_cast<off_t>(total) > static_cast<off_t>(before) * RecordLength)
-                (void)!::ftruncate(fd_, std::max<off_t>(static_cast<off_t>(before) * RecordLength, at));
-            errno = saved;
-            return false;
-        }
-        done += static_cast<size_t>(w);
+    // Records that cannot be written whole (and, written now, put on the disk)
+    // take their bytes back: the book is cut to its whole records before the
+    // failure is reported, so no part of a record is left at its end.
+    const files::WriteResult written = files::WriteWhole(
+        fd_, static_cast<off_t>(n - 1) * RecordLength, bytes, static_cast<size_t>(count) * RecordLength,
+        static_cast<off_t>(before) * RecordLength, when == Sync::Now, BookFileCallsInUse());
+    if (!written.ok) {
+        qCWarning(lcBookFile).noquote() << "writing to" << path_ << "failed:" << written.reason;
+        errno = written.error;
     }
-    // The records are on the disk before the write counts as done.
-    return when == Sync::Later || BookFileCallsInUse().fdatasync(fd_) == 0;
+    return written.ok;
 }
 
 bool BookFile::truncateRecords(int records) {
