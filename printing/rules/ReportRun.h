@@ -60,7 +60,6 @@ public:
         unsigned at = 0;  // where its key and fields start in the buffer
         int record = 0;   // its record number in the file
         bool company = false;
-        bool lineBreaks = false;  // its key or a kept field holds a line break
     };
     // An entry's key and kept fields as text.
     struct Text {
