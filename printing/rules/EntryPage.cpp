@@ -14,7 +14,7 @@ namespace printing {
 using books::Field;
 
 void PrintCurrentEntry(EntryPageHost &host) {
-    PrintJobGuard guard;
+    PrintJobGuard guard([&host] { host.processEvents(); });
     if (!guard.acquired()) {
         RefuseWhilePrinting();
         return;

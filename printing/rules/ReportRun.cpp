@@ -367,7 +367,7 @@ QString PageStatus(const Style &s, const ReportFigures &f) {
 ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     ReportFigures f;
     if (Vesk::PrintingStopped()) return f;
-    PrintJobGuard guard;
+    PrintJobGuard guard([&host] { host.processEvents(); });
     if (!guard.acquired()) {
         RefuseWhilePrinting();
         return f;
@@ -375,6 +375,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // A request left from a click outside a run is not this run's.
     Vesk::PrintCancel &cancel = host.printCancel();
     cancel.clear();
+    const auto stopWanted = [&cancel] { return cancel.requested(); };
     const Style &st = StyleOf(kind, style);
     host.showPrinterIcon(true);
     host.setStatus(QStringLiteral("Please Wait While Printing..."));
@@ -391,8 +392,13 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
         finishQuietly();
         return f;
     }
+    // The book is read and sorted, and its pages laid out, away from the
+    // window, which answers its user meanwhile: a large book takes seconds. A
+    // click on the printer icon then stops the run before anything is printed.
     CollectedBook entries(ReportFields(kind));
-    if (!CollectBook(path, entries)) {
+    bool collected = false;
+    WorkAside([&](const std::atomic<bool> &) { collected = CollectBook(path, entries); }, stopWanted);
+    if (!collected) {
         finishQuietly();
         return f;
     }
@@ -431,12 +437,13 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // the sheet starts a new one. No page is begun for nothing.
     const size_t count = entries.entries.size();
     std::vector<int> pageOf(count, 1);
-    {
+    const auto layOut = [&](const std::atomic<bool> &stop) {
         Sheet measure(nullptr, lineHeight, columns);
         measure.y = st.entryTop;
         int page = 1;
         CollectedBook::Text text;
         for (size_t i = 0; i < count; ++i) {
+            if (i % 1024 == 0 && stop.load(std::memory_order_relaxed)) return;
             const CollectedBook::Entry &e = entries.entries[i];
             Sheet trial = measure;
             const Block b{entries, e, custom1, custom2, text};
@@ -458,6 +465,12 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
             }
         }
         f.PageCount = page;
+    };
+    WorkAside(layOut, stopWanted);
+    if (cancel.requested()) {
+        p.setOrientation(keptOrientation);
+        finishQuietly();
+        return ReportFigures();
     }
     f.TotalEntries = static_cast<int>(count);
 
