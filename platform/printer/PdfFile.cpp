@@ -208,6 +208,30 @@ const std::array<bool, 256> &drawable() {
     return shown;
 }
 
+// The code page's byte of a character; -1 when it has none.
+int byteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    const std::array<char16_t, 256> &chars = codePage();
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (chars[size_t(b)] != 0 && chars[size_t(b)] == c) return b;
+    return -1;
+}
+
+// Characters the screen shows nothing for: controls, marks that steer the
+// layout, and halves of a character left alone.
+bool printsNothing(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 }  // namespace
@@ -230,6 +254,14 @@ struct PdfFile::Impl {
         std::array<quint32, 256> glyph{};
         std::array<bool, 256> used{};
         bool boldFace = false, italicFace = false;
+        // The characters beyond the code page the file shows in the face, by
+        // the two-byte codes of the face's second font, which numbers them 1,
+        // 2, ... as they are first shown: their glyphs and widths.
+        QHash<char32_t, quint32> glyphOfChar;  // the face's glyph of each character looked up, 0 for none
+        QHash<char32_t, unsigned> wideCode;
+        std::vector<char32_t> wideChar;  // by code - 1
+        std::vector<quint32> wideGlyph;
+        std::vector<double> wideWidth;  // thousandths of an em
     };
 
     // A font of the job's table as it is drawn.
@@ -245,6 +277,10 @@ struct PdfFile::Impl {
         // lacks the face Qt lays that character out in, as the printer measured it.
         std::array<Face *, 256> drawnBy{};
         bool mixed = false;  // some byte is drawn in another face
+        QFont font;          // as the printer lays it out
+        // The face each character beyond the code page is drawn in, found as
+        // it is first shown; shared by the sizes of a face and style.
+        std::shared_ptr<QHash<char32_t, Face *>> wideDrawnBy;
     };
 
     int fd = -1;
@@ -586,6 +622,59 @@ struct PdfFile::Impl {
         return made;
     }
 
+    // The face's glyph of `c`, 0 when it has none.
+    static quint32 glyphFor(Face &face, char32_t c) {
+        if (!face.embedded) return 0;
+        const auto known = face.glyphOfChar.constFind(c);
+        if (known != face.glyphOfChar.constEnd()) return *known;
+        const QString text = QString::fromUcs4(&c, 1);
+        quint32 glyphs[2] = {0, 0};
+        int n = 2;
+        if (!face.raw.glyphIndexesForChars(text.constData(), int(text.size()), glyphs, &n) || n != 1) glyphs[0] = 0;
+        face.glyphOfChar.insert(c, glyphs[0]);
+        return glyphs[0];
+    }
+
+    // The code of `c` in the face's second font, numbered when first shown;
+    // the face's box for a missing glyph when no face has it.
+    static unsigned wideCodeOf(Face &face, char32_t c) {
+        const auto known = face.wideCode.constFind(c);
+        if (known != face.wideCode.constEnd()) return *known;
+        const quint32 glyph = glyphFor(face, c);
+        QPointF advance;
+        face.raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+        face.wideChar.push_back(c);
+        face.wideGlyph.push_back(glyph);
+        face.wideWidth.push_back(advance.x() * 1000.0 / face.unitsPerEm);
+        const auto code = static_cast<unsigned>(face.wideChar.size());
+        face.wideCode.insert(c, code);
+        return code;
+    }
+
+    // The face a character beyond the code page is drawn in: the font's own,
+    // or the face Qt lays it out in when the font lacks it; nullptr when the
+    // font has no file and no face with a file has the character.
+    Face *wideDrawer(const JobFont &font, char32_t c) {
+        const auto known = font.wideDrawnBy->constFind(c);
+        if (known != font.wideDrawnBy->constEnd()) return *known;
+        Face *drawer = font.face->embedded ? font.face : nullptr;
+        if (glyphFor(*font.face, c) == 0) {
+            QTextLayout layout(QString::fromUcs4(&c, 1), font.font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (!runs.isEmpty() && runs.front().rawFont().isValid()) {
+                const QRawFont other = runs.front().rawFont();
+                Face *fallback =
+                    faceOf(other, font.font, other.ascent() / other.pixelSize(), other.descent() / other.pixelSize());
+                if (glyphFor(*fallback, c) != 0) drawer = fallback;
+            }
+        }
+        font.wideDrawnBy->insert(c, drawer);
+        return drawer;
+    }
+
     JobFont &jobFont(size_t index, const std::vector<PrintFont> &fonts) {
         // The job's font table only grows: each font is resolved once, when first drawn.
         while (jobFonts.size() <= index) {
@@ -601,6 +690,11 @@ struct PdfFile::Impl {
             made.italic = f.italic;
             made.emboldened = f.bold && !made.face->boldFace;
             made.slanted = f.italic && !made.face->italicFace;
+            made.font = font;
+            for (const JobFont &known : jobFonts)
+                if (known.face == made.face && known.bold == made.bold && known.italic == made.italic)
+                    made.wideDrawnBy = known.wideDrawnBy;
+            if (!made.wideDrawnBy) made.wideDrawnBy = std::make_shared<QHash<char32_t, Face *>>();
             findFallbacks(made, font);
             jobFonts.push_back(made);
         }
@@ -610,10 +704,10 @@ struct PdfFile::Impl {
     // Appends to `at` the operators that set `face` at `size` points, drawn
     // bold and slanted as `font` asks of it, where the bytes before it in a
     // face of `from`'s kind ended: `x`, `baseline` in points.
-    void appendFace(char *&at, const JobFont &font, const Face &from, const Face &face, double size, int color,
-                    double x, double baseline) {
+    void appendFace(char *&at, const JobFont &font, const Face &from, const Face &face, bool wide, double size,
+                    int color, double x, double baseline) {
         std::string &op = faceOps;
-        op.assign("/F");
+        op.assign(wide ? "/U" : "/F");
         putInt(op, face.number);
         op.push_back(' ');
         putNum(op, size);
@@ -639,37 +733,15 @@ struct PdfFile::Impl {
         at = std::copy(op.begin(), op.end(), at);
     }
 
-    // The bytes of a text without tabs shown in `font` at `size` points from
-    // `x`, `baseline` (points), as operators into `quoted` (the faces' bytes
-    // marked used); its width in thousandths of an em. A character the face
-    // lacks is shown in the face Qt lays it out in, and the font's own face is
-    // set back after it, as at the text's start.
+    // The characters of a text without tabs shown in `font` at `size` points
+    // from `x`, `baseline` (points), as operators into `quoted` (the faces'
+    // characters marked used); its width in thousandths of an em. The code
+    // page's characters are shown as its bytes in a face's first font, any
+    // other character by its code in the face's second font. A character the
+    // face lacks is shown in the face Qt lays it out in, and the font's own
+    // face is set back after it, as at the text's start.
     double encode(QStringView piece, const JobFont &font, double size, int color, double x, double baseline) {
         const std::array<bool, 256> &shown = drawable();
-        // Each byte escaped at most once, the string's parentheses and its
-        // operator; where the faces change, theirs.
-        const size_t room = (font.mixed ? 160 : 2) * static_cast<size_t>(piece.size()) + 160;
-        if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
-        char *at = quoted.data();
-        Face *current = font.face;
-        bool open = false;  // a string is being written
-        double width = 0;
-        auto take = [&](unsigned b) {
-            if (!shown[b]) return;
-            Face *drawer = font.drawnBy[b];
-            if (drawer != current) {
-                if (open) at = std::copy_n(")Tj ", 4, at);
-                open = false;
-                appendFace(at, font, *current, *drawer, size, color, x + width * size / 1000, baseline);
-                current = drawer;
-            }
-            if (!open) *at++ = '(';
-            open = true;
-            if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
-            *at++ = static_cast<char>(b);
-            drawer->used[b] = true;
-            width += drawer->width[b];
-        };
         bool plain = true;
         for (const QChar c : piece) {
             const char16_t u = c.unicode();
@@ -678,16 +750,73 @@ struct PdfFile::Impl {
                 break;
             }
         }
+        // A letter and the accents typed after it print as the one letter
+        // the screen shows, where the face has it.
+        QString composed;
+        const QStringView text =
+            plain ? piece : QStringView(composed = piece.toString().normalized(QString::NormalizationForm_C));
+        // Each byte escaped at most once, the string's delimiters and its
+        // operator; where the faces change, theirs.
+        const size_t perChar = plain ? (font.mixed ? 160 : 2) : 176;
+        const size_t room = perChar * static_cast<size_t>(text.size()) + 176;
+        if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
+        char *at = quoted.data();
+        Face *current = font.face;
+        bool currentWide = false;  // the face's second font is set
+        bool open = false;         // a string is being written
+        double width = 0;
+        auto switchTo = [&](Face *drawer, bool wide) {
+            if (drawer == current && wide == currentWide) return;
+            if (open) at = std::copy_n(currentWide ? ">Tj " : ")Tj ", 4, at);
+            open = false;
+            appendFace(at, font, *current, *drawer, wide, size, color, x + width * size / 1000, baseline);
+            current = drawer;
+            currentWide = wide;
+        };
+        auto take = [&](unsigned b) {
+            if (!shown[b]) return;
+            Face *drawer = font.drawnBy[b];
+            switchTo(drawer, false);
+            if (!open) *at++ = '(';
+            open = true;
+            if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
+            *at++ = static_cast<char>(b);
+            drawer->used[b] = true;
+            width += drawer->width[b];
+        };
         if (plain) {
             for (const QChar c : piece) take(c.unicode());
         } else {
-            // A character the code page lacks prints as its closest letter, else "?".
-            const QByteArray encoded = cp1252::encodeClosest(piece);
-            for (const char b : encoded) take(uchar(b));
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                char32_t c = text[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+                    ++i;
+                }
+                const int b = byteOf(c);
+                if (b >= 0) {
+                    take(unsigned(b));
+                    continue;
+                }
+                if (printsNothing(c)) continue;
+                Face *drawer = wideDrawer(font, c);
+                if (!drawer) {
+                    take('?');
+                    continue;
+                }
+                const unsigned code = wideCodeOf(*drawer, c);
+                switchTo(drawer, true);
+                if (!open) *at++ = '<';
+                open = true;
+                for (int shift = 12; shift >= 0; shift -= 4) *at++ = kHex[(code >> shift) & 0xF];
+                width += drawer->wideWidth[code - 1];
+            }
         }
-        if (open) at = std::copy_n(")Tj", 3, at);
+        if (open) at = std::copy_n(currentWide ? ">Tj" : ")Tj", 3, at);
         // Back at the piece's start: the text after it moves on from there.
-        if (current != font.face) appendFace(at, font, *current, *font.face, size, color, x, baseline);
+        if (current != font.face || currentWide)
+            appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
         quotedSize = static_cast<size_t>(at - quoted.data());
         return width;
     }
@@ -851,6 +980,7 @@ struct PdfFile::Impl {
         std::vector<quint32> todo{0};  // the glyph of a missing character is always there
         for (int b = 0; b < 256; ++b)
             if (face.used[size_t(b)]) todo.push_back(face.glyph[size_t(b)]);
+        todo.insert(todo.end(), face.wideGlyph.begin(), face.wideGlyph.end());
         while (!todo.empty()) {
             const quint32 g = todo.back();
             todo.pop_back();
@@ -1120,22 +1250,27 @@ struct PdfFile::Impl {
 
     // A TrueType font of the glyphs the file shows of a face whose file holds
     // outlines of another kind, drawn from the outlines Qt gives of them.
-    static std::string redrawnFont(const Face &face) {
+    // `wideGlyphs` is given the new glyph of each character of the face's
+    // second font, by its code - 1.
+    static std::string redrawnFont(const Face &face, std::vector<quint32> &wideGlyphs) {
         QRawFont raw = face.raw;
         raw.setPixelSize(kRedrawnEm);
         std::vector<quint32> drawn{0};  // the face's own mark of a missing glyph comes first
         std::array<quint32, 256> newGlyph{};
         QHash<quint32, quint32> numbered;
-        for (size_t b = 32; b < 256; ++b) {
-            const quint32 g = face.glyph[b];
-            if (!face.used[b] || g == 0) continue;
+        const auto renumber = [&](quint32 g) -> quint32 {
+            if (g == 0) return 0;
             auto found = numbered.constFind(g);
             if (found == numbered.constEnd()) {
                 found = numbered.insert(g, static_cast<quint32>(drawn.size()));
                 drawn.push_back(g);
             }
-            newGlyph[b] = *found;
-        }
+            return *found;
+        };
+        for (size_t b = 32; b < 256; ++b)
+            if (face.used[b]) newGlyph[b] = renumber(face.glyph[b]);
+        wideGlyphs.clear();
+        for (const quint32 g : face.wideGlyph) wideGlyphs.push_back(renumber(g));
         std::string glyf, loca, hmtx;
         std::array<int, 4> box = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         unsigned maxPoints = 0, maxContours = 0, widest = 0;
@@ -1252,43 +1387,54 @@ struct PdfFile::Impl {
         return {};
     }
 
-    bool putFace(const Face &face, int fontObject) {
-        std::string baseName = "Helvetica";
-        std::string file;
-        if (face.embedded) {
-            // A subset is named for the file it stands in: a tag of six capitals.
-            const int n = face.number - 1;
-            baseName = std::string("DORV") + char('A' + n / 26 % 26) + char('A' + n % 26) + '+' +
-                       pdfName(postScriptName(face.raw));
-            if (!face.redrawn) file = trueTypeSubset(face);
-            if (file.empty()) file = redrawnFont(face);
+    // A map from a font's codes to the characters they show, for a reader to
+    // find the text by: `codeBytes` bytes a code, each code with its character.
+    static std::string unicodeOfCodes(int codeBytes, const std::vector<std::pair<unsigned, char32_t>> &codes) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        const auto hex = [](std::string &out, unsigned v, int digits) {
+            for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out.push_back(kHex[(v >> shift) & 0xF]);
+        };
+        std::string map =
+            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n<";
+        hex(map, 0, 2 * codeBytes);
+        map.append("> <");
+        hex(map, codeBytes == 1 ? 0xFF : 0xFFFF, 2 * codeBytes);
+        map.append(">\nendcodespacerange\n");
+        // A block holds at most a hundred.
+        for (size_t from = 0; from < codes.size(); from += 100) {
+            const size_t count = std::min<size_t>(100, codes.size() - from);
+            putInt(map, static_cast<long long>(count));
+            map.append(" beginbfchar\n");
+            for (size_t i = from; i < from + count; ++i) {
+                map.push_back('<');
+                hex(map, codes[i].first, 2 * codeBytes);
+                map.append("> <");
+                const char32_t c = codes[i].second;
+                if (c > 0xFFFF) {
+                    hex(map, QChar::highSurrogate(c), 4);
+                    hex(map, QChar::lowSurrogate(c), 4);
+                } else {
+                    hex(map, c, 4);
+                }
+                map.append(">\n");
+            }
+            map.append("endbfchar\n");
         }
-        const int descriptor = file.empty() ? 0 : newObject();
-        const int fileObject = file.empty() ? 0 : newObject();
+        map.append("endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+        return map;
+    }
 
-        beginObject(fontObject);
-        out.append("<< /Type /Font /Subtype /TrueType /BaseFont /");
-        out.append(baseName);
-        out.append(" /FirstChar 32 /LastChar 255 /Widths [");
-        for (int b = 32; b < 256; ++b) {
-            if (b > 32) out.push_back(b % 16 == 0 ? '\n' : ' ');
-            putNum(out, face.width[size_t(b)]);
-        }
-        out.append("] /Encoding /WinAnsiEncoding");
-        if (descriptor) {
-            out.append(" /FontDescriptor ");
-            putRef(out, descriptor);
-        }
-        out.append(" >>\n");
-        endObject();
-        if (!descriptor) return true;
-
+    // The descriptor of an embedded face named `baseName`, its file `file` in `fileObject`.
+    void putDescriptor(int object, const Face &face, const std::string &baseName, const std::string &file,
+                       int fileObject) {
         const QByteArray head = tableOf(file, "head"), post = tableOf(file, "post");
         const double fileUnit = u16(head, 18) > 0 ? 1000.0 / u16(head, 18) : 1;
         int flags = 32;  // not symbolic: the code page's characters
         if (u32(post, 12) != 0) flags |= 1;
         if (face.italicFace) flags |= 64;
-        beginObject(descriptor);
+        beginObject(object);
         out.append("<< /Type /FontDescriptor /FontName /");
         out.append(baseName);
         out.append(" /Flags ");
@@ -1312,18 +1458,100 @@ struct PdfFile::Impl {
         putRef(out, fileObject);
         out.append(" >>\n");
         endObject();
+    }
+
+    // The face's fonts: `fontObject` shows the code page's bytes; `wideObject`,
+    // when the file shows characters beyond it, shows them by their two-byte
+    // codes. Both draw from the one file of the face's glyphs.
+    bool putFace(const Face &face, int fontObject, int wideObject) {
+        std::string baseName = "Helvetica";
+        std::string file;
+        std::vector<quint32> wideGlyphs = face.wideGlyph;  // the glyphs of the second font's codes in the file
+        if (face.embedded) {
+            // A subset is named for the file it stands in: a tag of six capitals.
+            const int n = face.number - 1;
+            baseName = std::string("DORV") + char('A' + n / 26 % 26) + char('A' + n % 26) + '+' +
+                       pdfName(postScriptName(face.raw));
+            if (!face.redrawn) file = trueTypeSubset(face);
+            if (file.empty()) file = redrawnFont(face, wideGlyphs);
+        }
+        const int descriptor = file.empty() ? 0 : newObject();
+        const int fileObject = file.empty() ? 0 : newObject();
+        const int byteMap = newObject();
+
+        beginObject(fontObject);
+        out.append("<< /Type /Font /Subtype /TrueType /BaseFont /");
+        out.append(baseName);
+        out.append(" /FirstChar 32 /LastChar 255 /Widths [");
+        for (int b = 32; b < 256; ++b) {
+            if (b > 32) out.push_back(b % 16 == 0 ? '\n' : ' ');
+            putNum(out, face.width[size_t(b)]);
+        }
+        out.append("] /Encoding /WinAnsiEncoding");
+        if (descriptor) {
+            out.append(" /FontDescriptor ");
+            putRef(out, descriptor);
+        }
+        out.append(" /ToUnicode ");
+        putRef(out, byteMap);
+        out.append(" >>\n");
+        endObject();
+
+        std::vector<std::pair<unsigned, char32_t>> codes;
+        for (int b = 32; b < 256; ++b)
+            if (face.used[size_t(b)]) codes.emplace_back(b, codePage()[size_t(b)]);
+        if (!putPackedStream(byteMap, unicodeOfCodes(1, codes), {})) return false;
+        if (!descriptor) return true;
+        putDescriptor(descriptor, face, baseName, file, fileObject);
 
         std::string extra = " /Length1 ";
         putInt(extra, static_cast<long long>(file.size()));
-        return putPackedStream(fileObject, file, extra);
+        if (!putPackedStream(fileObject, file, extra)) return false;
+        if (!wideObject) return true;
+
+        // The second font: keyed by character id, its codes its ids, each id
+        // drawn by the glyph the map of ids to glyphs gives.
+        const int cidFont = newObject(), wideDescriptor = newObject(), glyphMap = newObject(), wideMap = newObject();
+        beginObject(wideObject);
+        out.append("<< /Type /Font /Subtype /Type0 /BaseFont /");
+        out.append(baseName);
+        out.append(" /Encoding /Identity-H /DescendantFonts [");
+        putRef(out, cidFont);
+        out.append("] /ToUnicode ");
+        putRef(out, wideMap);
+        out.append(" >>\n");
+        endObject();
+        beginObject(cidFont);
+        out.append("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
+        out.append(baseName);
+        out.append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ");
+        putRef(out, wideDescriptor);
+        out.append(" /CIDToGIDMap ");
+        putRef(out, glyphMap);
+        out.append(" /W [1 [");
+        for (size_t i = 0; i < face.wideWidth.size(); ++i) {
+            if (i > 0) out.push_back(i % 16 == 0 ? '\n' : ' ');
+            putNum(out, face.wideWidth[i]);
+        }
+        out.append("]] >>\n");
+        endObject();
+        putDescriptor(wideDescriptor, face, baseName, file, fileObject);
+        std::string glyphs;
+        put16(glyphs, 0);
+        for (const quint32 g : wideGlyphs) put16(glyphs, g);
+        if (!putPackedStream(glyphMap, glyphs, {})) return false;
+        codes.clear();
+        for (size_t i = 0; i < face.wideChar.size(); ++i) codes.emplace_back(unsigned(i + 1), face.wideChar[i]);
+        return putPackedStream(wideMap, unicodeOfCodes(2, codes), {});
     }
 
     bool finish() {
         if (!writePages(0)) return false;
-        std::vector<int> fontObjects;
+        std::vector<int> fontObjects, wideObjects;
         for (const auto &face : faces) {
             fontObjects.push_back(newObject());
-            if (!putFace(*face, fontObjects.back()) || !flush()) return false;
+            wideObjects.push_back(face->wideChar.empty() ? 0 : newObject());
+            if (!putFace(*face, fontObjects.back(), wideObjects.back()) || !flush()) return false;
         }
         beginObject(kResources);
         out.append("<< /ProcSet [/PDF /Text] /Font <<");
@@ -1332,6 +1560,11 @@ struct PdfFile::Impl {
             putInt(out, faces[i]->number);
             out.push_back(' ');
             putRef(out, fontObjects[i]);
+            if (!wideObjects[i]) continue;
+            out.append(" /U");
+            putInt(out, faces[i]->number);
+            out.push_back(' ');
+            putRef(out, wideObjects[i]);
         }
         out.append(" >> >>\n");
         endObject();
