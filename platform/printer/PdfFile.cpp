@@ -208,6 +208,16 @@ const std::array<bool, 256> &drawable() {
     return shown;
 }
 
+// The width of the outline, in points, that draws a face of `size` points
+// bold that has no bold of its own, as heavy as Qt draws it on the screen.
+// Qt grows each glyph's outline by an em/24 as it draws it into the cache of
+// glyphs it keeps for sizes up to 64 pixels (48 points on a screen of 96 dots
+// an inch); a larger glyph is filled from its outline grown by an em/1536. An
+// outline's stroke grows a glyph by its width.
+double boldStroke(double size) {
+    return size < 48 ? size / 24 : size / 1536;
+}
+
 // The code page's byte of a character; -1 when it has none.
 int byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
@@ -716,7 +726,7 @@ struct PdfFile::Impl {
         if (bold != wasBold) {
             if (bold) {
                 putColor(op, color, "RG");
-                putNum(op, size / 30);
+                putNum(op, boldStroke(size));
                 op.append(" w\n");
                 penTouched = true;
             }
@@ -932,7 +942,7 @@ struct PdfFile::Impl {
                                     putColor(c, mark.line.color, "RG");
                                     stroke = mark.line.color;
                                 }
-                                const double w = size / 30;
+                                const double w = boldStroke(size);
                                 if (w != penWidth) {
                                     putNum(c, w);
                                     c.append(" w\n");

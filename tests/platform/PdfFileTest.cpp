@@ -388,6 +388,89 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
+int DarkPixels(const QImage &picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) dark += grey.constScanLine(y)[x] < 128;
+    return dark;
+}
+
+// Bold asked of a face that has no bold of its own prints as heavy as Qt
+// draws it on the screen: the same text at 72 points, drawn by a reader of the
+// file and by Qt, at 100 dots an inch, has within a tenth as many dark dots.
+TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const QString families[] = {
+        QStringLiteral("Z003"),
+        QStringLiteral("Noto Mono"),
+        QStringLiteral("D050000L"),
+        QStringLiteral("Standard Symbols PS"),
+        QStringLiteral("DejaVu Math TeX Gyre"),
+    };
+    // Letters, or the face's own signs where it has no letters.
+    const QString candidates = QStringLiteral("Hamburg\u2701\u2702\u2708\u2710\u2730\u03B1\u03B2\u2211\u222B");
+    constexpr int kDots = 100;  // an inch
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        SCOPED_TRACE(family.toStdString());
+        const QFont bold = printer::MakePrintFont(family, 72, true, false);
+        const QRawFont raw = QRawFont::fromFont(bold);
+        ASSERT_TRUE(raw.familyName().startsWith(family)) << raw.familyName().toStdString();
+        QString text;
+        for (const QChar ch : candidates)
+            if (text.size() < 7 && raw.supportsCharacter(ch)) text += ch;
+        ASSERT_FALSE(text.isEmpty());
+        ++printed;
+        const QString pdf = dir.filePath(QStringLiteral("bold.pdf"));
+        // The face plain on the first page, bold on the second.
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(family));
+            p.setFontSize(72);
+            for (const bool heavy : {false, true}) {
+                if (heavy) p.NewPage();
+                p.setFontBold(heavy);
+                p.setCurrentX(0.5);
+                p.setCurrentY(1);
+                p.Print(text);
+            }
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+        for (const bool heavy : {false, true}) {
+            const QString page = QString::number(heavy ? 2 : 1);
+            const QString png = dir.filePath(QStringLiteral("bold"));
+            RunTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots), QStringLiteral("-f"), page,
+                     QStringLiteral("-l"), page, QStringLiteral("-singlefile"), pdf, png});
+            const QImage drawn(png + QStringLiteral(".png"));
+            ASSERT_FALSE(drawn.isNull());
+
+            QFont screen = printer::MakePrintFont(family, 72, heavy, false);
+            screen.setPixelSize(kDots);
+            QImage own(drawn.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            QPainter painter(&own);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(screen);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(kDots, 2 * kDots), text);
+            painter.end();
+
+            const int pdfInk = DarkPixels(drawn), qtInk = DarkPixels(own);
+            ASSERT_GT(qtInk, 0);
+            const double ratio = double(pdfInk) / qtInk;
+            std::printf("%s ink %s: file %d, Qt %d, ratio %.3f\n", heavy ? "bold" : "plain", qPrintable(family), pdfInk,
+                        qtInk, ratio);
+            EXPECT_GT(ratio, 0.9) << (heavy ? "bold" : "plain");
+            EXPECT_LT(ratio, 1.1) << (heavy ? "bold" : "plain");
+        }
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
+}
+
 TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "poppler-utils is not installed";
