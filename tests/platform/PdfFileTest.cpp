@@ -325,11 +325,15 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
         QStringLiteral("12:00 Съешь же ещё этих мягких французских булок"),
         QStringLiteral("14:15 東京駅で会議、午後三時に資料を送ります。"),
     };
-    // TrueType; compact outlines redrawn; a face with no Greek or Cyrillic;
-    // a face with no Latin letters.
+    // TrueType faces, one without Japanese; compact outlines redrawn; a face
+    // without Greek, Cyrillic or Japanese; a face of a collection.
     const QString families[] = {
-        QStringLiteral("Arial"), QStringLiteral("Courier New"),      QStringLiteral("Nimbus Roman"),
-        QStringLiteral("Z003"),  QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral("Liberation Sans"),
+        QStringLiteral("Liberation Mono"),
+        QStringLiteral("DejaVu Sans"),
+        QStringLiteral("Nimbus Roman"),
+        QStringLiteral("Z003"),
+        QStringLiteral("Noto Sans CJK JP"),
     };
     QTemporaryDir dir;
     int printed = 0;
