@@ -42,8 +42,9 @@ QString TabCaption(int index);
 int TabIndexOf(const QString &currentTab);
 
 // The entries of the book file at `path` that belong to tab `tab`, in file
-// order, each with its line and record (BookQuery.h). A missing file is created
-// empty; a file that cannot be opened gives no entries.
+// order, each with its line and record (BookQuery.h). A missing file is read as
+// empty; a file that cannot be opened gives no entries, and the user is told why
+// (once until it opens again).
 std::vector<ContactEntry> CollectTabEntries(const QString &path, int tab);
 QStringList CollectTabLines(const QString &path, int tab);
 

@@ -14,6 +14,7 @@
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace books;
@@ -566,6 +567,33 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
         EXPECT_EQ(records().size(), static_cast<size_t>(c.inFile));
         EXPECT_EQ(syncs, c.syncs);
     }
+}
+
+// Run on a small file system of its own by the test below: an import of one
+// line and one of more entries than the disk holds, into a book on a disk that
+// is full.
+class TextImportFullDiskChild : public TextImport {};
+TEST_F(TextImportFullDiskChild, AnImportTheDiskRefusesLeavesTheBookAsItWas) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AnImportOnAFullDiskKeepsTheBook";
+    book = testsupport::PutDataFolderIn(mount + QStringLiteral("/data")) + QStringLiteral("/DATAW.RUQ");
+    testsupport::WriteBook(book, {testsupport::Person("Kim", "Bo"), testsupport::Person("Ray", "Al")});
+    const QByteArray before = testsupport::ReadFileBytes(book);
+    testsupport::FillDisk(mount);
+
+    for (const int lines : {1, 400}) {
+        SCOPED_TRACE(lines);
+        const ImportResult result = run(writeNumberedNames(lines));
+        EXPECT_EQ(result.error,
+                  QStringLiteral("The address book \"%1\" could not be written: No space left on device.").arg(book));
+        EXPECT_EQ(result.counts.added, 0);
+        EXPECT_EQ(testsupport::ReadFileBytes(book), before);
+    }
+}
+
+TEST(TextImportFullDisk, AnImportOnAFullDiskKeepsTheBook) {
+    testsupport::ExpectPassesOnSmallDisk(
+        QStringLiteral("TextImportFullDiskChild.AnImportTheDiskRefusesLeavesTheBookAsItWas"), 256);
 }
 
 }  // namespace
