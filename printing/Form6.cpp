@@ -92,6 +92,7 @@ Form6 *Form6::Open(printing::PrintHost &host, PrintJob job) {
             w->ReportMode = 1;
             break;
         case PrintJob::Merge:
+            Vesk::SetOuterSizeTwips(w, 3450, 1815);
             w->MergeFlag = 1;
             break;
     }
@@ -99,19 +100,6 @@ Form6 *Form6::Open(printing::PrintHost &host, PrintJob job) {
     w->raise();
     w->activateWindow();
     return w;
-}
-
-Form6 *Form6::OpenForMerge(printing::PrintHost &host) {
-    if (g_busy || printing::PrintJobRunning()) {
-        printing::RefuseWhilePrinting();
-        return nullptr;
-    }
-    if (!g_form6) {
-        g_form6 = new Form6(host);
-        g_form6->Form_Load();
-    }
-    Vesk::SetOuterSizeTwips(g_form6, 3450, 1815);
-    return Open(host, PrintJob::Merge);
 }
 
 bool Form6::raised(PrintJob job) const {

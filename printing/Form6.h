@@ -32,10 +32,9 @@ class Form6 : public QDialog {
 public:
     static Form6 *Existing();
     // Shows the dialog modeless, creating it (centred) when it does not exist,
-    // and raises `job` on it. Null, with nothing raised, while a job prints.
+    // and raises `job` on it; for the merge job only the book choice and the
+    // buttons show. Null, with nothing raised, while a job prints.
     static Form6 *Open(printing::PrintHost &host, PrintJob job);
-    // The merge command's opening: only the book choice and the buttons show.
-    static Form6 *OpenForMerge(printing::PrintHost &host);
 
     // Whether the commands that opened the dialog raised `job`; the print button
     // runs the raised jobs and drops them, Cancel drops them.

@@ -145,7 +145,7 @@ void Calendar::ShowListingPrint() {
 // The merge print of the VirOda letter: the print dialog in its small size, with
 // only the book choice and its buttons; its print button runs the merge.
 void Calendar::ShowMergePrint() {
-    printing::Form6::OpenForMerge(PrintHost());
+    printing::Form6::Open(PrintHost(), printing::PrintJob::Merge);
 }
 
 void Calendar::PrintCurrentEntry() {

@@ -23,6 +23,7 @@
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
+#include "tests/testsupport/PdfPrinter.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -49,15 +50,10 @@ QString RunTool(const QString &tool, const QStringList &arguments) {
 
 // Prints with `job` on a PDF at `pdf` and ends the job.
 printer::JobResult PrintToPdf(const QString &pdf, const std::function<void(printer::PrinterObject &)> &job) {
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
-    auto &p = Printer();
-    p.resetToDefaults();
-    p.setScaleMode(printer::vbInches);
-    job(p);
-    const printer::JobResult result = p.EndDoc();
-    p.resetToDefaults();
-    printer::SetBackend(std::move(previous));
-    return result;
+    return testsupport::PdfPrinter(pdf).print([&](printer::PrinterObject &p) {
+        p.setScaleMode(printer::vbInches);
+        job(p);
+    });
 }
 
 // The words of page `page` line by line from the top, each line from the left,

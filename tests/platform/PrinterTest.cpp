@@ -13,6 +13,7 @@
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
+#include "tests/testsupport/PdfPrinter.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/SmallDisk.h"
@@ -362,12 +363,8 @@ TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
-    Printer().resetToDefaults();
-    PrintSmallJob();
-    const printer::JobResult result = Printer().EndDoc();
-    Printer().resetToDefaults();
-    printer::SetBackend(std::move(previous));
+    const printer::JobResult result =
+        testsupport::PdfPrinter(pdf).print([](printer::PrinterObject &) { PrintSmallJob(); });
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     EXPECT_EQ(result.outputFile, pdf);
@@ -698,9 +695,9 @@ TEST(PrinterPdf, TabbedColumnsStandAtTheirStopsOnThePage) {
     };
     // The dates are 45 to 47 points wide, the times and numbers 42 to 43.
     const Expected expected[] = {
-        {"15-Dec-26", margin},          {"09:05", margin + 2 * tab}, {"555-0100", margin + 4 * tab},
-        {"Outgoing", margin + 6 * tab}, {"01-Jan-27", margin},       {"11:59", margin + 2 * tab},
-        {"555-0199", margin + 4 * tab}, {"Incoming", margin + 6 * tab}, {"Dear", margin + tab},
+        {"15-Dec-26", margin},           {"09:05", margin + 2 * tab},    {"555-0100", margin + 4 * tab},
+        {"Outgoing", margin + 6 * tab},  {"01-Jan-27", margin},          {"11:59", margin + 2 * tab},
+        {"555-0199", margin + 4 * tab},  {"Incoming", margin + 6 * tab}, {"Dear", margin + tab},
         {"Match:", margin + 2 * tab115},
     };
     for (const Expected &e : expected) {
@@ -755,8 +752,7 @@ TEST(PrinterRuns, TheJobsOfARunToAFileAreOneFileEachFromANewPage) {
         PrintJob(QStringLiteral("Dear Cy"));
     }
     ASSERT_EQ(recorder.sent().size(), 1u);
-    EXPECT_EQ(FirstTexts(recorder.sent()[0]),
-              (QStringList{"Dear Ann", "Dear Bo", "Bo's second page", "Dear Cy"}));
+    EXPECT_EQ(FirstTexts(recorder.sent()[0]), (QStringList{"Dear Ann", "Dear Bo", "Bo's second page", "Dear Cy"}));
     EXPECT_EQ(recorder.sent()[0].outputFile, QStringLiteral("/tmp/letters.pdf"));
     for (const auto &e : recorder.events()) {
         if (e.kind == testsupport::PrintEvent::Text && e.text.text.startsWith(QLatin1String("Dear"))) {
@@ -858,8 +854,8 @@ TEST(PrinterFiles, TheChosenFileIsReplacedOnceAndLaterJobsTakeFreeNames) {
     std::vector<printer::PrintNotice::Kind> kinds;
     for (const auto &n : notices) kinds.push_back(n.kind);
     using K = printer::PrintNotice::Kind;
-    EXPECT_EQ(kinds, (std::vector<K>{K::Started, K::Written, K::Started, K::Written, K::Started, K::Written,
-                                     K::Started, K::Written, K::Started, K::Failed}));
+    EXPECT_EQ(kinds, (std::vector<K>{K::Started, K::Written, K::Started, K::Written, K::Started, K::Written, K::Started,
+                                     K::Written, K::Started, K::Failed}));
     EXPECT_EQ(notices[3].files, QStringList{written[1]});
     EXPECT_TRUE(notices.back().message.contains(QStringLiteral("/proc/no such folder")))
         << notices.back().message.toStdString();

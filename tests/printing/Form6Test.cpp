@@ -97,7 +97,7 @@ TEST(PrintDialog, BothPrintsEachBookWithThePauseBetween) {
 
 TEST(PrintDialog, MergeRunsOncePerBookAndOnlyHidesTheDialog) {
     DialogFixture f;
-    Form6 *dialog = Form6::OpenForMerge(f.host);
+    Form6 *dialog = Form6::Open(f.host, PrintJob::Merge);
     EXPECT_TRUE(dialog->raised(PrintJob::Merge));
     dialog->Option3->setChecked(true);
     dialog->Command1->click();
@@ -232,7 +232,7 @@ TEST(PrintCommands, TheMainToolbarsPrintButtonPrintsTheDayOrOpensTheListing) {
 
 TEST(PrintDialog, EachSizeShowsWhatItIsMeantToShow) {
     DialogFixture f;
-    Form6 *dialog = Form6::OpenForMerge(f.host);
+    Form6 *dialog = Form6::Open(f.host, PrintJob::Merge);
     ASSERT_NE(dialog, nullptr);
     const QRect client = dialog->rect();
     for (QWidget *shown : std::initializer_list<QWidget *>{dialog->Frame2, dialog->Option1, dialog->Option2,

@@ -25,6 +25,7 @@
 #include "printing/Form6.h"
 #include "printing/rules/PrintState.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/PdfPrinter.h"
 #include "tests/testsupport/RecordingLauncher.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
@@ -109,7 +110,7 @@ TEST(PrinterIcon, ClickWhileNothingPrintsChangesNothing) {
     IconWindow window;
     window.show();
 
-    QTest::mouseClick(window.icon, Qt::LeftButton);  // hidden: no click reaches it
+    QTest::mouseClick(window.icon, Qt::LeftButton);      // hidden: no click reaches it
     Vesk::PrinterIconClick(window.icon, window.cancel);  // the panel's click forwards the same way
     EXPECT_FALSE(window.cancel.requested());
     EXPECT_TRUE(recorder.events().empty());
@@ -148,7 +149,7 @@ TEST(PrinterIcon, HoverHintDependsOnTheReportedVersion) {
 
 TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     QTemporaryDir dir;
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
+    const testsupport::PdfPrinter toPdf(dir.path(), printer::PdfBackend::Folder);
     QStatusBar bar;
     bar.resize(640, 24);
     bar.show();
@@ -158,7 +159,6 @@ TEST(PrinterIcon, FileOutputIsNamedInTheStatusBar) {
     const printer::JobResult result = printer::Printer().EndDoc();
     Vesk::ShowHint(QStringLiteral("a later hint"));
     printer::SetNoticeSink(nullptr);
-    printer::SetBackend(std::move(previous));
 
     ASSERT_TRUE(result.sent);
     const auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
@@ -178,7 +178,7 @@ TEST(PrinterIcon, TheNoticesOpenButtonsTellWhatCouldNotBeOpened) {
     QTemporaryDir dir;
     testsupport::ScriptedDialogs boxes;
     testsupport::RecordingLauncher launched;
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
+    const testsupport::PdfPrinter toPdf(dir.path(), printer::PdfBackend::Folder);
     QStatusBar bar;
     bar.resize(640, 24);
     bar.show();
@@ -187,7 +187,6 @@ TEST(PrinterIcon, TheNoticesOpenButtonsTellWhatCouldNotBeOpened) {
     printer::Printer().Print(QStringLiteral("to a file"));
     const printer::JobResult result = printer::Printer().EndDoc();
     printer::SetNoticeSink(nullptr);
-    printer::SetBackend(std::move(previous));
     ASSERT_TRUE(result.sent);
     auto *file = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFile"));
     auto *folder = bar.findChild<QToolButton *>(QStringLiteral("PrintNoticeFolder"));
@@ -201,7 +200,8 @@ TEST(PrinterIcon, TheNoticesOpenButtonsTellWhatCouldNotBeOpened) {
         QString told;
     } cases[] = {
         {file, QStringLiteral("Could not open the file \"%1\".").arg(result.outputFile) + why},
-        {folder, QStringLiteral("Could not open the folder \"%1\".").arg(QFileInfo(result.outputFile).absolutePath()) + why},
+        {folder,
+         QStringLiteral("Could not open the folder \"%1\".").arg(QFileInfo(result.outputFile).absolutePath()) + why},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button->objectName().toStdString());
@@ -284,16 +284,17 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     Calendar &w = h.start();
     std::vector<books::ContactRecord> people;
     for (int i = 0; i < 300; ++i)
-        people.push_back(testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')),
-                                             QStringLiteral("Pat")));
+        people.push_back(
+            testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
     testsupport::WriteBook(h.yellowPath(), people);
     testsupport::WriteBook(h.whitePath(), people);
     int pauses = 0;
     printing::SetPauseBetweenBooks([&](int) { ++pauses; });
 
     auto pagesStarted = [&] {
-        return std::count_if(recorder.events().begin(), recorder.events().end(),
-                             [](const testsupport::PrintEvent &e) { return e.kind == testsupport::PrintEvent::PageStart; });
+        return std::count_if(recorder.events().begin(), recorder.events().end(), [](const testsupport::PrintEvent &e) {
+            return e.kind == testsupport::PrintEvent::PageStart;
+        });
     };
     long pagesAtClose = 0;
     QTimer closer;
