@@ -265,7 +265,9 @@ TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
     CalendarHarness h;
     Calendar &w = h.start();
     const QString note = DocPath(h, "note.txt");
-    WriteBytes(note, "Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n");
+    WriteBytes(note,
+               "Gr\xC3\xBC\xC3\x9F"
+               "e aus K\xC3\xB6ln \xE2\x80\x93\r\n");
     h.commonDialogs.answerFile(note);
     Trigger(w, "openmnu");
     EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe aus K\u00F6ln \u2013\n"));
@@ -275,7 +277,8 @@ TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
     h.commonDialogs.answerFile(note);
     Trigger(w, "savmnu");
     EXPECT_TRUE(h.boxes.shown().empty());
-    EXPECT_EQ(ReadFileBytes(note), QByteArray("Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln \xE2\x80\x93\r\n"
+    EXPECT_EQ(ReadFileBytes(note), QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                              "e aus K\xC3\xB6ln \xE2\x80\x93\r\n"
                                               "\xE7\x94\xB0\xE4\xB8\xAD \xC5\x82\r\n"));
 
     // New starts a Windows-1252 text again.
@@ -481,8 +484,8 @@ TEST(ViroDaMaximize, CoversThePaneAndRestoresItsPlace) {
     EXPECT_TRUE(w.planner().Command1->isHidden());
     EXPECT_TRUE(w.viroDa().PictureMax->isHidden());
     EXPECT_FALSE(w.viroDa().PictureMin->isHidden());
-    for (QWidget *c :
-         {static_cast<QWidget *>(w.phonebook().Command26), static_cast<QWidget *>(w.phonebook().Command5), static_cast<QWidget *>(w.phonebook().Picture4)})
+    for (QWidget *c : {static_cast<QWidget *>(w.phonebook().Command26), static_cast<QWidget *>(w.phonebook().Command5),
+                       static_cast<QWidget *>(w.phonebook().Picture4)})
         EXPECT_TRUE(c->isHidden());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("VirOda - letter.txt"));
     EXPECT_EQ(w.viroDa().Text4->geometry().topLeft(), QPoint(0, Vesk::TwipsToPixels(400)));
@@ -619,13 +622,28 @@ TEST(ViroDaDrops, ContactHeadingsAndToDoLinesAppendAtTheEnd) {
     reminders::Form3 *todo = ToDoListOf({QStringLiteral("Call the bank"), QStringLiteral("Buy stamps")});
     DragToDoLine(w, todo, 0);
     DragToDoLine(w, todo, 1);
-    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(),
+              QStringLiteral("Re") + heading + QStringLiteral("\nCall the bank\nBuy stamps"));
     todo->close();
 
     // The toolbar command appends what the drop appends.
     w.viroDa().Text4->clear();
     w.KivToolbar_ButtonClick(QStringLiteral("Insert2"));
     EXPECT_EQ(w.viroDa().Text4->toPlainText(), heading);
+}
+
+// A company name holding a comma is the company's: its heading is written.
+TEST(ViroDaDrops, ACompanyWhoseNameHoldsACommaIsFound) {
+    CalendarHarness h;
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Company(QStringLiteral("Mill, Inc"))});
+    Calendar &w = h.start();
+    w.Picture1_Click(1);
+    w.phonebook().Command23_Click(12);  // M
+    ASSERT_EQ(w.phonebook().List1->count(), 1);
+    w.phonebook().List1->setCurrentRow(0);
+    w.CreateBusinessLetter();
+    EXPECT_TRUE(w.viroDa().Text4->toPlainText().contains(QStringLiteral("Mill, Inc")))
+        << w.viroDa().Text4->toPlainText().toStdString();
 }
 
 TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
@@ -636,6 +654,8 @@ TEST(ViroDaDrops, LookupWithoutMatchAppendsNothing) {
     w.phonebook().Command23_Click(12);  // M
     ASSERT_EQ(w.phonebook().List1->count(), 1);
     w.phonebook().List1->setCurrentRow(0);
+    // Another copy replaced the book since the line was listed.
+    testsupport::WriteBook(h.yellowPath(), {testsupport::Person(QStringLiteral("Other"), QStringLiteral("Bo"))});
     w.CreateBusinessLetter();
     w.InsertFullEntryData();
     EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
