@@ -13,12 +13,14 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "common/Vesk.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/sound/Sound.h"
 #include "shell/Setup.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -275,15 +277,23 @@ TEST_F(SetupDialog, EachTabShowsItsPageAndTypedValuesSurvive) {
     EXPECT_EQ(s->Text5->text(), QStringLiteral("9,"));
 }
 
-// Planner Settings without a mouse: the planner's hour bars and the reminder
-// days' bar take the focus as Tab gives it, a bar that has the focus shows it,
-// and the arrows change its number.
-TEST_F(SetupDialog, ThePlannerBarsTakeTheFocusShowItAndMoveWithTheArrows) {
+// Planner Settings without a mouse: Tab from the tab strip stops on the
+// planner's hour bars and on the reminder days' bar, a bar that has the focus
+// shows it, and the arrows change its number.
+TEST_F(SetupDialog, TabReachesThePlannerBarsWhichShowTheirFocusAndMoveWithTheArrows) {
     shell::Setup *s = shell::Setup::Open();
     s->show();
     QApplication::setActiveWindow(s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
     QTest::mouseClick(s->TabStrip1, Qt::LeftButton, {}, s->TabStrip1->tabRect(2).center());
     ASSERT_FALSE(s->Pages[2]->isHidden());
+    const std::vector<QWidget *> order = testsupport::TabThrough(s->TabStrip1);
+    const auto stop = [&order](QWidget *w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(stop(s->VScroll1), stop(s->VScroll2)) << "start hour, then end hour";
+    EXPECT_LT(stop(s->VScroll2), stop(s->Text10));
+    EXPECT_LT(stop(s->Check2), stop(s->VScroll3)) << "the days after their frame's check box";
+    ASSERT_LT(stop(s->VScroll3), static_cast<long>(order.size())) << "Tab stops on every bar";
+
     const struct {
         QScrollBar *bar;
         QLabel *label;
@@ -296,10 +306,10 @@ TEST_F(SetupDialog, ThePlannerBarsTakeTheFocusShowItAndMoveWithTheArrows) {
         SCOPED_TRACE(b.bar->objectName().toStdString());
         s->TabStrip1->setFocus(Qt::TabFocusReason);
         const QImage unfocused = b.bar->grab().toImage();
-        b.bar->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(b.bar->hasFocus());
+        for (long i = 0; i < stop(b.bar); ++i) QTest::keyClick(s->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(s->focusWidget(), b.bar);
         EXPECT_NE(b.bar->grab().toImage(), unfocused) << "the focused bar looks as it does without the focus";
-        QTest::keyClick(b.bar, b.key);
+        QTest::keyClick(s->focusWidget(), b.key);
         EXPECT_EQ(b.label->text(), b.after);
     }
 }
