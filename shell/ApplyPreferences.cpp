@@ -43,7 +43,7 @@ void showNewDatabase(planner::PlannerPane *p) {
 
 // Points the planner at another file; nothing is read from it yet.
 void usePlannerFile(planner::PlannerPane *p, const QString &path) {
-    if (p) planner::AppointStore::Of(*p->Data1).useFile(path);
+    if (p) p->store().useFile(path);
 }
 
 struct CopyResult {
@@ -177,7 +177,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     if (planner) planner->SSDay1->finishEditing();
     if (!folder.isEmpty()) {
         if (targets.closeWeekWindow) targets.closeWeekWindow();
-        const QString previous = planner ? planner::AppointStore::Of(*planner->Data1).file() : QString();
+        const QString previous = planner ? planner->store().file() : QString();
         // While the planner names the empty stand-in, the real database is closed
         // and can be copied. The stand-in is not opened, so a missing one costs
         // nothing.
