@@ -56,7 +56,7 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
             row[q].named = !b.isEmpty();
             row[q].replaced = replaced[static_cast<size_t>(index[q])];
         }
-        const int changed = BuildImportedEntry(row, split, entry.data());
+        const EntryChanges changed = BuildImportedEntry(row, split, entry.data());
         if (target->StoreImportedEntry(entry, changed) == StoreOutcome::Failed) {
             result.error = target->lastError();
             return go = false;

@@ -143,12 +143,12 @@ int CountLines(const QByteArray &text, int most) {
     return static_cast<int>(lf ? lf : CountByte(text, '\r', most));
 }
 
-// Entries of RecordLength bytes each, their keys, and how many of each entry's
-// fields hold replaced characters; `last`: the source ended in the batch.
+// Entries of RecordLength bytes each, their keys, and what replaced characters
+// changed in each; `last`: the source ended in the batch.
 struct EntryBatch {
     RecordBytes entries;
     std::vector<EntryIndex::Key> keys;
-    std::vector<unsigned char> changedFields;
+    std::vector<EntryChanges> changes;
     bool last = false;
 };
 
@@ -279,7 +279,7 @@ private:
         batch.entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
         batch.keys.clear();
         batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
-        batch.changedFields.clear();
+        batch.changes.clear();
         batch.last = false;
     }
 
@@ -295,8 +295,7 @@ private:
             }
             entries.resize(entries.size() + books::RecordLength);
             char *entry = entries.data() + entries.size() - books::RecordLength;
-            batch.changedFields.push_back(
-                static_cast<unsigned char>(mapper.map(values, entry, &reader.replacedValues())));
+            batch.changes.push_back(mapper.map(values, entry, &reader.replacedValues()));
             batch.keys.push_back(EntryIndex::keyOf(books::RecordView(entry)));
         }
     }
@@ -439,7 +438,7 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
             }
             if (i + kAhead < rows) ahead(i + kAhead);
             const books::RecordView entry(entries + i * books::RecordLength);
-            if (target->StoreLastingEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
+            if (target->StoreLastingEntry(entry, keys[i], batch->changes[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;
             }
@@ -484,11 +483,22 @@ QString ChangedFieldsText(const ImportCounts &c) {
                "letter, or to \"?\".");
 }
 
+// " 2 names were changed: ...", or nothing.
+QString ChangedNamesText(const ImportCounts &c) {
+    if (!c.changedNames) return {};
+    return c.changedNames == 1
+               ? QStringLiteral(" 1 name was changed so: it was added as an entry of its own, not in place of another.")
+               : QStringLiteral(
+                     " %1 names were changed so: each was added as an entry of its own, not in place of "
+                     "another.")
+                     .arg(c.changedNames);
+}
+
 }  // namespace
 
 QString ImportCountsText(const ImportCounts &c) {
     return QStringLiteral("%1 added, %2 replaced").arg(c.added).arg(c.replaced) + SkippedText(c) + u'.' +
-           ChangedFieldsText(c);
+           ChangedFieldsText(c) + ChangedNamesText(c);
 }
 
 QString ImportStoppedText(const ImportCounts &c, const QString &source) {
@@ -496,7 +506,7 @@ QString ImportStoppedText(const ImportCounts &c, const QString &source) {
                .arg(c.added == 1 ? QStringLiteral("1 entry was") : QStringLiteral("%1 entries were").arg(c.added))
                .arg(c.replaced)
                .arg(SkippedText(c), source) +
-           ChangedFieldsText(c);
+           ChangedFieldsText(c) + ChangedNamesText(c);
 }
 
 QString ReadingText(const filetext::Reading &reading) {

@@ -182,9 +182,32 @@ TEST_F(Wizard, TheFinishTextShowsWhole) {
     EXPECT_EQ(w->Label2->text(),
               " F I N I S H E D !\n1 added, 0 replaced, 1 skipped (no last name or company), 1 skipped (the last "
               "name \"DELETED\" marks removed entries). 4 fields held characters the address book cannot store: "
-              "they were changed to the closest letter, or to \"?\".");
+              "they were changed to the closest letter, or to \"?\". 1 name was changed so: it was added as an entry "
+              "of its own, not in place of another.");
     EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
     EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Zólc, Lucja"});
+}
+
+// Names the book cannot keep: 50 different people whose names all become "??"
+// are 50 entries, each added on its own, and the finish text says so.
+TEST_F(Wizard, DifferentNamesThatTheBookCannotKeepAreNeverMerged) {
+    const QStringList last{"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤"};
+    const QStringList first{"太郎", "花子", "一郎", "美咲", "健太"};
+    QString text = QStringLiteral("Title,First,Last,Company,Street,City\r\n");
+    for (const QString &l : last)
+        for (const QString &f : first) text += QStringLiteral(",%1,%2,,1 Elm St,Tokyo\r\n").arg(f, l);
+    write(text.toUtf8());
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->Label2->text(),
+              " F I N I S H E D !\n50 added, 0 replaced. 100 fields held characters the address book cannot store: "
+              "they were changed to the closest letter, or to \"?\". 50 names were changed so: each was added as an "
+              "entry of its own, not in place of another.");
+    EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
+    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList(50, QStringLiteral("??, ??")));
 }
 
 // An import of several batches stopped by Cancel (its button or Esc) or by the

@@ -96,6 +96,43 @@ TEST(Windows1252, ClosestLettersForTextFromOutside) {
     EXPECT_EQ(cp1252::encode(QStringLiteral("Ż")), QByteArray("?"));
 }
 
+// A fixed field takes the closest letters too, counted after they are made.
+TEST(Windows1252, FixedFieldsTakeTheClosestLetters) {
+    char buf[8];
+    cp1252::encodeFixed(QStringLiteral("Łódź"), buf, 6);
+    EXPECT_EQ(QByteArray(buf, 6), QByteArray("L\xF3" "dz  "));
+    cp1252::encodeFixed(QStringLiteral("e\u0301e\u0301e\u0301e\u0301"), buf, 3);
+    EXPECT_EQ(QByteArray(buf, 3), QByteArray("\xE9\xE9\xE9"));
+    cp1252::encodeFixed(QStringLiteral("田中"), buf, 3);
+    EXPECT_EQ(QByteArray(buf, 3), QByteArray("?? "));
+}
+
+// What a text loses on its way to the code page: each character once, as typed,
+// with the text that will stand for it.
+TEST(Windows1252, ReplacementsListEachLostCharacterOnce) {
+    using R = std::vector<std::pair<QString, QString>>;
+    struct Case {
+        const char *name;
+        QString text;
+        R expected;
+    } cases[] = {
+        {"all held", QStringLiteral("Müller € Œuvre"), {}},
+        {"Polish: each once, ó kept",
+         QStringLiteral("Zażółć gęślą jaźń"),
+         {{"ż", "z"}, {"ł", "l"}, {"ć", "c"}, {"ę", "e"}, {"ś", "s"}, {"ą", "a"}, {"ź", "z"}, {"ń", "n"}}},
+        {"no letter near", QStringLiteral("佐藤 太郎"), {{"佐", "?"}, {"藤", "?"}, {"太", "?"}, {"郎", "?"}}},
+        {"outside the basic plane", QStringLiteral("a😀b"), {{"😀", "?"}}},
+        {"a mark no letter takes stays with its letter", QStringLiteral("q\u0301"), {{"q\u0301", "q"}}},
+        {"marks composed first", QStringLiteral("Z\u0307"), {{"Ż", "Z"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        R got;
+        for (const cp1252::Replacement &r : cp1252::replacements(c.text)) got.emplace_back(r.typed, r.stored);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // Which form a file's bytes are in, the text read from them, and whether every
 // byte was text; bytes read exactly are written back the same.
 TEST(FileText, EachFormIsToldReadAndWrittenBack) {

@@ -22,6 +22,8 @@
 #include "reminders/Form3.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/SmallDisk.h"
+#include "viroda/Form9.h"
 #include "viroda/ViroDaPane.h"
 
 using shell::Calendar;
@@ -197,6 +199,66 @@ TEST(ViroDaDocuments, TheSavingStatusEndsWithTheSave) {
         EXPECT_EQ(QFile::exists(c.path), c.saved);
         EXPECT_EQ(w.StatusPanel2->text(), QStringLiteral("Ruq Tavrel and K.I.V."));
     }
+}
+
+// Run on a small file system of its own by the test below: a letter saved from
+// VirOda and a signature confirmed in its window, typed short and long, onto a
+// disk that is full.
+TEST(ViroDaFullDiskChild, ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsTheyWere) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by ASaveOnAFullDiskIsToldInItsWindow";
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString letter = mount + QStringLiteral("/letter.txt");
+    testsupport::PutDataFolderIn(mount + QStringLiteral("/data"));
+    const QString signature = SignatureFilePath();
+    const QByteArray old("Yours,\r\nAnn\r\n");
+    for (const QString &path : {letter, signature}) testsupport::WriteFileBytes(path, old);
+    testsupport::FillDisk(mount);
+    const QString refused = QStringLiteral(
+        " cannot be written: No space left on device. The file on the disk is "
+        "unchanged.");
+
+    for (const int length : {200, 3000}) {
+        SCOPED_TRACE(length);
+        const QString typed = QString(length, QLatin1Char('n'));
+        w.viroDa().Text4->setFocus();
+        QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.viroDa().Text4, typed);
+        const QString caption = w.viroDa().Label4->text();
+        h.commonDialogs.answerFile(letter);
+        h.boxes.answer(dialogs::vbOK);
+        Trigger(w, "savmnu");
+        ASSERT_FALSE(h.boxes.shown().empty());
+        const dialogs::BoxRequest &box = h.boxes.shown().back();
+        EXPECT_EQ(box.text, letter + refused);
+        EXPECT_EQ(box.title, QStringLiteral("Save"));
+        EXPECT_EQ(box.style, dialogs::vbOKOnly | dialogs::vbExclamation);
+        EXPECT_EQ(ReadFileBytes(letter), old);
+        // Still a change not saved, under the caption it had.
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
+        EXPECT_EQ(w.viroDa().Label4->text(), caption);
+        EXPECT_EQ(w.viroDa().Text4->toPlainText(), typed);
+
+        Form9 *form = Form9::Open();
+        ASSERT_TRUE(form);
+        form->Text1->setFocus();
+        QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->Text1, typed);
+        h.boxes.answer(dialogs::vbOK);
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        const dialogs::BoxRequest &told = h.boxes.shown().back();
+        EXPECT_EQ(told.text, signature + refused);
+        EXPECT_EQ(told.title, QStringLiteral("Signature..."));
+        EXPECT_EQ(ReadFileBytes(signature), old);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(h.boxes.pending(), 0);
+}
+
+TEST(ViroDaFullDisk, ASaveOnAFullDiskIsToldInItsWindow) {
+    testsupport::ExpectPassesOnSmallDisk(
+        QStringLiteral("ViroDaFullDiskChild.ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsTheyWere"), 256);
 }
 
 TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
