@@ -93,7 +93,7 @@ void Form2::Command1_Click() {
             continue;
         }
         // The date is stored as the planner stores its days.
-        const bool stored = pane && planner::AppointStore::Of(*pane->Data1)
+        const bool stored = pane && pane->store()
                                             .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
                                                         vb::Trim(ReplaceLineMarks(text))})
                                             .outcome == planner::AppointStore::Outcome::Done;

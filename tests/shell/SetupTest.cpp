@@ -422,7 +422,8 @@ TEST_F(SetupDialog, PlayNowPlaysAnExistingSoundOnly) {
 TEST_F(SetupDialog, HelpOpensThePreferencesTopic) {
     shell::Setup::Open()->Command3->click();
     ASSERT_EQ(helpSeen->opened.size(), 1u);
-    EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/preferences.html"))) << helpSeen->opened[0].toStdString();
+    EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/preferences.html")))
+        << helpSeen->opened[0].toStdString();
 }
 
 TEST_F(SetupDialog, ExistsOnceAndCancelEscOrCloseBoxDestroyItWithoutWriting) {
@@ -488,5 +489,34 @@ TEST_F(SetupDialog, NoCaptionIsClipped) {
             EXPECT_LE(w->sizeHint().width(), w->width()) << text.toStdString();
         }
         if (!shots.isEmpty()) s->grab().save(QDir(shots).filePath(QStringLiteral("setup-page%1.png").arg(tab + 1)));
+    }
+}
+
+// Every yes/no preference of the table has its tick box on a page of the window,
+// shows the stored word, and a click then Apply stores the other word.
+TEST_F(SetupDialog, EveryYesNoPreferenceShowsAndStoresItsOption) {
+    ASSERT_FALSE(shell::YesNoPreferences().empty());
+    for (const shell::YesNoPreference &p : shell::YesNoPreferences()) {
+        const QString key = QString::fromLatin1(p.option->key);
+        SCOPED_TRACE(key.toStdString());
+        for (bool on : {true, false}) {
+            set(key, QString::fromLatin1(on ? p.option->yesWord : p.option->noWord));
+            shell::Setup *s = shell::Setup::Open();
+            auto *box = s->findChild<QCheckBox *>(QString::fromLatin1(p.box));
+            ASSERT_NE(box, nullptr);
+            int page = -1;
+            for (int i = 0; i < 5; ++i)
+                if (s->Pages[size_t(i)]->isAncestorOf(box)) page = i;
+            ASSERT_GE(page, 0) << "the box lies on a page";
+            s->show();
+            s->TabStrip1->setCurrentIndex(page);
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_EQ(box->isChecked(), on);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            EXPECT_EQ(box->isChecked(), !on);
+            s->Command1->click();
+            gone();
+            EXPECT_EQ(get(key), QString::fromLatin1(on ? p.option->noWord : p.option->yesWord));
+        }
     }
 }
