@@ -61,8 +61,17 @@ std::optional<ListedEntry> ListEntry(RecordView r) {
 std::vector<ContactLine> CollectTabEntries(const QString &path, int tab) {
     std::vector<ContactLine> lines;
     if (tab < 0 || tab >= TabCount) return lines;
-    const auto book = BookFile::Open(path, BookFile::Mode::Read, nullptr, /*quiet=*/true);
-    if (!book) return lines;
+    // Each tab reads the book anew: a book that cannot be opened is told once,
+    // naming it and the reason, until it opens again (or fails another way).
+    static QString toldFailure;
+    QString failure;
+    const auto book = BookFile::Open(path, BookFile::Mode::Read, &failure, /*quiet=*/true);
+    if (!book) {
+        if (failure != toldFailure) ReportBookError(failure);
+        toldFailure = failure;
+        return lines;
+    }
+    toldFailure.clear();
     book->forEach([&](int n, RecordView r) {
         // Most records belong to another tab: decide on the initial byte before
         // any text is decoded.

@@ -57,8 +57,9 @@ struct ContactLine {
 };
 
 // The lines of every entry of the book file at `path` that belongs to tab
-// `tab`, in file order, each with its record. A missing file is created empty;
-// a file that cannot be opened gives no lines.
+// `tab`, in file order, each with its record. A missing file is read as empty;
+// a file that cannot be opened gives no lines, and the user is told why (once
+// until it opens again).
 std::vector<ContactLine> CollectTabEntries(const QString &path, int tab);
 QStringList CollectTabLines(const QString &path, int tab);
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,8 +41,30 @@ void SetupToolWindow(QWidget *window, const QString &objectName, const QString &
     window->setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
+namespace {
+
+// A number bar shows when it has the focus, as every control the keyboard
+// reaches does: the styles draw no focus mark on a scroll bar, so the bar draws
+// a frame in the highlight colour just inside its edge.
+class NumberBar : public QScrollBar {
+public:
+    explicit NumberBar(QWidget *parent) : QScrollBar(Qt::Vertical, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+}  // namespace
+
 QScrollBar *MakeScrollBar(QWidget *parent, QAnyStringView name, TwipsBox at, int minimum, int maximum, int value) {
-    auto *bar = new QScrollBar(Qt::Vertical, parent);
+    auto *bar = new NumberBar(parent);
     bar->setRange(minimum, maximum);
     bar->setSingleStep(1);
     bar->setPageStep(1);

@@ -67,7 +67,9 @@ C *Make(QWidget *parent, QAnyStringView name, TwipsBox at, Args &&...args) {
     return control;
 }
 
-// A vertical bar that picks a number, one step a click.
+// A vertical bar that picks a number, one step a click. Tab stops on it, its
+// arrows move it, and it draws a frame in the highlight colour while it has the
+// focus.
 QScrollBar *MakeScrollBar(QWidget *parent, QAnyStringView name, TwipsBox at, int minimum, int maximum, int value);
 // A caption, wrapped, at the top left of its box.
 QLabel *MakeLabel(QWidget *parent, QAnyStringView name, TwipsBox at, const QString &text);

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -228,6 +229,16 @@ void DataImport::addChoice(const QString &name) {
     List1->addItem(MakeRowItem(name, name));
 }
 
+void DataImport::showTables() {
+    answers_.ImportStep = 0;
+    answers_.ImportTable.clear();
+    List1->clear();
+    Label2->setText(QStringLiteral("Import from which table?"));
+    if (!access_) return;
+    for (const QString &table : access_->tables())
+        if (!table.toUpper().startsWith(QLatin1String("MS"))) addChoice(table);
+}
+
 void DataImport::centre() {
     const QScreen *screen = this->screen();
     if (!screen) return;
@@ -284,14 +295,17 @@ void DataImport::Form_Load() {
         answers_.ImportTextMode = 0;
         Command2->show();
         Command3->hide();
-        access_ = whileWaiting([&] { return AccessSource::Open(CMDialog1.FileName); });
+        QString why;
+        access_ = whileWaiting([&] { return AccessSource::Open(CMDialog1.FileName, &why); });
         centre();
-        Label2->setText(QStringLiteral("Import from which table?"));
-        if (access_)
-            for (const QString &table : access_->tables())
-                if (!table.toUpper().startsWith(QLatin1String("MS"))) addChoice(table);
+        showTables();
         if (List1->count() == 0) {
-            NotImportable();
+            if (access_)
+                why = QStringLiteral(
+                          "%1 holds no table to import: tables whose names begin with \"MS\" are the "
+                          "database's own and are not offered.")
+                          .arg(QDir::toNativeSeparators(CMDialog1.FileName));
+            NotImportable(why);
             closeSelf();
         }
         return;
@@ -303,14 +317,22 @@ void DataImport::Form_Load() {
         List1->clear();
         addChoice(kNone);
         if (access_) {
-            const auto fields = whileWaiting([&] { return access_->fields(answers_.ImportTable); });
+            QString why;
+            const auto fields = whileWaiting([&] { return access_->fields(answers_.ImportTable, &why); });
             if (stopRequested_) {
                 // Closed while the fields were read.
                 close();
                 return;
             }
-            if (fields)
-                for (const QString &field : *fields) addChoice(field);
+            if (!fields) {
+                // No question can be answered without the fields: the user is
+                // told why and chooses a table again.
+                dialogs::MsgBox(why + QStringLiteral("\n\nChoose another table."),
+                                dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Import Wizard"));
+                showTables();
+                return;
+            }
+            for (const QString &field : *fields) addChoice(field);
         }
         Label2->setText(Prompt(Question::Title));
         return;
@@ -433,7 +455,7 @@ ImportProgress DataImport::beginImport() {
 namespace {
 
 QString EndText(const ImportResult &r) {
-    const QString counts = ImportCountsText(r.counts);
+    const QString counts = ImportCountsText(r.counts) + ReadingText(r.reading);
     if (!r.error.isEmpty()) return QStringLiteral("The import stopped: %1").arg(counts);
     if (r.stopped) return QStringLiteral("The import was stopped: %1").arg(counts);
     return kFinished + u'\n' + counts;
@@ -494,7 +516,7 @@ void DataImport::Command2_Click() {
     if (!self) return;
     if (!result.importable) {
         running_ = false;
-        NotImportable();
+        NotImportable(result.notImportable);
         close();
         return;
     }

@@ -66,6 +66,9 @@ private:
     explicit DataImport(ExchangeHost *host, QWidget *parent = nullptr);
     // Lists a table or field name, or "None", the name kept beside its line as the answer.
     void addChoice(const QString &name);
+    // The Access source's tables to choose from, none chosen yet; the names
+    // beginning with "MS" in any letter case are left out.
+    void showTables();
     void centre();
     void closeSelf();
     // Readies the window for an import and gives the progress it shows: the record

@@ -348,11 +348,10 @@ void Setup::buildPlannerPage(QWidget *page) {
         QStringLiteral("&Auto WordWrap VirOda Print Jobs. (Adds carriage returns at set intervals to prevent printer "
                        "run off)."));
 
-    // Tab passes the number bars by, and a click beside the thumb moves ten steps.
-    for (QScrollBar *bar : {VScroll1, VScroll2, VScroll3}) {
-        bar->setFocusPolicy(Qt::NoFocus);
-        bar->setPageStep(10);
-    }
+    // A click beside the thumb moves ten steps. Tab stops on each bar, whose
+    // arrows then change its number: without a mouse the hours and the
+    // reminder days are set with the keyboard.
+    for (QScrollBar *bar : {VScroll1, VScroll2, VScroll3}) bar->setPageStep(10);
     OnChange(VScroll1, this, &Setup::VScroll1_Change);
     OnChange(VScroll2, this, &Setup::VScroll2_Change);
     OnChange(VScroll3, this, &Setup::VScroll3_Change);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <optional>
 
+#include "common/LineBreaks.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/WindowKit.h"
@@ -68,7 +69,8 @@ void Faxer::Command1_Click() {
     printer::PrinterObject &out = printer::Printer();
     out.setDevice(device);
     const QString text = text_ ? text_() : QString();
-    out.Print(text.isEmpty() ? QStringLiteral("Ruq Tavrel and Kiv: Fax") : text);
+    // A line too wide for the page continues on the next, as on the sheet sent.
+    out.Print(Vesk::FitPrintableWidth(out, text.isEmpty() ? QStringLiteral("Ruq Tavrel and Kiv: Fax") : text));
     out.EndDoc();
 }
 

@@ -1,20 +1,19 @@
 #include "books/rules/Backup.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "books/rules/BookFile.h"
 #include "common/Vesk.h"
+#include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
@@ -23,17 +22,6 @@ namespace books {
 namespace {
 
 QString why(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-// Gives the finished temporary file `temp` the name `target` only while no file
-// has that name; EEXIST otherwise. Where the file system cannot rename so, a
-// second name is made (which fails just the same) and the temporary one dropped.
-bool putInPlaceOnly(const QByteArray &temp, const QByteArray &target) {
-    if (::renameat2(AT_FDCWD, temp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    if (::link(temp.constData(), target.constData()) != 0) return false;
-    ::unlink(temp.constData());
-    return true;
-}
 
 bool SameFile(const QString &a, const QString &b) {
     struct stat sa {
@@ -59,63 +47,37 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
 
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return fail(QStringLiteral("%1 cannot be read: %2.").arg(src, why(errno)));
-    const QString folder = QFileInfo(target).absolutePath();
-    QByteArray temp = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(target).fileName() +
-                                        QStringLiteral(".XXXXXX"));
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
-    }
-    // Anything short of the finished copy in place removes the temporary file.
+    files::Replacement out(target, files::Replacement::Link::Replace, BookFileCallsInUse());
+    // Anything short of the finished copy in place removes the new file.
     const auto abandon = [&](const QString &text) {
         ::close(in);
-        ::close(out);
-        ::unlink(temp.constData());
+        out.cancel();
         return fail(text);
     };
-    const BookFileCalls &calls = BookFileCallsInUse();
+    const auto notWritten = [&] {
+        return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, out.result().reason));
+    };
+    if (!out.open()) return notWritten();
     std::vector<char> buffer(1 << 16);
-    off_t at = 0;
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return abandon(QStringLiteral("%1 cannot be read: %2.").arg(src, why(errno)));
         if (got == 0) break;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t w = calls.pwrite(out, buffer.data() + done, size_t(got - done), at + done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0)
-                return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(w == 0 ? ENOSPC : errno)));
-            done += w;
-        }
-        at += got;
+        if (!out.write(buffer.data(), size_t(got))) return notWritten();
     }
-    // On the removable media this is meant for, a rename before the data reaches
-    // the medium could still leave an empty file behind after a pull.
-    if (calls.fdatasync(out) != 0) return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(errno)));
-    ::fchmod(out, 0644);
+    // The copy is open to no one its book is not open to, nor beyond what the
+    // umask allows.
+    struct stat book {};
+    ::fchmod(out.handle(), ::fstat(in, &book) == 0 ? (book.st_mode & 0666 & paths::NewFileMode()) : 0600);
     ::close(in);
-    if (::close(out) != 0) {
-        const int e = errno;
-        ::unlink(temp.constData());
-        return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
+    // On the removable media this is meant for, the copy reaches the medium
+    // before it is renamed into place, and the rename itself with its folder.
+    if (!out.commit(replace ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep)) {
+        if (out.result().error == EEXIST) return fail(QStringLiteral("%1 already exists.").arg(dst));
+        if (!out.placed()) return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, out.result().reason));
+        return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, out.result().reason));
     }
-    if (!(replace ? ::rename(temp.constData(), QFile::encodeName(target).constData()) == 0
-                  : putInPlaceOnly(temp, QFile::encodeName(target)))) {
-        const int e = errno;
-        ::unlink(temp.constData());
-        if (e == EEXIST) return fail(QStringLiteral("%1 already exists.").arg(dst));
-        return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, why(e)));
-    }
-    // The rename itself reaches the medium with its folder.
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = dir >= 0 && calls.fdatasync(dir) == 0;
-    const int e = errno;
-    if (dir >= 0) ::close(dir);
-    if (!synced) return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, why(e)));
     return true;
 }
 

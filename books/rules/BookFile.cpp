@@ -1,6 +1,8 @@
 #include "books/rules/BookFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "common/Options.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 
@@ -29,9 +32,10 @@ Q_LOGGING_CATEGORY(lcBookFile, "dorvane.books", QtCriticalMsg)
 namespace {
 
 BookFileCalls systemCalls() {
-    return {[](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); },
-            [](int fd, const void *buf, size_t count, off_t at) { return ::pwrite(fd, buf, count, at); },
-            [](int fd) { return ::fdatasync(fd); }, [](int folderFd) { return ::fsync(folderFd); }};
+    BookFileCalls calls;
+    static_cast<files::DiskCalls &>(calls) = files::SystemDiskCalls();
+    calls.pread = [](int fd, void *buf, size_t count, off_t at) { return ::pread(fd, buf, count, at); };
+    return calls;
 }
 
 // Among the files of `path`'s folder whose names differ from its own only in
@@ -133,20 +137,111 @@ QString BookFilePathIn(const QString &folder, const QString &bookFileName) {
     return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }
 
+namespace {
+
+// Someone besides the user can put a name into `folder`: its group or everyone
+// may write to it, or it belongs to another user (root aside, who can do
+// anything anyway). A folder that cannot be looked at counts as such.
+bool othersCanWrite(const QString &folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
+}
+
+QString userName(uid_t uid) {
+    passwd entry{};
+    passwd *found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(found->pw_name));
+    return QStringLiteral("number %1").arg(uid);
+}
+
+QString refusedLink(const QString &what) {
+    return QStringLiteral(
+               "%1, in a folder others can write to. In such a folder a link is followed only when the "
+               "link and the file it leads to are both yours, so that no one else can have your entries "
+               "read from or written into a file of their choosing")
+        .arg(what);
+}
+
+// Opens the book file at `path` with `flags`; a new one is made as any file the
+// user saves (0666 less the umask). In a folder others can write, anyone there
+// could put a link in the book's place leading to any file of the user's, so a
+// link is followed only when it and the file it leads to are the user's own: a
+// book kept elsewhere through the user's own link still opens. The link checked
+// is the one followed, and the file checked is the one opened. -1 with errno
+// set, and `refused` set when this rule refused the book.
+int openBookFile(const QString &path, int flags, QString *refused) {
+    const QByteArray name = QFile::encodeName(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!othersCanWrite(folder)) return ::open(name.constData(), flags, 0666);
+    const int fd = ::open(name.constData(), flags | O_NOFOLLOW, 0666);
+    if (fd >= 0) return fd;
+    // Not opened: a link answers ELOOP, or (with O_CREAT, on some kernels) EACCES.
+    // The name is held while it is looked at and its link read.
+    const int notOpened = errno;
+    const int link = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat linkStat {};
+    if (link < 0 || ::fstat(link, &linkStat) != 0 || !S_ISLNK(linkStat.st_mode)) {
+        if (link >= 0) ::close(link);
+        errno = notOpened;
+        return -1;
+    }
+    char target[PATH_MAX];
+    ssize_t length = -1;
+    if (linkStat.st_uid == ::geteuid()) length = ::readlinkat(link, "", target, sizeof target - 1);
+    const int failure = errno;
+    ::close(link);
+    if (linkStat.st_uid != ::geteuid()) {
+        *refused = refusedLink(
+            QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(linkStat.st_uid)));
+        errno = EPERM;
+        return -1;
+    }
+    if (length < 0 || length >= static_cast<ssize_t>(sizeof target - 1)) {
+        errno = length < 0 ? failure : ENAMETOOLONG;
+        return -1;
+    }
+    target[length] = 0;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const int opened = ::openat(dir, target, flags, 0666);
+    const int openFailure = errno;
+    ::close(dir);
+    if (opened < 0) {
+        errno = openFailure;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(opened, &st) != 0 || st.st_uid != ::geteuid()) {
+        const QString led = QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(target)));
+        *refused = refusedLink(QStringLiteral("it is a link to \"%1\", a file that belongs to another user (%2)")
+                                   .arg(led, userName(st.st_uid)));
+        ::close(opened);
+        errno = EPERM;
+        return -1;
+    }
+    return opened;
+}
+
+}  // namespace
+
 void ReportBookError(const QString &message) {
     qCWarning(lcBookFile).noquote() << message;
     dialogs::MsgBox(message, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Address Book"));
 }
 
 std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *error, bool quiet, NewName newName) {
-    const QByteArray name = QFile::encodeName(path);
+    QString refused;
     // Only a write creates the book: an empty file made by a read would shadow a
     // book copied in later under another case of its name.
-    int fd = mode == Mode::ReadWrite ? ::open(name.constData(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0644) : -1;
+    int fd = mode == Mode::ReadWrite ? openBookFile(path, O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, &refused) : -1;
     const bool created = fd >= 0;
-    if (!created) fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), 0644);
-    if (fd < 0 && mode == Mode::Read && (errno == EACCES || errno == EROFS))
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (!created && refused.isEmpty())
+        fd = openBookFile(path, O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), &refused);
+    if (fd < 0 && refused.isEmpty() && mode == Mode::Read && (errno == EACCES || errno == EROFS))
+        fd = openBookFile(path, O_RDONLY | O_CLOEXEC, &refused);
     if (fd < 0 && mode == Mode::Read && errno == ENOENT && QFileInfo(path).dir().exists()) return BookFile(-1, path);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
@@ -157,9 +252,10 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     if (fd >= 0 && st.st_size % RecordLength != 0) tellTornTail(fd, path);
     if (fd >= 0 && created && newName == NewName::OnDiskNow) SyncFolderOf(path);
     if (fd < 0) {
-        const QString msg =
-            QStringLiteral("The address book \"%1\" cannot be opened: %2.")
-                .arg(path, errno == EISDIR ? QStringLiteral("it is a folder, not a file") : reason(errno));
+        const QString msg = QStringLiteral("The address book \"%1\" cannot be opened: %2.")
+                                .arg(path, !refused.isEmpty() ? refused
+                                           : errno == EISDIR  ? QStringLiteral("it is a folder, not a file")
+                                                              : reason(errno));
         if (error) *error = msg;
         if (quiet) qCInfo(lcBookFile).noquote() << msg << "(not told: the caller tells it)";
         if (!quiet) ReportBookError(msg);
@@ -203,19 +299,7 @@ bool BookFile::readRecords(int n, char *bytes, int count) const {
 }
 
 bool BookFile::write(int n, const ContactRecord &record, Sync when) {
-    if (n < 1 || n > recordCount() + 1) return false;
-    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
-    size_t done = 0;
-    while (done < RecordLength) {
-        const ssize_t w =
-            BookFileCallsInUse().pwrite(fd_, record.data() + done, RecordLength - done, at + static_cast<off_t>(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w == 0) errno = ENOSPC;
-        if (w <= 0) return false;
-        done += static_cast<size_t>(w);
-    }
-    // The record is on the disk before the save counts as done.
-    return when == Sync::Later || sync();
+    return writeRecords(n, record.data(), 1, when);
 }
 
 bool BookFile::sync() {
@@ -225,25 +309,17 @@ bool BookFile::sync() {
 bool BookFile::writeRecords(int n, const char *bytes, int count, Sync when) {
     const int before = recordCount();
     if (n < 1 || n > before + 1 || count < 0) return false;
-    const off_t at = static_cast<off_t>(n - 1) * RecordLength;
-    const size_t total = static_cast<size_t>(count) * RecordLength;
-    size_t done = 0;
-    while (done < total) {
-        const ssize_t w = BookFileCallsInUse().pwrite(fd_, bytes + done, total - done, at + static_cast<off_t>(done));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            const int saved = errno;
-            struct stat st {};
-            if (::fstat(fd_, &st) == 0 && st.st_size > static_cast<off_t>(before) * RecordLength &&
-                at + static_cast<off_t>(total) > static_cast<off_t>(before) * RecordLength)
-                (void)!::ftruncate(fd_, std::max<off_t>(static_cast<off_t>(before) * RecordLength, at));
-            errno = saved;
-            return false;
-        }
-        done += static_cast<size_t>(w);
+    // Records that cannot be written whole (and, written now, put on the disk)
+    // take their bytes back: the book is cut to its whole records before the
+    // failure is reported, so no part of a record is left at its end.
+    const files::WriteResult written = files::WriteWhole(
+        fd_, static_cast<off_t>(n - 1) * RecordLength, bytes, static_cast<size_t>(count) * RecordLength,
+        static_cast<off_t>(before) * RecordLength, when == Sync::Now, BookFileCallsInUse());
+    if (!written.ok) {
+        qCWarning(lcBookFile).noquote() << "writing to" << path_ << "failed:" << written.reason;
+        errno = written.error;
     }
-    // The records are on the disk before the write counts as done.
-    return when == Sync::Later || BookFileCallsInUse().fdatasync(fd_) == 0;
+    return written.ok;
 }
 
 bool BookFile::truncateRecords(int records) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "books/rules/ContactRecord.h"
+#include "platform/files/DurableFile.h"
 
 namespace books {
 
@@ -37,7 +38,10 @@ public:
     // unless `quiet`. A book that ends in part of a record (a write cut short)
     // opens with its whole records, and the user is told, quiet or not, once
     // for that ending, which book and how many bytes are left over; the next
-    // record appended is written over them.
+    // record appended is written over them. A book made is open to others no
+    // further than the umask allows. In a folder others can write to, a book
+    // that is a link opens only when the link and the file it leads to are both
+    // the user's; any other is refused, and `error` says so.
     //
     // The name of a book created is put on the disk with its folder before Open
     // returns, unless `newName` leaves that to the caller: SyncFolderOf, before
@@ -61,7 +65,9 @@ public:
     // Reads `count` whole records from n into `bytes`; false unless all were read.
     bool readRecords(int n, char *bytes, int count) const;
     // Writes one whole record at n, 1 <= n <= count + 1 (count + 1 appends). With
-    // Sync::Later the record is on the disk only after the next sync().
+    // Sync::Later the record is on the disk only after the next sync(). A record
+    // that cannot be written (or, with Sync::Now, put on the disk) whole leaves
+    // the book cut to its whole records, as long as it was.
     enum class Sync { Now, Later };
     bool write(int n, const ContactRecord &record, Sync when = Sync::Now);
     // Puts every record written so far on the disk.
@@ -71,7 +77,8 @@ public:
     static constexpr int kPassBatch = 256;
 
     // Writes `count` whole records from `bytes` starting at n, 1 <= n <= count + 1.
-    // A run that cannot be written whole leaves the file's length as it was. With
+    // A run that cannot be written whole leaves the book cut to its whole
+    // records, as long as it was (a torn tail goes with it). With
     // Sync::Later the records are on the disk only after the next sync().
     bool writeRecords(int n, const char *bytes, int count, Sync when = Sync::Now);
     // Ends the file after record `records`, taking away the records written after
@@ -114,13 +121,11 @@ private:
     mutable bool readFailed_ = false;
 };
 
-// The file calls the books make. Tests replace them to inject failures of the
-// disk; the program keeps the system's own.
-struct BookFileCalls {
+// The file calls the books make: reads, and the calls every written file
+// reaches the disk through. Tests replace them to inject failures of the disk;
+// the program keeps the system's own.
+struct BookFileCalls : files::DiskCalls {
     std::function<ssize_t(int fd, void *buf, size_t count, off_t at)> pread;
-    std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
-    std::function<int(int fd)> fdatasync;
-    std::function<int(int folderFd)> syncFolder;  // puts a folder's names on the disk
 };
 BookFileCalls &BookFileCallsInUse();
 void ResetBookFileCalls();

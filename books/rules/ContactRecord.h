@@ -91,7 +91,8 @@ public:
     // The record that marks a freed slot: "DELETED" in LastName, zero bytes elsewhere.
     static ContactRecord DeletedMarker();
 
-    // Cuts `value` to the field's width and pads it with blanks.
+    // Stores `value` with each letter the code page lacks as its closest letter,
+    // else "?" (cp1252::encodeFixed), cut to the field's width and padded with blanks.
     void set(Field f, const QString &value);
     QString get(Field f) const { return view().get(f); }
     QString trimmed(Field f) const { return view().trimmed(f); }

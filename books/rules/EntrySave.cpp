@@ -1,5 +1,7 @@
 #include "books/rules/EntrySave.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,6 +11,7 @@
 #include "common/EditConflict.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
+#include "platform/text/Windows1252.h"
 
 namespace books {
 
@@ -57,6 +60,25 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
     const bool found = FindFirst(*book, takenBy).has_value();
     if (book->readFailed()) return std::nullopt;
     return found;
+}
+
+// The letters lost on the way to the book, shown at most this many to a box.
+constexpr int kLettersShown = 12;
+
+// Asks before an entry is stored with letters its book cannot keep, naming each
+// with the letter that will stand for it. True: store it so.
+bool acceptLetters(const std::vector<cp1252::Replacement> &lost) {
+    if (lost.empty()) return true;
+    QStringList lines;
+    for (size_t i = 0; i < lost.size() && i < kLettersShown; ++i)
+        lines << (lost[i].stored == QLatin1String("?")
+                      ? QStringLiteral("%1 as ? (no letter is near it)").arg(lost[i].typed)
+                      : QStringLiteral("%1 as %2").arg(lost[i].typed, lost[i].stored));
+    if (lost.size() > kLettersShown)
+        lines << QStringLiteral("and %1 more").arg(static_cast<qsizetype>(lost.size()) - kLettersShown);
+    const QString text = savetext::LettersChanged.arg(lines.join(QLatin1Char('\n')));
+    return dialogs::MsgBox(text, dialogs::vbYesNo | dialogs::vbExclamation, savetext::LettersChangedTitle) ==
+           dialogs::vbYes;
 }
 
 SaveResult failed() {
@@ -217,9 +239,26 @@ int LetterRequestFor(const ContactRecord &record) {
     return ListTab(record.view());
 }
 
-SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
+EntryInput StoredInput(const EntryInput &input) {
+    EntryInput kept = input;
+    for (QString &text : kept.texts) text = cp1252::decode(cp1252::encodeClosest(text));
+    return kept;
+}
+
+std::vector<cp1252::Replacement> LostLetters(const EntryInput &input) {
+    std::vector<cp1252::Replacement> lost;
+    for (const QString &text : input.texts)
+        for (cp1252::Replacement &r : cp1252::replacements(text))
+            if (std::none_of(lost.begin(), lost.end(), [&](const auto &known) { return known.typed == r.typed; }))
+                lost.push_back(std::move(r));
+    return lost;
+}
+
+SaveResult SaveEntry(EntryInput &typed, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
                      EntryHost *host) {
     const SaveResult refused{SaveStatus::Refused, 0, -1};
+    // The checks and the write take the text as the book will keep it.
+    EntryInput input = StoredInput(typed);
     if (hasComma(stored(input, Field::FirstName)) || hasComma(stored(input, Field::LastName))) {
         warn(savetext::NoCommasInNames, savetext::NoCommasTitle);
         return refused;
@@ -245,11 +284,13 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
         return refused;
     }
     if (input.company) {
-        input[Field::Title].clear();
-        input[Field::FirstName].clear();
-        input[Field::LastName].clear();
+        for (Field f : {Field::Title, Field::FirstName, Field::LastName}) {
+            input[f].clear();
+            typed[f].clear();
+        }
     }
     const ContactRecord record = BuildRecord(input);
+    const SaveResult declined{SaveStatus::Declined, 0, -1};
 
     SaveResult result;
     if (edited) {
@@ -259,8 +300,10 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
             warn(savetext::AlreadyExists, savetext::AlreadyExistsTitle);
             return refused;
         }
+        if (!acceptLetters(LostLetters(typed))) return declined;
         result = writeEdited(record, *edited);
     } else {
+        if (!acceptLetters(LostLetters(typed))) return declined;
         result = writeNew(record, currentBookFile);
     }
     if (result.status == SaveStatus::KeptTheirs) {

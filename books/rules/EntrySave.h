@@ -5,9 +5,11 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
+#include "platform/text/Windows1252.h"
 
 namespace books {
 
@@ -49,7 +51,7 @@ OpenedEntry FindOpenedEntry(const BookFile &book, const EditedEntry &edited);
 enum class SaveStatus {
     Saved,       // written; the editor closes
     Refused,     // a check failed and said so; nothing written
-    Declined,    // No to the overwrite question; nothing written
+    Declined,    // No to the overwrite question or to the letters question; nothing written
     Failed,      // the book could not be opened or written (reported); nothing lost
     KeptTheirs,  // another copy changed the entry and the user kept its change; the editor closes
 };
@@ -62,10 +64,19 @@ struct SaveResult {
 
 // Saves `input` into `currentBookFile` (add mode, `edited` empty) or in place of the
 // edited entry in its own book (edit mode). A company listing's title and names are
-// blanked in `input` too, even when a later check stops the save. On success the
-// host's contact list is refreshed and asked to show the saved entry's letter tab.
+// blanked in `input` too, even when a later check stops the save. Letters the book
+// cannot keep are named, with the letters that will stand for them, and stored so
+// only after the user's Yes. On success the host's contact list is refreshed and
+// asked to show the saved entry's letter tab.
 SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
                      EntryHost *host);
+
+// The boxes as the book keeps them: each letter the book cannot hold as its
+// closest letter, else "?" (cp1252::encodeClosest).
+EntryInput StoredInput(const EntryInput &input);
+// The letters of the boxes that the book cannot keep, each once, with what will
+// stand for each.
+std::vector<cp1252::Replacement> LostLetters(const EntryInput &input);
 
 // The record the boxes make: every field set from its box as typed, cut and padded.
 ContactRecord BuildRecord(const EntryInput &input);
@@ -92,6 +103,10 @@ inline const QString IncompleteCompany =
 inline const QString AlreadyExistsTitle = QStringLiteral("Already Exists");
 inline const QString AlreadyExists = QStringLiteral("This entry already exists.");
 inline const QString Overwrite = QStringLiteral("This entry exists. Would you like to overwrite it?");
+inline const QString LettersChangedTitle = QStringLiteral("Letters the Address Book Cannot Keep");
+inline const QString LettersChanged = QStringLiteral(
+    "The address book cannot keep some of the letters typed. They will be stored as:\n\n%1\n\nSave the "
+    "entry with these letters? Click No to go back and change the text.");
 }  // namespace savetext
 
 }  // namespace books

@@ -4,6 +4,7 @@ extern "C" {
 #include <mdbtools.h>
 }
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +16,24 @@ namespace accessread {
 
 struct Database {
     MdbHandle *mdb = nullptr;
+    std::string name;  // the file as reasons name it
     // The catalogue's tables, read once. Entries stay where they are while the
     // database is open: a table read from one keeps pointing at it.
     bool catalogueRead = false;
     bool catalogueOk = false;
+    std::string catalogueWhy;  // why it could not be read
     std::vector<MdbCatalogEntry> tables;
 };
 
 namespace {
+
+void Say(std::string *why, std::string text) {
+    if (why) *why = std::move(text);
+}
+
+std::string Quoted(const std::string &name) {
+    return "\"" + name + "\"";
+}
 
 void Prepare(MdbHandle *mdb) {
     mdb_set_date_fmt(mdb, "%m/%d/%Y %H:%M:%S");
@@ -46,11 +57,23 @@ struct Bound {
 };
 
 // A table read from its definition with its columns, or null when the library
-// made no usable definition of it: a table without a usage map has no pages to
-// walk, and the library would walk a null map.
-Table Readable(MdbTableDef *read) {
+// made no usable definition of it (`fault` then says what is wrong with it): a
+// table without a usage map has no pages to walk, and the library would walk a
+// null map.
+Table Readable(MdbTableDef *read, std::string *fault) {
     Table table(read);
-    if (!table || !table->usage_map || table->map_sz < 1 || !mdb_read_columns(table.get())) return nullptr;
+    if (!table) {
+        Say(fault, "its definition page is damaged");
+        return nullptr;
+    }
+    if (!table->usage_map || table->map_sz < 1) {
+        Say(fault, "its definition names no pages of rows");
+        return nullptr;
+    }
+    if (!mdb_read_columns(table.get())) {
+        Say(fault, "its column definitions are damaged");
+        return nullptr;
+    }
     return table;
 }
 
@@ -67,16 +90,23 @@ bool ReadCatalogue(Database *db) {
     objects.object_type = MDB_TABLE;
     objects.table_pg = 2;
     std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
-    Table table = Readable(mdb_read_table(&objects));
-    if (!table) return false;
+    std::string fault;
+    Table table = Readable(mdb_read_table(&objects), &fault);
+    const std::string cannot = "The list of tables in " + db->name + " cannot be read: ";
+    if (!table) {
+        db->catalogueWhy = cannot + fault + ".";
+        return false;
+    }
     Bound bound;
     const std::size_t size = mdb->bind_size;
     char *id = bound.add(size), *name = bound.add(size), *type = bound.add(size), *flags = bound.add(size);
     if (mdb_bind_column_by_name(table.get(), const_cast<char *>("Id"), id, nullptr) == -1 ||
         mdb_bind_column_by_name(table.get(), const_cast<char *>("Name"), name, nullptr) == -1 ||
         mdb_bind_column_by_name(table.get(), const_cast<char *>("Type"), type, nullptr) == -1 ||
-        mdb_bind_column_by_name(table.get(), const_cast<char *>("Flags"), flags, nullptr) == -1)
+        mdb_bind_column_by_name(table.get(), const_cast<char *>("Flags"), flags, nullptr) == -1) {
+        db->catalogueWhy = cannot + "it lacks the columns that name the tables.";
         return false;
+    }
     mdb_rewind_table(table.get());
     while (mdb_fetch_row(table.get())) {
         if (std::atoi(type) != MDB_TABLE) continue;
@@ -93,17 +123,25 @@ bool ReadCatalogue(Database *db) {
 }
 
 // The catalogue entry of a table by its exact name.
-MdbCatalogEntry *FindTable(Database *db, const std::string &name) {
-    if (!ReadCatalogue(db)) return nullptr;
+MdbCatalogEntry *FindTable(Database *db, const std::string &name, std::string *why) {
+    if (!ReadCatalogue(db)) {
+        Say(why, db->catalogueWhy);
+        return nullptr;
+    }
     for (MdbCatalogEntry &entry : db->tables)
         if (name == entry.object_name) return &entry;
+    Say(why, "The table " + Quoted(name) + " is not in the list of tables of " + db->name + ".");
     return nullptr;
 }
 
-Table OpenTable(Database *db, const std::string &name) {
-    MdbCatalogEntry *entry = FindTable(db, name);
+// `what` names what is read of the table in a reason: "The fields of".
+Table OpenTable(Database *db, const std::string &name, const char *what, std::string *why) {
+    MdbCatalogEntry *entry = FindTable(db, name, why);
     if (!entry) return nullptr;
-    return Readable(mdb_read_table(entry));
+    std::string fault;
+    Table table = Readable(mdb_read_table(entry), &fault);
+    if (!table) Say(why, what + Quoted(name) + " in " + db->name + " cannot be read: " + fault + ".");
+    return table;
 }
 
 // "07/04/1996 00:00:00" as 7/4/1996; a time of day as 1:05:00 PM; the day zero
@@ -128,17 +166,43 @@ std::string NumberText(std::string raw) {
 
 }  // namespace
 
-Database *Open(const std::string &path) {
+Database *Open(const std::string &path, std::string *why) {
+    // What a file that the library refuses holds: nothing, something other than
+    // an Access database, or a database it cannot open.
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        Say(why, path + " cannot be read: " + std::strerror(errno) + ".");
+        return nullptr;
+    }
+    char head[20] = {};
+    const std::size_t got = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    if (got == 0) {
+        Say(why, path + " is empty.");
+        return nullptr;
+    }
+    if (got < sizeof head ||
+        (std::memcmp(head + 4, "Standard Jet DB", 15) != 0 && std::memcmp(head + 4, "Standard ACE DB", 15) != 0)) {
+        Say(why, path + " is no Access database: it does not begin as one does.");
+        return nullptr;
+    }
     MdbHandle *mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-    if (!mdb) return nullptr;
+    if (!mdb) {
+        Say(why, path +
+                     " cannot be opened as an Access database: its first page is damaged, or it is of a version "
+                     "the reader does not know.");
+        return nullptr;
+    }
     Prepare(mdb);
     auto *db = new Database;
     db->mdb = mdb;
+    db->name = path;
     return db;
 }
 
 Database *OpenBuffer(void *bytes, std::size_t size) {
     auto *db = new Database;
+    db->name = "the database";
     db->mdb = mdb_open_buffer(bytes, size, MDB_NOFLAGS);
     if (!db->mdb) {
         delete db;
@@ -154,16 +218,19 @@ void Close(Database *db) {
     delete db;
 }
 
-bool Tables(Database *db, std::vector<std::string> &out) {
+bool Tables(Database *db, std::vector<std::string> &out, std::string *why) {
     out.clear();
-    if (!ReadCatalogue(db)) return false;
+    if (!ReadCatalogue(db)) {
+        Say(why, db->catalogueWhy);
+        return false;
+    }
     for (const MdbCatalogEntry &entry : db->tables) out.emplace_back(entry.object_name);
     return true;
 }
 
-bool Fields(Database *db, const std::string &table, std::vector<std::string> &out) {
+bool Fields(Database *db, const std::string &table, std::vector<std::string> &out, std::string *why) {
     out.clear();
-    Table t = OpenTable(db, table);
+    Table t = OpenTable(db, table, "The fields of the table ", why);
     if (!t) return false;
     for (unsigned int i = 0; i < t->num_cols; ++i)
         out.emplace_back(static_cast<MdbColumn *>(g_ptr_array_index(t->columns, i))->name);
@@ -171,8 +238,8 @@ bool Fields(Database *db, const std::string &table, std::vector<std::string> &ou
 }
 
 bool Rows(Database *db, const std::string &table, const std::vector<std::string> &columns,
-          const std::function<bool(const std::vector<std::string> &)> &row) {
-    Table t = OpenTable(db, table);
+          const std::function<bool(const std::vector<std::string> &)> &row, std::string *why) {
+    Table t = OpenTable(db, table, "The table ", why);
     if (!t) return false;
     const size_t size = db->mdb->bind_size;
     // Each asked column's position in the table (first of equal names), or -1.

@@ -3,7 +3,8 @@
 //   dorvane-access-reader fields FILE TABLE
 //   dorvane-access-reader rows FILE TABLE COLUMN...
 // It writes lists of values (see AccessRead.h) to its standard output and exits
-// with 0, or with 2 when the file cannot be read and 3 when the table cannot.
+// with 0, or with 2 when the file cannot be read and 3 when the table cannot;
+// then the last list holds one value, why, for a person.
 //
 // A damaged file can send the library round a loop of pages: the catalogue and a
 // table's fields get a few seconds of processor time, and a table that yields more
@@ -42,16 +43,20 @@ int main(int argc, char **argv) {
         const struct rlimit cpu { kCatalogueSeconds, kCatalogueSeconds + 1 };
         ::setrlimit(RLIMIT_CPU, &cpu);
     }
-    accessread::Database *db = accessread::Open(argv[2]);
-    if (!db) return 2;
-    std::string out;
+    std::string out, why;
+    accessread::Database *db = accessread::Open(argv[2], &why);
+    if (!db) {
+        exchange::WriteList(out, {why});
+        Flush(out);
+        return 2;
+    }
     std::vector<std::string> values;
     int status = 0;
     if (command == "tables") {
-        status = accessread::Tables(db, values) ? 0 : 2;
+        status = accessread::Tables(db, values, &why) ? 0 : 2;
         exchange::WriteList(out, values);
     } else if (command == "fields" && argc >= 4) {
-        status = accessread::Fields(db, argv[3], values) ? 0 : 3;
+        status = accessread::Fields(db, argv[3], values, &why) ? 0 : 3;
         exchange::WriteList(out, values);
     } else if (command == "rows" && argc >= 4) {
         const std::vector<std::string> columns(argv + 4, argv + argc);
@@ -59,16 +64,28 @@ int main(int argc, char **argv) {
         const long long mostRows = fileSize / 3 + 1;
         long long rows = 0;
         bool looped = false;
-        const bool ok = accessread::Rows(db, argv[3], columns, [&](const std::vector<std::string> &row) {
-            if (++rows > mostRows) return !(looped = true);
-            exchange::WriteList(out, row);
-            if (out.size() > (1 << 16)) Flush(out);
-            return true;
-        });
+        const bool ok = accessread::Rows(
+            db, argv[3], columns,
+            [&](const std::vector<std::string> &row) {
+                if (++rows > mostRows) return !(looped = true);
+                exchange::WriteList(out, row);
+                if (out.size() > (1 << 16)) Flush(out);
+                return true;
+            },
+            &why);
         status = ok && !looped ? 0 : 3;
-        if (looped) out.clear();
+        if (looped) {
+            out.clear();
+            why = std::string("The table \"") + argv[3] + "\" in " + argv[2] +
+                  " gives more rows than the file has room for: the file is damaged.";
+        }
     } else {
         status = 64;
+    }
+    if (status == 2 || status == 3) {
+        // Only the reason: what a failed reading gave stands for nothing.
+        out.clear();
+        exchange::WriteList(out, {why});
     }
     Flush(out);
     accessread::Close(db);

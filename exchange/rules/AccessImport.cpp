@@ -38,7 +38,8 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
     books::ContactRecord entry;
     int rows = 0, inBatch = 0;
     bool go = true;
-    const bool read = source.forEachRow(table, columns, [&](const std::vector<QString> &values) {
+    QString why;
+    const bool read = source.forEachRow(table, columns, &why, [&](const std::vector<QString> &values) {
         ++rows;
         bytes.assign(values.size(), QByteArray());
         replaced.assign(values.size(), 0);
@@ -55,7 +56,7 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
             row[q].named = !b.isEmpty();
             row[q].replaced = replaced[static_cast<size_t>(index[q])];
         }
-        const int changed = BuildImportedEntry(row, split, entry.data());
+        const EntryChanges changed = BuildImportedEntry(row, split, entry.data());
         if (target->StoreImportedEntry(entry, changed) == StoreOutcome::Failed) {
             result.error = target->lastError();
             return go = false;
@@ -78,6 +79,7 @@ ImportResult ImportAccessTable(AccessSource &source, const QString &table, const
     if (!read && go) {
         if (rows == 0) {
             result.importable = false;
+            result.notImportable = why;
         } else if (result.error.isEmpty()) {
             result.error = QStringLiteral("The table \"%1\" could not be read to its end.").arg(table);
         }

@@ -1,6 +1,7 @@
 #include "exchange/rules/AccessSource.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include "exchange/rules/AccessList.h"
+#include "exchange/rules/ExchangeLog.h"
 
 namespace exchange {
 
@@ -20,17 +22,41 @@ QString HelperPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/dorvane-access-reader");
 }
 
-// Runs the helper; its whole output, or nothing when it failed, crashed or took
-// longer than `seconds`. Events run while it works, so the program's windows
+// What the helper answered: its whole output when it did its work, else why not,
+// for a person.
+struct HelperAnswer {
+    std::optional<std::string> out;
+    QString why;
+};
+
+// The reason a helper that refused gives as its last list, or "".
+QString ReasonOf(const std::string &out) {
+    std::vector<std::string> values, last;
+    size_t pos = 0;
+    while (ReadList(out, pos, values)) last = values;
+    if (last.size() != 1) return {};
+    return QString::fromUtf8(last[0].data(), static_cast<qsizetype>(last[0].size()));
+}
+
+// Runs the helper on the file `arguments[1]`; `refused` says what a refusal
+// without a reason means. Events run while it works, so the program's windows
 // repaint and answer meanwhile; a caller keeps its own window from acting twice.
-std::optional<std::string> RunHelper(const QStringList &arguments, int seconds) {
+// A helper that failed, crashed or took longer than `seconds` gives no output.
+HelperAnswer RunHelper(const QStringList &arguments, int seconds, const QString &refused) {
+    HelperAnswer answer;
+    const QString file = QDir::toNativeSeparators(arguments.value(1));
     QProcess process;
     process.setProgram(HelperPath());
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(10000)) return std::nullopt;
+    if (!process.waitForStarted(10000)) {
+        answer.why = QStringLiteral("The Access reader %1 cannot be started: %2.")
+                         .arg(QDir::toNativeSeparators(HelperPath()), process.errorString());
+        qCWarning(lcExchange).noquote() << answer.why;
+        return answer;
+    }
     std::string out;
     const auto take = [&] {
         const QByteArray chunk = process.readAllStandardOutput();
@@ -39,6 +65,15 @@ std::optional<std::string> RunHelper(const QStringList &arguments, int seconds) 
     const auto stop = [&] {
         process.kill();
         process.waitForFinished(5000);
+    };
+    const QString tooLong =
+        QStringLiteral("Reading %1 took longer than %2 seconds and was given up: the file may be damaged.")
+            .arg(file)
+            .arg(seconds);
+    const auto fail = [&](const QString &why) {
+        answer.why = why;
+        qCWarning(lcExchange).noquote() << "Access reader:" << why;
+        return answer;
     };
     if (QCoreApplication::instance()) {
         QEventLoop loop;
@@ -52,7 +87,7 @@ std::optional<std::string> RunHelper(const QStringList &arguments, int seconds) 
         // Still running: the time is up, or the program is ending.
         if (process.state() != QProcess::NotRunning) {
             stop();
-            return std::nullopt;
+            return fail(tooLong);
         }
     } else {
         QElapsedTimer clock;
@@ -60,15 +95,33 @@ std::optional<std::string> RunHelper(const QStringList &arguments, int seconds) 
         while (process.state() != QProcess::NotRunning) {
             if (clock.elapsed() > seconds * 1000LL) {
                 stop();
-                return std::nullopt;
+                return fail(tooLong);
             }
             process.waitForReadyRead(200);
             take();
         }
     }
     take();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) return std::nullopt;
-    return out;
+    if (process.exitStatus() != QProcess::NormalExit)
+        return fail(QStringLiteral("The Access reader stopped on a damaged part of %1.").arg(file));
+    if (process.exitCode() == 2 || process.exitCode() == 3) {
+        const QString why = ReasonOf(out);
+        return fail(why.isEmpty() ? refused : why);
+    }
+    if (process.exitCode() != 0)
+        return fail(QStringLiteral("The Access reader failed on %1 (exit code %2).").arg(file).arg(process.exitCode()));
+    answer.out = std::move(out);
+    return answer;
+}
+
+// The answer of a helper that said it did its work but whose output does not
+// read as lists.
+QString GarbledAnswer(const QString &path) {
+    return QStringLiteral("The Access reader's answer about %1 could not be read.").arg(QDir::toNativeSeparators(path));
+}
+
+void Say(QString *why, const QString &text) {
+    if (why) *why = text;
 }
 
 QStringList ToStrings(const std::vector<std::string> &values) {
@@ -82,34 +135,59 @@ public:
     HelperSource(QString path, QStringList tables) : path_(std::move(path)), tables_(std::move(tables)) {}
     QStringList tables() const override { return tables_; }
 
-    std::optional<QStringList> fields(const QString &table) override {
-        if (!tables_.contains(table)) return std::nullopt;
-        auto out = RunHelper({QStringLiteral("fields"), path_, table}, 60);
+    std::optional<QStringList> fields(const QString &table, QString *why) override {
+        const QString cannot = QStringLiteral("The fields of the table \"%1\" in %2 cannot be read.")
+                                   .arg(table, QDir::toNativeSeparators(path_));
+        if (!tables_.contains(table)) {
+            Say(why, cannot);
+            return std::nullopt;
+        }
+        const HelperAnswer answer = RunHelper({QStringLiteral("fields"), path_, table}, 60, cannot);
         std::vector<std::string> values;
         size_t pos = 0;
-        if (!out || !ReadList(*out, pos, values)) return std::nullopt;
+        if (!answer.out) {
+            Say(why, answer.why);
+            return std::nullopt;
+        }
+        if (!ReadList(*answer.out, pos, values)) {
+            Say(why, GarbledAnswer(path_));
+            return std::nullopt;
+        }
         return ToStrings(values);
     }
 
-    bool forEachRow(const QString &table, const QStringList &columns,
-                    const std::function<bool(const std::vector<QString> &)> &visit) override {
+    bool forEachRow(const QString &table, const QStringList &columns, QString *why, const RowVisit &visit) override {
+        const QString cannot =
+            QStringLiteral("The table \"%1\" in %2 cannot be read.").arg(table, QDir::toNativeSeparators(path_));
         // Only a listed table is opened, by its listed name.
-        if (!tables_.contains(table)) return false;
+        if (!tables_.contains(table)) {
+            Say(why, cannot);
+            return false;
+        }
         QStringList arguments{QStringLiteral("rows"), path_, table};
         arguments += columns;
-        auto out = RunHelper(arguments, 600);
-        if (!out) return false;
+        const HelperAnswer answer = RunHelper(arguments, 600, cannot);
+        if (!answer.out) {
+            Say(why, answer.why);
+            return false;
+        }
+        const std::string *out = &*answer.out;
         std::vector<std::string> values;
         std::vector<QString> row;
         size_t pos = 0;
         while (ReadList(*out, pos, values)) {
-            if (values.size() != static_cast<size_t>(columns.size())) return false;
+            if (values.size() != static_cast<size_t>(columns.size())) {
+                Say(why, GarbledAnswer(path_));
+                return false;
+            }
             row.assign(values.size(), QString());
             for (size_t i = 0; i < values.size(); ++i)
                 row[i] = QString::fromUtf8(values[i].data(), static_cast<qsizetype>(values[i].size()));
             if (!visit(row)) return true;
         }
-        return pos == out->size();
+        if (pos == out->size()) return true;
+        Say(why, GarbledAnswer(path_));
+        return false;
     }
 
 private:
@@ -119,12 +197,24 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AccessSource> AccessSource::Open(const QString &path) {
-    if (!QFileInfo(path).isFile()) return nullptr;
-    auto out = RunHelper({QStringLiteral("tables"), path}, 60);
+std::unique_ptr<AccessSource> AccessSource::Open(const QString &path, QString *why) {
+    const QString file = QDir::toNativeSeparators(path);
+    if (!QFileInfo(path).isFile()) {
+        Say(why, QStringLiteral("%1 is no file.").arg(file));
+        return nullptr;
+    }
+    const HelperAnswer answer = RunHelper({QStringLiteral("tables"), path}, 60,
+                                          QStringLiteral("%1 cannot be read as an Access database.").arg(file));
     std::vector<std::string> values;
     size_t pos = 0;
-    if (!out || !ReadList(*out, pos, values)) return nullptr;
+    if (!answer.out) {
+        Say(why, answer.why);
+        return nullptr;
+    }
+    if (!ReadList(*answer.out, pos, values)) {
+        Say(why, GarbledAnswer(path));
+        return nullptr;
+    }
     return std::make_unique<HelperSource>(path, ToStrings(values));
 }
 

@@ -17,17 +17,24 @@ namespace exchange {
 class AccessSource {
 public:
     virtual ~AccessSource() = default;
-    // Empty when the file cannot be read as an Access database.
-    static std::unique_ptr<AccessSource> Open(const QString &path);
+    // Empty when the file cannot be read as an Access database; `why` (when
+    // given) then says why, with the path, for a person: the reading helper's
+    // reason, or why the helper gave none.
+    static std::unique_ptr<AccessSource> Open(const QString &path, QString *why = nullptr);
 
     virtual QStringList tables() const = 0;
-    // Empty when the table's fields cannot be read.
-    virtual std::optional<QStringList> fields(const QString &table) = 0;
+    // Empty when the table's fields cannot be read; `why` (when given) then
+    // says why, as Open does.
+    virtual std::optional<QStringList> fields(const QString &table, QString *why = nullptr) = 0;
     // Calls `visit` with the values of `columns` for each row, in the table's
     // order; a column the table lacks reads as "". False when the table cannot be
-    // read (rows visited before stay visited).
-    virtual bool forEachRow(const QString &table, const QStringList &columns,
-                            const std::function<bool(const std::vector<QString> &values)> &visit) = 0;
+    // read (rows visited before stay visited); `why` (when given) then says why,
+    // as Open does.
+    using RowVisit = std::function<bool(const std::vector<QString> &values)>;
+    virtual bool forEachRow(const QString &table, const QStringList &columns, QString *why, const RowVisit &visit) = 0;
+    bool forEachRow(const QString &table, const QStringList &columns, const RowVisit &visit) {
+        return forEachRow(table, columns, nullptr, visit);
+    }
 };
 
 }  // namespace exchange

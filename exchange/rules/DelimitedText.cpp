@@ -21,7 +21,7 @@ BookText ToBookText(const QByteArray &raw) {
         out.holdsNul = nul;
         return out;
     }
-    const QString text = filetext::Decode(raw, out.form);
+    const QString text = filetext::Decode(raw, out.form, nullptr, &out.reading);
     out.holdsNul = text.contains(QChar(u'\0'));
     out.bytes = cp1252::encodeClosest(text, &out.replacedAt);
     return out;

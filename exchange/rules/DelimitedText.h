@@ -26,10 +26,12 @@ struct BookText {
     bool holdsNul = false;
     // Where a character the books cannot hold was replaced, in order.
     std::vector<qsizetype> replacedAt;
+    // Bytes of a UTF-8 file read as Windows-1252, and a last byte of UTF-16 dropped.
+    filetext::Reading reading;
 };
 
 // The file's text in the form the codec finds (filetext::FormOf): UTF-8 and
-// UTF-16 are converted, a character the books cannot hold becoming the closest
+// UTF-16 are converted (as filetext::Decode reads them), a character the books cannot hold becoming the closest
 // letter they hold, else '?' (cp1252::encodeClosest); Windows-1252 is taken
 // unchanged, without a UTF-8 mark that leads it.
 BookText ToBookText(const QByteArray &raw);

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/uio.h>
 
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -26,6 +25,7 @@
 #include "exchange/rules/ExchangeLog.h"
 #include "exchange/rules/KeptBuffers.h"
 #include "exchange/rules/UpperText.h"
+#include "platform/files/DurableFile.h"
 #include "platform/text/Windows1252.h"
 
 namespace exchange {
@@ -418,27 +418,6 @@ bool ReadBookLinesQuietly(const QString &bookPath, BookLines &out, const std::at
     return true;
 }
 
-// Writes every piece whole: false with errno set when the file could not take them.
-bool WriteAll(int fd, std::vector<iovec> &pieces) {
-    for (size_t first = 0; first < pieces.size();) {
-        const int count = static_cast<int>(std::min<size_t>(pieces.size() - first, IOV_MAX));
-        const ssize_t n = ::writev(fd, pieces.data() + first, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        // Past the pieces written whole, into the one written in part.
-        auto left = static_cast<size_t>(n);
-        while (first < pieces.size() && left >= pieces[first].iov_len) left -= pieces[first++].iov_len;
-        if (left) {
-            pieces[first].iov_base = static_cast<char *>(pieces[first].iov_base) + left;
-            pieces[first].iov_len -= left;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 QString SeparatorProblem(const QString &separator) {
@@ -459,13 +438,14 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         if (error) *error = problem;
         return false;
     }
-    QSaveFile file(target);
+    files::Replacement file(target);
     const auto failed = [&] {
-        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << file.errorString();
-        if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, file.errorString());
+        const QString why = file.result().reason;
+        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << why;
+        if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, why);
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly)) return failed();
+    if (!file.open()) return failed();
     // The lines go out from where they were made, about a megabyte at a time,
     // each megabyte sent on to the disk while the next is written, so that
     // little is left for the sync that completes the file.
@@ -476,7 +456,7 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
     off_t written = 0;
     const auto flush = [&] {
         if (!pending) return true;
-        if (!WriteAll(fd, pieces)) return false;
+        if (!file.write(pieces)) return false;
         ::sync_file_range(fd, written, static_cast<off_t>(pending), SYNC_FILE_RANGE_WRITE);
         written += static_cast<off_t>(pending);
         pieces.clear();
@@ -491,14 +471,7 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
     const QByteArray header = ExportHeader(separator, custom1, custom2);
     const QByteArray sepBytes = cp1252::encode(separator);
     const std::string_view sep(sepBytes.constData(), static_cast<size_t>(sepBytes.size()));
-    const auto writeFailed = [&] {
-        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << std::strerror(errno);
-        if (error)
-            *error = QStringLiteral("The file \"%1\" could not be written: %2.")
-                         .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    };
-    if (!add(header.constData(), static_cast<size_t>(header.size()))) return writeFailed();
+    if (!add(header.constData(), static_cast<size_t>(header.size()))) return failed();
     // The books after the first are read on threads of their own while the first
     // is read and written; one that fails there is read again here, where its
     // reading tells the user what went wrong.
@@ -530,8 +503,8 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         // Nothing is written where a book cannot be read: the old file stays.
         if (!readAhead && !ReadBookLines(bookPaths[i], book, error)) return false;
         for (const Line &l : book.lines())
-            if (!add(l.text, l.length)) return writeFailed();
-        if (!flush()) return writeFailed();
+            if (!add(l.text, l.length)) return failed();
+        if (!flush()) return failed();
     }
     if (!file.commit()) return failed();
     if (entries) {

@@ -104,7 +104,7 @@ ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress) {
     return r;
 }
 
-int BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
+EntryChanges BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
     // Blanks copied a line of the cache at a time: a memset of this size is
     // made one string instruction, which holds up the reads that follow it.
     static constexpr auto kBlanks = [] {
@@ -150,7 +150,14 @@ int BuildImportedEntry(const RowValues &values, bool splitAddress, char *r) {
                     (value(Question::State).named && value(Question::State).replaced) ||
                     (value(Question::Zip).named && value(Question::Zip).replaced);
     }
-    return replaced;
+    EntryChanges changes{replaced, false};
+    const bool first = value(Question::FirstName).replaced, last = value(Question::LastName).replaced;
+    if (replaced && (first || last || value(Question::Company).replaced)) {
+        // A person is found by both names, a company listing by its company.
+        const bool person = !books::TrimBlanks(books::RecordView(r).raw(Field::LastName)).empty();
+        changes.name = person ? first || last : value(Question::Company).replaced;
+    }
+    return changes;
 }
 
 TextColumns ResolveTextAnswers(const ImportAnswers &answers, int importColumnCount) {
@@ -175,7 +182,8 @@ TextRowMapper::TextRowMapper(const TextColumns &columns) : splitAddress_(columns
         if (columns.column[q] >= 0) mapped_.push_back({q, static_cast<size_t>(columns.column[q])});
 }
 
-int TextRowMapper::map(const std::vector<std::string_view> &values, char *out, const std::vector<char> *replaced) {
+EntryChanges TextRowMapper::map(const std::vector<std::string_view> &values, char *out,
+                                const std::vector<char> *replaced) {
     const bool marked = replaced && !replaced->empty();
     for (const Mapped &m : mapped_) {
         QuestionValue &v = row_[m.question];

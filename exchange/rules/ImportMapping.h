@@ -21,13 +21,22 @@ struct QuestionValue {
 };
 using RowValues = std::array<QuestionValue, QuestionCount>;
 
+// What replacing characters on the way in did to one entry: how many of its
+// fields took a value with a replaced character, and whether the names it is
+// found by (a person's first and last name, a company listing's company) are
+// among them.
+struct EntryChanges {
+    int fields = 0;
+    bool name = false;
+};
+
 // Every field written: the mapped ones with their value (blanks removed at both
 // ends, cut to the width), the others blank. Zero bytes in a value become blanks,
 // so no written field can look never written.
 books::ContactRecord BuildImportedEntry(const RowValues &values, bool splitAddress);
-// The same, made in the RecordLength bytes at `out`. Returns how many of the
-// entry's fields took a value with a replaced character.
-int BuildImportedEntry(const RowValues &values, bool splitAddress, char *out);
+// The same, made in the RecordLength bytes at `out`. Returns what replaced
+// characters changed in it.
+EntryChanges BuildImportedEntry(const RowValues &values, bool splitAddress, char *out);
 
 // The text source's answers read once: each question's column, -1 for "None".
 struct TextColumns {
@@ -41,12 +50,13 @@ books::ContactRecord MapTextRow(const std::vector<std::string> &values, const Te
 
 // The same for line after line, in the bytes at `out`: the questions whose
 // column is "None" are looked at once, not for every line. `replaced` marks (by
-// column) the values that hold a replaced character; map() returns how many
-// fields took such a value.
+// column) the values that hold a replaced character; map() returns what they
+// changed in the entry.
 class TextRowMapper {
 public:
     explicit TextRowMapper(const TextColumns &columns);
-    int map(const std::vector<std::string_view> &values, char *out, const std::vector<char> *replaced = nullptr);
+    EntryChanges map(const std::vector<std::string_view> &values, char *out,
+                     const std::vector<char> *replaced = nullptr);
 
 private:
     struct Mapped {

@@ -407,7 +407,8 @@ void ImportTarget::lend(int n, const char *bytes) {
     if (open_.count == kRunRecords || (open_.count % kIdleCheck == 0 && (!writer_ || writer_->idle()))) postRun();
 }
 
-StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting) {
+StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &typedKey, EntryChanges changes,
+                                 bool lasting) {
     if (const Storable storable = CheckStorable(entry); storable != Storable::Yes) {
         ++(storable == Storable::DeletedMark ? counts_.skippedDeleted : counts_.skipped);
         return StoreOutcome::Skipped;
@@ -418,6 +419,8 @@ StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &key, i
                      .arg(book_.path());
         return StoreOutcome::Failed;
     }
+    // A changed name is found by no key: it matches no entry, and none matches it.
+    const EntryIndex::Key key = changes.name ? EntryIndex::Key{} : typedKey;
     const int same = entries_.find(entry, key);
     const int total = fileRecords_ + lent_ + static_cast<int>(appended_.size() / RecordLength);
     const int n = same ? same : !free_.empty() ? *free_.begin() : total + 1;
@@ -435,7 +438,8 @@ StoreOutcome ImportTarget::store(RecordView entry, const EntryIndex::Key &key, i
     recordLocation_ = n;
     // Entries count once they are on the disk, when their batch ends.
     ImportCounts &counts = batchCounts_;
-    counts.changedFields += changedFields;
+    counts.changedFields += changes.fields;
+    counts.changedNames += changes.name;
     if (same) {
         ++counts.replaced;
         return StoreOutcome::Replaced;

@@ -32,6 +32,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactRecord.h"
 #include "exchange/rules/EntryIndex.h"
+#include "exchange/rules/ImportMapping.h"
 #include "exchange/rules/KeptBuffers.h"
 
 namespace exchange {
@@ -65,12 +66,14 @@ struct ImportCounts {
     int skipped = 0;         // neither a last name nor a company
     int skippedDeleted = 0;  // the last name that marks a freed slot
     int changedFields = 0;   // fields stored with characters replaced on the way in
+    int changedNames = 0;    // entries added because their names were changed so
     ImportCounts &operator+=(const ImportCounts &o) {
         added += o.added;
         replaced += o.replaced;
         skipped += o.skipped;
         skippedDeleted += o.skippedDeleted;
         changedFields += o.changedFields;
+        changedNames += o.changedNames;
         return *this;
     }
 };
@@ -114,22 +117,24 @@ public:
     enum class OnDisk { Now, Later };
     bool endBatch(QString *error, OnDisk when = OnDisk::Now);
 
-    // `changedFields`: how many of the entry's fields hold characters replaced on
-    // the way in; they count once the entry is stored.
-    StoreOutcome StoreImportedEntry(const books::ContactRecord &entry, int changedFields = 0) {
-        return StoreImportedEntry(entry.view(), changedFields);
+    // `changes`: what characters replaced on the way in changed in the entry; they
+    // count once the entry is stored. An entry whose names were changed so is not
+    // the person or company listing of any other: it is added, never replaces an
+    // entry, and no later entry of the import replaces it.
+    StoreOutcome StoreImportedEntry(const books::ContactRecord &entry, EntryChanges changes = {}) {
+        return StoreImportedEntry(entry.view(), changes);
     }
-    StoreOutcome StoreImportedEntry(books::RecordView entry, int changedFields = 0) {
-        return StoreImportedEntry(entry, EntryIndex::keyOf(entry), changedFields);
+    StoreOutcome StoreImportedEntry(books::RecordView entry, EntryChanges changes = {}) {
+        return StoreImportedEntry(entry, EntryIndex::keyOf(entry), changes);
     }
     // The same, with the entry's key already made.
-    StoreOutcome StoreImportedEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0) {
-        return store(entry, key, changedFields, false);
+    StoreOutcome StoreImportedEntry(books::RecordView entry, const EntryIndex::Key &key, EntryChanges changes = {}) {
+        return store(entry, key, changes, false);
     }
     // The same for an entry whose bytes stay as they are until the batch ends:
     // appended, it is written from them. A batch stores its entries one way only.
-    StoreOutcome StoreLastingEntry(books::RecordView entry, const EntryIndex::Key &key, int changedFields = 0) {
-        return store(entry, key, changedFields, true);
+    StoreOutcome StoreLastingEntry(books::RecordView entry, const EntryIndex::Key &key, EntryChanges changes = {}) {
+        return store(entry, key, changes, true);
     }
     // Entries will come through StoreLastingEntry: the thread that writes them
     // starts now, while the first are made.
@@ -159,7 +164,7 @@ private:
     static constexpr int kRunRecords = 1024, kIdleCheck = 32;
 
     explicit ImportTarget(books::BookFile book);
-    StoreOutcome store(books::RecordView entry, const EntryIndex::Key &key, int changedFields, bool lasting);
+    StoreOutcome store(books::RecordView entry, const EntryIndex::Key &key, EntryChanges changes, bool lasting);
     void lend(int n, const char *bytes);
     void postRun();
     bool readIndex();

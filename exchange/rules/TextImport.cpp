@@ -46,28 +46,67 @@ bool ReadWhole(QFile &file, QByteArray &out) {
 
 }  // namespace
 
-std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator, QString *notText) {
-    QFile file(path);
-    if (separator.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+namespace {
+
+// A separator as a person names it, and the files it separates.
+struct SeparatorWords {
+    QString noun, kind;
+};
+SeparatorWords WordsFor(const QString &separator) {
+    if (separator == QLatin1String("\t")) return {QStringLiteral("tab"), QStringLiteral("tab-delimited")};
+    if (separator == QLatin1String(",")) return {QStringLiteral("comma"), QStringLiteral("comma-delimited")};
+    return {QStringLiteral("\"%1\"").arg(separator), QStringLiteral("separated by \"%1\"").arg(separator)};
+}
+
+// Why the first line of `text` names fewer than two columns, for a person.
+QString NoColumnsReason(const QString &file, const QByteArray &text, const QString &separator) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    const QByteArray first = text.left(end);
+    if (first.count(' ') == first.size())
+        return QStringLiteral("The first line of %1 is blank, so it names no columns to import.").arg(file);
+    const SeparatorWords words = WordsFor(separator);
+    QString why = QStringLiteral("The first line of %1 holds no %2 between column names, so the file is not %3.")
+                      .arg(file, words.noun, words.kind);
+    // The other separator the wizard offers, where the line holds it.
+    const QString other = separator == QLatin1String(",") ? QStringLiteral("\t") : QStringLiteral(",");
+    if (first.contains(cp1252::encode(other))) {
+        const SeparatorWords otherWords = WordsFor(other);
+        why += QStringLiteral(" It holds %1s: the file may be %2.").arg(otherWords.noun, otherWords.kind);
+    }
+    return why;
+}
+
+}  // namespace
+
+std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator, QString *why) {
+    const QString file = QDir::toNativeSeparators(path);
+    const auto fail = [&](const QString &reason) -> std::optional<TextSource> {
+        if (why) *why = reason;
+        qCWarning(lcExchange).noquote() << "text import:" << reason;
+        return std::nullopt;
+    };
+    QFile in(path);
+    if (separator.isEmpty()) return fail(QStringLiteral("No separator of columns was chosen for %1.").arg(file));
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(QStringLiteral("%1 cannot be read: %2.").arg(file, in.errorString()));
     Kept<FileBytes> raw;
-    if (!ReadWhole(file, raw->data)) return std::nullopt;
+    if (!ReadWhole(in, raw->data)) return fail(QStringLiteral("%1 cannot be read: %2.").arg(file, in.errorString()));
     TextSource source;
     BookText text = ToBookText(raw->data);
     // No entry is made of bytes that are not text.
-    if (text.holdsNul) {
-        if (notText)
-            *notText = QStringLiteral(
-                           "%1 holds NUL bytes, so it is no text file the import can read. Save it as "
-                           "text (Windows-1252, UTF-8, or UTF-16 with a byte-order mark) and import it "
-                           "again.")
-                           .arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
+    if (text.holdsNul)
+        return fail(QStringLiteral("%1 holds NUL bytes, so it is no text file the import can read. Save it as "
+                                   "text (Windows-1252, UTF-8, or UTF-16 with a byte-order mark) and import it "
+                                   "again.")
+                        .arg(file));
     source.text = std::move(text.bytes);
     source.replacedAt = std::move(text.replacedAt);
+    source.reading = text.reading;
+    if (source.text.isEmpty()) return fail(QStringLiteral("%1 is empty.").arg(file));
     const QByteArray sep = cp1252::encode(separator);
     source.columns = HeaderColumns(source.text, std::string_view(sep.constData(), sep.size()));
-    if (source.columns.size() < 2) return std::nullopt;
+    if (source.columns.size() < 2) return fail(NoColumnsReason(file, source.text, separator));
     return source;
 }
 
@@ -104,12 +143,12 @@ int CountLines(const QByteArray &text, int most) {
     return static_cast<int>(lf ? lf : CountByte(text, '\r', most));
 }
 
-// Entries of RecordLength bytes each, their keys, and how many of each entry's
-// fields hold replaced characters; `last`: the source ended in the batch.
+// Entries of RecordLength bytes each, their keys, and what replaced characters
+// changed in each; `last`: the source ended in the batch.
 struct EntryBatch {
     RecordBytes entries;
     std::vector<EntryIndex::Key> keys;
-    std::vector<unsigned char> changedFields;
+    std::vector<EntryChanges> changes;
     bool last = false;
 };
 
@@ -240,7 +279,7 @@ private:
         batch.entries.reserve(static_cast<size_t>(ImportBatchRows) * books::RecordLength);
         batch.keys.clear();
         batch.keys.reserve(static_cast<size_t>(ImportBatchRows));
-        batch.changedFields.clear();
+        batch.changes.clear();
         batch.last = false;
     }
 
@@ -256,8 +295,7 @@ private:
             }
             entries.resize(entries.size() + books::RecordLength);
             char *entry = entries.data() + entries.size() - books::RecordLength;
-            batch.changedFields.push_back(
-                static_cast<unsigned char>(mapper.map(values, entry, &reader.replacedValues())));
+            batch.changes.push_back(mapper.map(values, entry, &reader.replacedValues()));
             batch.keys.push_back(EntryIndex::keyOf(books::RecordView(entry)));
         }
     }
@@ -337,7 +375,7 @@ private:
     TextRowMapper firstMapper_;
     bool makingFirst_ = false;  // the caller makes the first batch and it is not whole
     bool passFirst_ = false;    // the cursor is still to pass over the first batch's lines
-    const bool single_;  // one maker: it reads the batches with the cursor itself
+    const bool single_;         // one maker: it reads the batches with the cursor itself
     std::mutex cursorMutex_;
     // The batches live in kept memory of their own, apart from both.
     Kept<BatchBuffers> kept_;
@@ -357,6 +395,7 @@ private:
 ImportResult ImportTextSource(const TextSource &source, const QString &separator, const TextColumns &columns,
                               const QString &bookPath, const ImportProgress &progress) {
     ImportResult result;
+    result.reading = source.reading;
     QString error;
     // Where there is more than one batch, the batches after the first are made
     // on threads of their own from now on, while the book is opened and its
@@ -399,7 +438,7 @@ ImportResult ImportTextSource(const TextSource &source, const QString &separator
             }
             if (i + kAhead < rows) ahead(i + kAhead);
             const books::RecordView entry(entries + i * books::RecordLength);
-            if (target->StoreLastingEntry(entry, keys[i], batch->changedFields[i]) == StoreOutcome::Failed) {
+            if (target->StoreLastingEntry(entry, keys[i], batch->changes[i]) == StoreOutcome::Failed) {
                 result.error = target->lastError();
                 failed = true;
             }
@@ -444,11 +483,22 @@ QString ChangedFieldsText(const ImportCounts &c) {
                "letter, or to \"?\".");
 }
 
+// " 2 names were changed: ...", or nothing.
+QString ChangedNamesText(const ImportCounts &c) {
+    if (!c.changedNames) return {};
+    return c.changedNames == 1
+               ? QStringLiteral(" 1 name was changed so: it was added as an entry of its own, not in place of another.")
+               : QStringLiteral(
+                     " %1 names were changed so: each was added as an entry of its own, not in place of "
+                     "another.")
+                     .arg(c.changedNames);
+}
+
 }  // namespace
 
 QString ImportCountsText(const ImportCounts &c) {
     return QStringLiteral("%1 added, %2 replaced").arg(c.added).arg(c.replaced) + SkippedText(c) + u'.' +
-           ChangedFieldsText(c);
+           ChangedFieldsText(c) + ChangedNamesText(c);
 }
 
 QString ImportStoppedText(const ImportCounts &c, const QString &source) {
@@ -456,7 +506,19 @@ QString ImportStoppedText(const ImportCounts &c, const QString &source) {
                .arg(c.added == 1 ? QStringLiteral("1 entry was") : QStringLiteral("%1 entries were").arg(c.added))
                .arg(c.replaced)
                .arg(SkippedText(c), source) +
-           ChangedFieldsText(c);
+           ChangedFieldsText(c) + ChangedNamesText(c);
+}
+
+QString ReadingText(const filetext::Reading &reading) {
+    QString text;
+    if (reading.singleBytes == 1)
+        text += QStringLiteral(" The file is UTF-8 but for 1 byte, which was read as Windows-1252.");
+    else if (reading.singleBytes > 1)
+        text += QStringLiteral(" The file is UTF-8 but for %1 bytes, which were read as Windows-1252.")
+                    .arg(reading.singleBytes);
+    if (reading.dropped)
+        text += QStringLiteral(" The file ends with 1 byte that is half a UTF-16 character: it was dropped.");
+    return text;
 }
 
 }  // namespace exchange

@@ -10,19 +10,23 @@
 
 #include "exchange/rules/ImportMapping.h"
 #include "exchange/rules/ImportStore.h"
+#include "platform/text/FileText.h"
 
 namespace exchange {
 
 // A text source read whole: its text in Windows-1252, where characters the books
-// cannot hold were replaced in it (in order), and its header's columns.
+// cannot hold were replaced in it (in order), its header's columns, and what its
+// reading took from outside its encoding.
 struct TextSource {
     QByteArray text;
     std::vector<QString> columns;
     std::vector<qsizetype> replacedAt;
+    filetext::Reading reading;
 };
-// Empty when the file cannot be read, is no text (it holds NUL bytes: `notText`,
-// when given, then says so for a person) or its first line holds no separator.
-std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator, QString *notText = nullptr);
+// Empty when the file cannot be read, is empty, is no text (it holds NUL bytes)
+// or its first line names fewer than two columns; `why` (when given) then says
+// which, with the path, for a person.
+std::optional<TextSource> ReadTextSource(const QString &path, const QString &separator, QString *why = nullptr);
 
 struct ImportProgress {
     // The record just written (the progress caption's number).
@@ -33,9 +37,11 @@ struct ImportProgress {
 
 struct ImportResult {
     bool importable = true;  // false: the source could not be read (nothing changed)
+    QString notImportable;   // then why, for a person, where it is known
     bool stopped = false;    // the caller asked to stop
     QString error;           // a failed write; the import ended there
     ImportCounts counts;
+    filetext::Reading reading;  // what reading the source took from outside its encoding
     bool ok() const { return importable && error.isEmpty(); }
 };
 
@@ -54,5 +60,9 @@ QString ImportCountsText(const ImportCounts &counts);
 // The same for an import stopped by the user before the end of its `source`
 // ("file", "table"): what was stored, and that the rest was not imported.
 QString ImportStoppedText(const ImportCounts &counts, const QString &source);
+
+// What reading a text file took from outside its encoding, as sentences to
+// follow the counts (each with a blank before it), or nothing.
+QString ReadingText(const filetext::Reading &reading);
 
 }  // namespace exchange

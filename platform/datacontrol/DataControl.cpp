@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 
 namespace datacontrol {
@@ -327,23 +328,12 @@ bool fillEmptyFile(const QString &path, const QString &templateFile, QString *wh
         const QByteArray data = source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
         ok = !data.isEmpty();
         if (!ok) *why = QStringLiteral("the delivered empty database %1 cannot be read").arg(source.fileName());
-        qsizetype done = 0;
-        while (ok && done < data.size()) {
-            const ssize_t w = ::pwrite(fd, data.constData() + done, size_t(data.size() - done), off_t(done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                *why = QString::fromLocal8Bit(std::strerror(errno));
-                ok = false;
-            } else {
-                done += w;
-            }
-        }
-        if (ok && ::fdatasync(fd) != 0) {
-            *why = QString::fromLocal8Bit(std::strerror(errno));
-            ok = false;
-        }
-        // A half-filled file would read as damaged: it goes back to zero bytes.
-        if (!ok && ::ftruncate(fd, 0) != 0) {
+        // A half-filled file would read as damaged: a failure leaves it at zero bytes.
+        if (ok) {
+            const files::WriteResult written =
+                files::WriteWhole(fd, 0, data.constData(), static_cast<size_t>(data.size()), 0, true);
+            ok = written.ok;
+            if (!ok) *why = written.reason;
         }
     }
     ::flock(fd, LOCK_UN);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QThread>
 #include <algorithm>
 
 namespace dialogs {
@@ -111,6 +112,19 @@ private:
     QList<QPointer<QMessageBox>> modeless_;
 };
 
+// A box is a window, and windows live on the user-interface thread: a box asked
+// for by another thread (a print job reading a book) is shown there, and the
+// asking thread waits for its answer. Such work runs while the user-interface
+// thread answers events.
+bool awayFromInterface() {
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread();
+}
+
+void askOnInterfaceThread(const std::function<void()> &ask) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), ask, Qt::BlockingQueuedConnection);
+}
+
 std::unique_ptr<Backend> &backend() {
     static std::unique_ptr<Backend> b = std::make_unique<QtBackend>();
     return b;
@@ -128,6 +142,11 @@ void SetProgramTitle(const QString &title) { g_title = title; }
 QString ProgramTitle() { return g_title; }
 
 int MsgBox(const QString &text, int style, const QString &title) {
+    if (awayFromInterface()) {
+        int answer = 0;
+        askOnInterfaceThread([&] { answer = MsgBox(text, style, title); });
+        return answer;
+    }
     BoxRequest r;
     r.text = text;
     r.title = title.isEmpty() ? g_title : title;
@@ -141,6 +160,10 @@ int MsgBox(const QString &text, int style, const QString &title) {
 }
 
 void MsgBoxModeless(const QString &text, int style, const QString &title) {
+    if (awayFromInterface()) {
+        askOnInterfaceThread([&] { MsgBoxModeless(text, style, title); });
+        return;
+    }
     BoxRequest r;
     r.text = text;
     r.title = title.isEmpty() ? g_title : title;
@@ -151,6 +174,11 @@ void MsgBoxModeless(const QString &text, int style, const QString &title) {
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
+    if (awayFromInterface()) {
+        QString answer;
+        askOnInterfaceThread([&] { answer = InputBox(prompt, title, defaultText); });
+        return answer;
+    }
     BoxRequest r;
     r.text = prompt;
     r.title = title.isEmpty() ? g_title : title;

@@ -31,10 +31,40 @@ QString ShareFolder() {
     return QStringLiteral(DORVANE_INSTALLED_SHARE);
 }
 
+bool MakeOwnFolder(const QString &folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    // From the top down, so that each folder made is made owner-only at once,
+    // never opened to others for a moment and narrowed later.
+    qsizetype at = 0;
+    while (at >= 0) {
+        at = clean.indexOf(QLatin1Char('/'), at + 1);
+        // A folder that exists answers EEXIST and is left as it is; any other
+        // failure shows in the test below.
+        (void)::mkdir(QFile::encodeName(at < 0 ? clean : clean.left(at)).constData(), 0700);
+    }
+    return QFileInfo(clean).isDir();
+}
+
+mode_t NewFileMode() {
+    // The kernel tells the umask without changing it; setting it to read it back
+    // would change it, for that moment, for every thread of the program.
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (!line.startsWith("Umask:")) continue;
+            bool ok = false;
+            const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+            if (ok) return 0666 & ~mode_t(mask);
+        }
+    }
+    const mode_t mask = ::umask(0077);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 SetupResult EnsureDataFolder() {
     const QString folder = DataFolder();
-    if (!QDir().mkpath(folder))
-        return {false, QStringLiteral("The data folder %1 cannot be created.").arg(folder)};
+    if (!MakeOwnFolder(folder)) return {false, QStringLiteral("The data folder %1 cannot be created.").arg(folder)};
     for (const char *name : {"ruq.mdb", "blank.mdb"}) {
         const QString target = folder + QLatin1Char('/') + QLatin1String(name);
         if (QFileInfo::exists(target)) continue;
@@ -45,7 +75,9 @@ SetupResult EnsureDataFolder() {
         QFile::remove(temp);
         if (!QFile::copy(source, temp))
             return {false, QStringLiteral("The file %1 cannot be copied to %2.").arg(source, target)};
-        QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        // The copy takes the template's permissions; it is the user's own file,
+        // writable by them and open to others no further than their umask allows.
+        ::chmod(QFile::encodeName(temp).constData(), NewFileMode());
         if (!QFile::exists(target)) {
             if (::link(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0 &&
                 !QFile::exists(target)) {

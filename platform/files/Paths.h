@@ -1,6 +1,8 @@
 #pragma once
 // Where the program keeps its files, and how the stored "\NAME" file names
 // meet a Linux file system.
+#include <sys/stat.h>
+
 #include <QString>
 
 namespace paths {
@@ -15,6 +17,17 @@ QString ConfigFolder();
 // Read-only files delivered with the program (templates, help): share/Dorvane
 // beside the executable's bin/ folder, else the installed share folder.
 QString ShareFolder();
+
+// Makes `folder` for the program's own files, with every missing folder above
+// it. Each folder made is the user's alone (0700): what the program keeps there
+// is nobody else's to read. Folders that exist are left as they are. False when
+// `folder` is not a folder afterwards.
+bool MakeOwnFolder(const QString &folder);
+
+// The permissions a new file is given: read and write for everyone the umask
+// leaves them to (0666 less the umask). A file the program puts in place is
+// never given more.
+mode_t NewFileMode();
 
 struct SetupResult {
     bool ok = true;

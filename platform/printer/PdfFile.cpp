@@ -27,6 +27,10 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/printer/FontTables.h"
+#include "platform/printer/RedrawnFont.h"
+#include "platform/printer/TrueTypeSubset.h"
+#include "platform/printer/UnicodeCMap.h"
 #include "platform/text/Windows1252.h"
 
 namespace printer {
@@ -108,76 +112,6 @@ std::string pdfName(const QString &name) {
     return out;
 }
 
-// ---------------------------------------------------------------------------
-// Reading and writing the big-endian numbers of a font file.
-
-unsigned u16(const QByteArray &data, qsizetype at) {
-    if (at < 0 || at + 2 > data.size()) return 0;
-    return (unsigned(uchar(data[at])) << 8) | uchar(data[at + 1]);
-}
-int s16(const QByteArray &data, qsizetype at) {
-    return static_cast<int16_t>(static_cast<uint16_t>(u16(data, at)));
-}
-quint32 u32(const QByteArray &data, qsizetype at) {
-    return (quint32(u16(data, at)) << 16) | u16(data, at + 2);
-}
-void put16(std::string &out, unsigned v) {
-    out.push_back(static_cast<char>((v >> 8) & 0xFF));
-    out.push_back(static_cast<char>(v & 0xFF));
-}
-void put32(std::string &out, quint32 v) {
-    put16(out, v >> 16);
-    put16(out, v & 0xFFFF);
-}
-void set16(std::string &data, size_t at, unsigned v) {
-    data[at] = static_cast<char>((v >> 8) & 0xFF);
-    data[at + 1] = static_cast<char>(v & 0xFF);
-}
-
-// The fields a font's sorted tables start with so that a reader can search
-// them: the range searched (the greatest power of two not above `count`, times
-// the size of an entry), that power's exponent, and the entries past the range.
-void putSearchFields(std::string &out, unsigned count, unsigned entrySize) {
-    unsigned power = 1, log2 = 0;
-    while (power * 2 <= count) {
-        power *= 2;
-        ++log2;
-    }
-    put16(out, power * entrySize);
-    put16(out, log2);
-    put16(out, (count - power) * entrySize);
-}
-
-// A font file put together from its tables, sorted by tag as the format asks.
-std::string sfnt(quint32 version, std::vector<std::pair<std::string, std::string>> tables) {
-    std::sort(tables.begin(), tables.end());
-    const auto count = static_cast<unsigned>(tables.size());
-    std::string out;
-    put32(out, version);
-    put16(out, count);
-    putSearchFields(out, count, 16);
-    size_t offset = 12 + 16 * tables.size();
-    for (auto &[tag, data] : tables) {
-        const size_t length = data.size();
-        data.resize((length + 3) & ~size_t(3), '\0');
-        quint32 sum = 0;
-        for (size_t i = 0; i < data.size(); i += 4)
-            sum += (quint32(uchar(data[i])) << 24) | (quint32(uchar(data[i + 1])) << 16) |
-                   (quint32(uchar(data[i + 2])) << 8) | uchar(data[i + 3]);
-        out.append(tag);
-        put32(out, sum);
-        put32(out, static_cast<quint32>(offset));
-        put32(out, static_cast<quint32>(length));
-        offset += data.size();
-    }
-    for (const auto &table : tables) out.append(table.second);
-    return out;
-}
-
-std::string bytes(const QByteArray &data) {
-    return std::string(data.constData(), static_cast<size_t>(data.size()));
-}
-
 // The characters of the code page's bytes; the bytes no glyph stands for (the
 // controls, and the five the code page leaves undefined) have none.
 const std::array<char16_t, 256> &codePage() {
@@ -208,6 +142,40 @@ const std::array<bool, 256> &drawable() {
     return shown;
 }
 
+// The width of the outline, in points, that draws a face of `size` points
+// bold that has no bold of its own, as heavy as Qt draws it on the screen.
+// Qt grows each glyph's outline by an em/24 as it draws it into the cache of
+// glyphs it keeps for sizes up to 64 pixels (48 points on a screen of 96 dots
+// an inch); a larger glyph is filled from its outline grown by an em/1536. An
+// outline's stroke grows a glyph by its width.
+double boldStroke(double size) {
+    return size < 48 ? size / 24 : size / 1536;
+}
+
+// The code page's byte of a character; -1 when it has none.
+int byteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
+    const std::array<char16_t, 256> &chars = codePage();
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (chars[size_t(b)] != 0 && chars[size_t(b)] == c) return b;
+    return -1;
+}
+
+// Characters the screen shows nothing for: controls, marks that steer the
+// layout, and halves of a character left alone.
+bool printsNothing(char32_t c) {
+    switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 }  // namespace
@@ -230,6 +198,14 @@ struct PdfFile::Impl {
         std::array<quint32, 256> glyph{};
         std::array<bool, 256> used{};
         bool boldFace = false, italicFace = false;
+        // The characters beyond the code page the file shows in the face, by
+        // the two-byte codes of the face's second font, which numbers them 1,
+        // 2, ... as they are first shown: their glyphs and widths.
+        QHash<char32_t, quint32> glyphOfChar;  // the face's glyph of each character looked up, 0 for none
+        QHash<char32_t, unsigned> wideCode;
+        std::vector<char32_t> wideChar;  // by code - 1
+        std::vector<quint32> wideGlyph;
+        std::vector<double> wideWidth;  // thousandths of an em
     };
 
     // A font of the job's table as it is drawn.
@@ -245,6 +221,10 @@ struct PdfFile::Impl {
         // lacks the face Qt lays that character out in, as the printer measured it.
         std::array<Face *, 256> drawnBy{};
         bool mixed = false;  // some byte is drawn in another face
+        QFont font;          // as the printer lays it out
+        // The face each character beyond the code page is drawn in, found as
+        // it is first shown; shared by the sizes of a face and style.
+        std::shared_ptr<QHash<char32_t, Face *>> wideDrawnBy;
     };
 
     int fd = -1;
@@ -522,7 +502,7 @@ struct PdfFile::Impl {
         const bool valid = raw.isValid() && raw.unitsPerEm() > 0;
         const QByteArray head = valid ? raw.fontTable("head") : QByteArray();
         // TrueType outlines, told by the version of the table of the glyphs' limits.
-        const bool trueType = head.size() >= 54 && u32(raw.fontTable("maxp"), 0) == 0x00010000;
+        const bool trueType = head.size() >= 54 && sfnt::u32(raw.fontTable("maxp"), 0) == 0x00010000;
         // A TrueType face's file is known by its header, which holds its checksum
         // and dates; another face by its name, and whether Qt slants its outlines
         // for an italic asked of an upright face.
@@ -547,10 +527,10 @@ struct PdfFile::Impl {
             raw.setPixelSize(face->unitsPerEm);
             face->raw = raw;
             if (trueType) {
-                const unsigned macStyle = u16(head, 44);
+                const unsigned macStyle = sfnt::u16(head, 44);
                 const QByteArray os2 = raw.fontTable("OS/2");
-                face->boldFace = (macStyle & 1) || (os2.size() >= 6 && u16(os2, 4) >= 600);
-                face->italicFace = (macStyle & 2) || s16(raw.fontTable("post"), 4) != 0;
+                face->boldFace = (macStyle & 1) || (os2.size() >= 6 && sfnt::u16(os2, 4) >= 600);
+                face->italicFace = (macStyle & 2) || sfnt::s16(raw.fontTable("post"), 4) != 0;
             } else {
                 // The outlines Qt gives of an upright face asked for italic are
                 // already slanted.
@@ -586,6 +566,59 @@ struct PdfFile::Impl {
         return made;
     }
 
+    // The face's glyph of `c`, 0 when it has none.
+    static quint32 glyphFor(Face &face, char32_t c) {
+        if (!face.embedded) return 0;
+        const auto known = face.glyphOfChar.constFind(c);
+        if (known != face.glyphOfChar.constEnd()) return *known;
+        const QString text = QString::fromUcs4(&c, 1);
+        quint32 glyphs[2] = {0, 0};
+        int n = 2;
+        if (!face.raw.glyphIndexesForChars(text.constData(), int(text.size()), glyphs, &n) || n != 1) glyphs[0] = 0;
+        face.glyphOfChar.insert(c, glyphs[0]);
+        return glyphs[0];
+    }
+
+    // The code of `c` in the face's second font, numbered when first shown;
+    // the face's box for a missing glyph when no face has it.
+    static unsigned wideCodeOf(Face &face, char32_t c) {
+        const auto known = face.wideCode.constFind(c);
+        if (known != face.wideCode.constEnd()) return *known;
+        const quint32 glyph = glyphFor(face, c);
+        QPointF advance;
+        face.raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+        face.wideChar.push_back(c);
+        face.wideGlyph.push_back(glyph);
+        face.wideWidth.push_back(advance.x() * 1000.0 / face.unitsPerEm);
+        const auto code = static_cast<unsigned>(face.wideChar.size());
+        face.wideCode.insert(c, code);
+        return code;
+    }
+
+    // The face a character beyond the code page is drawn in: the font's own,
+    // or the face Qt lays it out in when the font lacks it; nullptr when the
+    // font has no file and no face with a file has the character.
+    Face *wideDrawer(const JobFont &font, char32_t c) {
+        const auto known = font.wideDrawnBy->constFind(c);
+        if (known != font.wideDrawnBy->constEnd()) return *known;
+        Face *drawer = font.face->embedded ? font.face : nullptr;
+        if (glyphFor(*font.face, c) == 0) {
+            QTextLayout layout(QString::fromUcs4(&c, 1), font.font);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (!runs.isEmpty() && runs.front().rawFont().isValid()) {
+                const QRawFont other = runs.front().rawFont();
+                Face *fallback =
+                    faceOf(other, font.font, other.ascent() / other.pixelSize(), other.descent() / other.pixelSize());
+                if (glyphFor(*fallback, c) != 0) drawer = fallback;
+            }
+        }
+        font.wideDrawnBy->insert(c, drawer);
+        return drawer;
+    }
+
     JobFont &jobFont(size_t index, const std::vector<PrintFont> &fonts) {
         // The job's font table only grows: each font is resolved once, when first drawn.
         while (jobFonts.size() <= index) {
@@ -601,6 +634,11 @@ struct PdfFile::Impl {
             made.italic = f.italic;
             made.emboldened = f.bold && !made.face->boldFace;
             made.slanted = f.italic && !made.face->italicFace;
+            made.font = font;
+            for (const JobFont &known : jobFonts)
+                if (known.face == made.face && known.bold == made.bold && known.italic == made.italic)
+                    made.wideDrawnBy = known.wideDrawnBy;
+            if (!made.wideDrawnBy) made.wideDrawnBy = std::make_shared<QHash<char32_t, Face *>>();
             findFallbacks(made, font);
             jobFonts.push_back(made);
         }
@@ -610,10 +648,10 @@ struct PdfFile::Impl {
     // Appends to `at` the operators that set `face` at `size` points, drawn
     // bold and slanted as `font` asks of it, where the bytes before it in a
     // face of `from`'s kind ended: `x`, `baseline` in points.
-    void appendFace(char *&at, const JobFont &font, const Face &from, const Face &face, double size, int color,
-                    double x, double baseline) {
+    void appendFace(char *&at, const JobFont &font, const Face &from, const Face &face, bool wide, double size,
+                    int color, double x, double baseline) {
         std::string &op = faceOps;
-        op.assign("/F");
+        op.assign(wide ? "/U" : "/F");
         putInt(op, face.number);
         op.push_back(' ');
         putNum(op, size);
@@ -622,7 +660,7 @@ struct PdfFile::Impl {
         if (bold != wasBold) {
             if (bold) {
                 putColor(op, color, "RG");
-                putNum(op, size / 30);
+                putNum(op, boldStroke(size));
                 op.append(" w\n");
                 penTouched = true;
             }
@@ -639,37 +677,15 @@ struct PdfFile::Impl {
         at = std::copy(op.begin(), op.end(), at);
     }
 
-    // The bytes of a text without tabs shown in `font` at `size` points from
-    // `x`, `baseline` (points), as operators into `quoted` (the faces' bytes
-    // marked used); its width in thousandths of an em. A character the face
-    // lacks is shown in the face Qt lays it out in, and the font's own face is
-    // set back after it, as at the text's start.
+    // The characters of a text without tabs shown in `font` at `size` points
+    // from `x`, `baseline` (points), as operators into `quoted` (the faces'
+    // characters marked used); its width in thousandths of an em. The code
+    // page's characters are shown as its bytes in a face's first font, any
+    // other character by its code in the face's second font. A character the
+    // face lacks is shown in the face Qt lays it out in, and the font's own
+    // face is set back after it, as at the text's start.
     double encode(QStringView piece, const JobFont &font, double size, int color, double x, double baseline) {
         const std::array<bool, 256> &shown = drawable();
-        // Each byte escaped at most once, the string's parentheses and its
-        // operator; where the faces change, theirs.
-        const size_t room = (font.mixed ? 160 : 2) * static_cast<size_t>(piece.size()) + 160;
-        if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
-        char *at = quoted.data();
-        Face *current = font.face;
-        bool open = false;  // a string is being written
-        double width = 0;
-        auto take = [&](unsigned b) {
-            if (!shown[b]) return;
-            Face *drawer = font.drawnBy[b];
-            if (drawer != current) {
-                if (open) at = std::copy_n(")Tj ", 4, at);
-                open = false;
-                appendFace(at, font, *current, *drawer, size, color, x + width * size / 1000, baseline);
-                current = drawer;
-            }
-            if (!open) *at++ = '(';
-            open = true;
-            if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
-            *at++ = static_cast<char>(b);
-            drawer->used[b] = true;
-            width += drawer->width[b];
-        };
         bool plain = true;
         for (const QChar c : piece) {
             const char16_t u = c.unicode();
@@ -678,16 +694,73 @@ struct PdfFile::Impl {
                 break;
             }
         }
+        // A letter and the accents typed after it print as the one letter
+        // the screen shows, where the face has it.
+        QString composed;
+        const QStringView text =
+            plain ? piece : QStringView(composed = piece.toString().normalized(QString::NormalizationForm_C));
+        // Each byte escaped at most once, the string's delimiters and its
+        // operator; where the faces change, theirs.
+        const size_t perChar = plain ? (font.mixed ? 160 : 2) : 176;
+        const size_t room = perChar * static_cast<size_t>(text.size()) + 176;
+        if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
+        char *at = quoted.data();
+        Face *current = font.face;
+        bool currentWide = false;  // the face's second font is set
+        bool open = false;         // a string is being written
+        double width = 0;
+        auto switchTo = [&](Face *drawer, bool wide) {
+            if (drawer == current && wide == currentWide) return;
+            if (open) at = std::copy_n(currentWide ? ">Tj " : ")Tj ", 4, at);
+            open = false;
+            appendFace(at, font, *current, *drawer, wide, size, color, x + width * size / 1000, baseline);
+            current = drawer;
+            currentWide = wide;
+        };
+        auto take = [&](unsigned b) {
+            if (!shown[b]) return;
+            Face *drawer = font.drawnBy[b];
+            switchTo(drawer, false);
+            if (!open) *at++ = '(';
+            open = true;
+            if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
+            *at++ = static_cast<char>(b);
+            drawer->used[b] = true;
+            width += drawer->width[b];
+        };
         if (plain) {
             for (const QChar c : piece) take(c.unicode());
         } else {
-            // A character the code page lacks prints as its closest letter, else "?".
-            const QByteArray encoded = cp1252::encodeClosest(piece);
-            for (const char b : encoded) take(uchar(b));
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                char32_t c = text[i].unicode();
+                if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+                    ++i;
+                }
+                const int b = byteOf(c);
+                if (b >= 0) {
+                    take(unsigned(b));
+                    continue;
+                }
+                if (printsNothing(c)) continue;
+                Face *drawer = wideDrawer(font, c);
+                if (!drawer) {
+                    take('?');
+                    continue;
+                }
+                const unsigned code = wideCodeOf(*drawer, c);
+                switchTo(drawer, true);
+                if (!open) *at++ = '<';
+                open = true;
+                for (int shift = 12; shift >= 0; shift -= 4) *at++ = kHex[(code >> shift) & 0xF];
+                width += drawer->wideWidth[code - 1];
+            }
         }
-        if (open) at = std::copy_n(")Tj", 3, at);
+        if (open) at = std::copy_n(currentWide ? ">Tj" : ")Tj", 3, at);
         // Back at the piece's start: the text after it moves on from there.
-        if (current != font.face) appendFace(at, font, *current, *font.face, size, color, x, baseline);
+        if (current != font.face || currentWide)
+            appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
         quotedSize = static_cast<size_t>(at - quoted.data());
         return width;
     }
@@ -803,7 +876,7 @@ struct PdfFile::Impl {
                                     putColor(c, mark.line.color, "RG");
                                     stroke = mark.line.color;
                                 }
-                                const double w = size / 30;
+                                const double w = boldStroke(size);
                                 if (w != penWidth) {
                                     putNum(c, w);
                                     c.append(" w\n");
@@ -844,427 +917,70 @@ struct PdfFile::Impl {
         return writePages(kPagesInFlight);
     }
 
-    // The glyphs the file shows, and the glyphs they are made of.
-    static std::vector<bool> glyphsShown(const Face &face, const QByteArray &glyf, const std::vector<quint32> &loca) {
-        const size_t count = loca.size() - 1;
-        std::vector<bool> keep(count, false);
-        std::vector<quint32> todo{0};  // the glyph of a missing character is always there
-        for (int b = 0; b < 256; ++b)
-            if (face.used[size_t(b)]) todo.push_back(face.glyph[size_t(b)]);
-        while (!todo.empty()) {
-            const quint32 g = todo.back();
-            todo.pop_back();
-            if (g >= count || keep[g]) continue;
-            keep[g] = true;
-            qsizetype at = loca[g];
-            const qsizetype end = loca[g + 1];
-            if (end - at < 10 || s16(glyf, at) >= 0) continue;
-            // A composite glyph: each of its parts.
-            at += 10;
-            for (;;) {
-                if (at + 4 > end) break;
-                const unsigned flags = u16(glyf, at);
-                todo.push_back(u16(glyf, at + 2));
-                at += 4 + ((flags & 0x0001) ? 4 : 2);
-                if (flags & 0x0008)
-                    at += 2;
-                else if (flags & 0x0040)
-                    at += 4;
-                else if (flags & 0x0080)
-                    at += 8;
-                if (!(flags & 0x0020)) break;
-            }
+    // The descriptor of an embedded face named `baseName`, its file `file` in `fileObject`.
+    void putDescriptor(int object, const Face &face, const std::string &baseName, const std::string &file,
+                       int fileObject) {
+        const QByteArray head = sfnt::tableOf(file, "head"), post = sfnt::tableOf(file, "post");
+        const double fileUnit = sfnt::u16(head, 18) > 0 ? 1000.0 / sfnt::u16(head, 18) : 1;
+        int flags = 32;  // not symbolic: the code page's characters
+        if (sfnt::u32(post, 12) != 0) flags |= 1;
+        if (face.italicFace) flags |= 64;
+        beginObject(object);
+        out.append("<< /Type /FontDescriptor /FontName /");
+        out.append(baseName);
+        out.append(" /Flags ");
+        putInt(out, flags);
+        out.append(" /FontBBox [");
+        for (int i = 0; i < 4; ++i) {
+            if (i) out.push_back(' ');
+            putNum(out, std::round(sfnt::s16(head, 36 + 2 * i) * fileUnit));
         }
-        return keep;
+        out.append("] /ItalicAngle ");
+        putNum(out, static_cast<qint32>(sfnt::u32(post, 4)) / 65536.0);
+        out.append(" /Ascent ");
+        putNum(out, std::round(face.ascent));
+        out.append(" /Descent ");
+        putNum(out, -std::round(face.descent));
+        out.append(" /CapHeight ");
+        putNum(out, std::round(face.raw.capHeight() * 1000.0 / face.unitsPerEm));
+        out.append(" /StemV ");
+        putInt(out, face.boldFace ? 120 : 80);
+        out.append(" /FontFile2 ");
+        putRef(out, fileObject);
+        out.append(" >>\n");
+        endObject();
     }
 
-    // A glyph's outline from `glyf`, without the instructions that fit it to a
-    // screen's pixels: readers of PDF draw outlines as they are, and the
-    // instructions are most of a glyph's bytes. The font's names and Windows
-    // metrics are left out too: the font dictionary gives them.
-    static void appendOutline(std::string &out, const QByteArray &glyf, quint32 from, quint32 to) {
-        const size_t start = out.size();
-        out.append(glyf.constData() + from, to - from);
-        const qsizetype length = qsizetype(to - from);
-        if (length < 10) return;
-        const QByteArray g = glyf.mid(from, length);
-        const int contours = s16(g, 0);
-        if (contours >= 0) {
-            const qsizetype at = 10 + 2 * qsizetype(contours);
-            const unsigned instructions = u16(g, at);
-            if (at + 2 + qsizetype(instructions) > length) return;
-            out.resize(start + size_t(at));
-            put16(out, 0);
-            out.append(g.constData() + at + 2 + instructions, size_t(length - at - 2 - instructions));
-            return;
-        }
-        // A composite glyph: its instructions follow the last part.
-        qsizetype at = 10;
-        for (;;) {
-            if (at + 4 > length) return;
-            const unsigned flags = u16(g, at);
-            qsizetype next = at + 4 + ((flags & 0x0001) ? 4 : 2);
-            if (flags & 0x0008)
-                next += 2;
-            else if (flags & 0x0040)
-                next += 4;
-            else if (flags & 0x0080)
-                next += 8;
-            if (next > length) return;
-            if (!(flags & 0x0020)) {
-                set16(out, start + size_t(at), flags & ~0x0100u);
-                out.resize(start + size_t(next));
-                return;
-            }
-            at = next;
-        }
-    }
-
-    // Windows' Unicode map of the characters the file shows, each to its glyph.
-    static std::string unicodeMap(const Face &face, const std::array<quint32, 256> &glyphOf) {
-        std::vector<std::pair<unsigned, unsigned>> map;
-        for (int b = 32; b < 256; ++b)
-            if (face.used[size_t(b)]) map.emplace_back(codePage()[size_t(b)], glyphOf[size_t(b)]);
-        std::sort(map.begin(), map.end());
-        map.emplace_back(0xFFFF, 0);
-        const auto segments = static_cast<unsigned>(map.size());
-        std::string cmap;
-        put16(cmap, 0);
-        put16(cmap, 1);
-        put16(cmap, 3);
-        put16(cmap, 1);
-        put32(cmap, 12);
-        put16(cmap, 4);
-        put16(cmap, 16 + 8 * segments);
-        put16(cmap, 0);
-        put16(cmap, segments * 2);
-        putSearchFields(cmap, segments, 2);
-        for (const auto &m : map) put16(cmap, m.first);
-        put16(cmap, 0);
-        for (const auto &m : map) put16(cmap, m.first);
-        for (const auto &m : map) put16(cmap, m.first == 0xFFFF ? 1 : (m.second - m.first) & 0xFFFF);
-        for (size_t i = 0; i < map.size(); ++i) put16(cmap, 0);
-        return cmap;
-    }
-
-    // The face's file holding only the glyphs the file shows (the others are
-    // left empty, so glyph numbers stay as they are), with a character map of
-    // the characters shown. Empty when the face is not a TrueType file.
-    static std::string trueTypeSubset(const Face &face) {
-        const QRawFont &raw = face.raw;
-        const QByteArray glyf = raw.fontTable("glyf"), loca = raw.fontTable("loca"), head = raw.fontTable("head"),
-                         maxp = raw.fontTable("maxp");
-        if (glyf.isEmpty() || loca.isEmpty() || head.size() < 54 || maxp.size() < 6) return {};
-        const unsigned count = u16(maxp, 4);
-        const bool longOffsets = s16(head, 50) != 0;
-        std::vector<quint32> offsets(count + 1);
-        for (unsigned g = 0; g <= count; ++g) {
-            offsets[g] = longOffsets ? u32(loca, qsizetype(g) * 4) : u16(loca, qsizetype(g) * 2) * 2u;
-            if (offsets[g] > quint32(glyf.size()) || (g > 0 && offsets[g] < offsets[g - 1])) return {};
-        }
-        const std::vector<bool> keep = glyphsShown(face, glyf, offsets);
-        // The glyphs after the last one shown are left out altogether, with
-        // their metrics: a text's glyphs are mostly among a font's first.
-        unsigned kept = 1;
-        for (unsigned g = 0; g < count; ++g)
-            if (keep[g]) kept = g + 1;
-        std::string newGlyf, newLoca;
-        for (unsigned g = 0; g < kept; ++g) {
-            put32(newLoca, static_cast<quint32>(newGlyf.size()));
-            if (!keep[g]) continue;
-            appendOutline(newGlyf, glyf, offsets[g], offsets[g + 1]);
-            newGlyf.resize((newGlyf.size() + 3) & ~size_t(3), '\0');
-        }
-        put32(newLoca, static_cast<quint32>(newGlyf.size()));
-        std::string newHead = bytes(head);
-        set16(newHead, 8, 0);  // the whole file's checksum: not kept
-        set16(newHead, 10, 0);
-        set16(newHead, 50, 1);  // long glyph offsets
-
-        const std::string cmap = unicodeMap(face, face.glyph);
-
-        // The table of glyph names is not needed: only its header is kept.
-        std::string post = bytes(raw.fontTable("post").left(32));
-        post.resize(32, '\0');
-        set16(post, 0, 3);
-        set16(post, 2, 0);
-
-        std::vector<std::pair<std::string, std::string>> tables = {
-            {"glyf", newGlyf}, {"loca", newLoca}, {"head", newHead}, {"cmap", cmap}, {"post", post},
-        };
-        std::string newMaxp = bytes(maxp);
-        set16(newMaxp, 4, kept);
-        std::string newHhea = bytes(raw.fontTable("hhea")), newHmtx = bytes(raw.fontTable("hmtx"));
-        if (newHhea.size() < 36) return {};
-        // Full metrics for the first glyphs, then left side bearings alone.
-        const unsigned metrics = std::min(u16(raw.fontTable("hhea"), 34), kept);
-        set16(newHhea, 34, metrics);
-        const size_t hmtxSize = size_t(metrics) * 4 + size_t(kept - metrics) * 2;
-        if (newHmtx.size() < hmtxSize) return {};
-        newHmtx.resize(hmtxSize);
-        tables.emplace_back("maxp", newMaxp);
-        tables.emplace_back("hhea", newHhea);
-        tables.emplace_back("hmtx", newHmtx);
-        return sfnt(0x00010000, std::move(tables));
-    }
-
-    // A redrawn glyph's outline in whole units of its em, y upwards, as
-    // TrueType draws it: contours of points on the outline and quadratic
-    // control points off it.
-    struct OutlinePoint {
-        int x, y;
-        bool on;
-    };
-    using Contour = std::vector<OutlinePoint>;
-    // Units to the em of a redrawn face: fine enough that rounding to them
-    // moves no point by a visible amount at any size.
-    static constexpr int kRedrawnEm = 2048;
-
-    static OutlinePoint outlinePoint(QPointF p, bool on) {
-        // Qt's y runs down the page, a font's up.
-        return {int(std::lround(p.x())), int(std::lround(-p.y())), on};
-    }
-
-    // The cubic piece from p0 (the contour's last point) as quadratic pieces
-    // that stray from it by at most a unit, halving it until one does.
-    static void appendCubic(Contour &contour, QPointF p0, QPointF p1, QPointF p2, QPointF p3, int depth) {
-        const QPointF d = p3 - 3 * p2 + 3 * p1 - p0;
-        if (depth < 10 && std::sqrt(3.0) / 36 * std::hypot(d.x(), d.y()) > 1.0) {
-            const QPointF a = (p0 + p1) / 2, b = (p1 + p2) / 2, c = (p2 + p3) / 2;
-            const QPointF ab = (a + b) / 2, bc = (b + c) / 2, middle = (ab + bc) / 2;
-            appendCubic(contour, p0, a, ab, middle, depth + 1);
-            appendCubic(contour, middle, bc, c, p3, depth + 1);
-            return;
-        }
-        contour.push_back(outlinePoint((3 * (p1 + p2) - p0 - p3) / 4, false));
-        contour.push_back(outlinePoint(p3, true));
-    }
-
-    static std::vector<Contour> contoursOf(const QPainterPath &path) {
-        std::vector<Contour> contours;
-        QPointF last;
-        for (int i = 0; i < path.elementCount(); ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            const QPointF at(e.x, e.y);
-            if (e.type == QPainterPath::MoveToElement || contours.empty()) {
-                contours.emplace_back();
-                contours.back().push_back(outlinePoint(at, true));
-            } else if (e.type == QPainterPath::LineToElement) {
-                contours.back().push_back(outlinePoint(at, true));
-            } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-                const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
-                appendCubic(contours.back(), last, at, QPointF(c2.x, c2.y), QPointF(end.x, end.y), 0);
-                i += 2;
-                last = QPointF(end.x, end.y);
-                continue;
-            }
-            last = at;
-        }
-        // A contour closes by itself: a last point on its first is dropped, and
-        // so are contours that enclose nothing.
-        std::vector<Contour> closed;
-        for (Contour &c : contours) {
-            if (c.size() > 1 && c.back().on && c.back().x == c.front().x && c.back().y == c.front().y) c.pop_back();
-            if (c.size() >= 3) closed.push_back(std::move(c));
-        }
-        return closed;
-    }
-
-    // A simple TrueType glyph of the contours; `box` grows to take in its points.
-    static void appendGlyph(std::string &out, const std::vector<Contour> &contours, std::array<int, 4> &box) {
-        if (contours.empty()) return;
-        std::array<int, 4> own = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        for (const Contour &c : contours)
-            for (const OutlinePoint &p : c) {
-                own[0] = std::min(own[0], p.x);
-                own[1] = std::min(own[1], p.y);
-                own[2] = std::max(own[2], p.x);
-                own[3] = std::max(own[3], p.y);
-            }
-        put16(out, static_cast<unsigned>(contours.size()));
-        for (const int v : own) put16(out, static_cast<unsigned>(v) & 0xFFFF);
-        unsigned points = 0;
-        for (const Contour &c : contours) {
-            points += static_cast<unsigned>(c.size());
-            put16(out, points - 1);
-        }
-        put16(out, 0);  // no instructions
-        // Each point's flags, then its moves along x and along y from the one
-        // before: a byte and a sign in its flags when it fits, none when it is 0.
-        std::string xs, ys;
-        int x = 0, y = 0;
-        for (const Contour &c : contours)
-            for (const OutlinePoint &p : c) {
-                unsigned flags = p.on ? 0x01 : 0x00;
-                auto move = [&flags](std::string &to, int delta, unsigned shortBit, unsigned sameOrPositive) {
-                    if (delta == 0) {
-                        flags |= sameOrPositive;
-                    } else if (delta > -256 && delta < 256) {
-                        flags |= shortBit | (delta > 0 ? sameOrPositive : 0);
-                        to.push_back(static_cast<char>(std::abs(delta)));
-                    } else {
-                        put16(to, static_cast<unsigned>(delta) & 0xFFFF);
-                    }
-                };
-                move(xs, p.x - x, 0x02, 0x10);
-                move(ys, p.y - y, 0x04, 0x20);
-                x = p.x;
-                y = p.y;
-                out.push_back(static_cast<char>(flags));
-            }
-        out.append(xs);
-        out.append(ys);
-        for (int i = 0; i < 2; ++i) box[size_t(i)] = std::min(box[size_t(i)], own[size_t(i)]);
-        for (int i = 2; i < 4; ++i) box[size_t(i)] = std::max(box[size_t(i)], own[size_t(i)]);
-    }
-
-    // A TrueType font of the glyphs the file shows of a face whose file holds
-    // outlines of another kind, drawn from the outlines Qt gives of them.
-    static std::string redrawnFont(const Face &face) {
-        QRawFont raw = face.raw;
-        raw.setPixelSize(kRedrawnEm);
-        std::vector<quint32> drawn{0};  // the face's own mark of a missing glyph comes first
-        std::array<quint32, 256> newGlyph{};
-        QHash<quint32, quint32> numbered;
-        for (size_t b = 32; b < 256; ++b) {
-            const quint32 g = face.glyph[b];
-            if (!face.used[b] || g == 0) continue;
-            auto found = numbered.constFind(g);
-            if (found == numbered.constEnd()) {
-                found = numbered.insert(g, static_cast<quint32>(drawn.size()));
-                drawn.push_back(g);
-            }
-            newGlyph[b] = *found;
-        }
-        std::string glyf, loca, hmtx;
-        std::array<int, 4> box = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        unsigned maxPoints = 0, maxContours = 0, widest = 0;
-        for (const quint32 g : drawn) {
-            put32(loca, static_cast<quint32>(glyf.size()));
-            const std::vector<Contour> contours = contoursOf(raw.pathForGlyph(g));
-            std::array<int, 4> own = {INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-            appendGlyph(glyf, contours, own);
-            glyf.resize((glyf.size() + 3) & ~size_t(3), '\0');
-            unsigned points = 0;
-            for (const Contour &c : contours) points += static_cast<unsigned>(c.size());
-            maxPoints = std::max(maxPoints, points);
-            maxContours = std::max(maxContours, static_cast<unsigned>(contours.size()));
-            QPointF advance;
-            raw.advancesForGlyphIndexes(&g, &advance, 1);
-            const auto width = static_cast<unsigned>(std::max(0L, std::lround(advance.x())));
-            widest = std::max(widest, width);
-            put16(hmtx, width);
-            put16(hmtx, contours.empty() ? 0 : static_cast<unsigned>(own[0]) & 0xFFFF);
-            if (!contours.empty())
-                for (size_t i = 0; i < 4; ++i) box[i] = i < 2 ? std::min(box[i], own[i]) : std::max(box[i], own[i]);
-        }
-        put32(loca, static_cast<quint32>(glyf.size()));
-        if (box[0] > box[2]) box = {0, 0, 0, 0};
-        const auto count = static_cast<unsigned>(drawn.size());
-        const double toEm = double(kRedrawnEm) / 1000;
-
-        std::string head;
-        put32(head, 0x00010000);
-        put32(head, 0x00010000);  // revision
-        put32(head, 0);           // the whole file's checksum: not kept
-        put32(head, 0x5F0F3CF5);
-        put16(head, 0x0003);  // baseline at 0, left side bearings at each glyph's left
-        put16(head, kRedrawnEm);
-        head.append(16, '\0');  // created and modified: unknown
-        for (const int v : box) put16(head, static_cast<unsigned>(v) & 0xFFFF);
-        put16(head, (face.boldFace ? 1 : 0) | (face.italicFace ? 2 : 0));
-        put16(head, 8);  // the smallest readable size in pixels
-        put16(head, 2);
-        put16(head, 1);  // long glyph offsets
-        put16(head, 0);
-
-        std::string hhea;
-        put32(hhea, 0x00010000);
-        put16(hhea, static_cast<unsigned>(std::lround(face.ascent * toEm)) & 0xFFFF);
-        put16(hhea, static_cast<unsigned>(-std::lround(face.descent * toEm)) & 0xFFFF);
-        put16(hhea, 0);
-        put16(hhea, widest);
-        put16(hhea, static_cast<unsigned>(box[0]) & 0xFFFF);
-        put16(hhea, 0);
-        put16(hhea, static_cast<unsigned>(box[2]) & 0xFFFF);
-        put16(hhea, 1);  // upright caret
-        hhea.append(14, '\0');
-        put16(hhea, count);
-
-        std::string maxp;
-        put32(maxp, 0x00010000);
-        put16(maxp, count);
-        put16(maxp, maxPoints);
-        put16(maxp, maxContours);
-        put32(maxp, 0);
-        put16(maxp, 2);  // zones
-        maxp.append(16, '\0');
-
-        // The header of the face's own table of glyph names, where it has one.
-        std::string post = bytes(raw.fontTable("post").left(32));
-        post.resize(32, '\0');
-        set16(post, 0, 3);
-        set16(post, 2, 0);
-        if (QFontDatabase::isFixedPitch(raw.familyName(), raw.styleName())) set16(post, 14, 1);
-
-        return sfnt(0x00010000, {{"glyf", glyf},
-                                 {"loca", loca},
-                                 {"head", head},
-                                 {"hhea", hhea},
-                                 {"hmtx", hmtx},
-                                 {"maxp", maxp},
-                                 {"cmap", unicodeMap(face, newGlyph)},
-                                 {"post", post}});
-    }
-
-    // The PostScript name the face's file gives itself.
-    static QString postScriptName(const QRawFont &raw) {
-        const QByteArray name = raw.fontTable("name");
-        const unsigned count = u16(name, 2), strings = u16(name, 4);
-        QString mac;
-        for (unsigned i = 0; i < count; ++i) {
-            const qsizetype record = 6 + qsizetype(i) * 12;
-            if (u16(name, record + 6) != 6) continue;
-            const unsigned platform = u16(name, record), length = u16(name, record + 8);
-            const qsizetype at = strings + u16(name, record + 10);
-            if (at + length > name.size()) continue;
-            if (platform == 3) {
-                QString text;
-                for (unsigned k = 0; k + 1 < length; k += 2) text += QChar(char16_t(u16(name, at + k)));
-                return text;
-            }
-            if (platform == 1) mac = QString::fromLatin1(name.constData() + at, length);
-        }
-        if (!mac.isEmpty()) return mac;
-        return raw.familyName() + QLatin1Char('-') + raw.styleName();
-    }
-
-    // A table of a font file put together here; empty when it has none.
-    static QByteArray tableOf(const std::string &file, std::string_view tag) {
-        const QByteArray data = QByteArray::fromRawData(file.data(), qsizetype(file.size()));
-        for (unsigned i = 0, count = u16(data, 4); i < count; ++i) {
-            const qsizetype entry = 12 + qsizetype(i) * 16;
-            if (std::string_view(file).substr(size_t(entry), 4) != tag) continue;
-            const quint32 at = u32(data, entry + 8), length = u32(data, entry + 12);
-            if (quint64(at) + length > quint64(file.size())) return {};
-            return QByteArray(file.data() + at, qsizetype(length));
-        }
-        return {};
-    }
-
-    bool putFace(const Face &face, int fontObject) {
+    // The face's fonts: `fontObject` shows the code page's bytes; `wideObject`,
+    // when the file shows characters beyond it, shows them by their two-byte
+    // codes. Both draw from the one file of the face's glyphs.
+    bool putFace(const Face &face, int fontObject, int wideObject) {
         std::string baseName = "Helvetica";
         std::string file;
+        std::vector<quint32> wideGlyphs = face.wideGlyph;  // the glyphs of the second font's codes in the file
         if (face.embedded) {
             // A subset is named for the file it stands in: a tag of six capitals.
             const int n = face.number - 1;
             baseName = std::string("DORV") + char('A' + n / 26 % 26) + char('A' + n % 26) + '+' +
-                       pdfName(postScriptName(face.raw));
-            if (!face.redrawn) file = trueTypeSubset(face);
-            if (file.empty()) file = redrawnFont(face);
+                       pdfName(sfnt::postScriptName(face.raw));
+            // The glyphs of the code page's characters the file shows, each
+            // with its character; then those of the other characters.
+            std::vector<std::pair<unsigned, quint32>> mapped;
+            for (int b = 32; b < 256; ++b)
+                if (face.used[size_t(b)]) mapped.emplace_back(codePage()[size_t(b)], face.glyph[size_t(b)]);
+            if (!face.redrawn) {
+                std::vector<quint32> shown;
+                for (const auto &m : mapped) shown.push_back(m.second);
+                shown.insert(shown.end(), face.wideGlyph.begin(), face.wideGlyph.end());
+                file = TrueTypeSubset(face.raw, shown, mapped);
+            }
+            if (file.empty())
+                file = RedrawnFont({face.raw, face.ascent, face.descent, face.boldFace, face.italicFace}, mapped,
+                                   face.wideGlyph, wideGlyphs);
         }
         const int descriptor = file.empty() ? 0 : newObject();
         const int fileObject = file.empty() ? 0 : newObject();
+        const int byteMap = newObject();
 
         beginObject(fontObject);
         out.append("<< /Type /Font /Subtype /TrueType /BaseFont /");
@@ -1279,51 +995,66 @@ struct PdfFile::Impl {
             out.append(" /FontDescriptor ");
             putRef(out, descriptor);
         }
+        out.append(" /ToUnicode ");
+        putRef(out, byteMap);
         out.append(" >>\n");
         endObject();
-        if (!descriptor) return true;
 
-        const QByteArray head = tableOf(file, "head"), post = tableOf(file, "post");
-        const double fileUnit = u16(head, 18) > 0 ? 1000.0 / u16(head, 18) : 1;
-        int flags = 32;  // not symbolic: the code page's characters
-        if (u32(post, 12) != 0) flags |= 1;
-        if (face.italicFace) flags |= 64;
-        beginObject(descriptor);
-        out.append("<< /Type /FontDescriptor /FontName /");
-        out.append(baseName);
-        out.append(" /Flags ");
-        putInt(out, flags);
-        out.append(" /FontBBox [");
-        for (int i = 0; i < 4; ++i) {
-            if (i) out.push_back(' ');
-            putNum(out, std::round(s16(head, 36 + 2 * i) * fileUnit));
-        }
-        out.append("] /ItalicAngle ");
-        putNum(out, static_cast<qint32>(u32(post, 4)) / 65536.0);
-        out.append(" /Ascent ");
-        putNum(out, std::round(face.ascent));
-        out.append(" /Descent ");
-        putNum(out, -std::round(face.descent));
-        out.append(" /CapHeight ");
-        putNum(out, std::round(face.raw.capHeight() * 1000.0 / face.unitsPerEm));
-        out.append(" /StemV ");
-        putInt(out, face.boldFace ? 120 : 80);
-        out.append(" /FontFile2 ");
-        putRef(out, fileObject);
-        out.append(" >>\n");
-        endObject();
+        std::vector<std::pair<unsigned, char32_t>> codes;
+        for (int b = 32; b < 256; ++b)
+            if (face.used[size_t(b)]) codes.emplace_back(b, codePage()[size_t(b)]);
+        if (!putPackedStream(byteMap, ToUnicodeCMap(1, codes), {})) return false;
+        if (!descriptor) return true;
+        putDescriptor(descriptor, face, baseName, file, fileObject);
 
         std::string extra = " /Length1 ";
         putInt(extra, static_cast<long long>(file.size()));
-        return putPackedStream(fileObject, file, extra);
+        if (!putPackedStream(fileObject, file, extra)) return false;
+        if (!wideObject) return true;
+
+        // The second font: keyed by character id, its codes its ids, each id
+        // drawn by the glyph the map of ids to glyphs gives.
+        const int cidFont = newObject(), wideDescriptor = newObject(), glyphMap = newObject(), wideMap = newObject();
+        beginObject(wideObject);
+        out.append("<< /Type /Font /Subtype /Type0 /BaseFont /");
+        out.append(baseName);
+        out.append(" /Encoding /Identity-H /DescendantFonts [");
+        putRef(out, cidFont);
+        out.append("] /ToUnicode ");
+        putRef(out, wideMap);
+        out.append(" >>\n");
+        endObject();
+        beginObject(cidFont);
+        out.append("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /");
+        out.append(baseName);
+        out.append(" /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ");
+        putRef(out, wideDescriptor);
+        out.append(" /CIDToGIDMap ");
+        putRef(out, glyphMap);
+        out.append(" /W [1 [");
+        for (size_t i = 0; i < face.wideWidth.size(); ++i) {
+            if (i > 0) out.push_back(i % 16 == 0 ? '\n' : ' ');
+            putNum(out, face.wideWidth[i]);
+        }
+        out.append("]] >>\n");
+        endObject();
+        putDescriptor(wideDescriptor, face, baseName, file, fileObject);
+        std::string glyphs;
+        sfnt::put16(glyphs, 0);
+        for (const quint32 g : wideGlyphs) sfnt::put16(glyphs, g);
+        if (!putPackedStream(glyphMap, glyphs, {})) return false;
+        codes.clear();
+        for (size_t i = 0; i < face.wideChar.size(); ++i) codes.emplace_back(unsigned(i + 1), face.wideChar[i]);
+        return putPackedStream(wideMap, ToUnicodeCMap(2, codes), {});
     }
 
     bool finish() {
         if (!writePages(0)) return false;
-        std::vector<int> fontObjects;
+        std::vector<int> fontObjects, wideObjects;
         for (const auto &face : faces) {
             fontObjects.push_back(newObject());
-            if (!putFace(*face, fontObjects.back()) || !flush()) return false;
+            wideObjects.push_back(face->wideChar.empty() ? 0 : newObject());
+            if (!putFace(*face, fontObjects.back(), wideObjects.back()) || !flush()) return false;
         }
         beginObject(kResources);
         out.append("<< /ProcSet [/PDF /Text] /Font <<");
@@ -1332,6 +1063,11 @@ struct PdfFile::Impl {
             putInt(out, faces[i]->number);
             out.push_back(' ');
             putRef(out, fontObjects[i]);
+            if (!wideObjects[i]) continue;
+            out.append(" /U");
+            putInt(out, faces[i]->number);
+            out.push_back(' ');
+            putRef(out, wideObjects[i]);
         }
         out.append(" >> >>\n");
         endObject();

@@ -3,11 +3,13 @@
 // (texts as PDF text in the job's fonts, lines as stroked paths) is deflated
 // beside the printer's layout of the pages after it and goes to the file as
 // soon as it is, and the fonts, the page tree and the cross-reference table
-// follow at the end. Texts are Windows-1252 (a character the code page lacks
-// prints as its closest letter, else "?"); each font face used is embedded once,
-// as a TrueType font holding the glyphs the file shows, with the widths the
-// printer measured with, so that every text and tab stop stands where the
-// printer laid it out. A TrueType face gives its own outlines; a face of
+// follow at the end. Every character prints as the screen shows it: each font
+// face used is embedded once, as a TrueType font holding the glyphs the file
+// shows, with the widths the printer measured with, so that every text and tab
+// stop stands where the printer laid it out. A face's Windows-1252 characters
+// are shown by their bytes, any other by a two-byte code of a second font of
+// the face keyed by character id; each font maps its codes to their
+// characters, so that a reader finds the text as it was typed. A TrueType face gives its own outlines; a face of
 // another kind (compact outlines in an OpenType file or a collection, Type 1)
 // is drawn afresh in TrueType's outlines from the shapes Qt gives of its glyphs.
 // Bold or italic asked of a face that has none is drawn outlined or slanted.

@@ -227,6 +227,8 @@ public:
 
     int ScaleMode() const { return scaleMode_; }
     void setScaleMode(int mode);
+    // Inches in one unit of the current scale.
+    double InchesPerUnit() const { return unit(); }
 
     QString FontName() const { return fontName_; }
     // An unknown font is refused and the current one kept; false then.

@@ -11,13 +11,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <cmath>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
+#include "platform/files/DurableFile.h"
 #include "platform/fonts/Colors.h"
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/PrinterLog.h"
@@ -207,12 +207,10 @@ public:
         const QFileInfo info(path_);
         const QString folder = info.absolutePath();
         if (!QDir().mkpath(folder)) return QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
-        // Hidden and not named as a PDF while it is written.
-        file_ = std::make_unique<QTemporaryFile>(
-            QDir(folder).filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+        // Hidden and not named as a PDF while it is written; in place under its
+        // name only once the whole file is on the disk.
+        file_ = std::make_unique<files::Replacement>(path_, files::Replacement::Link::Replace);
         if (!file_->open()) return failed();
-        // Named at once: pages written so far are seen to be a file being written.
-        if (file_->fileName().isEmpty()) return failed();
         if (!pdf_.begin(file_->handle(), job.paper, kDefaultMargin)) return failed();
         return {};
     }
@@ -229,28 +227,17 @@ public:
             abandon();
             return result;
         }
-        const QString written = file_->fileName();
-        // A temporary file is the owner's alone; the finished one is made as any
-        // file the user saves.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(file_->handle(), 0666 & ~mask);
-        file_->setAutoRemove(false);
-        file_->close();
-        file_.reset();
         QString target = path_;
-        bool placed = false;
-        if (replace_) {
-            placed = std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0;
-        } else {
-            // A file that appeared under the name meanwhile is kept.
-            for (int tries = 0; !placed && tries < 100; ++tries) {
-                if (tries > 0) target = FreePdfName(QFileInfo(path_).absolutePath());
-                placed = QFile::rename(written, target);
-            }
+        bool placed =
+            file_->commit(replace_ ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep);
+        // A file that appeared under the name meanwhile is kept: the new one
+        // takes a free name.
+        for (int tries = 0; !placed && !replace_ && tries < 100 && file_->result().error == EEXIST; ++tries) {
+            target = FreePdfName(QFileInfo(path_).absolutePath());
+            placed = file_->commitAs(target, files::Replacement::Existing::Keep);
         }
+        // Written under its name and on the disk with its folder, or not at all.
         if (!placed) {
-            QFile::remove(written);
             result.error = failed();
             return result;
         }
@@ -266,7 +253,7 @@ public:
 private:
     QString failed() const {
         QString why = pdf_.error();
-        if (why.isEmpty() && file_ && file_->error() != QFileDevice::NoError) why = file_->errorString();
+        if (why.isEmpty() && file_ && !file_->result().ok) why = file_->result().reason;
         if (why.isEmpty()) return QStringLiteral("Could not print to the file %1.").arg(path_);
         if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
         return QStringLiteral("Could not print to the file %1: %2").arg(path_, why);
@@ -274,7 +261,7 @@ private:
 
     QString path_;
     bool replace_;
-    std::unique_ptr<QTemporaryFile> file_;
+    std::unique_ptr<files::Replacement> file_;
     PdfFile pdf_;
 };
 

@@ -210,7 +210,7 @@ public:
             return db_;
         }
         close();
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        if (!paths::MakeOwnFolder(QFileInfo(path).absolutePath())) {
             noteError(QStringLiteral("The settings folder for %1 cannot be created.").arg(path));
             tellOnce(g_lastError + QStringLiteral("\r\n\r\nThe program runs on its default settings and shows no "
                                                   "reminders or alarms; changes to the options, reminders and "

@@ -1,8 +1,10 @@
 #include "platform/text/FileText.h"
 
 #include <QStringDecoder>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/text/Windows1252.h"
 
@@ -42,47 +44,114 @@ bool plainAscii(QByteArrayView bytes) {
     return !(high & 0x8080808080808080ULL);
 }
 
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool validUtf8(QByteArrayView bytes) {
+// The length of the well-formed UTF-8 sequence that starts at p[i], a byte of
+// 0x80 or more, or 0 when none does: no overlong forms, no surrogates, nothing
+// above U+10FFFF.
+int sequenceAt(const unsigned char *p, qsizetype n, qsizetype i) {
+    const unsigned char b = p[i];
+    int more = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (b >= 0xC2 && b <= 0xDF) {
+        more = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        more = 2;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        more = 3;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n - i <= more) return 0;
+    if (p[i + 1] < low || p[i + 1] > high) return 0;
+    for (int k = 2; k <= more; ++k)
+        if ((p[i + k] & 0xC0) != 0x80) return 0;
+    return more + 1;
+}
+
+// The UTF-8 sequences of two bytes or more in a text, and the bytes of 0x80 or
+// more that are no part of one.
+struct Utf8Count {
+    qsizetype sequences = 0;
+    qsizetype strays = 0;
+};
+
+// Counts the sequences and stray bytes of `bytes`, calling `stray` with the
+// offset of each stray byte (when it is not null).
+template <class Stray>
+Utf8Count scanUtf8(QByteArrayView bytes, Stray stray) {
+    Utf8Count count;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
-        // ASCII eight bytes at a time.
         if (n - i >= 8) {
             uint64_t w;
             std::memcpy(&w, p + i, 8);
-            if (!(w & 0x8080808080808080ULL)) {
+            const uint64_t high = w & 0x8080808080808080ULL;
+            // ASCII eight bytes at a time.
+            if (!high) {
                 i += 8;
                 continue;
             }
+            // Bytes of 0x80 or more each between ASCII bytes, as letters of
+            // single-byte text stand: no sequence (whose second byte is 0x80 or
+            // more too) holds one. The last byte's neighbour lies beyond.
+            if constexpr (std::is_same_v<Stray, std::nullptr_t>) {
+                if (!(high & (high >> 8)) && !(high >> 56)) {
+                    count.strays += std::popcount(high);
+                    i += 8;
+                    continue;
+                }
+            }
         }
-        const unsigned char b = p[i];
-        if (b < 0x80) {
+        if (p[i] < 0x80) {
             ++i;
             continue;
         }
-        int more = 0;
-        unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            more = 1;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            more = 2;
-            if (b == 0xE0) low = 0xA0;
-            if (b == 0xED) high = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            more = 3;
-            if (b == 0xF0) low = 0x90;
-            if (b == 0xF4) high = 0x8F;
-        } else {
-            return false;
+        if (const int length = sequenceAt(p, n, i)) {
+            ++count.sequences;
+            i += length;
+            continue;
         }
-        if (n - i <= more) return false;
-        if (p[i + 1] < low || p[i + 1] > high) return false;
-        for (int k = 2; k <= more; ++k)
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        i += more + 1;
+        ++count.strays;
+        if constexpr (!std::is_same_v<Stray, std::nullptr_t>) stray(i);
+        ++i;
     }
-    return true;
+    return count;
+}
+
+Utf8Count countUtf8(QByteArrayView bytes) {
+    return scanUtf8(bytes, nullptr);
+}
+
+// The rule of FormOf for text that is not all ASCII: sequences, and no more
+// stray bytes than sequences.
+bool readsAsUtf8(const Utf8Count &count) {
+    return count.sequences > 0 && count.strays <= count.sequences;
+}
+
+// UTF-8 read whole: each stray byte is the Windows-1252 character of that byte,
+// counted in `singleBytes`; the runs of UTF-8 between them are read by Qt's
+// decoder, a mark among them as a character.
+QString readUtf8WithStrays(QByteArrayView bytes, qsizetype *singleBytes) {
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // No sequence takes more units than it has bytes.
+    QString out(bytes.size() + 1, Qt::Uninitialized);
+    QChar *const start = out.data();
+    QChar *to = start;
+    qsizetype run = 0;  // where the UTF-8 not yet read begins
+    const Utf8Count count = scanUtf8(bytes, [&](qsizetype at) {
+        to = utf8.appendToBuffer(to, bytes.sliced(run, at - run));
+        cp1252::decodeTo(std::string_view(bytes.data() + at, 1), reinterpret_cast<char16_t *>(to++));
+        run = at + 1;
+    });
+    to = utf8.appendToBuffer(to, bytes.sliced(run));
+    out.resize(to - start);
+    *singleBytes = count.strays;
+    return out;
 }
 
 char16_t unitAt(const unsigned char *p, bool bigEndian) {
@@ -90,13 +159,13 @@ char16_t unitAt(const unsigned char *p, bool bigEndian) {
 }
 
 // UTF-16 of one byte order read as text: `out` (when given) receives the
-// characters, a lone surrogate or an odd byte at the end as U+FFFD. True when
-// the bytes are whole UTF-16.
+// characters, a lone surrogate as U+FFFD; an odd byte at the end is half a
+// character and is left out. True when the bytes are whole UTF-16.
 bool readUtf16(QByteArrayView bytes, bool bigEndian, QString *out) {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype units = bytes.size() / 2;
     bool whole = bytes.size() % 2 == 0;
-    if (out) out->resize(units + (whole ? 0 : 1));
+    if (out) out->resize(units);
     char16_t *to = out ? reinterpret_cast<char16_t *>(out->data()) : nullptr;
     for (qsizetype i = 0; i < units; ++i) {
         char16_t u = unitAt(p + 2 * i, bigEndian);
@@ -117,7 +186,6 @@ bool readUtf16(QByteArrayView bytes, bool bigEndian, QString *out) {
         }
         if (to) to[i] = u;
     }
-    if (to && bytes.size() % 2) to[units] = QChar::ReplacementCharacter;
     return whole;
 }
 
@@ -158,17 +226,20 @@ Form FormOf(QByteArrayView bytes, bool *holdsNul) {
     if (holdsNul) *holdsNul = nul;
     if (bytes.startsWith(QByteArrayView(kUtf16LEMark, 2))) return {Encoding::Utf16LE, true};
     if (bytes.startsWith(QByteArrayView(kUtf16BEMark, 2))) return {Encoding::Utf16BE, true};
-    if (bytes.startsWith(QByteArrayView(kUtf8Mark, 3)))
-        return {validUtf8(bytes.sliced(3)) ? Encoding::Utf8 : Encoding::Windows1252, true};
+    if (bytes.startsWith(QByteArrayView(kUtf8Mark, 3))) {
+        const Utf8Count count = countUtf8(bytes.sliced(3));
+        return {count.strays == 0 || readsAsUtf8(count) ? Encoding::Utf8 : Encoding::Windows1252, true};
+    }
     if (nul) {
         bool big = false;
         if (unmarkedUtf16(bytes, &big)) return {big ? Encoding::Utf16BE : Encoding::Utf16LE, false};
     }
-    if (!plainAscii(bytes) && validUtf8(bytes)) return {Encoding::Utf8, false};
+    if (!plainAscii(bytes) && readsAsUtf8(countUtf8(bytes))) return {Encoding::Utf8, false};
     return {Encoding::Windows1252, false};
 }
 
-QString Decode(QByteArrayView bytes, Form form, bool *exact) {
+QString Decode(QByteArrayView bytes, Form form, bool *exact, Reading *reading) {
+    if (reading) *reading = {};
     const QByteArrayView mark = markOf(form);
     if (!mark.isEmpty() && bytes.startsWith(mark)) bytes = bytes.sliced(mark.size());
     QString text;
@@ -184,6 +255,15 @@ QString Decode(QByteArrayView bytes, Form form, bool *exact) {
             break;
         }
         case Encoding::Utf8: {
+            // Stray bytes are looked for first: the pass is far quicker than
+            // Qt's decoder over bytes that are not all UTF-8.
+            if (countUtf8(bytes).strays) {
+                qsizetype singleBytes = 0;
+                text = readUtf8WithStrays(bytes, &singleBytes);
+                if (reading) reading->singleBytes = singleBytes;
+                whole = false;
+                break;
+            }
             // A mark the form does not name is a character of the text.
             QStringDecoder decoder(QStringConverter::Utf8,
                                    QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
@@ -194,6 +274,7 @@ QString Decode(QByteArrayView bytes, Form form, bool *exact) {
         case Encoding::Utf16LE:
         case Encoding::Utf16BE:
             whole = readUtf16(bytes, form.encoding == Encoding::Utf16BE, &text);
+            if (reading) reading->dropped = bytes.size() % 2;
             break;
     }
     if (exact) *exact = whole && !text.contains(QChar(u'\0'));

@@ -1,8 +1,10 @@
 #include "platform/text/Windows1252.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -98,7 +100,14 @@ QByteArray encode(const QString &text) {
     return out;
 }
 
-QByteArray encodeClosest(QStringView text, std::vector<qsizetype> *replacedAt) {
+namespace {
+
+// Stores `text` as encodeClosest does. For each byte that stands for more or
+// other than the character it was typed as, calls `replaced(at, from, to)`: `at`
+// is the byte's offset, [from, to) the characters of the composed `text` it now
+// stands for (a letter with the marks dropped after it included).
+template <class Replaced>
+QByteArray storeClosest(QStringView text, Replaced &&replaced) {
     // A letter written as its base and combining marks is the one character.
     QString composed;
     for (const QChar ch : text) {
@@ -109,34 +118,80 @@ QByteArray encodeClosest(QStringView text, std::vector<qsizetype> *replacedAt) {
     }
     QByteArray out(text.size(), Qt::Uninitialized);
     qsizetype n = 0;
+    qsizetype letterAt = 0;  // where the character of the last byte starts
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text[i].unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            letterAt = i;
             out[n++] = static_cast<char>(u);
             continue;
         }
+        const qsizetype from = i;
         char32_t c = u;
         if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             c = QChar::surrogateToUcs4(u, text[++i].unicode());
         if (const int b = byteOf(c); b >= 0) {
+            letterAt = from;
             out[n++] = static_cast<char>(b);
             continue;
         }
         if (QChar::isMark(c) && n > 0) {
             // A mark its letter could not take: the letter stands without it.
-            if (replacedAt) replacedAt->push_back(n - 1);
+            replaced(n - 1, text, letterAt, i + 1);
             continue;
         }
-        if (replacedAt) replacedAt->push_back(n);
+        letterAt = from;
+        replaced(n, text, from, i + 1);
         out[n++] = closest(c);
     }
     out.resize(n);
     return out;
 }
 
+}  // namespace
+
+QByteArray encodeClosest(QStringView text, std::vector<qsizetype> *replacedAt) {
+    return storeClosest(text, [&](qsizetype at, QStringView, qsizetype, qsizetype) {
+        if (replacedAt) replacedAt->push_back(at);
+    });
+}
+
+std::vector<Replacement> replacements(QStringView text) {
+    struct Made {
+        qsizetype at;
+        QString typed;
+    };
+    std::vector<Made> made;
+    const QByteArray stored = storeClosest(text, [&](qsizetype at, QStringView composed, qsizetype from, qsizetype to) {
+        const QString typed = composed.mid(from, to - from).toString();
+        // A mark dropped after a replaced letter is one replacement with it.
+        if (!made.empty() && made.back().at == at)
+            made.back().typed = typed;
+        else
+            made.push_back({at, typed});
+    });
+    std::vector<Replacement> out;
+    for (const Made &m : made) {
+        const bool known =
+            std::any_of(out.begin(), out.end(), [&](const Replacement &r) { return r.typed == m.typed; });
+        if (!known) out.push_back({m.typed, decode(std::string_view(stored.constData() + m.at, 1))});
+    }
+    return out;
+}
+
 void encodeFixed(const QString &text, char *out, int width) {
-    const int n = std::min<qsizetype>(width, text.size());
-    for (int i = 0; i < n; ++i) out[i] = toByte(text[i].unicode());
+    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    });
+    if (latin1) {
+        const int n = std::min<qsizetype>(width, text.size());
+        for (int i = 0; i < n; ++i) out[i] = static_cast<char>(text[i].unicode());
+        for (int i = n; i < width; ++i) out[i] = ' ';
+        return;
+    }
+    const QByteArray bytes = encodeClosest(text);
+    const int n = std::min<qsizetype>(width, bytes.size());
+    std::memcpy(out, bytes.constData(), static_cast<size_t>(n));
     for (int i = n; i < width; ++i) out[i] = ' ';
 }
 

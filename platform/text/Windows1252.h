@@ -30,7 +30,19 @@ QByteArray encode(const QString &text);
 // `replacedAt`, in order.
 QByteArray encodeClosest(QStringView text, std::vector<qsizetype> *replacedAt = nullptr);
 
-// Encodes into a fixed buffer of `width` bytes: cut to the width, padded with blanks.
+// A character, as typed, that the code page does not hold, and the text of the
+// byte that stands for it: its closest letter, else "?". `typed` is one
+// character, or a letter with the marks that were dropped from it.
+struct Replacement {
+    QString typed;
+    QString stored;
+};
+// What encodeClosest replaces in `text`: each typed character once, in the
+// order first met. Empty when the code page holds all of it.
+std::vector<Replacement> replacements(QStringView text);
+
+// Encodes into a fixed buffer of `width` bytes as encodeClosest does: cut to the
+// width, padded with blanks.
 void encodeFixed(const QString &text, char *out, int width);
 
 }  // namespace cp1252

@@ -14,7 +14,7 @@ namespace printing {
 using books::Field;
 
 void PrintCurrentEntry(EntryPageHost &host) {
-    PrintJobGuard guard;
+    PrintJobGuard guard([&host] { host.processEvents(); });
     if (!guard.acquired()) {
         RefuseWhilePrinting();
         return;
@@ -45,7 +45,7 @@ void PrintCurrentEntry(EntryPageHost &host) {
 
     p.setFontName(host.listFontName());
     p.setFontSize(host.listFontSize());
-    Sheet s(&p, p.TextHeight(QStringLiteral("Sample")));
+    Sheet s(&p, p.TextHeight(QStringLiteral("Sample")), SheetMeasure(p));
     s.y = 0;
     s.row({{0, line},
            {2.01, v(Field::JobTitle)},

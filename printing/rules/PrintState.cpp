@@ -1,5 +1,8 @@
 #include "printing/rules/PrintState.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <thread>
 
@@ -16,14 +19,46 @@ bool PrintJobRunning() {
     return g_running;
 }
 
-PrintJobGuard::PrintJobGuard() {
+PrintJobGuard::PrintJobGuard(std::function<void()> atEnd) {
     if (g_running) return;
     g_running = true;
     acquired_ = true;
+    atEnd_ = std::move(atEnd);
 }
 
 PrintJobGuard::~PrintJobGuard() {
-    if (acquired_) g_running = false;
+    if (!acquired_) return;
+    if (atEnd_) atEnd_();
+    g_running = false;
+}
+
+void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
+               const std::function<bool()> &stopWanted) {
+    std::atomic<bool> stop{false};
+    if (!QCoreApplication::instance()) {
+        work(stop);
+        return;
+    }
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (stopWanted && stopWanted()) stop = true;
+    });
+    std::thread worker([&] {
+        work(stop);
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    watch.start();
+    while (!done) {
+        loop.exec();
+        // The loop also ends when the program is told to quit; the work is
+        // still waited for, with events answered, until it is done.
+        if (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    worker.join();
 }
 
 // The box does not wait: a command refused from the events a job processes

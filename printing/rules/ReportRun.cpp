@@ -56,10 +56,6 @@ void CollectedBook::prefetch(const Entry &e) const {
 
 namespace {
 
-bool hasLineBreak(std::string_view s) {
-    return s.find_first_of("\r\n") != std::string_view::npos;
-}
-
 // Keys compare upper-cased, as QString::toUpper makes them, by character code.
 // Each byte of a key upper-cases to one or two characters; the table holds them,
 // the second 0 when there is one.
@@ -158,12 +154,10 @@ bool CollectBook(const QString &path, CollectedBook &book) {
         e.at = static_cast<unsigned>(book.bytes_.size());
         // The key as ContactKey makes it: "Last, First" or the company name.
         const quint16 keyLength = static_cast<quint16>(company ? first.size() : last.size() + 2 + first.size());
-        e.lineBreaks = hasLineBreak(last) || hasLineBreak(first);
         auto &bytes = book.bytes_;
         bytes.append(reinterpret_cast<const char *>(&keyLength), 2);
         for (size_t i = 0; i < kept; ++i) {
             values[i] = books::TrimBlanks(r.raw(book.fields()[i]));
-            e.lineBreaks = e.lineBreaks || hasLineBreak(values[i]);
             const quint16 length = static_cast<quint16>(values[i].size());
             bytes.append(reinterpret_cast<const char *>(&length), 2);
         }
@@ -373,7 +367,7 @@ QString PageStatus(const Style &s, const ReportFigures &f) {
 ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     ReportFigures f;
     if (Vesk::PrintingStopped()) return f;
-    PrintJobGuard guard;
+    PrintJobGuard guard([&host] { host.processEvents(); });
     if (!guard.acquired()) {
         RefuseWhilePrinting();
         return f;
@@ -381,6 +375,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // A request left from a click outside a run is not this run's.
     Vesk::PrintCancel &cancel = host.printCancel();
     cancel.clear();
+    const auto stopWanted = [&cancel] { return cancel.requested(); };
     const Style &st = StyleOf(kind, style);
     host.showPrinterIcon(true);
     host.setStatus(QStringLiteral("Please Wait While Printing..."));
@@ -397,8 +392,13 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
         finishQuietly();
         return f;
     }
+    // The book is read and sorted, and its pages laid out, away from the
+    // window, which answers its user meanwhile: a large book takes seconds. A
+    // click on the printer icon then stops the run before anything is printed.
     CollectedBook entries(ReportFields(kind));
-    if (!CollectBook(path, entries)) {
+    bool collected = false;
+    WorkAside([&](const std::atomic<bool> &) { collected = CollectBook(path, entries); }, stopWanted);
+    if (!collected) {
         finishQuietly();
         return f;
     }
@@ -426,6 +426,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     p.setForeColor(host.listTextColor());
     p.setFontSize(entrySize);
     const double lineHeight = p.TextHeight(QStringLiteral("Sample"));
+    const SheetMeasure columns(p);
     const double sheetBottom = p.ScaleHeight();
 
     const QString custom1 = Vesk::CustomFieldCaption(1);
@@ -436,28 +437,19 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // the sheet starts a new one. No page is begun for nothing.
     const size_t count = entries.entries.size();
     std::vector<int> pageOf(count, 1);
-    {
-        Sheet measure(nullptr, lineHeight);
+    const auto layOut = [&](const std::atomic<bool> &stop) {
+        Sheet measure(nullptr, lineHeight, columns);
         measure.y = st.entryTop;
         int page = 1;
-        // Blocks without line breaks have one height for a person and one for
-        // a company listing.
-        const bool plainCaptions = printing::PrintedLineCount(custom1) == 1 && printing::PrintedLineCount(custom2) == 1;
-        double plainHeight[2] = {-1, -1};
         CollectedBook::Text text;
         for (size_t i = 0; i < count; ++i) {
+            if (i % 1024 == 0 && stop.load(std::memory_order_relaxed)) return;
             const CollectedBook::Entry &e = entries.entries[i];
             Sheet trial = measure;
-            const bool plain = plainCaptions && !e.lineBreaks;
-            double &known = plainHeight[e.company ? 1 : 0];
             const Block b{entries, e, custom1, custom2, text};
-            if (plain && known >= 0) {
-                trial.y += known;
-            } else {
-                entries.decode(e, text);
-                st.block(trial, b);
-                if (plain) known = trial.y - measure.y;
-            }
+            // A block is as high as its texts make it in their columns.
+            entries.decode(e, text);
+            st.block(trial, b);
             if (measure.y > st.entryTop && trial.y - st.tailGap > sheetBottom) {
                 ++page;
                 measure.y = st.entryTop;
@@ -473,6 +465,12 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
             }
         }
         f.PageCount = page;
+    };
+    WorkAside(layOut, stopWanted);
+    if (cancel.requested()) {
+        p.setOrientation(keptOrientation);
+        finishQuietly();
+        return ReportFigures();
     }
     f.TotalEntries = static_cast<int>(count);
 
@@ -487,7 +485,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     host.setStatus(PageStatus(st, f));
     qint64 statusShownAt = ProgressClock();
 
-    Sheet sheet(&p, lineHeight);
+    Sheet sheet(&p, lineHeight, columns);
     sheet.y = st.entryTop;
     const bool eventsEachEntry = kind == ReportKind::Listing && style == PageStyle::Mini;
     CollectedBook::Text text;

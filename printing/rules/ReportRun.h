@@ -40,8 +40,9 @@ public:
     virtual void setStatus(const QString &text) = 0;
     // The printer-busy icon (hiding it also hides its mark).
     virtual void showPrinterIcon(bool shown) = 0;
-    // Lets pending user-interface events run: a click on the printer icon
-    // reaches the run only here.
+    // Lets pending user-interface events run: after the book is read, at each
+    // page and at the run's end. (While the book is read and laid out the window
+    // answers its events all along.)
     virtual void processEvents() = 0;
     // The user's request to stop printing, which that click raises.
     virtual Vesk::PrintCancel &printCancel() = 0;
@@ -60,7 +61,6 @@ public:
         unsigned at = 0;  // where its key and fields start in the buffer
         int record = 0;   // its record number in the file
         bool company = false;
-        bool lineBreaks = false;  // its key or a kept field holds a line break
     };
     // An entry's key and kept fields as text.
     struct Text {
@@ -115,7 +115,8 @@ std::vector<books::Field> ReportFields(ReportKind kind);
 
 // Runs one report of book 1 ("Yellow Pages") or 2 ("White Pages") on the
 // program's printer, reading the book's own file. A click on the printer icon (the
-// host's PrintCancel) stops the run at its next page: nothing more is printed.
+// host's PrintCancel) stops the run at its next page: nothing more is printed;
+// given while the book is read or laid out, nothing is printed at all.
 //
 // The figures of the run, which its headings and status texts show: the
 // entries of the book, the page being printed and the pages of the job, the

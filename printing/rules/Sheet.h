@@ -4,10 +4,19 @@
 // edge one line lower), items of a row share the row's y. Without a printer the
 // same steps only move y, by exactly what printing would, so pages can be laid
 // out before anything is printed.
+//
+// No text prints over the next column or past the printable width: a text
+// wider than its room is wrapped within its column onto further lines
+// (common/LineBreaks.h), each starting at the column's x, and a row ends below
+// its tallest item. A text's room ends a blank's width before the next item of
+// its row, or at the right edge of the printable area.
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
+#include <memory>
+#include <string>
 
+#include "common/LineBreaks.h"
 #include "platform/printer/Printer.h"
 
 namespace printing {
@@ -27,32 +36,37 @@ struct Cell {
     QStringView a, b, c;
 };
 
+// What a sheet measures its texts by: the printer's current font and the right
+// edge of its printable area, taken while the printer's scale is inches. Sheets
+// made from one measure share its tables.
+class SheetMeasure {
+public:
+    explicit SheetMeasure(const printer::PrinterObject &p);
+
+private:
+    friend class Sheet;
+    struct Shared {
+        Vesk::PrintedWidths widths;
+        std::u16string joined;  // a text's pieces joined, its room kept
+    };
+    std::shared_ptr<Shared> shared_;
+    double right_ = 0;
+    double gap_ = 0;
+};
+
 class Sheet {
 public:
     // `lineHeight` is the height of one line of the printer's current font.
-    Sheet(printer::PrinterObject *p, double lineHeight) : p_(p), lineHeight_(lineHeight) {}
+    // Without a printer the sheet only lays out.
+    Sheet(printer::PrinterObject *p, double lineHeight, const SheetMeasure &measure)
+        : p_(p), lineHeight_(lineHeight), measure_(measure) {}
     double y = 0;
 
     // One text, joined from up to three pieces, at x on the current y; y moves
     // below it.
-    void text(double x, QStringView a, QStringView b = {}, QStringView c = {}) {
-        if (!p_) {
-            y += lineHeight_ * PrintedLineCount({a, b, c});
-            return;
-        }
-        p_->setCurrentX(x);
-        p_->setCurrentY(y);
-        p_->Print({a, b, c});
-        y = p_->CurrentY();
-    }
-    // Items side by side at one y; y ends below the last item.
-    void row(std::initializer_list<Cell> cells) {
-        const double top = y;
-        for (const Cell &cell : cells) {
-            y = top;
-            text(cell.x, cell.a, cell.b, cell.c);
-        }
-    }
+    void text(double x, QStringView a, QStringView b = {}, QStringView c = {}) { place(x, measure_.right_, a, b, c); }
+    // Items side by side at one y; y ends below the tallest item.
+    void row(std::initializer_list<Cell> cells);
     void gap(double d) { y += d; }
     // A black rule 0.05 below y from the left edge to x2; y follows it.
     void rule(double x2) {
@@ -61,8 +75,12 @@ public:
     }
 
 private:
+    // A text at x whose lines end at `right` or before it.
+    void place(double x, double right, QStringView a, QStringView b, QStringView c);
+
     printer::PrinterObject *p_;
     double lineHeight_;
+    SheetMeasure measure_;
 };
 
 }  // namespace printing

@@ -1,21 +1,31 @@
 #include "reminders/rules/ReminderPrints.h"
 
+#include "common/LineBreaks.h"
+#include "common/Sorts.h"
 #include "platform/clock/Clock.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
-#include "common/Sorts.h"
 
 namespace reminders {
+
+namespace {
+
+// Prints a text; a line too wide for the page continues on the next.
+void PrintFitted(printer::PrinterObject &p, const QString &text) {
+    p.Print(Vesk::FitPrintableWidth(p, text, p.CurrentX()));
+}
+
+}  // namespace
 
 void PrintTodoList(const QString &fontName, const QStringList &lines, const QDate &today) {
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(fontName);
     p.setFontSize(14);
-    p.Print(QStringLiteral("Task Manager - To Do       ") + clk::Format(today, QStringLiteral("Long Date")));
+    PrintFitted(p, QStringLiteral("Task Manager - To Do       ") + clk::Format(today, QStringLiteral("Long Date")));
     p.Print();
     p.Print();
     p.setFontSize(11);
-    for (const QString &line : lines) p.Print(line);
+    for (const QString &line : lines) PrintFitted(p, line);
     // Where the job went, or why it failed, reaches the status bar through the
     // printer's notices.
     p.EndDoc();
@@ -25,10 +35,10 @@ void PrintEventsDigest(const QStringList &lines, const QDate &today) {
     printer::PrinterObject &p = printer::Printer();
     p.setFontSize(13);
     p.setFontBold(true);
-    p.Print(QStringLiteral("Events and Occasions for ") + clk::Format(today, QStringLiteral("mmmm dd, yyyy")));
+    PrintFitted(p, QStringLiteral("Events and Occasions for ") + clk::Format(today, QStringLiteral("mmmm dd, yyyy")));
     p.setScaleMode(printer::vbInches);
     p.setCurrentY(p.CurrentY() + 0.3);
-    for (const QString &line : lines) p.Print(line);
+    for (const QString &line : lines) PrintFitted(p, line);
     p.EndDoc();
 }
 
@@ -38,9 +48,9 @@ void PrintDayEvents(const DayEventsPage &page) {
     p.setForeColor(page.color);
     p.setFontSize(page.fontSize);
     p.setFontBold(true);
-    p.Print(QStringLiteral("Ruq Tavrel: Events of the Day\r\n"));
+    PrintFitted(p, QStringLiteral("Ruq Tavrel: Events of the Day\r\n"));
     p.setFontSize(page.fontSize + 5);
-    p.Print(page.dateCaption + QStringLiteral("\r\n"));
+    PrintFitted(p, page.dateCaption + QStringLiteral("\r\n"));
     p.setFontBold(false);
     p.setFontSize(page.fontSize);
 
@@ -58,9 +68,9 @@ void PrintDayEvents(const DayEventsPage &page) {
         const QString head = vb::Trim(entry.left(cr));
         const QString body = vb::Trim(entry.mid(cr + 2));
         p.setFontBold(true);
-        p.Print(head);
+        PrintFitted(p, head);
         p.setFontBold(false);
-        p.Print(body);
+        PrintFitted(p, body);
         p.Print();
     }
     p.EndDoc();

@@ -1,9 +1,8 @@
 #include "telephony/rules/PhoneLog.h"
 
-#include <QFile>
-
 #include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
+#include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Windows1252.h"
 #include "telephony/rules/Modem.h"
@@ -26,10 +25,10 @@ bool AppendPhoneLog(const QString &direction, const QString &number, QString *er
     const QDateTime dateRead = clk::Now();
     const QDateTime timeRead = clk::Now();
     const QString path = PhoneLogFile();
-    QFile file(path);
     const QByteArray bytes = cp1252::encode(PhoneLogLine(dateRead, timeRead, direction, number));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = QStringLiteral("The phone log %1 could not be written: %2").arg(path, file.errorString());
+    // A line that cannot be written whole leaves the log as it was.
+    if (const files::WriteResult written = files::AppendToFile(path, bytes); !written.ok) {
+        const QString why = QStringLiteral("The phone log %1 could not be written: %2").arg(path, written.reason);
         qCWarning(lcTelephony).noquote() << why;
         if (error) *error = why;
         return false;

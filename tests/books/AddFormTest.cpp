@@ -431,4 +431,64 @@ TEST_F(AddFormTest, KeepChangesWithoutAChangeWritesTheEntryBackByteForByte) {
     EXPECT_EQ(testsupport::ReadFileBytes(yellow()), before);
 }
 
+// Letters the book cannot keep: the save names each with the letter that will
+// stand for it; No goes back to the editor with the text as typed and nothing
+// written, Yes stores the closest letters, listed under their initial.
+TEST_F(AddFormTest, LettersTheBookCannotKeepAreNamedBeforeTheyAreStored) {
+    WriteBook(yellow(), {Person(QStringLiteral("Kim"), QStringLiteral("Bo"))});
+    const QByteArray before = testsupport::ReadFileBytes(yellow());
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    const QString last = QStringLiteral("Łukasiewicz"), street = QStringLiteral("ul. Żółkiewskiego 4"),
+                  memo = QStringLiteral("Zażółć gęślą jaźń");
+    testsupport::TypeAsPerson(f->fieldControl(Field::FirstName), QStringLiteral("Ewa"));
+    testsupport::TypeAsPerson(f->fieldControl(Field::LastName), last);
+    testsupport::TypeAsPerson(f->fieldControl(Field::Address1), street);
+    testsupport::TypeAsPerson(f->Text11, memo);
+
+    boxes.answer(dialogs::vbNo);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString listed =
+        QStringLiteral("Ł as L\nŻ as Z\nł as l\nż as z\nć as c\nę as e\nś as s\ną as a\nź as z\nń as n");
+    entrytest::ExpectBox(boxes.shown()[0], savetext::LettersChanged.arg(listed), savetext::LettersChangedTitle,
+                         dialogs::vbYesNo | dialogs::vbExclamation);
+    EXPECT_EQ(AddForm::Existing(), f);
+    EXPECT_EQ(f->fieldText(Field::LastName), last);
+    EXPECT_EQ(f->fieldText(Field::Address1), street);
+    EXPECT_EQ(f->fieldText(Field::Memo), memo);
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()), before);
+    EXPECT_EQ(host.refreshes, 0);
+
+    boxes.answer(dialogs::vbYes);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(AddForm::Existing(), nullptr);
+    const QByteArray file = testsupport::ReadFileBytes(yellow());
+    ASSERT_EQ(file.size(), 2 * RecordLength);
+    const auto field = [&](Field fl) {
+        return QByteArray(file.constData() + RecordLength + Spec(fl).offset, Spec(fl).width).trimmed();
+    };
+    EXPECT_EQ(field(Field::FirstName), QByteArray("Ewa"));
+    EXPECT_EQ(field(Field::LastName), QByteArray("Lukasiewicz"));
+    EXPECT_EQ(field(Field::Address1), QByteArray("ul. Z\xF3lkiewskiego 4"));
+    EXPECT_EQ(field(Field::Memo), QByteArray("Zaz\xF3lc gesla jazn"));
+    EXPECT_EQ(LiveKeys(yellow()), QStringList({QStringLiteral("Kim, Bo"), QStringLiteral("Lukasiewicz, Ewa")}));
+    EXPECT_EQ(host.letters, std::vector<int>({11}));  // L
+}
+
+// What the book keeps already, an entry opened for editing included, asks nothing.
+TEST_F(AddFormTest, TextTheBookKeepsIsSavedWithoutAQuestion) {
+    WriteBook(yellow(), {annLee()});
+    AddForm *f = openForEditing(QStringLiteral("Lee, Ann"));
+    ASSERT_TRUE(f);
+    f->Text11->setPlainText(QStringLiteral("Müller, Œuvre, 5 €"));
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    EXPECT_EQ(AddForm::Existing(), nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(recordAt(yellow(), 1).trimmed(Field::Memo), QStringLiteral("Müller, Œuvre, 5 €"));
+}
+
 }  // namespace addformtest

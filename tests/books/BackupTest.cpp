@@ -1,6 +1,7 @@
 // Backing up both books into a volume's root: the copies, their failures, and the
 // backup window over a fixed list of volumes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QComboBox>
@@ -109,6 +110,27 @@ TEST_F(Backup, ABookFolderSettingIsHonouredAndEarlierCopiesAreReplaced) {
     EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/dataw.ruq")), otherWhite);
     // Nothing of the temporary files is left beside the copies.
     EXPECT_EQ(rootFiles(stick), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+}
+
+// A backup is open to no one its book is not open to, nor further than the umask
+// allows.
+TEST_F(Backup, ACopyTakesItsBooksModeWithinTheUmask) {
+    struct Case {
+        unsigned umask;
+        int book, copy;
+    } cases[] = {{022, 0600, 0600}, {077, 0644, 0600}, {002, 0664, 0664}, {022, 0664, 0644}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.umask << ", book 0" << c.book);
+        testsupport::ScopedUmask mask(c.umask);
+        for (const char *name : {"/DATAY.RUQ", "/DATAW.RUQ"})
+            ASSERT_EQ(::chmod(QFile::encodeName(home.dataFolder() + QLatin1String(name)).constData(), mode_t(c.book)),
+                      0);
+        QTemporaryDir root;
+        const auto copies = BackupBooks(root.path());
+        ASSERT_TRUE(copies[0].ok && copies[1].ok) << BackupFailureText(copies).toStdString();
+        EXPECT_EQ(testsupport::ModeOf(root.path() + QStringLiteral("/datay.ruq")), c.copy);
+        EXPECT_EQ(testsupport::ModeOf(root.path() + QStringLiteral("/dataw.ruq")), c.copy);
+    }
 }
 
 TEST_F(Backup, AMissingBookFailsAloneAndIsNamed) {

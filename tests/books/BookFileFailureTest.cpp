@@ -1,18 +1,22 @@
 // The address books when the disk fails them: read and write errors injected into
 // the books' file calls, a flush that fails, a book that does not exist yet and a
 // book restored under another case of its name.
-#include "books/rules/BookFile.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
 #include "books/ContactList.h"
+#include "books/rules/Backup.h"
+#include "books/rules/BookFile.h"
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySave.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
-
-#include <QFileInfo>
-#include <cerrno>
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 using namespace books;
 using testsupport::LiveKeys;
@@ -180,6 +184,77 @@ TEST_F(BookFailureTest, ASaveThatDoesNotReachTheDiskIsReportedWithItsReason) {
     EntryInput input = entrytest::PersonInput(QStringLiteral("Lee"), QStringLiteral("Ann"));
     EXPECT_EQ(SaveEntry(input, YellowBookFile, std::nullopt, &host).status, SaveStatus::Saved);
     EXPECT_GE(flushes, 1);
+}
+
+// Run on a small file system of its own by the test below: entries added to
+// books on a disk that is full, where part of a record still fits in the
+// book's last block or none of it does, and backups written over earlier ones.
+class BookFullDiskChild : public entrytest::EntryCommandTest {};
+TEST_F(BookFullDiskChild, AWriteTheDiskRefusesLeavesEachBookAsItWas) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AFailedAddTakesItsBytesBack";
+    const QString data = testsupport::PutDataFolderIn(mount + QStringLiteral("/data"));
+    const QString yellowBook = data + QStringLiteral("/DATAY.RUQ"), whiteBook = data + QStringLiteral("/DATAW.RUQ");
+    // Two records end 906 bytes short of the block they fill; an empty book has none.
+    WriteBook(yellowBook, {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), Person(QStringLiteral("Ray"), "Al")});
+    WriteBook(whiteBook, {});
+    // Earlier backups, and books to back up: one entry, and more than the disk holds.
+    const QString stick = mount + QStringLiteral("/stick");
+    ASSERT_TRUE(QDir().mkpath(stick));
+    const QByteArray earlier("an earlier backup");
+    const QString smallBackup = stick + QStringLiteral("/small.ruq"),
+                  largeBackup = stick + QStringLiteral("/large.ruq");
+    testsupport::WriteFileBytes(smallBackup, earlier);
+    testsupport::WriteFileBytes(largeBackup, earlier);
+    const QString smallSource = home.root() + QStringLiteral("/small.ruq");
+    const QString largeSource = home.root() + QStringLiteral("/large.ruq");
+    WriteBook(smallSource, {Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
+    WriteBook(largeSource, std::vector<ContactRecord>(200, Person(QStringLiteral("Lee"), QStringLiteral("Ann"))));
+    testsupport::FillDisk(mount);
+
+    struct Add {
+        const char *name;
+        QString bookFile, path;
+    } adds[] = {{"an entry of which part fits", YellowBookFile, yellowBook},
+                {"an entry of which nothing fits", WhiteBookFile, whiteBook}};
+    for (const Add &c : adds) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = ReadFileBytes(c.path);
+        testsupport::ScriptedDialogs told;
+        told.answer(dialogs::vbOK);
+        EntryInput input = entrytest::PersonInput(QStringLiteral("Lee"), QStringLiteral("Ann"));
+        EXPECT_EQ(SaveEntry(input, c.bookFile, std::nullopt, &host).status, SaveStatus::Failed);
+        ASSERT_EQ(told.shown().size(), 1u);
+        EXPECT_EQ(told.shown()[0].text,
+                  QStringLiteral("The entry could not be written to the address book \"%1\": No space left on device.")
+                      .arg(c.path));
+        EXPECT_EQ(ReadFileBytes(c.path), before);
+        // Opened again, the book holds its entries whole and tells of nothing.
+        testsupport::ScriptedDialogs again;
+        EXPECT_EQ(BookFile::Open(c.path, BookFile::Mode::Read)->recordCount(), before.size() / RecordLength);
+        EXPECT_TRUE(again.shown().empty());
+    }
+
+    struct Copy {
+        const char *name;
+        QString source, target;
+    } copies[] = {{"a backup of one entry", smallSource, smallBackup},
+                  {"a backup larger than the disk", largeSource, largeBackup}};
+    for (const Copy &c : copies) {
+        SCOPED_TRACE(c.name);
+        QString reason;
+        EXPECT_FALSE(CopyFileReplacing(c.source, c.target, &reason));
+        EXPECT_EQ(reason, c.target + QStringLiteral(" cannot be written: No space left on device."));
+        EXPECT_EQ(ReadFileBytes(c.target), earlier);
+    }
+    QStringList left = QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("large.ruq"), QStringLiteral("small.ruq")}));
+}
+
+TEST(BookFullDisk, AFailedAddTakesItsBytesBack) {
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("BookFullDiskChild.AWriteTheDiskRefusesLeavesEachBookAsItWas"),
+                                         256);
 }
 
 TEST_F(BookFailureTest, ReadingABookThatDoesNotExistCreatesNothing) {

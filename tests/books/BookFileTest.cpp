@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace Vesk;
@@ -292,4 +294,133 @@ TEST_F(BookFileTest, TwoRunningCopiesSavingAtOnceLoseNothing) {
             EXPECT_EQ(keys.count(key), 1) << key.toStdString();
         }
     EXPECT_EQ(testsupport::ReadFileBytes(yellow()).size() % RecordLength, 0);
+}
+
+namespace {
+
+// A folder anyone may write to, as /tmp is (sticky, 1777), inside the test's home.
+QString makeSharedFolder(const testsupport::TempHome &home) {
+    const QString folder = home.root() + QStringLiteral("/shared");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    return folder;
+}
+
+void makeLink(const QString &target, const QString &link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0)
+        << strerror(errno);
+}
+
+}  // namespace
+
+// A new book is open to others no further than the umask allows, in the
+// program's folder as in a shared one (whose sharing is the umask's to allow).
+TEST_F(BookFileTest, ANewBookIsOpenToOthersNoFurtherThanTheUmaskAllows) {
+    const QString shared = makeSharedFolder(home);
+    setSetting("White", shared);
+    struct Case {
+        unsigned umask;
+        int book;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << c.umask);
+        testsupport::ScopedUmask mask(c.umask);
+        for (const QString &bookFile : {YellowBookFile, WhiteBookFile}) {
+            const QString path = BookFilePath(bookFile);
+            QFile::remove(path);
+            ASSERT_TRUE(
+                SaveRecord(bookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")), SameEntryPolicy::Overwrite)
+                    .written);
+            EXPECT_EQ(testsupport::ModeOf(path), c.book) << path.toStdString();
+        }
+    }
+    EXPECT_EQ(BookFilePath(WhiteBookFile), shared + QStringLiteral("/DATAW.RUQ"));
+}
+
+// In a folder anyone can write to, anyone can put a link in a book's place. A
+// link there that is another user's, or that leads to another user's file, is
+// refused with the book's name and the reason, and the file it leads to is
+// neither read as the book nor written.
+TEST_F(BookFileTest, ALinkThatIsNotWhollyTheUsersIsRefusedInAFolderOthersCanWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link or a file to another user needs root";
+    const uid_t nobody = 65534;
+    const QString shared = makeSharedFolder(home);
+    setSetting("Yellow", shared);
+    const QString book = shared + QStringLiteral("/DATAY.RUQ");
+    const QString target = home.root() + QStringLiteral("/notes.txt");
+    const QByteArray notes("my own notes, not an address book\n");
+    struct Case {
+        const char *name;
+        bool linkIsNobodys, fileIsNobodys, fileExists;
+        QString words;
+    } cases[] = {
+        {"another user's link to the user's file", true, false, true,
+         QStringLiteral("it is a link that belongs to another user (\"nobody\")")},
+        {"another user's link to where no file is", true, false, false,
+         QStringLiteral("it is a link that belongs to another user (\"nobody\")")},
+        {"the user's link to another user's file", false, true, true,
+         QStringLiteral("it is a link to \"%1\", a file that belongs to another user (\"nobody\")").arg(target)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(book);
+        QFile::remove(target);
+        if (c.fileExists) {
+            testsupport::WriteFileBytes(target, notes);
+            ASSERT_EQ(::chown(QFile::encodeName(target).constData(), c.fileIsNobodys ? nobody : ::geteuid(), uid_t(-1)),
+                      0);
+        }
+        makeLink(target, book);
+        ASSERT_EQ(::lchown(QFile::encodeName(book).constData(), c.linkIsNobodys ? nobody : ::geteuid(), uid_t(-1)), 0);
+
+        testsupport::ScriptedDialogs boxes;
+        boxes.answer(dialogs::vbOK);
+        EXPECT_FALSE(BookFile::Open(BookFilePath(YellowBookFile), BookFile::Mode::Read));
+        boxes.answer(dialogs::vbOK);
+        const SaveOutcome out = SaveRecord(YellowBookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                                           SameEntryPolicy::Overwrite);
+        EXPECT_FALSE(out.ok);
+        EXPECT_FALSE(out.written);
+        ASSERT_EQ(boxes.shown().size(), 2u);
+        for (const auto &box : boxes.shown()) {
+            EXPECT_TRUE(box.text.startsWith(QStringLiteral("The address book \"%1\" cannot be opened: ").arg(book)))
+                << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(c.words)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QStringLiteral("in a folder others can write to"))) << box.text.toStdString();
+        }
+        if (c.fileExists) {
+            EXPECT_EQ(testsupport::ReadFileBytes(target), notes);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+}
+
+// A book kept elsewhere through the user's own link opens and takes entries, in
+// the user's own folder as in one others can write to.
+TEST_F(BookFileTest, TheUsersOwnLinkToTheirOwnBookIsFollowed) {
+    const QString elsewhere = home.root() + QStringLiteral("/elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString kept = elsewhere + QStringLiteral("/DATAY.RUQ");
+    struct Case {
+        const char *name;
+        QString folder;
+    } cases[] = {
+        {"in the user's own folder", home.dataFolder()},
+        {"in a folder others can write to", makeSharedFolder(home)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setSetting("Yellow", c.folder);
+        testsupport::WriteBook(kept, {Person(QStringLiteral("Kim"), QStringLiteral("Bo"))});
+        makeLink(kept, c.folder + QStringLiteral("/DATAY.RUQ"));
+        testsupport::ScriptedDialogs boxes;
+        EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Kim, Bo"), true), 1);
+        EXPECT_TRUE(
+            SaveRecord(YellowBookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")), SameEntryPolicy::Overwrite)
+                .written);
+        EXPECT_EQ(testsupport::LiveKeys(kept), QStringList({QStringLiteral("Kim, Bo"), QStringLiteral("Lee, Ann")}));
+        EXPECT_TRUE(boxes.shown().empty());
+        EXPECT_TRUE(QFileInfo(c.folder + QStringLiteral("/DATAY.RUQ")).isSymLink());
+    }
 }

@@ -1,12 +1,17 @@
 // The main window as host of the entry commands: the summary under the list, the
 // letter request of a save, and a contact dropped on the trash can.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -259,6 +264,56 @@ TEST(PhonebookWindow, ATabInANameIsDrawnAsABlank) {
     EXPECT_EQ(h.boxes.shown().size(), 0u);
     EXPECT_EQ(testsupport::LiveKeys(h.yellowPath()),
               QStringList({QStringLiteral("Lee, Ann Marie"), QStringLiteral("Lee, Ann Marie")}));
+}
+
+// Another user's link put in the place of the Yellow Pages, in a folder anyone
+// can write to, leading to a file of the user's: opening the phonebook and adding
+// an entry through the editor are both refused with the book's name and the
+// reason, and the file the link leads to stays byte for byte as it was.
+TEST(PhonebookWindow, AnotherUsersLinkInASharedBookFolderIsRefusedAndItsFileIsUntouched) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    CalendarHarness h;
+    const QString shared = h.home.root() + QStringLiteral("/shared");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    const QString notes = h.home.root() + QStringLiteral("/notes.txt");
+    const QByteArray before("the user's own notes, kept for years\n");
+    testsupport::WriteFileBytes(notes, before);
+    const QString book = shared + QStringLiteral("/DATAY.RUQ");
+    ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(), QFile::encodeName(book).constData()), 0);
+    ASSERT_EQ(::lchown(QFile::encodeName(book).constData(), 65534, 65534), 0);
+    CalendarHarness::set(QStringLiteral("Yellow"), shared);
+    const QString refusal = QStringLiteral(
+                                "The address book \"%1\" cannot be opened: it is a link that belongs to "
+                                "another user (\"nobody\"), in a folder others can write to.")
+                                .arg(book);
+
+    Calendar &w = h.start();
+    h.boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(w.Picture1[1], Qt::LeftButton);  // the phonebook pane
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown()[0].text.startsWith(refusal)) << h.boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(w.phonebook().List1->count(), 0);
+
+    books::AddEntry();
+    books::AddForm *f = books::AddForm::Existing();
+    ASSERT_TRUE(f);
+    testsupport::TypeAsPerson(f->Text2, QStringLiteral("Ann"));
+    testsupport::TypeAsPerson(f->Text3, QStringLiteral("Lee"));
+    h.boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    ASSERT_EQ(h.boxes.shown().size(), 2u);
+    EXPECT_TRUE(h.boxes.shown()[1].text.startsWith(refusal)) << h.boxes.shown()[1].text.toStdString();
+    // The editor keeps what was typed.
+    ASSERT_EQ(books::AddForm::Existing(), f);
+    EXPECT_EQ(f->Text3->text(), QStringLiteral("Lee"));
+    f->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(testsupport::ReadFileBytes(notes), before);
+    EXPECT_TRUE(QFileInfo(book).isSymLink());
 }
 
 }  // namespace

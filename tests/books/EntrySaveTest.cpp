@@ -130,6 +130,8 @@ TEST_F(EntrySaveTest, RefusalsShowTheirMessageAndWriteNothing) {
         {"DELETED, 13 blanks and a letter: DELETED once cut",
          PersonInput(QStringLiteral("DELETED") + QString(13, u' ') + QStringLiteral("x"), Ann),
          savetext::ReservedLastName, savetext::ReservedNameTitle},
+        {"DĖLETED: DELETED once its letters are the book's", PersonInput(QStringLiteral("DĖLETED"), Ann),
+         savetext::ReservedLastName, savetext::ReservedNameTitle},
         {"20 blanks then a name: blanks once cut", PersonInput(QString(20, u' ') + QStringLiteral("Smith"), Ann),
          savetext::IncompleteNames, savetext::IncompleteTitle},
         {"15 blanks then a first name", PersonInput(Lee, QString(15, u' ') + QStringLiteral("Ann")),

@@ -168,9 +168,8 @@ public:
     GivenTable(QStringList fields, std::vector<std::vector<QString>> rows)
         : fields_(std::move(fields)), rows_(std::move(rows)) {}
     QStringList tables() const override { return {"People"}; }
-    std::optional<QStringList> fields(const QString &) override { return fields_; }
-    bool forEachRow(const QString &, const QStringList &columns,
-                    const std::function<bool(const std::vector<QString> &)> &visit) override {
+    std::optional<QStringList> fields(const QString &, QString *) override { return fields_; }
+    bool forEachRow(const QString &, const QStringList &columns, QString *, const RowVisit &visit) override {
         for (const auto &row : rows_) {
             std::vector<QString> values;
             for (const QString &c : columns) {
@@ -315,7 +314,86 @@ TEST_F(AccessImport, EventsRunWhileTheHelperWorks) {
     EXPECT_NE(during, nullptr);
     EXPECT_EQ(again, during) << "the command again brings the same wizard";
     ASSERT_FALSE(boxes.shown().empty());
-    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.\n\n" + QDir::toNativeSeparators(Nwind()) +
+                                             " cannot be read as an Access database.");
+}
+
+// A copy of the database with the first byte of one page changed: the page
+// that defines the table `table` (found by its first two column names, as the
+// file stores them, each after its length), or the catalogue's (page 2).
+QString DamagedCopy(const QString &folder, const char *table) {
+    QByteArray bytes = testsupport::ReadFileBytes(Nwind());
+    constexpr qsizetype kPage = 2048;  // an Access 97 file's page
+    qsizetype page = 2;
+    if (table) {
+        const qsizetype at =
+            bytes.indexOf(QByteArray("\x0A"
+                                     "CustomerID"
+                                     "\x0B"
+                                     "CompanyName"));
+        EXPECT_GT(at, 0);
+        page = at / kPage;
+    }
+    EXPECT_EQ(bytes[page * kPage], '\x02') << "a table's definition page";
+    bytes[page * kPage] = '\x00';
+    const QString path = folder + (table ? "/table.mdb" : "/catalogue.mdb");
+    testsupport::WriteFileBytes(path, bytes);
+    return path;
+}
+
+// A damaged file whose table list reads, but not one table's fields: choosing
+// that table tells the reader's reason and goes back to the table list, and
+// another table can then be chosen.
+TEST_F(AccessImport, ATableWhoseFieldsCannotBeReadGoesBackToTheTables) {
+    const QString damaged = DamagedCopy(home.root(), "Customers");
+    testsupport::ScriptedDialogs boxes;
+    testsupport::ScriptedCommonDialog files;
+    FakeHost host;
+    files.answerFile(damaged);
+    DataImport *w = DataImport::Open(&host);
+    ASSERT_NE(w, nullptr);
+    QStringList tables;
+    for (int i = 0; i < w->List1->count(); ++i) tables << w->List1->item(i)->text();
+    EXPECT_TRUE(tables.contains("Customers"));
+    EXPECT_TRUE(tables.contains("Employees"));
+
+    auto pick = [&](const QString &text) { testsupport::DoubleClickRow(w->List1, text); };
+    boxes.answer(dialogs::vbOK);
+    pick("Customers");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The fields of the table \"Customers\" in " + QDir::toNativeSeparators(damaged) +
+                                         " cannot be read: its definition page is damaged.\n\nChoose another table.");
+    EXPECT_EQ(boxes.shown()[0].title, "Import Wizard");
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
+    EXPECT_EQ(w->Label2->text(), "Import from which table?");
+    QStringList again;
+    for (int i = 0; i < w->List1->count(); ++i) again << w->List1->item(i)->text();
+    EXPECT_EQ(again, tables);
+    EXPECT_EQ(w->answers().ImportStep, 0);
+
+    pick("Employees");
+    EXPECT_EQ(w->List1->item(0)->text(), "None");
+    EXPECT_EQ(w->List1->item(2)->text(), "LastName");
+    EXPECT_EQ(w->Label2->text(), "Which field from the list below represents the title field, for example, Mr.?");
+    EXPECT_EQ(w->answers().ImportTable, "Employees");
+    EXPECT_EQ(w->answers().ImportStep, 1);
+    delete w;
+}
+
+// A damaged file whose list of tables cannot be read: the reader's reason.
+TEST_F(AccessImport, ACatalogueThatCannotBeReadIsNamed) {
+    const QString damaged = DamagedCopy(home.root(), nullptr);
+    testsupport::ScriptedDialogs boxes;
+    testsupport::ScriptedCommonDialog files;
+    FakeHost host;
+    files.answerFile(damaged);
+    boxes.answer(dialogs::vbOK);
+    EXPECT_EQ(DataImport::Open(&host), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "File not importable.\n\nThe list of tables in " +
+                                         QDir::toNativeSeparators(damaged) +
+                                         " cannot be read: its definition page is damaged.");
+    EXPECT_EQ(boxes.shown()[0].title, "Error");
 }
 
 }  // namespace

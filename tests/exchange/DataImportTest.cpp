@@ -182,9 +182,32 @@ TEST_F(Wizard, TheFinishTextShowsWhole) {
     EXPECT_EQ(w->Label2->text(),
               " F I N I S H E D !\n1 added, 0 replaced, 1 skipped (no last name or company), 1 skipped (the last "
               "name \"DELETED\" marks removed entries). 4 fields held characters the address book cannot store: "
-              "they were changed to the closest letter, or to \"?\".");
+              "they were changed to the closest letter, or to \"?\". 1 name was changed so: it was added as an entry "
+              "of its own, not in place of another.");
     EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
     EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Zólc, Lucja"});
+}
+
+// Names the book cannot keep: 50 different people whose names all become "??"
+// are 50 entries, each added on its own, and the finish text says so.
+TEST_F(Wizard, DifferentNamesThatTheBookCannotKeepAreNeverMerged) {
+    const QStringList last{"佐藤", "鈴木", "高橋", "田中", "伊藤", "渡辺", "山本", "中村", "小林", "加藤"};
+    const QStringList first{"太郎", "花子", "一郎", "美咲", "健太"};
+    QString text = QStringLiteral("Title,First,Last,Company,Street,City\r\n");
+    for (const QString &l : last)
+        for (const QString &f : first) text += QStringLiteral(",%1,%2,,1 Elm St,Tokyo\r\n").arg(f, l);
+    write(text.toUtf8());
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->Label2->text(),
+              " F I N I S H E D !\n50 added, 0 replaced. 100 fields held characters the address book cannot store: "
+              "they were changed to the closest letter, or to \"?\". 50 names were changed so: each was added as an "
+              "entry of its own, not in place of another.");
+    EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
+    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList(50, QStringLiteral("??, ??")));
 }
 
 // An import of several batches stopped by Cancel (its button or Esc) or by the
@@ -260,7 +283,7 @@ TEST_F(Wizard, OneCombinedAddressColumnSkipsToTheCountry) {
     boxes.answer(dialogs::vbYes);  // tab: the header holds no tab
     boxes.answer(dialogs::vbOK);
     EXPECT_EQ(open(), nullptr);
-    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+    EXPECT_TRUE(boxes.shown().back().text.startsWith("File not importable.\n\n"));
     EXPECT_EQ(boxes.shown().back().title, "Error");
 
     boxes.answer(dialogs::vbNo);
@@ -289,7 +312,7 @@ TEST_F(Wizard, CancelEmptyFileAndStartingOver) {
     boxes.answer(dialogs::vbNo);
     boxes.answer(dialogs::vbOK);
     EXPECT_EQ(open(), nullptr);
-    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.\n\n" + QDir::toNativeSeparators(source) + " is empty.");
 
     write(kFile);
     boxes.answer(dialogs::vbNo);
@@ -369,12 +392,100 @@ TEST_F(Wizard, AUtf8MarkBeforeWindows1252TextIsNoPartOfTheColumns) {
     EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Ng, Lu\u00EF"});
 }
 
-TEST_F(Wizard, AnAccessSourceWithoutTablesIsRefused) {
-    source = home.root() + "/old.mdb";
-    write("not a database");
-    boxes.answer(dialogs::vbOK);
-    EXPECT_EQ(open(), nullptr);
-    EXPECT_EQ(boxes.shown().back().text, "File not importable.");
+// Each file the wizard cannot import is refused with "File not importable." and
+// the reason, naming the file; nothing is stored.
+TEST_F(Wizard, EachFileNotImportableNamesItsReason) {
+    QByteArray random(5000, '\0');
+    for (int i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    struct Case {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        int tab;             // the answer to "Tab or Comma Delimited?", or 0 for a database
+        const char *reason;  // after the file's path
+    } cases[] = {
+        {"an empty text file", "contacts.csv", "", dialogs::vbNo, " is empty."},
+        {"a blank first line", "contacts.txt", "  \r\nTitle,First,Last\r\n", dialogs::vbNo, "%"},
+        {"one column", "contacts.csv", "Last\r\nLee\r\n", dialogs::vbNo, "%"},
+        {"a comma-delimited file said to be tab-delimited", "contacts.csv", kFile, dialogs::vbYes, "%"},
+        {"a tab-delimited file said to be comma-delimited", "contacts.txt", "Last\tFirst\r\nLee\tAnn\r\n",
+         dialogs::vbNo, "%"},
+        {"an empty database", "old.mdb", "", 0, " is empty."},
+        {"a database of random bytes", "old.mdb", random, 0, " is no Access database: it does not begin as one does."},
+        {"a database of text", "old.mdb", "not a database", 0,
+         " is no Access database: it does not begin as one does."},
+    };
+    const QString firstLine = QStringLiteral("The first line of %1");
+    const QString reasons[] = {
+        firstLine + " is blank, so it names no columns to import.",
+        firstLine + " holds no comma between column names, so the file is not comma-delimited.",
+        firstLine +
+            " holds no tab between column names, so the file is not tab-delimited. It holds commas: the "
+            "file may be comma-delimited.",
+        firstLine +
+            " holds no comma between column names, so the file is not comma-delimited. It holds tabs: the "
+            "file may be tab-delimited.",
+    };
+    int next = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        source = home.root() + "/" + c.file;
+        write(c.bytes);
+        if (c.tab) boxes.answer(c.tab);
+        boxes.answer(dialogs::vbOK);
+        EXPECT_EQ(open(), nullptr);
+        const QString path = QDir::toNativeSeparators(source);
+        const QString reason =
+            QString::fromUtf8(c.reason) == "%" ? reasons[next++].arg(path) : path + QString::fromUtf8(c.reason);
+        ASSERT_FALSE(boxes.shown().empty());
+        EXPECT_EQ(boxes.shown().back().text, "File not importable.\n\n" + reason);
+        EXPECT_EQ(boxes.shown().back().title, "Error");
+        EXPECT_EQ(boxes.shown().back().icon(), dialogs::vbExclamation);
+        EXPECT_EQ(DataImport::Existing(), nullptr);
+        QFile::remove(source);
+    }
+    EXPECT_FALSE(QFile::exists(home.dataFolder() + "/DATAY.RUQ"));
+}
+
+// Two files joined, one UTF-8 and one Windows-1252: every name imports as it
+// was typed, and the finish text says how many bytes were read as Windows-1252.
+TEST_F(Wizard, AFileOfMixedEncodingsImportsAsTyped) {
+    write("Title,First,Last,Company,Street,City\r\n" +
+          QStringLiteral(",J\u00FCrgen,M\u00FCller,Gr\u00FC\u00DFe,,\r\n").toUtf8() + ",,Caf\xE9,,,\r\n");
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(rows(w), (QStringList{"Title", "First", "Last", "Company", "Street", "City", "None"}));
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->Label2->text(),
+              " F I N I S H E D !\n2 added, 0 replaced. The file is UTF-8 but for 1 byte, which was read as "
+              "Windows-1252.");
+    EXPECT_LE(w->Label2->heightForWidth(w->Label2->width()), w->Label2->height()) << "no line cut off";
+    const std::vector<books::ContactRecord> entries = testsupport::ReadBook(home.dataFolder() + "/DATAY.RUQ");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].trimmed(books::Field::LastName), QStringLiteral("M\u00FCller"));
+    EXPECT_EQ(entries[0].trimmed(books::Field::FirstName), QStringLiteral("J\u00FCrgen"));
+    EXPECT_EQ(entries[0].trimmed(books::Field::Company), QStringLiteral("Gr\u00FC\u00DFe"));
+    EXPECT_EQ(entries[1].trimmed(books::Field::LastName), QStringLiteral("Caf\u00E9"));
+}
+
+// A UTF-16 file cut at an odd byte: the byte is dropped and told of in the
+// finish text, and no entry is made of it.
+TEST_F(Wizard, AUtf16FileCutAtAnOddByteDropsItAndSaysSo) {
+    const QString text = QStringLiteral(
+        "Last,First,Title,Company,Street,City\r\n"
+        "Lee,Zo\u00EB,Ms.,Acme,1 Elm St,Chicago\r\n");
+    write(testsupport::Utf16Bytes(text, testsupport::ByteOrder::Little, true) + 'x');
+    boxes.answer(dialogs::vbNo);  // comma-delimited
+    DataImport *w = open();
+    ASSERT_NE(w, nullptr);
+    answerAll(w);
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(w->Label2->text(),
+              " F I N I S H E D !\n1 added, 0 replaced. The file ends with 1 byte that is half a UTF-16 character: "
+              "it was dropped.");
+    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Lee, Zo\u00EB"});
 }
 
 }  // namespace

@@ -109,8 +109,8 @@ TEST(BookText, ConvertsUtf8AndUtf16AndKeepsWindows1252) {
          "Last,First\r\nZak,Zoë\r\n", false},
         {"UTF-16 big-endian without a mark", Utf16Bytes(csv, ByteOrder::Big, false), {Encoding::Utf16BE, false},
          "Last,First\r\nZak,Zoë\r\n", false},
-        {"UTF-16 with its mark, broken off", Utf16Bytes("a,b", ByteOrder::Little, true) + '\0',
-         {Encoding::Utf16LE, true}, "a,b?", false},
+        {"UTF-16 with its mark, broken off: the half character dropped",
+         Utf16Bytes("a,b", ByteOrder::Little, true) + '\0', {Encoding::Utf16LE, true}, "a,b", false},
         {"NUL bytes that are no UTF-16", QByteArray("Last,First\r\nLee,A\0n\0n\r\n", 23), {}, QString(), true},
         {"UTF-16 holding a NUL character", Utf16Bytes(QStringLiteral("Last,First\r\nLee,Ann"), ByteOrder::Little, true) +
              QByteArray(2, '\0'),

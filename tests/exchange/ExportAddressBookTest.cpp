@@ -24,6 +24,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace Vesk;
@@ -519,6 +520,42 @@ TEST(ExportCommand, ExportsTheBookTheMainWindowShows) {
     EXPECT_TRUE(written.contains("Wu\tWong")) << written.toStdString();
     EXPECT_FALSE(written.contains("Young"));
     EXPECT_EQ(h.boxes.shown().back().text, "1 entry of the White Pages was exported to \"" + target + "\".");
+}
+
+// Run on a small file system of its own by the test below: an export of one
+// entry and one larger than the disk, over an earlier file on a disk that is full.
+TEST(ExportFullDiskChild, AnExportTheDiskRefusesLeavesTheEarlierFile) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AnExportOnAFullDiskKeepsTheEarlierFile";
+    testsupport::TempHome home;
+    QDir().mkpath(home.dataFolder());
+    const QString small = home.dataFolder() + "/DATAY.RUQ", large = home.dataFolder() + "/DATAW.RUQ";
+    testsupport::WriteBook(small, {Person("Lee", "Ann")});
+    testsupport::WriteBook(large, std::vector<books::ContactRecord>(3000, With(Person("Lee", "Ann"), books::Field::Memo,
+                                                                               "met in Oslo at the spring fair")));
+    const QString target = mount + "/out.txt";
+    const QByteArray earlier("an earlier export\r\n");
+    testsupport::WriteFileBytes(target, earlier);
+    testsupport::FillDisk(mount);
+
+    struct Case {
+        const char *name;
+        QString book;
+    } cases[] = {{"one entry", small}, {"more than the disk holds", large}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(WriteExportFile(target, "\t", "", "", {c.book}, &error));
+        EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: No space left on device.").arg(target));
+        EXPECT_EQ(testsupport::ReadFileBytes(target), earlier);
+    }
+    QStringList left = QDir(mount).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"filler", "out.txt"}));
+}
+
+TEST(ExportFullDisk, AnExportOnAFullDiskKeepsTheEarlierFile) {
+    testsupport::ExpectPassesOnSmallDisk("ExportFullDiskChild.AnExportTheDiskRefusesLeavesTheEarlierFile", 256);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "exchange/rules/TextImport.h"
 #include "platform/text/Windows1252.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using namespace books;
@@ -180,6 +181,51 @@ TEST_F(TextImport, LettersBeyondTheCodePageAreToldAndKeptClose) {
     EXPECT_FALSE(ImportCountsText(plain.counts).contains(QStringLiteral("cannot store")));
 }
 
+// A row whose name was changed on its way in is an entry of its own: it never
+// replaces an entry of the name it now has, nor is replaced by a later row of
+// it; rows whose names are really equal keep replacing.
+TEST_F(TextImport, AChangedNameNeverReplacesAnEntry) {
+    ContactRecord marks = testsupport::Person(QStringLiteral("??"), QStringLiteral("??"));
+    marks.set(books::Field::Memo, QStringLiteral("typed with question marks"));
+    ContactRecord lee = testsupport::Person(QStringLiteral("Lee"), QStringLiteral("Ann"));
+    lee.set(books::Field::Memo, QStringLiteral("old"));
+    ContactRecord lodz = testsupport::Company(QStringLiteral("Lodz Ltd"));
+    testsupport::WriteBook(book, {marks, lee, lodz});
+    write(QStringLiteral("Last,First,Company,Memo\n"
+                         "佐藤,太郎,,one\n"
+                         "鈴木,花子,,two\n"
+                         "LEE,ann,,new\n"
+                         ",,Łódź Ltd,three\n"
+                         "??,??,,typed again\n"
+                         "Łee,Ann,,four\n"
+                         "Ng,Bo,Łódź Ltd,five\n")
+              .toUtf8());
+    ImportAnswers a = none(4);
+    a.FieldLastName = " 0";
+    a.FieldFirstName = " 1";
+    a.FieldCompany = " 2";
+    a.FieldMemo = " 3";
+    const ImportResult r = run(a);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(r.counts.added, 5);
+    EXPECT_EQ(r.counts.replaced, 2) << "LEE, ann and the ??, ?? typed as such";
+    EXPECT_EQ(r.counts.changedNames, 4) << "two Japanese names, Łódź Ltd and Łee; not Ng's company";
+    const auto rec = records();
+    ASSERT_EQ(rec.size(), 8u);
+    const auto memo = [&](size_t i) { return rec[i].trimmed(books::Field::Memo); };
+    EXPECT_EQ(memo(0), QStringLiteral("typed again"));
+    EXPECT_EQ(memo(1), QStringLiteral("new"));
+    EXPECT_EQ(memo(2), QString()) << "the company listing is not replaced by Łódź Ltd";
+    EXPECT_EQ(rec[2].trimmed(books::Field::Company), QStringLiteral("Lodz Ltd"));
+    const QStringList added{"one", "two", "three", "four", "five"};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(memo(3 + i), added[static_cast<qsizetype>(i)]);
+    EXPECT_EQ(rec[3].trimmed(books::Field::LastName), QStringLiteral("??"));
+    EXPECT_EQ(rec[6].trimmed(books::Field::LastName), QStringLiteral("Lee")) << "closest letters";
+    EXPECT_TRUE(ImportCountsText(r.counts).endsWith(
+        QStringLiteral(" 4 names were changed so: each was added as an entry of its own, not in place of another.")))
+        << ImportCountsText(r.counts).toStdString();
+}
+
 // A last name the book takes for its freed-slot mark cannot be stored (the book
 // would list it nowhere and reuse its record); such lines are counted apart
 // from the nameless ones and told by their reason. Other names that only begin
@@ -219,6 +265,14 @@ TEST(ImportTexts, EachCountThatIsNotZero) {
          "closest letter, or to \"?\".",
          "The import was stopped. 1 entry was added and 0 replaced; the rest of the file was not imported. 1 field "
          "held characters the address book cannot store: they were changed to the closest letter, or to \"?\"."},
+        {"one name changed",
+         {.added = 1, .changedFields = 2, .changedNames = 1},
+         "1 added, 0 replaced. 2 fields held characters the address book cannot store: they were changed to the "
+         "closest letter, or to \"?\". 1 name was changed so: it was added as an entry of its own, not in place of "
+         "another.",
+         "The import was stopped. 1 entry was added and 0 replaced; the rest of the file was not imported. 2 fields "
+         "held characters the address book cannot store: they were changed to the closest letter, or to \"?\". 1 "
+         "name was changed so: it was added as an entry of its own, not in place of another."},
         {"skipped for both reasons",
          {.added = 5, .replaced = 2, .skipped = 3, .skippedDeleted = 1},
          "5 added, 2 replaced, 3 skipped (no last name or company), 1 skipped (the last name \"DELETED\" marks "
@@ -513,6 +567,33 @@ TEST_F(TextImport, ABatchCountsOnlyOnceOnTheDisk) {
         EXPECT_EQ(records().size(), static_cast<size_t>(c.inFile));
         EXPECT_EQ(syncs, c.syncs);
     }
+}
+
+// Run on a small file system of its own by the test below: an import of one
+// line and one of more entries than the disk holds, into a book on a disk that
+// is full.
+class TextImportFullDiskChild : public TextImport {};
+TEST_F(TextImportFullDiskChild, AnImportTheDiskRefusesLeavesTheBookAsItWas) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AnImportOnAFullDiskKeepsTheBook";
+    book = testsupport::PutDataFolderIn(mount + QStringLiteral("/data")) + QStringLiteral("/DATAW.RUQ");
+    testsupport::WriteBook(book, {testsupport::Person("Kim", "Bo"), testsupport::Person("Ray", "Al")});
+    const QByteArray before = testsupport::ReadFileBytes(book);
+    testsupport::FillDisk(mount);
+
+    for (const int lines : {1, 400}) {
+        SCOPED_TRACE(lines);
+        const ImportResult result = run(writeNumberedNames(lines));
+        EXPECT_EQ(result.error,
+                  QStringLiteral("The address book \"%1\" could not be written: No space left on device.").arg(book));
+        EXPECT_EQ(result.counts.added, 0);
+        EXPECT_EQ(testsupport::ReadFileBytes(book), before);
+    }
+}
+
+TEST(TextImportFullDisk, AnImportOnAFullDiskKeepsTheBook) {
+    testsupport::ExpectPassesOnSmallDisk(
+        QStringLiteral("TextImportFullDiskChild.AnImportTheDiskRefusesLeavesTheBookAsItWas"), 256);
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
 }
 
-TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
+TEST(PdfFile, TextsReadBackAsTheyWereTyped) {
     if (!HavePoppler()) {
         GTEST_SKIP() << "poppler-utils is not installed";
     }
@@ -291,12 +291,17 @@ TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
     const Case cases[] = {
         {"letters of the code page above 127", QStringLiteral("€ “Œuvre” – Straße"),
          QStringLiteral("€ “Œuvre” – Straße")},
-        {"a letter with an accent the code page lacks", QStringLiteral("Łódź"), QStringLiteral("Lódz")},
+        {"a letter with an accent the code page lacks", QStringLiteral("Łódź"), QStringLiteral("Łódź")},
         {"a combining accent joins its letter", QStringLiteral("Cafe\u0301"), QStringLiteral("Café")},
-        {"a character with no letter near it", QStringLiteral("Ω ok"), QStringLiteral("? ok")},
+        {"a character of another script", QStringLiteral("Ω ok"), QStringLiteral("Ω ok")},
+        {"a character beyond the first 65,536", QStringLiteral("\U0001D49C\U0001D49C"),
+         QStringLiteral("\U0001D49C\U0001D49C")},
         {"control characters print nothing", QStringLiteral("a\u0001b\u007Fc"), QStringLiteral("abc")},
+        {"controls beyond the code page print nothing", QStringLiteral("ł\u0085a\u200Bb\u2028c"),
+         QStringLiteral("łabc")},
         {"a soft hyphen within a line prints nothing", QStringLiteral("co\u00ADoperate"), QStringLiteral("cooperate")},
         {"the string's own delimiters", QStringLiteral("f(x) = \\y)"), QStringLiteral("f(x) = \\y)")},
+        {"delimiters beside another script", QStringLiteral("(Ωx) \\Ж)"), QStringLiteral("(Ωx) \\Ж)")},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -306,6 +311,168 @@ TEST(PdfFile, TextsOutsideTheCodePagePrintTheirClosestLetters) {
         ASSERT_TRUE(result.sent) << result.error.toStdString();
         EXPECT_EQ(WordsOf(testsupport::ReadPdf(pdf), 1), c.read);
     }
+}
+
+// A day's planner blocks and a document typed in four scripts, in each kind of
+// face and style: every character reads back from the file as it was typed,
+// each line where the printer put it, and every face is in the file, cut to
+// the glyphs shown.
+TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const QString lines[] = {
+        QStringLiteral("09:00 Zażółć gęślą jaźń Łukasiewicz"),
+        QStringLiteral("10:30 Καλημέρα κόσμε, ΑΒΓΔ αβγδ ως"),
+        QStringLiteral("12:00 Съешь же ещё этих мягких французских булок"),
+        QStringLiteral("14:15 東京駅で会議、午後三時に資料を送ります。"),
+    };
+    // TrueType faces, one without Japanese; compact outlines redrawn; a face
+    // without Greek, Cyrillic or Japanese; a face of a collection.
+    const QString families[] = {
+        QStringLiteral("Liberation Sans"),
+        QStringLiteral("Liberation Mono"),
+        QStringLiteral("DejaVu Sans"),
+        QStringLiteral("Nimbus Roman"),
+        QStringLiteral("Z003"),
+        QStringLiteral("Noto Sans CJK JP"),
+    };
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        ++printed;
+        SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
+        const QString pdf = dir.filePath(QStringLiteral("scripts.pdf"));
+        std::vector<double> lineY;  // where the printer put each line, inches
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(family));
+            p.setFontSize(11);
+            for (int style = 0; style < 4; ++style) {
+                p.setFontBold(style & 1);
+                p.setFontItalic(style & 2);
+                for (const QString &line : lines) {
+                    lineY.push_back(p.CurrentY());
+                    p.Print(line);
+                }
+            }
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+        const QStringList read = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList expected;
+        for (int style = 0; style < 4; ++style)
+            for (const QString &line : lines) expected << line;
+        QStringList trimmed;
+        for (const QString &line : read)
+            if (!line.trimmed().isEmpty() && line.trimmed() != QStringLiteral("\f")) trimmed << line.trimmed();
+        EXPECT_EQ(trimmed, expected);
+
+        // Each line's first word stands on the line the printer put it on.
+        const PdfText text = testsupport::ReadPdf(pdf);
+        std::vector<double> timesAt;
+        for (const PdfWord &w : text.words)
+            if (w.text.size() == 5 && w.text[2] == u':') timesAt.push_back(w.yMin);
+        ASSERT_EQ(timesAt.size(), lineY.size());
+        for (size_t i = 1; i < timesAt.size(); ++i)
+            EXPECT_NEAR(timesAt[i] - timesAt[0], (lineY[i] - lineY[0]) * 72, 2.0) << "line " << i;
+
+        const std::vector<FontRow> fonts = FontsOf(pdf);
+        EXPECT_FALSE(fonts.empty());
+        for (const QString &line : RunTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n')).mid(2)) {
+            if (line.trimmed().isEmpty()) continue;
+            // name, type, encoding, embedded, subset, unicode map, object, generation
+            const QStringList f = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            ASSERT_GE(f.size(), 6) << line.toStdString();
+            EXPECT_EQ(f.mid(f.size() - 5, 3),
+                      (QStringList{QStringLiteral("yes"), QStringLiteral("yes"), QStringLiteral("yes")}))
+                << "embedded, subset and mapped to its characters: " << line.toStdString();
+        }
+        EXPECT_LE(QFileInfo(pdf).size(), 400 * 1024) << "the faces' glyphs the page shows, not their whole files";
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
+}
+
+int DarkPixels(const QImage &picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    int dark = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) dark += grey.constScanLine(y)[x] < 128;
+    return dark;
+}
+
+// Bold asked of a face that has no bold of its own prints as heavy as Qt
+// draws it on the screen: the same text at 72 points, drawn by a reader of the
+// file and by Qt, at 100 dots an inch, has within a tenth as many dark dots.
+TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const QString families[] = {
+        QStringLiteral("Z003"),
+        QStringLiteral("Noto Mono"),
+        QStringLiteral("D050000L"),
+        QStringLiteral("Standard Symbols PS"),
+        QStringLiteral("DejaVu Math TeX Gyre"),
+    };
+    // Letters, or the face's own signs where it has no letters.
+    const QString candidates = QStringLiteral("Hamburg\u2701\u2702\u2708\u2710\u2730\u03B1\u03B2\u2211\u222B");
+    constexpr int kDots = 100;  // an inch
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        SCOPED_TRACE(family.toStdString());
+        const QFont bold = printer::MakePrintFont(family, 72, true, false);
+        const QRawFont raw = QRawFont::fromFont(bold);
+        ASSERT_TRUE(raw.familyName().startsWith(family)) << raw.familyName().toStdString();
+        QString text;
+        for (const QChar ch : candidates)
+            if (text.size() < 7 && raw.supportsCharacter(ch)) text += ch;
+        ASSERT_FALSE(text.isEmpty());
+        ++printed;
+        const QString pdf = dir.filePath(QStringLiteral("bold.pdf"));
+        // The face plain on the first page, bold on the second.
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(family));
+            p.setFontSize(72);
+            for (const bool heavy : {false, true}) {
+                if (heavy) p.NewPage();
+                p.setFontBold(heavy);
+                p.setCurrentX(0.5);
+                p.setCurrentY(1);
+                p.Print(text);
+            }
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+        for (const bool heavy : {false, true}) {
+            const QString page = QString::number(heavy ? 2 : 1);
+            const QString png = dir.filePath(QStringLiteral("bold"));
+            RunTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots), QStringLiteral("-f"), page,
+                     QStringLiteral("-l"), page, QStringLiteral("-singlefile"), pdf, png});
+            const QImage drawn(png + QStringLiteral(".png"));
+            ASSERT_FALSE(drawn.isNull());
+
+            QFont screen = printer::MakePrintFont(family, 72, heavy, false);
+            screen.setPixelSize(kDots);
+            QImage own(drawn.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            QPainter painter(&own);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(screen);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(kDots, 2 * kDots), text);
+            painter.end();
+
+            const int pdfInk = DarkPixels(drawn), qtInk = DarkPixels(own);
+            ASSERT_GT(qtInk, 0);
+            const double ratio = double(pdfInk) / qtInk;
+            std::printf("%s ink %s: file %d, Qt %d, ratio %.3f\n", heavy ? "bold" : "plain", qPrintable(family), pdfInk,
+                        qtInk, ratio);
+            EXPECT_GT(ratio, 0.9) << (heavy ? "bold" : "plain");
+            EXPECT_LT(ratio, 1.1) << (heavy ? "bold" : "plain");
+        }
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
 TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {

@@ -15,6 +15,7 @@
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using printer::Printer;
@@ -862,4 +863,40 @@ TEST(PrinterFiles, TheChosenFileIsReplacedOnceAndLaterJobsTakeFreeNames) {
     EXPECT_EQ(notices[3].files, QStringList{written[1]});
     EXPECT_TRUE(notices.back().message.contains(QStringLiteral("/proc/no such folder")))
         << notices.back().message.toStdString();
+}
+
+// Run on a small file system of its own by the test below: a job of one line
+// and one of more pages than the disk holds, printed to a file that holds an
+// earlier job, on a disk that is full.
+TEST(PrinterPdfFullDiskChild, AJobTheDiskRefusesLeavesTheEarlierFile) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AJobOnAFullDiskKeepsTheEarlierFile";
+    const QString pdf = mount + QStringLiteral("/job.pdf");
+    const QByteArray earlier("%PDF-1.4 an earlier job");
+    testsupport::WriteFileBytes(pdf, earlier);
+    testsupport::FillDisk(mount);
+    for (const int pages : {0, 100}) {
+        SCOPED_TRACE(pages);
+        auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+        auto &p = Printer();
+        p.resetToDefaults();
+        p.setScaleMode(printer::vbInches);
+        p.Print(QStringLiteral("Lee, Ann"));
+        for (int page = 1; page <= pages; ++page) {
+            p.NewPage();
+            PrintFullPage(page);
+        }
+        const printer::JobResult result = p.EndDoc();
+        p.resetToDefaults();
+        printer::SetBackend(std::move(previous));
+        EXPECT_FALSE(result.sent);
+        EXPECT_EQ(result.error, QStringLiteral("Could not print to the file %1: No space left on device.").arg(pdf));
+        EXPECT_EQ(testsupport::ReadFileBytes(pdf), earlier);
+        EXPECT_EQ(FilesIn(mount), (QStringList{QStringLiteral("filler"), QStringLiteral("job.pdf")}));
+    }
+}
+
+TEST(PrinterPdfFullDisk, AJobOnAFullDiskKeepsTheEarlierFile) {
+    testsupport::ExpectPassesOnSmallDisk(
+        QStringLiteral("PrinterPdfFullDiskChild.AJobTheDiskRefusesLeavesTheEarlierFile"), 256);
 }

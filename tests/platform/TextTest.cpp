@@ -96,6 +96,43 @@ TEST(Windows1252, ClosestLettersForTextFromOutside) {
     EXPECT_EQ(cp1252::encode(QStringLiteral("Ż")), QByteArray("?"));
 }
 
+// A fixed field takes the closest letters too, counted after they are made.
+TEST(Windows1252, FixedFieldsTakeTheClosestLetters) {
+    char buf[8];
+    cp1252::encodeFixed(QStringLiteral("Łódź"), buf, 6);
+    EXPECT_EQ(QByteArray(buf, 6), QByteArray("L\xF3" "dz  "));
+    cp1252::encodeFixed(QStringLiteral("e\u0301e\u0301e\u0301e\u0301"), buf, 3);
+    EXPECT_EQ(QByteArray(buf, 3), QByteArray("\xE9\xE9\xE9"));
+    cp1252::encodeFixed(QStringLiteral("田中"), buf, 3);
+    EXPECT_EQ(QByteArray(buf, 3), QByteArray("?? "));
+}
+
+// What a text loses on its way to the code page: each character once, as typed,
+// with the text that will stand for it.
+TEST(Windows1252, ReplacementsListEachLostCharacterOnce) {
+    using R = std::vector<std::pair<QString, QString>>;
+    struct Case {
+        const char *name;
+        QString text;
+        R expected;
+    } cases[] = {
+        {"all held", QStringLiteral("Müller € Œuvre"), {}},
+        {"Polish: each once, ó kept",
+         QStringLiteral("Zażółć gęślą jaźń"),
+         {{"ż", "z"}, {"ł", "l"}, {"ć", "c"}, {"ę", "e"}, {"ś", "s"}, {"ą", "a"}, {"ź", "z"}, {"ń", "n"}}},
+        {"no letter near", QStringLiteral("佐藤 太郎"), {{"佐", "?"}, {"藤", "?"}, {"太", "?"}, {"郎", "?"}}},
+        {"outside the basic plane", QStringLiteral("a😀b"), {{"😀", "?"}}},
+        {"a mark no letter takes stays with its letter", QStringLiteral("q\u0301"), {{"q\u0301", "q"}}},
+        {"marks composed first", QStringLiteral("Z\u0307"), {{"Ż", "Z"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        R got;
+        for (const cp1252::Replacement &r : cp1252::replacements(c.text)) got.emplace_back(r.typed, r.stored);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 // Which form a file's bytes are in, the text read from them, and whether every
 // byte was text; bytes read exactly are written back the same.
 TEST(FileText, EachFormIsToldReadAndWrittenBack) {
@@ -141,7 +178,10 @@ TEST(FileText, EachFormIsToldReadAndWrittenBack) {
          Utf16Bytes("ab", ByteOrder::Little, true) + QByteArray("\x00\xD8" "c\0", 4), {Encoding::Utf16LE, true},
          "ab\uFFFDc", false},
         {"UTF-16 with its mark cut short", Utf16Bytes("ab", ByteOrder::Big, true) + 'c', {Encoding::Utf16BE, true},
-         "ab\uFFFD", false},
+         "ab", false},
+        {"UTF-8 and one byte of Windows-1252",
+         QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\r\n").toUtf8() + "Caf\xE9\r\n",
+         {Encoding::Utf8, false}, "M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\r\nCaf\u00E9\r\n", false},
         {"UTF-16 without a mark cut short", Utf16Bytes(line, ByteOrder::Little, false) + 'x', {}, "", false},
         {"a stray NUL in Windows-1252", "Dear Ann, see you on Monday at ten." + QByteArray(1, '\0') + "Bo\r\n", {},
          "", false},
@@ -164,6 +204,83 @@ TEST(FileText, EachFormIsToldReadAndWrittenBack) {
         if (c.exact) {
             EXPECT_EQ(filetext::Encode(text, form), c.bytes);
         }
+    }
+}
+
+// A file that is UTF-8 but for a few bytes (two files joined, one of them
+// Windows-1252) reads each of those bytes as Windows-1252 and counts them; a
+// file with no UTF-8 sequence, or with more stray bytes than sequences, reads as
+// Windows-1252 throughout, byte for byte as the code page has it. A UTF-16 file
+// cut at an odd byte drops that byte and counts it.
+TEST(FileText, StrayBytesInUtf8AreReadAsWindows1252AndCounted) {
+    using filetext::Encoding;
+    using filetext::Form;
+    const QByteArray umlauts = QStringLiteral("M\u00FCller,Gr\u00FC\u00DFe\r\n").toUtf8();  // three sequences
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        Form form;
+        QString text;  // empty: the bytes' Windows-1252 text
+        qsizetype singleBytes, dropped;
+    } cases[] = {
+        {"Windows-1252 letters", "Caf\xE9 na\xEFve \xE0 Z\xFCrich \x80 5\r\n", {}, {}, 0, 0},
+        {"Windows-1252 with one pair that is UTF-8 by chance", "\xC3\xA9t\xE9 \xE0 Z\xFCrich\r\n", {}, {}, 0, 0},
+        {"Windows-1252 signs that start like UTF-8", "\xC2 \xE2\x80 \xF0\x9F\r\n", {}, {}, 0, 0},
+        {"Windows-1252 behind a UTF-8 mark",
+         "\xEF\xBB\xBF"
+         "Caf\xE9\r\n",
+         {Encoding::Windows1252, true},
+         "Caf\u00E9\r\n",
+         0,
+         0},
+        {"UTF-8 and one stray byte",
+         umlauts + "Caf\xE9\r\n",
+         {Encoding::Utf8, false},
+         "M\u00FCller,Gr\u00FC\u00DFe\r\nCaf\u00E9\r\n",
+         1,
+         0},
+        {"UTF-8 with its mark and stray bytes",
+         "\xEF\xBB\xBF" + umlauts + "\x80 \xE9\r\n",
+         {Encoding::Utf8, true},
+         "M\u00FCller,Gr\u00FC\u00DFe\r\n\u20AC \u00E9\r\n",
+         2,
+         0},
+        {"as many stray bytes as sequences",
+         umlauts + "\xE9\xE8\xE0\r\n",
+         {Encoding::Utf8, false},
+         "M\u00FCller,Gr\u00FC\u00DFe\r\n\u00E9\u00E8\u00E0\r\n",
+         3,
+         0},
+        {"more stray bytes than sequences", umlauts + "\xE9\xE8\xE0\xE2\r\n", {}, {}, 0, 0},
+        {"a stray lead byte at the end",
+         umlauts + "\xC3",
+         {Encoding::Utf8, false},
+         "M\u00FCller,Gr\u00FC\u00DFe\r\n\u00C3",
+         1,
+         0},
+        {"a stray byte before a four-byte character",
+         "\xF0\x9F\x98\x80\xE9\xF0\x9F\x98\x80",
+         {Encoding::Utf8, false},
+         QString::fromUtf8("\xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80"),
+         1,
+         0},
+        {"UTF-16 cut at an odd byte",
+         testsupport::Utf16Bytes("ab\r\n", testsupport::ByteOrder::Little, true) + 'c',
+         {Encoding::Utf16LE, true},
+         "ab\r\n",
+         0,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Form form = filetext::FormOf(c.bytes);
+        EXPECT_EQ(form.encoding, c.form.encoding);
+        EXPECT_EQ(form.mark, c.form.mark);
+        filetext::Reading reading;
+        const QString text = filetext::Decode(c.bytes, form, nullptr, &reading);
+        EXPECT_EQ(text, c.text.isEmpty() ? cp1252::decode(c.bytes) : c.text);
+        EXPECT_EQ(reading.singleBytes, c.singleBytes);
+        EXPECT_EQ(reading.dropped, c.dropped);
     }
 }
 

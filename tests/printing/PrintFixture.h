@@ -49,6 +49,18 @@ struct FakeHost : printing::PrintHost {
     Vesk::PrintCancel cancel;
 };
 
+// A paragraph typed as one line of 602 characters and 114 words: wider than any
+// page.
+inline QString LongParagraph() {
+    return QStringLiteral(
+        "Thank you for your order of the fourteenth. We are glad to tell you that each item you asked for is in stock "
+        "and will leave our warehouse on Monday morning, packed with care and insured for its full value. Should you "
+        "wish to change the delivery address, add a further item or arrange a different day, simply call our office "
+        "or reply to this letter before Friday noon, and we shall see to it at once. Our new catalogue, which comes "
+        "with this letter, shows the spring range of garden furniture, lamps and tools at the prices that held last "
+        "year. As a valued customer you may claim a tenth off your order.");
+}
+
 // The height of one printed line in a font, in inches.
 inline double LineHeight(const QString &font, double size) {
     return QFontMetricsF(printer::MakePrintFont(font, size, false, false)).height() / printer::kFontDotsPerInch;

@@ -367,6 +367,75 @@ TEST(PrintNotice, AJobThatFailedSaysWhyUntilTheNextJob) {
 // ---------------------------------------------------------------------------
 // A print command pressed again while its job prints.
 
+namespace {
+
+// The system's printer path, told when each job starts printing.
+class WatchedBackend : public printer::Backend {
+public:
+    explicit WatchedBackend(std::function<void()> started) : started_(std::move(started)) {}
+    QStringList printerNames() override { return inner_.printerNames(); }
+    QString defaultPrinterName() override { return inner_.defaultPrinterName(); }
+    QSizeF printableSize(const QString &device, const QPageSize &paper, printer::PageOrientation o) override {
+        return inner_.printableSize(device, paper, o);
+    }
+    bool writesFile(const printer::Job &job) override { return inner_.writesFile(job); }
+    void jobStarted(const printer::Job &job) override {
+        inner_.jobStarted(job);
+        if (started_) started_();
+    }
+    void pageStarted(int page, printer::PageOrientation o) override { inner_.pageStarted(page, o); }
+    void textPrinted(int page, const printer::TextRef &t) override { inner_.textPrinted(page, t); }
+    void linePrinted(int page, const printer::LineItem &l) override { inner_.linePrinted(page, l); }
+    void pageFinished(int page, const printer::PrintedPage &p, const std::vector<printer::PrintFont> &f) override {
+        inner_.pageFinished(page, p, f);
+    }
+    printer::JobResult jobEnded(const printer::Job &job) override { return inner_.jobEnded(job); }
+    void jobDropped() override { inner_.jobDropped(); }
+    void jobCancelled() override { inner_.jobCancelled(); }
+
+private:
+    printer::SystemBackend inner_;
+    std::function<void()> started_;
+};
+
+}  // namespace
+
+// Ctrl+Y pressed twice, the second press a moment after the first: it reaches
+// the program while the first job prints, after that job last looked at its
+// events. It is refused like any press during a job, and one file is printed.
+TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    NoticeFixture f;
+    f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
+    f.w.phonebook().List1->setCurrentRow(0);
+    f.w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+    f.w.phonebook().List1->setFocus();
+    QListWidget *list = f.w.phonebook().List1;
+    bool pressed = false;
+    bool secondDuringJob = false;
+    printer::SetBackend(std::make_unique<WatchedBackend>([&] {
+        if (std::exchange(pressed, true)) return;
+        QMetaObject::invokeMethod(
+            list,
+            [list, &secondDuringJob] {
+                secondDuringJob = printing::PrintJobRunning();
+                QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+            },
+            Qt::QueuedConnection);
+    }));
+
+    QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(pressed);
+    EXPECT_TRUE(secondDuringJob) << "the second press met the job that was printing";
+    EXPECT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")}) << "two presses, one file";
+    EXPECT_TRUE(PageTexts(ReadPdf(f.out.chosen)).join(u' ').contains(QStringLiteral("Adams, Ann")));
+    EXPECT_FALSE(printing::PrintJobRunning());
+}
+
 // Ctrl+Y twice in quick succession: the second press arrives while the first
 // job processes its events. The user is told in a box that does not wait, and
 // the first job's file is written while that box is still open.

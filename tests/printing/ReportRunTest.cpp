@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <cerrno>
 #include <cmath>
 
+#include "books/rules/BookFile.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
@@ -356,6 +358,92 @@ TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
     EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), figures.PageCount);
     EXPECT_EQ(refused.PageCount, 0);
     EXPECT_TRUE(refused.BookTitle.isEmpty());
+}
+
+// While the book is read and its pages are laid out, the window goes on
+// answering: a click on the printer icon then stops the run before anything is
+// printed, and a second print command is refused, as at any other moment of a
+// job. The host's own event points let nothing through here, so what arrives
+// reaches the run only through the window's events answered meanwhile.
+TEST(ReportRun, TheWindowAnswersWhileTheBookIsReadAndLaidOut) {
+    enum When { BeforeTheRead, AfterTheRead };
+    const struct {
+        const char *name;
+        When when;
+    } moments[] = {{"while the book is read", BeforeTheRead}, {"while the pages are laid out", AfterTheRead}};
+    for (const auto &m : moments) {
+        SCOPED_TRACE(m.name);
+        {
+            printtest::Fixture f;
+            f.writeBook(1, People(70));
+            printer::Printer().setOrientation(printer::vbPRORLandscape);
+            QWidget icon;
+            icon.show();
+            const auto click = [&] {
+                QMetaObject::invokeMethod(
+                    &icon, [&] { Vesk::PrinterIconClick(&icon, f.host.cancel); }, Qt::QueuedConnection);
+            };
+            if (m.when == BeforeTheRead) click();
+            f.host.onEvents = [&](int point) {
+                if (point == 1 && m.when == AfterTheRead) click();
+            };
+            const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
+            EXPECT_TRUE(f.printer.events().empty()) << "nothing is printed";
+            EXPECT_TRUE(f.printer.sent().empty());
+            EXPECT_EQ(figures.PageCount, 0);
+            EXPECT_FALSE(f.host.iconShown);
+            EXPECT_FALSE(f.host.cancel.requested());
+            EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
+            EXPECT_EQ(printer::Printer().Orientation(), printer::vbPRORLandscape);
+            EXPECT_FALSE(printing::PrintJobRunning());
+        }
+        {
+            printtest::Fixture f;
+            f.writeBook(1, People(70));
+            printing::ReportFigures second{-1, -1, -1, QStringLiteral("not run"), {}};
+            QObject context;
+            const auto ask = [&] {
+                QMetaObject::invokeMethod(
+                    &context, [&] { second = RunReport(ReportKind::Listing, PageStyle::Normal, 1, f.host); },
+                    Qt::QueuedConnection);
+            };
+            if (m.when == BeforeTheRead) ask();
+            f.host.onEvents = [&](int point) {
+                if (point == 1 && m.when == AfterTheRead) ask();
+            };
+            const printing::ReportFigures first = f.run(ReportKind::Complete, PageStyle::Normal);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(f.boxes.shown().size(), 1u) << "the second command is told";
+            EXPECT_FALSE(f.boxes.shown()[0].waits);
+            EXPECT_EQ(second.PageCount, 0) << "and prints nothing";
+            ASSERT_EQ(f.printer.sent().size(), 1u);
+            EXPECT_EQ(static_cast<int>(f.printer.sent()[0].pages.size()), first.PageCount);
+        }
+    }
+}
+
+// A book that cannot be read to its end: the user is told, as on any reading
+// of it, and the entries read before the failure are printed.
+TEST(ReportRun, ABookThatCannotBeReadToItsEndIsToldAndWhatWasReadPrints) {
+    printtest::Fixture f;
+    f.writeBook(1, People(3));
+    int reads = 0;
+    const auto systemRead = books::BookFileCallsInUse().pread;
+    books::BookFileCallsInUse().pread = [&](int fd, void *buf, size_t count, off_t at) -> ssize_t {
+        if (++reads > 1) {
+            errno = EIO;
+            return -1;
+        }
+        return systemRead(fd, buf, count, at);
+    };
+    f.boxes.answer(dialogs::vbOK);
+    const printing::ReportFigures figures = f.run(ReportKind::Listing, PageStyle::Pocket);
+    books::ResetBookFileCalls();
+    ASSERT_EQ(f.boxes.shown().size(), 1u);
+    EXPECT_TRUE(f.boxes.shown()[0].text.contains(QStringLiteral("cannot be read beyond entry 3")))
+        << f.boxes.shown()[0].text.toStdString();
+    EXPECT_EQ(figures.TotalEntries, 3);
+    EXPECT_EQ(f.printer.sent().size(), 1u);
 }
 
 TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {

@@ -11,6 +11,7 @@
 
 #include "reminders/rules/Alarms.h"
 #include "tests/reminders/ReminderHarness.h"
+#include "tests/testsupport/HumanKeys.h"
 
 using namespace Vesk;
 using namespace reminders;
@@ -118,6 +119,34 @@ TEST_F(AlarmWindowTest, EveryActionReadsThePlannerDayAnew) {
     EXPECT_EQ(h.get(QStringLiteral("Alarms\\010220271T")), "09:05");
     EXPECT_EQ(h.get(QStringLiteral("Alarms\\010220271M")), "Alarm triggered");
     EXPECT_EQ(ReadAlarmCount(QStringLiteral("12202026")), 1);
+}
+
+// Without a mouse: Tab stops on every control in the design's order, a bar
+// that has the focus shows it (and only while it has it), and the arrows move it.
+TEST_F(AlarmWindowTest, TabReachesEveryControlAndAFocusedBarShowsItsFocus) {
+    Alarm *w = open();
+    QApplication::setActiveWindow(w);
+    EXPECT_EQ(
+        testsupport::TabThrough(w->List1),
+        (std::vector<QWidget *>{w->List1, w->Command1, w->Command2, w->Command3, w->VScroll1, w->VScroll2, w->Text1}));
+    const struct {
+        QScrollBar *bar;
+        QLabel *label;
+        const char *afterDown;
+    } bars[] = {{w->VScroll1, w->Label1, "10"}, {w->VScroll2, w->Label2, "06"}};
+    for (const auto &b : bars) {
+        SCOPED_TRACE(b.bar->objectName().toStdString());
+        w->Text1->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = b.bar->grab().toImage();
+        b.bar->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(b.bar->hasFocus());
+        EXPECT_NE(b.bar->grab().toImage(), unfocused) << "the focused bar looks as it does without the focus";
+        w->Text1->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(b.bar->grab().toImage(), unfocused) << "the mark goes with the focus";
+        b.bar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b.bar, Qt::Key_Down);
+        EXPECT_EQ(b.label->text(), b.afterDown);
+    }
 }
 
 TEST_F(AlarmWindowTest, EscClosesAndTheNextOpeningLoadsAfresh) {

@@ -275,6 +275,35 @@ TEST_F(SetupDialog, EachTabShowsItsPageAndTypedValuesSurvive) {
     EXPECT_EQ(s->Text5->text(), QStringLiteral("9,"));
 }
 
+// Planner Settings without a mouse: the planner's hour bars and the reminder
+// days' bar take the focus as Tab gives it, a bar that has the focus shows it,
+// and the arrows change its number.
+TEST_F(SetupDialog, ThePlannerBarsTakeTheFocusShowItAndMoveWithTheArrows) {
+    shell::Setup *s = shell::Setup::Open();
+    s->show();
+    QApplication::setActiveWindow(s);
+    QTest::mouseClick(s->TabStrip1, Qt::LeftButton, {}, s->TabStrip1->tabRect(2).center());
+    ASSERT_FALSE(s->Pages[2]->isHidden());
+    const struct {
+        QScrollBar *bar;
+        QLabel *label;
+        Qt::Key key;
+        const char *after;
+    } bars[] = {{s->VScroll1, s->Label27, Qt::Key_Down, "01"},
+                {s->VScroll2, s->Label28, Qt::Key_Up, "22"},
+                {s->VScroll3, s->Label11, Qt::Key_Down, "04"}};
+    for (const auto &b : bars) {
+        SCOPED_TRACE(b.bar->objectName().toStdString());
+        s->TabStrip1->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = b.bar->grab().toImage();
+        b.bar->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(b.bar->hasFocus());
+        EXPECT_NE(b.bar->grab().toImage(), unfocused) << "the focused bar looks as it does without the focus";
+        QTest::keyClick(b.bar, b.key);
+        EXPECT_EQ(b.label->text(), b.after);
+    }
+}
+
 TEST_F(SetupDialog, ScrollBarsWriteTwoDigits) {
     shell::Setup *s = shell::Setup::Open();
     struct Case {

@@ -20,6 +20,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/LogCapture.h"
 #include "tests/testsupport/PtyModem.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using harness::CalendarHarness;
@@ -232,4 +233,35 @@ TEST_F(TelephonyLog, TheCallerIdLineLogsEachTryAndItsReturn) {
         EXPECT_TRUE(log.has(QtWarningMsg, kTelephony, QStringLiteral("the modem on COM4 was lost"))) << log.all();
         EXPECT_TRUE(log.has(kTelephony, QStringLiteral("caller ID tries the port again"))) << log.all();
     }
+}
+
+// Run on a small file system of its own by the test below: a call logged on a
+// disk that is full, when part of its line still fits in the log's last block
+// and when none of it does.
+TEST(PhoneLogFullDiskChild, ALineTheDiskRefusesLeavesTheLogAsItWas) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by ALineOnAFullDiskTakesItsBytesBack";
+    testsupport::TempHome home;
+    testsupport::PutDataFolderIn(mount + QStringLiteral("/data"));
+    const QString log = telephony::PhoneLogFile();
+    ASSERT_TRUE(log.startsWith(mount));
+    struct Case {
+        const char *name;
+        int length;  // of the log before the call: 6 bytes short of a block, or a block
+    } cases[] = {{"part of the line fits", 4090}, {"none of the line fits", 4096}};
+    testsupport::WriteFileBytes(log, QByteArray(cases[0].length, 'x'));
+    testsupport::FillDisk(mount);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFileBytes(log, QByteArray(c.length, 'x'));
+        QString error;
+        EXPECT_FALSE(telephony::AppendPhoneLog(QStringLiteral("Outgoing"), QStringLiteral("555-0100"), &error));
+        EXPECT_EQ(error, QStringLiteral("The phone log %1 could not be written: No space left on device").arg(log));
+        EXPECT_EQ(testsupport::ReadFileBytes(log), QByteArray(c.length, 'x'));
+    }
+}
+
+TEST(PhoneLogFullDisk, ALineOnAFullDiskTakesItsBytesBack) {
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("PhoneLogFullDiskChild.ALineTheDiskRefusesLeavesTheLogAsItWas"),
+                                         256);
 }

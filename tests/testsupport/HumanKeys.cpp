@@ -104,6 +104,19 @@ void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra) {
     send(w, QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
 }
 
+std::vector<QWidget *> TabThrough(QWidget *first) {
+    std::vector<QWidget *> order;
+    first->setFocus(Qt::TabFocusReason);
+    QWidget *at = first;
+    for (int i = 0; i < 100 && at && at->window() == first->window(); ++i) {
+        order.push_back(at);
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first) break;
+    }
+    return order;
+}
+
 void SendMouse(QWidget *w, QEvent::Type type, const QPoint &pos) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QString>
 #include <Qt>
+#include <vector>
 
 class QListWidget;
 class QWidget;
@@ -26,6 +27,11 @@ void TypeAsPerson(QWidget *w, const QString &text);
 // Ctrl with a letter, e.g. CtrlKey(w, Qt::Key_A) for Ctrl+A: Ctrl pressed alone
 // first, as a keyboard sends it.
 void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra = Qt::NoModifier);
+
+// Tab pressed again and again from `first` (given the focus as Tab gives it)
+// until the focus comes back to it or leaves the window: the controls it
+// stopped on, `first` first. At most 100 presses.
+std::vector<QWidget *> TabThrough(QWidget *first);
 
 // One event of the left mouse button at `pos` sent straight to `w`: a press, a
 // move with the button held, or a release. Unlike QTest's it adds no delay and

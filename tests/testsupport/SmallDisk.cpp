@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -52,6 +53,13 @@ void FillDisk(const QString &folder) {
     const QByteArray block(4096, 'f');
     while (filler.write(block) == block.size() && filler.flush()) {
     }
+}
+
+QString PutDataFolderIn(const QString &folder) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
+    const QString data = folder + QStringLiteral("/Dorvane");
+    QDir().mkpath(data);
+    return data;
 }
 
 void ExpectPassesOnSmallDisk(const QString &test, int kilobytes) {

@@ -26,4 +26,8 @@ QString SmallDiskMount();
 // Fills the file system holding `folder` until a write fails.
 void FillDisk(const QString &folder);
 
+// Points the program's data folder into `folder` (its "Dorvane" folder, made
+// here and returned) until the test's TempHome ends and puts its own back.
+QString PutDataFolderIn(const QString &folder);
+
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -140,6 +141,17 @@ FixedClock::FixedClock(const QDateTime &at) {
 }
 FixedClock::~FixedClock() {
     clk::UseSystem();
+}
+
+ScopedUmask::ScopedUmask(unsigned mask) : old_(::umask(mode_t(mask))) {}
+ScopedUmask::~ScopedUmask() {
+    ::umask(mode_t(old_));
+}
+
+int ModeOf(const QString &path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
 }
 
 QByteArray ReadFileBytes(const QString &path) {

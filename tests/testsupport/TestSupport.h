@@ -84,6 +84,22 @@ public:
     ~FixedClock();
 };
 
+// Sets the process's umask for the life of the object, then puts the old one back.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask &) = delete;
+    ScopedUmask &operator=(const ScopedUmask &) = delete;
+
+private:
+    unsigned old_;
+};
+
+// The permission bits of the file or folder at `path` itself (a link is not
+// followed); -1 when it cannot be looked at.
+int ModeOf(const QString &path);
+
 QByteArray ReadFileBytes(const QString &path);
 // Writes `bytes` as the whole file; a file that cannot be written fails the test.
 void WriteFileBytes(const QString &path, const QByteArray &bytes);

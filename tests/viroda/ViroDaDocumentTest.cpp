@@ -6,11 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
+#include "viroda/Form9.h"
 #include "viroda/rules/TextFind.h"
 #include "viroda/rules/ViroDaDocument.h"
 
@@ -354,6 +356,60 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
 
 TEST(ViroDaDocumentDisks, AFailedSaveLeavesTheFileAsItWas) {
     testsupport::ExpectPassesOnSmallDisk(QStringLiteral("ViroDaDocumentChild.FullDiskAndReadOnlyFolder"), 64);
+}
+
+// Run on a small file system of its own by the test below: documents and the
+// signature, each saved small, middling and larger than the disk, onto a disk
+// that is full.
+TEST(ViroDaDocumentChild, SmallAndLargeSavesOnAFullDisk) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by NoSaveOnAFullDiskEmptiesTheFile";
+    const testsupport::TempHome home;
+    const QString data = testsupport::PutDataFolderIn(mount + QStringLiteral("/data"));
+    const QString letter = mount + QStringLiteral("/letter.txt");
+    const QString signature = viroda::SignatureFilePath();
+    ASSERT_TRUE(signature.startsWith(data)) << signature.toStdString();
+    const QByteArray old("Yours,\r\nthe old text.\r\n");
+    for (const QString &path : {letter, signature}) testsupport::WriteFileBytes(path, old);
+    testsupport::FillDisk(mount);
+
+    struct Case {
+        const char *name;
+        QString path;
+        int bytes;
+    } cases[] = {
+        {"a document of 200 bytes", letter, 200},          {"a document of 3,000 bytes", letter, 3000},
+        {"a document past the disk", letter, 300000},      {"the signature of 200 bytes", signature, 200},
+        {"the signature of 3,000 bytes", signature, 3000}, {"the signature past the disk", signature, 300000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(viroda::SaveDocument(c.path, QString(c.bytes - 2, QLatin1Char('n')), {}, &error));
+        EXPECT_EQ(error, c.path + QStringLiteral(" cannot be written: No space left on device. The file on the disk "
+                                                 "is unchanged."));
+        EXPECT_EQ(testsupport::ReadFileBytes(c.path), old);
+        EXPECT_EQ(QDir(QFileInfo(c.path).path())
+                      .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                      .count(QFileInfo(c.path).fileName()),
+                  1);
+    }
+    // Nothing of the failed saves is left beside the files.
+    QStringList left = QDir(mount).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("filler"), QStringLiteral("letter.txt")}));
+    EXPECT_EQ(QDir(data).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"sig.txt"});
+
+    // With room again the same saves go through whole.
+    ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
+    for (const QString &path : {letter, signature}) {
+        EXPECT_TRUE(viroda::SaveDocument(path, QString(198, QLatin1Char('n'))));
+        EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray(198, 'n') + "\r\n");
+    }
+}
+
+TEST(ViroDaDocumentDisks, NoSaveOnAFullDiskEmptiesTheFile) {
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("ViroDaDocumentChild.SmallAndLargeSavesOnAFullDisk"), 256);
 }
 
 TEST(ViroDaDocument, PositionsCountEachLineBreakAsTwo) {

@@ -22,6 +22,8 @@
 #include "reminders/Form3.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/SmallDisk.h"
+#include "viroda/Form9.h"
 #include "viroda/ViroDaPane.h"
 
 using shell::Calendar;
@@ -199,6 +201,66 @@ TEST(ViroDaDocuments, TheSavingStatusEndsWithTheSave) {
     }
 }
 
+// Run on a small file system of its own by the test below: a letter saved from
+// VirOda and a signature confirmed in its window, typed short and long, onto a
+// disk that is full.
+TEST(ViroDaFullDiskChild, ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsTheyWere) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by ASaveOnAFullDiskIsToldInItsWindow";
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString letter = mount + QStringLiteral("/letter.txt");
+    testsupport::PutDataFolderIn(mount + QStringLiteral("/data"));
+    const QString signature = SignatureFilePath();
+    const QByteArray old("Yours,\r\nAnn\r\n");
+    for (const QString &path : {letter, signature}) testsupport::WriteFileBytes(path, old);
+    testsupport::FillDisk(mount);
+    const QString refused = QStringLiteral(
+        " cannot be written: No space left on device. The file on the disk is "
+        "unchanged.");
+
+    for (const int length : {200, 3000}) {
+        SCOPED_TRACE(length);
+        const QString typed = QString(length, QLatin1Char('n'));
+        w.viroDa().Text4->setFocus();
+        QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.viroDa().Text4, typed);
+        const QString caption = w.viroDa().Label4->text();
+        h.commonDialogs.answerFile(letter);
+        h.boxes.answer(dialogs::vbOK);
+        Trigger(w, "savmnu");
+        ASSERT_FALSE(h.boxes.shown().empty());
+        const dialogs::BoxRequest &box = h.boxes.shown().back();
+        EXPECT_EQ(box.text, letter + refused);
+        EXPECT_EQ(box.title, QStringLiteral("Save"));
+        EXPECT_EQ(box.style, dialogs::vbOKOnly | dialogs::vbExclamation);
+        EXPECT_EQ(ReadFileBytes(letter), old);
+        // Still a change not saved, under the caption it had.
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
+        EXPECT_EQ(w.viroDa().Label4->text(), caption);
+        EXPECT_EQ(w.viroDa().Text4->toPlainText(), typed);
+
+        Form9 *form = Form9::Open();
+        ASSERT_TRUE(form);
+        form->Text1->setFocus();
+        QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->Text1, typed);
+        h.boxes.answer(dialogs::vbOK);
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        const dialogs::BoxRequest &told = h.boxes.shown().back();
+        EXPECT_EQ(told.text, signature + refused);
+        EXPECT_EQ(told.title, QStringLiteral("Signature..."));
+        EXPECT_EQ(ReadFileBytes(signature), old);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(h.boxes.pending(), 0);
+}
+
+TEST(ViroDaFullDisk, ASaveOnAFullDiskIsToldInItsWindow) {
+    testsupport::ExpectPassesOnSmallDisk(
+        QStringLiteral("ViroDaFullDiskChild.ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsTheyWere"), 256);
+}
+
 TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
     CalendarHarness h;
     Calendar &w = h.start();
@@ -223,6 +285,33 @@ TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {
     h.commonDialogs.answerFile(other);
     Trigger(w, "savmnu");
     EXPECT_EQ(ReadFileBytes(other), QByteArray("Zo\xEB\r\n"));
+}
+
+// A note of two files joined, one UTF-8 and one Windows-1252, opens as it was
+// typed. Its bytes that were not UTF-8 are saved as UTF-8, so saving over it asks
+// first, as for any file not shown byte for byte.
+TEST(ViroDaEncodings, ANoteOfMixedEncodingsOpensAsTyped) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString note = DocPath(h, "note.txt");
+    const QByteArray bytes =
+        QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\r\n").toUtf8() + QByteArray("Caf\xE9\r\n");
+    WriteBytes(note, bytes);
+    h.commonDialogs.answerFile(note);
+    Trigger(w, "openmnu");
+    EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\nCaf\u00E9\n"));
+
+    h.commonDialogs.answerFile(note);
+    h.boxes.answer(dialogs::vbNo);
+    Trigger(w, "savmnu");
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_TRUE(h.boxes.shown().back().text.startsWith(note + QStringLiteral(" holds bytes that VirOda cannot show")));
+    EXPECT_EQ(ReadFileBytes(note), bytes);
+
+    h.commonDialogs.answerFile(note);
+    h.boxes.answer(dialogs::vbYes);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(note), QStringLiteral("M\u00FCller,J\u00FCrgen,Gr\u00FC\u00DFe\r\nCaf\u00E9\r\n").toUtf8());
 }
 
 TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave) {

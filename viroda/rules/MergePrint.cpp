@@ -1,8 +1,10 @@
 #include "viroda/rules/MergePrint.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "books/rules/BookFile.h"
+#include "common/LineBreaks.h"
 #include "common/PrinterIcon.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/Windows1252.h"
@@ -187,8 +189,11 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, c
     const printer::PrintRun run;
     // Each Print ends its line, so the prints after the date are one text of
     // lines: the empty lines, the address block, the text and the closing.
+    // Every line is kept within the printable width: one too wide (a paragraph
+    // typed as one line) continues on the next. The date, the text and the
+    // closing are the same in every letter and are fitted once.
     const QString before = CrLf + CrLf + CrLf;
-    const QString after = CrLf + style.text + CrLf + CrLf + style.signature;
+    std::optional<QString> date, after;
     int printed = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         // The letters go in key order and the address blocks lie in book order:
@@ -203,12 +208,14 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, c
         p.setFontName(style.fontName);
         p.setForeColor(style.color);
         p.setFontSize(style.fontSize);
+        if (!after) after = Vesk::FitPrintableWidth(p, CrLf + style.text + CrLf + CrLf + style.signature);
         p.setCurrentY(0.5);
         p.setCurrentX(0);
         p.setFontSize(10);
-        p.Print(style.date);
+        if (!date) date = Vesk::FitPrintableWidth(p, style.date);
+        p.Print(*date);
         p.setFontSize(style.fontSize);
-        p.Print({before, entries.address(i), after});
+        p.Print({before, Vesk::FitPrintableWidth(p, entries.address(i)), *after});
         p.EndDoc();
         ++printed;
     }

@@ -1,7 +1,9 @@
 #include "viroda/rules/TextPrint.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "common/LineBreaks.h"
 #include "common/PrinterIcon.h"
 #include "platform/clock/Clock.h"
 #include "platform/printer/Printer.h"
@@ -87,6 +89,11 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
     QString text = job.text;
     if (job.wordwrap) text = CutIntoLines(text, WrapLength());
     p.setFontSize(job.fontSize);
+    // No line runs past the right edge: one too wide continues on the next
+    // line, so the pages are cut, and counted, with the lines really printed.
+    // The fixed cut comes first; a cut line wider than the page (a box font
+    // larger than the cut's 10 points) is broken too.
+    text = Vesk::FitPrintableWidth(p, text);
     const int estimate =
         static_cast<int>(std::ceil((p.TextHeight(text) + p.TextHeight(PageCountTitle)) / TextPageHeight));
 
@@ -106,8 +113,10 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
         p.setCurrentX(0);
         p.setCurrentY(0.5);
         if (job.header) {
-            p.Print(TextHeaderLine(title, date, i + 1, count));
-            p.setCurrentY(1);
+            p.Print(Vesk::FitPrintableWidth(p, TextHeaderLine(title, date, i + 1, count)));
+            // The text starts below the header, however many lines a long
+            // title takes.
+            p.setCurrentY(std::max(1.0, p.CurrentY()));
         }
         p.setCurrentX(0);
         p.Print(pages[static_cast<size_t>(i)]);

@@ -1,14 +1,16 @@
 #include "viroda/rules/ViroDaDocument.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/files/DurableFile.h"
 
 namespace viroda {
 
@@ -101,21 +103,19 @@ QString CharactersOutside(const QString &editorText, DocumentEncoding encoding) 
 bool SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding, QString *error) {
     const QByteArray bytes = DocumentBytes(editorText, encoding);
     const bool existed = QFileInfo::exists(path);
-    QSaveFile f(path);
+    files::Replacement f(path);
     const auto fail = [&](const QString &why) {
         qCWarning(lcDocument).noquote() << "save of" << path << "failed:" << why;
         if (error) {
             *error = QStringLiteral("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), why);
-            if (existed) *error += QStringLiteral(" The file on the disk is unchanged.");
+            if (existed && !f.placed()) *error += QStringLiteral(" The file on the disk is unchanged.");
         }
-        f.cancelWriting();
         return false;
     };
     // No writing in place: where no new file can be made beside it, the file
     // stays as it is.
-    if (!f.open(QIODevice::WriteOnly)) return fail(whyNotOpened(path, f.errorString()));
-    if (f.write(bytes) != bytes.size()) return fail(f.errorString());
-    if (!f.commit()) return fail(f.errorString());
+    if (QFileInfo(path).isDir() || !f.open()) return fail(whyNotOpened(path, f.result().reason));
+    if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
     return true;
 }
 

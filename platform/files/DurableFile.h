@@ -1,0 +1,116 @@
+#pragma once
+// Writing files so that what is reported saved is on the disk, and what is not
+// leaves the file as it was. Every file the program writes goes through one of
+// two forms:
+//
+// - a whole file replaced: the new bytes go into a file of their own beside the
+//   old one, every write checked, flushed to the disk and closed (each checked);
+//   only then is the new file renamed over the old one, and the folder flushed
+//   so that the new name lasts as well. Until the rename the old file is
+//   untouched; any failure removes the new file.
+// - bytes written into an open file (an append, or records written in place):
+//   every write checked and the file flushed; a failure cuts the file back to
+//   the length it had, so no part of what failed stays in it.
+#include <sys/types.h>
+#include <sys/uio.h>
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace files {
+
+// The calls through which written bytes reach the disk. Tests replace them to
+// make the disk fail; the program uses the system's own.
+struct DiskCalls {
+    std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
+    std::function<int(int fd)> fdatasync;
+    std::function<int(int folderFd)> syncFolder;  // puts a folder's names on the disk
+};
+const DiskCalls &SystemDiskCalls();
+
+// The outcome of a write: the system's error number and its words for a person
+// ("No space left on device") when it failed.
+struct WriteResult {
+    bool ok = true;
+    int error = 0;
+    QString reason;
+    static WriteResult Failed(int error);
+};
+
+// The words of the system for `error`.
+QString Reason(int error);
+
+// Puts the names in `folder` on the disk.
+WriteResult SyncFolder(const QString &folder, const DiskCalls &calls = SystemDiskCalls());
+
+// Writes all of `bytes` into `fd` at `at` and, with `sync`, flushes the file to
+// the disk. On any failure the file is cut back to `lengthBefore` when it grew
+// beyond it (bytes in place before `lengthBefore` are the caller's to mend).
+WriteResult WriteWhole(int fd, off_t at, const char *bytes, size_t size, off_t lengthBefore, bool sync,
+                       const DiskCalls &calls = SystemDiskCalls());
+
+// Appends `bytes` to the file at `path` (made when missing, with the
+// permissions the umask leaves), under the file's exclusive lock, and flushes it
+// to the disk; a new file's name is flushed with its folder. On failure the file
+// keeps its old length and bytes.
+WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const DiskCalls &calls = SystemDiskCalls());
+
+// A whole file written anew and put in place of `path` only once it is complete
+// on the disk. The new file takes the old one's permissions, or for a file that
+// did not exist those the umask leaves. Destroyed before commit(), it removes
+// its new file.
+class Replacement {
+public:
+    // What a link at `path` means: the file it names is replaced (a document
+    // kept elsewhere), or the link itself is.
+    enum class Link { Follow, Replace };
+    explicit Replacement(const QString &path, Link link = Link::Follow, const DiskCalls &calls = SystemDiskCalls());
+    ~Replacement();
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+
+    // Makes the new file beside the target. False when no file can be made there.
+    bool open();
+    // The new file's descriptor, for writers that hand it on (-1 before open()).
+    int handle() const { return fd_; }
+    // Writes at the end of what was written so far; false once anything failed.
+    bool write(const char *bytes, size_t size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), static_cast<size_t>(bytes.size())); }
+    // Writes every piece whole, in order (the pieces are used up on the way).
+    bool write(std::vector<iovec> &pieces);
+
+    enum class Existing { Replace, Keep };
+    // Flushes the new file, closes it and puts it in place of the target, then
+    // flushes the folder. With Existing::Keep a file that exists under the name
+    // is left alone and commit() fails with EEXIST; the finished new file then
+    // waits for commitAs() to put it under another name in the same folder.
+    bool commit(Existing existing = Existing::Replace);
+    bool commitAs(const QString &path, Existing existing);
+    // Gives up: the new file is removed and the target stays as it was.
+    void cancel();
+
+    // The failure, when there was one.
+    const WriteResult &result() const { return result_; }
+    // True when the new file was put in place (a failure after that, in
+    // flushing the folder, leaves the new file in place of the old).
+    bool placed() const { return placed_; }
+    // The file replaced: the target, or the file a link at it named.
+    const QString &target() const { return target_; }
+
+private:
+    bool failNow(int error);
+
+    QString target_;
+    QByteArray temp_;
+    const DiskCalls &calls_;
+    int fd_ = -1;
+    off_t written_ = 0;
+    bool existed_ = false;
+    bool closed_ = false;
+    bool placed_ = false;
+    WriteResult result_;
+};
+
+}  // namespace files
