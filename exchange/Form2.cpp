@@ -39,10 +39,8 @@ Form2 *Form2::Existing() {
 }
 
 Form2 *Form2::Open(ExchangeHost *host) {
-    if (!g_form2) g_form2 = new Form2;
-    Form2 *w = g_form2;
+    Form2 *w = Vesk::OpenOnce(g_form2, [] { return new Form2; });
     w->host_ = host;
-    Vesk::ShowInFront(w);
     return w;
 }
 

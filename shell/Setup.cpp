@@ -141,14 +141,13 @@ Setup *Setup::Existing() {
 }
 
 Setup *Setup::Open() {
-    if (!g_setup) {
-        g_setup = new Setup;
-        g_setup->Form_Load();
-    }
-    g_setup->show();
-    g_setup->raise();
-    g_setup->activateWindow();
-    return g_setup;
+    // Where the user left it, or where the window manager puts it at first.
+    return Vesk::OpenOnce(
+        g_setup, [] { return Vesk::Loaded(new Setup); },
+        [](QWidget *w) {
+            Vesk::ShowRaised(w);
+            w->activateWindow();
+        });
 }
 
 void Setup::SetTargetsProvider(std::function<PreferenceTargets()> provider) {
