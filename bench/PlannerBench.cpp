@@ -14,6 +14,7 @@
 
 #include "bench/BenchBooks.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointStore.h"
 #include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
@@ -46,7 +47,7 @@ QString databaseOf(int rows, bool otherForms = false) {
 struct Pane {
     QWidget client;
     planner::PlannerPane c{&client};
-    datacontrol::DataControl &data = *c.Data1;
+    datacontrol::DataControl &data = *c.store().findChild<datacontrol::DataControl *>();
     sscal::SSDay &day = *c.SSDay1;
     explicit Pane(const QString &path) {
         data.setDatabaseName(path);

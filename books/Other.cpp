@@ -29,8 +29,7 @@ Other *Other::Instance() {
 }
 
 Other *Other::Open() {
-    Other *w = Instance();
-    Vesk::ShowInFront(w);
+    Other *w = Vesk::OpenOnce(g_other, [] { return new Other; });
     w->List1->setFocus();
     return w;
 }

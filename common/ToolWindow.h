@@ -46,12 +46,20 @@ W *Loaded(W *window) {
     return window;
 }
 
+// Shows a window and raises it, leaving where it is and which window has the
+// focus to the window manager.
+inline void ShowRaised(QWidget *window) {
+    window->show();
+    window->raise();
+}
+
 // The one window kept in `window`: made by `make` when there is none, then
-// shown in front. Asked for again, the same window comes to the front.
-template <class W, class Make>
-W *OpenOnce(QPointer<W> &window, Make &&make) {
+// shown by `show`, in front unless told otherwise. Asked for again, the same
+// window is shown again.
+template <class W, class Make, class Show = void (*)(QWidget *)>
+W *OpenOnce(QPointer<W> &window, Make &&make, Show &&show = ShowInFront) {
     if (!window) window = make();
-    ShowInFront(window);
+    show(window.data());
     return window;
 }
 

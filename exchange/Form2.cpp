@@ -39,10 +39,8 @@ Form2 *Form2::Existing() {
 }
 
 Form2 *Form2::Open(ExchangeHost *host) {
-    if (!g_form2) g_form2 = new Form2;
-    Form2 *w = g_form2;
+    Form2 *w = Vesk::OpenOnce(g_form2, [] { return new Form2; });
     w->host_ = host;
-    Vesk::ShowInFront(w);
     return w;
 }
 
@@ -93,7 +91,7 @@ void Form2::Command1_Click() {
             continue;
         }
         // The date is stored as the planner stores its days.
-        const bool stored = pane && planner::AppointStore::Of(*pane->Data1)
+        const bool stored = pane && pane->store()
                                             .add(date, {QStringLiteral("11:00 AM"), QStringLiteral("1:00 PM"),
                                                         vb::Trim(ReplaceLineMarks(text))})
                                             .outcome == planner::AppointStore::Outcome::Done;

@@ -14,13 +14,11 @@
 #include "common/Vesk.h"
 #include "common/WindowKit.h"
 #include "planner/rules/AppointStore.h"
-#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/CalendarText.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
 #include "platform/clock/Clock.h"
-#include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
@@ -70,8 +68,7 @@ QString PlannerDatabasePath() {
 
 PlannerPane::PlannerPane(QWidget *client, QObject *parent) : QObject(parent) {
     using namespace Vesk;
-    Data1 = new datacontrol::DataControl(appoint::Shape(), this);
-    Data1->setObjectName(QStringLiteral("Data1"));
+    store_ = new AppointStore(this);
 
     // The month view, the year button, the date caption, the day view and the
     // year panel over it.
@@ -104,7 +101,7 @@ PlannerPane::PlannerPane(QWidget *client, QObject *parent) : QObject(parent) {
     connect(SSYear1, &sscal::SSYear::DateDblClick, this, &PlannerPane::SSYear1_DateDblClick);
     connect(SSYear1, &sscal::SSYear::CaptionClick, this, &PlannerPane::SSYear1_CaptionClick);
     OnClick(Command1, this, &PlannerPane::Command1_Click);
-    connect(Data1, &datacontrol::DataControl::Error, this, &PlannerPane::Data1_Error);
+    connect(store_, &AppointStore::Error, this, &PlannerPane::Data1_Error);
 }
 
 PlannerPane::~PlannerPane() = default;
@@ -128,16 +125,15 @@ QDate PlannerPane::shownDay() const {
 void PlannerPane::markDaysBeside() {
     auto marks = std::make_shared<DayMarks>();
     marksPending_ = true;
-    const bool started =
-        AppointStore::Of(*Data1).readMarksBeside(marks, [pane = QPointer<PlannerPane>(this), marks](bool read) {
-            if (!pane || !pane->marksPending_) return;
-            if (!read) {
-                pane->UpdateDays();
-                return;
-            }
-            pane->marksPending_ = false;
-            applyMarks(pane->SSMonth1, pane->SSYear1, *marks);
-        });
+    const bool started = store().readMarksBeside(marks, [pane = QPointer<PlannerPane>(this), marks](bool read) {
+        if (!pane || !pane->marksPending_) return;
+        if (!read) {
+            pane->UpdateDays();
+            return;
+        }
+        pane->marksPending_ = false;
+        applyMarks(pane->SSMonth1, pane->SSYear1, *marks);
+    });
     if (!started) UpdateDays();
 }
 
@@ -154,7 +150,7 @@ void PlannerPane::FinishPlannerStartup() {
     // last row with a style set, read for the shown days alone.
     const QDate first = SSMonth1->firstShown();
     DayMarks shown;
-    AppointStore::Of(*Data1).readMarksOfDays(first, first.addDays(sscal::SSMonth::kDaysShown - 1), shown);
+    store().readMarksOfDays(first, first.addDays(sscal::SSMonth::kDaysShown - 1), shown);
     applyMarks(SSMonth1, SSYear1, shown);
     markDaysBeside();
     ShowSelectedDay();
@@ -184,7 +180,7 @@ void PlannerPane::ShowDayAgain() {
 void PlannerPane::LoadDayTasks() {
     // A block being typed is stored on its own day before the connection is used.
     SSDay1->finishEditing();
-    AppointStore &store = AppointStore::Of(*Data1);
+    AppointStore &store = *store_;
     if (!store.open()) return;
     // The text that the last load wrote names its day with two year digits,
     // which alone would put 2061 in 1961: that text stands for the day it was
@@ -234,12 +230,12 @@ void PlannerPane::UpdateDays() {
     if (marksPending_) {
         // What the read beside found may be older than what is read now.
         marksPending_ = false;
-        AppointStore::Of(*Data1).cancelMarksBeside();
+        store().cancelMarksBeside();
     }
     // Marks the days of every row. Clears nothing; a failing read marks what it
     // read.
     DayMarks marks;
-    AppointStore::Of(*Data1).readMarks(marks);
+    store().readMarks(marks);
     applyMarks(SSMonth1, SSYear1, marks);
 }
 
@@ -281,7 +277,7 @@ void PlannerPane::clearDayMark(const QDate &day) {
 // the user chooses whose appointment stands. True when the day view is to show
 // the day again, as the file holds it now.
 bool PlannerPane::storeBlock(int index) {
-    AppointStore &store = AppointStore::Of(*Data1);
+    AppointStore &store = *store_;
     const sscal::SSTask &task = SSDay1->Tasks().Item(index);
     const AppointmentValues mine{task.BeginTimeText(), task.EndTimeText(), task.Text()};
     const QDate day = shownDay();
@@ -346,7 +342,7 @@ void PlannerPane::SSDay1_DeleteTask(int, int) {
         // A block never stored has no row to remove; a row another copy
         // removed already is gone as asked.
         if (loaded.row != 0) {
-            AppointStore &store = AppointStore::Of(*Data1);
+            AppointStore &store = *store_;
             const QString text = task.Text();
             switch (store.remove(loaded).outcome) {
                 case AppointStore::Outcome::Done:

@@ -1,7 +1,7 @@
 #pragma once
 // The planner pane of the main window: its controls (the month view, the year
-// button and panel, the date caption, the day view, and the connection to the
-// planner file), the planner's state (the selected day, the block being new, the
+// button and panel, the date caption, the day view) and the planner's store of
+// appointments, the planner's state (the selected day, the block being new, the
 // day the day view shows), the day load, the day marks and style sets, and what
 // the views' events do. The main window makes one beside its other panes; the
 // windows that act on the planner are given it.
@@ -16,9 +16,6 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace datacontrol {
-class DataControl;
-}  // namespace datacontrol
 namespace sscal {
 class SSDay;
 class SSMonth;
@@ -26,6 +23,8 @@ class SSYear;
 }  // namespace sscal
 
 namespace planner {
+
+class AppointStore;
 
 inline constexpr const char *PlannerFileName = "\\ruq.mdb";
 inline constexpr const char *BlankFileName = "\\blank.mdb";
@@ -45,7 +44,7 @@ class PlannerPane : public QObject {
     Q_OBJECT
 public:
     // Makes the pane's controls on `client`, the main window's client area, and
-    // the connection to the planner file (named later, at start-up).
+    // the planner's store (its file named later, at start-up).
     explicit PlannerPane(QWidget *client, QObject *parent = nullptr);
     ~PlannerPane() override;
 
@@ -80,7 +79,7 @@ public:
     void SSYear1_CaptionClick();
     // "Yea&r": opens the year panel on the month view's day.
     void Command1_Click();
-    // The connection's error event: number 11 is answered -1, the rest unchanged.
+    // The store's error event: number 11 is answered -1, the rest unchanged.
     void Data1_Error(int dataErr, int &response);
 
     // ---- what the rest of the program asks of the planner ------------------------
@@ -126,8 +125,11 @@ public:
     // so an edit never lands on another day than the one shown.
     QDate DayViewDate;
 
+    // The planner's appointments: the one place the planner file is named
+    // (`AppointStore::useFile`) and read from.
+    AppointStore &store() const { return *store_; }
+
     // ---- controls ------------------------------------------------------------------
-    datacontrol::DataControl *Data1 = nullptr;
     sscal::SSMonth *SSMonth1 = nullptr;
     QPushButton *Command1 = nullptr;
     QLabel *Label1 = nullptr;  // the date caption
@@ -148,6 +150,7 @@ private:
     void tellWriteFailed(const QString &what, const QString &reason);
     void yearPanelClosed(bool yearHadFocus);
 
+    AppointStore *store_ = nullptr;
     std::function<QString()> contactLine_;
     std::function<bool()> contactListShown_;
     // The day marks outside the month view's start-up days are still to be made.

@@ -12,7 +12,6 @@
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
 #include "platform/clock/Clock.h"
-#include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 
@@ -109,7 +108,7 @@ ScheduleResult RunScheduleCommand(ScheduleCommand command, const SchedulingConte
     const QString text = AppointmentText(SchedulePrefix(command, otherAnswer), found.view());
 
     // The row first: an entry is never stamped for an appointment that does not exist.
-    AppointStore &store = AppointStore::Of(*planner->Data1);
+    AppointStore &store = planner->store();
     if (store.add(planner->SSMonth1->date(), {begin, end, text}).outcome != AppointStore::Outcome::Done) {
         tell(QStringLiteral("The appointment \"%1\" could not be added to the planner: %2")
                  .arg(text, store.lastError()));

@@ -9,10 +9,8 @@
 #include "common/WindowKit.h"
 #include "planner/PlannerPane.h"
 #include "planner/rules/AppointStore.h"
-#include "planner/rules/AppointTable.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/clock/Clock.h"
-#include "platform/datacontrol/DataControl.h"
 
 namespace planner {
 
@@ -62,13 +60,7 @@ WeekataGlance::WeekataGlance(sscal::SSMonth *month, QWidget *parent) : QWidget(p
         view->setFont(QFont(QStringLiteral("Arial"), 6));
         *members[i] = view;
     }
-    Data1 = new datacontrol::DataControl(planner::appoint::Shape(), this);
-    Data1->setObjectName(QStringLiteral("Data1"));
-    // A fill passes over what fails without a message; elsewhere the connection
-    // keeps its own course.
-    connect(Data1, &datacontrol::DataControl::Error, this, [this](int, int &response) {
-        if (filling_) response = datacontrol::DataControl::dataErrContinue;
-    });
+    store_ = new planner::AppointStore(this);
     Command1 = MakeButton(this, "Command1", {6840, 6750, 1695, 255}, QStringLiteral("&Close"));
     OnClick(Command1, this, &WeekataGlance::Command1_Click);
 
@@ -87,7 +79,7 @@ bool WeekataGlance::event(QEvent *e) {
 void WeekataGlance::closeEvent(QCloseEvent *e) {
     // The database is released now, not when the deferred deletion runs: the
     // Preferences copy the file straight after unloading this window.
-    Data1->setDatabaseName(QString());
+    store_->useFile(QString());
     QWidget::closeEvent(e);
 }
 
@@ -112,19 +104,22 @@ void WeekataGlance::Form_Load() {
     // The fill runs to its end without yielding, so it is never entered twice.
     if (filling_) return;
     filling_ = true;
+    // A fill passes over what fails without a message.
+    store_->setQuiet(true);
     ++fills_;
     centre();
-    Data1->setDatabaseName(planner::PlannerDatabasePath());
+    store_->useFile(planner::PlannerDatabasePath());
     const QDate selected = month_ ? month_->date() : clk::Today();
     setWindowTitle(planner::WeekWindowCaption(selected));
     for (sscal::SSDay *view : views()) view->Tasks().RemoveAll();
     for (int k = 1; k <= 6; ++k) fillDay(views()[size_t(k - 1)], planner::WeekViewDate(selected, k));
+    store_->setQuiet(false);
     filling_ = false;
 }
 
 void WeekataGlance::fillDay(sscal::SSDay *view, const QDate &day) {
     std::vector<planner::Appointment> rows;
-    if (planner::AppointStore::Of(*Data1).dayAppointments(day, &rows)) {
+    if (store_->dayAppointments(day, &rows)) {
         sscal::SSTasks &tasks = view->Tasks();
         for (const planner::Appointment &row : rows) {
             const int index = tasks.Add(row.begin, row.end, row.desc);

@@ -1,6 +1,6 @@
 #pragma once
 // The week window: six read-only day views with the appointments of the six days
-// after the date selected in the month view, read through a connection of the
+// after the date selected in the month view, read through a store of the
 // window's own. It only shows; every activation rebuilds it from the database.
 #include <QDate>
 #include <QPointer>
@@ -11,14 +11,13 @@
 
 #include "platform/calendarwidgets/SSMonth.h"
 
-namespace datacontrol {
-class DataControl;
-}  // namespace datacontrol
 namespace sscal {
 class SSDay;
 }  // namespace sscal
 
 namespace planner {
+
+class AppointStore;
 
 // The day shown in view k (1..6): the selected date plus k days.
 QDate WeekViewDate(const QDate &selected, int k);
@@ -52,12 +51,13 @@ public:
     sscal::SSDay *SSDay4;
     sscal::SSDay *SSDay5;
     sscal::SSDay *SSDay6;
-    datacontrol::DataControl *Data1;
     QPushButton *Command1;
 
     std::array<sscal::SSDay *, 6> views() const { return {SSDay1, SSDay2, SSDay3, SSDay4, SSDay5, SSDay6}; }
     // How many fills have run (the window keeps no other state).
     int fillCount() const { return fills_; }
+    // The appointments the views show.
+    AppointStore &store() const { return *store_; }
 
 protected:
     bool event(QEvent *e) override;
@@ -69,6 +69,7 @@ private:
     void fillDay(sscal::SSDay *view, const QDate &day);
 
     QPointer<sscal::SSMonth> month_;
+    AppointStore *store_ = nullptr;
     bool filling_ = false;
     int fills_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "common/Options.h"
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "reminders/Form10.h"
@@ -38,13 +39,8 @@ Form8 *Form8::Existing() {
 }
 
 Form8 *Form8::Open(bool onTop) {
-    if (!g_form8) {
-        g_form8 = new Form8(onTop);
-        g_form8->Form_Load();
-    }
-    g_form8->show();
-    g_form8->raise();
-    return g_form8;
+    return Vesk::OpenOnce(
+        g_form8, [onTop] { return Vesk::Loaded(new Form8(onTop)); }, Vesk::ShowRaised);
 }
 
 void ShowTodaysEvents() {

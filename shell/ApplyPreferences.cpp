@@ -41,9 +41,28 @@ void showNewDatabase(planner::PlannerPane *p) {
     p->UpdateDays();
 }
 
+// The yes/no preferences, in the order they are stored; a new one goes last.
+const YesNoPreference kYesNoPreferences[] = {
+    {"Check6", &IEEnhancedOption},
+    {"Check1", &LetterTelOption},
+    {"Check3", &LogPhoneOption},
+    {"Check4", &LetterTabOption},
+    {"Check2", &EventStartOption},
+    {"Check7", &WordwrapOption},
+    {"Check10", &HeaderOption},
+    {"Check8", &KeepDocOption},
+    {"Check9", &EnvTopOption},
+    // The caller-ID line is switched every Apply, whatever the device's state
+    // was; a device that refuses must not stop the rest.
+    {"Check5", &CallerIDOption,
+     [](bool on, const PreferenceTargets &targets) {
+         if (targets.setDeviceActive) targets.setDeviceActive(on);
+     }},
+};
+
 // Points the planner at another file; nothing is read from it yet.
 void usePlannerFile(planner::PlannerPane *p, const QString &path) {
-    if (p) planner::AppointStore::Of(*p->Data1).useFile(path);
+    if (p) p->store().useFile(path);
 }
 
 struct CopyResult {
@@ -113,6 +132,19 @@ std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &en
     return std::nullopt;
 }
 
+bool PreferenceValues::isOn(const YesNoOption &option) const {
+    const auto found = ticked.find(QString::fromLatin1(option.key));
+    return found == ticked.end() ? option.byDefault : found->second;
+}
+
+void PreferenceValues::set(const YesNoOption &option, bool on) {
+    ticked[QString::fromLatin1(option.key)] = on;
+}
+
+std::span<const YesNoPreference> YesNoPreferences() {
+    return kYesNoPreferences;
+}
+
 ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targets,
                               const std::function<void(int)> &endHourCorrected) {
     ApplyOutcome outcome;
@@ -127,33 +159,40 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     StoreOption(BrowserOption, v.browser);
     StoreOption(EMailOption, v.email);
     StoreOption(EMailSettingsOption, v.emailSettings);
-    StoreOption(IEEnhancedOption, v.ieEnhanced);
+    // The yes/no preferences are stored in their table's order among the
+    // other options, each group through its last row; rows added later are
+    // stored with the last group.
+    const std::span<const YesNoPreference> yesNo = YesNoPreferences();
+    size_t nextYesNo = 0;
+    const auto storeYesNoThrough = [&](const YesNoOption *last) {
+        while (nextYesNo < yesNo.size()) {
+            const YesNoPreference &p = yesNo[nextYesNo++];
+            StoreOption(*p.option, v.isOn(*p.option));
+            if (p.option == last) break;
+        }
+    };
+    storeYesNoThrough(&IEEnhancedOption);
     // With no port selected the first one is meant.
     StoreOption(ComPortOption, QStringLiteral("COM%1").arg(v.comPort >= 1 && v.comPort <= 8 ? v.comPort : 1));
     if (v.comType == 1) StoreOption(ComTypeOption, QStringLiteral("Tone"));
     if (v.comType == 2) StoreOption(ComTypeOption, QStringLiteral("Pulse"));
     StoreOption(ComPrefixOption, v.comPrefix);
     StoreOption(ComInitOption, v.comInit);
-    StoreOption(LetterTelOption, v.letterTel);
-    StoreOption(LogPhoneOption, v.logPhone);
-    StoreOption(LetterTabOption, v.letterTab);
+    storeYesNoThrough(&LetterTabOption);
     StoreOption(DefaultSalOption, v.defaultSal);
     StoreOption(DialerOption, v.dialer);
     StoreOption(LocalAreaCodeOption, v.localAreaCode);
     StoreOption(Custom1Option, v.custom1);
     StoreOption(Custom2Option, v.custom2);
-    StoreOption(EventStartOption, v.eventStart);
-    StoreOption(WordwrapOption, v.wordwrap);
-    StoreOption(HeaderOption, v.header);
-    StoreOption(KeepDocOption, v.keepDoc);
+    storeYesNoThrough(&KeepDocOption);
     StoreOption(EnvelopePrintingOption, v.envelope == 0   ? QStringLiteral("Left")
                                         : v.envelope == 1 ? QStringLiteral("Right")
                                                           : QStringLiteral("Center"));
-    StoreOption(EnvTopOption, v.envTop);
-    StoreOption(CallerIDOption, v.callerId);
-    // Switched on every Apply, whatever the device's state was; a device that
-    // refuses must not stop the rest.
-    if (targets.setDeviceActive) targets.setDeviceActive(v.callerId);
+    storeYesNoThrough(nullptr);
+    // What the yes/no preferences do, once the modem's options they may read
+    // are stored.
+    for (const YesNoPreference &p : YesNoPreferences())
+        if (p.applied) p.applied(v.isOn(*p.option), targets);
 
     StoreOption(EventDaysOption, vb::Trim(v.eventDaysLabel));
 
@@ -177,7 +216,7 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     if (planner) planner->SSDay1->finishEditing();
     if (!folder.isEmpty()) {
         if (targets.closeWeekWindow) targets.closeWeekWindow();
-        const QString previous = planner ? planner::AppointStore::Of(*planner->Data1).file() : QString();
+        const QString previous = planner ? planner->store().file() : QString();
         // While the planner names the empty stand-in, the real database is closed
         // and can be copied. The stand-in is not opened, so a missing one costs
         // nothing.

@@ -4,8 +4,11 @@
 // and the hours of the day view.
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
+#include <span>
 
+#include "common/Options.h"
 #include "planner/PlannerPane.h"
 
 namespace shell {
@@ -15,26 +18,21 @@ struct PreferenceValues {
     QString browser;        // Text8, as shown
     QString email;          // Text11
     QString emailSettings;  // Text12
-    bool ieEnhanced = true;
+    // The yes/no preferences (`YesNoPreferences`), by their option's key; one
+    // not given holds its option's default.
+    std::map<QString, bool> ticked;
+    bool isOn(const Vesk::YesNoOption &option) const;
+    void set(const Vesk::YesNoOption &option, bool on);
     int comPort = 1;  // 1 to 8 for "COM 1" to "COM 8"; 0 when none is selected
     int comType = 1;  // 1 tone, 2 pulse, 0 neither
     QString comPrefix;
     QString comInit;
-    bool letterTel = true;
-    bool logPhone = false;
-    bool letterTab = false;
     QString defaultSal;
     QString dialer;
     QString localAreaCode;
     QString custom1;
     QString custom2;
-    bool eventStart = true;
-    bool wordwrap = false;
-    bool header = true;
-    bool keepDoc = false;
     int envelope = 2;  // 0 left, 1 right, 2 centre
-    bool envTop = false;
-    bool callerId = false;
     QString eventDaysLabel = QStringLiteral("03");
     QString plannerStartLabel = QStringLiteral("00");
     QString plannerEndLabel = QStringLiteral("23");
@@ -55,6 +53,19 @@ struct PreferenceTargets {
     std::function<void()> showBooksAgain;
 };
 
+// A yes/no preference: the tick box that shows it in the Preferences window
+// (its object name), the option that holds it (its key and default), and what
+// Apply does with it in the running program beyond storing it (none for most).
+// The window loads and reads the box, and Apply stores the option, from this
+// row alone.
+struct YesNoPreference {
+    const char *box;
+    const Vesk::YesNoOption *option;
+    void (*applied)(bool on, const PreferenceTargets &targets) = nullptr;
+};
+// Every yes/no preference of the Preferences window.
+std::span<const YesNoPreference> YesNoPreferences();
+
 // What became of the planner database.
 enum class DatabaseMove {
     ProgramFolder,  // the box was empty: the program folder's database is used
@@ -70,7 +81,6 @@ struct ApplyOutcome {
     QString plannerStartStored;
     QString plannerEndStored;
 };
-
 
 // The end hour that replaces one that lies before the start hour; none when
 // the hours are in order (equal hours are in order).

@@ -46,12 +46,11 @@
 #include "common/Twips.h"
 #include "common/Vesk.h"
 #include "common/WindowKit.h"
-#include "planner/rules/AppointTable.h"
+#include "planner/rules/AppointStore.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
 #include "platform/clock/Clock.h"
-#include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Colors.h"
@@ -318,8 +317,8 @@ void Calendar::Form_Load() {
     const StartupOptions o = ReadStartupOptions();
     // Work beside the program (the deep check of the planner file, the day marks
     // outside the month view) waits until the window has first been drawn.
-    planner_->Data1->holdBesideWork(true);
-    planner_->Data1->setDatabaseName(o.plannerDatabase);
+    planner_->store().holdBesideWork(true);
+    planner_->store().useFile(o.plannerDatabase);
     if (QAction *clock = menuItem(QStringLiteral("twentyfourhr"))) clock->setChecked(o.twentyFourHour);
     applyStartupFonts(o);
     dialer_->Label16->setText(o.lastNumber);
@@ -629,7 +628,7 @@ void Calendar::Image8_MouseMove() {
 // What the window's build wires to the controls' events beside their handlers.
 
 void Calendar::releaseBesideWork() {
-    QTimer::singleShot(BesideWorkDelayMs, this, [this] { planner_->Data1->holdBesideWork(false); });
+    QTimer::singleShot(BesideWorkDelayMs, this, [this] { planner_->store().holdBesideWork(false); });
 }
 
 // The menu items' keys act as commands even in the editor box and in the day

@@ -111,9 +111,11 @@ void loadScrollBar(QScrollBar *bar, const TextOption &option) {
     bar->setValue(std::clamp(OptionNumber(option, StoredText(option)), bar->minimum(), bar->maximum()));
 }
 
-// "" gives the default state, "1" ticks, "0" clears; anything else leaves the box as designed.
-void loadCheck(QCheckBox *box, const YesNoOption &option) {
-    box->setChecked(OptionIsOn(option));
+// The tick box of a yes/no preference.
+QCheckBox *boxOf(const QWidget *window, const YesNoPreference &p) {
+    auto *box = window->findChild<QCheckBox *>(QString::fromLatin1(p.box));
+    Q_ASSERT_X(box, "Setup", p.box);
+    return box;
 }
 
 // The first word of a command line stored by the system: the program.
@@ -139,14 +141,13 @@ Setup *Setup::Existing() {
 }
 
 Setup *Setup::Open() {
-    if (!g_setup) {
-        g_setup = new Setup;
-        g_setup->Form_Load();
-    }
-    g_setup->show();
-    g_setup->raise();
-    g_setup->activateWindow();
-    return g_setup;
+    // Where the user left it, or where the window manager puts it at first.
+    return Vesk::OpenOnce(
+        g_setup, [] { return Vesk::Loaded(new Setup); },
+        [](QWidget *w) {
+            Vesk::ShowRaised(w);
+            w->activateWindow();
+        });
 }
 
 void Setup::SetTargetsProvider(std::function<PreferenceTargets()> provider) {
@@ -412,7 +413,7 @@ void Setup::Form_Load() {
 
     Vesk::CentreOnScreen(this);
 
-    loadCheck(Check6, IEEnhancedOption);
+    for (const YesNoPreference &p : YesNoPreferences()) boxOf(this, p)->setChecked(OptionIsOn(*p.option));
 
     Text8->setText(StoredText(BrowserOption));
     Text11->setText(StoredText(EMailOption));
@@ -421,11 +422,6 @@ void Setup::Form_Load() {
     if (vb::Trim(Text11->text()).isEmpty()) Text11->setText(programOf(StoredText(MailHandlerOption)));
 
     Text10->setText(StoredText(AlarmSoundOption));
-
-    loadCheck(Check2, EventStartOption);
-    loadCheck(Check7, WordwrapOption);
-    loadCheck(Check10, HeaderOption);
-    loadCheck(Check8, KeepDocOption);
 
     loadScrollBar(VScroll3, EventDaysOption);
     loadScrollBar(VScroll1, PlannerStartOption);
@@ -438,8 +434,6 @@ void Setup::Form_Load() {
         Option12->setChecked(true);
     else
         Option13->setChecked(true);
-
-    loadCheck(Check9, EnvTopOption);
 
     Text4->setText(StoredText(WhiteOption));
     Text7->setText(StoredText(YellowOption));
@@ -456,11 +450,6 @@ void Setup::Form_Load() {
     Text5->setText(StoredText(ComPrefixOption));
     Text1->setText(StoredText(ComInitOption));
     Text9->setText(StoredText(LocalAreaCodeOption));
-
-    loadCheck(Check3, LogPhoneOption);
-    loadCheck(Check5, CallerIDOption);
-    loadCheck(Check1, LetterTelOption);
-    loadCheck(Check4, LetterTabOption);
 
     Text6->setText(StoredText(DefaultSalOption));
 
@@ -574,28 +563,19 @@ PreferenceValues Setup::values() const {
     v.browser = Text8->text();
     v.email = Text11->text();
     v.emailSettings = Text12->text();
-    v.ieEnhanced = Check6->isChecked();
+    for (const YesNoPreference &p : YesNoPreferences()) v.set(*p.option, boxOf(this, p)->isChecked());
     v.comPort = 0;
     for (int i = 0; i < 8; ++i)
         if (ComOptions[i]->isChecked()) v.comPort = i + 1;
     v.comType = Option9->isChecked() ? 1 : Option10->isChecked() ? 2 : 0;
     v.comPrefix = Text5->text();
     v.comInit = Text1->text();
-    v.letterTel = Check1->isChecked();
-    v.logPhone = Check3->isChecked();
-    v.letterTab = Check4->isChecked();
     v.defaultSal = Text6->text();
     v.dialer = Text14->text();
     v.localAreaCode = Text9->text();
     v.custom1 = Text3->text();
     v.custom2 = Text2->text();
-    v.eventStart = Check2->isChecked();
-    v.wordwrap = Check7->isChecked();
-    v.header = Check10->isChecked();
-    v.keepDoc = Check8->isChecked();
     v.envelope = Option11->isChecked() ? 0 : Option12->isChecked() ? 1 : 2;
-    v.envTop = Check9->isChecked();
-    v.callerId = Check5->isChecked();
     v.eventDaysLabel = Label11->text();
     v.plannerStartLabel = Label27->text();
     v.plannerEndLabel = Label28->text();

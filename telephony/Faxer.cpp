@@ -23,13 +23,8 @@ QPointer<Faxer> g_faxer;
 }
 
 Faxer *Faxer::Open(std::function<QString()> text) {
-    if (!g_faxer) {
-        g_faxer = new Faxer(std::move(text));
-        g_faxer->Form_Load();
-    }
-    g_faxer->show();
-    g_faxer->raise();
-    return g_faxer;
+    return Vesk::OpenOnce(
+        g_faxer, [&text] { return Vesk::Loaded(new Faxer(std::move(text))); }, Vesk::ShowRaised);
 }
 
 Faxer *Faxer::Existing() {

@@ -98,13 +98,12 @@ int storeBlocks(int count) {
         say(QStringLiteral("failed: ") + setup.message);
         return 1;
     }
-    datacontrol::DataControl data(planner::appoint::Shape());
-    data.setDatabaseName(paths::DataFolder() + QStringLiteral("/ruq.mdb"));
-    planner::AppointStore &store = planner::AppointStore::Of(data);
+    planner::AppointStore store;
+    store.useFile(paths::DataFolder() + QStringLiteral("/ruq.mdb"));
     const QDate day(2024, 5, 6);
     for (int n = 1; n <= count; ++n) {
-        const planner::AppointStore::Result stored = store.add(
-            day, {QStringLiteral("09:00 AM"), QStringLiteral("10:00 AM"), QStringLiteral("Block %1").arg(n)});
+        const planner::AppointStore::Result stored =
+            store.add(day, {QStringLiteral("09:00 AM"), QStringLiteral("10:00 AM"), QStringLiteral("Block %1").arg(n)});
         if (stored.outcome != planner::AppointStore::Outcome::Done) {
             say(QStringLiteral("failed %1: %2").arg(n).arg(store.lastError()));
             return 1;

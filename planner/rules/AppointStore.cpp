@@ -37,12 +37,14 @@ QString tagText(const Appointment &a) {
 
 }  // namespace
 
-AppointStore &AppointStore::Of(DataControl &data) {
-    if (auto *store = data.findChild<AppointStore *>(QString(), Qt::FindDirectChildrenOnly)) return *store;
-    return *new AppointStore(data);
+AppointStore::AppointStore(QObject *parent) : QObject(parent), data_(*new DataControl(appoint::Shape(), this)) {
+    connect(&data_, &DataControl::Error, this, [this](int number, int &response) {
+        emit Error(number, response);
+        if (quiet_) response = DataControl::dataErrContinue;
+    });
 }
 
-AppointStore::AppointStore(DataControl &data) : QObject(&data), data_(data) {}
+AppointStore::~AppointStore() = default;
 
 QString AppointStore::file() const {
     return data_.databaseName();
@@ -50,6 +52,14 @@ QString AppointStore::file() const {
 
 void AppointStore::useFile(const QString &path) {
     data_.setDatabaseName(path);
+}
+
+void AppointStore::holdBesideWork(bool held) {
+    data_.holdBesideWork(held);
+}
+
+void AppointStore::setQuiet(bool quiet) {
+    quiet_ = quiet;
 }
 
 bool AppointStore::open() {

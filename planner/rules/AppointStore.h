@@ -1,9 +1,9 @@
 #pragma once
 // The planner's appointments as the windows use them: a day's appointments, a
 // block stored or removed, a new appointment added, the marks of the days. The
-// store works through one connection (`datacontrol::DataControl` made with
-// `appoint::Shape()`), and is that connection's own: `AppointStore::Of` gives
-// it. Two connections to one file are two stores, as two running copies are.
+// store makes and owns its one connection to the planner file; a window names
+// the file and asks for days, and never reaches the connection itself. Two
+// stores on one file are two connections, as two running copies are.
 //
 // A row is addressed by what it is, its identity in the file (SQLite's row id),
 // never by a value two rows can share: rows another tool or an older file wrote
@@ -53,12 +53,21 @@ struct AppointmentValues {
 class AppointStore : public QObject {
     Q_OBJECT
 public:
-    // The store of a connection, made on first use and ended with it.
-    static AppointStore &Of(datacontrol::DataControl &data);
+    // A store with a connection of its own, naming no file yet.
+    explicit AppointStore(QObject *parent = nullptr);
+    ~AppointStore() override;
 
-    // The planner file in use; another file is opened on the next read.
+    // The planner file in use; another file is opened on the next read. An
+    // empty path closes the file in use, so that it can be copied.
     QString file() const;
     void useFile(const QString &path);
+    // Work beside the program (the deep check of the file, the marks read
+    // beside) waits while held and starts when released.
+    void holdBesideWork(bool held);
+    // While quiet, a failure is passed over without a message; otherwise the
+    // connection tells the user, after the `Error` signal's handlers had
+    // their say.
+    void setQuiet(bool quiet);
     // Opens the file if it is not open yet. False when it cannot be opened
     // (reported once, as the connection does).
     bool open();
@@ -100,8 +109,12 @@ public:
     bool readMarksBeside(std::shared_ptr<DayMarks> marks, std::function<void(bool read)> done);
     void cancelMarksBeside();
 
+signals:
+    // A failure about to be told: its number and the connection's response
+    // (`datacontrol::DataControl::Response`), which a handler may change.
+    void Error(int number, int &response);
+
 private:
-    explicit AppointStore(datacontrol::DataControl &data);
     // The rows of other date forms, with the days they name, read again when
     // the file changed since. False when they cannot be read.
     bool readOtherForms();
@@ -111,7 +124,8 @@ private:
     // After a change or removal the connection refused: how the row stands.
     Result afterRefusal(qint64 row);
 
-    datacontrol::DataControl &data_;
+    datacontrol::DataControl &data_;  // the store's own, its child
+    bool quiet_ = false;
     qint64 otherFormsMark_ = 0;                          // the connection's change mark they were read at; 0: not read
     std::vector<std::pair<qint64, qint64>> otherForms_;  // (Julian day, row), sorted
 };

@@ -364,6 +364,11 @@ TEST_F(Backup, ACopyAsNewNeverWritesOverAFileOfItsName) {
             if (flushes++ == 0 && c.appears) WriteBytes(target, theirs);
             return ::fdatasync(fd);
         };
+        int folderFlushes = 0;
+        BookFileCallsInUse().syncFolder = [&](int folderFd) {
+            ++folderFlushes;
+            return ::fsync(folderFd);
+        };
         QString reason;
         const bool copied = CopyFileAsNew(source, target, &reason);
         ResetBookFileCalls();
@@ -371,7 +376,8 @@ TEST_F(Backup, ACopyAsNewNeverWritesOverAFileOfItsName) {
         EXPECT_EQ(rootFiles(stick), QStringList{QStringLiteral("DATAY.RUQ")});
         if (copied) {
             EXPECT_EQ(ReadFileBytes(target), yellowBytes);
-            EXPECT_EQ(flushes, 2);
+            EXPECT_EQ(flushes, 1);
+            EXPECT_EQ(folderFlushes, 1);
         } else {
             EXPECT_EQ(ReadFileBytes(target), theirs);
             EXPECT_EQ(reason, QDir::toNativeSeparators(target) + QStringLiteral(" already exists."));

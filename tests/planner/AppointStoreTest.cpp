@@ -33,10 +33,9 @@ namespace {
 
 const QDate kDay(2031, 3, 4);
 
-// One running copy's connection to the file and its store.
+// One running copy's store, with its own connection to the file.
 struct Copy {
-    datacontrol::DataControl data{planner::appoint::Shape()};
-    AppointStore &store = AppointStore::Of(data);
+    AppointStore store;
     explicit Copy(const QString &path) { store.useFile(path); }
 
     std::vector<Appointment> day(const QDate &d) {

@@ -1,8 +1,20 @@
 #pragma once
 // The planner pane of the main window on a temporary data folder holding a copy
 // of the delivered "ruq.mdb".
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
 #include "common/Options.h"
 #include "planner/PlannerPane.h"
+#include "planner/rules/AppointStore.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
@@ -14,22 +26,13 @@
 #include "tests/testsupport/PlannerDatabase.h"
 #include "tests/testsupport/TestSupport.h"
 
-#include <gtest/gtest.h>
-
-#include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QTest>
-#include <QWidget>
-#include <memory>
-#include <sqlite3.h>
-#include <vector>
-
 namespace plannertest {
 
 // Short names for the appointment table helpers, as the planner tests use them.
 using Row = testsupport::AppointRow;
-inline std::vector<Row> ReadRows(const QString &path) { return testsupport::ReadAppointRows(path); }
+inline std::vector<Row> ReadRows(const QString &path) {
+    return testsupport::ReadAppointRows(path);
+}
 
 // The texts of a day view's blocks, in order.
 inline QStringList texts(const sscal::SSDay *view) {
@@ -55,7 +58,9 @@ struct Harness {
     std::unique_ptr<shell::Calendar> owner = Made();
     shell::Calendar &window = *owner;
     planner::PlannerPane &c = window.planner();
-    datacontrol::DataControl &data = *c.Data1;
+    // The store's connection, to see what it selected and whether its work
+    // beside the program is held.
+    datacontrol::DataControl &data = *c.store().findChild<datacontrol::DataControl *>();
     sscal::SSMonth *month = c.SSMonth1;
     sscal::SSDay *day = c.SSDay1;
     QLabel *label = c.Label1;

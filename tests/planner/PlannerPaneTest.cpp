@@ -685,7 +685,7 @@ TEST(PlannerPaneAlone, TwoPanesKeepTheirOwnSelectedAndShownDay) {
     QWidget first, second;
     planner::PlannerPane one(&first), other(&second);
     for (planner::PlannerPane *pane : {&one, &other}) {
-        pane->Data1->setDatabaseName(home.dataFolder() + QStringLiteral("/ruq.mdb"));
+        pane->store().useFile(home.dataFolder() + QStringLiteral("/ruq.mdb"));
         pane->FinishPlannerStartup();
     }
     ASSERT_EQ(other.SelectedDateText, "12/13/26");

@@ -30,8 +30,7 @@ const QDate kDay(2026, 12, 14);
 
 // The other running copy: a connection of its own to the same file.
 struct OtherCopy {
-    datacontrol::DataControl data{planner::appoint::Shape()};
-    planner::AppointStore &store = planner::AppointStore::Of(data);
+    planner::AppointStore store;
     explicit OtherCopy(const QString &path) { store.useFile(path); }
     planner::Appointment only(const QDate &day) {
         std::vector<planner::Appointment> rows;

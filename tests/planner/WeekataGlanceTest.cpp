@@ -173,7 +173,7 @@ TEST_F(WeekataGlanceTest, TheDatabaseFolderFollowsTheCalendarSetting) {
         Vesk::SetSettingValue(QStringLiteral("Calendar"), QStringLiteral("StringValue"), c.setting, Vesk::REG_SZ);
         WeekataGlance *w = WeekataGlance::Open(h.month);
         activate(w);
-        EXPECT_EQ(w->Data1->databaseName(), c.database);
+        EXPECT_EQ(w->store().file(), c.database);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(WeekataGlanceTest, CloseUnloadsAndReleasesTheDatabase) {
     WeekataGlance *w = WeekataGlance::Open(h.month);
     EXPECT_EQ(w->Command1->text(), "&Close");
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_TRUE(w->Data1->databaseName().isEmpty()) << "released before the deferred deletion";
+    EXPECT_TRUE(w->store().file().isEmpty()) << "released before the deferred deletion";
     settle();
     EXPECT_EQ(WeekataGlance::Existing(), nullptr);
 }

@@ -20,6 +20,7 @@
 #include "common/Options.h"
 #include "printing/rules/EntryPage.h"
 #include "printing/rules/EnvelopeRules.h"
+#include "reminders/Form8.h"
 #include "reminders/rules/ReminderPrints.h"
 #include "telephony/rules/PhoneLog.h"
 #include "tests/printing/PrintFixture.h"
@@ -414,18 +415,25 @@ TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
     NoticeFixture f;
     f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
     f.w.phonebook().List1->setCurrentRow(0);
+    // The start ends with the "Events for Today:" window, which takes the keys:
+    // it is waited for and closed, as a person would, before the presses.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); }, testsupport::kHangMs));
+    reminders::Form8::Existing()->close();
     f.w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
     f.w.phonebook().List1->setFocus();
     QListWidget *list = f.w.phonebook().List1;
     bool pressed = false;
     bool secondDuringJob = false;
+    bool secondToMainWindow = false;
     printer::SetBackend(std::make_unique<WatchedBackend>([&] {
         if (std::exchange(pressed, true)) return;
         QMetaObject::invokeMethod(
             list,
-            [list, &secondDuringJob] {
+            [list, &secondDuringJob, &secondToMainWindow] {
                 secondDuringJob = printing::PrintJobRunning();
+                secondToMainWindow = QApplication::activeWindow() == list->window();
                 QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
             },
             Qt::QueuedConnection);
@@ -437,6 +445,11 @@ TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
 
     ASSERT_TRUE(pressed);
     EXPECT_TRUE(secondDuringJob) << "the second press met the job that was printing";
+    EXPECT_TRUE(secondToMainWindow) << "the second press went to the main window";
+    ASSERT_EQ(f.h.boxes.shown().size(), 1u) << "the second press is told";
+    EXPECT_TRUE(f.h.boxes.shown()[0].text.startsWith(QStringLiteral("A print job is still printing.")))
+        << f.h.boxes.shown()[0].text.toStdString();
+    EXPECT_FALSE(f.h.boxes.shown()[0].waits) << "the job that prints goes on";
     EXPECT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")}) << "two presses, one file";
     EXPECT_TRUE(PageTexts(ReadPdf(f.out.chosen)).join(u' ').contains(QStringLiteral("Adams, Ann")));
     EXPECT_FALSE(printing::PrintJobRunning());

@@ -78,7 +78,7 @@ protected:
     // The planner pane on a window of its own.
     QWidget client;
     planner::PlannerPane pane{&client};
-    datacontrol::DataControl &data = *pane.Data1;
+    datacontrol::DataControl &data = *pane.store().findChild<datacontrol::DataControl *>();
     sscal::SSDay &day = *pane.SSDay1;
     sscal::SSMonth &month = *pane.SSMonth1;
     std::vector<bool> deviceCalls;
@@ -87,8 +87,7 @@ protected:
 
 // Adds one appointment to a planner database through the planner's store.
 void AddAppointment(const QString &database, const QDate &day, const QString &text) {
-    datacontrol::DataControl d{planner::appoint::Shape()};
-    planner::AppointStore &store = planner::AppointStore::Of(d);
+    planner::AppointStore store;
     store.useFile(database);
     ASSERT_EQ(store.add(day, {QStringLiteral("9:00 AM"), QStringLiteral("10:00 AM"), text}).outcome,
               planner::AppointStore::Outcome::Done)
@@ -434,7 +433,7 @@ TEST(ApplyPreferencesOnTheMainWindow, ActsOnTheMainWindowsControls) {
     EXPECT_TRUE(w.dialer().etLine1->DeviceActive());
     EXPECT_EQ(w.planner().SSDay1->firstHour(), QStringLiteral("8:00 AM"));
     EXPECT_EQ(w.planner().SSDay1->lastHour(), QStringLiteral("6:00 PM"));
-    EXPECT_EQ(w.planner().Data1->databaseName(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
+    EXPECT_EQ(w.planner().store().file(), QDir(paths::DataFolder()).filePath(QStringLiteral("ruq.mdb")));
 }
 
 // Blocks shown from the old database would address rows the new one lacks; the

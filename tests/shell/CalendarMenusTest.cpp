@@ -2,8 +2,6 @@
 // and the notification-area message.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -15,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 #include "CalendarHarness.h"
 #include "common/StatusHint.h"
@@ -24,6 +23,7 @@
 #include "printing/Form6.h"
 #include "shell/MenuHintFilter.h"
 #include "shell/rules/MenuHints.h"
+#include "shell/rules/MenuRows.h"
 #include "tests/testsupport/TestSupport.h"
 
 using harness::CalendarHarness;
@@ -288,7 +288,8 @@ TEST(Toolbars, EditorBoxSizeBarsHintAndRun) {
         QToolBar *bar;
         const char *hint;
         bool maximized;
-    } cases[] = {{w.viroDa().Toolbar3, "Maximizes VirOda.", true}, {w.viroDa().Toolbar5, "Restores VirOda to Normal Size.", false}};
+    } cases[] = {{w.viroDa().Toolbar3, "Maximizes VirOda.", true},
+                 {w.viroDa().Toolbar5, "Restores VirOda to Normal Size.", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.hint);
         Vesk::ShowHint(QStringLiteral("before"));
@@ -660,4 +661,58 @@ TEST(Menus, ArrowKeysWalkOverTheBarCommandsLikeOverTheMenus) {
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_NE(w.focusWidget(), bar);
     EXPECT_EQ(w.planner().SSMonth1->date(), shown);
+}
+
+// Every item a person picks from the menus has its hint in the one table of rows,
+// shown while the mouse highlights it, and every topic an item carries opens a
+// page of the help; the pop-up menu of a contact has topics but no hints.
+TEST(MenuHints, EveryItemHasItsHintAndItsTopicOpensAPage) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const auto mouseHint = [](const QAction *a) {
+        const uint32_t checked = shell::MenuFlags::Checked << 16;
+        return shell::MenuHintFor(shell::MenuHintFilter::ParamFor(a, true) & ~checked);
+    };
+    int items = 0;
+    for (QAction *title : w.menuBar()->actions()) {
+        std::vector<QAction *> picked;
+        if (title->menu()) {
+            EXPECT_TRUE(mouseHint(title).isEmpty()) << title->objectName().toStdString();
+            for (QAction *a : title->menu()->actions())
+                if (!a->isSeparator()) picked.push_back(a);
+        } else {
+            picked.push_back(title);  // a command on the bar itself
+        }
+        for (QAction *a : picked) {
+            SCOPED_TRACE(a->objectName().toStdString());
+            ++items;
+            EXPECT_FALSE(mouseHint(a).isEmpty());
+            // Reached from the keyboard, no hint shows.
+            EXPECT_TRUE(shell::MenuHintFor(shell::MenuHintFilter::ParamFor(a, false)).isEmpty());
+            const int topic = a->property("helpTopic").toInt();
+            if (!topic) continue;
+            h.help->opened.clear();
+            w.ShowHelpTopic(topic);
+            ASSERT_EQ(h.help->opened.size(), 1u);
+            EXPECT_TRUE(QFile::exists(help::SplitLocation(h.help->opened.front()).page));
+        }
+    }
+    EXPECT_EQ(items, 47);
+    for (QAction *a : w.Chmenu->actions()) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        EXPECT_TRUE(mouseHint(a).isEmpty());
+        EXPECT_EQ(a->property("helpTopic").toInt(), 12);
+    }
+    // The rows and the identifiers the menus carry agree: each row's position.
+    int position = 0;
+    for (const shell::MenuRow &row : shell::MainMenuRows()) {
+        ++position;
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(shell::MenuItemId(QString::fromLatin1(row.name)), position);
+        const QAction *a =
+            row.kind == shell::MenuRowKind::Popup ? w.Chmenu->menuAction() : w.menuItem(QString::fromLatin1(row.name));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->property("menuId").toInt(), position);
+    }
+    EXPECT_EQ(position, 73);
 }

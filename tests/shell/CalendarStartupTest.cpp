@@ -9,7 +9,7 @@
 
 #include "CalendarHarness.h"
 #include "platform/calendarwidgets/SSDay.h"
-#include "platform/datacontrol/DataControl.h"
+#include "planner/rules/AppointStore.h"
 #include "reminders/Form8.h"
 #include "shell/StartupRules.h"
 #include "telephony/TelephonyLine.h"
@@ -47,7 +47,7 @@ TEST(CalendarStartup, FirstRunWithEmptyStoreUsesTheDesignedState) {
     testsupport::FixedClock clock(kFiveOhSeven);
     Calendar &w = h.start();
 
-    EXPECT_EQ(w.planner().Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().store().file(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
     EXPECT_FALSE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
     EXPECT_EQ(w.Label8->text(), QStringLiteral("05:07 PM"));
     EXPECT_EQ(w.dialer().Label16->text(), QString());
@@ -106,7 +106,7 @@ TEST(CalendarStartup, StoredOptionsReachTheirControls) {
     h.boxes.answer(dialogs::vbOK);
     Calendar &w = h.start();
 
-    EXPECT_EQ(w.planner().Data1->databaseName(), calendarFolder + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().store().file(), calendarFolder + QStringLiteral("/ruq.mdb"));
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_TRUE(h.boxes.shown()[0].text.contains(calendarFolder + QStringLiteral("/ruq.mdb")));
     EXPECT_TRUE(w.menuItem(QStringLiteral("twentyfourhr"))->isChecked());
@@ -159,7 +159,7 @@ TEST(CalendarStartup, CalendarFolderWithoutDatabaseFallsBackToTheProgramFolder) 
     QDir().mkpath(folder);
     h.set(QStringLiteral("Calendar"), folder);
     Calendar &w = h.start();
-    EXPECT_EQ(w.planner().Data1->databaseName(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
+    EXPECT_EQ(w.planner().store().file(), paths::DataFolder() + QStringLiteral("/ruq.mdb"));
 }
 
 TEST(CalendarStartup, KeptDocumentUpToFortyThousandBytesIsReloaded) {

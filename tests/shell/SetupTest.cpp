@@ -13,12 +13,14 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 
 #include "common/Vesk.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/sound/Sound.h"
 #include "shell/Setup.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -275,15 +277,23 @@ TEST_F(SetupDialog, EachTabShowsItsPageAndTypedValuesSurvive) {
     EXPECT_EQ(s->Text5->text(), QStringLiteral("9,"));
 }
 
-// Planner Settings without a mouse: the planner's hour bars and the reminder
-// days' bar take the focus as Tab gives it, a bar that has the focus shows it,
-// and the arrows change its number.
-TEST_F(SetupDialog, ThePlannerBarsTakeTheFocusShowItAndMoveWithTheArrows) {
+// Planner Settings without a mouse: Tab from the tab strip stops on the
+// planner's hour bars and on the reminder days' bar, a bar that has the focus
+// shows it, and the arrows change its number.
+TEST_F(SetupDialog, TabReachesThePlannerBarsWhichShowTheirFocusAndMoveWithTheArrows) {
     shell::Setup *s = shell::Setup::Open();
     s->show();
     QApplication::setActiveWindow(s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
     QTest::mouseClick(s->TabStrip1, Qt::LeftButton, {}, s->TabStrip1->tabRect(2).center());
     ASSERT_FALSE(s->Pages[2]->isHidden());
+    const std::vector<QWidget *> order = testsupport::TabThrough(s->TabStrip1);
+    const auto stop = [&order](QWidget *w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_LT(stop(s->VScroll1), stop(s->VScroll2)) << "start hour, then end hour";
+    EXPECT_LT(stop(s->VScroll2), stop(s->Text10));
+    EXPECT_LT(stop(s->Check2), stop(s->VScroll3)) << "the days after their frame's check box";
+    ASSERT_LT(stop(s->VScroll3), static_cast<long>(order.size())) << "Tab stops on every bar";
+
     const struct {
         QScrollBar *bar;
         QLabel *label;
@@ -296,10 +306,10 @@ TEST_F(SetupDialog, ThePlannerBarsTakeTheFocusShowItAndMoveWithTheArrows) {
         SCOPED_TRACE(b.bar->objectName().toStdString());
         s->TabStrip1->setFocus(Qt::TabFocusReason);
         const QImage unfocused = b.bar->grab().toImage();
-        b.bar->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(b.bar->hasFocus());
+        for (long i = 0; i < stop(b.bar); ++i) QTest::keyClick(s->focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(s->focusWidget(), b.bar);
         EXPECT_NE(b.bar->grab().toImage(), unfocused) << "the focused bar looks as it does without the focus";
-        QTest::keyClick(b.bar, b.key);
+        QTest::keyClick(s->focusWidget(), b.key);
         EXPECT_EQ(b.label->text(), b.after);
     }
 }
@@ -412,7 +422,8 @@ TEST_F(SetupDialog, PlayNowPlaysAnExistingSoundOnly) {
 TEST_F(SetupDialog, HelpOpensThePreferencesTopic) {
     shell::Setup::Open()->Command3->click();
     ASSERT_EQ(helpSeen->opened.size(), 1u);
-    EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/preferences.html"))) << helpSeen->opened[0].toStdString();
+    EXPECT_TRUE(helpSeen->opened[0].endsWith(QStringLiteral("/help/preferences.html")))
+        << helpSeen->opened[0].toStdString();
 }
 
 TEST_F(SetupDialog, ExistsOnceAndCancelEscOrCloseBoxDestroyItWithoutWriting) {
@@ -478,5 +489,34 @@ TEST_F(SetupDialog, NoCaptionIsClipped) {
             EXPECT_LE(w->sizeHint().width(), w->width()) << text.toStdString();
         }
         if (!shots.isEmpty()) s->grab().save(QDir(shots).filePath(QStringLiteral("setup-page%1.png").arg(tab + 1)));
+    }
+}
+
+// Every yes/no preference of the table has its tick box on a page of the window,
+// shows the stored word, and a click then Apply stores the other word.
+TEST_F(SetupDialog, EveryYesNoPreferenceShowsAndStoresItsOption) {
+    ASSERT_FALSE(shell::YesNoPreferences().empty());
+    for (const shell::YesNoPreference &p : shell::YesNoPreferences()) {
+        const QString key = QString::fromLatin1(p.option->key);
+        SCOPED_TRACE(key.toStdString());
+        for (bool on : {true, false}) {
+            set(key, QString::fromLatin1(on ? p.option->yesWord : p.option->noWord));
+            shell::Setup *s = shell::Setup::Open();
+            auto *box = s->findChild<QCheckBox *>(QString::fromLatin1(p.box));
+            ASSERT_NE(box, nullptr);
+            int page = -1;
+            for (int i = 0; i < 5; ++i)
+                if (s->Pages[size_t(i)]->isAncestorOf(box)) page = i;
+            ASSERT_GE(page, 0) << "the box lies on a page";
+            s->show();
+            s->TabStrip1->setCurrentIndex(page);
+            ASSERT_TRUE(box->isVisible());
+            EXPECT_EQ(box->isChecked(), on);
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            EXPECT_EQ(box->isChecked(), !on);
+            s->Command1->click();
+            gone();
+            EXPECT_EQ(get(key), QString::fromLatin1(on ? p.option->noWord : p.option->yesWord));
+        }
     }
 }
