@@ -407,13 +407,12 @@ TEST(PrinterPdf, ATabMovesOnToTheNextStop) {
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tab.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     Printer().resetToDefaults();
     Printer().setScaleMode(printer::vbInches);
     Printer().Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
     const printer::JobResult result = Printer().EndDoc();
     Printer().resetToDefaults();
-    printer::SetBackend(std::move(previous));
     ASSERT_TRUE(result.sent) << result.error.toStdString();
 
     const PdfText text = ReadPdf(pdf);
@@ -431,19 +430,18 @@ TEST(PrinterPdf, ATabMovesOnToTheNextStop) {
 TEST(PrinterPdf, AbandonedJobWritesNoFile) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     Printer().resetToDefaults();
     Printer().Print(QStringLiteral("never"));
     Printer().KillDoc();
     Printer().EndDoc();
     Printer().resetToDefaults();
-    printer::SetBackend(std::move(previous));
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
     QTemporaryDir dir;
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(dir.path(), printer::PdfBackend::Folder));
+    const testsupport::PdfPrinter pdfPrinter(dir.path(), printer::PdfBackend::Folder);
     QStringList notice;
     printer::SetNoticeSink([&](const printer::PrintNotice &n) { notice = n.files; });
     Printer().resetToDefaults();
@@ -453,7 +451,6 @@ TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
     const printer::JobResult second = Printer().EndDoc();
     printer::SetNoticeSink(nullptr);
     Printer().resetToDefaults();
-    printer::SetBackend(std::move(previous));
 
     ASSERT_TRUE(first.sent);
     EXPECT_TRUE(QFile::exists(first.outputFile));
@@ -468,7 +465,7 @@ TEST(PrinterPdf, LandscapePagesAreTurned) {
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     auto &p = Printer();
     p.resetToDefaults();
     p.setOrientation(printer::vbPRORLandscape);
@@ -478,7 +475,6 @@ TEST(PrinterPdf, LandscapePagesAreTurned) {
     p.Print(QStringLiteral("Delivery"));
     const printer::JobResult result = p.EndDoc();
     p.resetToDefaults();
-    printer::SetBackend(std::move(previous));
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     const PdfText text = ReadPdf(pdf);
@@ -509,7 +505,7 @@ void PrintFullPage(int page) {
 TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     auto &p = Printer();
     p.resetToDefaults();
     p.setScaleMode(printer::vbInches);
@@ -530,7 +526,6 @@ TEST(PrinterPdf, PagesGoToTheFileAsTheyAreFinishedUnderATemporaryName) {
     }
     const printer::JobResult result = p.EndDoc();
     p.resetToDefaults();
-    printer::SetBackend(std::move(previous));
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("job.pdf")}) << "the finished file takes its name";
@@ -566,8 +561,7 @@ TEST(PrinterPdf, AJobAbandonedWhileItsPagesAreWrittenLeavesNoFile) {
             f.write(earlier);
         }
         const QStringList before = FilesIn(dir.path());
-        auto previous = printer::SetBackend(
-            std::make_unique<printer::PdfBackend>(c.mode == printer::PdfBackend::Folder ? dir.path() : pdf, c.mode));
+        const testsupport::PdfPrinter pdfPrinter(c.mode == printer::PdfBackend::Folder ? dir.path() : pdf, c.mode);
         auto &p = Printer();
         p.resetToDefaults();
         p.setScaleMode(printer::vbInches);
@@ -580,7 +574,6 @@ TEST(PrinterPdf, AJobAbandonedWhileItsPagesAreWrittenLeavesNoFile) {
         p.Print(QStringLiteral("ignored"));
         const printer::JobResult result = p.EndDoc();
         p.resetToDefaults();
-        printer::SetBackend(std::move(previous));
 
         EXPECT_FALSE(result.sent);
         EXPECT_EQ(FilesIn(dir.path()), before);
@@ -669,7 +662,7 @@ TEST(PrinterPdf, TabbedColumnsStandAtTheirStopsOnThePage) {
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("tabs.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     auto &p = Printer();
     p.resetToDefaults();
     p.setScaleMode(printer::vbInches);
@@ -683,7 +676,6 @@ TEST(PrinterPdf, TabbedColumnsStandAtTheirStopsOnThePage) {
     p.Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
     const printer::JobResult result = p.EndDoc();
     p.resetToDefaults();
-    printer::SetBackend(std::move(previous));
     ASSERT_TRUE(result.sent) << result.error.toStdString();
 
     const PdfText text = ReadPdf(pdf);
@@ -873,7 +865,7 @@ TEST(PrinterPdfFullDiskChild, AJobTheDiskRefusesLeavesTheEarlierFile) {
     testsupport::FillDisk(mount);
     for (const int pages : {0, 100}) {
         SCOPED_TRACE(pages);
-        auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
         auto &p = Printer();
         p.resetToDefaults();
         p.setScaleMode(printer::vbInches);
@@ -884,7 +876,6 @@ TEST(PrinterPdfFullDiskChild, AJobTheDiskRefusesLeavesTheEarlierFile) {
         }
         const printer::JobResult result = p.EndDoc();
         p.resetToDefaults();
-        printer::SetBackend(std::move(previous));
         EXPECT_FALSE(result.sent);
         EXPECT_EQ(result.error, QStringLiteral("Could not print to the file %1: No space left on device.").arg(pdf));
         EXPECT_EQ(testsupport::ReadFileBytes(pdf), earlier);

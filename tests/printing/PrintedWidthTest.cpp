@@ -21,6 +21,7 @@
 #include "telephony/Faxer.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
+#include "tests/testsupport/PdfPrinter.h"
 #include "tests/testsupport/PdfText.h"
 #include "viroda/Form9.h"
 #include "viroda/ViroDaPane.h"
@@ -250,7 +251,7 @@ TEST(PrintedWidth, AMergeToPdfKeepsEveryWordOfTheLetterOnThePage) {
     shell::Calendar &w = h.start();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("letters.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     const QString paragraph = printtest::LongParagraph();
     w.viroDa().Text4->setFont(QFont(QStringLiteral("Arial"), 12));
     w.viroDa().Text4->setPlainText(paragraph);
@@ -262,7 +263,6 @@ TEST(PrintedWidth, AMergeToPdfKeepsEveryWordOfTheLetterOnThePage) {
     QTimer::singleShot(0, [] { QTest::mouseClick(viroda::Form9::Existing()->Command1, Qt::LeftButton); });
     QTest::mouseClick(dialog->Command1, Qt::LeftButton);
     delete dialog;
-    printer::SetBackend(std::move(previous));
 
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
     ASSERT_EQ(text.pages.size(), 2u) << "a page a letter";
@@ -359,11 +359,10 @@ TEST(PrintedWidth, ALongNameInTheListingPdfStaysClearOfTheNextColumn) {
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     f.writeBook(1, {With(Person(QStringLiteral("Montgomery-Fairweath"), QStringLiteral("Bartholomew")),
                          Field::HomePhone, QStringLiteral("555-0100"))});
     f.run(printing::ReportKind::Listing, printing::PageStyle::Normal);
-    printer::SetBackend(std::move(previous));
 
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
     const testsupport::PdfWord *home = text.find(QStringLiteral("Home:"));

@@ -16,6 +16,7 @@
 #include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/PdfPrinter.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -453,11 +454,10 @@ TEST(ReportPdf, NormalListingLandsWhereTheLayoutSays) {
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("listing.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     f.writeBook(
         1, {With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::WorkPhone, QStringLiteral("555-0101"))});
     f.run(ReportKind::Listing, PageStyle::Normal);
-    printer::SetBackend(std::move(previous));
 
     const testsupport::PdfText text = testsupport::ReadPdf(pdf);
     ASSERT_EQ(text.pages.size(), 1u);
@@ -489,7 +489,7 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     f.writeBook(1, People(300));
     QWidget icon;
     icon.show();
@@ -503,7 +503,6 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
         Vesk::PrinterIconClick(&icon, f.host.cancel);
     };
     const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
-    printer::SetBackend(std::move(previous));
 
     ASSERT_GT(figures.PageCount, 4);
     EXPECT_EQ(statusAtClick, QStringLiteral("Printing: Complete Report   Page 3 of %1").arg(figures.PageCount));
@@ -523,13 +522,12 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     printtest::Fixture f;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-    auto previous = printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf));
+    const testsupport::PdfPrinter pdfPrinter(pdf);
     QStatusBar bar;
     Vesk::InstallPrinterNotices(&bar);
     f.writeBook(1, People(300));
     const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetNoticeSink(nullptr);
-    printer::SetBackend(std::move(previous));
 
     const QString lastPage = QStringLiteral("Printing: Complete Report   Page %1 of %1").arg(figures.PageCount);
     EXPECT_TRUE(f.host.statuses.contains(lastPage)) << "the run went through its last page";
