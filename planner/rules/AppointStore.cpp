@@ -218,11 +218,18 @@ Appointment AppointmentOfBlock(const QVariant &tag) {
 }
 
 QString NewTagVariant() {
-    static QDateTime last;
-    QDateTime now = clk::Now();
-    if (last.isValid() && now <= last) now = last.addMSecs(1);
-    last = now;
-    return DataControl::CanonicalDateTime(now);
+    // The clock's reading when the last tag was handed out, and that tag.
+    static QDateTime lastRead, lastTag;
+    const QDateTime now = clk::Now();
+    QDateTime tag = now;
+    // While the clock stands still or has not yet passed the last tag, each tag
+    // is a millisecond after the last. A clock set back since starts over at the
+    // present moment: a tag is its row's creation time, never one yet to come;
+    // the store moves on a tag the table holds already.
+    if (lastRead.isValid() && now >= lastRead && now <= lastTag) tag = lastTag.addMSecs(1);
+    lastRead = now;
+    lastTag = tag;
+    return DataControl::CanonicalDateTime(tag);
 }
 
 }  // namespace planner

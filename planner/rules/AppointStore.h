@@ -136,8 +136,9 @@ QVariant BlockTag(const Appointment &a);
 // The appointment a block's tag carries; row 0 when it carries none.
 Appointment AppointmentOfBlock(const QVariant &tag);
 
-// A new row's tag: the present moment as canonical text, later than every tag
-// this program has handed out, so rows made within one millisecond differ.
+// A new row's tag: the present moment as canonical text, later than the last tag
+// this program handed out, so rows made within one millisecond differ; after the
+// clock was set back, the present moment again.
 QString NewTagVariant();
 
 }  // namespace planner

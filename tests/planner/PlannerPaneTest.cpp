@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <map>
 #include <thread>
 
 #include "common/StatusHint.h"
@@ -154,6 +155,35 @@ TEST_F(PlannerTest, BlocksMadeWithinOneSecondGetTagsOfTheirOwn) {
     EXPECT_EQ(rows[0].begin, "08:00 AM");
     EXPECT_EQ(rows[1].begin, "02:00 PM");
     EXPECT_EQ(rows[1].desc, "second");
+}
+
+// A block made after the computer's clock was set back carries the moment it
+// was made, not one just after the tags made before the clock went back.
+TEST_F(PlannerTest, ABlockMadeAfterTheClockWasSetBackCarriesTheTimeItWasMade) {
+    show(QDate(2026, 12, 14));
+    const struct {
+        const char *name;
+        qint64 backSeconds;
+        const char *tagStart;
+    } cases[] = {{"a year", 365 * 24 * 3600, "2025-12-13T19:08:15."}, {"a second", 1, "2026-12-13T19:08:14."}};
+    int hour = 8;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clk::SetFixed(kNow);
+        typeNewBlock(h.day, 60 * hour++, QStringLiteral("before ") + c.name);
+        clk::SetFixed(kNow.addSecs(-c.backSeconds));
+        typeNewBlock(h.day, 60 * hour++, QStringLiteral("after ") + c.name);
+        typeNewBlock(h.day, 60 * hour++, QStringLiteral("next ") + c.name);
+        std::map<QString, QString> tags;
+        for (const Row &r : ReadRows(h.dbPath())) tags[r.desc] = r.tag;
+        const QString before = tags[QStringLiteral("before ") + c.name];
+        const QString after = tags[QStringLiteral("after ") + c.name];
+        const QString next = tags[QStringLiteral("next ") + c.name];
+        EXPECT_TRUE(before.startsWith("2026-12-13T19:08:15.")) << before.toStdString();
+        EXPECT_TRUE(after.startsWith(c.tagStart)) << after.toStdString();
+        EXPECT_TRUE(next.startsWith(c.tagStart)) << next.toStdString();
+        EXPECT_NE(after, next) << "the clock standing still still gives each block its own tag";
+    }
 }
 
 TEST_F(PlannerTest, SaveEventsWithoutAStoreOnlyRefreshTheMarks) {
