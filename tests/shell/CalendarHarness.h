@@ -11,6 +11,7 @@
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
+#include "printing/Form6.h"
 #include "reminders/Form8.h"
 #include "shell/Calendar.h"
 #include "tests/testsupport/RecordingLauncher.h"
@@ -40,6 +41,10 @@ struct CalendarHarness {
     }
     ~CalendarHarness() {
         window.reset();
+        // The print dialog the test opened goes with its main window: closed, it
+        // waits for a turn of the event loop to be deleted, and the next test's
+        // print command would take it up again and have it deleted under its job.
+        delete printing::Form6::Existing();
         help::SetBackend(std::move(previousHelp));
     }
 
