@@ -186,6 +186,13 @@ Setup::Setup(QWidget *parent) : QDialog(parent) {
     buildPlannerPage(Pages[2]);
     buildPhonebookPage(Pages[3]);
     buildInternetPage(Pages[4]);
+    // The boxes of a page or frame that makes none of its own come after all
+    // its other controls.
+    for (const YesNoPreference &p : YesNoPreferences()) {
+        auto *holder = findChild<QWidget *>(QString::fromLatin1(p.in));
+        Q_ASSERT_X(holder, "Setup", p.in);
+        if (holder) makeYesNoBoxes(holder);
+    }
 
     const int buttonsTop = pagesTop + kPageHeight + 150;
     const int right = kPageLeft + kPageWidth;
@@ -395,14 +402,15 @@ void Setup::buildInternetPage(QWidget *page) {
 void Setup::makeYesNoBoxes(QWidget *holder) {
     std::vector<const YesNoPreference *> rows;
     for (const YesNoPreference &p : YesNoPreferences())
-        if (holder->objectName() == QLatin1String(p.in)) rows.push_back(&p);
+        if (holder->objectName() == QLatin1String(p.in) && !holder->findChild<QCheckBox *>(QString::fromLatin1(p.box)))
+            rows.push_back(&p);
     std::ranges::stable_sort(rows, {}, [](const YesNoPreference *p) { return std::pair(p->at.top, p->at.left); });
     for (const YesNoPreference *p : rows) {
         const QString caption = QString::fromUtf8(p->caption);
         QCheckBox *box = p->wraps ? Make<WrappingCheckBox>(holder, p->box, p->at, caption)
                                   : MakeCheckBox(holder, p->box, p->at, caption);
         if (p->control) this->*p->control = box;
-        // As the handler is to run on every change of the tick, Load's too.
+        // The handler runs on every change of the tick, Load's included.
         if (p->click) connect(box, &QCheckBox::toggled, this, [this, click = p->click] { (this->*click)(); });
         const YesNoNote &note = p->note;
         if (!note.name) continue;

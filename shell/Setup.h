@@ -187,9 +187,9 @@ private:
     void buildPlannerPage(QWidget *page);
     void buildPhonebookPage(QWidget *page);
     void buildInternetPage(QWidget *page);
-    // Makes the tick boxes of the yes/no preferences that lie on `holder`, each
-    // with its note, top to bottom and left to right; there they are reached
-    // with Tab after the controls `holder` made before.
+    // Makes the tick boxes of the yes/no preferences that lie on `holder` and
+    // are not made yet, each with its note, top to bottom and left to right;
+    // there they are reached with Tab after the controls made before.
     void makeYesNoBoxes(QWidget *holder);
     // Sets up the common dialog as a file-open dialog; the chosen file replaces
     // the box's text, a cancelled one leaves it.

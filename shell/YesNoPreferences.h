@@ -32,7 +32,8 @@ struct YesNoPreference {
     // Where the box lies: the object name of the page ("Picture1" to
     // "Picture5") or of the frame on it, and its place in twips of that. The
     // boxes of a page or frame are made, and so reached with Tab, top to bottom
-    // and left to right, where the page or frame makes its yes/no boxes.
+    // and left to right, where the page or frame makes its yes/no boxes, or
+    // else after all its other controls.
     const char *in;
     Vesk::TwipsBox at;
     const char *caption;  // "&" before the access key
