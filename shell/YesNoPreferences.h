@@ -40,7 +40,8 @@ struct YesNoPreference {
     // The caption wraps onto further lines within the box's width.
     bool wraps = false;
     YesNoNote note = {};
-    // The window's member that names the box, for the boxes its handlers use.
+    // The window's member that names the box, for the boxes its handlers and
+    // callers use by name.
     QCheckBox *Setup::*control = nullptr;
     // The window's handler `Setup::<box>_Click`, run each time the tick
     // changes, by a click or by the window's Load.
