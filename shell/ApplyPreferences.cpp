@@ -16,6 +16,7 @@
 #include "platform/files/Paths.h"
 #include "platform/text/VbText.h"
 #include "shell/StartupRules.h"
+#include "shell/YesNoPreferences.h"
 
 using namespace Vesk;
 
@@ -40,25 +41,6 @@ void showNewDatabase(planner::PlannerPane *p) {
     refreshViews(p);
     p->UpdateDays();
 }
-
-// The yes/no preferences, in the order they are stored; a new one goes last.
-const YesNoPreference kYesNoPreferences[] = {
-    {"Check6", &IEEnhancedOption},
-    {"Check1", &LetterTelOption},
-    {"Check3", &LogPhoneOption},
-    {"Check4", &LetterTabOption},
-    {"Check2", &EventStartOption},
-    {"Check7", &WordwrapOption},
-    {"Check10", &HeaderOption},
-    {"Check8", &KeepDocOption},
-    {"Check9", &EnvTopOption},
-    // The caller-ID line is switched every Apply, whatever the device's state
-    // was; a device that refuses must not stop the rest.
-    {"Check5", &CallerIDOption,
-     [](bool on, const PreferenceTargets &targets) {
-         if (targets.setDeviceActive) targets.setDeviceActive(on);
-     }},
-};
 
 // Points the planner at another file; nothing is read from it yet.
 void usePlannerFile(planner::PlannerPane *p, const QString &path) {
@@ -139,10 +121,6 @@ bool PreferenceValues::isOn(const YesNoOption &option) const {
 
 void PreferenceValues::set(const YesNoOption &option, bool on) {
     ticked[QString::fromLatin1(option.key)] = on;
-}
-
-std::span<const YesNoPreference> YesNoPreferences() {
-    return kYesNoPreferences;
 }
 
 ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targets,

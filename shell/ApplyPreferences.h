@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 
 #include "common/Options.h"
 #include "planner/PlannerPane.h"
@@ -18,7 +17,7 @@ struct PreferenceValues {
     QString browser;        // Text8, as shown
     QString email;          // Text11
     QString emailSettings;  // Text12
-    // The yes/no preferences (`YesNoPreferences`), by their option's key; one
+    // The yes/no preferences (shell/YesNoPreferences.h), by their option's key; one
     // not given holds its option's default.
     std::map<QString, bool> ticked;
     bool isOn(const Vesk::YesNoOption &option) const;
@@ -52,19 +51,6 @@ struct PreferenceTargets {
     // Fills the contact list again, from the books' folders as now stored.
     std::function<void()> showBooksAgain;
 };
-
-// A yes/no preference: the tick box that shows it in the Preferences window
-// (its object name), the option that holds it (its key and default), and what
-// Apply does with it in the running program beyond storing it (none for most).
-// The window loads and reads the box, and Apply stores the option, from this
-// row alone.
-struct YesNoPreference {
-    const char *box;
-    const Vesk::YesNoOption *option;
-    void (*applied)(bool on, const PreferenceTargets &targets) = nullptr;
-};
-// Every yes/no preference of the Preferences window.
-std::span<const YesNoPreference> YesNoPreferences();
 
 // What became of the planner database.
 enum class DatabaseMove {

@@ -20,7 +20,10 @@
 #include <QStylePainter>
 #include <QTabBar>
 #include <QTreeView>
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/HelpTopics.h"
 #include "common/Options.h"
@@ -129,10 +132,10 @@ constexpr int kPageLeft = 120;
 constexpr int kPageWidth = 8400;
 constexpr int kPageHeight = 5580;
 
-// Text boxes, buttons and check boxes of the pages are of one height each.
+// Text boxes and buttons of the pages are of one height each (tick boxes and
+// option buttons: Setup::CheckHeight).
 constexpr int kBoxHeight = 315;
 constexpr int kButtonHeight = 345;
-constexpr int kCheckHeight = 285;
 
 }  // namespace
 
@@ -183,6 +186,13 @@ Setup::Setup(QWidget *parent) : QDialog(parent) {
     buildPlannerPage(Pages[2]);
     buildPhonebookPage(Pages[3]);
     buildInternetPage(Pages[4]);
+    // The boxes of a page or frame that makes none of its own come after all
+    // its other controls.
+    for (const YesNoPreference &p : YesNoPreferences()) {
+        auto *holder = findChild<QWidget *>(QString::fromLatin1(p.in));
+        Q_ASSERT_X(holder, "Setup", p.in);
+        if (holder) makeYesNoBoxes(holder);
+    }
 
     const int buttonsTop = pagesTop + kPageHeight + 150;
     const int right = kPageLeft + kPageWidth;
@@ -201,11 +211,11 @@ void Setup::buildPhonePage(QWidget *page) {
     Label13 = MakeAutoSizeLabel(page, "Label13", 180, 150, QStringLiteral("COM Port:"));
     for (int i = 0; i < 8; ++i)
         ComOptions[i] = MakeOptionButton(page, QStringLiteral("Option%1").arg(i + 1),
-                                         {270, 420 + 330 * i, 1350, kCheckHeight}, QStringLiteral("COM %1").arg(i + 1));
+                                         {270, 420 + 330 * i, 1350, CheckHeight}, QStringLiteral("COM %1").arg(i + 1));
 
     Frame1 = MakeFrame(page, "Frame1", {150, 3180, 1800, 1080}, QStringLiteral("Phone Type:"));
-    Option9 = MakeOptionButton(Frame1, "Option9", {180, 330, 1500, kCheckHeight}, QStringLiteral("&Tone"));
-    Option10 = MakeOptionButton(Frame1, "Option10", {180, 660, 1500, kCheckHeight}, QStringLiteral("&Pulse"));
+    Option9 = MakeOptionButton(Frame1, "Option9", {180, 330, 1500, CheckHeight}, QStringLiteral("&Tone"));
+    Option10 = MakeOptionButton(Frame1, "Option10", {180, 660, 1500, CheckHeight}, QStringLiteral("&Pulse"));
 
     // The right column.
     const int x = 2250;
@@ -225,14 +235,11 @@ void Setup::buildPhonePage(QWidget *page) {
     small.setPointSizeF(6.75);
     Label25->setFont(small);
 
-    Check3 = MakeCheckBox(page, "Check3", {x, 2550, 3000, kCheckHeight}, QStringLiteral("&Log Phone Calls"));
-    Label1 = MakeAutoSizeLabel(page, "Label1", x + 285, 2835, QStringLiteral("in PHONELOG.TXT."));
-    Check5 = MakeCheckBox(page, "Check5", {x, 3240, 3000, kCheckHeight}, QStringLiteral("&Use Caller ID"));
+    makeYesNoBoxes(page);
     Label24 = MakeAutoSizeLabel(page, "Label24", x, 3750, QStringLiteral("External Dialer:"));
     Text14 = MakeTextBox(page, "Text14", {x, 4005, w - 540, kBoxHeight});
     Command14 = MakeButton(page, "Command14", {x + w - 450, 3990, 450, kButtonHeight}, QStringLiteral("..."));
 
-    OnClick(Check3, this, &Setup::Check3_Click);
     OnClick(Command14, this, &Setup::Command14_Click);
 }
 
@@ -324,31 +331,25 @@ void Setup::buildPlannerPage(QWidget *page) {
     Command12 = MakeButton(Frame7, "Command12", {150, 990, 1350, kButtonHeight}, QStringLiteral("&Play Now"));
 
     Frame6 = MakeFrame(page, "Frame6", {left, 3000, w, 750}, QStringLiteral("VirOda Options"));
-    Check8 = MakeCheckBox(Frame6, "Check8", {150, 330, w - 240, kCheckHeight},
-                          QStringLiteral("&Keep Current VirOda Document Active"));
+    makeYesNoBoxes(Frame6);
 
     Frame2 = MakeFrame(page, "Frame2", {left, 3810, w, 1680}, QStringLiteral("Envelope Printing:"));
     Label3 = MakeAutoSizeLabel(Frame2, "Label3", 150, 330, QStringLiteral("Print the Envelope:"));
-    Option11 = MakeOptionButton(Frame2, "Option11", {150, 630, 1050, kCheckHeight}, QStringLiteral("&Left"));
-    Option12 = MakeOptionButton(Frame2, "Option12", {1260, 630, 1050, kCheckHeight}, QStringLiteral("&Right"));
-    Option13 = MakeOptionButton(Frame2, "Option13", {2370, 630, 1200, kCheckHeight}, QStringLiteral("&Center"));
+    Option11 = MakeOptionButton(Frame2, "Option11", {150, 630, 1050, CheckHeight}, QStringLiteral("&Left"));
+    Option12 = MakeOptionButton(Frame2, "Option12", {1260, 630, 1050, CheckHeight}, QStringLiteral("&Right"));
+    Option13 = MakeOptionButton(Frame2, "Option13", {2370, 630, 1200, CheckHeight}, QStringLiteral("&Center"));
     Option13->setChecked(true);
-    Check9 = MakeCheckBox(Frame2, "Check9", {150, 1080, 1200, kCheckHeight}, QStringLiteral("Top"));
+    makeYesNoBoxes(Frame2);
 
     Frame5 = MakeFrame(page, "Frame5", {right, 60, w, 1950}, QStringLiteral("Marivex Options"));
-    Check2 = Make<WrappingCheckBox>(Frame5, "Check2", {150, 330, w - 240, 300},
-                                    QStringLiteral("&Show Events of The Day at Startup"));
+    makeYesNoBoxes(Frame5);
     Label10 = MakeLabel(Frame5, "Label10", {150, 810, 2700, 720},
                         QStringLiteral("Number of days before event you should be reminded:"));
     Label11 = MakeBigLabel(Frame5, "Label11", {2940, 990, 450, 360}, QStringLiteral("01"), figures, 13.5);
     VScroll3 = MakeScrollBar(Frame5, "VScroll3", {3450, 930, 255, 480}, 1, 20, 1);
 
     Frame4 = MakeFrame(page, "Frame4", {right, 2070, w, 1680}, QStringLiteral("VirOda Printing:"));
-    Check10 = MakeCheckBox(Frame4, "Check10", {150, 330, w - 240, kCheckHeight}, QStringLiteral("Print &Header"));
-    Check7 = Make<WrappingCheckBox>(
-        Frame4, "Check7", {150, 690, w - 240, 870},
-        QStringLiteral("&Auto WordWrap VirOda Print Jobs. (Adds carriage returns at set intervals to prevent printer "
-                       "run off)."));
+    makeYesNoBoxes(Frame4);
 
     // A click beside the thumb moves ten steps. Tab stops on each bar, whose
     // arrows then change its number: without a mouse the hours and the
@@ -369,19 +370,11 @@ void Setup::buildPhonebookPage(QWidget *page) {
     Text2 = MakeTextBox(page, "Text2", {600, 915, 3600, kBoxHeight});
     Label7 = MakeAutoSizeLabel(page, "Label7", 180, 1530, QStringLiteral("Default Salutation:"));
     Text6 = MakeTextBox(page, "Text6", {180, 1785, 4020, kBoxHeight});
-    Check4 = MakeCheckBox(page, "Check4", {180, 2340, 4020, kCheckHeight}, QStringLiteral("&Tab Before Salutation"));
-    Check1 = MakeCheckBox(page, "Check1", {180, 2820, 4020, kCheckHeight},
-                          QStringLiteral("Include &Phone Numbers and E-Mail"));
-    Label14 = MakeAutoSizeLabel(page, "Label14", 465, 3105, QStringLiteral("With Reports."));
+    makeYesNoBoxes(page);
 }
 
 void Setup::buildInternetPage(QWidget *page) {
-    Check6 = Make<WrappingCheckBox>(
-        page, "Check6", {180, 150, 7950, 300},
-        QStringLiteral("&Use Internet Settings from Control Panel (Optimize for Internet Explorer)"));
-    Label22 = MakeLabel(page, "Label22", {465, 510, 7650, 240},
-                        QStringLiteral("By selecting this option you don't need to specify any of the other options "
-                                       "listed below."));
+    makeYesNoBoxes(page);
 
     Frame3 = MakeFrame(page, "Frame3", {150, 930, 8040, 4350}, QStringLiteral("Non Internet Explorer Options"));
     Label9 = MakeAutoSizeLabel(Frame3, "Label9", 180, 360,
@@ -402,9 +395,31 @@ void Setup::buildInternetPage(QWidget *page) {
     Text13->setFocusPolicy(Qt::NoFocus);
     Label17 = MakeAutoSizeLabel(Frame3, "Label17", 180, 3150, QStringLiteral("Not needed for Eudora or Exchange"));
 
-    connect(Check6, &QCheckBox::toggled, this, [this] { Check6_Click(); });
     OnClick(Command8, this, &Setup::Command8_Click);
     OnClick(Command13, this, &Setup::Command13_Click);
+}
+
+void Setup::makeYesNoBoxes(QWidget *holder) {
+    std::vector<const YesNoPreference *> rows;
+    for (const YesNoPreference &p : YesNoPreferences())
+        if (holder->objectName() == QLatin1String(p.in) && !holder->findChild<QCheckBox *>(QString::fromLatin1(p.box)))
+            rows.push_back(&p);
+    std::ranges::stable_sort(rows, {}, [](const YesNoPreference *p) { return std::pair(p->at.top, p->at.left); });
+    for (const YesNoPreference *p : rows) {
+        const QString caption = QString::fromUtf8(p->caption);
+        QCheckBox *box = p->wraps ? Make<WrappingCheckBox>(holder, p->box, p->at, caption)
+                                  : MakeCheckBox(holder, p->box, p->at, caption);
+        if (p->control) this->*p->control = box;
+        // The handler runs on every change of the tick, Load's included.
+        if (p->click) connect(box, &QCheckBox::toggled, this, [this, click = p->click] { (this->*click)(); });
+        const YesNoNote &note = p->note;
+        if (!note.name) continue;
+        const QString text = QString::fromUtf8(note.text);
+        if (note.at.width < 0)
+            MakeAutoSizeLabel(holder, note.name, note.at.left, note.at.top, text);
+        else
+            MakeLabel(holder, note.name, note.at, text);
+    }
 }
 
 void Setup::Form_Load() {

@@ -9,6 +9,7 @@
 
 #include "platform/commondialog/CommonDialog.h"
 #include "shell/ApplyPreferences.h"
+#include "shell/YesNoPreferences.h"
 
 class QCheckBox;
 class QComboBox;
@@ -36,6 +37,9 @@ public:
     // Where "&Apply" finds the running program's planner and caller-ID line. By
     // default the main window's; tests install their own. nullptr restores it.
     static void SetTargetsProvider(std::function<PreferenceTargets()> provider);
+
+    // The height of a one-line tick box or option button on the pages, in twips.
+    static constexpr int CheckHeight = 285;
 
     // ---- handlers ---------------------------------------------------------
     void Form_Load();
@@ -70,6 +74,8 @@ public:
     void openDir1(const QString &folder);
 
     // ---- controls -----------------------------------------------------------
+    // The tick boxes of the yes/no preferences (CheckN) and their notes are
+    // made from their rows (shell/YesNoPreferences.h).
     QTabBar *TabStrip1 = nullptr;
     std::array<QFrame *, 5> Pages{};  // Picture1 .. Picture5
     QPushButton *Command1 = nullptr;
@@ -91,7 +97,6 @@ public:
     QLineEdit *Text9 = nullptr;
     QLabel *Label25 = nullptr;
     QCheckBox *Check3 = nullptr;
-    QLabel *Label1 = nullptr;
     QCheckBox *Check5 = nullptr;
     QLabel *Label24 = nullptr;
     QLineEdit *Text14 = nullptr;
@@ -155,11 +160,9 @@ public:
     QLineEdit *Text6 = nullptr;
     QCheckBox *Check4 = nullptr;
     QCheckBox *Check1 = nullptr;
-    QLabel *Label14 = nullptr;
 
     // Page 5, "Internet".
     QCheckBox *Check6 = nullptr;
-    QLabel *Label22 = nullptr;
     QGroupBox *Frame3 = nullptr;
     QLabel *Label9 = nullptr;
     QLabel *Label4 = nullptr;
@@ -184,6 +187,10 @@ private:
     void buildPlannerPage(QWidget *page);
     void buildPhonebookPage(QWidget *page);
     void buildInternetPage(QWidget *page);
+    // Makes the tick boxes of the yes/no preferences that lie on `holder` and
+    // are not made yet, each with its note, top to bottom and left to right;
+    // there they are reached with Tab after the controls made before.
+    void makeYesNoBoxes(QWidget *holder);
     // Sets up the common dialog as a file-open dialog; the chosen file replaces
     // the box's text, a cancelled one leaves it.
     void pickFile(QLineEdit *box, const QString &title, const QString &defaultExt, const QString &filter);

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "common/Vesk.h"
@@ -518,5 +520,47 @@ TEST_F(SetupDialog, EveryYesNoPreferenceShowsAndStoresItsOption) {
             gone();
             EXPECT_EQ(get(key), QString::fromLatin1(on ? p.option->noWord : p.option->yesWord));
         }
+    }
+}
+
+// Every yes/no preference's box shows its row's caption, is the window's member
+// of that name where it has one, is reached with Tab on its page, and the
+// preferences' help page has a passage at the anchor named by its option's key.
+TEST_F(SetupDialog, EveryYesNoBoxHasItsCaptionATabStopAndItsHelp) {
+    QFile page(QDir(paths::ShareFolder()).filePath(QStringLiteral("help/preferences.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QTextDocument help;
+    help.setHtml(QString::fromUtf8(page.readAll()));
+    std::map<QString, QString> passages;  // the text that follows each anchor
+    for (QTextBlock b = help.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            for (const QString &name : it.fragment().charFormat().anchorNames())
+                passages[name] = it.fragment().text().trimmed();
+
+    shell::Setup *s = shell::Setup::Open();
+    s->show();
+    QApplication::setActiveWindow(s);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    for (const shell::YesNoPreference &p : shell::YesNoPreferences()) {
+        SCOPED_TRACE(p.box);
+        auto *box = s->findChild<QCheckBox *>(QString::fromLatin1(p.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::fromUtf8(p.caption));
+        EXPECT_FALSE(QString(box->text()).remove(QLatin1Char('&')).trimmed().isEmpty());
+        if (p.control) {
+            EXPECT_EQ(s->*p.control, box);
+        }
+
+        int tab = -1;
+        for (int i = 0; i < 5; ++i)
+            if (s->Pages[size_t(i)]->isAncestorOf(box)) tab = i;
+        ASSERT_GE(tab, 0) << "the box lies on a page";
+        QTest::mouseClick(s->TabStrip1, Qt::LeftButton, {}, s->TabStrip1->tabRect(tab).center());
+        const std::vector<QWidget *> order = testsupport::TabThrough(s->TabStrip1);
+        EXPECT_NE(std::find(order.begin(), order.end(), box), order.end()) << "Tab reaches the box";
+
+        const auto passage = passages.find(QString::fromLatin1(p.option->key));
+        ASSERT_NE(passage, passages.end()) << "help/preferences.html has no anchor " << p.option->key;
+        EXPECT_FALSE(passage->second.isEmpty());
     }
 }
