@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -31,7 +32,7 @@ namespace books {
 
 namespace {
 
-AddForm *g_form = nullptr;
+QPointer<AddForm> g_form;
 AttachmentPicker g_picker;
 
 constexpr int kClientWidth = 9585;
@@ -94,11 +95,8 @@ const QStringList &EntryClasses() {
 }
 
 AddForm *AddForm::Instance() {
-    if (!g_form) {
-        g_form = new AddForm();
-        g_form->Form_Load();
-    }
-    return g_form;
+    return Vesk::OpenOnce(
+        g_form, [] { return Vesk::Loaded(new AddForm()); }, Vesk::NotShown);
 }
 
 AddForm *AddForm::Existing() {

@@ -24,8 +24,8 @@ Other *Other::Existing() {
 }
 
 Other *Other::Instance() {
-    if (!g_other) g_other = new Other;
-    return g_other;
+    return Vesk::OpenOnce(
+        g_other, [] { return new Other; }, Vesk::NotShown);
 }
 
 Other *Other::Open() {

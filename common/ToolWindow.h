@@ -53,12 +53,49 @@ inline void ShowRaised(QWidget *window) {
     window->raise();
 }
 
+// Shows a window, raises it and makes it the active one, leaving where it is to
+// the window manager.
+inline void ShowActive(QWidget *window) {
+    ShowRaised(window);
+    window->activateWindow();
+}
+
+// Leaves a window as it is: for a window that shows itself when it loads, or
+// that is filled before it is shown.
+inline void NotShown(QWidget *) {}
+
+// What becomes of the one window of a kind when it is asked for again.
+enum class Again {
+    Show,     // it is shown again
+    AsItIs,   // it is handed back where it is, not shown again
+    Replace,  // it is deleted, and a new one is made and shown in its place
+};
+
+inline Again ShowAgain(QWidget *) {
+    return Again::Show;
+}
+
 // The one window kept in `window`: made by `make` when there is none, then
 // shown by `show`, in front unless told otherwise. Asked for again, the same
-// window is shown again.
-template <class W, class Make, class Show = void (*)(QWidget *)>
-W *OpenOnce(QPointer<W> &window, Make &&make, Show &&show = ShowInFront) {
+// window is shown again, unless `again`, handed the window (which it may bring
+// up to date), answers otherwise. A `make` that gives no window (its set-up
+// was given up) opens none: null comes back.
+template <class W, class Make, class Show = void (*)(QWidget *), class Decide = Again (*)(QWidget *)>
+W *OpenOnce(QPointer<W> &window, Make &&make, Show &&show = ShowInFront, Decide &&again = ShowAgain) {
+    if (window) {
+        switch (again(window.data())) {
+            case Again::Show:
+                break;
+            case Again::AsItIs:
+                return window;
+            case Again::Replace:
+                // Through its base: a window may keep its destructor to itself.
+                delete static_cast<QObject *>(window.data());
+                break;
+        }
+    }
     if (!window) window = make();
+    if (!window) return nullptr;
     show(window.data());
     return window;
 }

@@ -154,29 +154,26 @@ DataImport *DataImport::Existing() {
 }
 
 DataImport *DataImport::Open(ExchangeHost *host) {
-    if (DataImport *w = g_dataImport) {
-        // A wizard still reading its source is not started over under itself.
-        if (w->waiting_) return w;
-        if (w->running_) {
-            w->show();
-            w->raise();
-            w->activateWindow();
-            return w;
-        }
-        // Starting over: a wizard half-way through its questions is not reused.
-        delete w;
-    }
-    auto *w = new DataImport(host);
-    g_dataImport = w;
-    w->Form_Load();
-    if (w->closedItself_) {
-        delete w;
-        return nullptr;
-    }
-    w->show();
-    w->raise();
-    w->activateWindow();
-    return w;
+    return Vesk::OpenOnce(
+        g_dataImport,
+        [host]() -> DataImport * {
+            // Kept from the start: the command given again while the wizard reads
+            // its source finds this wizard.
+            auto *w = new DataImport(host);
+            g_dataImport = w;
+            w->Form_Load();
+            if (!w->closedItself_) return w;
+            delete w;
+            return nullptr;
+        },
+        Vesk::ShowActive,
+        [](DataImport *w) {
+            // A wizard still reading its source is not started over under itself.
+            if (w->waiting_) return Vesk::Again::AsItIs;
+            if (w->running_) return Vesk::Again::Show;
+            // Starting over: a wizard half-way through its questions is not reused.
+            return Vesk::Again::Replace;
+        });
 }
 
 DataImport::DataImport(ExchangeHost *host, QWidget *parent) : QWidget(parent, Qt::Window), host_(host) {

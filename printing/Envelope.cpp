@@ -71,11 +71,8 @@ Envelope *Envelope::Existing() {
 }
 
 Envelope *Envelope::Get(printing::EnvelopeHost &host) {
-    if (!g_envelope) {
-        g_envelope = new Envelope(host);
-        g_envelope->Form_Load();
-    }
-    return g_envelope;
+    return Vesk::OpenOnce(
+        g_envelope, [&host] { return Vesk::Loaded(new Envelope(host)); }, Vesk::NotShown);
 }
 
 Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
@@ -89,9 +86,7 @@ Envelope *Envelope::CreateEnvelope(printing::EnvelopeHost &host) {
         const auto targets = w->deliveryLines();
         for (size_t i = 0; i < lines.size(); ++i) setLineText(targets[i], lines[i]);
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Vesk::ShowActive(w);
     return w;
 }
 

@@ -79,11 +79,9 @@ Form6 *Form6::Open(printing::PrintHost &host, PrintJob job) {
         printing::RefuseWhilePrinting();
         return nullptr;
     }
-    if (!g_form6) {
-        g_form6 = new Form6(host);
-        g_form6->Form_Load();
-    }
-    Form6 *w = g_form6;
+    // The job is raised before the dialog shows: the merge job sizes it first.
+    Form6 *w = Vesk::OpenOnce(
+        g_form6, [&host] { return Vesk::Loaded(new Form6(host)); }, Vesk::NotShown);
     switch (job) {
         case PrintJob::Listing:
             w->ListingMode = 1;
@@ -96,9 +94,7 @@ Form6 *Form6::Open(printing::PrintHost &host, PrintJob job) {
             w->MergeFlag = 1;
             break;
     }
-    w->show();
-    w->raise();
-    w->activateWindow();
+    Vesk::ShowActive(w);
     return w;
 }
 

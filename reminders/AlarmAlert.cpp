@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/clock/Clock.h"
 #include "platform/text/VbText.h"
@@ -58,15 +59,21 @@ AlarmAlert *AlarmAlert::Existing() {
 }
 
 void AlarmAlert::ShowAlarmMessage(const QString &message) {
-    if (g_alert) {
-        // Neither moved nor raised again: it is on top already.
-        g_alert->setMessageText(message + QStringLiteral("\r\n") + g_alert->messageText());
-        g_alert->messageShownAt_ = clk::NowMSecsSinceEpoch();
-        return;
-    }
-    g_alert = new AlarmAlert;
-    g_alert->Form_Load();
-    g_alert->setMessageText(message);
+    // The pop-up shows itself as it loads.
+    Vesk::OpenOnce(
+        g_alert,
+        [&message] {
+            AlarmAlert *w = Vesk::Loaded(new AlarmAlert);
+            w->setMessageText(message);
+            return w;
+        },
+        Vesk::NotShown,
+        [&message](AlarmAlert *w) {
+            // Neither moved nor raised again: it is on top already.
+            w->setMessageText(message + QStringLiteral("\r\n") + w->messageText());
+            w->messageShownAt_ = clk::NowMSecsSinceEpoch();
+            return Vesk::Again::AsItIs;
+        });
 }
 
 AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {

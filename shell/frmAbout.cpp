@@ -90,8 +90,8 @@ void frmAboutLink::mouseReleaseEvent(QMouseEvent *event) {
 frmAbout *frmAbout::Existing() { return g_about.data(); }
 
 frmAbout *frmAbout::Instance() {
-    if (!g_about) g_about = new frmAbout;
-    return g_about;
+    return Vesk::OpenOnce(
+        g_about, [] { return new frmAbout; }, Vesk::NotShown);
 }
 
 QSize frmAbout::DesignSize() {

@@ -25,11 +25,10 @@ QPointer<CallID> g_window;
 }
 
 CallID *CallID::Instance() {
-    if (!g_window || g_window->closing_) {
-        g_window = new CallID;
-        g_window->Form_Load();
-    }
-    return g_window;
+    // A report being closed is gone for the lines that follow: they go to a new one.
+    return Vesk::OpenOnce(
+        g_window, [] { return Vesk::Loaded(new CallID); }, Vesk::NotShown,
+        [](CallID *w) { return w->closing_ ? Vesk::Again::Replace : Vesk::Again::AsItIs; });
 }
 
 CallID *CallID::Existing() {

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <memory>
@@ -117,6 +118,60 @@ TEST(ToolWindowPlace, AWindowShownAgainStaysWhereTheUserLeftIt) {
     tool->hide();
     Vesk::ShowInFront(tool.get());
     EXPECT_EQ(tool->pos(), left);
+}
+
+// The one window of a kind, asked for a second time while the first is hidden:
+// what `again` answers decides whether it is shown, handed back or replaced.
+TEST(OpenOnce, AskedForAgainTheWindowIsShownHandedBackOrReplaced) {
+    struct Case {
+        const char *name;
+        Vesk::Again again;
+        bool sameWindow;
+        bool shown;
+    } cases[] = {
+        {"show", Vesk::Again::Show, true, true},
+        {"as it is", Vesk::Again::AsItIs, true, false},
+        {"replace", Vesk::Again::Replace, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> kept;
+        int made = 0, asked = 0;
+        const auto make = [&] {
+            ++made;
+            return new QWidget(nullptr, Qt::Window);
+        };
+        const auto again = [&](QWidget *) {
+            ++asked;
+            return c.again;
+        };
+        QWidget *first = Vesk::OpenOnce(kept, make, Vesk::ShowRaised, again);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(asked, 0) << "a new window is not asked";
+        QPointer<QWidget> firstAlive(first);
+        first->hide();
+
+        QWidget *second = Vesk::OpenOnce(kept, make, Vesk::ShowRaised, again);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(kept.data(), second);
+        EXPECT_EQ(second == first, c.sameWindow);
+        EXPECT_EQ(made, c.sameWindow ? 1 : 2);
+        EXPECT_EQ(firstAlive.isNull(), !c.sameWindow) << "a replaced window is deleted";
+        EXPECT_EQ(second->isVisible(), c.shown);
+        delete second;
+    }
+}
+
+// A window whose set-up was given up is not kept, shown or handed back.
+TEST(OpenOnce, AMakeThatGivesNoWindowOpensNone) {
+    QPointer<QWidget> kept;
+    int shown = 0;
+    EXPECT_EQ(Vesk::OpenOnce(
+                  kept, []() -> QWidget * { return nullptr; }, [&](QWidget *) { ++shown; }),
+              nullptr);
+    EXPECT_TRUE(kept.isNull());
+    EXPECT_EQ(shown, 0);
 }
 
 }  // namespace

@@ -243,6 +243,8 @@ TEST_F(Wizard, AnImportStoppedMidwaySaysWhatItDid) {
 
         bool cancelUsable = false;
         QString cancelText;
+        DataImport *reopened = nullptr;
+        size_t fileDialogs = 0;
         std::function<void()> stopWhenRunning = [&] {
             if (!w->importRunning()) {
                 QMetaObject::invokeMethod(qApp, stopWhenRunning, Qt::QueuedConnection);
@@ -250,6 +252,10 @@ TEST_F(Wizard, AnImportStoppedMidwaySaysWhatItDid) {
             }
             cancelUsable = w->Command1->isEnabled();
             cancelText = w->Command1->text();
+            // The command given again while the import runs brings up this wizard.
+            fileDialogs = files.shown().size();
+            reopened = DataImport::Open(&host);
+            fileDialogs = files.shown().size() - fileDialogs;
             c.stop(w);
         };
         QMetaObject::invokeMethod(qApp, stopWhenRunning, Qt::QueuedConnection);
@@ -258,6 +264,8 @@ TEST_F(Wizard, AnImportStoppedMidwaySaysWhatItDid) {
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         EXPECT_TRUE(cancelUsable) << "Cancel is usable while the import runs";
         EXPECT_EQ(cancelText, "&Cancel");
+        EXPECT_EQ(reopened, w) << "the running wizard is not started over";
+        EXPECT_EQ(fileDialogs, 0u);
 
         ASSERT_FALSE(boxes.shown().empty());
         EXPECT_EQ(boxes.shown().back().title, "Import Wizard");

@@ -281,6 +281,18 @@ TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
     EXPECT_TRUE(CallID::Existing());
 }
 
+// The report is one window: a call while it shows fills it with the new caller's lines.
+TEST_F(CallerIdentification, ASecondCallRefillsTheReportThatShows) {
+    ring("2125550100");
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    ring("555-0100");
+    EXPECT_EQ(CallID::Existing(), report);
+    EXPECT_EQ(report->reportLines(), QStringList{QStringLiteral("Y: Holm, Ann")});
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->List1->isEnabled());
+}
+
 TEST_F(CallerIdentification, CallDuringAScanWaitsForItAndTheBookStaysPut) {
     // The second call arrives while the first scan lets events run.
     bool second = false;
