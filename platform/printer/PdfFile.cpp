@@ -48,24 +48,46 @@ void putInt(std::string &out, long long v) {
     out.append(buffer, end);
 }
 
-// A number to a hundredth, without trailing zeros: a hundredth of a point is
-// finer than the printer's own dots.
-void putNum(std::string &out, double v) {
-    char buffer[32];
-    char *at = buffer;
-    long long n = std::llround(v * 100);
+// llround's value without a call into the library, which a page would make for
+// every number it writes: the nearest whole number, halves away from zero. The
+// part of a number the cast cuts off is exact.
+long long nearest(double v) {
+    long long n = static_cast<long long>(v);
+    const double rest = v - static_cast<double>(n);
+    if (rest >= 0.5)
+        ++n;
+    else if (rest <= -0.5)
+        --n;
+    return n;
+}
+
+// A number of hundredths of a point, without trailing zeros, written at `at`
+// (room for kNumberRoom bytes); the end of it. A hundredth of a point is finer
+// than the printer's own dots.
+constexpr size_t kNumberRoom = 24;
+char *putHundredths(char *at, long long n) {
     if (n < 0) {
         *at++ = '-';
         n = -n;
     }
-    at = std::to_chars(at, buffer + 28, n / 100).ptr;
+    at = std::to_chars(at, at + 20, n / 100).ptr;
     const int fraction = static_cast<int>(n % 100);
     if (fraction != 0) {
         *at++ = '.';
         *at++ = static_cast<char>('0' + fraction / 10);
         if (fraction % 10 != 0) *at++ = static_cast<char>('0' + fraction % 10);
     }
-    out.append(buffer, at);
+    return at;
+}
+
+void putHundredths(std::string &out, long long n) {
+    char buffer[kNumberRoom];
+    out.append(buffer, putHundredths(buffer, n));
+}
+
+// A number to a hundredth, as putHundredths writes it.
+void putNum(std::string &out, double v) {
+    putHundredths(out, nearest(v * 100));
 }
 
 void putRef(std::string &out, int object) {
@@ -140,6 +162,19 @@ const std::array<bool, 256> &drawable() {
         return out;
     }();
     return shown;
+}
+
+// How a byte goes into a PDF string: not at all (no glyph stands for it), as
+// it is, or after a backslash (the string's own delimiters).
+enum ByteKind : unsigned char { kHidden, kPlain, kEscaped };
+const std::array<unsigned char, 256> &byteKinds() {
+    static const std::array<unsigned char, 256> kinds = [] {
+        std::array<unsigned char, 256> out{};
+        for (size_t b = 0; b < 256; ++b) out[b] = drawable()[b] ? kPlain : kHidden;
+        for (const char c : {'(', ')', '\\'}) out[size_t(c)] = kEscaped;
+        return out;
+    }();
+    return kinds;
 }
 
 // The width of the outline, in points, that draws a face of `size` points
@@ -273,7 +308,10 @@ struct PdfFile::Impl {
     // on beside the layout, on threads of their own. The contents are handed
     // over a batch of pages at a time, so that a thread wakes once for many
     // pages, and the pages are written in their order as their batches are
-    // deflated, at most kPagesInFlight behind the printer.
+    // deflated, at most kPagesInFlight behind the printer. On a busy machine
+    // the threads may wait for their turn longer than the printer takes to
+    // lay out that many pages: the printer's thread then deflates the oldest
+    // batch no thread has begun itself rather than wait for them.
     static constexpr size_t kBatch = 16;
     struct PageDeflater {
         struct Batch {
@@ -289,6 +327,8 @@ struct PdfFile::Impl {
         int idle = 0;               // threads waiting for a batch
         bool stopping = false, failed = false;
         std::vector<std::string> filling;  // the batch being filled
+        Zip ownZip;                        // the printer's thread's, for the batches it deflates
+        std::string ownPacked;
 
         PageDeflater() = default;
         PageDeflater(const PageDeflater &) = delete;
@@ -336,8 +376,27 @@ struct PdfFile::Impl {
                     --started;
                 }
                 if (failed || unwritten + filling.size() <= behind) return !failed;
+                if (started < batches.size()) {
+                    Batch &batch = batches[started++];
+                    hold.unlock();
+                    const bool ok = deflateAll(batch, ownZip, ownPacked);
+                    hold.lock();
+                    batch.done = true;
+                    failed = failed || !ok;
+                    continue;
+                }
                 done.wait(hold);
             }
+        }
+
+        // The batch's contents deflated in place; false when one could not be.
+        static bool deflateAll(Batch &batch, Zip &zip, std::string &packed) {
+            bool ok = true;
+            for (std::string &content : batch.contents) {
+                ok = ok && zip.deflateInto(content, packed);
+                content.swap(packed);
+            }
+            return ok;
         }
 
         void serve() {
@@ -352,11 +411,7 @@ struct PdfFile::Impl {
                 // A batch stays where it is until it is done and taken.
                 Batch &batch = batches[started++];
                 hold.unlock();
-                bool ok = true;
-                for (std::string &content : batch.contents) {
-                    ok = ok && zip.deflateInto(content, packed);
-                    content.swap(packed);
-                }
+                const bool ok = deflateAll(batch, zip, packed);
                 hold.lock();
                 batch.done = true;
                 failed = failed || !ok;
@@ -376,10 +431,14 @@ struct PdfFile::Impl {
     std::string packed;  // a font's file deflated
 
     std::string content;
-    std::vector<char> quoted;  // a piece of text as the operators that show it
-    std::string faceOps;       // the operators setting a face in a piece of text
-    bool penTouched = false;   // they set the colour and width of outlines
-    size_t quotedSize = 0;     // 0 when nothing of it prints
+    // A piece of text as the operators that show it, from kLead on: the move
+    // to where it starts goes into the room before it, and both go to the
+    // page's content at once.
+    std::vector<char> quoted;
+    static constexpr size_t kLead = 96;
+    std::string faceOps;      // the operators setting a face in a piece of text
+    bool penTouched = false;  // they set the colour and width of outlines
+    size_t quotedSize = 0;    // 0 when nothing of it prints
 
     int newObject() {
         offsets.push_back(0);
@@ -645,6 +704,39 @@ struct PdfFile::Impl {
         return jobFonts[index];
     }
 
+    // Whether `c` is none of the code page's bytes.
+    static bool beyondCodePage(char16_t c) { return (c >= 0x80 && c < 0xA0) || c > 0xFF; }
+
+    // encode() of the usual piece: characters of the code page, each drawn in
+    // the font's own face, which the piece starts in. Nearly every character
+    // of a report goes through this loop.
+    double encodeInOwnFace(QStringView piece, Face &face) {
+        const size_t room = kLead + 2 * static_cast<size_t>(piece.size()) + 5;
+        if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
+        const std::array<unsigned char, 256> &kind = byteKinds();
+        const char16_t *c = piece.utf16();
+        char *const first = quoted.data() + kLead + 1;
+        char *at = first;
+        double width = 0;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const unsigned b = c[i];
+            const unsigned k = kind[b];
+            if (k == kHidden) continue;
+            if (k == kEscaped) *at++ = '\\';
+            *at++ = static_cast<char>(b);
+            face.used[b] = true;
+            width += face.width[b];
+        }
+        if (at == first) {
+            quotedSize = 0;
+            return width;
+        }
+        quoted[kLead] = '(';
+        at = std::copy_n(")Tj", 3, at);
+        quotedSize = static_cast<size_t>(at - first + 1);
+        return width;
+    }
+
     // Appends to `at` the operators that set `face` at `size` points, drawn
     // bold and slanted as `font` asks of it, where the bytes before it in a
     // face of `from`'s kind ended: `x`, `baseline` in points.
@@ -683,17 +775,12 @@ struct PdfFile::Impl {
     // page's characters are shown as its bytes in a face's first font, any
     // other character by its code in the face's second font. A character the
     // face lacks is shown in the face Qt lays it out in, and the font's own
-    // face is set back after it, as at the text's start.
-    double encode(QStringView piece, const JobFont &font, double size, int color, double x, double baseline) {
+    // face is set back after it, as at the text's start. `plain`: every
+    // character of the piece is one of the code page's.
+    double encode(QStringView piece, bool plain, const JobFont &font, double size, int color, double x,
+                  double baseline) {
+        if (plain && !font.mixed) return encodeInOwnFace(piece, *font.face);
         const std::array<bool, 256> &shown = drawable();
-        bool plain = true;
-        for (const QChar c : piece) {
-            const char16_t u = c.unicode();
-            if (u >= 0x80 && (u < 0xA0 || u > 0xFF)) {
-                plain = false;
-                break;
-            }
-        }
         // A letter and the accents typed after it print as the one letter
         // the screen shows, where the face has it.
         QString composed;
@@ -702,9 +789,9 @@ struct PdfFile::Impl {
         // Each byte escaped at most once, the string's delimiters and its
         // operator; where the faces change, theirs.
         const size_t perChar = plain ? (font.mixed ? 160 : 2) : 176;
-        const size_t room = perChar * static_cast<size_t>(text.size()) + 176;
+        const size_t room = kLead + perChar * static_cast<size_t>(text.size()) + 177;
         if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
-        char *at = quoted.data();
+        char *at = quoted.data() + kLead;
         Face *current = font.face;
         bool currentWide = false;  // the face's second font is set
         bool open = false;         // a string is being written
@@ -761,7 +848,7 @@ struct PdfFile::Impl {
         // Back at the piece's start: the text after it moves on from there.
         if (current != font.face || currentWide)
             appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
-        quotedSize = static_cast<size_t>(at - quoted.data());
+        quotedSize = static_cast<size_t>(at - (quoted.data() + kLead));
         return width;
     }
 
@@ -783,31 +870,35 @@ struct PdfFile::Impl {
         // was rounded to, so that moves add up to no error.
         bool inText = false, lineSlanted = false;
         long long lineX = 0, lineY = 0;
-        const auto moveTo = [&](double x, double y, bool slanted) {
-            const long long toX = std::llround(x * 100), toY = std::llround(y * 100);
+        // The operators that move there, written at `at`; the end of them.
+        const auto moveTo = [&](char *at, double x, double y, bool slanted) {
+            const long long toX = nearest(x * 100), toY = nearest(y * 100);
             if (!inText) {
-                c.append("BT\n");
+                at = std::copy_n("BT\n", 3, at);
                 inText = true;
                 lineX = lineY = 0;
                 lineSlanted = false;
             }
             if (slanted == lineSlanted && (!slanted || toY == lineY)) {
                 // Along the baseline a slant moves nothing up or down.
-                putNum(c, double(toX - lineX) / 100);
-                c.push_back(' ');
-                putNum(c, double(toY - lineY) / 100);
-                c.append(" Td");
+                at = putHundredths(at, toX - lineX);
+                *at++ = ' ';
+                at = putHundredths(at, toY - lineY);
+                at = std::copy_n(" Td", 3, at);
             } else {
-                c.append(slanted ? "1 0 0.21 1 " : "1 0 0 1 ");
-                putNum(c, double(toX) / 100);
-                c.push_back(' ');
-                putNum(c, double(toY) / 100);
-                c.append(" Tm");
+                const std::string_view matrix = slanted ? "1 0 0.21 1 " : "1 0 0 1 ";
+                at = std::copy(matrix.begin(), matrix.end(), at);
+                at = putHundredths(at, toX);
+                *at++ = ' ';
+                at = putHundredths(at, toY);
+                at = std::copy_n(" Tm", 3, at);
             }
             lineX = toX;
             lineY = toY;
             lineSlanted = slanted;
+            return at;
         };
+        static_assert(kLead >= 3 + 11 + 2 * kNumberRoom + 4, "the room before a text holds its move");
         for (const Mark &mark : printed.marks) {
             if (mark.kind == Mark::Line) {
                 if (inText) c.append("ET\n");
@@ -846,13 +937,19 @@ struct PdfFile::Impl {
             bool started = false;  // the text's colour and face are set
             qsizetype from = 0;
             for (;;) {
-                const qsizetype tab = text.indexOf(u'\t', from);
-                const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
+                // Texts are short: a plain loop finds the tab sooner than a
+                // search, and tells meanwhile whether the piece holds only the
+                // code page's characters.
+                qsizetype tab = from;
+                bool beyond = false;
+                for (; tab < text.size() && text[tab] != u'\t'; ++tab) beyond |= beyondCodePage(text[tab].unicode());
+                const QStringView piece = text.mid(from, tab - from);
+                if (tab == text.size()) tab = -1;
                 quotedSize = 0;
-                const double advance =
-                    piece.isEmpty() ? 0
-                                    : encode(piece, font, size, mark.line.color, margin + x / kDotsPerPoint, baseline) *
-                                          perThousandth;
+                const double advance = piece.isEmpty() ? 0
+                                                       : encode(piece, !beyond, font, size, mark.line.color,
+                                                                margin + x / kDotsPerPoint, baseline) *
+                                                             perThousandth;
                 if (quotedSize > 0) {
                     if (!started) {
                         if (mark.line.color != fill) {
@@ -889,9 +986,13 @@ struct PdfFile::Impl {
                         }
                         started = true;
                     }
-                    moveTo(margin + x / kDotsPerPoint, baseline, font.slanted);
-                    c.append(quoted.data(), quotedSize);
-                    c.push_back('\n');
+                    char move[kLead];
+                    const size_t moved =
+                        static_cast<size_t>(moveTo(move, margin + x / kDotsPerPoint, baseline, font.slanted) - move);
+                    char *const line = quoted.data() + kLead - moved;
+                    std::copy_n(move, moved, line);
+                    line[moved + quotedSize] = '\n';
+                    c.append(line, moved + quotedSize + 1);
                     if (penTouched) {
                         stroke = INT_MIN;
                         penWidth = -1;
