@@ -12,7 +12,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev mdbtools-dev
   fonts-liberation adwaita-icon-theme
   fonts-noto-cjk fonts-urw-base35 fonts-freefont-otf fonts-terminus-otb fonts-droid-fallback
-  xvfb xauth poppler-utils qpdf
+  xvfb xauth poppler-utils qpdf mupdf-tools ghostscript
   clang libclang-rt-14-dev lld
   desktop-file-utils appstream
 )

@@ -309,9 +309,21 @@ TEST(PdfFile, TextsReadBackAsTheyWereTyped) {
     }
 }
 
+// The programs a user copies a PDF's text with, each writing the text to its
+// standard output; a reader that is not installed is passed over.
+struct TextReader {
+    const char *tool;
+    std::vector<const char *> arguments;
+};
+const TextReader kTextReaders[] = {
+    {"pdftotext", {"%pdf", "-"}},
+    {"mutool", {"draw", "-q", "-F", "txt", "-o", "-", "%pdf"}},
+    {"gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", "%pdf"}},
+};
+
 // A day's planner blocks and a document typed in four scripts, in each kind of
 // face and style: every character reads back from the file as it was typed,
-// each line where the printer put it, and every face is in the file, cut to
+// in every reader, each line where the printer put it, and every face is in the file, cut to
 // the glyphs shown.
 TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
     if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
@@ -353,15 +365,19 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
         });
         ASSERT_TRUE(result.sent) << result.error.toStdString();
 
-        const QStringList read = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
-                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QStringList expected;
         for (int style = 0; style < 4; ++style)
             for (const QString &line : lines) expected << line;
-        QStringList trimmed;
-        for (const QString &line : read)
-            if (!line.trimmed().isEmpty() && line.trimmed() != QStringLiteral("\f")) trimmed << line.trimmed();
-        EXPECT_EQ(trimmed, expected);
+        for (const TextReader &reader : kTextReaders) {
+            if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) continue;
+            QStringList arguments;
+            for (const char *a : reader.arguments) arguments << QLatin1String(a);
+            arguments.replaceInStrings(QStringLiteral("%pdf"), pdf);
+            QStringList trimmed;
+            for (const QString &line : RunTool(QLatin1String(reader.tool), arguments).split(QLatin1Char('\n')))
+                if (const QString t = line.trimmed(); !t.isEmpty() && t != QStringLiteral("\f")) trimmed << t;
+            EXPECT_EQ(trimmed, expected) << "read back by " << reader.tool;
+        }
 
         // Each line's first word stands on the line the printer put it on.
         const PdfText text = testsupport::ReadPdf(pdf);
