@@ -139,13 +139,6 @@ inline constexpr int kEventPace = 30;
 // False when the job being printed or handed over has been abandoned.
 bool AnswerEvents(bool now = false);
 
-// Readies the system's printing support (its plugin and the print service's
-// client), which the first question about the installed printers otherwise
-// readies on the thread that asks: a tenth of a second on a busy machine. A
-// job's start calls it on a thread of its own while the window answers its
-// user; any later call does nothing.
-void ReadyPrinterSupport();
-
 // Where jobs go. The printer object does the layout; a backend lists the devices,
 // tells the printable area and delivers finished jobs. It is told of a job as it
 // is printed: its start, each page's start and each text and line, each page when

@@ -357,11 +357,6 @@ private:
 
 }  // namespace
 
-void ReadyPrinterSupport() {
-    static std::once_flag once;
-    std::call_once(once, [] { (void)QPrinterInfo::defaultPrinterName(); });
-}
-
 std::unique_ptr<JobOutput> OpenPdf(const Job &job, PageOrientation first, const QString &path, bool replace,
                                    QString &error) {
     auto out = std::make_unique<PdfOutput>(path, replace);

@@ -397,14 +397,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // click on the printer icon then stops the run before anything is printed.
     CollectedBook entries(ReportFields(kind));
     bool collected = false;
-    WorkAside(
-        [&](const std::atomic<bool> &) {
-            // The printer is asked its page next: the system's printing
-            // support is readied here, aside, rather than then on this thread.
-            printer::ReadyPrinterSupport();
-            collected = CollectBook(path, entries);
-        },
-        stopWanted);
+    WorkAside([&](const std::atomic<bool> &) { collected = CollectBook(path, entries); }, stopWanted);
     if (!collected) {
         finishQuietly();
         return f;
