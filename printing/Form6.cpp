@@ -248,7 +248,13 @@ void Form6::Command1_Click() {
     }
     ReportMode = 0;
     ListingMode = 0;
+    // Printed to a file, the run's file is built and written as it ends, the
+    // window answering meanwhile: the printer icon stays up, and a click on it
+    // abandons the file.
+    host.showPrinterIcon(true);
     run.reset();
+    host.showPrinterIcon(false);
+    host.printCancel().clear();
     g_busy = false;
     if (closed) {
         closing_ = true;

@@ -16,12 +16,14 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -365,8 +367,12 @@ struct PdfFile::Impl {
 
         // Moves the deflated contents into `into`, oldest first, once no more
         // than `behind` pages are left to deflate; false when one could not be.
-        bool take(size_t behind, std::vector<std::string> &into) {
+        // While it waits or deflates, `whileWaiting` is called every kEventPace ms; the wait
+        // ends, false and `gaveUp` set, once it returns false.
+        bool take(size_t behind, std::vector<std::string> &into, const std::function<bool()> &whileWaiting,
+                  bool &gaveUp) {
             if (filling.size() > behind) hand();
+            auto eventsRan = std::chrono::steady_clock::now();
             std::unique_lock<std::mutex> hold(mutex);
             for (;;) {
                 while (!batches.empty() && batches.front().done) {
@@ -383,9 +389,24 @@ struct PdfFile::Impl {
                     hold.lock();
                     batch.done = true;
                     failed = failed || !ok;
+                } else if (!whileWaiting) {
+                    done.wait(hold);
                     continue;
+                } else {
+                    done.wait_for(hold, std::chrono::milliseconds(kEventPace));
                 }
-                done.wait(hold);
+                // Deflating here or waiting, the events run at their pace.
+                if (whileWaiting &&
+                    std::chrono::steady_clock::now() - eventsRan >= std::chrono::milliseconds(kEventPace)) {
+                    hold.unlock();
+                    const bool goOn = whileWaiting();
+                    hold.lock();
+                    eventsRan = std::chrono::steady_clock::now();
+                    if (!goOn) {
+                        gaveUp = true;
+                        return false;
+                    }
+                }
             }
         }
 
@@ -456,6 +477,17 @@ struct PdfFile::Impl {
         return false;
     }
 
+    // Called while the file waits for its pages and between the pieces of its
+    // end (begin()); `stopped` once it said to stop there.
+    std::function<bool()> between;
+    bool stopped = false;
+    bool stop() {
+        stopped = true;
+        return false;
+    }
+    // The events are answered between the pieces of the file's end.
+    bool goOn() { return !between || between() || stop(); }
+
     bool flush() {
         const char *at = out.data();
         size_t left = out.size();
@@ -493,10 +525,15 @@ struct PdfFile::Impl {
     }
 
     // Writes the pages whose contents are deflated, once no more than
-    // `behind` are left to deflate.
-    bool writePages(size_t behind) {
+    // `behind` are left to deflate. While the pages are deflated the thread
+    // answers its events; at the file's end (`mayStop`) it stops once those
+    // abandon the job.
+    bool writePages(size_t behind, bool mayStop = false) {
         ready.clear();
-        if (!deflater.take(behind, ready)) return fail(QStringLiteral("Out of memory."));
+        bool gaveUp = false;
+        const auto wait = [this, mayStop] { return between() || !mayStop; };
+        if (!deflater.take(behind, ready, between ? std::function<bool()>(wait) : std::function<bool()>(), gaveUp))
+            return gaveUp ? stop() : fail(QStringLiteral("Out of memory."));
         for (const std::string &content : ready) {
             const Pending page = pending.front();
             pending.pop_front();
@@ -1150,9 +1187,10 @@ struct PdfFile::Impl {
     }
 
     bool finish() {
-        if (!writePages(0)) return false;
+        if (!writePages(0, true) || !goOn()) return false;
         std::vector<int> fontObjects, wideObjects;
         for (const auto &face : faces) {
+            if (!goOn()) return false;
             fontObjects.push_back(newObject());
             wideObjects.push_back(face->wideChar.empty() ? 0 : newObject());
             if (!putFace(*face, fontObjects.back(), wideObjects.back()) || !flush()) return false;
@@ -1221,9 +1259,10 @@ struct PdfFile::Impl {
 PdfFile::PdfFile() : d_(std::make_unique<Impl>()) {}
 PdfFile::~PdfFile() = default;
 
-bool PdfFile::begin(int fd, const QPageSize &paper, double margin) {
+bool PdfFile::begin(int fd, const QPageSize &paper, double margin, std::function<bool()> between) {
     d_ = std::make_unique<Impl>();
     d_->fd = fd;
+    d_->between = std::move(between);
     const QSizeF sheet = paper.size(QPageSize::Point);
     if (!sheet.isEmpty()) {
         d_->sheetWidth = sheet.width();
@@ -1242,6 +1281,10 @@ bool PdfFile::page(const PrintedPage &page, const std::vector<PrintFont> &fonts)
 
 bool PdfFile::finish() {
     return d_->error.isEmpty() && d_->finish();
+}
+
+bool PdfFile::stopped() const {
+    return d_->stopped;
 }
 
 QString PdfFile::error() const {

@@ -15,6 +15,7 @@
 // Bold or italic asked of a face that has none is drawn outlined or slanted.
 #include <QPageSize>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,7 +33,11 @@ public:
     // Starts the file on the open descriptor `fd`, which stays the caller's:
     // sheets of `paper`, the printable area `margin` inches in from each edge.
     // False when the file cannot be written; error() tells why.
-    bool begin(int fd, const QPageSize &paper, double margin);
+    // `between`, when given, is called while the file waits for its pages'
+    // deflating (every kEventPace ms) and between the pieces of finish(): the
+    // thread may answer its events there. Once it returns false in finish(),
+    // the file is left unfinished and finish() returns false with stopped().
+    bool begin(int fd, const QPageSize &paper, double margin, std::function<bool()> between = {});
     // Takes the next page, turned as the page says; its texts name fonts of
     // `fonts`, the job's table, which only grows. When this returns, every
     // page but the last kPagesInFlight taken is in the file.
@@ -40,6 +45,8 @@ public:
     static constexpr int kPagesInFlight = 48;
     // Writes the fonts, the page tree and the cross-reference table.
     bool finish();
+    // True when `between` stopped finish().
+    bool stopped() const;
     // Why the file could not be written, in words for a person.
     QString error() const;
 

@@ -1,9 +1,12 @@
 #include "platform/printer/Printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QThread>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -67,7 +70,30 @@ const FontMetrics &metricsFor(const QString &name, double size, bool bold, bool 
     return recent.back();
 }
 
+qint64 steadyMsecs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// When the events last ran, or the job's first page was begun: a job short
+// enough to print within one pace runs none.
+qint64 &eventsRanAt() {
+    static qint64 at = 0;
+    return at;
+}
+
 }  // namespace
+
+bool AnswerEvents(bool now) {
+    if (now || steadyMsecs() - eventsRanAt() >= kEventPace) {
+        const QCoreApplication *app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread()) {
+            QCoreApplication::processEvents();
+            eventsRanAt() = steadyMsecs();
+        }
+    }
+    return !Printer().JobCancelled();
+}
 
 std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
     if (!next) next = std::make_unique<SystemBackend>();
@@ -270,6 +296,7 @@ void PrinterObject::beginOutput() {
         // pages of the jobs before it.
         firstPage_ = pageNumber_ + 1;
         openPage();
+        eventsRanAt() = steadyMsecs();
         return;
     }
     notice({PrintNotice::Started, {}, {}});
@@ -286,11 +313,13 @@ void PrinterObject::beginOutput() {
     gathering_ = runDepth_ > 0 && backend()->writesFile(job_);
     runHasOutput_ = false;
     startPage();
+    eventsRanAt() = steadyMsecs();
 }
 
 void PrinterObject::startPage() {
     // The finished page goes to the backend; its storage is kept for the next.
-    if (pageNumber_ >= firstPage_ && !killed_) backend()->pageFinished(pageNumber_, page_, job_.fonts);
+    if (pageNumber_ >= firstPage_ && !killed_)
+        inBackend([&] { backend()->pageFinished(pageNumber_, page_, job_.fonts); });
     openPage();
 }
 
@@ -355,7 +384,9 @@ void PrinterObject::Print(const QString &text, bool endLine) {
 }
 
 void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLine) {
+    if (refusedWhileHandingOver()) return;
     beginOutput();
+    AnswerEvents();
     const FontMetrics &font = metricsFor(fontName_, fontSize_, bold_, italic_);
     const QFontMetricsF &fm = font.metrics;
     const double height = font.height / kFontDotsPerInch;
@@ -421,7 +452,9 @@ void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLin
 }
 
 void PrinterObject::Line(double x1, double y1, double x2, double y2, int color) {
+    if (refusedWhileHandingOver()) return;
     beginOutput();
+    AnswerEvents();
     LineItem item;
     item.x1 = x1 * unit();
     item.y1 = y1 * unit();
@@ -441,9 +474,11 @@ void PrinterObject::Line(double x1, double y1, double x2, double y2, int color) 
 }
 
 void PrinterObject::NewPage() {
+    if (refusedWhileHandingOver()) return;
     if (!jobOpen_) {
         beginOutput();
     }
+    AnswerEvents();
     startPage();
     x_ = 0;
     y_ = 0;
@@ -451,17 +486,21 @@ void PrinterObject::NewPage() {
 
 JobResult PrinterObject::EndDoc() {
     JobResult result;
-    if (!jobOpen_) return result;
-    const bool send = !killed_ && hasOutput_;
+    if (!jobOpen_ || refusedWhileHandingOver()) return result;
+    bool send = !killed_ && hasOutput_;
     if (send) {
         // A page begun by NewPage and left empty is not ejected: routines that end
         // every page with NewPage would otherwise waste a blank sheet at the end.
         if (pageNumber_ == firstPage_ || !page_.marks.empty())
-            backend()->pageFinished(pageNumber_, page_, job_.fonts);
+            inBackend([&] { backend()->pageFinished(pageNumber_, page_, job_.fonts); });
+        // The events the last page let run may have abandoned the job.
+        send = !killed_;
+    }
+    if (send) {
         if (gathering_)
             runHasOutput_ = true;  // the file is written when the run ends
         else
-            result = backend()->jobEnded(job_);
+            result = handOver();
     } else if (!killed_ && !gathering_) {
         backend()->jobDropped();
     }
@@ -492,8 +531,34 @@ JobResult PrinterObject::EndRun() {
         return result;
     }
     runHasOutput_ = false;
-    result = backend()->jobEnded(job_);
+    result = handOver();
+    killed_ = false;
     handedOver(result);
+    return result;
+}
+
+bool PrinterObject::refusedWhileHandingOver() const {
+    if (!handingOver_) return false;
+    qCWarning(lcPrinter) << "output given while a job is handed over is not printed";
+    return true;
+}
+
+template <class Work>
+void PrinterObject::inBackend(Work &&work) {
+    inBackend_ = true;
+    work();
+    inBackend_ = false;
+    if (killPending_) {
+        killPending_ = false;
+        dropJob();
+    }
+}
+
+JobResult PrinterObject::handOver() {
+    JobResult result;
+    handingOver_ = true;
+    inBackend([&] { result = backend()->jobEnded(job_); });
+    handingOver_ = false;
     return result;
 }
 
@@ -510,9 +575,17 @@ void PrinterObject::handedOver(const JobResult &result) {
 }
 
 void PrinterObject::KillDoc() {
-    if (!jobOpen_ || killed_) return;
+    if ((!jobOpen_ && !handingOver_) || killed_) return;
     qCInfo(lcPrinter) << "the job is abandoned on page" << pageNumber_ << "- nothing of it is delivered";
     killed_ = true;
+    if (inBackend_) {
+        killPending_ = true;
+        return;
+    }
+    dropJob();
+}
+
+void PrinterObject::dropJob() {
     page_.clear();
     page_.orientation = orientation_;
     pageNumber_ = 1;

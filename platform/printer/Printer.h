@@ -127,6 +127,18 @@ struct JobResult {
     QString error;       // why it could not be printed, in words for a person
 };
 
+// A job's pages are printed, and its output built and written at its end, on
+// the thread the program's windows run on. While a job holds that thread the
+// printer lets the program's events run, at most kEventPace milliseconds of a
+// steady clock apart, so that the window answers its user all through a job of
+// any length; a click on the printer icon among them abandons the job (KillDoc)
+// at whatever stage it is.
+inline constexpr int kEventPace = 30;
+// Lets the events run once kEventPace has passed since they last ran, or at
+// once when `now`; on another thread, or with no application, it does nothing.
+// False when the job being printed or handed over has been abandoned.
+bool AnswerEvents(bool now = false);
+
 // Where jobs go. The printer object does the layout; a backend lists the devices,
 // tells the printable area and delivers finished jobs. It is told of a job as it
 // is printed: its start, each page's start and each text and line, each page when
@@ -151,7 +163,9 @@ public:
     // texts' fonts in `fonts`, the job's table so far. The page is the printer's,
     // and is reused once this returns.
     virtual void pageFinished(int /*page*/, const PrintedPage &, const std::vector<PrintFont> & /*fonts*/) {}
-    // The job ended with output on the pages finished: deliver them.
+    // The job ended with output on the pages finished: deliver them. A backend
+    // that takes long lets the events run meanwhile (AnswerEvents); once they
+    // abandon the job it delivers nothing and returns a result not sent.
     virtual JobResult jobEnded(const Job &job) = 0;
     // The job ended with nothing printed: nothing is delivered.
     virtual void jobDropped() {}
@@ -276,13 +290,19 @@ public:
     // an empty last page (EndDoc straight after NewPage) is not printed.
     JobResult EndDoc();
     // Abandons the job: nothing of it reaches the device, and output is ignored
-    // until EndDoc. With no job begun there is nothing to abandon.
+    // until EndDoc. With no job begun there is nothing to abandon. While the job
+    // is handed over (EndDoc, EndRun) it is abandoned too, as long as nothing of
+    // it has been delivered. The backend is told once the work it is doing on
+    // the job returns: the events that ask for this run inside that work.
     void KillDoc();
 
     // 0 when no job is open, else the page of the job being printed.
     int Page() const { return jobOpen_ ? pageNumber_ - firstPage_ + 1 : 0; }
     bool JobOpen() const { return jobOpen_; }
     bool JobCancelled() const { return killed_; }
+    // True while EndDoc or EndRun hands a job to the device (its file is built
+    // and written): no other job may start meanwhile.
+    bool HandingOver() const { return handingOver_; }
 
     // The device jobs go to; "" means the system's default printer, or a PDF file
     // when none is installed.
@@ -330,6 +350,17 @@ private:
     bool beginLine(double height);
     void endText(size_t start);
     unsigned short currentFont();
+    // Runs `work`, a call into the backend on the job, holding back what a
+    // KillDoc from the events it lets run tells the backend until it returns.
+    template <class Work>
+    void inBackend(Work &&work);
+    // The job's end handed to the backend, its events answered meanwhile.
+    JobResult handOver();
+    // True, and logged, for output that the events answered during a hand-over
+    // give: the printer is busy with the job it hands over.
+    bool refusedWhileHandingOver() const;
+    // What KillDoc drops of the job, and the backend told.
+    void dropJob();
 
     PageOrientation orientation_ = vbPRORPortrait;
     int scaleMode_ = vbTwips;
@@ -353,11 +384,14 @@ private:
 
     bool jobOpen_ = false;
     bool killed_ = false;
+    bool inBackend_ = false;    // a call into the backend on the job is under way
+    bool killPending_ = false;  // KillDoc came during it: the backend is told after
+    bool handingOver_ = false;
     bool hasOutput_ = false;
     Job job_;
     PrintedPage page_;  // the page being printed
     int pageNumber_ = 0;
-    int font_ = -1;  // the last font used in the job's table
+    int font_ = -1;                   // the last font used in the job's table
     mutable QSizeF jobPrintable_[2];  // the job's printable area, portrait and landscape
 };
 

@@ -1,6 +1,7 @@
 #include "platform/printer/QtPrintBackend.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -11,8 +12,13 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -211,7 +217,9 @@ public:
         // name only once the whole file is on the disk.
         file_ = std::make_unique<files::Replacement>(path_, files::Replacement::Link::Replace);
         if (!file_->open()) return failed();
-        if (!pdf_.begin(file_->handle(), job.paper, kDefaultMargin)) return failed();
+        // While the file waits for its pages and is finished, the window
+        // answers its user; a click on the printer icon then abandons it.
+        if (!pdf_.begin(file_->handle(), job.paper, kDefaultMargin, [] { return AnswerEvents(true); })) return failed();
         return {};
     }
 
@@ -223,7 +231,21 @@ public:
     JobResult finish() override {
         JobResult result;
         if (!pdf_.finish()) {
-            result.error = failed();
+            if (!pdf_.stopped()) result.error = failed();
+            abandon();
+            return result;
+        }
+        // The file's bytes go to the disk, the longest wait of a job's end on
+        // a busy disk, on a thread of their own while the window answers its
+        // user; putting the file in place then has little left to flush.
+        if (const int error = syncAside(); error != 0) {
+            result.error = QStringLiteral("Could not print to the file %1: %2.")
+                               .arg(path_, QString::fromLocal8Bit(std::strerror(error)));
+            abandon();
+            return result;
+        }
+        // Abandoned while the bytes went to the disk: nothing is put in place.
+        if (!AnswerEvents(true)) {
             abandon();
             return result;
         }
@@ -251,6 +273,30 @@ public:
     }
 
 private:
+    // Flushes the file's bytes to the disk on a thread of its own, answering
+    // the events every kEventPace ms meanwhile; the error it met, or 0.
+    int syncAside() {
+        std::mutex mutex;
+        std::condition_variable over;
+        bool done = false;
+        int error = 0;
+        std::thread sync([&, fd = file_->handle()] {
+            const int result = ::fdatasync(fd) == 0 ? 0 : errno;
+            const std::lock_guard<std::mutex> hold(mutex);
+            error = result;
+            done = true;
+            over.notify_one();
+        });
+        for (;;) {
+            std::unique_lock<std::mutex> hold(mutex);
+            if (over.wait_for(hold, std::chrono::milliseconds(kEventPace), [&] { return done; })) break;
+            hold.unlock();
+            AnswerEvents(true);
+        }
+        sync.join();
+        return error;
+    }
+
     QString failed() const {
         QString why = pdf_.error();
         if (why.isEmpty() && file_ && !file_->result().ok) why = file_->result().reason;

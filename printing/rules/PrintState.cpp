@@ -8,6 +8,7 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/printer/Printer.h"
 
 namespace printing {
 
@@ -15,12 +16,14 @@ namespace {
 bool g_running = false;
 }
 
+// A job the printer hands over (a run's file written after its last job) still
+// holds the printer.
 bool PrintJobRunning() {
-    return g_running;
+    return g_running || printer::Printer().HandingOver();
 }
 
 PrintJobGuard::PrintJobGuard(std::function<void()> atEnd) {
-    if (g_running) return;
+    if (PrintJobRunning()) return;
     g_running = true;
     acquired_ = true;
     atEnd_ = std::move(atEnd);

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
@@ -582,6 +583,49 @@ TEST(PrinterPdf, AJobAbandonedWhileItsPagesAreWrittenLeavesNoFile) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), earlier) << "the earlier job is untouched";
         }
+    }
+}
+
+// A job's file is built and written at EndDoc with the window's events
+// answered: an event posted before EndDoc runs while the file is not yet under
+// its name, and again as its fonts are written; abandoned there, the job
+// leaves no file.
+TEST(PrinterPdf, EndDocAnswersEventsWhileTheFileIsWrittenAndCanBeAbandonedThere) {
+    for (const bool abandon : {false, true}) {
+        SCOPED_TRACE(abandon ? "abandoned as its file is written" : "written to its end");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        auto &p = Printer();
+        p.resetToDefaults();
+        p.setScaleMode(printer::vbInches);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) p.NewPage();
+            PrintFullPage(page);
+        }
+        // Each time the events run while the job is handed over: its first
+        // time sees the files then, its second abandons the job.
+        QObject context;
+        int runs = 0;
+        QStringList filesThen;
+        bool ended = false;
+        std::function<void()> watch = [&] {
+            if (ended) return;
+            if (Printer().HandingOver() && ++runs == 1) filesThen = FilesIn(dir.path());
+            if (abandon && runs == 2) Printer().KillDoc();
+            QMetaObject::invokeMethod(&context, watch, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(&context, watch, Qt::QueuedConnection);
+        const printer::JobResult result = p.EndDoc();
+        ended = true;
+        p.resetToDefaults();
+
+        ASSERT_GE(runs, 2) << "the events ran as the file was finished";
+        ASSERT_EQ(filesThen.size(), 1);
+        EXPECT_TRUE(filesThen[0].startsWith(QLatin1Char('.'))) << "the file was being written";
+        EXPECT_EQ(result.sent, !abandon);
+        EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+        EXPECT_EQ(FilesIn(dir.path()), abandon ? QStringList() : QStringList{QStringLiteral("job.pdf")});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cerrno>
 #include <cmath>
+#include <functional>
 
 #include "books/rules/BookFile.h"
 #include "common/ProgramTitles.h"
@@ -513,6 +514,64 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
     EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
     EXPECT_FALSE(f.host.iconShown);
     EXPECT_FALSE(f.host.cancel.requested());
+}
+
+// A report printed to a file from the Print dialog: a click on the printer icon
+// stops it at every stage of its job, while its pages are printed and while its
+// file is finished (its last pages, then its fonts), and leaves no file under
+// the job's name or beside it. The run's event points let the window's events
+// through, as the main window's do, and the icon stands where the run shows it.
+TEST(ReportPdf, TheIconStopsAJobToAFileFromThePrintDialogAtEveryStage) {
+    enum Stage { Pages, LastPages, Fonts };
+    const struct {
+        const char *name;
+        Stage stage;
+    } stages[] = {{"while its pages are printed", Pages},
+                  {"as its file's last pages are written", LastPages},
+                  {"while its file's fonts are written", Fonts}};
+    for (const auto &s : stages) {
+        SCOPED_TRACE(s.name);
+        printtest::Fixture f;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        f.writeBook(1, People(300));
+        f.host.onEvents = [](int) { QCoreApplication::processEvents(); };
+        QWidget icon;
+        QObject context;
+        int handOverRuns = 0;
+        bool clicked = false, ended = false;
+        QStringList filesAtClick;
+        std::function<void()> watch = [&] {
+            if (ended) return;
+            const printer::PrinterObject &p = printer::Printer();
+            const bool now = s.stage == Pages ? p.Page() >= 3 && !p.HandingOver()
+                                              : p.HandingOver() && ++handOverRuns == (s.stage == LastPages ? 1 : 2);
+            if (now && !clicked) {
+                clicked = true;
+                filesAtClick = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+                icon.setVisible(f.host.iconShown);
+                Vesk::PrinterIconClick(&icon, f.host.cancel);
+            }
+            QMetaObject::invokeMethod(&context, watch, Qt::QueuedConnection);
+        };
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete Form6::Existing();
+        Form6 *dialog = Form6::Open(f.host, PrintJob::Report);
+        ASSERT_NE(dialog, nullptr);
+        QMetaObject::invokeMethod(&context, watch, Qt::QueuedConnection);
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        ended = true;
+
+        ASSERT_TRUE(clicked);
+        ASSERT_EQ(filesAtClick.size(), 1);
+        EXPECT_FALSE(filesAtClick[0].endsWith(QStringLiteral(".pdf"))) << "the file was being written";
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing is left behind";
+        EXPECT_FALSE(f.host.iconShown);
+        EXPECT_FALSE(f.host.cancel.requested());
+        EXPECT_FALSE(printing::PrintJobRunning());
+        EXPECT_TRUE(f.boxes.shown().empty());
+    }
 }
 
 TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
