@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/Vesk.h"
@@ -251,8 +252,8 @@ void Envelope::Command2_Click() {
 }
 
 void Envelope::Command5_Click() {
-    if (printing::PrintJobRunning()) {
-        printing::RefuseWhilePrinting();
+    if (Vesk::PrintJobRunning()) {
+        Vesk::RefuseWhilePrinting();
         return;
     }
     ZipBarcode.clear();

@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 #include <optional>
 
+#include "common/PrintJob.h"
 #include "common/PrinterIcon.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
@@ -75,8 +76,8 @@ Form6 *Form6::Existing() {
 }
 
 Form6 *Form6::Open(printing::PrintHost &host, PrintJob job) {
-    if (g_busy || printing::PrintJobRunning()) {
-        printing::RefuseWhilePrinting();
+    if (g_busy || Vesk::PrintJobRunning()) {
+        Vesk::RefuseWhilePrinting();
         return nullptr;
     }
     // The job is raised before the dialog shows: the merge job sizes it first.
@@ -206,8 +207,8 @@ void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const s
 }
 
 void Form6::Command1_Click() {
-    if (g_busy || printing::PrintJobRunning()) {
-        printing::RefuseWhilePrinting();
+    if (g_busy || Vesk::PrintJobRunning()) {
+        Vesk::RefuseWhilePrinting();
         return;
     }
     g_busy = true;
@@ -225,7 +226,7 @@ void Form6::Command1_Click() {
         // The merge holds the printer like any run, so no other print command
         // starts into its letters while it waits for events.
         runForBooks(chosen, 3, [&host](int book) {
-            printing::PrintJobGuard guard;
+            Vesk::PrintJobGuard guard;
             host.printMergeDocument(book);
         });
     }

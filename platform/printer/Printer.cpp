@@ -82,13 +82,25 @@ qint64 &eventsRanAt() {
     return at;
 }
 
+bool &answering() {
+    static bool on = false;
+    return on;
+}
+
 }  // namespace
+
+bool AnsweringEvents() {
+    return answering();
+}
 
 bool AnswerEvents(bool now) {
     if (now || steadyMsecs() - eventsRanAt() >= kEventPace) {
         const QCoreApplication *app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread()) {
+            const bool outer = answering();
+            answering() = true;
             QCoreApplication::processEvents();
+            answering() = outer;
             eventsRanAt() = steadyMsecs();
         }
     }
@@ -282,7 +294,8 @@ double PrinterObject::TextHeight(const QString &text) const {
 double PrinterObject::TextWidth(const QString &text) const {
     const QFontMetricsF &fm = metricsFor(fontName_, fontSize_, bold_, italic_).metrics;
     double widest = 0;
-    for (const QString &line : splitLines(text)) widest = std::max(widest, ForEachTabbedRun(line, 0, fm, [](auto, auto) {}));
+    for (const QString &line : splitLines(text))
+        widest = std::max(widest, ForEachTabbedRun(line, 0, fm, [](auto, auto) {}));
     return widest / kFontDotsPerInch / unit();
 }
 

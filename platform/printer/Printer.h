@@ -138,6 +138,9 @@ inline constexpr int kEventPace = 30;
 // once when `now`; on another thread, or with no application, it does nothing.
 // False when the job being printed or handed over has been abandoned.
 bool AnswerEvents(bool now = false);
+// True while AnswerEvents lets the events run: a print command given then
+// would print into the job under way.
+bool AnsweringEvents();
 
 // Where jobs go. The printer object does the layout; a backend lists the devices,
 // tells the printable area and delivers finished jobs. It is told of a job as it

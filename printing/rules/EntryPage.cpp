@@ -1,6 +1,7 @@
 #include "printing/rules/EntryPage.h"
 
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/Vesk.h"
 #include "platform/printer/Printer.h"
@@ -14,9 +15,9 @@ namespace printing {
 using books::Field;
 
 void PrintCurrentEntry(EntryPageHost &host) {
-    PrintJobGuard guard([&host] { host.processEvents(); });
+    Vesk::PrintJobGuard guard([&host] { host.processEvents(); });
     if (!guard.acquired()) {
-        RefuseWhilePrinting();
+        Vesk::RefuseWhilePrinting();
         return;
     }
     host.showPrinterIcon(true);

@@ -1,6 +1,7 @@
 #include "printing/rules/EnvelopeRules.h"
 
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
@@ -43,9 +44,9 @@ EnvelopePlacement EnvelopePlacementFromSettings() {
 void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString &barcode,
                    const std::array<EnvelopeLine, 7> &deliveryLines,
                    const std::function<void(const QString &)> &setStatus) {
-    PrintJobGuard guard;
+    Vesk::PrintJobGuard guard;
     if (!guard.acquired()) {
-        RefuseWhilePrinting();
+        Vesk::RefuseWhilePrinting();
         return;
     }
     const EnvelopePlacement place = EnvelopePlacementFromSettings();

@@ -12,29 +12,6 @@
 
 namespace printing {
 
-namespace {
-bool g_running = false;
-}
-
-// A job the printer hands over (a run's file written after its last job) still
-// holds the printer.
-bool PrintJobRunning() {
-    return g_running || printer::Printer().HandingOver();
-}
-
-PrintJobGuard::PrintJobGuard(std::function<void()> atEnd) {
-    if (PrintJobRunning()) return;
-    g_running = true;
-    acquired_ = true;
-    atEnd_ = std::move(atEnd);
-}
-
-PrintJobGuard::~PrintJobGuard() {
-    if (!acquired_) return;
-    if (atEnd_) atEnd_();
-    g_running = false;
-}
-
 void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
                const std::function<bool()> &stopWanted) {
     std::atomic<bool> stop{false};
@@ -62,14 +39,6 @@ void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
         if (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     worker.join();
-}
-
-// The box does not wait: a command refused from the events a job processes
-// would otherwise hold that job until the box is closed.
-void RefuseWhilePrinting() {
-    dialogs::MsgBoxModeless(QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "
-                                   "with the printer icon."),
-                    dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Print"));
 }
 
 QString HeadingDate() {

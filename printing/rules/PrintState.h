@@ -1,36 +1,12 @@
 #pragma once
-// The print state the print dialog, the address-book reports, the entry page and
-// the envelope share: the one job that prints at a time.
+// What the address-book reports, the entry page and the envelope share as they
+// print: work done aside while the window answers, the headings' date and the
+// pace of their progress texts.
 #include <QString>
 #include <atomic>
 #include <functional>
 
 namespace printing {
-
-// True while a report run, an entry page or an envelope prints: the printer is
-// one object, and a second job started from the events a run processes would
-// print into the first one.
-bool PrintJobRunning();
-
-// Marks a job as running for its lifetime; `acquired()` is false when another
-// job already runs, and the guard then marks nothing.
-//
-// `atEnd`, when given, runs as the job ends while it is still marked: the job
-// lets the events that came while it ran through there, so a print command the
-// user gave during the job (a second press of its key) is refused like any
-// other, rather than run as a second job after it.
-class PrintJobGuard {
-public:
-    explicit PrintJobGuard(std::function<void()> atEnd = {});
-    ~PrintJobGuard();
-    PrintJobGuard(const PrintJobGuard &) = delete;
-    PrintJobGuard &operator=(const PrintJobGuard &) = delete;
-    bool acquired() const { return acquired_; }
-
-private:
-    bool acquired_ = false;
-    std::function<void()> atEnd_;
-};
 
 // Runs `work` on a thread of its own while this thread answers the user's
 // events, and returns when the work is done: a job reads, sorts and lays out a
@@ -39,10 +15,6 @@ private:
 // thread). While it runs, `stopWanted` is asked on this thread every few
 // milliseconds; once it says yes, `stop` is raised for the work to end early.
 void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work, const std::function<bool()> &stopWanted);
-
-// Tells the user that a print command waits for the job that is printing, in a
-// box that lets the job go on printing while it is open.
-void RefuseWhilePrinting();
 
 // Today's date as the report headings show it: mm-dd-yyyy.
 QString HeadingDate();

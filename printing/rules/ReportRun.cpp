@@ -7,6 +7,7 @@
 
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "common/PrinterIcon.h"
 #include "common/ProgramTitles.h"
 #include "common/Vesk.h"
@@ -367,9 +368,9 @@ QString PageStatus(const Style &s, const ReportFigures &f) {
 ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &host) {
     ReportFigures f;
     if (Vesk::PrintingStopped()) return f;
-    PrintJobGuard guard([&host] { host.processEvents(); });
+    Vesk::PrintJobGuard guard([&host] { host.processEvents(); });
     if (!guard.acquired()) {
-        RefuseWhilePrinting();
+        Vesk::RefuseWhilePrinting();
         return f;
     }
     // A request left from a click outside a run is not this run's.

@@ -1,6 +1,7 @@
 #include "reminders/rules/ReminderPrints.h"
 
 #include "common/LineBreaks.h"
+#include "common/PrintJob.h"
 #include "common/Sorts.h"
 #include "platform/clock/Clock.h"
 #include "platform/printer/Printer.h"
@@ -18,6 +19,13 @@ void PrintFitted(printer::PrinterObject &p, const QString &text) {
 }  // namespace
 
 void PrintTodoList(const QString &fontName, const QStringList &lines, const QDate &today) {
+    // One job prints at a time: a command given while another prints, from
+    // the events it lets run, is refused.
+    Vesk::PrintJobGuard guard;
+    if (!guard.acquired()) {
+        Vesk::RefuseWhilePrinting();
+        return;
+    }
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(fontName);
     p.setFontSize(14);
@@ -32,6 +40,13 @@ void PrintTodoList(const QString &fontName, const QStringList &lines, const QDat
 }
 
 void PrintEventsDigest(const QStringList &lines, const QDate &today) {
+    // One job prints at a time: a command given while another prints, from
+    // the events it lets run, is refused.
+    Vesk::PrintJobGuard guard;
+    if (!guard.acquired()) {
+        Vesk::RefuseWhilePrinting();
+        return;
+    }
     printer::PrinterObject &p = printer::Printer();
     p.setFontSize(13);
     p.setFontBold(true);
@@ -43,6 +58,13 @@ void PrintEventsDigest(const QStringList &lines, const QDate &today) {
 }
 
 void PrintDayEvents(const DayEventsPage &page) {
+    // One job prints at a time: a command given while another prints, from
+    // the events it lets run, is refused.
+    Vesk::PrintJobGuard guard;
+    if (!guard.acquired()) {
+        Vesk::RefuseWhilePrinting();
+        return;
+    }
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(page.fontName);
     p.setForeColor(page.color);

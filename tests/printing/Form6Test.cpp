@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 
+#include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/Twips.h"
 #include "tests/printing/PrintFixture.h"
@@ -134,7 +135,7 @@ TEST(PrintDialog, CancelEscapeAndTheCloseBoxLeaveNoJobRaised) {
 
 TEST(PrintDialog, RefusedWhileAJobPrints) {
     DialogFixture f;
-    printing::PrintJobGuard running;
+    Vesk::PrintJobGuard running;
     EXPECT_EQ(Form6::Open(f.host, PrintJob::Listing), nullptr);
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.boxes.shown()[0].icon(), dialogs::vbExclamation);
@@ -194,7 +195,7 @@ TEST(PrintCommands, ARefusedCommandLeavesNoJobForTheNextOpening) {
     testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
     Calendar &w = h.start();
     {
-        printing::PrintJobGuard running;
+        Vesk::PrintJobGuard running;
         w.ShowListingPrint();
         EXPECT_EQ(Form6::Existing(), nullptr);
     }

@@ -18,6 +18,7 @@
 
 #include "books/Form4.h"
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "printing/rules/EntryPage.h"
 #include "printing/rules/EnvelopeRules.h"
 #include "reminders/Form8.h"
@@ -366,7 +367,10 @@ TEST(PrintNotice, AJobThatFailedSaysWhyUntilTheNextJob) {
     ASSERT_TRUE(f.notice()->isVisibleTo(&f.w));
     const QLabel *text = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeText"));
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->text().contains(QStringLiteral("/proc/no such folder"))) << text->text().toStdString();
+    // The line may be shortened in its middle to fit the window once laid out;
+    // the whole reason, with the path, is the line's tip.
+    EXPECT_FALSE(text->text().isEmpty());
+    EXPECT_TRUE(text->toolTip().contains(QStringLiteral("/proc/no such folder"))) << text->toolTip().toStdString();
     EXPECT_TRUE(f.fileButtons().isEmpty());
     EXPECT_FALSE(f.button("PrintNoticeFolder")->isVisibleTo(&f.w));
 }
@@ -417,8 +421,9 @@ TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
     f.w.phonebook().List1->setCurrentRow(0);
     // The start ends with the "Events for Today:" window, which takes the keys:
     // it is waited for and closed, as a person would, before the presses.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); }, testsupport::kHangMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); },
+                        testsupport::kHangMs));
     reminders::Form8::Existing()->close();
     f.w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
@@ -432,7 +437,7 @@ TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
         QMetaObject::invokeMethod(
             list,
             [list, &secondDuringJob, &secondToMainWindow] {
-                secondDuringJob = printing::PrintJobRunning();
+                secondDuringJob = Vesk::PrintJobRunning();
                 secondToMainWindow = QApplication::activeWindow() == list->window();
                 QTest::keyClick(list, Qt::Key_Y, Qt::ControlModifier);
             },
@@ -452,7 +457,74 @@ TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
     EXPECT_FALSE(f.h.boxes.shown()[0].waits) << "the job that prints goes on";
     EXPECT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")}) << "two presses, one file";
     EXPECT_TRUE(PageTexts(ReadPdf(f.out.chosen)).join(u' ').contains(QStringLiteral("Adams, Ann")));
-    EXPECT_FALSE(printing::PrintJobRunning());
+    EXPECT_FALSE(Vesk::PrintJobRunning());
+}
+
+// A print command of another kind, given while a job prints and reaching the
+// program from the events that job lets run, is refused like a second press of
+// the job's own key: the one printer never takes a second job into the first.
+TEST(PrintJobs, AnotherPrintCommandWhileAJobPrintsIsRefused) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    struct Case {
+        const char *name;
+        Qt::Key first;
+        Qt::KeyboardModifiers firstModifiers;
+        Qt::Key second;
+        Qt::KeyboardModifiers secondModifiers;
+        QString printed;     // what the first job prints
+        QString notPrinted;  // what the second would have printed
+    };
+    const QString letter = QStringLiteral("Dear reader, the shop opens on Monday.");
+    const Case cases[] = {
+        {"VirOda's print while the entry prints", Qt::Key_Y, Qt::ControlModifier, Qt::Key_F4, Qt::NoModifier,
+         QStringLiteral("Adams, Ann"), QStringLiteral("Monday")},
+        {"the day's events while the entry prints", Qt::Key_Y, Qt::ControlModifier, Qt::Key_P, Qt::ControlModifier,
+         QStringLiteral("Adams, Ann"), QStringLiteral("Events of the Day")},
+        {"the entry while VirOda prints", Qt::Key_F4, Qt::NoModifier, Qt::Key_Y, Qt::ControlModifier,
+         QStringLiteral("Monday"), QStringLiteral("Adams")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        NoticeFixture f;
+        f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
+        f.w.phonebook().List1->setCurrentRow(0);
+        f.w.viroDa().Text4->setPlainText(letter);
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); },
+                            testsupport::kHangMs));
+        reminders::Form8::Existing()->close();
+        f.w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
+        QListWidget *list = f.w.phonebook().List1;
+        list->setFocus();
+        bool pressed = false;
+        bool secondDuringJob = false;
+        printer::SetBackend(std::make_unique<WatchedBackend>([&] {
+            if (std::exchange(pressed, true)) return;
+            QMetaObject::invokeMethod(
+                list,
+                [&] {
+                    secondDuringJob = Vesk::PrintJobRunning();
+                    QTest::keyClick(list, c.second, c.secondModifiers);
+                },
+                Qt::QueuedConnection);
+        }));
+
+        QTest::keyClick(list, c.first, c.firstModifiers);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(secondDuringJob) << "the second command met the job that was printing";
+        ASSERT_EQ(f.h.boxes.shown().size(), 1u) << "the second command is told";
+        EXPECT_TRUE(f.h.boxes.shown()[0].text.startsWith(QStringLiteral("A print job is still printing.")))
+            << f.h.boxes.shown()[0].text.toStdString();
+        EXPECT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")});
+        const QString text = PageTexts(ReadPdf(f.out.chosen)).join(u' ');
+        EXPECT_TRUE(text.contains(c.printed)) << text.toStdString();
+        EXPECT_FALSE(text.contains(c.notPrinted)) << text.toStdString();
+        EXPECT_FALSE(Vesk::PrintJobRunning());
+    }
 }
 
 // Ctrl+Y twice in quick succession: the second press arrives while the first
@@ -485,7 +557,7 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
 
     bool secondPressedWhilePrinting = false;
     QTimer::singleShot(0, &f.w, [&] {
-        secondPressedWhilePrinting = printing::PrintJobRunning();
+        secondPressedWhilePrinting = Vesk::PrintJobRunning();
         QTest::keyClick(f.w.phonebook().List1, Qt::Key_Y, Qt::ControlModifier);
     });
     QTest::keyClick(f.w.phonebook().List1, Qt::Key_Y, Qt::ControlModifier);
@@ -502,7 +574,7 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
     EXPECT_EQ(told->windowTitle(), QStringLiteral("Print"));
     ASSERT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")}) << "written while the box is open";
     EXPECT_TRUE(PageTexts(ReadPdf(f.out.chosen)).join(u' ').contains(QStringLiteral("Adams, Ann")));
-    EXPECT_FALSE(printing::PrintJobRunning());
+    EXPECT_FALSE(Vesk::PrintJobRunning());
 
     QTest::mouseClick(told->button(QMessageBox::Ok), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told || !told->isVisible(); }));

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "books/rules/BookFile.h"
+#include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "tests/printing/PrintFixture.h"
@@ -23,13 +24,13 @@
 
 using namespace printing;
 
+using books::Field;
 using printing::PageStyle;
 using printing::ReportKind;
 using printtest::LineHeight;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::With;
-using books::Field;
 
 namespace {
 
@@ -232,12 +233,12 @@ TEST(ReportRun, PrintsEveryLiveRecordOnceInKeyOrder) {
     auto phone = [](books::ContactRecord r, const char *number) {
         return With(std::move(r), Field::HomePhone, QString::fromLatin1(number));
     };
-    f.writeBook(1,
-                {phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "1"), books::ContactRecord::DeletedMarker(),
-                 phone(Person(QStringLiteral("lee"), QStringLiteral("ann")), "2"),
-                 phone(Company(QStringLiteral("Smith, Jones & Co")), "3"), books::ContactRecord(),
-                 phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "4"),
-                 phone(Person(QStringLiteral("Baker"), QString()), "5"), phone(Company(QStringLiteral("Acme")), "6")});
+    f.writeBook(
+        1, {phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "1"), books::ContactRecord::DeletedMarker(),
+            phone(Person(QStringLiteral("lee"), QStringLiteral("ann")), "2"),
+            phone(Company(QStringLiteral("Smith, Jones & Co")), "3"), books::ContactRecord(),
+            phone(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), "4"),
+            phone(Person(QStringLiteral("Baker"), QString()), "5"), phone(Company(QStringLiteral("Acme")), "6")});
     f.run(ReportKind::Listing, PageStyle::Normal);
 
     QStringList keys, homes;
@@ -397,7 +398,7 @@ TEST(ReportRun, TheWindowAnswersWhileTheBookIsReadAndLaidOut) {
             EXPECT_FALSE(f.host.cancel.requested());
             EXPECT_EQ(f.host.statuses.last(), Vesk::ProgramStatusTitle);
             EXPECT_EQ(printer::Printer().Orientation(), printer::vbPRORLandscape);
-            EXPECT_FALSE(printing::PrintJobRunning());
+            EXPECT_FALSE(Vesk::PrintJobRunning());
         }
         {
             printtest::Fixture f;
@@ -569,7 +570,7 @@ TEST(ReportPdf, TheIconStopsAJobToAFileFromThePrintDialogAtEveryStage) {
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "nothing is left behind";
         EXPECT_FALSE(f.host.iconShown);
         EXPECT_FALSE(f.host.cancel.requested());
-        EXPECT_FALSE(printing::PrintJobRunning());
+        EXPECT_FALSE(Vesk::PrintJobRunning());
         EXPECT_TRUE(f.boxes.shown().empty());
     }
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/PrintJob.h"
 #include "common/PrinterIcon.h"
 #include "common/Twips.h"
 #include "platform/dialogs/MessageBox.h"
@@ -28,14 +29,14 @@ using namespace viroda;
 
 namespace {
 
+using books::ContactRecord;
+using books::Field;
 using harness::CalendarHarness;
 using testsupport::Company;
 using testsupport::Person;
 using testsupport::PrintEvent;
 using testsupport::RecordingPrinter;
 using testsupport::With;
-using books::ContactRecord;
-using books::Field;
 
 QStringList Keys(const viroda::MergeList &entries) {
     QStringList keys;
@@ -245,7 +246,7 @@ TEST(MergeDocument, MenuAndPrintDialogMergeBothBooks) {
     EXPECT_EQ(h.w->bookContext().CurrentBook, 1) << "the main window still shows its book";
     EXPECT_FALSE(dialog->raised(printing::PrintJob::Merge));
     EXPECT_TRUE(dialog->isHidden());
-    EXPECT_FALSE(printing::PrintJobRunning());
+    EXPECT_FALSE(Vesk::PrintJobRunning());
     delete dialog;
 }
 
@@ -343,12 +344,15 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     const QString path = viroda::SignatureFilePath();
 
     // A UTF-8 signature is read as UTF-8 and written back so.
-    testsupport::WriteFileBytes(path, "Gr\xC3\xBC\xC3\x9F" "e\r\n");
+    testsupport::WriteFileBytes(path,
+                                "Gr\xC3\xBC\xC3\x9F"
+                                "e\r\n");
     Form9 *w = Form9::Open();
     EXPECT_EQ(w->Text1->toPlainText(), QStringLiteral("Gr\u00FC\u00DFe\n"));
     QTest::keyClicks(w->Text1, QStringLiteral("Ann"));
     QTest::mouseClick(w->Command1, Qt::LeftButton);
-    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("AnnGr\xC3\xBC\xC3\x9F" "e\r\n"));
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("AnnGr\xC3\xBC\xC3\x9F"
+                                                           "e\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // In a Windows-1252 signature a character it cannot hold is asked about: No

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/LineBreaks.h"
+#include "common/PrintJob.h"
 #include "common/PrinterIcon.h"
 #include "platform/clock/Clock.h"
 #include "platform/printer/Printer.h"
@@ -79,6 +80,13 @@ void setFont(printer::PrinterObject &p, const TextPrintJob &job, double size) {
 }  // namespace
 
 int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
+    // One job prints at a time: a command given while another prints, from
+    // the events it lets run, is refused.
+    Vesk::PrintJobGuard guard;
+    if (!guard.acquired()) {
+        Vesk::RefuseWhilePrinting();
+        return 0;
+    }
     printer::PrinterObject &p = printer::Printer();
     const printer::PageOrientation orientation = p.Orientation();
     p.setOrientation(printer::vbPRORPortrait);
