@@ -235,6 +235,23 @@ struct NoticeFixture {
         return notice()->findChildren<QToolButton *>(QStringLiteral("PrintNoticeFile"));
     }
     QToolButton *button(const char *name) const { return notice()->findChild<QToolButton *>(QLatin1String(name)); }
+    // The contact list holding "Adams, Ann" chosen, with the keys. The start
+    // ends with the "Events for Today:" window, which takes the keys: it is
+    // waited for and closed, as a person would, before any press.
+    QListWidget *listReadyForKeys() {
+        auto *list = w.phonebook().List1;
+        list->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
+        list->setCurrentRow(0);
+        const bool alerted =
+            QTest::qWaitFor([] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); },
+                            testsupport::kHangMs);
+        EXPECT_TRUE(alerted) << "Events for Today: came up";
+        if (alerted) reminders::Form8::Existing()->close();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        list->setFocus();
+        return list;
+    }
 };
 
 struct EntryHost : printing::EntryPageHost {
@@ -417,18 +434,8 @@ private:
 TEST(PrintJobs, ASecondCtrlYThatArrivesWhileTheEntryPrintsIsRefused) {
     if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     NoticeFixture f;
-    f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
-    f.w.phonebook().List1->setCurrentRow(0);
-    // The start ends with the "Events for Today:" window, which takes the keys:
-    // it is waited for and closed, as a person would, before the presses.
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); },
-                        testsupport::kHangMs));
-    reminders::Form8::Existing()->close();
-    f.w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
-    f.w.phonebook().List1->setFocus();
-    QListWidget *list = f.w.phonebook().List1;
+    QListWidget *list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(list = f.listReadyForKeys());
     bool pressed = false;
     bool secondDuringJob = false;
     bool secondToMainWindow = false;
@@ -486,17 +493,9 @@ TEST(PrintJobs, AnotherPrintCommandWhileAJobPrintsIsRefused) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         NoticeFixture f;
-        f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
-        f.w.phonebook().List1->setCurrentRow(0);
         f.w.viroDa().Text4->setPlainText(letter);
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); },
-                            testsupport::kHangMs));
-        reminders::Form8::Existing()->close();
-        f.w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));
-        QListWidget *list = f.w.phonebook().List1;
-        list->setFocus();
+        QListWidget *list = nullptr;
+        ASSERT_NO_FATAL_FAILURE(list = f.listReadyForKeys());
         bool pressed = false;
         bool secondDuringJob = false;
         printer::SetBackend(std::make_unique<WatchedBackend>([&] {
