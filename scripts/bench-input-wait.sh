@@ -6,9 +6,12 @@
 # the File menu DELAY ms after the click on Print (the job's start: the book is
 # read, sorted and laid out), and then again and again until the job's PDF is
 # written (its pages), a fifth of a second after the last one's menu was
-# closed; each press is timed to the map of the menu it opens.
-# Prints each job's figures, then the median and the greatest wait at the start
-# and during the pages, and the load the jobs ran at.
+# closed; each press is timed to the map of the menu it opens. Before the job,
+# one press opens the menu with no job running: a program's first menu is drawn
+# then, so the presses timed during the job show the job's hold on the window,
+# and that first press shows what the first drawing costs alone.
+# Prints each job's figures, then the median and the greatest wait with no job,
+# at the start and during the pages, and the load the jobs ran at.
 #
 #   scripts/bench-input-wait.sh [BUILD_DIR] [JOBS]
 # BUILD_DIR (default build-bench) holds bin/Dorvane, bin/dorvane_bench and
@@ -72,7 +75,7 @@ close_start_windows() {
 # time the presses on the File menu until the PDF is written. Prints the load,
 # the wait at the start and the waits during the pages.
 job() {
-  local n="$1" program main dialog start pages=() ms x y
+  local n="$1" program main dialog idle start pages=() ms x y
   rm -rf "$work/home"
   cp -a "$work/first" "$work/home"
   XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" "$bin/Dorvane" >"$work/program.log" 2>&1 &
@@ -83,6 +86,8 @@ job() {
   read -r x y < <(origin "$main")
   # The File menu is the menu bar's first title, at the top left of the window.
   local fileX=$((x + 20)) fileY=$((y + 10))
+  idle="$("$bin/dorvane_input_wait" "$fileX" "$fileY")" || idle=missed
+  sleep 0.2
   xdotool windowactivate --sync "$main" key ctrl+r
   dialog="$(xdotool search --sync --onlyvisible --name '^Print$' | head -1)"
   sleep 0.5
@@ -100,10 +105,10 @@ job() {
   done
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
-  echo "$n $(load) $start ${pages[*]}"
+  echo "$n $(load) $idle $start ${pages[*]}"
 }
 
-printf '%-4s %6s %10s %8s %10s\n' job load start_ms presses pages_max
+printf '%-4s %6s %10s %10s %8s %10s\n' job load idle_ms start_ms presses pages_max
 for n in $(seq "$jobs"); do job "$n"; done | awk '
   function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
@@ -112,18 +117,20 @@ for n in $(seq "$jobs"); do job "$n"; done | awk '
   function greatest(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] > m) m = a[i]; return m }
   {
     jobs++; load[jobs] = $2
-    if ($3 == "missed") missed++; else start[++started] = $3
+    if ($3 == "missed") missed++; else idle[++idled] = $3
+    if ($4 == "missed") missed++; else start[++started] = $4
     most = 0
-    for (i = 4; i <= NF; i++) {
+    for (i = 5; i <= NF; i++) {
       if ($i == "missed") { missed++; continue }
       pages[++presses] = $i; if ($i > most) most = $i
     }
-    printf "%-4s %6.2f %10s %8d %10.1f\n", $1, $2, $3, NF - 3, most
+    printf "%-4s %6.2f %10s %10s %8d %10.1f\n", $1, $2, $3, $4, NF - 4, most
     fflush()
   }
   END {
     if (!jobs) exit 1
     printf "\nload %.2f - %.2f over %d jobs\n", minimum(load, jobs), greatest(load, jobs), jobs
+    if (idled) printf "first press, no job running: median %.1f ms, greatest %.1f ms\n", median(idle, idled), greatest(idle, idled)
     if (started) printf "wait at the start of a job:  median %.1f ms, greatest %.1f ms\n", median(start, started), greatest(start, started)
     if (presses) printf "wait during the pages:       median %.1f ms, greatest %.1f ms (%d presses)\n", median(pages, presses), greatest(pages, presses), presses
     if (missed) printf "presses that opened no menu within a minute: %d\n", missed
