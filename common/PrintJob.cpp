@@ -19,7 +19,10 @@ bool PrintJobRunning() {
 }
 
 PrintJobGuard::PrintJobGuard(std::function<void()> atEnd) {
-    if (PrintJobRunning()) return;
+    if (PrintJobRunning()) {
+        RefuseWhilePrinting();
+        return;
+    }
     g_running = true;
     acquired_ = true;
     atEnd_ = std::move(atEnd);

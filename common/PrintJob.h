@@ -11,8 +11,9 @@ namespace Vesk {
 // lets the events run.
 bool PrintJobRunning();
 
-// Marks a job as running for its lifetime; `acquired()` is false when another
-// job already runs, and the guard then marks nothing.
+// Marks a job as running for its lifetime. When another job already runs the
+// guard marks nothing, tells the user (RefuseWhilePrinting) and `acquired()`
+// is false: the command that made it then prints nothing.
 //
 // `atEnd`, when given, runs as the job ends while it is still marked: the job
 // lets the events that came while it ran through there, so a print command the

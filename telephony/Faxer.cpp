@@ -67,13 +67,8 @@ void Faxer::Command1_Click() {
     for (const printer::PrinterDevice &p : printer::Printers())
         if (vb::Trim(p.DeviceName) == wanted) device = p.DeviceName;
     if (device.isEmpty()) return;
-    // One job prints at a time: a command given while another prints, from
-    // the events it lets run, is refused.
     Vesk::PrintJobGuard guard;
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return;
-    }
+    if (!guard.acquired()) return;
     printer::PrinterObject &out = printer::Printer();
     out.setDevice(device);
     const QString text = text_ ? text_() : QString();

@@ -16,10 +16,7 @@ using books::Field;
 
 void PrintCurrentEntry(EntryPageHost &host) {
     Vesk::PrintJobGuard guard([&host] { host.processEvents(); });
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return;
-    }
+    if (!guard.acquired()) return;
     host.showPrinterIcon(true);
     host.processEvents();
     printer::PrinterObject &p = printer::Printer();

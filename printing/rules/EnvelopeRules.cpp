@@ -45,10 +45,7 @@ void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString
                    const std::array<EnvelopeLine, 7> &deliveryLines,
                    const std::function<void(const QString &)> &setStatus) {
     Vesk::PrintJobGuard guard;
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return;
-    }
+    if (!guard.acquired()) return;
     const EnvelopePlacement place = EnvelopePlacementFromSettings();
     printer::PrinterObject &p = printer::Printer();
     const int keptOrientation = p.Orientation();

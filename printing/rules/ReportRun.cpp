@@ -369,10 +369,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     ReportFigures f;
     if (Vesk::PrintingStopped()) return f;
     Vesk::PrintJobGuard guard([&host] { host.processEvents(); });
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return f;
-    }
+    if (!guard.acquired()) return f;
     // A request left from a click outside a run is not this run's.
     Vesk::PrintCancel &cancel = host.printCancel();
     cancel.clear();

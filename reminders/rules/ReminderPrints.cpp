@@ -19,13 +19,8 @@ void PrintFitted(printer::PrinterObject &p, const QString &text) {
 }  // namespace
 
 void PrintTodoList(const QString &fontName, const QStringList &lines, const QDate &today) {
-    // One job prints at a time: a command given while another prints, from
-    // the events it lets run, is refused.
     Vesk::PrintJobGuard guard;
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return;
-    }
+    if (!guard.acquired()) return;
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(fontName);
     p.setFontSize(14);
@@ -40,13 +35,8 @@ void PrintTodoList(const QString &fontName, const QStringList &lines, const QDat
 }
 
 void PrintEventsDigest(const QStringList &lines, const QDate &today) {
-    // One job prints at a time: a command given while another prints, from
-    // the events it lets run, is refused.
     Vesk::PrintJobGuard guard;
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return;
-    }
+    if (!guard.acquired()) return;
     printer::PrinterObject &p = printer::Printer();
     p.setFontSize(13);
     p.setFontBold(true);
@@ -58,13 +48,8 @@ void PrintEventsDigest(const QStringList &lines, const QDate &today) {
 }
 
 void PrintDayEvents(const DayEventsPage &page) {
-    // One job prints at a time: a command given while another prints, from
-    // the events it lets run, is refused.
     Vesk::PrintJobGuard guard;
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return;
-    }
+    if (!guard.acquired()) return;
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(page.fontName);
     p.setForeColor(page.color);

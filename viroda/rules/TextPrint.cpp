@@ -80,13 +80,8 @@ void setFont(printer::PrinterObject &p, const TextPrintJob &job, double size) {
 }  // namespace
 
 int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
-    // One job prints at a time: a command given while another prints, from
-    // the events it lets run, is refused.
     Vesk::PrintJobGuard guard;
-    if (!guard.acquired()) {
-        Vesk::RefuseWhilePrinting();
-        return 0;
-    }
+    if (!guard.acquired()) return 0;
     printer::PrinterObject &p = printer::Printer();
     const printer::PageOrientation orientation = p.Orientation();
     p.setOrientation(printer::vbPRORPortrait);
