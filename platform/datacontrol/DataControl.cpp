@@ -33,6 +33,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
+#include "platform/sqlite/Database.h"
 
 namespace datacontrol {
 
@@ -156,7 +157,7 @@ bool readBeside(const QByteArray &path, const QByteArray &sql, int count, int ro
     sqlite3_stmt *st = nullptr;
     bool read = false;
     BesideWait wait{&stop, {}};
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+    if (sqlite::Open(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) == SQLITE_OK &&
         sqlite3_busy_handler(db, waitBeside, &wait) == SQLITE_OK &&
         sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK) {
         std::vector<QByteArrayView> values(static_cast<size_t>(count));
@@ -665,8 +666,8 @@ bool DataControl::openFile() {
         // Never SQLITE_OPEN_CREATE: a missing database must not be replaced by an
         // empty one. A connection serves one thread, so SQLite need not lock it
         // on every call.
-        int rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        int rc = sqlite::Open(QFile::encodeName(databaseName_).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         // The wait for another copy's lock holds from the very first statement.
         setBusyWait(db, &d_->lockWait);
         keepWritesOnDisk(db);
@@ -685,8 +686,8 @@ bool DataControl::openFile() {
             if (damaged) {
                 // Read what can be read; never write to it.
                 d_->close();
-                rc = sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db,
-                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+                rc = sqlite::Open(QFile::encodeName(databaseName_).constData(), &db,
+                                  SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
                 setBusyWait(db, &d_->lockWait);
                 if (rc != SQLITE_OK) {
                     sqlite3_close(db);
@@ -765,7 +766,7 @@ void DataControl::startDeepCheck() {
     d_->deepCheck = startBeside([this, path, writable, generation, stop, indexes] {
         DeepCheck r;
         sqlite3 *db = nullptr;
-        r.rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        r.rc = sqlite::Open(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
         if (r.rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, kBusyWaitMs);
             keepWritesOnDisk(db);
@@ -809,8 +810,8 @@ void DataControl::settleDeepCheck() {
     if (isBusy(r.rc) || (r.rc & 0xff) == SQLITE_INTERRUPT || (r.rc == SQLITE_ROW && r.result == u"ok")) return;
     const QString reason = damagedReason(r.result);
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK) {
+    if (sqlite::Open(QFile::encodeName(databaseName_).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) ==
+        SQLITE_OK) {
         setBusyWait(db, &d_->lockWait);
         d_->dropStatements();
         sqlite3_close(d_->db);

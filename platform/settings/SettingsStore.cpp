@@ -18,6 +18,7 @@
 
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
+#include "platform/sqlite/Database.h"
 
 namespace settings {
 namespace {
@@ -126,8 +127,8 @@ QString whyNotOpened(const QString &path, sqlite3 *db) {
 sqlite3 *openWritable(const QString &path, QString *why) {
     sqlite3 *db = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite::Open(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX) !=
+        SQLITE_OK) {
         *why = whyNotOpened(path, db);
         sqlite3_close(db);
         return nullptr;
@@ -172,15 +173,14 @@ bool readsTable(sqlite3 *db) {
 sqlite3 *openReadOnly(const QString &path) {
     sqlite3 *db = nullptr;
     const QByteArray file = QFile::encodeName(path);
-    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    if (sqlite::Open(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX) == SQLITE_OK) {
         waitForLocks(db);
         if (readsTable(db)) return db;
     }
     sqlite3_close(db);
     db = nullptr;
     const QByteArray uri = QUrl::fromLocalFile(path).toEncoded() + "?immutable=1";
-    if (sqlite3_open_v2(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) ==
-            SQLITE_OK &&
+    if (sqlite::Open(uri.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX) == SQLITE_OK &&
         readsTable(db))
         return db;
     sqlite3_close(db);

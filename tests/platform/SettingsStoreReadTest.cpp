@@ -4,6 +4,10 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "platform/settings/SettingsStore.h"
 #include "tests/testsupport/TestSupport.h"
@@ -88,6 +92,38 @@ TEST(SettingsRead, KeysReadAgainCompareAsTheStoreComparesThem) {
         EXPECT_EQ(settings::Get(kApp, QStringLiteral("SettingsY"), QStringLiteral("ellow")), QString());
     }
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+// The window's read of a setting takes no lock that another thread's SQLite
+// work may hold: a check beside the program, at a low priority, can be kept off
+// its processor for seconds while it holds one on a busy machine. The lock
+// around every SQLite allocation is held here the whole time; a read that
+// waited for it would be answered only once it is let go.
+TEST(SettingsRead, AReadTakesNoLockAnotherThreadsSqliteWorkHolds) {
+    ASSERT_TRUE(settings::Set(kApp, kSection, QStringLiteral("Probe"), QStringLiteral("kept")));
+    std::atomic<bool> read{false};
+    bool heldToTheEnd = true;
+    std::promise<void> taken;
+    std::thread holder([&] {
+        sqlite3_mutex *allocations = sqlite3_mutex_alloc(SQLITE_MUTEX_STATIC_MEM);
+        sqlite3_mutex_enter(allocations);
+        taken.set_value();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kHangMs);
+        while (!read && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        heldToTheEnd = read;
+        sqlite3_mutex_leave(allocations);
+    });
+    taken.get_future().wait();
+    // A key not read before, and a statement of its own, so that the read goes
+    // to the file.
+    const QString value = get(QStringLiteral("Probe"));
+    const QString other = get(QStringLiteral("NeverStored"));
+    read = true;
+    holder.join();
+    EXPECT_TRUE(heldToTheEnd);
+    EXPECT_EQ(value, QStringLiteral("kept"));
+    EXPECT_EQ(other, QString());
 }
 
 }  // namespace settingsstorereadtest
