@@ -93,14 +93,19 @@ bool isBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Runs `work` beside the program, on a thread of its own at the lowest
-// priority, so that the window's own threads (the event loop, the drawing
-// threads) get a processor first; having lowered itself, the thread gives its
-// processor back at once: started at the usual priority, it may have taken that
-// of the thread that started it, and would keep it for the rest of its time
-// slice. Where no thread can be started, `work` runs at once. The callable is
-// destroyed in that thread before the result is handed over, so nothing it
-// holds outlives the wait for it.
+// Runs `work` beside the program, on a thread of its own at a low priority, so
+// that the window's own threads (the event loop, the drawing threads) get a
+// processor first; having lowered itself, the thread gives its processor back
+// at once: started at the usual priority, it may have taken that of the thread
+// that started it, and would keep it for the rest of its time slice. Not the
+// lowest priority: the thread shares the program's memory, and the window waits
+// for the locks of it the thread holds (the system's map of that memory while
+// its heap grows or shrinks). At the lowest, on a busy machine, such a thread
+// was kept off its processor for seconds while the window waited. Where no thread can be started, `work` runs at once.
+// The callable is destroyed in that thread before the result is handed over, so nothing it holds outlives the wait for
+// it.
+inline constexpr int kBesideNiceness = 10;
+
 template <class Work>
 auto startBeside(Work work) -> std::future<decltype(work())> {
     using Result = decltype(work());
@@ -124,7 +129,7 @@ auto startBeside(Work work) -> std::future<decltype(work())> {
     std::future<Result> future = job->result.get_future();
     try {
         std::thread([job] {
-            setpriority(PRIO_PROCESS, id_t(gettid()), 19);
+            setpriority(PRIO_PROCESS, id_t(gettid()), kBesideNiceness);
             sched_yield();
             job->run();
         }).detach();

@@ -316,12 +316,13 @@ TEST_F(DataControlTest, AReadBesideHandsEveryRowOverAndOnlyTheLatestIsTold) {
 
 // Held, a read beside the program starts only when released, however many
 // turns the event loop runs; a held read cancelled never starts. Its thread
-// runs at the lowest priority.
-TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriority) {
+// runs at a priority below the window's, and not at the lowest, where the
+// window would wait long for what it holds.
+TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfLowPriority) {
     for (int i = 0; i < 3; ++i)
         add(QStringLiteral("2026-12-13T08:00:0%1.000").arg(i), QDate(2026, 12, 14), QStringLiteral("d%1").arg(i));
     std::atomic<int> visited{0};
-    std::atomic<bool> lowest{false};
+    std::atomic<int> niceness{0};
     QStringList told;
     const auto start = [&] {
         data.setSelection({});
@@ -329,7 +330,7 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
             {QStringLiteral("Desc")},
             [&](qint64, const QByteArrayView *) {
                 ++visited;
-                lowest = getpriority(PRIO_PROCESS, id_t(gettid())) == 19;
+                niceness = getpriority(PRIO_PROCESS, id_t(gettid()));
             },
             [&](bool read) { told << (read ? QStringLiteral("read") : QStringLiteral("failed")); });
     };
@@ -348,7 +349,8 @@ TEST_F(DataControlTest, AHeldReadBesideStartsOnReleaseInAThreadOfTheLowestPriori
     ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, testsupport::kHangMs));
     EXPECT_EQ(told, QStringList({"read"}));
     EXPECT_EQ(visited, 3);
-    EXPECT_TRUE(lowest);
+    EXPECT_GT(niceness, 0);
+    EXPECT_LT(niceness, 19);
 }
 
 // Each text's last row with a style set, in text order, whether an index
