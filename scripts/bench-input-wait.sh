@@ -53,6 +53,11 @@ done
 load() { cut -d' ' -f1 /proc/loadavg; }
 for _ in $(seq 120); do awk -v l="$(load)" 'BEGIN { exit !(l >= 8) }' && break; sleep 1; done
 
+# The first visible window whose title is exactly $1.
+window_named() {
+  xdotool search --sync --onlyvisible --name "^$1\$" | head -1
+}
+
 # The top left corner of a window's content on the screen: "X Y".
 origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }'
@@ -80,16 +85,20 @@ job() {
   cp -a "$work/first" "$work/home"
   XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" "$bin/Dorvane" >"$work/program.log" 2>&1 &
   program=$!
-  main="$(xdotool search --sync --onlyvisible --name 'Ruq Tavrel & Kivorama' | head -1)"
+  window_named 'Ruq Tavrel & Kivorama' >/dev/null
   sleep 1
   close_start_windows
+  # Found by its whole title once the program has settled: on a busy machine a
+  # window found at the program's start was once gone (BadWindow) before the
+  # press on it.
+  main="$(window_named 'Ruq Tavrel & Kivorama')"
   read -r x y < <(origin "$main")
   # The File menu is the menu bar's first title, at the top left of the window.
   local fileX=$((x + 20)) fileY=$((y + 10))
   idle="$("$bin/dorvane_input_wait" "$fileX" "$fileY")" || idle=missed
   sleep 0.2
   xdotool windowactivate --sync "$main" key ctrl+r
-  dialog="$(xdotool search --sync --onlyvisible --name '^Print$' | head -1)"
+  dialog="$(window_named Print)"
   sleep 0.5
   read -r x y < <(origin "$dialog")
   # Its Print button: 2400, 240 twips in, 855 x 375 twips, at 15 twips a pixel.
