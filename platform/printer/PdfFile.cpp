@@ -383,12 +383,7 @@ struct PdfFile::Impl {
                 }
                 if (failed || unwritten + filling.size() <= behind) return !failed;
                 if (started < batches.size()) {
-                    Batch &batch = batches[started++];
-                    hold.unlock();
-                    const bool ok = deflateAll(batch, ownZip, ownPacked);
-                    hold.lock();
-                    batch.done = true;
-                    failed = failed || !ok;
+                    deflateNext(hold, ownZip, ownPacked);
                 } else if (!whileWaiting) {
                     done.wait(hold);
                     continue;
@@ -410,14 +405,20 @@ struct PdfFile::Impl {
             }
         }
 
-        // The batch's contents deflated in place; false when one could not be.
-        static bool deflateAll(Batch &batch, Zip &zip, std::string &packed) {
+        // Deflates the oldest batch no thread has begun, its contents in place,
+        // with `hold` let go meanwhile; a batch stays where it is until it is
+        // done and taken.
+        void deflateNext(std::unique_lock<std::mutex> &hold, Zip &zip, std::string &packed) {
+            Batch &batch = batches[started++];
+            hold.unlock();
             bool ok = true;
             for (std::string &content : batch.contents) {
                 ok = ok && zip.deflateInto(content, packed);
                 content.swap(packed);
             }
-            return ok;
+            hold.lock();
+            batch.done = true;
+            failed = failed || !ok;
         }
 
         void serve() {
@@ -429,13 +430,7 @@ struct PdfFile::Impl {
                 work.wait(hold, [this] { return stopping || started < batches.size(); });
                 --idle;
                 if (stopping) return;
-                // A batch stays where it is until it is done and taken.
-                Batch &batch = batches[started++];
-                hold.unlock();
-                const bool ok = deflateAll(batch, zip, packed);
-                hold.lock();
-                batch.done = true;
-                failed = failed || !ok;
+                deflateNext(hold, zip, packed);
                 done.notify_all();
             }
         }
