@@ -7,8 +7,6 @@
 #include <thread>
 
 #include "platform/clock/Clock.h"
-#include "platform/dialogs/MessageBox.h"
-#include "platform/printer/Printer.h"
 
 namespace printing {
 
