@@ -10,6 +10,7 @@
 #include "common/Options.h"
 #include "common/Vesk.h"
 #include "planner/rules/AppointStore.h"
+#include "planner/rules/PlannerFolder.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/dialogs/MessageBox.h"
@@ -47,22 +48,34 @@ void usePlannerFile(planner::PlannerPane *p, const QString &path) {
     if (p) p->store().useFile(path);
 }
 
-struct CopyResult {
-    bool ok = true;
-    QString reason;
-};
+const FolderData kPlanner{QStringLiteral("planner"), QStringLiteral("ruq.mdb"), QStringLiteral("appointments"),
+                          PlannerFolderTitle};
 
-// Copies the program's database into the planner folder. Qt copies through a
-// temporary file renamed at the end, so a failed copy never leaves a partial
-// file under the database's name.
-CopyResult copyDatabase(const QString &source, const QString &folder, const QString &target) {
-    if (!QFileInfo(folder).isDir()) return {false, QStringLiteral("the folder %1 does not exist").arg(folder)};
-    if (!FileExists(source))
-        return {false,
-                QStringLiteral("the program's planner database %1 is missing").arg(QDir::toNativeSeparators(source))};
-    QFile file(source);
-    if (!file.copy(target)) return {false, file.errorString()};
-    return {};
+enum class FolderAnswer { Copy, Empty, Cancel };
+
+// Asks what goes into `folder`, which holds no `data` (or, with `emptyThere`,
+// one without rows) while the one in use lies in `current`.
+FolderAnswer askAboutFolder(const FolderData &data, const QString &folder, const QString &current, bool emptyThere) {
+    switch (dialogs::MsgBox(FolderQuestion(data, folder, current, emptyThere),
+                            dialogs::vbYesNoCancel | dialogs::vbQuestion, QString::fromLatin1(data.title))) {
+        case dialogs::vbYes:
+            return FolderAnswer::Copy;
+        case dialogs::vbNo:
+            return FolderAnswer::Empty;
+        default:
+            qCInfo(lcApplyPreferences).noquote() << "the" << data.name << "stays in" << current;
+            return FolderAnswer::Cancel;
+    }
+}
+
+// Tells that `data` could not be put in `folder`, and that the one in
+// `current` is still in use.
+void tellNotPut(const FolderData &data, const QString &folder, const QString &current, const QString &reason) {
+    qCWarning(lcApplyPreferences).noquote() << "the" << data.name << "could not be put in" << folder << ":" << reason;
+    dialogs::MsgBox(QStringLiteral("The %1 could not be put in %2: %3.\n\nThe %1 in %4 is still in use, and its "
+                                   "folder was not changed.")
+                        .arg(data.name, QDir::toNativeSeparators(folder), reason, QDir::toNativeSeparators(current)),
+                    dialogs::vbOKOnly | dialogs::vbExclamation, QString::fromLatin1(data.title));
 }
 
 // The folder setting a book keeps after Apply: the one typed when its folder
@@ -74,38 +87,73 @@ QString settledBookFolder(const QString &typed, const TextOption &option, const 
     const QString folder = books::BookFolderFor(typed);
     const QString current = books::BookFolderFor(stored);
     if (books::FolderHoldsBook(folder, bookFileName) || books::SameFolder(folder, current)) return typed;
-    const QString file = vb::Trim(bookFileName).mid(1);
+    const FolderData data{book, vb::Trim(bookFileName).mid(1), QStringLiteral("entries"), BookFolderTitle};
     books::NewBookInFolder what = books::NewBookInFolder::CopyOfCurrent;
-    switch (dialogs::MsgBox(BookFolderQuestion(book, file, folder, current),
-                            dialogs::vbYesNoCancel | dialogs::vbQuestion, QString::fromLatin1(BookFolderTitle))) {
-        case dialogs::vbYes:
+    switch (askAboutFolder(data, folder, current, false)) {
+        case FolderAnswer::Copy:
             break;
-        case dialogs::vbNo:
+        case FolderAnswer::Empty:
             what = books::NewBookInFolder::Empty;
             break;
-        default:
+        case FolderAnswer::Cancel:
             return stored;
     }
     QString reason;
     if (books::PutBookInFolder(bookFileName, folder, what, &reason)) return typed;
-    qCWarning(lcApplyPreferences).noquote() << "the" << book << "could not be put in" << folder << ":" << reason;
-    dialogs::MsgBox(QStringLiteral("The %1 could not be put in %2: %3.\n\nThe %1 stay in %4, and their folder was "
-                                   "not changed.")
-                        .arg(book, QDir::toNativeSeparators(folder), reason, QDir::toNativeSeparators(current)),
-                    dialogs::vbOKOnly | dialogs::vbExclamation, QString::fromLatin1(BookFolderTitle));
+    tellNotPut(data, folder, current, reason);
     return stored;
+}
+
+// What becomes of the planner's folder, decided before anything is released.
+enum class PlannerSettled {
+    InPlace,  // the planner file there is used as it is
+    PutThere, // a planner is to be put there (`what`)
+    Kept,     // Cancel: the planner in use and the stored folder stay
+};
+
+// A planner file that holds appointments is used as it is, and so is the one
+// in use. Otherwise, while the planner in use holds appointments, the user
+// chooses: copy them there, an empty planner there, or Cancel. A planner in
+// use without appointments has none to hide: an empty planner is put where
+// there is none.
+PlannerSettled settlePlannerFolder(const QString &folder, const QString &target, const QString &inUse,
+                                   planner::NewPlannerInFolder *what) {
+    *what = planner::NewPlannerInFolder::Empty;
+    if (QFileInfo::exists(inUse) && QFileInfo(target).canonicalFilePath() == QFileInfo(inUse).canonicalFilePath())
+        return PlannerSettled::InPlace;
+    const planner::PlannerFileHolds there = planner::WhatPlannerFileHolds(target);
+    if (there == planner::PlannerFileHolds::Appointments) return PlannerSettled::InPlace;
+    if (planner::AppointmentCount(inUse) > 0) {
+        switch (askAboutFolder(kPlanner, folder, QFileInfo(inUse).absolutePath(),
+                               there == planner::PlannerFileHolds::NoAppointment)) {
+            case FolderAnswer::Copy:
+                *what = planner::NewPlannerInFolder::CopyOfCurrent;
+                return PlannerSettled::PutThere;
+            case FolderAnswer::Empty:
+                break;
+            case FolderAnswer::Cancel:
+                return PlannerSettled::Kept;
+        }
+    }
+    return there == planner::PlannerFileHolds::Nothing ? PlannerSettled::PutThere : PlannerSettled::InPlace;
 }
 
 }  // namespace
 
-QString BookFolderQuestion(const QString &book, const QString &bookFile, const QString &folder,
-                           const QString &current) {
+QString FolderQuestion(const FolderData &data, const QString &folder, const QString &current, bool emptyThere) {
+    if (emptyThere)
+        return QStringLiteral(
+                   "The %1 in the folder %2 (%3) holds no %4, so the %1 would show none.\n\n"
+                   "Yes: copy the %4 of the %1 in use into it; the %1 in %5 stays as it is.\n"
+                   "No: use the empty %1 there.\n"
+                   "Cancel: keep the %1 in %5.")
+            .arg(data.name, QDir::toNativeSeparators(folder), data.file, data.rows, QDir::toNativeSeparators(current));
     return QStringLiteral(
-               "The folder %1 holds no %2 (%3), so the %2 would show no entries.\n\n"
-               "Yes: copy the %2 there; the book in %4 stays as it is.\n"
+               "The folder %1 holds no %2 (%3), so the %2 would show no %4.\n\n"
+               "Yes: copy the %2 there; the %2 in %5 stays as it is.\n"
                "No: start an empty %2 there.\n"
-               "Cancel: keep the %2 in %4.")
-        .arg(QDir::toNativeSeparators(folder), book, bookFile, QDir::toNativeSeparators(current));
+               "Cancel: keep the %2 in %5.")
+        .arg(QDir::toNativeSeparators(folder), data.name, data.file, data.rows, QDir::toNativeSeparators(current));
 }
 
 std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &endLabel) {
@@ -192,22 +240,28 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
     const QString folder = vb::Trim(v.calendar);
     // A block still being typed belongs to the database in use now.
     if (planner) planner->SSDay1->finishEditing();
-    if (!folder.isEmpty()) {
+    const QString previous = planner ? planner->store().file() : planner::PlannerDatabasePath();
+    const QString destination = folder.isEmpty() ? programFolder : folder;
+    const QString target = paths::JoinName(destination, QString::fromLatin1(planner::PlannerFileName));
+    planner::NewPlannerInFolder what;
+    const PlannerSettled settled = settlePlannerFolder(destination, target, previous, &what);
+    if (settled == PlannerSettled::Kept) {
+        outcome.database = DatabaseMove::Kept;
+        outcome.databasePath = previous;
+    } else if (!folder.isEmpty()) {
         if (targets.closeWeekWindow) targets.closeWeekWindow();
-        const QString previous = planner ? planner->store().file() : QString();
-        // While the planner names the empty stand-in, the real database is closed
-        // and can be copied. The stand-in is not opened, so a missing one costs
-        // nothing.
-        usePlannerFile(planner, paths::JoinName(programFolder, QStringLiteral("\\blank.mdb")));
-        const QString target = paths::JoinName(folder, QStringLiteral("\\ruq.mdb"));
-        CopyResult copied;
-        if (FileExists(target)) {
+        // While the planner names the empty stand-in, the real database is closed.
+        // The stand-in is not opened, so a missing one costs nothing.
+        usePlannerFile(planner, paths::JoinName(programFolder, QString::fromLatin1(planner::BlankFileName)));
+        QString reason;
+        bool ready = true;
+        if (settled == PlannerSettled::InPlace) {
             outcome.database = DatabaseMove::UsedExisting;
         } else {
-            copied = copyDatabase(paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb")), folder, target);
-            outcome.database = copied.ok ? DatabaseMove::Copied : DatabaseMove::CopyFailed;
+            ready = planner::PutPlannerAt(previous, target, what, &reason);
+            outcome.database = ready ? DatabaseMove::Copied : DatabaseMove::CopyFailed;
         }
-        if (copied.ok) {
+        if (ready) {
             StoreOption(CalendarOption, v.calendar);
             usePlannerFile(planner, target);
             outcome.databasePath = target;
@@ -220,19 +274,22 @@ ApplyOutcome ApplyPreferences(PreferenceValues v, const PreferenceTargets &targe
             outcome.databasePath = previous;
             refreshViews(planner);
             if (planner) planner->UpdateDays();
-            dialogs::MsgBox(
-                QStringLiteral("The planner database could not be copied to %1: %2.\n\n"
-                               "The planner keeps using %3, and the planner folder was not changed.")
-                    .arg(QDir::toNativeSeparators(folder), copied.reason,
-                         QDir::toNativeSeparators(previous.isEmpty() ? QStringLiteral("its database") : previous)),
-                dialogs::vbExclamation);
+            tellNotPut(kPlanner, folder, previous, reason);
         }
     } else {
-        StoreOption(CalendarOption, v.calendar);
-        outcome.database = DatabaseMove::ProgramFolder;
-        outcome.databasePath = paths::JoinName(programFolder, QStringLiteral("\\ruq.mdb"));
-        usePlannerFile(planner, outcome.databasePath);
-        showNewDatabase(planner);
+        QString reason;
+        if (settled == PlannerSettled::PutThere && !planner::PutPlannerAt(previous, target, what, &reason)) {
+            // The planner goes on with the database it had; the folder stays stored.
+            outcome.database = DatabaseMove::CopyFailed;
+            outcome.databasePath = previous;
+            tellNotPut(kPlanner, programFolder, previous, reason);
+        } else {
+            StoreOption(CalendarOption, v.calendar);
+            outcome.database = DatabaseMove::ProgramFolder;
+            outcome.databasePath = target;
+            usePlannerFile(planner, outcome.databasePath);
+            showNewDatabase(planner);
+        }
     }
 
     StoreOption(AlarmSoundOption, vb::Trim(v.alarmSound));

@@ -55,9 +55,10 @@ struct PreferenceTargets {
 // What became of the planner database.
 enum class DatabaseMove {
     ProgramFolder,  // the box was empty: the program folder's database is used
-    Copied,         // the folder had none; the program's database was copied there
+    Copied,         // the folder had none; the user's choice was put there
     UsedExisting,   // the folder's own database is used as it is
     CopyFailed,     // nothing changed; the user was told why
+    Kept,           // the user kept the planner in use and the stored folder
 };
 
 struct ApplyOutcome {
@@ -73,21 +74,31 @@ struct ApplyOutcome {
 std::optional<int> CorrectedEndHour(const QString &startLabel, const QString &endLabel);
 
 // Stores every option and puts them into effect, in the order the rest of the
-// program relies on. A book folder that holds no file of the book is taken only
-// after the user chose to copy the book in use there or to start an empty one
-// (BookFolderQuestion); Cancel, or a copy that failed (told), keeps the stored
-// folder. `endHourCorrected` tells the window the end hour it must
-// now show. The folder of the planner database becomes the stored one only
-// when the database is in place there.
+// program relies on. A folder of a book, or of the planner, that holds none
+// (for the planner: none with appointments, the program's folder too when the
+// box was cleared) is taken only after the user chose to copy the one in use
+// there or to start an empty one (FolderQuestion); Cancel, or a copy that
+// failed (told), keeps the stored folder and the one in use. The planner in use
+// is asked about only when it holds appointments. `endHourCorrected` tells the
+// window the end hour it must now show.
 ApplyOutcome ApplyPreferences(PreferenceValues values, const PreferenceTargets &targets,
                               const std::function<void(int endHour)> &endHourCorrected = {});
 
-// The question asked before a book's folder becomes `folder`, which holds no
-// file of the book (`bookFile`, e.g. "DATAW.RUQ") while the book in use lies in
-// `current`: Yes copies it there, No starts an empty book there, Cancel keeps
-// the book where it is. `book` is "White Pages" or "Yellow Pages".
-QString BookFolderQuestion(const QString &book, const QString &bookFile, const QString &folder, const QString &current);
+// What a folder setting names: one of the books or the planner.
+struct FolderData {
+    QString name;       // "White Pages", "Yellow Pages", "planner"
+    QString file;       // the name of its file, e.g. "DATAW.RUQ"
+    QString rows;       // what it shows: "entries", "appointments"
+    const char *title;  // the title of the boxes about it
+};
+
+// The question asked before the folder of `data` becomes `folder`, which holds
+// none of it (with `emptyThere`, one without rows) while the one in use lies
+// in `current`: Yes copies the one in use there, No starts an empty one there
+// (uses the empty one there), Cancel keeps the one in use.
+QString FolderQuestion(const FolderData &data, const QString &folder, const QString &current, bool emptyThere);
 inline constexpr const char *BookFolderTitle = "Book Folder";
+inline constexpr const char *PlannerFolderTitle = "Planner Folder";
 
 // The message shown after a planner folder was applied.
 inline constexpr const char *NetworkSettingsMessage =

@@ -34,6 +34,7 @@
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PlannerDatabase.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 
 using shell::Calendar;
@@ -309,8 +310,9 @@ TEST_F(ApplyPreferences, DatabaseAlreadyInTheFolderIsUsedAndNeverReplaced) {
     EXPECT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(CountAppointments(programDatabase()), 0);
 
-    // Back to the program folder: its database holds no appointment, so no day
+    // Back to the program folder, its empty database chosen over a copy: no day
     // keeps the folder's mark.
+    boxes.answer(dialogs::vbNo);
     applyThroughWindow([](shell::Setup *s) { s->Command15->click(); });
     EXPECT_EQ(data.databaseName(), programDatabase());
     EXPECT_EQ(month.Day(budgetDay).StyleSet(), QString());
@@ -350,7 +352,12 @@ TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
         const char *reasonPart;
     } cases[] = {
         {"missing folder", QDir(parent.path()).filePath(QStringLiteral("not/there")), [] {}, "does not exist"},
-        {"no program database", parent.path(), [] { QFile::remove(programDatabase()); }, "is missing"},
+        {"a broken link in the database's place", parent.path(),
+         [&] {
+             QFile::link(QDir(parent.path()).filePath(QStringLiteral("nowhere")),
+                         QDir(parent.path()).filePath(QStringLiteral("ruq.mdb")));
+         },
+         "already exists"},
         {"a folder in the database's place", parent.path(),
          [&] { QDir(parent.path()).mkdir(QStringLiteral("ruq.mdb")); }, ""},
     };
@@ -384,6 +391,7 @@ TEST_F(ApplyPreferences, FailingCopyKeepsTheDatabaseAndTheStoredFolder) {
         EXPECT_FALSE(QFile::exists(QDir(c.folder).filePath(QStringLiteral("ruq.mdb"))) &&
                      QFileInfo(QDir(c.folder).filePath(QStringLiteral("ruq.mdb"))).isFile());
         QDir(parent.path()).rmdir(QStringLiteral("ruq.mdb"));
+        QFile::remove(QDir(parent.path()).filePath(QStringLiteral("ruq.mdb")));
     }
 }
 
@@ -558,9 +566,9 @@ TEST(BookFolderInPreferences, AFolderWithoutTheBookIsAskedAboutBeforeItIsUsed) {
             } else {
                 ASSERT_EQ(h.boxes.shown().size(), 1u);
                 const dialogs::BoxRequest &asked = h.boxes.shown()[0];
-                EXPECT_EQ(asked.text,
-                          shell::BookFolderQuestion(QString::fromLatin1(book.name), QString::fromLatin1(book.file),
-                                                    chosen.path(), paths::DataFolder()));
+                const shell::FolderData data{QString::fromLatin1(book.name), QString::fromLatin1(book.file),
+                                             QStringLiteral("entries"), shell::BookFolderTitle};
+                EXPECT_EQ(asked.text, shell::FolderQuestion(data, chosen.path(), paths::DataFolder(), false));
                 EXPECT_EQ(asked.title, QString::fromLatin1(shell::BookFolderTitle));
                 EXPECT_EQ(asked.style, dialogs::vbYesNoCancel | dialogs::vbQuestion);
             }
@@ -589,3 +597,255 @@ TEST(BookFolderInPreferences, AFolderWithoutTheBookIsAskedAboutBeforeItIsUsed) {
 }
 
 }  // namespace bookfolderinpreferencestest
+
+// The test build compiles several files as one: these helpers and tests keep to
+// a namespace of their own.
+namespace plannerfolderinpreferencestest {
+
+namespace {
+
+const QDate kDentistDay(2026, 12, 14);
+
+const shell::FolderData kPlanner{QStringLiteral("planner"), QStringLiteral("ruq.mdb"), QStringLiteral("appointments"),
+                                 shell::PlannerFolderTitle};
+
+QString PlannerIn(const QString &folder) { return QDir(folder).filePath(QStringLiteral("ruq.mdb")); }
+
+// The appointments the planner in use shows on `day`, loaded afresh.
+QStringList ShownOn(planner::PlannerPane &pane, const QDate &day) {
+    pane.DayViewDate = day;
+    pane.ShowDayAgain();
+    QStringList out;
+    for (int i = 0; i < pane.SSDay1->Tasks().Count(); ++i) out << pane.SSDay1->Tasks().Item(i).Text();
+    return out;
+}
+
+// Every file of a folder, hidden ones too.
+QStringList NamesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The planner folder as a person sets it in the Preferences: the Network
+// Settings tab, the folder opened in the folder list and "Set Calendar Path",
+// or "&Clear" when `folder` is empty; then Apply.
+void SetPlannerFolderThroughWindow(const QString &folder) {
+    shell::Setup *s = shell::Setup::Open();
+    QTest::mouseClick(s->TabStrip1, Qt::LeftButton, {}, s->TabStrip1->tabRect(1).center());
+    if (folder.isEmpty()) {
+        QTest::mouseClick(s->Command15, Qt::LeftButton);
+    } else {
+        s->openDir1(folder);
+        QTest::mouseClick(s->Command16, Qt::LeftButton);
+    }
+    ASSERT_EQ(s->Text15->text(), folder);
+    QTest::mouseClick(s->Command1, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shell::Setup::Existing(), nullptr);
+}
+
+}  // namespace
+
+// A planner folder set while the planner in use holds appointments, in a folder
+// without a planner: the user is asked. Yes copies the planner in use there and
+// its appointments show from the new folder; No starts an empty planner there;
+// Cancel keeps the stored folder and the planner in use. The planner left is
+// never written.
+TEST_F(ApplyPreferences, SettingAPlannerFolderWithoutAPlannerAsksFirst) {
+    for (const int answer : {int(dialogs::vbYes), int(dialogs::vbNo), int(dialogs::vbCancel)}) {
+        SCOPED_TRACE(answer);
+        testsupport::TempHome fresh;
+        ASSERT_TRUE(paths::EnsureDataFolder().ok);
+        AddAppointment(programDatabase(), kDentistDay, QStringLiteral("Dentist"));
+        data.setDatabaseName(programDatabase());
+        pane.ClearDayMarks();
+        pane.UpdateDays();
+        ASSERT_EQ(month.Day(kDentistDay).StyleSet(), QStringLiteral("Event"));
+        const QByteArray left = testsupport::ReadFileBytes(programDatabase());
+        QTemporaryDir chosen;
+        const size_t shownBefore = boxes.shown().size();
+        boxes.answer(answer);
+        if (answer != dialogs::vbCancel) boxes.answer(dialogs::vbOK);
+
+        SetPlannerFolderThroughWindow(chosen.path());
+
+        EXPECT_EQ(boxes.pending(), 0);
+        ASSERT_GT(boxes.shown().size(), shownBefore);
+        const dialogs::BoxRequest &asked = boxes.shown()[shownBefore];
+        EXPECT_EQ(asked.text, shell::FolderQuestion(kPlanner, chosen.path(), paths::DataFolder(), false));
+        EXPECT_EQ(asked.title, QString::fromLatin1(shell::PlannerFolderTitle));
+        EXPECT_EQ(asked.style, dialogs::vbYesNoCancel | dialogs::vbQuestion);
+        EXPECT_EQ(testsupport::ReadFileBytes(programDatabase()), left);
+
+        const QString there = PlannerIn(chosen.path());
+        if (answer == dialogs::vbCancel) {
+            EXPECT_EQ(get(QStringLiteral("Calendar")), QString());
+            EXPECT_EQ(data.databaseName(), programDatabase());
+            EXPECT_EQ(NamesIn(chosen.path()), QStringList());
+            EXPECT_EQ(weekWindowCloses, 0);
+        } else {
+            EXPECT_EQ(get(QStringLiteral("Calendar")), chosen.path());
+            EXPECT_EQ(data.databaseName(), there);
+            EXPECT_EQ(NamesIn(chosen.path()), QStringList{"ruq.mdb"});
+            EXPECT_EQ(CountAppointments(there), answer == dialogs::vbYes ? 1 : 0);
+            EXPECT_EQ(boxes.shown().back().text, QString::fromLatin1(shell::NetworkSettingsMessage));
+        }
+        const bool dentistShown = answer != dialogs::vbNo;
+        EXPECT_EQ(month.Day(kDentistDay).StyleSet(), dentistShown ? QStringLiteral("Event") : QString());
+        EXPECT_EQ(ShownOn(pane, kDentistDay), dentistShown ? QStringList{"Dentist"} : QStringList());
+        weekWindowCloses = 0;
+    }
+}
+
+// The planner folder cleared while the folder's planner holds appointments:
+// the program's folder holds an empty planner, or none at all, so the user is
+// asked. Yes puts the appointments in the program folder's planner, No uses an
+// empty one there, Cancel keeps the stored folder and its planner. The folder
+// left keeps its planner as it was.
+TEST_F(ApplyPreferences, ClearingThePlannerFolderAsksWhenTheProgramsPlannerIsEmpty) {
+    for (const bool programHasPlanner : {true, false}) {
+        for (const int answer : {int(dialogs::vbYes), int(dialogs::vbNo), int(dialogs::vbCancel)}) {
+            SCOPED_TRACE(std::to_string(answer) + (programHasPlanner ? " empty planner" : " no planner"));
+            testsupport::TempHome fresh;
+            ASSERT_TRUE(paths::EnsureDataFolder().ok);
+            if (!programHasPlanner) {
+                ASSERT_TRUE(QFile::remove(programDatabase()));
+            }
+            QTemporaryDir folder;
+            const QString theirs = PlannerIn(folder.path());
+            ASSERT_TRUE(testsupport::CopyTemplateDatabase(theirs));
+            AddAppointment(theirs, kDentistDay, QStringLiteral("Dentist"));
+            const QByteArray left = testsupport::ReadFileBytes(theirs);
+            set(QStringLiteral("Calendar"), folder.path());
+            data.setDatabaseName(theirs);
+            pane.ClearDayMarks();
+            pane.UpdateDays();
+            ASSERT_EQ(month.Day(kDentistDay).StyleSet(), QStringLiteral("Event"));
+            const size_t shownBefore = boxes.shown().size();
+            boxes.answer(answer);
+
+            SetPlannerFolderThroughWindow(QString());
+
+            EXPECT_EQ(boxes.pending(), 0);
+            ASSERT_EQ(boxes.shown().size(), shownBefore + 1);  // the question only
+            const dialogs::BoxRequest &asked = boxes.shown().back();
+            EXPECT_EQ(asked.text,
+                      shell::FolderQuestion(kPlanner, paths::DataFolder(), folder.path(), programHasPlanner));
+            EXPECT_EQ(asked.title, QString::fromLatin1(shell::PlannerFolderTitle));
+            EXPECT_EQ(testsupport::ReadFileBytes(theirs), left);
+
+            if (answer == dialogs::vbCancel) {
+                EXPECT_EQ(get(QStringLiteral("Calendar")), folder.path());
+                EXPECT_EQ(data.databaseName(), theirs);
+                EXPECT_EQ(QFile::exists(programDatabase()), programHasPlanner);
+            } else {
+                EXPECT_EQ(get(QStringLiteral("Calendar")), QString());
+                EXPECT_EQ(data.databaseName(), programDatabase());
+                EXPECT_EQ(CountAppointments(programDatabase()), answer == dialogs::vbYes ? 1 : 0);
+            }
+            const bool dentistShown = answer != dialogs::vbNo;
+            EXPECT_EQ(month.Day(kDentistDay).StyleSet(), dentistShown ? QStringLiteral("Event") : QString());
+            EXPECT_EQ(ShownOn(pane, kDentistDay), dentistShown ? QStringList{"Dentist"} : QStringList());
+        }
+    }
+}
+
+// A folder whose planner holds appointments is used as it is, unasked, both
+// when it is set and when the program's folder is returned to; neither planner
+// is written.
+TEST_F(ApplyPreferences, APlannerWithAppointmentsIsUsedAsItIsUnasked) {
+    AddAppointment(programDatabase(), kDentistDay, QStringLiteral("Dentist"));
+    QTemporaryDir folder;
+    const QString theirs = PlannerIn(folder.path());
+    ASSERT_TRUE(testsupport::CopyTemplateDatabase(theirs));
+    AddAppointment(theirs, kDentistDay, QStringLiteral("Budget meeting"));
+    const QByteArray ours = testsupport::ReadFileBytes(programDatabase());
+    const QByteArray shared = testsupport::ReadFileBytes(theirs);
+
+    boxes.answer(dialogs::vbOK);
+    SetPlannerFolderThroughWindow(folder.path());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, QString::fromLatin1(shell::NetworkSettingsMessage));
+    EXPECT_EQ(data.databaseName(), theirs);
+    EXPECT_EQ(ShownOn(pane, kDentistDay), QStringList{"Budget meeting"});
+
+    SetPlannerFolderThroughWindow(QString());
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(data.databaseName(), programDatabase());
+    EXPECT_EQ(get(QStringLiteral("Calendar")), QString());
+    EXPECT_EQ(ShownOn(pane, kDentistDay), QStringList{"Dentist"});
+    EXPECT_EQ(testsupport::ReadFileBytes(programDatabase()), ours);
+    EXPECT_EQ(testsupport::ReadFileBytes(theirs), shared);
+}
+
+// Run on a small file system of its own by the test below: the planner in use
+// is larger than the disk that is to take its copy, and smaller than what is
+// left on it when the program folder's empty planner is to take its rows.
+TEST(PlannerFolderChild, AFullDiskLeavesNothingHalfMade) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by TheCopyOfThePlannerNeedsRoom";
+    testsupport::TempHome home;
+    testsupport::ScriptedDialogs boxes;
+    ASSERT_TRUE(paths::EnsureDataFolder().ok);
+    QWidget client;
+    planner::PlannerPane pane{&client};
+    shell::Setup::SetTargetsProvider([&pane] {
+        shell::PreferenceTargets t;
+        t.planner = &pane;
+        return t;
+    });
+    // The planner in use lies outside the small disk.
+    QTemporaryDir elsewhere;
+    const QString inUse = PlannerIn(elsewhere.path());
+    ASSERT_TRUE(testsupport::CopyTemplateDatabase(inUse));
+    std::vector<testsupport::AppointRow> rows;
+    for (int i = 0; i < 200; ++i)
+        rows.push_back({QStringLiteral("t%1").arg(i), QStringLiteral("2026-11-01"), QStringLiteral("09:00 AM"),
+                        QStringLiteral("10:00 AM"), QString(2000, QLatin1Char('x')), QStringLiteral("Event")});
+    testsupport::InsertAppointRows(inUse, rows);
+    AddAppointment(inUse, kDentistDay, QStringLiteral("Dentist"));
+    const QByteArray before = testsupport::ReadFileBytes(inUse);
+    ASSERT_GT(before.size(), 256 * 1024);
+    pane.store().useFile(inUse);
+    Vesk::SetSettingValue(QStringLiteral("Calendar"), QString(), elsewhere.path(), Vesk::REG_SZ);
+
+    const QString small = mount + QStringLiteral("/planner");
+    ASSERT_TRUE(QDir().mkpath(small));
+    boxes.answer(dialogs::vbYes);
+    boxes.answer(dialogs::vbOK);
+    SetPlannerFolderThroughWindow(small);
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    const dialogs::BoxRequest &told = boxes.shown()[1];
+    EXPECT_TRUE(told.text.contains(small)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("No space left on device"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(inUse)) << told.text.toStdString();
+    EXPECT_EQ(NamesIn(small), QStringList());
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("Calendar"), {}), elsewhere.path());
+    EXPECT_EQ(pane.store().file(), inUse);
+    EXPECT_EQ(testsupport::ReadFileBytes(inUse), before);
+    EXPECT_EQ(ShownOn(pane, kDentistDay).count(QStringLiteral("Dentist")), 1);
+
+    // The program folder, on the small disk, holds an empty planner that the
+    // rows do not fit into: it stays empty, and whole.
+    testsupport::PutDataFolderIn(mount);
+    ASSERT_TRUE(paths::EnsureDataFolder().ok);
+    const QString program = PlannerIn(paths::DataFolder());
+    const QByteArray empty = testsupport::ReadFileBytes(program);
+    boxes.answer(dialogs::vbYes);
+    boxes.answer(dialogs::vbOK);
+    SetPlannerFolderThroughWindow(QString());
+    ASSERT_EQ(boxes.shown().size(), 4u);
+    EXPECT_TRUE(boxes.shown()[3].text.contains(QStringLiteral("full"))) << boxes.shown()[3].text.toStdString();
+    EXPECT_EQ(testsupport::ReadFileBytes(program), empty);
+    EXPECT_EQ(CountAppointments(program), 0);
+    EXPECT_EQ(NamesIn(paths::DataFolder()).filter(QStringLiteral("ruq")), QStringList{"ruq.mdb"});
+    EXPECT_EQ(Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QStringLiteral("Calendar"), {}), elsewhere.path());
+    EXPECT_EQ(pane.store().file(), inUse);
+    shell::Setup::SetTargetsProvider(nullptr);
+}
+
+TEST(PlannerFolderDisks, TheCopyOfThePlannerNeedsRoom) {
+    testsupport::ExpectPassesOnSmallDisk(QStringLiteral("PlannerFolderChild.AFullDiskLeavesNothingHalfMade"), 256);
+}
+
+}  // namespace plannerfolderinpreferencestest
