@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QUrl>
 #include <cerrno>
 
 #include "platform/files/DurableFile.h"
@@ -29,14 +30,14 @@ class Connection {
 public:
     // Opens an existing file; never makes one. Read-write unless the file
     // allows reading only, or `readOnly`.
-    Connection(const QString &path, bool readOnly) {
+    Connection(const QString &path, bool readOnly, int moreFlags = 0) {
         const QByteArray name = QFile::encodeName(path);
         int rc = SQLITE_CANTOPEN;
         if (!readOnly) {
-            rc = sqlite::Open(name.constData(), &db_, SQLITE_OPEN_READWRITE);
+            rc = sqlite::Open(name.constData(), &db_, SQLITE_OPEN_READWRITE | moreFlags);
             if (rc != SQLITE_OK) close();
         }
-        if (rc != SQLITE_OK) rc = sqlite::Open(name.constData(), &db_, SQLITE_OPEN_READONLY);
+        if (rc != SQLITE_OK) rc = sqlite::Open(name.constData(), &db_, SQLITE_OPEN_READONLY | moreFlags);
         if (rc != SQLITE_OK) {
             error_ = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
             close();
@@ -143,12 +144,15 @@ bool CopyRowsIntoEmpty(const DataControl::TableShape &shape, const QString &sour
     };
     if (!QFileInfo(source).isFile()) return fail(QStringLiteral("%1 does not exist").arg(shown(source)));
     if (!QFileInfo(target).isFile()) return fail(QStringLiteral("%1 does not exist").arg(shown(target)));
-    Connection db(target, false);
+    Connection db(target, false, SQLITE_OPEN_URI);
     if (!db) return fail(QStringLiteral("%1 cannot be opened: %2").arg(shown(target), db.error()));
     // What is committed is on the disk, and stays after a power cut.
     db.exec("PRAGMA synchronous=EXTRA");
+    // Read-only, the source takes no write lock when the transaction below
+    // begins: another copy's write under way there does not hold it up.
     sqlite3_stmt *attach = nullptr;
-    const QByteArray sourceName = QFile::encodeName(source);
+    const QByteArray sourceName =
+        QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()).toEncoded() + QByteArrayLiteral("?mode=ro");
     const bool attached = sqlite3_prepare_v2(db.get(), "ATTACH DATABASE ?1 AS source", -1, &attach, nullptr) ==
                               SQLITE_OK &&
                           sqlite3_bind_text(attach, 1, sourceName.constData(), int(sourceName.size()),
