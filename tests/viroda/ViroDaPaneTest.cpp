@@ -71,6 +71,21 @@ void Trigger(Calendar &w, const char *item) {
     w.menuItem(QString::fromLatin1(item))->trigger();
 }
 
+// Saves into `path` through the menu, the question the save asks answered with `answer`.
+void SaveAnswering(CalendarHarness &h, Calendar &w, const QString &path, int answer) {
+    h.commonDialogs.answerFile(path);
+    h.boxes.answer(answer);
+    Trigger(w, "savmnu");
+}
+
+// `box` asked `text` under `title` with Yes and No and an exclamation mark.
+void ExpectWarningAsked(const dialogs::BoxRequest &box, const QString &text, const QString &title) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, title);
+    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
+    EXPECT_EQ(box.icon(), dialogs::vbExclamation);
+}
+
 TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
     CalendarHarness h;
     Calendar &w = h.start();
@@ -329,9 +344,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     const QString caption = w.viroDa().Label4->text();
 
     // No: nothing is written and the text stays to be saved.
-    h.commonDialogs.answerFile(path);
-    h.boxes.answer(dialogs::vbNo);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, path, dialogs::vbNo);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     const dialogs::BoxRequest &box = h.boxes.shown().back();
     EXPECT_EQ(box.text, path + QStringLiteral(" is saved as Windows-1252 text, which cannot hold \u7530 \u4E2D. Saved, "
@@ -343,9 +356,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     EXPECT_EQ(w.viroDa().Label4->text(), caption);
 
     // Yes: saved with "?" in their place.
-    h.commonDialogs.answerFile(path);
-    h.boxes.answer(dialogs::vbYes);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, path, dialogs::vbYes);
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Zo\xEB ???\r\n"));
     EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     EXPECT_EQ(h.boxes.shown().size(), 2u);
@@ -391,17 +402,13 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     Type(w, QStringLiteral("x"));
 
     // No: nothing is written and the text stays to be saved.
-    h.commonDialogs.answerFile(image);
-    h.boxes.answer(dialogs::vbNo);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, image, dialogs::vbNo);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
-    const dialogs::BoxRequest &box = h.boxes.shown().back();
-    EXPECT_EQ(box.text, image + QStringLiteral(" holds bytes that VirOda cannot show as they are, so it may not be a "
-                                               "text file. Saved over, the file holds the text as shown, and those "
-                                               "bytes are lost.\n\nSave over it anyway?"));
-    EXPECT_EQ(box.title, QStringLiteral("Save"));
-    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
-    EXPECT_EQ(box.icon(), dialogs::vbExclamation);
+    ExpectWarningAsked(h.boxes.shown().back(),
+                       image + QStringLiteral(" holds bytes that VirOda cannot show as they are, so it may not be a "
+                                              "text file. Saved over, the file holds the text as shown, and those "
+                                              "bytes are lost.\n\nSave over it anyway?"),
+                       QStringLiteral("Save"));
     EXPECT_EQ(ReadFileBytes(image), bytes);
     EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
@@ -414,9 +421,7 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     EXPECT_EQ(ReadFileBytes(image), bytes);
 
     // Yes: written over; the file then holds the text, and the next save asks nothing.
-    h.commonDialogs.answerFile(image);
-    h.boxes.answer(dialogs::vbYes);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, image, dialogs::vbYes);
     EXPECT_EQ(ReadFileBytes(image), ReadFileBytes(copy));
     h.commonDialogs.answerFile(image);
     Trigger(w, "savmnu");
@@ -463,26 +468,20 @@ TEST(ViroDaDocuments, AFileChangedByAnotherProgramIsSavedOverOnlyWhenTheUserAgre
         const QByteArray theirs = ReadFileBytes(path);
 
         // No: nothing is written and the text stays, still to be saved.
-        h.commonDialogs.answerFile(path);
-        h.boxes.answer(dialogs::vbNo);
-        Trigger(w, "savmnu");
+        SaveAnswering(h, w, path, dialogs::vbNo);
         ASSERT_EQ(h.boxes.shown().size(), 1u);
-        const dialogs::BoxRequest &box = h.boxes.shown().back();
-        EXPECT_EQ(box.text, path + QStringLiteral(" was changed on the disk by another program after you opened or "
-                                                  "last saved it.\n\nYes: save over it; what the other program wrote "
-                                                  "there is lost.\nNo: do not save; the file stays as it is and your "
-                                                  "text stays in the window."));
-        EXPECT_EQ(box.title, QStringLiteral("Changed Since You Opened It"));
-        EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
-        EXPECT_EQ(box.icon(), dialogs::vbExclamation);
+        ExpectWarningAsked(h.boxes.shown().back(),
+                           path + QStringLiteral(" was changed on the disk by another program after you opened or "
+                                                 "last saved it.\n\nYes: save over it; what the other program wrote "
+                                                 "there is lost.\nNo: do not save; the file stays as it is and your "
+                                                 "text stays in the window."),
+                           QStringLiteral("Changed Since You Opened It"));
         EXPECT_EQ(ReadFileBytes(path), theirs);
         EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Mine: Draft 1\n"));
         EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
         // Yes: saved over.
-        h.commonDialogs.answerFile(path);
-        h.boxes.answer(dialogs::vbYes);
-        Trigger(w, "savmnu");
+        SaveAnswering(h, w, path, dialogs::vbYes);
         EXPECT_EQ(h.boxes.shown().size(), 2u);
         EXPECT_EQ(ReadFileBytes(path), QByteArray("Mine: Draft 1\r\n"));
         EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
