@@ -1,5 +1,7 @@
 #include "common/EditConflict.h"
 
+#include <QDir>
+
 #include "platform/dialogs/MessageBox.h"
 
 namespace Vesk {
@@ -47,6 +49,19 @@ ConflictChoice AskChangedElsewhere(const QString &what, ElsewhereChange change) 
         default:
             return change == ElsewhereChange::Removed ? ConflictChoice::KeepMine : ConflictChoice::AddAsNew;
     }
+}
+
+QString ChangedOnDiskText(const QString &path) {
+    return QStringLiteral(
+               "%1 was changed on the disk by another program after you opened or last saved it.\n\n"
+               "Yes: save over it; what the other program wrote there is lost.\n"
+               "No: do not save; the file stays as it is and your text stays in the window.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool AgreeToSaveOverChangedFile(const QString &path) {
+    return dialogs::MsgBox(ChangedOnDiskText(path), dialogs::vbYesNo | dialogs::vbExclamation,
+                           ChangedElsewhereTitle(ElsewhereChange::Changed)) == dialogs::vbYes;
 }
 
 QString NotDeletedText(const QString &what) {

@@ -24,6 +24,13 @@ ConflictChoice AskChangedElsewhere(const QString &what, ElsewhereChange change =
 QString ChangedElsewhereText(const QString &what, ElsewhereChange change = ElsewhereChange::Changed);
 QString ChangedElsewhereTitle(ElsewhereChange change);
 
+// The question asked when a save finds that the file at `path` was changed on
+// the disk by another program after the editor read or last wrote it: true to
+// save over it, false to write nothing and keep the text in the window (also
+// when the box is closed without an answer).
+bool AgreeToSaveOverChangedFile(const QString &path);
+QString ChangedOnDiskText(const QString &path);
+
 // Tells the user that the record `what` names was not deleted because the other
 // side changed it after it was shown, and that it is shown as they left it.
 void TellNotDeleted(const QString &what);

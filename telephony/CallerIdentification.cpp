@@ -6,9 +6,9 @@
 
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
-#include "platform/text/VbText.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "platform/text/VbText.h"
 #include "telephony/CallID.h"
 #include "telephony/rules/CallerId.h"
 #include "telephony/rules/Modem.h"
@@ -42,7 +42,11 @@ void handleCall(const QString &callerIdNumber) {
     if (!OptionIsOn(Vesk::CallerIDOption)) return;
     const QString n = vb::Trim(callerIdNumber);
     Vesk::ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
-    if (OptionIsOnStrictly(Vesk::LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
+    // The call is logged before the look-up; a line the log did not take is
+    // told once the callers are listed.
+    QString logError;
+    const bool logged =
+        !OptionIsOnStrictly(Vesk::LogPhoneOption) || AppendPhoneLog(QStringLiteral("Incoming"), n, &logError);
 
     CallID *window = CallID::Instance();
     window->show();
@@ -60,6 +64,7 @@ void handleCall(const QString &callerIdNumber) {
     } else {
         Vesk::ShowHint(QStringLiteral("No matching entries to incoming call found."));
     }
+    if (!logged) TellPhoneLogNotWritten(logError);
 }
 
 }  // namespace

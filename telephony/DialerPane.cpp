@@ -265,7 +265,7 @@ bool DialerPane::sendDial(const QString &number, const QString &comPort, const Q
     if (logPhone) {
         QString error;
         if (!AppendPhoneLog(QStringLiteral("Outgoing"), number, &error)) {
-            dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
+            TellPhoneLogNotWritten(error);
             return false;
         }
     }

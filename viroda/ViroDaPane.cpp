@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/ControlEvents.h"
+#include "common/EditConflict.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ProgramTitles.h"
@@ -38,6 +40,8 @@
 namespace viroda {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPane, "dorvane.viroda", QtCriticalMsg)
 
 constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondialog::cdlOFNHideReadOnly |
                                     commondialog::cdlOFNNoChangeDir | commondialog::cdlOFNOverwritePrompt |
@@ -166,9 +170,34 @@ void ViroDaPane::setBoxText(const QString &editorText) {
 }
 
 // The box holds a file's text from now on (a new text: no file).
-void ViroDaPane::setSource(DocumentEncoding encoding, const QString &notExactlyRead) {
+void ViroDaPane::setSource(DocumentEncoding encoding, const DocumentOnDisk &disk, const QString &notExactlyRead) {
     encoding_ = encoding;
+    disk_ = disk;
     notExactlyRead_ = notExactlyRead;
+}
+
+bool ViroDaPane::takeInChangesOnDisk(const QString &path) {
+    if (disk_.path.isEmpty() || !sameFile(disk_.path, path)) return true;
+    const DiskChange change = ChangeOnDisk(disk_);
+    switch (change.kind) {
+        case DiskChange::Unchanged:
+        case DiskChange::Removed:
+            return true;
+        case DiskChange::Appended:
+            // The phone log only grows: the calls logged while it was shown
+            // follow whatever the user wrote, and none is lost.
+            if (sameFile(path, telephony::PhoneLogFile())) {
+                qCInfo(lcPane).noquote() << "lines appended to" << path << "since it was read join the text";
+                AppendViroDaText(AppendedText(boxText(), change.appended, encoding_));
+                disk_ = change.now;
+                return true;
+            }
+            break;
+        case DiskChange::Changed:
+            break;
+    }
+    qCInfo(lcPane).noquote() << path << "changed on the disk since it was read or saved; asking before saving over it";
+    return Vesk::AgreeToSaveOverChangedFile(path);
 }
 
 bool ViroDaPane::maximised() const {
@@ -195,7 +224,7 @@ ViroDaPane::Loaded ViroDaPane::loadIntoBox(const QString &path, const QString &t
     }
     setBoxText(QString());
     setBoxText(load.text);
-    setSource(load.encoding, load.exact ? QString() : path);
+    setSource(load.encoding, load.disk, load.exact ? QString() : path);
     SetViroDaCaption(QStringLiteral("VirOda: Loading"));
     return Loaded::Yes;
 }
@@ -258,7 +287,7 @@ void ViroDaPane::LoadKeptVirOda(const QString &path) {
     }
     setBoxText(QString());
     setBoxText(load.text);
-    setSource(load.encoding, load.exact ? QString() : path);
+    setSource(load.encoding, load.disk, load.exact ? QString() : path);
     dialog_.FileName = path;
     Label4->setText(QStringLiteral("VirOda"));
 }
@@ -309,11 +338,13 @@ bool ViroDaPane::SaveVirOda() {
     const bool overUnread = !notExactlyRead_.isEmpty() && sameFile(notExactlyRead_, d.FileName);
     if (overUnread && !AgreeToReplaceFileNotExactlyRead(d.FileName)) return false;
     if (!AgreeToCharactersOutside(text, encoding, d.FileName)) return false;
+    if (!takeInChangesOnDisk(d.FileName)) return false;
+    const QString saving = boxText();
     const QString before = Label4->text();
     SetViroDaCaption(QStringLiteral("VirOda: Saving"));
     Vesk::ShowHint(QStringLiteral("Saving ..."));
     QString error;
-    const bool saved = SaveDocument(d.FileName, text, encoding, &error);
+    const bool saved = SaveDocument(d.FileName, saving, encoding, &error);
     Vesk::ShowHint(Vesk::ProgramStatusTitle);
     if (!saved) {
         SetViroDaCaption(before);
@@ -322,7 +353,7 @@ bool ViroDaPane::SaveVirOda() {
     }
     VirOdaChanged = 0;
     // The file now holds the text as the box shows it.
-    if (overUnread) setSource(encoding);
+    setSource(encoding, SavedDocument(d.FileName, saving, encoding), overUnread ? QString() : notExactlyRead_);
     SetViroDaCaption(QStringLiteral("VirOda - ") + d.FileTitle);
     return true;
 }

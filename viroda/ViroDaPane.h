@@ -130,7 +130,13 @@ private:
     Loaded loadIntoBox(const QString &path, const QString &tooLarge);
     QString boxText() const;
     void setBoxText(const QString &editorText);
-    void setSource(DocumentEncoding encoding, const QString &notExactlyRead = QString());
+    void setSource(DocumentEncoding encoding, const DocumentOnDisk &disk = {},
+                   const QString &notExactlyRead = QString());
+    // Before a save over the file the text was read from or last saved to, once
+    // nothing more is asked before the write: lines appended to the phone log
+    // meanwhile join the end of the text; any other change made there is asked
+    // about. False when the user keeps the file as it is.
+    bool takeInChangesOnDisk(const QString &path);
     bool maximised() const;
     books::ContactEntry contactEntry() const;
     // Drags the whole document by its handle.
@@ -145,6 +151,8 @@ private:
     // box could not show it as it is (DocumentLoad::exact).
     DocumentEncoding encoding_;
     QString notExactlyRead_;
+    // The file the text was read from or last saved to, as it was then.
+    DocumentOnDisk disk_;
     // The box's normal place in twips, kept by Maximize while the box is
     // maximised and taken back by Restore.
     int normalLeft_ = 0, normalTop_ = 0, normalWidth_ = 0, normalHeight_ = 0;

@@ -2,6 +2,7 @@
 
 #include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/text/Windows1252.h"
@@ -34,6 +35,10 @@ bool AppendPhoneLog(const QString &direction, const QString &number, QString *er
         return false;
     }
     return true;
+}
+
+void TellPhoneLogNotWritten(const QString &error) {
+    dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
 }  // namespace telephony

@@ -21,4 +21,8 @@ QString PhoneLogLine(const QDateTime &dateRead, const QDateTime &timeRead, const
 // cannot be opened or written.
 bool AppendPhoneLog(const QString &direction, const QString &number, QString *error = nullptr);
 
+// Tells the user that a call's line could not be written to the phone log,
+// with the reason AppendPhoneLog gave.
+void TellPhoneLogNotWritten(const QString &error);
+
 }  // namespace telephony

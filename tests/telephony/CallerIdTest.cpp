@@ -281,6 +281,24 @@ TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
     EXPECT_TRUE(CallID::Existing());
 }
 
+// A call's line the phone log cannot take (a folder stands in its place) is
+// told, as a dialled call's is, once the callers are listed.
+TEST_F(CallerIdentification, ALineThePhoneLogCannotTakeIsTold) {
+    ASSERT_TRUE(QDir().mkpath(PhoneLogFile()));
+    h.boxes.answer(dialogs::vbOK);
+    modem.write("RING\r\n\r\nNMBR = 2125550100\r\nNAME = SOMEONE\r\n\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    const dialogs::BoxRequest &told = h.boxes.shown().front();
+    EXPECT_EQ(told.text, QStringLiteral("The phone log %1 could not be written: Is a directory").arg(PhoneLogFile()));
+    EXPECT_EQ(told.buttons(), dialogs::vbOKOnly);
+    EXPECT_EQ(told.icon(), dialogs::vbExclamation);
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->reportLines().size(), 4);
+    EXPECT_TRUE(report->List1->isEnabled());
+}
+
 // The report is one window: a call while it shows fills it with the new caller's lines.
 TEST_F(CallerIdentification, ASecondCallRefillsTheReportThatShows) {
     ring("2125550100");

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
@@ -246,6 +247,66 @@ TEST(ViroDaDocument, OpenAndSaveAgainKeepsTheFile) {
     EXPECT_EQ(first, QByteArray("Dear Ann,\r\n\r\nThanks.\r\n"));
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(viroda::SaveDocument(path, viroda::LoadDocument(path).text));
     EXPECT_EQ(testsupport::ReadFileBytes(path), first);
+}
+
+// What another program did to a file since it was read, from the bytes read
+// and those on the disk now; the same bytes written again are no change.
+TEST(ViroDaDocument, ChangesOnTheDiskAreToldByTheBytes) {
+    QTemporaryDir dir;
+    const QByteArray read("12-Dec-26\t10:00 AM\tOutgoing\t555-1234\r\n");
+    const struct {
+        const char *why;
+        std::optional<QByteArray> now;  // none: removed
+        viroda::DiskChange::Kind kind;
+        QByteArray appended;
+    } cases[] = {
+        {"untouched", read, viroda::DiskChange::Unchanged, {}},
+        {"a line appended", read + "13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n", viroda::DiskChange::Appended,
+         "13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n"},
+        {"rewritten, same length", QByteArray(read).replace("1234", "9999"), viroda::DiskChange::Changed, {}},
+        {"cut short", read.left(10), viroda::DiskChange::Changed, {}},
+        {"emptied", QByteArray(), viroda::DiskChange::Changed, {}},
+        {"changed and grown", "x" + read + "more\r\n", viroda::DiskChange::Changed, {}},
+        {"removed", std::nullopt, viroda::DiskChange::Removed, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString path = WriteFile(dir, "log.txt", read);
+        const viroda::DocumentLoad load = viroda::LoadDocument(path);
+        ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
+        EXPECT_EQ(load.disk.bytes, read);
+        if (c.now) {
+            testsupport::WriteFileBytes(path, *c.now);
+        } else {
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        const viroda::DiskChange change = viroda::ChangeOnDisk(load.disk);
+        EXPECT_EQ(change.kind, c.kind);
+        EXPECT_EQ(change.appended, c.appended);
+        if (c.kind == viroda::DiskChange::Appended) {
+            EXPECT_EQ(change.now.bytes, *c.now);
+        }
+    }
+
+    // A save leaves the bytes it wrote as those known.
+    const QString path = dir.filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(viroda::SaveDocument(path, QStringLiteral("Note")));
+    EXPECT_EQ(viroda::ChangeOnDisk(viroda::SavedDocument(path, QStringLiteral("Note"))).kind,
+              viroda::DiskChange::Unchanged);
+    testsupport::WriteFileBytes(path, "Note\r\n");
+    EXPECT_EQ(viroda::ChangeOnDisk(viroda::SavedDocument(path, QStringLiteral("Note"))).kind,
+              viroda::DiskChange::Unchanged);
+}
+
+// Appended lines start a line of their own after the text they join.
+TEST(ViroDaDocument, AppendedLinesFollowTheTextOnALineOfTheirOwn) {
+    const QByteArray line("13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
+    const QString shown = QStringLiteral("13-Dec-26\t09:05 PM\tIncoming\t555-0100\n");
+    EXPECT_EQ(viroda::AppendedText(QString(), line, {}), shown);
+    EXPECT_EQ(viroda::AppendedText(QStringLiteral("a\n"), line, {}), shown);
+    EXPECT_EQ(viroda::AppendedText(QStringLiteral("a\nCalled back"), line, {}), QLatin1Char('\n') + shown);
+    EXPECT_EQ(viroda::AppendedText(QStringLiteral("a"), QByteArray("Caf\xE9\r\n"), {}),
+              QStringLiteral("\nCaf\u00E9\n"));
 }
 
 TEST(ViroDaDocument, UnwritablePlaceFailsAndSaysWhere) {

@@ -20,8 +20,11 @@
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/files/Paths.h"
 #include "reminders/Form3.h"
+#include "telephony/CallID.h"
+#include "telephony/rules/PhoneLog.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/PtyModem.h"
 #include "tests/testsupport/SmallDisk.h"
 #include "viroda/Form9.h"
 #include "viroda/ViroDaPane.h"
@@ -66,6 +69,21 @@ void Type(Calendar &w, const QString &text) {
 
 void Trigger(Calendar &w, const char *item) {
     w.menuItem(QString::fromLatin1(item))->trigger();
+}
+
+// Saves into `path` through the menu, the question the save asks answered with `answer`.
+void SaveAnswering(CalendarHarness &h, Calendar &w, const QString &path, int answer) {
+    h.commonDialogs.answerFile(path);
+    h.boxes.answer(answer);
+    Trigger(w, "savmnu");
+}
+
+// `box` asked `text` under `title` with Yes and No and an exclamation mark.
+void ExpectWarningAsked(const dialogs::BoxRequest &box, const QString &text, const QString &title) {
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.title, title);
+    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
+    EXPECT_EQ(box.icon(), dialogs::vbExclamation);
 }
 
 TEST(ViroDaDocuments, TypedTextSavedOpenedAndNewAsksFirst) {
@@ -326,9 +344,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     const QString caption = w.viroDa().Label4->text();
 
     // No: nothing is written and the text stays to be saved.
-    h.commonDialogs.answerFile(path);
-    h.boxes.answer(dialogs::vbNo);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, path, dialogs::vbNo);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     const dialogs::BoxRequest &box = h.boxes.shown().back();
     EXPECT_EQ(box.text, path + QStringLiteral(" is saved as Windows-1252 text, which cannot hold \u7530 \u4E2D. Saved, "
@@ -340,9 +356,7 @@ TEST(ViroDaEncodings, CharactersWindows1252CannotHoldAreAskedAboutBeforeTheSave)
     EXPECT_EQ(w.viroDa().Label4->text(), caption);
 
     // Yes: saved with "?" in their place.
-    h.commonDialogs.answerFile(path);
-    h.boxes.answer(dialogs::vbYes);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, path, dialogs::vbYes);
     EXPECT_EQ(ReadFileBytes(path), QByteArray("Dear Zo\xEB ???\r\n"));
     EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     EXPECT_EQ(h.boxes.shown().size(), 2u);
@@ -388,17 +402,13 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     Type(w, QStringLiteral("x"));
 
     // No: nothing is written and the text stays to be saved.
-    h.commonDialogs.answerFile(image);
-    h.boxes.answer(dialogs::vbNo);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, image, dialogs::vbNo);
     ASSERT_EQ(h.boxes.shown().size(), 1u);
-    const dialogs::BoxRequest &box = h.boxes.shown().back();
-    EXPECT_EQ(box.text, image + QStringLiteral(" holds bytes that VirOda cannot show as they are, so it may not be a "
-                                               "text file. Saved over, the file holds the text as shown, and those "
-                                               "bytes are lost.\n\nSave over it anyway?"));
-    EXPECT_EQ(box.title, QStringLiteral("Save"));
-    EXPECT_EQ(box.buttons(), dialogs::vbYesNo);
-    EXPECT_EQ(box.icon(), dialogs::vbExclamation);
+    ExpectWarningAsked(h.boxes.shown().back(),
+                       image + QStringLiteral(" holds bytes that VirOda cannot show as they are, so it may not be a "
+                                              "text file. Saved over, the file holds the text as shown, and those "
+                                              "bytes are lost.\n\nSave over it anyway?"),
+                       QStringLiteral("Save"));
     EXPECT_EQ(ReadFileBytes(image), bytes);
     EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
 
@@ -411,13 +421,83 @@ TEST(ViroDaEncodings, AFileNotShownAsItIsIsSavedOverOnlyWhenTheUserAgrees) {
     EXPECT_EQ(ReadFileBytes(image), bytes);
 
     // Yes: written over; the file then holds the text, and the next save asks nothing.
-    h.commonDialogs.answerFile(image);
-    h.boxes.answer(dialogs::vbYes);
-    Trigger(w, "savmnu");
+    SaveAnswering(h, w, image, dialogs::vbYes);
     EXPECT_EQ(ReadFileBytes(image), ReadFileBytes(copy));
     h.commonDialogs.answerFile(image);
     Trigger(w, "savmnu");
     EXPECT_EQ(h.boxes.shown().size(), 2u);
+}
+
+// A file another program changed since VirOda read it is saved over only when
+// the user agrees; No writes nothing and keeps the text. A file as it was
+// read or saved (also one written again with the same bytes) asks nothing.
+TEST(ViroDaDocuments, AFileChangedByAnotherProgramIsSavedOverOnlyWhenTheUserAgrees) {
+    const struct {
+        const char *why;
+        std::function<void(const QString &path)> change;
+    } cases[] = {
+        {"rewritten in place, same length", [](const QString &path) { WriteBytes(path, "Draft 2\r\n"); }},
+        {"appended to",
+         [](const QString &path) {
+             QFile f(path);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("Their line\r\n");
+         }},
+        {"replaced by a new file",
+         [](const QString &path) {
+             ASSERT_TRUE(QFile::remove(path));
+             WriteBytes(path, "Theirs\r\n");
+         }},
+        {"phone log rewritten", [](const QString &path) { WriteBytes(path, "Draft 2\r\n"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        CalendarHarness h;
+        Calendar &w = h.start();
+        const bool phoneLog = QByteArray(c.why).startsWith("phone log");
+        const QString path = phoneLog ? telephony::PhoneLogFile() : DocPath(h, "note.txt");
+        WriteBytes(path, "Draft 1\r\n");
+        if (phoneLog) {
+            Trigger(w, "viewmnu");
+        } else {
+            h.commonDialogs.answerFile(path);
+            Trigger(w, "openmnu");
+        }
+        Type(w, QStringLiteral("Mine: "));
+        c.change(path);
+        const QByteArray theirs = ReadFileBytes(path);
+
+        // No: nothing is written and the text stays, still to be saved.
+        SaveAnswering(h, w, path, dialogs::vbNo);
+        ASSERT_EQ(h.boxes.shown().size(), 1u);
+        ExpectWarningAsked(h.boxes.shown().back(),
+                           path + QStringLiteral(" was changed on the disk by another program after you opened or "
+                                                 "last saved it.\n\nYes: save over it; what the other program wrote "
+                                                 "there is lost.\nNo: do not save; the file stays as it is and your "
+                                                 "text stays in the window."),
+                           QStringLiteral("Changed Since You Opened It"));
+        EXPECT_EQ(ReadFileBytes(path), theirs);
+        EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("Mine: Draft 1\n"));
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
+
+        // Yes: saved over.
+        SaveAnswering(h, w, path, dialogs::vbYes);
+        EXPECT_EQ(h.boxes.shown().size(), 2u);
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("Mine: Draft 1\r\n"));
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+
+        // As saved, and then written again with the same bytes: no question.
+        Type(w, QStringLiteral("x"));
+        h.commonDialogs.answerFile(path);
+        Trigger(w, "savmnu");
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("Mine: xDraft 1\r\n"));
+        WriteBytes(path, ReadFileBytes(path));
+        Type(w, QStringLiteral("y"));
+        h.commonDialogs.answerFile(path);
+        Trigger(w, "savmnu");
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("Mine: xyDraft 1\r\n"));
+        EXPECT_EQ(h.boxes.shown().size(), 2u);
+    }
 }
 
 TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
@@ -541,6 +621,62 @@ TEST(ViroDaPhoneLog, ShownAsADocumentAndRefusedWhenTooLarge) {
     EXPECT_EQ(h.boxes.shown().back().text, QStringLiteral("The phone log is too large."));
     EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda"));
     EXPECT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("12/01/2026\t10:00\tOutgoing\t555-1234\n"));
+}
+
+// The phone log annotated in VirOda while the modem announces calls: each
+// Save keeps the call's line the log took meanwhile, after what the user
+// wrote, and the box shows it too.
+TEST(ViroDaPhoneLog, ACallLoggedWhileTheLogIsAnnotatedIsKeptBySave) {
+    CalendarHarness h;
+    testsupport::FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(21, 5, 40))};
+    testsupport::PtyModem modem;
+    ASSERT_TRUE(modem.ok());
+    CalendarHarness::set(QStringLiteral("ComPort"), QStringLiteral("COM3"));
+    CalendarHarness::set(QStringLiteral("ComDevice3"), modem.slavePath());
+    CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+    CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
+    Calendar &w = h.start();
+    ASSERT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
+    const QString log = telephony::PhoneLogFile();
+    WriteBytes(log, "12-Dec-26\t10:00 AM\tOutgoing\t555-1234\r\n");
+    Trigger(w, "viewmnu");
+    ASSERT_EQ(w.viroDa().Text4->toPlainText(), QStringLiteral("12-Dec-26\t10:00 AM\tOutgoing\t555-1234\n"));
+
+    const struct {
+        const char *why;
+        std::function<void()> annotate;
+        QByteArray number;
+        QByteArray saved;
+    } cases[] = {
+        {"a note before the first line", [&] { Type(w, QStringLiteral("Ann: ")); }, "555-0100",
+         "Ann: 12-Dec-26\t10:00 AM\tOutgoing\t555-1234\r\n"
+         "13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n"},
+        {"a note ending the text without a line break",
+         [&] {
+             QTest::keyClick(w.viroDa().Text4, Qt::Key_End, Qt::ControlModifier);
+             Type(w, QStringLiteral("Called back"));
+         },
+         "555-0199",
+         "Ann: 12-Dec-26\t10:00 AM\tOutgoing\t555-1234\r\n"
+         "13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n"
+         "Called back\r\n"
+         "13-Dec-26\t09:05 PM\tIncoming\t555-0199\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        c.annotate();
+        modem.write("RING\r\n\r\nNMBR = " + c.number + "\r\nNAME = SOMEONE\r\n\r\n");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadFileBytes(log).contains(c.number); }, testsupport::kHangMs));
+        h.commonDialogs.answerFile(log);
+        Trigger(w, "savmnu");
+        EXPECT_EQ(ReadFileBytes(log), c.saved);
+        EXPECT_EQ(w.viroDa().Text4->toPlainText(),
+                  QString::fromLatin1(c.saved).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+        EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - phonelog.txt"));
+    }
+    EXPECT_TRUE(h.boxes.shown().empty());
+    delete telephony::CallID::Existing();
 }
 
 // Drops `data` on the box as a drag from elsewhere would.

@@ -33,6 +33,10 @@ QString whyNotOpened(const QString &path, const QString &systemReason) {
     return systemReason;
 }
 
+// A file beyond this size is not read to compare it with a document: it is
+// another file than the one read.
+constexpr qint64 MaxComparedBytes = 64 * 1024 * 1024;
+
 }  // namespace
 
 QString EditorText(const QString &fileText) {
@@ -71,6 +75,7 @@ DocumentLoad LoadDocument(const QString &path) {
         result.error = QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString());
         return result;
     }
+    result.disk = {path, bytes};
     result.encoding = filetext::FormOf(bytes);
     qCInfo(lcDocument).noquote() << "read" << path << "as" << filetext::Name(result.encoding.encoding)
                                  << (result.encoding.mark ? "with its mark" : "");
@@ -117,6 +122,48 @@ bool SaveDocument(const QString &path, const QString &editorText, DocumentEncodi
     if (QFileInfo(path).isDir() || !f.open()) return fail(whyNotOpened(path, f.result().reason));
     if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
     return true;
+}
+
+DocumentOnDisk SavedDocument(const QString &path, const QString &editorText, DocumentEncoding encoding) {
+    return {path, DocumentBytes(editorText, encoding)};
+}
+
+DiskChange ChangeOnDisk(const DocumentOnDisk &known) {
+    DiskChange change;
+    QFile f(known.path);
+    if (!f.exists()) {
+        change.kind = DiskChange::Removed;
+        return change;
+    }
+    change.kind = DiskChange::Changed;
+    if (!f.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDocument).noquote() << known.path
+                                        << "cannot be read to compare it with the text:" << f.errorString();
+        return change;
+    }
+    if (f.size() > MaxComparedBytes) return change;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        qCWarning(lcDocument).noquote() << known.path
+                                        << "cannot be read to compare it with the text:" << f.errorString();
+        return change;
+    }
+    if (bytes == known.bytes) {
+        change.kind = DiskChange::Unchanged;
+    } else if (bytes.size() > known.bytes.size() && bytes.startsWith(known.bytes)) {
+        change.kind = DiskChange::Appended;
+        change.appended = bytes.mid(known.bytes.size());
+    } else {
+        return change;
+    }
+    change.now = {known.path, bytes};
+    return change;
+}
+
+QString AppendedText(const QString &editorText, const QByteArray &appended, DocumentEncoding encoding) {
+    const QString lines = EditorText(filetext::Decode(appended, {encoding.encoding, false}));
+    if (editorText.isEmpty() || editorText.endsWith(QLatin1Char('\n'))) return lines;
+    return QLatin1Char('\n') + lines;
 }
 
 int DocumentPosition(const QString &editorText, int editorPosition) {

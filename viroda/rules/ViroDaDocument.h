@@ -19,6 +19,13 @@ inline constexpr qint64 MaxDocumentBytes = 40000;
 // How a document's characters are stored. A new document is Windows-1252.
 using DocumentEncoding = filetext::Form;
 
+// A document's file as the editor last read or wrote it: its bytes then. An
+// empty path: the text has no file.
+struct DocumentOnDisk {
+    QString path;
+    QByteArray bytes;
+};
+
 struct DocumentLoad {
     enum Status { Loaded, TooLarge, Failed };
     Status status = Failed;
@@ -31,6 +38,7 @@ struct DocumentLoad {
     // turns into line breaks. Saving the text over such a file changes more
     // than was typed.
     bool exact = true;
+    DocumentOnDisk disk;  // Loaded: the file as it was read
 };
 
 // Reads a whole file. A missing file is made empty first (as the phone log and
@@ -53,6 +61,25 @@ QString CharactersOutside(const QString &editorText, DocumentEncoding encoding);
 // the path and the reason for a person when it was not written.
 bool SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding = {},
                   QString *error = nullptr);
+
+// The file at `path` as a save of `editorText` in `encoding` left it.
+DocumentOnDisk SavedDocument(const QString &path, const QString &editorText, DocumentEncoding encoding = {});
+
+// How the file changed on the disk since the editor read or wrote it, told by
+// its bytes: a file written again with the same bytes is unchanged, whatever
+// its times say, and a change within the same tick of the file system's clock
+// is seen all the same.
+struct DiskChange {
+    enum Kind { Unchanged, Appended, Changed, Removed };
+    Kind kind = Unchanged;
+    QByteArray appended;  // Appended: the bytes after those read or written
+    DocumentOnDisk now;   // Unchanged or Appended: the file as it is now
+};
+DiskChange ChangeOnDisk(const DocumentOnDisk &known);
+
+// The editor's text that bytes appended to a file add to `editorText` read
+// from it: on lines of their own after it, in the file's encoding.
+QString AppendedText(const QString &editorText, const QByteArray &appended, DocumentEncoding encoding);
 
 // File text (any of CR LF, CR or LF) in the editor's form, and back.
 QString EditorText(const QString &fileText);
