@@ -10,6 +10,7 @@
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/KeysWhileNew.h"
 #include "platform/text/VbText.h"
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/AlarmCheck.h"
@@ -21,32 +22,6 @@ namespace reminders {
 
 namespace {
 QPointer<AlarmAlert> g_alert;
-
-// How long after a message appears the buttons take no key: typing meant for
-// another window does not answer an alarm nobody has read yet.
-constexpr qint64 kKeysRefusedMs = 1000;
-
-// Keeps the keys from the pop-up's buttons while its message is new; a click
-// still works.
-class NewMessageKeyGuard : public QObject {
-public:
-    explicit NewMessageKeyGuard(AlarmAlert *alert) : QObject(alert), alert_(alert) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::Shortcut:
-                return !alert_->takesKeys();
-            default:
-                return false;
-        }
-    }
-
-private:
-    const AlarmAlert *alert_;
-};
 }  // namespace
 
 void RunAlarmCheck() {
@@ -71,7 +46,7 @@ void AlarmAlert::ShowAlarmMessage(const QString &message) {
         [&message](AlarmAlert *w) {
             // Neither moved nor raised again: it is on top already.
             w->setMessageText(message + QStringLiteral("\r\n") + w->messageText());
-            w->messageShownAt_ = clk::NowMSecsSinceEpoch();
+            dialogs::HoldKeysWhileNew(w);
             return Vesk::Again::AsItIs;
         });
 }
@@ -104,19 +79,11 @@ AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
     OnClick(Command1, this, &AlarmAlert::Command1_Click);
     OnClick(Command2, this, &AlarmAlert::Command2_Click);
     OnClick(Command3, this, &AlarmAlert::Command3_Click);
-    auto *guard = new NewMessageKeyGuard(this);
-    for (QPushButton *b : {Command1, Command2, Command3}) b->installEventFilter(guard);
-}
-
-bool AlarmAlert::takesKeys() const {
-    const qint64 since = clk::NowMSecsSinceEpoch() - messageShownAt_;
-    // A clock set back since is no reason to refuse keys for longer.
-    return since < 0 || since >= kKeysRefusedMs;
 }
 
 void AlarmAlert::Form_Load() {
     CentreOnScreen(this);
-    messageShownAt_ = clk::NowMSecsSinceEpoch();
+    dialogs::HoldKeysWhileNew(this);
     show();
     // Enter presses OK wherever the focus is.
     Command1->setFocus();
@@ -125,7 +92,6 @@ void AlarmAlert::Form_Load() {
 void AlarmAlert::keyPressEvent(QKeyEvent *event) {
     // Enter presses the button that has the focus, else OK.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!takesKeys()) return;
         auto *button = qobject_cast<QPushButton *>(focusWidget());
         (button ? button : Command1)->click();
         return;

@@ -3,9 +3,9 @@
 // windows until OK or a snooze; each alarm that fires while it is open puts its
 // message on top of those shown. A snooze stores everything shown as one new
 // alarm due 5 or 10 minutes later. It comes up without taking the focus from
-// the window the user types in, and for a second after a message appears its
-// buttons take no key (a click still works), so typing cannot answer an alarm
-// before it is read.
+// the window the user types in, and for a second after a message appears it
+// takes no key (platform/dialogs/KeysWhileNew.h; a click still works), so
+// typing cannot answer an alarm before it is read.
 #include <QString>
 #include <QWidget>
 
@@ -35,8 +35,6 @@ public:
     // The messages shown, newest first, separated by CR LF.
     QString messageText() const { return text_; }
     void setMessageText(const QString &text);
-    // False while the newest message is less than a second old by the program's clock.
-    bool takesKeys() const;
 
     QLabel *Label1;
     QFrame *Frame1;
@@ -54,7 +52,6 @@ private:
     void snooze(int minutes);
 
     QString text_;
-    qint64 messageShownAt_ = 0;  // by clk::NowMSecsSinceEpoch
 };
 
 }  // namespace reminders

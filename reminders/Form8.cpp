@@ -10,6 +10,7 @@
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/KeysWhileNew.h"
 #include "reminders/Form10.h"
 #include "reminders/Form7.h"
 #include "reminders/Monthly.h"
@@ -38,9 +39,16 @@ Form8 *Form8::Existing() {
     return g_form8.data();
 }
 
-Form8 *Form8::Open(bool onTop) {
+Form8 *Form8::Open(OpenedBy by) {
+    const bool startUp = by == OpenedBy::StartUp;
     return Vesk::OpenOnce(
-        g_form8, [onTop] { return Vesk::Loaded(new Form8(onTop)); }, Vesk::ShowRaised);
+        g_form8,
+        [startUp] {
+            Form8 *w = Vesk::Loaded(new Form8(startUp));
+            if (startUp) dialogs::HoldKeysWhileNew(w);
+            return w;
+        },
+        Vesk::ShowRaised);
 }
 
 void ShowTodaysEvents() {

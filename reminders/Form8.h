@@ -17,9 +17,13 @@ class Form8 : public QWidget {
 public:
     // The window it places itself beside when it loads (the main window).
     static void SetAnchor(QWidget *mainWindow);
-    // Shows the window, loading it first when it is not loaded. `onTop` keeps a
-    // window loaded now above the others (the start-up's digest).
-    static Form8 *Open(bool onTop = false);
+    // Who opens the window: the user, or the start-up, whose digest comes up by
+    // itself once the main window is drawn, while the user may already type.
+    enum class OpenedBy { User, StartUp };
+    // Shows the window, loading it first when it is not loaded. A window the
+    // start-up loads stays above the others and, coming up unasked, takes no
+    // key for its first second (platform/dialogs/KeysWhileNew.h).
+    static Form8 *Open(OpenedBy by = OpenedBy::User);
     static Form8 *Existing();
 
     void Form_Load();

@@ -242,7 +242,7 @@ void Calendar::backupmnu_Click() {
 // user who turned the digest off.
 void Calendar::ShowEventsForToday(bool show) {
     reminders::Form8::SetAnchor(this);
-    if (show) reminders::Form8::Open(true);
+    if (show) reminders::Form8::Open(reminders::Form8::OpenedBy::StartUp);
 }
 
 // The scheduling commands of the contact pop-up menu, each with the planner and

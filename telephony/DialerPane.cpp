@@ -77,7 +77,8 @@ void tellLostDevices() {
         if (d.reopens) text += QStringLiteral("\n\nCaller ID opens the port again as soon as the device is back.");
         qCWarning(lcTelephony).noquote() << "the modem on" << d.comPort << "was lost:" << d.reason
                                          << (d.reopens ? "- caller ID tries the port again" : "");
-        dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Hardware Error"));
+        // A device goes away while the user may be typing anywhere.
+        dialogs::MsgBoxUnasked(text, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Hardware Error"));
     }
 }
 

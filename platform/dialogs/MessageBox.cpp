@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
@@ -13,10 +12,14 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/dialogs/DialogsLog.h"
+#include "platform/dialogs/KeysWhileNew.h"
+
 namespace dialogs {
-namespace {
 
 Q_LOGGING_CATEGORY(lcDialogs, "dorvane.dialogs", QtCriticalMsg)
+
+namespace {
 
 QString g_title = QStringLiteral("Dorvane");
 
@@ -64,6 +67,7 @@ public:
         case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
+        if (r.unasked) HoldKeysWhileNew(&box);
         switch (box.exec()) {
         case QMessageBox::Yes: return vbYes;
         case QMessageBox::No: return vbNo;
@@ -141,22 +145,33 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
 void SetProgramTitle(const QString &title) { g_title = title; }
 QString ProgramTitle() { return g_title; }
 
-int MsgBox(const QString &text, int style, const QString &title) {
+namespace {
+int ShowBox(const QString &text, int style, const QString &title, bool unasked) {
     if (awayFromInterface()) {
         int answer = 0;
-        askOnInterfaceThread([&] { answer = MsgBox(text, style, title); });
+        askOnInterfaceThread([&] { answer = ShowBox(text, style, title, unasked); });
         return answer;
     }
     BoxRequest r;
     r.text = text;
     r.title = title.isEmpty() ? g_title : title;
     r.style = style;
+    r.unasked = unasked;
     const int answer = backend()->messageBox(r);
     // What the user was told, and what they answered: a failure told only in a
     // box leaves this trace.
     qCInfo(lcDialogs).noquote() << "box of style" << style << "titled" << r.title << "told:" << text
                                 << "answered:" << answer;
     return answer;
+}
+}  // namespace
+
+int MsgBox(const QString &text, int style, const QString &title) {
+    return ShowBox(text, style, title, false);
+}
+
+int MsgBoxUnasked(const QString &text, int style, const QString &title) {
+    return ShowBox(text, style, title, true);
 }
 
 void MsgBoxModeless(const QString &text, int style, const QString &title) {

@@ -30,6 +30,7 @@ struct BoxRequest {
     int style = vbOKOnly;
     bool isInput = false;
     bool waits = true;    // false: shown by MsgBoxModeless, the caller went on
+    bool unasked = false; // shown by MsgBoxUnasked: the program's own, not an answer to the user
     QString defaultText;  // input boxes
 
     int buttons() const { return style & 7; }
@@ -54,6 +55,11 @@ void SetProgramTitle(const QString &title);
 QString ProgramTitle();
 
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
+// A box the program shows by itself (a reminder come due), not in answer to
+// something the user did: it takes no key in its first second
+// (platform/dialogs/KeysWhileNew.h), so typing meant for another window goes on
+// there and cannot answer it.
+int MsgBoxUnasked(const QString &text, int style = vbOKOnly, const QString &title = QString());
 // Tells the user in a box with an OK button without waiting for it: the caller
 // goes on (a print job that is running keeps printing) while the box stays on
 // the screen until the user closes it. Told again while it is still open, the

@@ -99,8 +99,9 @@ void AlarmCheck::announceWeeklyTasks() {
         if (announced_.contains(id)) continue;
         announced_.insert(id);
         PlayAlarmSound();
-        dialogs::MsgBox(QStringLiteral("Ruq Tavrel and Kiv Weekly Task Alarm\r\n\r\n") + task.text,
-                        dialogs::vbOKOnly | dialogs::vbExclamation | dialogs::vbSystemModal, QStringLiteral("Alarm"));
+        dialogs::MsgBoxUnasked(QStringLiteral("Ruq Tavrel and Kiv Weekly Task Alarm\r\n\r\n") + task.text,
+                               dialogs::vbOKOnly | dialogs::vbExclamation | dialogs::vbSystemModal,
+                               QStringLiteral("Alarm"));
     }
 }
 

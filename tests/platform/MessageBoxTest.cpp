@@ -15,6 +15,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "platform/clock/Clock.h"
+#include "tests/testsupport/TestSupport.h"
+
 namespace {
 
 // The width of a box as it is shown, read once it is up; then the box is closed.
@@ -111,6 +114,41 @@ TEST(ModelessBox, StaysOpenWithoutWaitingAndOnceForOneText) {
     for (QMessageBox *open : openBoxes()) QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
     EXPECT_TRUE(openBoxes().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); })) << "a closed box goes away";
+}
+
+// A box the program shows by itself takes no key in its first second by the
+// program's clock, a clock set back since excepted; a box that answers the user
+// takes Enter at once.
+TEST(UnaskedBox, TakesNoKeyInItsFirstSecond) {
+    testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 15)));
+    const struct {
+        const char *name;
+        int (*show)(const QString &, int, const QString &);
+        qint64 clockMovedBy;  // seconds, once the box is up
+        bool enterAnswers;
+    } cases[] = {
+        {"unasked, new", dialogs::MsgBoxUnasked, 0, false},
+        {"unasked, a second old", dialogs::MsgBoxUnasked, 1, true},
+        {"unasked, the clock set back", dialogs::MsgBoxUnasked, -3600, true},
+        {"answering the user", dialogs::MsgBox, 0, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answeredByEnter = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QWidget> box = QApplication::activeModalWidget();
+            if (!box) return;
+            clk::Advance(c.clockMovedBy);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            answeredByEnter = !box || !box->isVisible();
+            if (box && box->isVisible()) QTest::mouseClick(qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok),
+                                                           Qt::LeftButton);
+        });
+        EXPECT_EQ(c.show(QStringLiteral("Team meeting"), dialogs::vbOKOnly, QStringLiteral("Alarm")), dialogs::vbOK);
+        EXPECT_EQ(answeredByEnter, c.enterAnswers);
+        clk::Advance(-c.clockMovedBy);
+    }
 }
 
 }  // namespace

@@ -236,6 +236,7 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     EXPECT_EQ(box.title, "Hardware Error");
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
+    EXPECT_TRUE(box.unasked) << "it comes up while the user may type elsewhere: it takes no key for a second";
     EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     // Hang Up afterwards has nothing left to close and says nothing more.
     QTest::mouseClick(w->dialer().Command22, Qt::LeftButton);
