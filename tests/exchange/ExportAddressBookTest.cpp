@@ -72,6 +72,17 @@ public:
         if (separator != "\t") boxes.answerInput(separator);
     }
 
+    // Exports the White Pages, tab-separated, over `file` that exists, and
+    // answers the box that follows.
+    void exportWhiteOver(const QString &file) {
+        files.answerFile(file);
+        boxes.answer(dialogs::vbYes);  // File Exists: replace it
+        boxes.answer(dialogs::vbNo);   // the White Pages alone
+        boxes.answer(dialogs::vbYes);  // tab-separated
+        boxes.answer(dialogs::vbOK);
+        ExportAddressBook(host, 2);
+    }
+
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;
     testsupport::ScriptedCommonDialog files;
@@ -512,15 +523,8 @@ TEST_F(Export, AnExportOverAReadOnlyFileIsRefusedAndTheFileKept) {
     const QByteArray old("an earlier export\r\n");
     for (const int mode : {0444, 0400, 0555}) {
         SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
-        QFile::remove(target);
-        testsupport::WriteFileBytes(target, old);
-        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
-        files.answerFile(target);
-        boxes.answer(dialogs::vbYes);  // File Exists: replace it
-        boxes.answer(dialogs::vbNo);   // not both books
-        boxes.answer(dialogs::vbYes);  // tab
-        boxes.answer(dialogs::vbOK);
-        ExportAddressBook(host, 2);
+        testsupport::WriteFileWithMode(target, old, mode);
+        exportWhiteOver(target);
         EXPECT_EQ(boxes.shown().back().title, "Export");
         EXPECT_EQ(boxes.shown().back().text,
                   QStringLiteral("The file \"%1\" could not be written: the file is read-only. The file on the disk "
@@ -539,30 +543,18 @@ TEST_F(Export, AnExportOverAReadOnlyFileIsRefusedAndTheFileKept) {
 // link is followed and the export written into the file it leads to.
 TEST_F(Export, AnExportFollowsALinkInAFolderOthersCanWriteOnlyWhenItIsTheUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-    const uid_t nobody = 65534;
     testsupport::WriteBook(white, {Person("Lee", "Ann")});
     const QString precious = home.root() + "/precious.txt";
     const QByteArray kept("my own notes\r\n");
     for (const int folderMode : {0777, 01777}) {
-        const QString shared = home.root() + QStringLiteral("/shared%1").arg(folderMode, 0, 8);
-        ASSERT_TRUE(QDir().mkpath(shared));
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
-        const QString link = shared + "/out.txt";
+        const QString link =
+            testsupport::MakeSharedFolder(home.root(), QString::number(folderMode, 8), folderMode) + "/out.txt";
         for (const bool nobodys : {true, false}) {
             SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode
                                             << (nobodys ? ", another user's link" : ", the user's link"));
-            QFile::remove(link);
-            QFile::remove(precious);
-            testsupport::WriteFileBytes(precious, kept);
-            ASSERT_EQ(::chmod(QFile::encodeName(precious).constData(), 0600), 0);
-            ASSERT_EQ(::symlink(QFile::encodeName(precious).constData(), QFile::encodeName(link).constData()), 0);
-            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobodys ? nobody : ::geteuid(), gid_t(-1)), 0);
-            files.answerFile(link);
-            boxes.answer(dialogs::vbYes);  // File Exists: replace it
-            boxes.answer(dialogs::vbNo);   // not both books
-            boxes.answer(dialogs::vbYes);  // tab
-            boxes.answer(dialogs::vbOK);
-            ExportAddressBook(host, 2);
+            testsupport::WriteFileWithMode(precious, kept, 0600);
+            testsupport::PlantLink(precious, link, nobodys ? testsupport::OtherUser : ::geteuid());
+            exportWhiteOver(link);
             const dialogs::BoxRequest &box = boxes.shown().back();
             EXPECT_EQ(box.title, "Export");
             if (nobodys) {

@@ -271,7 +271,6 @@ TEST(PhoneLogFullDiskChild, ALineTheDiskRefusesLeavesTheLogAsItWas) {
 // user's own link is followed and the line appended to the file it leads to.
 TEST(PhoneLogLinks, ALinkInAFolderOthersCanWriteIsFollowedOnlyWhenItIsTheUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-    const uid_t nobody = 65534;
     testsupport::TempHome home;
     const QString precious = home.root() + QStringLiteral("/precious.txt");
     const QByteArray kept("my own notes\r\n");
@@ -284,12 +283,8 @@ TEST(PhoneLogLinks, ALinkInAFolderOthersCanWriteIsFollowedOnlyWhenItIsTheUsers) 
         for (const bool nobodys : {true, false}) {
             SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode
                                             << (nobodys ? ", another user's link" : ", the user's link"));
-            QFile::remove(log);
-            QFile::remove(precious);
-            testsupport::WriteFileBytes(precious, kept);
-            ASSERT_EQ(::chmod(QFile::encodeName(precious).constData(), 0600), 0);
-            ASSERT_EQ(::symlink(QFile::encodeName(precious).constData(), QFile::encodeName(log).constData()), 0);
-            ASSERT_EQ(::lchown(QFile::encodeName(log).constData(), nobodys ? nobody : ::geteuid(), gid_t(-1)), 0);
+            testsupport::WriteFileWithMode(precious, kept, 0600);
+            testsupport::PlantLink(precious, log, nobodys ? testsupport::OtherUser : ::geteuid());
             QString error;
             const bool written =
                 telephony::AppendPhoneLog(QStringLiteral("Outgoing"), QStringLiteral("555-0100"), &error);

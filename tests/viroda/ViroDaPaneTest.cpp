@@ -293,11 +293,7 @@ TEST(ViroDaReadOnly, AReadOnlyLetterOrSignatureIsRefusedAndKept) {
         QStringLiteral(" cannot be written: the file is read-only. The file on the disk is unchanged.");
     for (const int mode : {0444, 0400, 0555}) {
         SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
-        for (const QString &path : {letter, signature}) {
-            QFile::remove(path);
-            testsupport::WriteFileBytes(path, old);
-            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-        }
+        for (const QString &path : {letter, signature}) testsupport::WriteFileWithMode(path, old, mode);
 
         const QString typed = QStringLiteral("Dear Bo");
         w.viroDa().Text4->setFocus();
@@ -358,25 +354,18 @@ TEST(ViroDaReadOnly, AReadOnlyLetterOrSignatureIsRefusedAndKept) {
 // file it leads to.
 TEST(ViroDaLinks, SaveAsFollowsALinkInAFolderOthersCanWriteOnlyWhenItIsTheUsers) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
-    const uid_t nobody = 65534;
     CalendarHarness h;
     Calendar &w = h.start();
     const QString precious = DocPath(h, "precious.txt");
     const QByteArray kept("my own notes\r\n");
     for (const int folderMode : {0777, 01777}) {
-        const QString shared = h.home.root() + QStringLiteral("/shared%1").arg(folderMode, 0, 8);
-        ASSERT_TRUE(QDir().mkpath(shared));
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
-        const QString link = shared + QStringLiteral("/letter.txt");
+        const QString link = testsupport::MakeSharedFolder(h.home.root(), QString::number(folderMode, 8), folderMode) +
+                             QStringLiteral("/letter.txt");
         for (const bool nobodys : {true, false}) {
             SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode
                                             << (nobodys ? ", another user's link" : ", the user's link"));
-            QFile::remove(link);
-            QFile::remove(precious);
-            testsupport::WriteFileBytes(precious, kept);
-            ASSERT_EQ(::chmod(QFile::encodeName(precious).constData(), 0600), 0);
-            ASSERT_EQ(::symlink(QFile::encodeName(precious).constData(), QFile::encodeName(link).constData()), 0);
-            ASSERT_EQ(::lchown(QFile::encodeName(link).constData(), nobodys ? nobody : ::geteuid(), gid_t(-1)), 0);
+            testsupport::WriteFileWithMode(precious, kept, 0600);
+            testsupport::PlantLink(precious, link, nobodys ? testsupport::OtherUser : ::geteuid());
 
             w.viroDa().Text4->setFocus();
             QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
