@@ -21,7 +21,6 @@
 
 namespace viroda {
 
-
 QString SignatureFilePath() {
     return paths::JoinName(vb::Trim(books::ProgramFolder()), QStringLiteral("\\sig.txt"));
 }
@@ -90,11 +89,15 @@ void Form9::Command1_Click() {
     // Declined: the window stays open with the text as typed.
     if (!exact_ && !viroda::AgreeToReplaceFileNotExactlyRead(viroda::SignatureFilePath())) return;
     if (!viroda::AgreeToCharactersOutside(text, encoding_, viroda::SignatureFilePath())) return;
+    // A save that failed is told, and the window stays open with the text as
+    // typed for another try; only a saved signature answers.
+    QString error;
+    if (!viroda::SaveDocument(viroda::SignatureFilePath(), text, encoding_, &error)) {
+        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
+        return;
+    }
     SignatureText = viroda::DocumentText(text);
     SignatureResult = 1;
-    QString error;
-    if (!viroda::SaveDocument(viroda::SignatureFilePath(), text, encoding_, &error))
-        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
     emit Answered();
     hide();
     deleteLater();

@@ -47,7 +47,10 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
 
     const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return fail(QStringLiteral("%1 cannot be read: %2.").arg(src, why(errno)));
-    files::Replacement out(target, files::Replacement::Link::Replace, BookFileCallsInUse());
+    // A copy takes its book's permissions, so an earlier copy of a read-only
+    // book is read-only too, and is replaced as any other.
+    files::Replacement out(target, files::Replacement::Link::Replace, files::Replacement::ReadOnly::Replace,
+                           BookFileCallsInUse());
     // Anything short of the finished copy in place removes the new file.
     const auto abandon = [&](const QString &text) {
         ::close(in);

@@ -1,8 +1,6 @@
 #include "books/rules/BookFile.h"
 
 #include <fcntl.h>
-#include <limits.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,111 +135,23 @@ QString BookFilePathIn(const QString &folder, const QString &bookFileName) {
     return holdingRecords(paths::JoinName(folder, vb::Trim(bookFileName)));
 }
 
-namespace {
-
-// Someone besides the user can put a name into `folder`: its group or everyone
-// may write to it, or it belongs to another user (root aside, who can do
-// anything anyway). A folder that cannot be looked at counts as such.
-bool othersCanWrite(const QString &folder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
-}
-
-QString userName(uid_t uid) {
-    passwd entry{};
-    passwd *found = nullptr;
-    char buffer[1024];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(found->pw_name));
-    return QStringLiteral("number %1").arg(uid);
-}
-
-QString refusedLink(const QString &what) {
-    return QStringLiteral(
-               "%1, in a folder others can write to. In such a folder a link is followed only when the "
-               "link and the file it leads to are both yours, so that no one else can have your entries "
-               "read from or written into a file of their choosing")
-        .arg(what);
-}
-
-// Opens the book file at `path` with `flags`; a new one is made as any file the
-// user saves (0666 less the umask). In a folder others can write, anyone there
-// could put a link in the book's place leading to any file of the user's, so a
-// link is followed only when it and the file it leads to are the user's own: a
-// book kept elsewhere through the user's own link still opens. The link checked
-// is the one followed, and the file checked is the one opened. -1 with errno
-// set, and `refused` set when this rule refused the book.
-int openBookFile(const QString &path, int flags, QString *refused) {
-    const QByteArray name = QFile::encodeName(path);
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!othersCanWrite(folder)) return ::open(name.constData(), flags, 0666);
-    const int fd = ::open(name.constData(), flags | O_NOFOLLOW, 0666);
-    if (fd >= 0) return fd;
-    // Not opened: a link answers ELOOP, or (with O_CREAT, on some kernels) EACCES.
-    // The name is held while it is looked at and its link read.
-    const int notOpened = errno;
-    const int link = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    struct stat linkStat {};
-    if (link < 0 || ::fstat(link, &linkStat) != 0 || !S_ISLNK(linkStat.st_mode)) {
-        if (link >= 0) ::close(link);
-        errno = notOpened;
-        return -1;
-    }
-    char target[PATH_MAX];
-    ssize_t length = -1;
-    if (linkStat.st_uid == ::geteuid()) length = ::readlinkat(link, "", target, sizeof target - 1);
-    const int failure = errno;
-    ::close(link);
-    if (linkStat.st_uid != ::geteuid()) {
-        *refused = refusedLink(
-            QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(linkStat.st_uid)));
-        errno = EPERM;
-        return -1;
-    }
-    if (length < 0 || length >= static_cast<ssize_t>(sizeof target - 1)) {
-        errno = length < 0 ? failure : ENAMETOOLONG;
-        return -1;
-    }
-    target[length] = 0;
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return -1;
-    const int opened = ::openat(dir, target, flags, 0666);
-    const int openFailure = errno;
-    ::close(dir);
-    if (opened < 0) {
-        errno = openFailure;
-        return -1;
-    }
-    struct stat st {};
-    if (::fstat(opened, &st) != 0 || st.st_uid != ::geteuid()) {
-        const QString led = QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(target)));
-        *refused = refusedLink(QStringLiteral("it is a link to \"%1\", a file that belongs to another user (%2)")
-                                   .arg(led, userName(st.st_uid)));
-        ::close(opened);
-        errno = EPERM;
-        return -1;
-    }
-    return opened;
-}
-
-}  // namespace
-
 void ReportBookError(const QString &message) {
     qCWarning(lcBookFile).noquote() << message;
     dialogs::MsgBox(message, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Address Book"));
 }
 
 std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *error, bool quiet, NewName newName) {
+    // A link in the book's place is followed under the rule of every file the
+    // program opens (files::OpenFile); `refused` holds its words when it refuses.
     QString refused;
     // Only a write creates the book: an empty file made by a read would shadow a
     // book copied in later under another case of its name.
-    int fd = mode == Mode::ReadWrite ? openBookFile(path, O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, &refused) : -1;
+    int fd = mode == Mode::ReadWrite ? files::OpenFile(path, O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, &refused) : -1;
     const bool created = fd >= 0;
     if (!created && refused.isEmpty())
-        fd = openBookFile(path, O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), &refused);
+        fd = files::OpenFile(path, O_RDWR | O_CLOEXEC | (mode == Mode::ReadWrite ? O_CREAT : 0), &refused);
     if (fd < 0 && refused.isEmpty() && mode == Mode::Read && (errno == EACCES || errno == EROFS))
-        fd = openBookFile(path, O_RDONLY | O_CLOEXEC, &refused);
+        fd = files::OpenFile(path, O_RDONLY | O_CLOEXEC, &refused);
     if (fd < 0 && mode == Mode::Read && errno == ENOENT && QFileInfo(path).dir().exists()) return BookFile(-1, path);
     struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QFileInfo>
+
 #include "books/rules/BookFile.h"
 #include "exchange/rules/ExchangeLog.h"
 #include "exchange/rules/KeptBuffers.h"
@@ -438,11 +440,15 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         if (error) *error = problem;
         return false;
     }
+    const bool existed = QFileInfo::exists(target);
     files::Replacement file(target);
     const auto failed = [&] {
         const QString why = file.result().reason;
         qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << why;
-        if (error) *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, why);
+        if (error) {
+            *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, why);
+            if (existed && !file.placed()) *error += QStringLiteral(" The file on the disk is unchanged.");
+        }
         return false;
     };
     if (!file.open()) return failed();

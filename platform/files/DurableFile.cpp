@@ -1,11 +1,14 @@
 #include "platform/files/DurableFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,6 +30,10 @@ WriteResult WriteResult::Failed(int error) {
     return {false, error, Reason(error)};
 }
 
+WriteResult WriteResult::Refused(int error, const QString &reason) {
+    return {false, error, reason, true};
+}
+
 QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
@@ -38,6 +45,102 @@ WriteResult SyncFolder(const QString &folder, const DiskCalls &calls) {
     const int error = errno;
     ::close(fd);
     return synced ? WriteResult{} : WriteResult::Failed(error);
+}
+
+bool OthersCanWrite(const QString &folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) return true;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0 || (st.st_uid != ::geteuid() && st.st_uid != 0);
+}
+
+namespace {
+
+QString userName(uid_t uid) {
+    passwd entry{};
+    passwd *found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QStringLiteral("\"%1\"").arg(QString::fromLocal8Bit(found->pw_name));
+    return QStringLiteral("number %1").arg(uid);
+}
+
+QString refusedLink(const QString &what) {
+    return QStringLiteral(
+               "%1, in a folder others can write to. In such a folder a link is followed only when the "
+               "link and the file it leads to are both yours, so that no one else can choose a file of "
+               "yours to be read or written in its place")
+        .arg(what);
+}
+
+}  // namespace
+
+FollowedPath FollowLinks(const QString &path) {
+    FollowedPath followed{path, {}, false};
+    QString at = path;
+    // Each link is held while it is looked at and read, so the link whose owner
+    // is checked is the one followed.
+    for (int depth = 0; depth < 40; ++depth) {
+        const int link = ::open(QFile::encodeName(at).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (link < 0 || ::fstat(link, &st) != 0 || !S_ISLNK(st.st_mode)) {
+            if (link >= 0) ::close(link);
+            followed.path = at;
+            // The file reached through a link in a folder others can write to.
+            if (followed.throughShared && ::stat(QFile::encodeName(at).constData(), &st) == 0 &&
+                st.st_uid != ::geteuid())
+                followed.refused =
+                    refusedLink(QStringLiteral("it is a link to \"%1\", a file that belongs to another user (%2)")
+                                    .arg(at, userName(st.st_uid)));
+            return followed;
+        }
+        const QString folder = QFileInfo(at).absolutePath();
+        const bool shared = OthersCanWrite(folder);
+        if (shared && st.st_uid != ::geteuid()) {
+            ::close(link);
+            followed.refused =
+                refusedLink(QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(st.st_uid)));
+            return followed;
+        }
+        followed.throughShared = followed.throughShared || shared;
+        char target[PATH_MAX];
+        const ssize_t length = ::readlinkat(link, "", target, sizeof target - 1);
+        ::close(link);
+        // A link that cannot be read is left as the file reached; opening it fails.
+        if (length < 0 || length >= static_cast<ssize_t>(sizeof target - 1)) {
+            followed.path = at;
+            return followed;
+        }
+        target[length] = 0;
+        at = QDir::cleanPath(QDir(folder).absoluteFilePath(QFile::decodeName(target)));
+    }
+    // Links that lead round: the name itself.
+    followed.path = path;
+    return followed;
+}
+
+int OpenFile(const QString &path, int flags, QString *refused) {
+    const FollowedPath followed = FollowLinks(path);
+    if (!followed.refused.isEmpty()) {
+        if (refused) *refused = followed.refused;
+        errno = EPERM;
+        return -1;
+    }
+    if (!followed.throughShared && !OthersCanWrite(QFileInfo(path).absolutePath()))
+        return ::open(QFile::encodeName(path).constData(), flags, 0666);
+    // The file reached is opened as no link: one put in its place meanwhile is
+    // not followed, and the file opened is the one checked.
+    const int fd = ::open(QFile::encodeName(followed.path).constData(), flags | O_NOFOLLOW, 0666);
+    if (fd < 0 || !followed.throughShared) return fd;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        if (refused)
+            *refused = refusedLink(QStringLiteral("it is a link to \"%1\", a file that belongs to another user (%2)")
+                                       .arg(followed.path, userName(st.st_uid)));
+        ::close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
 }
 
 namespace {
@@ -79,10 +182,11 @@ WriteResult WriteWhole(int fd, off_t at, const char *bytes, size_t size, off_t l
 }
 
 WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const DiskCalls &calls) {
-    const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QString refused;
+    int fd = OpenFile(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, &refused);
     const bool created = fd >= 0;
-    if (!created) fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (!created && refused.isEmpty()) fd = OpenFile(path, O_WRONLY | O_CREAT | O_CLOEXEC, &refused);
+    if (!refused.isEmpty()) return WriteResult::Refused(EPERM, refused);
     if (fd < 0) return WriteResult::Failed(errno);
     // Another copy appending meanwhile is not cut back with a failure of ours.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
@@ -104,12 +208,14 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
 
 // ---------------------------------------------------------------------------
 
-Replacement::Replacement(const QString &path, Link link, const DiskCalls &calls) : target_(path), calls_(calls) {
-    QFileInfo info(path);
-    for (int depth = 0; link == Link::Follow && depth < 40 && info.isSymLink(); ++depth) {
-        info.setFile(info.symLinkTarget());
-        if (!info.isSymLink()) target_ = info.filePath();
-    }
+Replacement::Replacement(const QString &path, Link link, ReadOnly readOnly, const DiskCalls &calls)
+    : target_(path), readOnly_(readOnly), calls_(calls) {
+    if (link != Link::Follow) return;
+    const FollowedPath followed = FollowLinks(path);
+    if (!followed.refused.isEmpty())
+        result_ = WriteResult::Refused(EPERM, followed.refused);
+    else
+        target_ = followed.path;
 }
 
 Replacement::~Replacement() {
@@ -122,12 +228,20 @@ bool Replacement::failNow(int error) {
 }
 
 bool Replacement::open() {
+    if (!result_.ok) return false;
     const QFileInfo info(target_);
     struct stat st {};
     const QByteArray target = QFile::encodeName(target_);
     // A link replaced passes on no permissions of its own; a folder under the
     // name refuses the rename that would put the new file in its place.
     if (::lstat(target.constData(), &st) == 0) existed_ = S_ISREG(st.st_mode);
+    // A read-only disk is not the file's mark: the new file cannot be made there.
+    if (existed_ && readOnly_ == ReadOnly::Refuse &&
+        ((st.st_mode & S_IWUSR) == 0 ||
+         (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES))) {
+        result_ = WriteResult::Refused(EACCES, QStringLiteral("the file is read-only"));
+        return false;
+    }
     // Hidden, and not named as the file it becomes while it is written.
     const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

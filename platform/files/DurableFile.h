@@ -11,6 +11,10 @@
 // - bytes written into an open file (an append, or records written in place):
 //   every write checked and the file flushed; a failure cuts the file back to
 //   the length it had, so no part of what failed stays in it.
+//
+// Either way a link is followed under one rule (FollowLinks): in a folder
+// others can write to, only when the link and the file it leads to are both
+// the user's.
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -36,11 +40,41 @@ struct WriteResult {
     bool ok = true;
     int error = 0;
     QString reason;
+    // True when a rule of the program refused the file (one the user made
+    // read-only, a link another user could have put in its place): `reason`
+    // then holds the rule's words.
+    bool refused = false;
     static WriteResult Failed(int error);
+    static WriteResult Refused(int error, const QString &reason);
 };
 
 // The words of the system for `error`.
 QString Reason(int error);
+
+// Someone besides the user can put a name into `folder`: its group or everyone
+// may write to it, or it belongs to another user (root aside, who can do
+// anything anyway). A folder that cannot be looked at counts as such.
+bool OthersCanWrite(const QString &folder);
+
+// Where `path` leads once its links are followed. Whoever can write to a folder
+// can put a link there under the name of a file the user saves, leading to any
+// file of the user's; so in a folder others can write to a link is followed
+// only when it belongs to the user and the file it leads to (when there is one)
+// does too. Links elsewhere are followed as any. `path` is the file reached
+// (`path` itself when it is no link, or when its links lead round in a circle);
+// `refused` the rule's words for a person when it refused a link;
+// `throughShared` true when a link followed lay in a folder others can write to.
+struct FollowedPath {
+    QString path;
+    QString refused;
+    bool throughShared = false;
+};
+FollowedPath FollowLinks(const QString &path);
+
+// Opens `path` with `flags` (a new file with 0666 less the umask), its links
+// followed under FollowLinks's rule; the file checked is the file opened. -1
+// with errno set; with `refused` set and errno EPERM when the rule refused it.
+int OpenFile(const QString &path, int flags, QString *refused);
 
 // Puts the names in `folder` on the disk.
 WriteResult SyncFolder(const QString &folder, const DiskCalls &calls = SystemDiskCalls());
@@ -52,9 +86,9 @@ WriteResult WriteWhole(int fd, off_t at, const char *bytes, size_t size, off_t l
                        const DiskCalls &calls = SystemDiskCalls());
 
 // Appends `bytes` to the file at `path` (made when missing, with the
-// permissions the umask leaves), under the file's exclusive lock, and flushes it
-// to the disk; a new file's name is flushed with its folder. On failure the file
-// keeps its old length and bytes.
+// permissions the umask leaves; a link followed as OpenFile does), under the
+// file's exclusive lock, and flushes it to the disk; a new file's name is
+// flushed with its folder. On failure the file keeps its old length and bytes.
 WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const DiskCalls &calls = SystemDiskCalls());
 
 // A whole file written anew and put in place of `path` only once it is complete
@@ -64,9 +98,18 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
 class Replacement {
 public:
     // What a link at `path` means: the file it names is replaced (a document
-    // kept elsewhere), or the link itself is.
+    // kept elsewhere, the link followed under FollowLinks's rule, and open()
+    // fails with the rule's words where it refuses), or the link itself is.
     enum class Link { Follow, Replace };
-    explicit Replacement(const QString &path, Link link = Link::Follow, const DiskCalls &calls = SystemDiskCalls());
+    // What a file the user made read-only means: the file is kept and open()
+    // fails with the words "the file is read-only" (a file the user saves over
+    // on their command), or it is replaced as any other (a copy the program
+    // makes, which takes the permissions of what it copies). Read-only is the
+    // user's mark on the file: no write permission for its owner, or none the
+    // user has; judged so for root too, whom the permissions do not stop.
+    enum class ReadOnly { Refuse, Replace };
+    explicit Replacement(const QString &path, Link link = Link::Follow, ReadOnly readOnly = ReadOnly::Refuse,
+                         const DiskCalls &calls = SystemDiskCalls());
     ~Replacement();
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
@@ -103,6 +146,7 @@ private:
     bool failNow(int error);
 
     QString target_;
+    ReadOnly readOnly_;
     QByteArray temp_;
     const DiskCalls &calls_;
     int fd_ = -1;

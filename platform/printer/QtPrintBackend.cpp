@@ -215,7 +215,11 @@ public:
         if (!QDir().mkpath(folder)) return QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
         // Hidden and not named as a PDF while it is written; in place under its
         // name only once the whole file is on the disk.
-        file_ = std::make_unique<files::Replacement>(path_, files::Replacement::Link::Replace);
+        // A file the user made read-only is not printed over; one kept under
+        // the name is never touched anyway.
+        file_ = std::make_unique<files::Replacement>(
+            path_, files::Replacement::Link::Replace,
+            replace_ ? files::Replacement::ReadOnly::Refuse : files::Replacement::ReadOnly::Replace);
         if (!file_->open()) return failed();
         // While the file waits for its pages and is finished, the window
         // answers its user; a click on the printer icon then abandons it.

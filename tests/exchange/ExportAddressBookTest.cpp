@@ -3,6 +3,7 @@
 // and the round trip through the import.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -69,6 +70,17 @@ public:
         boxes.answer(both ? dialogs::vbYes : dialogs::vbNo);
         boxes.answer(separator == "\t" ? dialogs::vbYes : dialogs::vbNo);
         if (separator != "\t") boxes.answerInput(separator);
+    }
+
+    // Exports the White Pages, tab-separated, over `file` that exists, and
+    // answers the box that follows.
+    void exportWhiteOver(const QString &file) {
+        files.answerFile(file);
+        boxes.answer(dialogs::vbYes);  // File Exists: replace it
+        boxes.answer(dialogs::vbNo);   // the White Pages alone
+        boxes.answer(dialogs::vbYes);  // tab-separated
+        boxes.answer(dialogs::vbOK);
+        ExportAddressBook(host, 2);
     }
 
     testsupport::TempHome home;
@@ -504,6 +516,66 @@ TEST_F(Export, DISABLED_RoundTripOf30000Entries) {
 
 // The main window's export command exports the book its phonebook shows when
 // the user declines both books.
+// An export chosen over a file the user made read-only is refused in those
+// words, by root as by anyone, and the file keeps its bytes and permissions.
+TEST_F(Export, AnExportOverAReadOnlyFileIsRefusedAndTheFileKept) {
+    testsupport::WriteBook(white, {Person("Lee", "Ann")});
+    const QByteArray old("an earlier export\r\n");
+    for (const int mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
+        testsupport::WriteFileWithMode(target, old, mode);
+        exportWhiteOver(target);
+        EXPECT_EQ(boxes.shown().back().title, "Export");
+        EXPECT_EQ(boxes.shown().back().text,
+                  QStringLiteral("The file \"%1\" could not be written: the file is read-only. The file on the disk "
+                                 "is unchanged.")
+                      .arg(target));
+        EXPECT_EQ(testsupport::ReadFileBytes(target), old);
+        EXPECT_EQ(testsupport::ModeOf(target), mode);
+        EXPECT_EQ(QDir(home.root()).entryList({".out.txt.*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+// A folder others can write to holds a link named as the export, leading to a
+// private file of the user's. A link another user put there is refused in the
+// Export box naming it and the file it leads to keeps its bytes; the user's own
+// link is followed and the export written into the file it leads to.
+TEST_F(Export, AnExportFollowsALinkInAFolderOthersCanWriteOnlyWhenItIsTheUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    testsupport::WriteBook(white, {Person("Lee", "Ann")});
+    const QString precious = home.root() + "/precious.txt";
+    const QByteArray kept("my own notes\r\n");
+    for (const int folderMode : {0777, 01777}) {
+        const QString link =
+            testsupport::MakeSharedFolder(home.root(), QString::number(folderMode, 8), folderMode) + "/out.txt";
+        for (const bool nobodys : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode
+                                            << (nobodys ? ", another user's link" : ", the user's link"));
+            testsupport::WriteFileWithMode(precious, kept, 0600);
+            testsupport::PlantLink(precious, link, nobodys ? testsupport::OtherUser : ::geteuid());
+            exportWhiteOver(link);
+            const dialogs::BoxRequest &box = boxes.shown().back();
+            EXPECT_EQ(box.title, "Export");
+            if (nobodys) {
+                EXPECT_TRUE(box.text.startsWith(
+                    QStringLiteral("The file \"%1\" could not be written: it is a link that belongs to another user "
+                                   "(\"nobody\"), in a folder others can write to.")
+                        .arg(link)))
+                    << box.text.toStdString();
+                EXPECT_TRUE(box.text.endsWith("The file on the disk is unchanged.")) << box.text.toStdString();
+                EXPECT_EQ(testsupport::ReadFileBytes(precious), kept);
+            } else {
+                EXPECT_EQ(box.text, "1 entry of the White Pages was exported to \"" + link + "\".");
+                EXPECT_TRUE(testsupport::ReadFileBytes(precious).startsWith(kTabHeader));
+            }
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(testsupport::ModeOf(precious), 0600);
+        }
+    }
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 TEST(ExportCommand, ExportsTheBookTheMainWindowShows) {
     harness::CalendarHarness h;
     testsupport::WriteBook(h.yellowPath(), {Person("Young", "Al")});
@@ -546,7 +618,10 @@ TEST(ExportFullDiskChild, AnExportTheDiskRefusesLeavesTheEarlierFile) {
         SCOPED_TRACE(c.name);
         QString error;
         EXPECT_FALSE(WriteExportFile(target, "\t", "", "", {c.book}, &error));
-        EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: No space left on device.").arg(target));
+        EXPECT_EQ(error,
+                  QStringLiteral("The file \"%1\" could not be written: No space left on device. The file on the "
+                                 "disk is unchanged.")
+                      .arg(target));
         EXPECT_EQ(testsupport::ReadFileBytes(target), earlier);
     }
     QStringList left = QDir(mount).entryList(QDir::Files | QDir::Hidden | QDir::System);

@@ -4,8 +4,12 @@
 // line's lost device and its tries to listen again. Off unless the rules turn
 // them on.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -258,6 +262,47 @@ TEST(PhoneLogFullDiskChild, ALineTheDiskRefusesLeavesTheLogAsItWas) {
         EXPECT_FALSE(telephony::AppendPhoneLog(QStringLiteral("Outgoing"), QStringLiteral("555-0100"), &error));
         EXPECT_EQ(error, QStringLiteral("The phone log %1 could not be written: No space left on device").arg(log));
         EXPECT_EQ(testsupport::ReadFileBytes(log), QByteArray(c.length, 'x'));
+    }
+}
+
+// The phone log in a folder others can write to, where a link stands in its
+// place leading to a private file of the user's: another user's link is
+// refused with the log's name and the file it leads to keeps its bytes; the
+// user's own link is followed and the line appended to the file it leads to.
+TEST(PhoneLogLinks, ALinkInAFolderOthersCanWriteIsFollowedOnlyWhenItIsTheUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    testsupport::TempHome home;
+    const QString precious = home.root() + QStringLiteral("/precious.txt");
+    const QByteArray kept("my own notes\r\n");
+    for (const int folderMode : {0777, 01777}) {
+        const QString data =
+            testsupport::PutDataFolderIn(home.root() + QStringLiteral("/shared%1").arg(folderMode, 0, 8));
+        ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), mode_t(folderMode)), 0);
+        const QString log = telephony::PhoneLogFile();
+        ASSERT_TRUE(log.startsWith(data));
+        for (const bool nobodys : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode
+                                            << (nobodys ? ", another user's link" : ", the user's link"));
+            testsupport::WriteFileWithMode(precious, kept, 0600);
+            testsupport::PlantLink(precious, log, nobodys ? testsupport::OtherUser : ::geteuid());
+            QString error;
+            const bool written =
+                telephony::AppendPhoneLog(QStringLiteral("Outgoing"), QStringLiteral("555-0100"), &error);
+            if (nobodys) {
+                EXPECT_FALSE(written);
+                EXPECT_TRUE(error.startsWith(QStringLiteral("The phone log %1 could not be written: it is a link that "
+                                                            "belongs to another user (\"nobody\"), in a folder others "
+                                                            "can write to.")
+                                                 .arg(log)))
+                    << error.toStdString();
+                EXPECT_EQ(testsupport::ReadFileBytes(precious), kept);
+            } else {
+                EXPECT_TRUE(written) << error.toStdString();
+                EXPECT_TRUE(testsupport::ReadFileBytes(precious).startsWith(kept));
+                EXPECT_TRUE(testsupport::ReadFileBytes(precious).endsWith("555-0100\r\n"));
+            }
+            EXPECT_TRUE(QFileInfo(log).isSymLink());
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/clock/Clock.h"
@@ -173,6 +174,26 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes) {
         return;
     }
     f.write(bytes);
+}
+
+void WriteFileWithMode(const QString &path, const QByteArray &bytes, int mode) {
+    QFile::remove(path);
+    WriteFileBytes(path, bytes);
+    EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0) << path.toStdString();
+}
+
+QString MakeSharedFolder(const QString &parent, const QString &name, int mode) {
+    const QString folder = parent + u'/' + name;
+    EXPECT_TRUE(QDir().mkpath(folder)) << folder.toStdString();
+    EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), mode_t(mode)), 0) << folder.toStdString();
+    return folder;
+}
+
+void PlantLink(const QString &target, const QString &link, uid_t owner) {
+    const QByteArray name = QFile::encodeName(link);
+    ::unlink(name.constData());
+    EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), name.constData()), 0) << std::strerror(errno);
+    EXPECT_EQ(::lchown(name.constData(), owner, gid_t(-1)), 0) << std::strerror(errno);
 }
 
 QByteArray Utf16Bytes(const QString &text, ByteOrder order, bool mark) {

@@ -2,6 +2,8 @@
 // Shared helpers of the tests: scripted message boxes, a fixed clock, temporary
 // data and config folders, files' bytes, the settings store and the clipboard.
 // The book fixtures are in BookFixtures.h.
+#include <sys/types.h>
+
 #include <QDateTime>
 #include <QMap>
 #include <QStringList>
@@ -103,6 +105,18 @@ int ModeOf(const QString &path);
 QByteArray ReadFileBytes(const QString &path);
 // Writes `bytes` as the whole file; a file that cannot be written fails the test.
 void WriteFileBytes(const QString &path, const QByteArray &bytes);
+// Writes `bytes` as a new file at `path` and gives it the permissions `mode`.
+void WriteFileWithMode(const QString &path, const QByteArray &bytes, int mode);
+
+// Another user of the machine (nobody), who plants links; giving a link to
+// them needs root.
+inline constexpr uid_t OtherUser = 65534;
+// The folder `name` in `parent`, which others can write to: `mode` 0777, or
+// 01777 as /tmp.
+QString MakeSharedFolder(const QString &parent, const QString &name, int mode);
+// A link made anew at `link`, leading to `target` and belonging to `owner`; a
+// link that cannot be made so fails the test.
+void PlantLink(const QString &target, const QString &link, uid_t owner);
 
 // `text` as UTF-16 of one byte order, led by its byte-order mark or not, as
 // other programs write it (made by Qt's own encoder).

@@ -1,10 +1,14 @@
 // The VirOda pane through the main window: documents, exit, font, maximise,
 // phone log, drops and inserts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -269,14 +273,146 @@ TEST(ViroDaFullDiskChild, ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsT
         EXPECT_EQ(told.text, signature + refused);
         EXPECT_EQ(told.title, QStringLiteral("Signature..."));
         EXPECT_EQ(ReadFileBytes(signature), old);
+        // The window stays with the text as typed, for another try.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Form9::Existing(), form);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Text1->toPlainText(), typed);
+        EXPECT_EQ(form->SignatureResult, 0);
     }
+    // With room again, the next OK saves what is in the window and closes it.
+    ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
+    Form9 *form = Form9::Existing();
+    ASSERT_TRUE(form);
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(form->SignatureResult, 1);
+    EXPECT_EQ(ReadFileBytes(signature), QByteArray(3000, 'n') + "\r\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Form9::Existing(), nullptr);
     EXPECT_EQ(h.boxes.pending(), 0);
 }
 
 TEST(ViroDaFullDisk, ASaveOnAFullDiskIsToldInItsWindow) {
     testsupport::ExpectPassesOnSmallDisk(
         QStringLiteral("ViroDaFullDiskChild.ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsTheyWere"), 256);
+}
+
+// A letter and the signature the user made read-only are not saved over, by
+// root as by anyone: the save is refused in those words in the window's box,
+// the file keeps its bytes and permissions, and the text stays for another try.
+TEST(ViroDaReadOnly, AReadOnlyLetterOrSignatureIsRefusedAndKept) {
+    CalendarHarness h;
+    Calendar &w = h.start();
+    paths::EnsureDataFolder();
+    const QString letter = DocPath(h, "letter.txt");
+    const QString signature = SignatureFilePath();
+    const QByteArray old("Yours,\r\nAnn\r\n");
+    const QString refused =
+        QStringLiteral(" cannot be written: the file is read-only. The file on the disk is unchanged.");
+    for (const int mode : {0444, 0400, 0555}) {
+        SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
+        for (const QString &path : {letter, signature}) testsupport::WriteFileWithMode(path, old, mode);
+
+        const QString typed = QStringLiteral("Dear Bo");
+        w.viroDa().Text4->setFocus();
+        QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.viroDa().Text4, typed);
+        h.commonDialogs.answerFile(letter);
+        h.boxes.answer(dialogs::vbOK);
+        Trigger(w, "savmnu");
+        ASSERT_FALSE(h.boxes.shown().empty());
+        EXPECT_EQ(h.boxes.shown().back().text, letter + refused);
+        EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("Save"));
+        EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
+        EXPECT_EQ(w.viroDa().Text4->toPlainText(), typed);
+
+        Form9 *form = Form9::Open();
+        ASSERT_TRUE(form);
+        form->Text1->setFocus();
+        QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->Text1, typed);
+        h.boxes.answer(dialogs::vbOK);
+        QTest::mouseClick(form->Command1, Qt::LeftButton);
+        EXPECT_EQ(h.boxes.shown().back().text, signature + refused);
+        EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("Signature..."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Form9::Existing(), form);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->Text1->toPlainText(), typed);
+        EXPECT_EQ(form->SignatureResult, 0);
+        form->Command2_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        for (const QString &path : {letter, signature}) {
+            EXPECT_EQ(ReadFileBytes(path), old) << path.toStdString();
+            EXPECT_EQ(testsupport::ModeOf(path), mode) << path.toStdString();
+            EXPECT_EQ(QDir(QFileInfo(path).path()).entryList({QStringLiteral(".*.txt.*")}, QDir::Files | QDir::Hidden),
+                      QStringList());
+        }
+    }
+    EXPECT_EQ(h.boxes.pending(), 0);
+
+    // Writable again, both save.
+    for (const QString &path : {letter, signature}) ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    h.commonDialogs.answerFile(letter);
+    Trigger(w, "savmnu");
+    EXPECT_EQ(ReadFileBytes(letter), QByteArray("Dear Bo\r\n"));
+    Form9 *form = Form9::Open();
+    QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->Text1, QStringLiteral("Dear Bo"));
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    EXPECT_EQ(ReadFileBytes(signature), QByteArray("Dear Bo\r\n"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A folder others can write to holds a link named as the letter, leading to a
+// private file of the user's. Saved As that name, a link another user put
+// there is refused in the Save box naming it, and the file it leads to keeps
+// its bytes; the user's own link is followed and the letter saved into the
+// file it leads to.
+TEST(ViroDaLinks, SaveAsFollowsALinkInAFolderOthersCanWriteOnlyWhenItIsTheUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    CalendarHarness h;
+    Calendar &w = h.start();
+    const QString precious = DocPath(h, "precious.txt");
+    const QByteArray kept("my own notes\r\n");
+    for (const int folderMode : {0777, 01777}) {
+        const QString link = testsupport::MakeSharedFolder(h.home.root(), QString::number(folderMode, 8), folderMode) +
+                             QStringLiteral("/letter.txt");
+        for (const bool nobodys : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode
+                                            << (nobodys ? ", another user's link" : ", the user's link"));
+            testsupport::WriteFileWithMode(precious, kept, 0600);
+            testsupport::PlantLink(precious, link, nobodys ? testsupport::OtherUser : ::geteuid());
+
+            w.viroDa().Text4->setFocus();
+            QTest::keyClick(w.viroDa().Text4, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w.viroDa().Text4, QStringLiteral("Dear Bo"));
+            const size_t told = h.boxes.shown().size();
+            h.commonDialogs.answerFile(link);
+            if (nobodys) h.boxes.answer(dialogs::vbOK);
+            Trigger(w, "savmnu");
+            if (nobodys) {
+                ASSERT_EQ(h.boxes.shown().size(), told + 1);
+                const dialogs::BoxRequest &box = h.boxes.shown().back();
+                EXPECT_EQ(box.title, QStringLiteral("Save"));
+                EXPECT_TRUE(box.text.startsWith(
+                    link + QStringLiteral(" cannot be written: it is a link that belongs to another user (\"nobody\"), "
+                                          "in a folder others can write to.")))
+                    << box.text.toStdString();
+                EXPECT_TRUE(box.text.endsWith(QStringLiteral("The file on the disk is unchanged.")));
+                EXPECT_EQ(ReadFileBytes(precious), kept);
+                EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
+            } else {
+                EXPECT_EQ(h.boxes.shown().size(), told);
+                EXPECT_EQ(ReadFileBytes(precious), QByteArray("Dear Bo\r\n"));
+                EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+            }
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(testsupport::ModeOf(precious), 0600);
+        }
+    }
+    EXPECT_EQ(h.boxes.pending(), 0);
 }
 
 TEST(ViroDaEncodings, Utf8NoteOpensReadableAndSavesBackAsUtf8) {

@@ -19,7 +19,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcDocument, "dorvane.viroda", QtCriticalMsg)
 
 // Why a new file cannot be made beside `path`, for a person.
-QString whyNotOpened(const QString &path, const QString &systemReason) {
+QString whyNotOpened(const QString &path, const files::WriteResult &result) {
+    // A rule of the writer (a read-only file, a link not followed) in its words.
+    if (result.refused) return result.reason;
+    const QString &systemReason = result.reason;
     const QFileInfo info(path);
     if (info.isDir()) return QStringLiteral("it is a folder, not a file");
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
@@ -56,11 +59,17 @@ DocumentLoad LoadDocument(const QString &path) {
     DocumentLoad result;
     QFile f(path);
     if (!f.exists()) {
-        if (!f.open(QIODevice::WriteOnly)) {
-            result.error = QStringLiteral("%1 cannot be made: %2").arg(path, f.errorString());
+        // Made as any file the program writes, a link in its place followed
+        // only under the writer's rule.
+        QString refused;
+        const int made = files::OpenFile(path, O_WRONLY | O_CREAT | O_CLOEXEC, &refused);
+        if (made < 0) {
+            result.error =
+                QStringLiteral("%1 cannot be made: %2").arg(path, refused.isEmpty() ? files::Reason(errno) : refused);
+            qCWarning(lcDocument).noquote() << result.error;
             return result;
         }
-        f.close();
+        ::close(made);
     }
     if (!f.open(QIODevice::ReadOnly)) {
         result.error = QStringLiteral("%1 cannot be read: %2").arg(path, f.errorString());
@@ -119,7 +128,7 @@ bool SaveDocument(const QString &path, const QString &editorText, DocumentEncodi
     };
     // No writing in place: where no new file can be made beside it, the file
     // stays as it is.
-    if (QFileInfo(path).isDir() || !f.open()) return fail(whyNotOpened(path, f.result().reason));
+    if (QFileInfo(path).isDir() || !f.open()) return fail(whyNotOpened(path, f.result()));
     if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
     return true;
 }

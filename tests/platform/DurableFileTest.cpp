@@ -1,0 +1,118 @@
+// The file writer's rules for links and read-only files, below every program
+// file that goes through them.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/files/DurableFile.h"
+#include "tests/testsupport/TestSupport.h"
+
+namespace durablefiletest {
+
+namespace {
+
+// Writes `bytes` through a replacement of `path`; the failure's words, or "".
+QString Replace(const QString &path, const QByteArray &bytes, files::Replacement::Link link,
+                files::Replacement::ReadOnly readOnly = files::Replacement::ReadOnly::Refuse) {
+    files::Replacement file(path, link, readOnly);
+    if (file.open() && file.write(bytes) && file.commit()) return {};
+    EXPECT_FALSE(file.result().ok);
+    return file.result().reason.isEmpty() ? QStringLiteral("failed") : file.result().reason;
+}
+
+// Appends `bytes` to `path` and opens it to read; the failure's words, or "".
+QString AppendAndOpen(const QString &path, const QByteArray &bytes) {
+    const files::WriteResult appended = files::AppendToFile(path, bytes);
+    QString refused;
+    const int fd = files::OpenFile(path, O_RDONLY | O_CLOEXEC, &refused);
+    if (fd >= 0) ::close(fd);
+    EXPECT_EQ(appended.refused, !refused.isEmpty());
+    EXPECT_EQ(appended.reason, refused) << "the rule refuses reading and writing alike";
+    return appended.ok ? QString() : appended.reason;
+}
+
+}  // namespace
+
+// A way to the user's file through a link another user could have put there is
+// refused wherever it lies on the way, and so is the user's own link in such a
+// folder when the file it reaches is another user's; the files reached keep
+// their bytes.
+TEST(DurableFile, ALinkOnTheWayThroughAFolderOthersCanWriteIsRefusedUnlessItAndItsFileAreTheUsers) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link or a file to another user needs root";
+    testsupport::TempHome home;
+    const QString own = home.root() + QStringLiteral("/own");
+    ASSERT_TRUE(QDir().mkpath(own));
+    const QString shared = testsupport::MakeSharedFolder(home.root(), QStringLiteral("shared"), 01777);
+    const QString precious = own + QStringLiteral("/precious.txt");
+    const QString theirs = own + QStringLiteral("/theirs.txt");
+    const QByteArray kept("kept\n");
+    const QString othersLink = QStringLiteral("it is a link that belongs to another user (\"nobody\")");
+    const QString othersFile =
+        QStringLiteral("it is a link to \"%1\", a file that belongs to another user (\"nobody\")").arg(theirs);
+
+    struct Case {
+        const char *name;
+        QString path;  // the name written
+        QString file;  // the file it leads to
+        QString words;
+    } cases[] = {
+        {"the user's link in their folder to another user's link in a shared one", own + QStringLiteral("/a.txt"),
+         precious, othersLink},
+        {"the user's link in a shared folder to another user's file", shared + QStringLiteral("/b.txt"), theirs,
+         othersFile},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFileWithMode(precious, kept, 0600);
+        testsupport::WriteFileWithMode(theirs, kept, 0644);
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), testsupport::OtherUser, gid_t(-1)), 0);
+        const QString middle = shared + QStringLiteral("/middle.txt");
+        testsupport::PlantLink(precious, middle, testsupport::OtherUser);
+        testsupport::PlantLink(c.file == precious ? middle : theirs, c.path, ::geteuid());
+
+        for (const QString &refused :
+             {Replace(c.path, "new\n", files::Replacement::Link::Follow), AppendAndOpen(c.path, "more\n")}) {
+            EXPECT_TRUE(refused.startsWith(c.words + QStringLiteral(", in a folder others can write to.")))
+                << refused.toStdString();
+        }
+        EXPECT_EQ(testsupport::ReadFileBytes(c.file), kept);
+        EXPECT_TRUE(QFileInfo(c.path).isSymLink());
+        EXPECT_EQ(QDir(QFileInfo(c.file).path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
+
+    // A link replaced as a name, not followed, leaves the file it led to alone.
+    const QString planted = shared + QStringLiteral("/c.txt");
+    testsupport::PlantLink(precious, planted, testsupport::OtherUser);
+    EXPECT_EQ(Replace(planted, "new\n", files::Replacement::Link::Replace), QString());
+    EXPECT_FALSE(QFileInfo(planted).isSymLink());
+    EXPECT_EQ(testsupport::ReadFileBytes(planted), QByteArray("new\n"));
+    EXPECT_EQ(testsupport::ReadFileBytes(precious), kept);
+}
+
+// A read-only file is kept by a replacement that refuses it, whatever the
+// write permissions of others and even for root; a copy that replaces it as
+// any other takes its place.
+TEST(DurableFile, AReadOnlyFileIsKeptOrReplacedAsTheWriterAsks) {
+    testsupport::TempHome home;
+    const QString path = home.root() + QStringLiteral("/file.txt");
+    const QByteArray old("old\n");
+    for (const int mode : {0444, 0400, 0477, 0555}) {
+        SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
+        testsupport::WriteFileWithMode(path, old, mode);
+        EXPECT_EQ(Replace(path, "new\n", files::Replacement::Link::Follow), QStringLiteral("the file is read-only"));
+        EXPECT_EQ(testsupport::ReadFileBytes(path), old);
+        EXPECT_EQ(testsupport::ModeOf(path), mode);
+        EXPECT_EQ(Replace(path, "new\n", files::Replacement::Link::Replace, files::Replacement::ReadOnly::Replace),
+                  QString());
+        EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("new\n"));
+        EXPECT_EQ(testsupport::ModeOf(path), mode);
+    }
+    EXPECT_EQ(QDir(home.root()).entryList({QStringLiteral(".file.txt.*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+}  // namespace durablefiletest
