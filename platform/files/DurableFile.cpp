@@ -14,6 +14,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/files/Leftovers.h"
+
 namespace files {
 
 const DiskCalls &SystemDiskCalls() {
@@ -129,7 +131,8 @@ bool Replacement::open() {
     // name refuses the rename that would put the new file in its place.
     if (::lstat(target.constData(), &st) == 0) existed_ = S_ISREG(st.st_mode);
     // Hidden, and not named as the file it becomes while it is written.
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+    const QString stem =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + (markWriter_ ? WriterMark() : QString());
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tries = 0; tries < 100; ++tries) {
         QString name = stem;
@@ -144,6 +147,8 @@ bool Replacement::open() {
         return failNow(errno);
     }
     if (existed_) (void)!::fchmod(fd_, st.st_mode & 07777);
+    // Held until the file is closed: its writer runs.
+    if (markWriter_) (void)!::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 
