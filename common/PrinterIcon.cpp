@@ -13,6 +13,7 @@
 
 #include "common/HandOff.h"
 #include "common/StatusHint.h"
+#include "platform/dialogs/MessageBox.h"
 #include "platform/printer/Printer.h"
 #include "platform/system/System.h"
 #include "platform/text/VbText.h"
@@ -201,6 +202,11 @@ void InstallPrinterNotices(QStatusBar *bar) {
     bar->addPermanentWidget(notice);
     printer::SetNoticeSink([notice = QPointer<PrintNotice>(notice)](const printer::PrintNotice &n) {
         if (notice) notice->tell(n);
+        // A job that failed is told whole, its file's path in full, as every
+        // file the program cannot write is; the box lets the routine that
+        // printed it go on.
+        if (n.kind == printer::PrintNotice::Failed)
+            dialogs::MsgBoxModeless(n.message, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Print"));
     });
 }
 

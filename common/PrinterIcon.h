@@ -54,7 +54,8 @@ void SetPrinterBusySink(std::function<void(bool shown)> sink);
 // a button that opens it ("PrintNoticeFile"), with a button that opens their
 // folder ("PrintNoticeFolder"); after a job that failed it says why. It stays
 // until the user closes it ("PrintNoticeClose") or the next job begins: the hint
-// panel beside it changes with every step and could not keep it.
+// panel beside it changes with every step and could not keep it. A job that
+// failed is told in a message box as well, in full, that does not wait.
 void InstallPrinterNotices(QStatusBar *bar);
 
 }  // namespace Vesk

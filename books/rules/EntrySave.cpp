@@ -9,6 +9,7 @@
 #include "books/rules/BookQuery.h"
 #include "books/rules/Entries.h"
 #include "common/EditConflict.h"
+#include "common/Options.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
@@ -62,20 +63,34 @@ std::optional<bool> collides(const EntryInput &input, const SplitKey &old, const
     return found;
 }
 
-// The letters lost on the way to the book, shown at most this many to a box.
-constexpr int kLettersShown = 12;
+// The letters that take a near letter, shown at most this many to a box. Those
+// that become "?" are all shown: a text stored as "?" alone cannot be read back.
+constexpr int kNearLettersShown = 12;
 
-// Asks before an entry is stored with letters its book cannot keep, naming each
-// with the letter that will stand for it. True: store it so.
-bool acceptLetters(const std::vector<cp1252::Replacement> &lost) {
+// Asks before an entry is stored with letters its book cannot keep. Each box
+// that holds letters with no near letter is named with all of them, as they
+// become "?"; then each other letter with the letter that will stand for it.
+// True: store it so.
+bool acceptLetters(const std::vector<LostLetter> &lost) {
     if (lost.empty()) return true;
+    const auto unreadable = [](const LostLetter &l) { return l.letter.stored == QLatin1String("?"); };
     QStringList lines;
-    for (size_t i = 0; i < lost.size() && i < kLettersShown; ++i)
-        lines << (lost[i].stored == QLatin1String("?")
-                      ? QStringLiteral("%1 as ? (no letter is near it)").arg(lost[i].typed)
-                      : QStringLiteral("%1 as %2").arg(lost[i].typed, lost[i].stored));
-    if (lost.size() > kLettersShown)
-        lines << QStringLiteral("and %1 more").arg(static_cast<qsizetype>(lost.size()) - kLettersShown);
+    for (const FieldSpec &spec : RecordLayout) {
+        QStringList letters;
+        for (const LostLetter &l : lost)
+            if (unreadable(l) && std::find(l.fields.begin(), l.fields.end(), spec.field) != l.fields.end())
+                letters << l.letter.typed;
+        if (letters.isEmpty()) continue;
+        lines << QStringLiteral("%1: %2 as ? (no letter is near %3)")
+                     .arg(EntryFieldName(spec.field), letters.join(QLatin1Char(' ')),
+                          letters.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    }
+    qsizetype near = 0;
+    for (const LostLetter &l : lost) {
+        if (unreadable(l)) continue;
+        if (near++ < kNearLettersShown) lines << QStringLiteral("%1 as %2").arg(l.letter.typed, l.letter.stored);
+    }
+    if (near > kNearLettersShown) lines << QStringLiteral("and %1 more").arg(near - kNearLettersShown);
     const QString text = savetext::LettersChanged.arg(lines.join(QLatin1Char('\n')));
     return dialogs::MsgBox(text, dialogs::vbYesNo | dialogs::vbExclamation, savetext::LettersChangedTitle) ==
            dialogs::vbYes;
@@ -246,13 +261,79 @@ EntryInput StoredInput(const EntryInput &input) {
     return kept;
 }
 
-std::vector<cp1252::Replacement> LostLetters(const EntryInput &input) {
-    std::vector<cp1252::Replacement> lost;
-    for (const QString &text : input.texts)
-        for (cp1252::Replacement &r : cp1252::replacements(text))
-            if (std::none_of(lost.begin(), lost.end(), [&](const auto &known) { return known.typed == r.typed; }))
-                lost.push_back(std::move(r));
+std::vector<LostLetter> LostLetters(const EntryInput &input) {
+    std::vector<LostLetter> lost;
+    for (const FieldSpec &spec : RecordLayout) {
+        for (cp1252::Replacement &r : cp1252::replacements(input[spec.field])) {
+            const auto known =
+                std::find_if(lost.begin(), lost.end(), [&](const LostLetter &l) { return l.letter.typed == r.typed; });
+            if (known != lost.end())
+                known->fields.push_back(spec.field);
+            else
+                lost.push_back({std::move(r), {spec.field}});
+        }
+    }
     return lost;
+}
+
+QString EntryFieldName(Field f) {
+    switch (f) {
+        case Field::FirstName:
+            return QStringLiteral("First Name");
+        case Field::LastName:
+            return QStringLiteral("Last Name");
+        case Field::Title:
+            return QStringLiteral("Title");
+        case Field::Company:
+            return QStringLiteral("Company Name");
+        case Field::JobTitle:
+            return QStringLiteral("Company Title/Position");
+        case Field::Address1:
+            return QStringLiteral("Address line 1");
+        case Field::Address2:
+            return QStringLiteral("Address line 2");
+        case Field::Address3:
+            return QStringLiteral("Address line 3");
+        case Field::Address4:
+            return QStringLiteral("Address line 4");
+        case Field::Country:
+            return QStringLiteral("Country");
+        case Field::PostalCode:
+            return QStringLiteral("Postal/Zip Code");
+        case Field::HomePhone:
+            return QStringLiteral("Telephone Number");
+        case Field::WorkPhone:
+            return QStringLiteral("Work Number");
+        case Field::FaxNumber:
+            return QStringLiteral("Fax Number");
+        case Field::PagerNumber:
+            return QStringLiteral("Pager Number");
+        case Field::OtherPhone:
+            return QStringLiteral("Cellular/Other Number");
+        case Field::EMailAddress:
+            return QStringLiteral("E-Mail Address");
+        case Field::WebPage:
+            return QStringLiteral("Web Page");
+        case Field::Salutation:
+            return QStringLiteral("Salutation");
+        case Field::Class:
+            return QStringLiteral("Class");
+        case Field::Memo:
+            return QStringLiteral("Memo");
+        case Field::DateReference:
+            return QStringLiteral("Date Reference");
+        case Field::CustomField1:
+        case Field::CustomField2: {
+            const int number = f == Field::CustomField1 ? 1 : 2;
+            const QString caption = Vesk::CustomFieldCaption(number);
+            return caption.isEmpty() ? QStringLiteral("Custom Field %1").arg(number) : caption;
+        }
+        case Field::FileAttachment:
+            return QStringLiteral("File Attachment");
+        case Field::SpouseName:
+            return QStringLiteral("Spouse's Full Name");
+    }
+    return {};
 }
 
 SaveResult SaveEntry(EntryInput &typed, const QString &currentBookFile, const std::optional<EditedEntry> &edited,

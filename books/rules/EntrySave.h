@@ -66,7 +66,8 @@ struct SaveResult {
 // edited entry in its own book (edit mode). A company listing's title and names are
 // blanked in `input` too, even when a later check stops the save. Letters the book
 // cannot keep are named, with the letters that will stand for them, and stored so
-// only after the user's Yes. On success the host's contact list is refreshed and
+// only after the user's Yes: every letter that becomes "?" first, by the boxes it
+// is in, then those that take a near letter. On success the host's contact list is refreshed and
 // asked to show the saved entry's letter tab.
 SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const std::optional<EditedEntry> &edited,
                      EntryHost *host);
@@ -74,9 +75,18 @@ SaveResult SaveEntry(EntryInput &input, const QString &currentBookFile, const st
 // The boxes as the book keeps them: each letter the book cannot hold as its
 // closest letter, else "?" (cp1252::encodeClosest).
 EntryInput StoredInput(const EntryInput &input);
-// The letters of the boxes that the book cannot keep, each once, with what will
-// stand for each.
-std::vector<cp1252::Replacement> LostLetters(const EntryInput &input);
+// A letter the book cannot keep, with what will stand for it and the boxes it
+// was typed in (in the order of RecordLayout).
+struct LostLetter {
+    cp1252::Replacement letter;
+    std::vector<Field> fields;
+};
+// The letters of the boxes that the book cannot keep, each once, in the order
+// first met.
+std::vector<LostLetter> LostLetters(const EntryInput &input);
+// The name the entry editor's box for `f` goes by in a message ("Last Name");
+// a custom field by its caption when one is set.
+QString EntryFieldName(Field f);
 
 // The record the boxes make: every field set from its box as typed, cut and padded.
 ContactRecord BuildRecord(const EntryInput &input);

@@ -17,6 +17,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/files/Leftovers.h"
+
 namespace files {
 
 const DiskCalls &SystemDiskCalls() {
@@ -243,7 +245,8 @@ bool Replacement::open() {
         return false;
     }
     // Hidden, and not named as the file it becomes while it is written.
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.';
+    const QString stem =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + (markWriter_ ? WriterMark() : QString());
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tries = 0; tries < 100; ++tries) {
         QString name = stem;
@@ -258,6 +261,8 @@ bool Replacement::open() {
         return failNow(errno);
     }
     if (existed_) (void)!::fchmod(fd_, st.st_mode & 07777);
+    // Held until the file is closed: its writer runs.
+    if (markWriter_) (void)!::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 

@@ -114,6 +114,11 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
+    // Marks the new file as this running program's: its name carries the
+    // process id (files::WriterMark) and it is locked while it is written, so
+    // that one left by a writer that was killed is told from one being written
+    // (files::RemoveKilledWritersFiles). Before open().
+    void markWriter() { markWriter_ = true; }
     // Makes the new file beside the target. False when no file can be made there.
     bool open();
     // The new file's descriptor, for writers that hand it on (-1 before open()).
@@ -154,6 +159,7 @@ private:
     bool existed_ = false;
     bool closed_ = false;
     bool placed_ = false;
+    bool markWriter_ = false;
     WriteResult result_;
 };
 

@@ -192,10 +192,12 @@ bool readUtf16(QByteArrayView bytes, bool bigEndian, QString *out) {
 // No mark: UTF-16 when NUL bytes stand far more in one of each two places than
 // in the other (the high bytes of ASCII), and the bytes read in that order as
 // text. A single-byte file with a stray NUL, or a binary file, does not: where
-// the signs are too few to tell, the file is not taken for UTF-16.
+// the signs are too few to tell, the file is not taken for UTF-16. An odd last
+// byte is half a character of a file cut short: the whole characters before it
+// are judged.
 bool unmarkedUtf16(QByteArrayView bytes, bool *bigEndian) {
-    const qsizetype n = bytes.size();
-    if (n < 4 || n % 2) return false;
+    const qsizetype n = bytes.size() - bytes.size() % 2;
+    if (n < 4) return false;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     qsizetype nulAt[2] = {0, 0};
     for (qsizetype i = 0; i < n; ++i) {
@@ -214,7 +216,7 @@ bool unmarkedUtf16(QByteArrayView bytes, bool *bigEndian) {
         if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\f' && u != u'\r') return false;
         if (u == 0xFFFE || u == 0xFFFF) return false;
     }
-    if (!readUtf16(bytes, big, nullptr)) return false;
+    if (!readUtf16(bytes.first(n), big, nullptr)) return false;
     *bigEndian = big;
     return true;
 }

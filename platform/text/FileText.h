@@ -26,7 +26,9 @@ struct Form {
 // - NUL bytes, in one of each two places far more than in the other, in bytes
 //   that read in that byte order as UTF-16 text (paired surrogates, no NUL
 //   character and no control other than tab, line and page breaks): UTF-16
-//   without a mark, as a program writes it that leaves the mark out;
+//   without a mark, as a program writes it that leaves the mark out; an odd
+//   last byte (a file cut short) is no part of the judgement, and Decode drops
+//   it as it does behind a mark;
 // - UTF-8 holding more than ASCII: UTF-8. A file may hold bytes that are no
 //   part of a UTF-8 sequence (two files joined, one of them Windows-1252): it is
 //   still UTF-8 when it holds at least one well-formed sequence of two bytes or

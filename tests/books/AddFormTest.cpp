@@ -478,6 +478,38 @@ TEST_F(AddFormTest, LettersTheBookCannotKeepAreNamedBeforeTheyAreStored) {
     EXPECT_EQ(host.letters, std::vector<int>({11}));  // L
 }
 
+// Letters with no near letter become "?": every one is named, with the boxes it
+// is in, ahead of the letters that take a near one, however many of those came
+// first; only the near letters are shortened to "and N more".
+TEST_F(AddFormTest, EveryLetterStoredAsAQuestionMarkIsNamedWithItsBoxes) {
+    WriteBook(yellow(), {});
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    testsupport::TypeAsPerson(f->fieldControl(Field::FirstName), QStringLiteral("Ewa"));
+    testsupport::TypeAsPerson(f->fieldControl(Field::LastName), QStringLiteral("Łukasiewicz"));
+    testsupport::TypeAsPerson(f->fieldControl(Field::Address1), QStringLiteral("ul. Żółkiewskiego 4"));
+    testsupport::TypeAsPerson(f->fieldControl(Field::Address2), QStringLiteral("58-100 Świdnica"));
+    testsupport::TypeAsPerson(f->Text11, QStringLiteral("Zażółć gęślą jaźń. Dvořák, Čapek, Σοφία"));
+    testsupport::TypeAsPerson(f->fieldControl(Field::SpouseName), QStringLiteral("Σοφία Παπαδοπούλου"));
+
+    boxes.answer(dialogs::vbYes);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const QString listed = QStringLiteral(
+        "Memo: Σ ο φ ί α as ? (no letter is near them)\n"
+        "Spouse's Full Name: Σ ο φ ί α Π π δ ύ λ υ as ? (no letter is near them)\n"
+        "Ł as L\nŻ as Z\nł as l\nŚ as S\nż as z\nć as c\nę as e\nś as s\ną as a\nź as z\nń as n\nř as r\n"
+        "and 1 more");
+    entrytest::ExpectBox(boxes.shown()[0], savetext::LettersChanged.arg(listed), savetext::LettersChangedTitle,
+                         dialogs::vbYesNo | dialogs::vbExclamation);
+    EXPECT_EQ(AddForm::Existing(), nullptr);
+    const QByteArray file = testsupport::ReadFileBytes(yellow());
+    ASSERT_EQ(file.size(), RecordLength);
+    EXPECT_EQ(QByteArray(file.constData() + Spec(Field::SpouseName).offset, Spec(Field::SpouseName).width).trimmed(),
+              QByteArray("????? ????????????"));
+}
+
 // What the book keeps already, an entry opened for editing included, asks nothing.
 TEST_F(AddFormTest, TextTheBookKeepsIsSavedWithoutAQuestion) {
     WriteBook(yellow(), {annLee()});

@@ -478,22 +478,44 @@ TEST_F(Wizard, AFileOfMixedEncodingsImportsAsTyped) {
     EXPECT_EQ(entries[1].trimmed(books::Field::LastName), QStringLiteral("Caf\u00E9"));
 }
 
-// A UTF-16 file cut at an odd byte: the byte is dropped and told of in the
-// finish text, and no entry is made of it.
+// A UTF-16 file, with its mark or without, of either byte order, imports its
+// entry; one cut at an odd byte drops that byte and tells of it in the finish
+// text, and no entry is made of it.
 TEST_F(Wizard, AUtf16FileCutAtAnOddByteDropsItAndSaysSo) {
+    using testsupport::ByteOrder;
     const QString text = QStringLiteral(
         "Last,First,Title,Company,Street,City\r\n"
         "Lee,Zo\u00EB,Ms.,Acme,1 Elm St,Chicago\r\n");
-    write(testsupport::Utf16Bytes(text, testsupport::ByteOrder::Little, true) + 'x');
-    boxes.answer(dialogs::vbNo);  // comma-delimited
-    DataImport *w = open();
-    ASSERT_NE(w, nullptr);
-    answerAll(w);
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
-    EXPECT_EQ(w->Label2->text(),
-              " F I N I S H E D !\n1 added, 0 replaced. The file ends with 1 byte that is half a UTF-16 character: "
-              "it was dropped.");
-    EXPECT_EQ(testsupport::LiveKeys(home.dataFolder() + "/DATAY.RUQ"), QStringList{"Lee, Zo\u00EB"});
+    const QString dropped =
+        QStringLiteral(" The file ends with 1 byte that is half a UTF-16 character: it was dropped.");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool odd;
+    } cases[] = {
+        {"LE with its mark", testsupport::Utf16Bytes(text, ByteOrder::Little, true), false},
+        {"LE with its mark, cut short", testsupport::Utf16Bytes(text, ByteOrder::Little, true) + 'x', true},
+        {"BE with its mark", testsupport::Utf16Bytes(text, ByteOrder::Big, true), false},
+        {"BE with its mark, cut short", testsupport::Utf16Bytes(text, ByteOrder::Big, true) + '\0', true},
+        {"LE without a mark", testsupport::Utf16Bytes(text, ByteOrder::Little, false), false},
+        {"LE without a mark, cut short", testsupport::Utf16Bytes(text, ByteOrder::Little, false) + 'x', true},
+        {"BE without a mark", testsupport::Utf16Bytes(text, ByteOrder::Big, false), false},
+        {"BE without a mark, cut short", testsupport::Utf16Bytes(text, ByteOrder::Big, false) + '\0', true},
+    };
+    const QString book = home.dataFolder() + "/DATAY.RUQ";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(book);
+        write(c.bytes);
+        boxes.answer(dialogs::vbNo);  // comma-delimited
+        DataImport *w = open();
+        ASSERT_NE(w, nullptr);
+        answerAll(w);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        EXPECT_EQ(w->Label2->text(), " F I N I S H E D !\n1 added, 0 replaced." + (c.odd ? dropped : QString()));
+        EXPECT_EQ(testsupport::LiveKeys(book), QStringList{"Lee, Zo\u00EB"});
+        delete w;
+    }
 }
 
 }  // namespace

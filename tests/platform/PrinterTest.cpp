@@ -1,7 +1,10 @@
 // The program's printer on the recording backend (layout, state, cancel) and on
 // the PDF backend (what reaches paper).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +12,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
+#include <map>
 
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
@@ -584,6 +589,130 @@ TEST(PrinterPdf, AJobAbandonedWhileItsPagesAreWrittenLeavesNoFile) {
             EXPECT_EQ(f.readAll(), earlier) << "the earlier job is untouched";
         }
     }
+}
+
+// A print whose program is killed on the way: run by
+// AKilledPrintsFileGoesAtTheNextPrintAndNothingElse with the folder in
+// DORVANE_PRINT_FOLDER, it kills itself with pages of its job on the disk.
+TEST(PrinterLeftoverChild, KilledWhilePrinting) {
+    const QString folder = qEnvironmentVariable("DORVANE_PRINT_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "run by AKilledPrintsFileGoesAtTheNextPrintAndNothingElse";
+    const testsupport::PdfPrinter pdfPrinter(folder, printer::PdfBackend::Folder);
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.setScaleMode(printer::vbInches);
+    for (int page = 1; page <= 2 * printer::PdfFile::kPagesInFlight; ++page) {
+        if (page > 1) p.NewPage();
+        PrintFullPage(page);
+    }
+    ::kill(::getpid(), SIGKILL);
+}
+
+// Another copy of the program printing into the same folder: its job's file
+// stays open, its first page on the disk, until the copy's input ends.
+TEST(PrinterLeftoverChild, PrintsUntilItsInputEnds) {
+    const QString folder = qEnvironmentVariable("DORVANE_PRINT_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "run by AKilledPrintsFileGoesAtTheNextPrintAndNothingElse";
+    const testsupport::PdfPrinter pdfPrinter(folder, printer::PdfBackend::Folder);
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.setScaleMode(printer::vbInches);
+    PrintFullPage(1);
+    p.NewPage();
+    PrintFullPage(2);
+    std::fputs("printing\n", stdout);
+    std::fflush(stdout);
+    QFile in;
+    ASSERT_TRUE(in.open(stdin, QIODevice::ReadOnly));
+    in.readAll();
+    p.KillDoc();
+    p.resetToDefaults();
+}
+
+// The hidden file of a print killed on the way goes at the next print into its
+// folder. Nothing else there does: the user's files, another program's
+// temporary file, a link, a folder or a file of another user named as such a
+// leftover, and the file another running copy is printing to.
+TEST(PrinterLeftover, AKilledPrintsFileGoesAtTheNextPrintAndNothingElse) {
+    QTemporaryDir documents;
+    const QString folder = documents.path();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVANE_PRINT_FOLDER"), folder);
+    QProcess killed;
+    killed.setProcessEnvironment(env);
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=PrinterLeftoverChild.KilledWhilePrinting")});
+    ASSERT_TRUE(killed.waitForFinished(testsupport::kHangMs));
+    ASSERT_EQ(killed.exitStatus(), QProcess::CrashExit) << killed.readAll().toStdString();
+
+    const QRegularExpression leftoverName(
+        QStringLiteral("^\\.Dorvane print .*\\.pdf\\.dorvane-([0-9]+)-[A-Za-z0-9]{6}$"));
+    const QStringList made = FilesIn(folder);
+    ASSERT_EQ(made.size(), 1) << made.join(QLatin1Char(' ')).toStdString();
+    const QRegularExpressionMatch leftover = leftoverName.match(made[0]);
+    ASSERT_TRUE(leftover.hasMatch()) << made[0].toStdString();
+    EXPECT_GT(QFileInfo(QDir(folder).filePath(made[0])).size(), 0) << "pages of the killed job";
+    const QString gone = QStringLiteral("dorvane-%1-").arg(leftover.captured(1));
+
+    // What the next print leaves as it is, with its bytes.
+    std::map<QString, QByteArray> kept = {
+        {QStringLiteral("notes.pdf"), "%PDF-1.4 the user's own"},
+        {QStringLiteral(".notes.pdf.Ab3dE9"), "another program's temporary file"},
+        {QStringLiteral(".dorvane-settings"), "the user's hidden file"},
+        {QStringLiteral("Dorvane print 2026-12-15 09.05.00.pdf"), "%PDF-1.4 an earlier print"},
+    };
+    for (const auto &[name, bytes] : kept) testsupport::WriteFileBytes(QDir(folder).filePath(name), bytes);
+    const QString link = QStringLiteral(".notes.pdf.") + gone + QStringLiteral("Link01");
+    ASSERT_TRUE(QFile::link(QStringLiteral("notes.pdf"), QDir(folder).filePath(link)));
+    const QString sub = QStringLiteral(".old.pdf.") + gone + QStringLiteral("Fold01");
+    ASSERT_TRUE(QDir(folder).mkdir(sub));
+    const QString twice = QStringLiteral(".twice.pdf.") + gone + QStringLiteral("Twice1");
+    testsupport::WriteFileBytes(QDir(folder).filePath(QStringLiteral("twice.pdf")), "%PDF-1.4 kept under two names");
+    ASSERT_EQ(::link(QFile::encodeName(QDir(folder).filePath(QStringLiteral("twice.pdf"))).constData(),
+                     QFile::encodeName(QDir(folder).filePath(twice)).constData()),
+              0);
+    kept[QStringLiteral("twice.pdf")] = kept[twice] = "%PDF-1.4 kept under two names";
+    if (::geteuid() == 0) {
+        const QString theirs = QStringLiteral(".theirs.pdf.") + gone + QStringLiteral("Their1");
+        kept[theirs] = "another user's";
+        testsupport::WriteFileBytes(QDir(folder).filePath(theirs), kept[theirs]);
+        ASSERT_EQ(::chown(QFile::encodeName(QDir(folder).filePath(theirs)).constData(), 65534, 65534), 0);
+    }
+
+    QProcess other;
+    other.setProcessEnvironment(env);
+    other.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=PrinterLeftoverChild.PrintsUntilItsInputEnds")});
+    QByteArray told;
+    while (!told.contains("printing\n") && other.waitForReadyRead(testsupport::kHangMs))
+        told += other.readAllStandardOutput();
+    ASSERT_TRUE(told.contains("printing\n")) << told.toStdString();
+    QStringList printing;
+    for (const QString &name : FilesIn(folder))
+        if (name.contains(QStringLiteral(".pdf.dorvane-%1-").arg(other.processId()))) printing << name;
+    ASSERT_EQ(printing.size(), 1) << FilesIn(folder).join(QLatin1Char(' ')).toStdString();
+
+    const testsupport::PdfPrinter next(folder, printer::PdfBackend::Folder);
+    const printer::JobResult result =
+        next.print([](printer::PrinterObject &p) { p.Print(QStringLiteral("Lee, Ann")); });
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+    const QStringList after = FilesIn(folder);
+    EXPECT_FALSE(after.contains(made[0])) << "the killed print's file is gone";
+    EXPECT_TRUE(after.contains(printing[0])) << "the running copy's file stays";
+    EXPECT_TRUE(after.contains(QFileInfo(result.outputFile).fileName()));
+    for (const auto &[name, bytes] : kept) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(testsupport::ReadFileBytes(QDir(folder).filePath(name)), bytes);
+    }
+    EXPECT_EQ(QFileInfo(QDir(folder).filePath(link)).symLinkTarget(),
+              QDir(folder).filePath(QStringLiteral("notes.pdf")));
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(sub)).isDir());
+
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished(testsupport::kHangMs));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+    EXPECT_FALSE(FilesIn(folder).contains(printing[0])) << "the running copy removed its file as it stopped";
 }
 
 // A job's file is built and written at EndDoc with the window's events

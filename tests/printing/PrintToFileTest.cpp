@@ -27,6 +27,7 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/PdfText.h"
+#include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
@@ -390,6 +391,37 @@ TEST(PrintNotice, AJobThatFailedSaysWhyUntilTheNextJob) {
     EXPECT_TRUE(text->toolTip().contains(QStringLiteral("/proc/no such folder"))) << text->toolTip().toStdString();
     EXPECT_TRUE(f.fileButtons().isEmpty());
     EXPECT_FALSE(f.button("PrintNoticeFolder")->isVisibleTo(&f.w));
+}
+
+// A job the disk refuses is told in a box, its file's path whole however long,
+// not only on the status line, where a long path gives way in its middle.
+TEST(PrintNoticeFullDiskChild, AJobTheDiskRefusesIsToldInABoxWithTheWholePath) {
+    const QString mount = testsupport::SmallDiskMount();
+    if (mount.isEmpty()) GTEST_SKIP() << "run on its own file system by AJobOnAFullDiskIsToldInABox";
+    NoticeFixture f;
+    const QString folder = mount + QStringLiteral("/Letters to every customer of the Yellow Pages");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pdf =
+        folder + QStringLiteral("/About the new opening hours of the shop on Main Street, December 2026.pdf");
+    testsupport::FillDisk(mount);
+    const size_t before = f.h.boxes.shown().size();
+    printer::Printer().setOutputFileName(pdf);
+    printer::Printer().Print(QStringLiteral("a letter"));
+    printer::Printer().EndDoc();
+    const QString told = QStringLiteral("Could not print to the file %1: No space left on device.").arg(pdf);
+    ASSERT_EQ(f.h.boxes.shown().size(), before + 1);
+    const dialogs::BoxRequest &box = f.h.boxes.shown().back();
+    EXPECT_EQ(box.text, told);
+    EXPECT_EQ(box.title, QStringLiteral("Print"));
+    EXPECT_EQ(box.style, dialogs::vbOKOnly | dialogs::vbExclamation);
+    EXPECT_FALSE(box.waits) << "the routine that printed goes on";
+    EXPECT_EQ(f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeText"))->toolTip(), told);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST(PrintNoticeFullDisk, AJobOnAFullDiskIsToldInABox) {
+    testsupport::ExpectPassesOnSmallDisk(
+        QStringLiteral("PrintNoticeFullDiskChild.AJobTheDiskRefusesIsToldInABoxWithTheWholePath"), 256);
 }
 
 // ---------------------------------------------------------------------------
