@@ -121,8 +121,46 @@ void ReleaseFixtures() {
     }
 }
 
+namespace {
+
+// A memo as people write one: sentences of everyday words, with a figure now
+// and then, as long as the field holds.
+QString Note(QRandomGenerator &rng) {
+    static const char *const words[] = {
+        "call",     "after",   "the",      "office",    "about",     "order",    "spring",  "catalogue", "prices",
+        "send",     "letter",  "before",   "Friday",    "Monday",    "meeting",  "at",      "their",     "new",
+        "warehouse", "prefers", "calls",   "to",        "letters",   "in",       "morning", "wife",      "Anna",
+        "birthday", "March",   "asked",    "for",       "samples",   "of",       "garden",  "furniture", "lamps",
+        "and",      "tools",   "delivery", "address",   "changed",   "last",     "year",    "account",   "paid",
+        "invoice",  "overdue", "reminder", "discount",  "agreed",    "on",       "phone",   "with",      "manager",
+        "Tom",      "Avery",   "Wavell",   "Yates",     "visit",     "showroom", "every",   "quarter",   "keep",
+        "copy",     "contract", "renewal", "due",       "July",      "lunch",    "was",     "good",      "likes",
+        "tea",      "not",     "coffee",   "office's",  "fax",       "broken",   "use",     "e-mail",    "instead",
+        "flat",     "fifth",   "floor",    "lift",      "parking",   "behind",   "building", "very",     "helpful",
+    };
+    constexpr int count = int(sizeof words / sizeof *words);
+    QString note;
+    for (;;) {
+        QString sentence;
+        const int length = 4 + int(rng.bounded(9));
+        for (int i = 0; i < length; ++i) {
+            QString word = rng.bounded(12) == 0 ? QString::number(rng.bounded(1, 500))
+                                                : QString::fromLatin1(words[rng.bounded(count)]);
+            if (i == 0) word[0] = word[0].toUpper();
+            if (i > 0) sentence += rng.bounded(8) == 0 ? QStringLiteral(", ") : QStringLiteral(" ");
+            sentence += word;
+        }
+        sentence += QLatin1Char('.');
+        const QString longer = note.isEmpty() ? sentence : note + QLatin1Char(' ') + sentence;
+        if (longer.size() > 250) return note.isEmpty() ? sentence.left(250) : note;
+        note = longer;
+    }
+}
+
+}  // namespace
+
 void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
-    const bool everyField = fill == Fill::EveryField;
+    const bool everyField = fill != Fill::NameAndFixedAddress;
     QRandomGenerator rng(seed);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -142,7 +180,14 @@ void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
             r.set(books::Field::PostalCode, QString::number(10000 + rng.bounded(89999)));
             r.set(books::Field::HomePhone, QStringLiteral("555-%1").arg(rng.bounded(10000), 4, 10, QChar(u'0')));
             r.set(books::Field::EMailAddress, word(rng, 4, 10).toLower() + QStringLiteral("@example.com"));
-            r.set(books::Field::Memo, word(rng, 10, 60));
+            if (fill == Fill::EveryField) {
+                r.set(books::Field::Memo, word(rng, 10, 60));
+            } else {
+                // The blanked book draws its notes too, so that every other
+                // field is the same as in the book with them.
+                const QString note = Note(rng);
+                if (fill == Fill::Notes) r.set(books::Field::Memo, note);
+            }
         } else {
             r.set(books::Field::HomePhone, QStringLiteral("555-0100"));
             r.set(books::Field::Address1, QStringLiteral("12 Main Street"));

@@ -42,7 +42,6 @@ public:
     shell::ContactListWidget list;
     ListOnly() { list.resize(Vesk::TwipsRect(0, 0, 3510, 2430).size()); }
     void clearContactList() override { list.clear(); }
-    void appendContactLines(const QStringList &lines) override { list.appendSorted(lines); }
     void appendContactEntries(const std::vector<books::ContactEntry> &entries) override { list.appendSorted(entries); }
     void clearSummary() override {}
     void showBookLabel(int) override {}

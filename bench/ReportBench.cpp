@@ -1,9 +1,12 @@
 // The address-book reports on a recording printer against one full pass over
 // the same book (every record read and every live entry's key built): the
 // Normal listing of 30,000 entries, of 300,000 against 30,000, and the Normal
-// complete report; and the PDF a user receives of the listing and of the
-// complete report, written with no printer installed, against their layout on
-// the recording printer in the same moments.
+// complete report; the complete report of a book whose memos run to several
+// printed lines against the same report of the book with its memos blank; and
+// the PDF a user receives of the listing and of the complete report, written
+// with no printer installed, against their layout on the recording printer in
+// the same moments. Every entry of the books has every field filled and a memo
+// of several sentences.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,11 +72,11 @@ struct Host : printing::ReportHost {
 // A home of its own whose "Yellow Pages" holds `entries` entries with every field filled.
 class Home {
 public:
-    explicit Home(int entries) {
+    Home(int entries, benchbooks::Fill fill) {
         use();
         paths::EnsureDataFolder();
         const QString path = books::BookFilePath(books::YellowBookFile);
-        benchbooks::WriteBook(path, 4321, benchbooks::Fill::EveryField, benchbooks::Smoke() ? entries / 100 : entries);
+        benchbooks::WriteBook(path, 4321, fill, benchbooks::Smoke() ? entries / 100 : entries);
         // On the disk and read once before it is measured, as the program's
         // contact list reads it at start: a report reads a book written long
         // before, not one whose pages are still being written out.
@@ -94,10 +97,10 @@ private:
     QTemporaryDir dir_;
 };
 
-void UseHomeWith(int entries) {
-    static std::map<int, std::unique_ptr<Home>> homes;
-    auto &home = homes[entries];
-    if (!home) home = std::make_unique<Home>(entries);
+void UseHomeWith(int entries, benchbooks::Fill fill = benchbooks::Fill::Notes) {
+    static std::map<std::pair<int, benchbooks::Fill>, std::unique_ptr<Home>> homes;
+    auto &home = homes[{entries, fill}];
+    if (!home) home = std::make_unique<Home>(entries, fill);
     home->use();
 }
 
@@ -166,6 +169,25 @@ void BM_Report_NormalComplete(benchmark::State &state) {
     "BM_Report_NormalComplete", BM_Report_NormalComplete, 10,
     [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
+// The complete report of a book whose memos each take several printed lines,
+// timed beside the same report of the book with every memo blank, the counter
+// "blanked": what breaking the memos into lines adds.
+void BM_Report_NormalCompleteNotes(benchmark::State &state) {
+    Recording recording;
+    Host host;
+    const auto report = [&](benchbooks::Fill fill) {
+        UseHomeWith(int(state.range(0)), fill);
+        return benchbooks::Seconds(
+            [&] { printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Normal, 1, host); });
+    };
+    benchbooks::TimeBeside(
+        state, [&] { return report(benchbooks::Fill::Notes); }, [&] { return report(benchbooks::Fill::NotesBlanked); },
+        "blanked");
+}
+[[maybe_unused]] const int kReportNormalCompleteNotes = benchbooks::AddBenchmark(
+    "BM_Report_NormalCompleteNotes", BM_Report_NormalCompleteNotes, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
+
 // A report written as a PDF timed beside its layout on the recording printer,
 // the counter "layout".
 void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
@@ -216,6 +238,8 @@ const int ratios[] = {
     benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000", "BM_Report_NormalListingTenfold", "at30000", 12),
     benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
                          "pass", 8),
+    benchbooks::AddRatio("Normal complete report, 30,000 entries, memos of several lines / memos blank",
+                         "BM_Report_NormalCompleteNotes/30000", "blanked", 1.15),
     benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout", "BM_Report_NormalListingPdf/30000",
                          "layout", 2.5),
     benchbooks::AddRatio("Normal complete report, 30,000 entries, to a PDF / its layout",

@@ -60,14 +60,8 @@ class ContactListView {
 public:
     virtual ~ContactListView() = default;
     virtual void clearContactList() = 0;
-    virtual void appendContactLines(const QStringList &lines) = 0;
-    // Entries with their lines; a view that keeps no entries shows the lines alone.
-    virtual void appendContactEntries(const std::vector<ContactEntry> &entries) {
-        QStringList lines;
-        lines.reserve(qsizetype(entries.size()));
-        for (const ContactEntry &e : entries) lines << e.line;
-        appendContactLines(lines);
-    }
+    // Entries, each shown by its line.
+    virtual void appendContactEntries(const std::vector<ContactEntry> &entries) = 0;
     virtual void clearSummary() = 0;
     // Shows the label of `book` (1 or 2) and hides the other.
     virtual void showBookLabel(int book) = 0;

@@ -11,8 +11,10 @@
 // The widths are those the printer prints with: the printer's current font made
 // as the printer makes it, a tab moving on to the printer's tab stops. A bound
 // from a table of the font's advances settles most lines without laying them
-// out (common/LineWidths.h); only the lines near or past the edge are measured
-// as drawn.
+// out (common/LineWidths.h). A line of characters set in pairs is measured as
+// the sum of its characters' advances and its pairs' kerning, each measured
+// once per font (PairedWidths), which is how the layout sets it; only a sum
+// within a dot of the edge, and a line of other characters, is laid out whole.
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringView>
@@ -69,10 +71,11 @@ qsizetype FirstLineLength(QStringView line, Fits &&fits) {
 
 // `text` with a line break (CR LF) put in wherever a line does not fit its
 // room; its own line breaks (CR LF, a lone CR, a lone LF) stay as they are.
-// `fits(piece, first)` tells whether a piece of a line fits, `first` for the
-// pieces of the text's first line, which may start further right.
-template <class Fits>
-QString BreakLines(QStringView text, Fits &&fits) {
+// `firstLength(line, first)` gives the length of the first printed line of a
+// line (FirstLineLength), `first` for the text's first line, which may start
+// further right.
+template <class FirstLength>
+QString BreakLinesBy(QStringView text, FirstLength &&firstLength) {
     QString out;
     out.reserve(text.size() + text.size() / 32 + 2);
     qsizetype from = 0;
@@ -82,7 +85,7 @@ QString BreakLines(QStringView text, Fits &&fits) {
         while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
         QStringView line = text.mid(from, end - from);
         for (;;) {
-            const qsizetype length = FirstLineLength(line, [&](QStringView piece) { return fits(piece, first); });
+            const qsizetype length = firstLength(line, first);
             out += line.first(length);
             if (length == line.size()) break;
             out += u"\r\n";
@@ -98,6 +101,30 @@ QString BreakLines(QStringView text, Fits &&fits) {
     }
 }
 
+// BreakLinesBy with `fits(piece, first)`, which tells whether a piece of a line
+// fits.
+template <class Fits>
+QString BreakLines(QStringView text, Fits &&fits) {
+    return BreakLinesBy(text, [&](QStringView line, bool first) {
+        return FirstLineLength(line, [&](QStringView piece) { return fits(piece, first); });
+    });
+}
+
+// Calls line(piece) for each line of `text`, in order: CR LF, a lone CR and a
+// lone LF each end one.
+template <class Line>
+void ForEachLine(QStringView text, Line &&line) {
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        line(text.mid(from, end - from));
+        if (end == text.size()) return;
+        from = end + 1;
+        if (text[end] == u'\r' && from < text.size() && text[from] == u'\n') ++from;
+    }
+}
+
 // Widths of printed lines in one of the printer's fonts, in inches.
 class PrintedWidths {
 public:
@@ -110,16 +137,31 @@ public:
     // True when `line` (one line), printed from x, ends at `right` or before it;
     // the blanks it ends with take no room.
     bool fits(QStringView line, double x, double right);
+    // FirstLineLength of `line` (one line) printed from x within `right`.
+    qsizetype firstLineLength(QStringView line, double x, double right);
+    // BreakLines within `right`: the text's first line printed from `firstX`,
+    // the others from x.
+    QString breakLines(QStringView text, double firstX, double x, double right) {
+        return BreakLinesBy(text, [&](QStringView line, bool first) {
+            return firstLineLength(line, first ? firstX : x, right);
+        });
+    }
     // The width of one blank.
     double blank() const;
 
 private:
     // An end no earlier than that of `ink` printed from x, in the font's dots.
     double boundEnd(QStringView ink, double x);
+    // Whether `ink` printed from `from` ends at `edge` or before it, in dots,
+    // laid out as printed.
+    bool fitsAsLaidOut(QStringView ink, double from, double edge) const;
 
     printer::PrintFont font_;
     std::optional<QFontMetricsF> metrics_;
     LineWidths bounds_;
+    // The widths of the lines of characters set in pairs, which are told apart
+    // from the edge by their sum unless that lies within kSumMargin of it.
+    PairedWidths paired_;
     double tabStop_ = 0;
 };
 
@@ -128,5 +170,11 @@ private:
 // at the left edge, as Print places them; each line that would run past the
 // right edge continues on the next line.
 QString FitPrintableWidth(const printer::PrinterObject &p, QStringView text, double x = 0);
+
+// Prints `text` as the printer's Print does, from its current position in its
+// current font, each line ending at `right` (the printer's scale unit) or
+// before it: a line that would run past continues on the next line. Every line,
+// its own and those the breaks make, starts at the current x.
+void PrintWithin(printer::PrinterObject &p, QStringView text, double right);
 
 }  // namespace Vesk

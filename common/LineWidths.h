@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,6 +65,56 @@ private:
     // up in a table small enough to stay at hand.
     std::vector<quint64> latinPairsClose_;
     QHash<quint32, float> otherPairs_;
+};
+
+// True for the characters set one glyph after another, where a character moves
+// no more than its neighbour: Latin letters with their punctuation, dashes,
+// quotes, currency and letter-like signs. Control characters (the tab among
+// them), marks and the scripts that join or reorder their letters are not.
+bool SetInPairs(char16_t u);
+
+// Widths of runs of characters set in pairs (SetInPairs) in one font, as they
+// are laid out: each character's advance and what each pair of neighbours
+// takes beyond their two advances (kerning, a ligature of two), measured once
+// per font, summed in the layout's own unit of a 64th of a pixel. A run laid
+// out whole takes that sum exactly; only a ligature of three characters or
+// more sets it apart, by a 64th of a pixel or so each.
+class PairedWidths {
+public:
+    // Measures in `font` from now on; what was measured in another font is
+    // forgotten.
+    void use(const QFont &font);
+    // The advance of `c` in 64ths of a pixel.
+    qint64 advance(char16_t c) {
+        if (c < 256) {
+            qint32 &a = latin_[c];
+            if (a == kUnknown) a = measure(QString(QChar(c)));
+            return a;
+        }
+        return other(c);
+    }
+    // What `b` after `a` takes beyond their two advances, in 64ths of a pixel.
+    qint64 apart(char16_t a, char16_t b) {
+        if ((a | b) < 256) {
+            qint32 &p = latinPairs_[size_t(a) << 8 | b];
+            if (p == kUnknown) p = measurePair(a, b);
+            return p;
+        }
+        return otherPair(a, b);
+    }
+
+private:
+    static constexpr qint32 kUnknown = INT32_MIN;
+    qint32 measure(const QString &text) const;
+    qint32 measurePair(char16_t a, char16_t b);
+    qint64 other(char16_t c);
+    qint64 otherPair(char16_t a, char16_t b);
+
+    QFont font_;
+    std::optional<QFontMetricsF> metrics_;
+    std::vector<qint32> latin_, latinPairs_;
+    QHash<char16_t, qint32> others_;
+    QHash<quint32, qint32> otherPairs_;
 };
 
 // The greatest width among `lines`, no less than `widest`. Each line comes with a

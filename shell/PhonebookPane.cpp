@@ -81,14 +81,6 @@ books::ContactEntry ContactListWidget::selectedEntry() const {
     return item && item->isSelected() ? ContactItem::EntryOf(item) : books::ContactEntry();
 }
 
-void ContactListWidget::appendSorted(const QStringList &lines) {
-    if (lines.isEmpty()) return;
-    std::vector<books::ContactEntry> entries;
-    entries.reserve(size_t(lines.size()));
-    for (const QString &line : lines) entries.push_back({line, 0, books::ContactEntryOfKey(line).names});
-    appendSorted(entries);
-}
-
 void ContactListWidget::appendSorted(const std::vector<books::ContactEntry> &entries) {
     if (entries.empty()) return;
     pendingLoad_ = nullptr;
@@ -362,9 +354,6 @@ void PhonebookPane::TButtonMove_Click() {
 void PhonebookPane::clearContactList() {
     List1->dropPendingLoad();
     List1->clear();
-}
-void PhonebookPane::appendContactLines(const QStringList &lines) {
-    List1->appendSorted(lines);
 }
 void PhonebookPane::appendContactEntries(const std::vector<books::ContactEntry> &entries) {
     List1->appendSorted(entries);

@@ -40,8 +40,6 @@ public:
     // The list's value: the key of the selected line's entry, as the line shows
     // it; "" when none is selected.
     QString text() const;
-    // Lines known by their text alone, each naming its entry as a key.
-    void appendSorted(const QStringList &lines);
     // Entries, each kept by its line.
     void appendSorted(const std::vector<books::ContactEntry> &entries);
     // The entry of the selected line; an empty one when none is selected.
@@ -123,7 +121,6 @@ public:
 
     // ---- ContactListView ---------------------------------------------------------
     void clearContactList() override;
-    void appendContactLines(const QStringList &lines) override;
     void appendContactEntries(const std::vector<books::ContactEntry> &entries) override;
     void clearSummary() override;
     void showBookLabel(int book) override;

@@ -312,17 +312,6 @@ bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule) 
     return last == key.lastName && first == key.firstName;
 }
 
-int FindEntryByName(const QString &bookFileName, const QString &key, bool ignoreCase) {
-    return FindEntryByName(bookFileName, key, ignoreCase ? MatchRule::IgnoreCase() : MatchRule::Exact());
-}
-
-int FindEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
-    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
-    if (!book) return 0;
-    const auto found = FindFirst(*book, key, rule);
-    return found ? found->number : 0;
-}
-
 bool IsSameEntry(RecordView r, RecordView incoming) {
     // Same person: names compared upper-cased as stored, so leading blanks count
     // and trailing ones do not (they are padding).

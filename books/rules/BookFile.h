@@ -150,10 +150,6 @@ struct MatchRule {
 
 bool RecordMatchesKey(RecordView r, const SplitKey &key, const MatchRule &rule);
 
-// The number of the first record from record 1 whose names match `key`, or 0.
-int FindEntryByName(const QString &bookFileName, const QString &key, bool ignoreCase);
-int FindEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
-
 // The tests of a save: `stored` holds the same person (names compared upper-cased
 // over the fields' whole width) or the same company listing as `incoming`; or
 // `stored` is a slot a new entry may take (deleted, or never written).

@@ -37,11 +37,6 @@ std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<b
     return found;
 }
 
-std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, const MatchRule &rule) {
-    const SplitKey split = SplitContactKey(key);
-    return FindFirst(book, [&](RecordView r) { return RecordMatchesKey(r, split, rule); });
-}
-
 namespace {
 bool emptyName(std::string_view raw) {
     return std::all_of(raw.begin(), raw.end(), [](char c) { return c == ' ' || c == '\0'; });

@@ -32,8 +32,6 @@ struct FoundRecord {
 
 // The first record from record 1 that `matches` accepts; none when no record does.
 std::optional<FoundRecord> FindFirst(const BookFile &book, const std::function<bool(RecordView)> &matches);
-// The first record that `key` names under `rule`.
-std::optional<FoundRecord> FindFirst(const BookFile &book, const QString &key, const MatchRule &rule);
 
 inline constexpr int SymbolsTab = 26;
 

@@ -16,13 +16,6 @@ EntryHost *CurrentEntryHost() {
     return g_host;
 }
 
-std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule) {
-    auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
-    if (!book) return std::nullopt;
-    if (auto found = FindFirst(*book, key, rule)) return found->record;
-    return std::nullopt;
-}
-
 std::optional<ContactRecord> ReadEntryForEditing(const QString &bookFileName, const ContactEntry &entry, int *number) {
     auto book = BookFile::Open(BookFilePath(bookFileName), BookFile::Mode::Read);
     if (!book) return std::nullopt;

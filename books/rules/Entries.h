@@ -48,10 +48,6 @@ public:
 void SetEntryHost(EntryHost *host);
 EntryHost *CurrentEntryHost();
 
-// The first record of the book that `key` names under `rule`, read whole; none when
-// nothing matches or the book cannot be opened (which has been reported).
-std::optional<ContactRecord> ReadEntryByName(const QString &bookFileName, const QString &key, const MatchRule &rule);
-
 // The record the editor looks up for a contact-list entry: the record it was made
 // from while that still holds it, else the first by name (exact comparison; a
 // company listing needs blank first and last names). `number`, when given,

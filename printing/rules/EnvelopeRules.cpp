@@ -1,5 +1,6 @@
 #include "printing/rules/EnvelopeRules.h"
 
+#include "common/LineBreaks.h"
 #include "common/Options.h"
 #include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
@@ -68,7 +69,7 @@ void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString
             if (place.indent) p.setCurrentX(1.45);
             if (place.placed) p.setCurrentY(place.returnY);
         }
-        p.Print(returnLines[i].text);
+        Vesk::PrintWithin(p, returnLines[i].text, p.ScaleWidth());
         if (i < 3 && place.indent) p.setCurrentX(1.45);
     }
     if (place.placed) p.setCurrentY(place.deliveryY);
@@ -80,7 +81,7 @@ void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString
     for (const EnvelopeLine &line : deliveryLines) {
         useFont(line);
         p.setCurrentX(5);
-        p.Print(line.text);
+        Vesk::PrintWithin(p, line.text, p.ScaleWidth());
     }
     p.EndDoc();
     p.setOrientation(keptOrientation);

@@ -38,8 +38,9 @@ struct EnvelopeLine {
 
 // Prints the envelope on one landscape page after the manual-feed message, the
 // bar-code text (when not empty) at 16 points in the font of the fourth return
-// line, and puts the printer's orientation back. `setStatus` writes the
-// status panel.
+// line, and puts the printer's orientation back. A line too wide for the
+// printable width continues below, from the x its block starts at, and the
+// lines under it move down. `setStatus` writes the status panel.
 void PrintEnvelope(const std::array<EnvelopeLine, 4> &returnLines, const QString &barcode,
                    const std::array<EnvelopeLine, 7> &deliveryLines,
                    const std::function<void(const QString &)> &setStatus);

@@ -326,26 +326,27 @@ struct Style {
     const char *firstMiddle, *laterMiddle;  // between the number and the book's title
     int firstBlanks, laterBlanks;           // between the title and the date
     void (*block)(Sheet &, const Block &);
-    double tailGap;  // the blank space an entry ends with
+    double tailGap;    // the blank space an entry ends with
+    double pageWidth;  // inches, cut from the sheet's left edge; 0: the whole sheet
 };
 
 const Style &StyleOf(ReportKind kind, PageStyle style) {
     static const Style styles[2][3] = {
         {
             {"Printing: Telecommunications Listing", 0, 10, 10, 1.0, 0.5, 0.5, 0.5, 1.0, 9.71,
-             "Telecommunications Listing: ", " Total Entries    ", " Entries   ", 4, 4, ListingNormal, 0.15},
+             "Telecommunications Listing: ", " Total Entries    ", " Entries   ", 4, 4, ListingNormal, 0.15, 0},
             {"Printing: Telecommunications Listing", 7, 7, 7, 0.5, 0.01, 0.01, 0.01, 0.2, 7.51, "",
-             " Total Entries    ", " Total Entries    ", 4, 4, ListingPocket, 0.15},
+             " Total Entries    ", " Total Entries    ", 4, 4, ListingPocket, 0.15, 5.5},
             {"Printing: Telecommunications Listing", 7, 7, 7, 0.01, 0.01, 0.01, 0.01, 0.2, 4.51, "",
-             " Total Entries    ", " Total Entries    ", 4, 4, ListingMini, 0.15},
+             " Total Entries    ", " Total Entries    ", 4, 4, ListingMini, 0.15, 3.2},
         },
         {
             {"Printing: Complete Report", 10, 10, 10, 1, 0.5, 1, 0.5, 1, 9.21,
-             "Complete Report: ", " Total Entries    ", " Total Entries    ", 4, 5, CompleteNormal, 0.1},
+             "Complete Report: ", " Total Entries    ", " Total Entries    ", 4, 5, CompleteNormal, 0.1, 0},
             {"Printing: Complete Report", 7.75, 7.75, 8.5, 0, 0.05, 0, 0.05, 0.25, 7.1, "", " Total Entries    ",
-             " Total Entries    ", 4, 5, CompletePocket, 0.1},
+             " Total Entries    ", 4, 5, CompletePocket, 0.1, 5.5},
             {"Printing: Complete Report", 6.5, 6.5, 6.5, 0, 0.05, 0, 0.05, 0.25, 3.11, "", " Total Entries    ",
-             " Total Entries    ", 4, 5, CompleteMini, 0.1},
+             " Total Entries    ", 4, 5, CompleteMini, 0.1, 3.2},
         },
     };
     return styles[kind == ReportKind::Complete][static_cast<int>(style)];
@@ -424,7 +425,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     p.setForeColor(host.listTextColor());
     p.setFontSize(entrySize);
     const double lineHeight = p.TextHeight(QStringLiteral("Sample"));
-    const SheetMeasure columns(p);
+    const SheetMeasure columns(p, st.pageWidth);
     const double sheetBottom = p.ScaleHeight();
 
     const QString custom1 = Vesk::CustomFieldCaption(1);
@@ -478,7 +479,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     p.setFontSize(st.firstHeadSize);
     p.setCurrentX(st.firstHeadX);
     p.setCurrentY(st.firstHeadY);
-    p.Print(Heading(st, f, true, date));
+    Vesk::PrintWithin(p, Heading(st, f, true, date), columns.right());
     host.showPrinterIcon(true);
     host.setStatus(PageStatus(st, f));
     qint64 statusShownAt = ProgressClock();
@@ -504,7 +505,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
             }
             p.setCurrentX(st.laterHeadX);
             p.setCurrentY(st.laterHeadY);
-            p.Print(Heading(st, f, false, date));
+            Vesk::PrintWithin(p, Heading(st, f, false, date), columns.right());
             sheet.y = st.entryTop;
         }
         p.setFontSize(entrySize);

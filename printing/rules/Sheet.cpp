@@ -21,9 +21,17 @@ int PrintedLineCount(std::initializer_list<QStringView> pieces) {
     return lines;
 }
 
-SheetMeasure::SheetMeasure(const printer::PrinterObject &p) : shared_(std::make_shared<Shared>()) {
+SheetMeasure::SheetMeasure(const printer::PrinterObject &p, double pageWidth) : shared_(std::make_shared<Shared>()) {
     shared_->widths.use(p);
     right_ = p.ScaleWidth() * p.InchesPerUnit();
+    if (pageWidth > 0) {
+        // The printable area lies in the middle of the paper: its left margin is
+        // half of what the paper is wider.
+        QSizeF paper = p.PaperSize().size(QPageSize::Inch);
+        if (p.Orientation() == printer::vbPRORLandscape) paper.transpose();
+        const double margin = std::max(0.0, (paper.width() - right_) / 2);
+        right_ = std::min(right_, pageWidth - margin);
+    }
     gap_ = shared_->widths.blank();
 }
 
@@ -63,24 +71,17 @@ void Sheet::place(double x, double right, QStringView a, QStringView b, QStringV
         return;
     }
     // Every line of the text, its own and those its room makes, starts at x.
-    const QString lines =
-        Vesk::BreakLines(whole, [&](QStringView piece, bool) { return m.widths.fits(piece, x, right); });
+    const QString lines = m.widths.breakLines(whole, x, x, right);
     if (!p_) {
         y += lineHeight_ * PrintedLineCount(lines);
         return;
     }
-    qsizetype from = 0;
-    for (;;) {
-        qsizetype end = from;
-        while (end < lines.size() && lines[end] != u'\r' && lines[end] != u'\n') ++end;
+    Vesk::ForEachLine(lines, [&](QStringView line) {
         p_->setCurrentX(x);
         p_->setCurrentY(y);
-        p_->Print({QStringView(lines).mid(from, end - from)});
+        p_->Print({line});
         y = p_->CurrentY();
-        if (end == lines.size()) return;
-        from = end + 1;
-        if (lines[end] == u'\r' && from < lines.size() && lines[from] == u'\n') ++from;
-    }
+    });
 }
 
 }  // namespace printing

@@ -5,11 +5,11 @@
 // same steps only move y, by exactly what printing would, so pages can be laid
 // out before anything is printed.
 //
-// No text prints over the next column or past the printable width: a text
-// wider than its room is wrapped within its column onto further lines
-// (common/LineBreaks.h), each starting at the column's x, and a row ends below
-// its tallest item. A text's room ends a blank's width before the next item of
-// its row, or at the right edge of the printable area.
+// No text prints over the next column or past the page: a text wider than its
+// room is wrapped within its column onto further lines (common/LineBreaks.h),
+// each starting at the column's x, and a row ends below its tallest item. A
+// text's room ends a blank's width before the next item of its row, or at the
+// page's right edge.
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
@@ -37,11 +37,17 @@ struct Cell {
 };
 
 // What a sheet measures its texts by: the printer's current font and the right
-// edge of its printable area, taken while the printer's scale is inches. Sheets
-// made from one measure share its tables.
+// edge of its page, taken while the printer's scale is inches. Sheets made from
+// one measure share its tables.
 class SheetMeasure {
 public:
-    explicit SheetMeasure(const printer::PrinterObject &p);
+    // The page is the sheet's printable area, or with `pageWidth` (inches) a
+    // page of that width cut from the sheet's left edge: its right edge lies
+    // pageWidth from the paper's edge, that is pageWidth less the sheet's
+    // unprintable margin into the printable area, and never past it.
+    explicit SheetMeasure(const printer::PrinterObject &p, double pageWidth = 0);
+    // The right edge of the page, inches from the printable area's left edge.
+    double right() const { return right_; }
 
 private:
     friend class Sheet;

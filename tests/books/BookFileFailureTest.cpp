@@ -13,6 +13,7 @@
 #include "books/rules/BookFile.h"
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySave.h"
+#include "books/rules/Entries.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/SmallDisk.h"
@@ -262,7 +263,7 @@ TEST(BookFullDisk, AFailedAddTakesItsBytesBack) {
 
 TEST_F(BookFailureTest, ReadingABookThatDoesNotExistCreatesNothing) {
     EXPECT_TRUE(CollectTabLines(yellow(), 0).isEmpty());
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 0);
+    EXPECT_FALSE(ReadEntryForEditing(YellowBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann"))));
     EXPECT_EQ(EntryCount(yellow()), 0);
     EXPECT_FALSE(QFileInfo::exists(yellow()));
     EXPECT_TRUE(boxes.shown().empty());
@@ -277,7 +278,9 @@ TEST_F(BookFailureTest, ABookRestoredUnderAnotherCaseIsReadBesideAnEmptyOne) {
     const QString restored = home.dataFolder() + QStringLiteral("/datay.ruq");
     WriteBook(restored, {Person(QStringLiteral("Lee"), QStringLiteral("Ann"))});
     EXPECT_EQ(BookFilePath(YellowBookFile), restored);
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 1);
+    int found = 0;
+    EXPECT_TRUE(ReadEntryForEditing(YellowBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann")), &found));
+    EXPECT_EQ(found, 1);
     // Where both hold records, the exact name stays the book.
     WriteBook(yellow(), {Person(QStringLiteral("Kim"), QStringLiteral("Bo"))});
     EXPECT_EQ(BookFilePath(YellowBookFile), yellow());

@@ -1,4 +1,6 @@
 #include "books/rules/BookFile.h"
+#include "books/rules/BookQuery.h"
+#include "books/rules/Entries.h"
 #include "common/Vesk.h"
 #include "platform/dialogs/MessageBox.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -107,25 +109,30 @@ TEST_F(BookFileTest, ABookEndingInPartOfARecordIsToldOnceAndTheNextEntryAddedIsW
 }
 
 TEST_F(BookFileTest, AMissingBookReadsEmptyAndIsNotCreated) {
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 0);
+    EXPECT_FALSE(ReadEntryForEditing(YellowBookFile, ContactEntryOfKey(QStringLiteral("Lee, Ann"))));
     EXPECT_FALSE(QFile::exists(yellow()));
 }
 
-TEST_F(BookFileTest, FindEntryByNameTakesTheFirstMatch) {
+TEST_F(BookFileTest, ALookUpByNameTakesTheFirstMatch) {
     ContactRecord companyWithFirst = Company(QStringLiteral("Acme"));
     companyWithFirst.set(Field::FirstName, QStringLiteral("Desk"));
     testsupport::WriteBook(yellow(), {ContactRecord::DeletedMarker(), Person(QStringLiteral("LEE"), QStringLiteral("ann")),
                                       Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
                                       Person(QStringLiteral("Lee"), QStringLiteral("Ann")), companyWithFirst,
                                       Company(QStringLiteral("Acme"))});
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), false), 3);
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Lee, Ann"), true), 2);
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Acme"), false), 6);
-    MatchRule lastNameOnly = MatchRule::Exact();
-    lastNameOnly.companyNeedsBlankFirstName = false;
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Acme"), lastNameOnly), 5);
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("acme"), false), 0);
-    EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Nobody, X"), true), 0);
+    const auto book = BookFile::Open(yellow(), BookFile::Mode::Read);
+    ASSERT_TRUE(book);
+    // The number of the first record the key names under `rule`, or 0.
+    const auto first = [&](const char *key, const MatchRule &rule) {
+        const auto found = FindListed(*book, ContactEntryOfKey(QString::fromLatin1(key)), rule);
+        return found ? found->number : 0;
+    };
+    EXPECT_EQ(first("Lee, Ann", MatchRule::Exact()), 3);
+    EXPECT_EQ(first("Lee, Ann", MatchRule::IgnoreCase()), 2);
+    EXPECT_EQ(first("Acme", MatchRule::Exact()), 6);
+    EXPECT_EQ(first("Acme", MatchRule::ExactAnyFirstName()), 5);
+    EXPECT_EQ(first("acme", MatchRule::Exact()), 0);
+    EXPECT_EQ(first("Nobody, X", MatchRule::IgnoreCase()), 0);
 }
 
 TEST_F(BookFileTest, SaveSlots) {
@@ -415,7 +422,9 @@ TEST_F(BookFileTest, TheUsersOwnLinkToTheirOwnBookIsFollowed) {
         testsupport::WriteBook(kept, {Person(QStringLiteral("Kim"), QStringLiteral("Bo"))});
         makeLink(kept, c.folder + QStringLiteral("/DATAY.RUQ"));
         testsupport::ScriptedDialogs boxes;
-        EXPECT_EQ(FindEntryByName(YellowBookFile, QStringLiteral("Kim, Bo"), true), 1);
+        int found = 0;
+        EXPECT_TRUE(ReadEntryForEditing(YellowBookFile, ContactEntryOfKey(QStringLiteral("Kim, Bo")), &found));
+        EXPECT_EQ(found, 1);
         EXPECT_TRUE(
             SaveRecord(YellowBookFile, Person(QStringLiteral("Lee"), QStringLiteral("Ann")), SameEntryPolicy::Overwrite)
                 .written);

@@ -2,7 +2,10 @@
 // when the word alone is wider than the room, every character kept in order.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include "common/LineBreaks.h"
+#include "platform/printer/Printer.h"
 
 namespace {
 
@@ -52,3 +55,64 @@ TEST(LineBreaks, TheFirstLineHasItsOwnRoom) {
 }
 
 }  // namespace
+
+namespace printedwidths {
+
+// The lines as the printer's fonts break them when every piece that might fit
+// is laid out whole, as it is printed: the breaks the printed widths must give.
+QString LaidOutBreaks(const QString &font, double size, const QString &text, double x, double right) {
+    const QFontMetricsF metrics(printer::MakePrintFont(font, size, false, false));
+    return Vesk::BreakLines(text, [&](QStringView piece, bool) {
+        const QStringView ink = Vesk::InkOf(piece);
+        return ink.isEmpty() || printer::ForEachTabbedRun(ink, x * printer::kFontDotsPerInch, metrics,
+                                                          [](auto, auto) {}) <=
+                                    right * printer::kFontDotsPerInch + 1e-6;
+    });
+}
+
+}  // namespace printedwidths
+
+// The printed widths measure each character and each pair of neighbours once
+// per font and add them up: on texts full of kerned pairs and ligatures, in
+// several scripts, with tabs and indents, every room from a word to a page
+// breaks exactly where the lines laid out whole break.
+TEST(LineBreaks, SummedWidthsBreakWhereTheLinesLaidOutBreak) {
+    const QString texts[] = {
+        QStringLiteral("AVATAR WAVE Type To You, Yes. LT P. y, Vase Tom AWAY \"Ty\" r. F. V. W. Y. f) T- L' A\""),
+        QStringLiteral("The office's affluent officer filled five flat baffles; fiddle-faddle ffi ffl fj."),
+        QStringLiteral("   Indented: AV AT\tTabbed\tcolumns WA to\t\tTY and on  two  blanks  apart, LTA"),
+        QStringLiteral("\u201cYes\u201d \u2013 she said \u2014 \u2018Avanti\u2019 \u20ac12.50 \u2122 Stra\u00dfe "
+                       "Gr\u00fc\u00dfe \u00c5ngstr\u00f6m \u00c6sop \u0152uvre \u0141\u00f3d\u017a \u0160ibenik"),
+        QStringLiteral("Mixed: \u041f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440 AV "
+                       "\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd To "
+                       "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 We "
+                       "\u6771\u4eac\u90fd\u6e0b\u8c37\u533a Yo \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 "
+                       "cafe\u0301 \U0001F600 end"),
+        QStringLiteral("https://accounts.example-holdings.com/AVATAR/WAVE/TypeToYou?query=flat&office=ffi"),
+    };
+    const QString fonts[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
+                             QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans")};
+    for (const QString &font : fonts) {
+        for (const double size : {6.5, 10.0}) {
+            Vesk::PrintedWidths widths;
+            widths.use(font, size, false, false);
+            for (const QString &text : texts) {
+                for (const double x : {0.0, 0.8}) {
+                    // Rooms from a few characters to more than the text, in
+                    // steps that land near every edge.
+                    for (double room = 0.13; room < 7.5; room *= 1.4) {
+                        SCOPED_TRACE(QStringLiteral("%1 %2 pt, from %3 in, room %4 in: %5")
+                                         .arg(font)
+                                         .arg(size)
+                                         .arg(x)
+                                         .arg(room)
+                                         .arg(text)
+                                         .toStdString());
+                        EXPECT_EQ(widths.breakLines(text, x, x, x + room),
+                                  printedwidths::LaidOutBreaks(font, size, text, x, x + room));
+                    }
+                }
+            }
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,6 +18,8 @@
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
+#include "tests/testsupport/PdfPrinter.h"
+#include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
 
 using namespace printing;
@@ -269,6 +272,82 @@ TEST(EnvelopePrint, ABarcodeGivenToThePrintingStandsAtTheDeliveryBlockInSixteenP
     EXPECT_EQ(texts[4].fontName, QStringLiteral("Courier New"));
     EXPECT_EQ(texts[4].color, 255);
     EXPECT_NEAR(texts[5].y, 4.1 + printtest::LineHeight(QStringLiteral("Courier New"), 16), 1e-9);
+}
+
+// A delivery line wider than the envelope continues below from the block's x,
+// and the lines under it move down: in the PDF no word runs past the printable
+// width and every word is printed, at the default 8.25 points and in a large
+// font the user chose.
+TEST(EnvelopePrint, ALineTooWideForTheEnvelopeContinuesBelowAndNoWordIsLost) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QString job = QStringLiteral("Senior Vice President of International Sales and Marketing U");  // 60
+    const QString company = QStringLiteral("Consolidated Northern Shipping and Trading Ltd.");  // 47
+    const QString street =
+        QStringLiteral("Flat 12 Riverside Court Warehouse Conversion 1450 Old Harbor Industrial Way");  // 75
+    ASSERT_EQ((job + QStringLiteral("    ") + company).size(), 111);
+    ASSERT_EQ(street.size(), 75);
+    const struct {
+        const char *name;
+        int line;  // the delivery line given a font
+        QString fontName;
+        double size;
+        QString wide;  // the line too wide
+    } cases[] = {
+        {"the company line at 8.25 points", 1, QStringLiteral("Arial"), 8.25, job + QStringLiteral("    ") + company},
+        {"the street in Courier New 14", 2, QStringLiteral("Courier New"), 14, street},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvelopeFixture f;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        f.writeBook(1, {With(With(With(With(Person(QStringLiteral("Lee"), QStringLiteral("Ann")), Field::JobTitle, job),
+                                        Field::Company, company),
+                                   Field::Address1, street),
+                              Field::Address2, QStringLiteral("Portsmouth"))});
+        f.envelopeHost.line = QStringLiteral("Lee, Ann");
+        Envelope *w = Envelope::CreateEnvelope(f.envelopeHost);
+        QWidget *line = w->deliveryLines()[static_cast<size_t>(c.line)];
+        ASSERT_EQ(Envelope::lineText(line), c.wide);
+        QFont font = line->font();
+        font.setFamily(c.fontName);
+        font.setPointSizeF(c.size);
+        line->setFont(font);
+        f.boxes.answer(dialogs::vbOK);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+
+        const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+        ASSERT_EQ(text.pages.size(), 1u);
+        // Landscape Letter with its quarter-inch margin.
+        const double right = text.pages[0].width() - 18;
+        int past = 0;
+        for (const testsupport::PdfWord &word : text.words) {
+            if (word.xMax > right + 0.01) {
+                ++past;
+                ADD_FAILURE() << word.text.toStdString() << " ends at " << word.xMax << " pt";
+            }
+        }
+        EXPECT_EQ(past, 0);
+        // The wide line's words in order, on more than one line, each line
+        // starting at the block's x; the next line below its last.
+        const QStringList wanted = c.wide.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        std::vector<const testsupport::PdfWord *> found;
+        for (const testsupport::PdfWord &word : text.words)
+            if (found.size() < size_t(wanted.size()) && word.text == wanted[qsizetype(found.size())])
+                found.push_back(&word);
+        ASSERT_EQ(found.size(), size_t(wanted.size())) << "every word of the line is printed";
+        EXPECT_GT(found.back()->yMin, found.front()->yMin + 1) << "the line continues below";
+        for (size_t i = 1; i < found.size(); ++i) {
+            if (found[i]->yMin > found[i - 1]->yMin + 1) {
+                EXPECT_NEAR(found[i]->xMin, found.front()->xMin, 0.5);
+            }
+        }
+        const testsupport::PdfWord *next = text.find(c.line == 1 ? QStringLiteral("Flat") : QStringLiteral("Portsmouth"));
+        ASSERT_TRUE(next);
+        EXPECT_GT(next->yMin, found.back()->yMin + 1) << "the line below moved down";
+        for (const char *word : {"Ann", "Lee", "Portsmouth"}) EXPECT_TRUE(text.find(QString::fromLatin1(word))) << word;
+    }
 }
 
 TEST(ZipBarcode, CheckDigitAndAnswers) {

@@ -241,7 +241,7 @@ struct NoticeFixture {
     // waited for and closed, as a person would, before any press.
     QListWidget *listReadyForKeys() {
         auto *list = w.phonebook().List1;
-        list->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
+        list->appendSorted({books::ContactEntryOfKey(QStringLiteral("Adams, Ann"))});
         list->setCurrentRow(0);
         const bool alerted =
             QTest::qWaitFor([] { return reminders::Form8::Existing() && reminders::Form8::Existing()->isVisible(); },
@@ -566,7 +566,7 @@ TEST(PrintJobs, ASecondCtrlYWhileTheEntryPrintsIsToldWithoutHoldingTheJobUp) {
     NoticeFixture f;
     // The program's own boxes, as the user meets them.
     std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
-    f.w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Ann")});
+    f.w.phonebook().List1->appendSorted({books::ContactEntryOfKey(QStringLiteral("Adams, Ann"))});
     f.w.phonebook().List1->setCurrentRow(0);
     f.w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.w));

@@ -375,3 +375,90 @@ TEST(PrintedWidth, ALongNameInTheListingPdfStaysClearOfTheNextColumn) {
 }
 
 }  // namespace
+
+namespace smallpages {
+
+// A field filled to its width with words: `words` repeated, cut after the last
+// whole word that fits.
+QString Words(const QString &words, int width) {
+    const QStringList list = words.split(QLatin1Char(' '));
+    QString out;
+    for (qsizetype i = 0;; ++i) {
+        const QString &word = list[i % list.size()];
+        const QString next = out.isEmpty() ? word : out + QLatin1Char(' ') + word;
+        if (next.size() > width) return out;
+        out = next;
+    }
+}
+
+}  // namespace smallpages
+
+// The Pocket and Mini pages are cut from the sheet at 5.5 and 3.2 inches from
+// its left edge: in the PDF no word of either report runs past its small page,
+// however long the fields, and every word of them is printed.
+TEST(PrintedWidth, ThePocketAndMiniReportsKeepEveryWordOnTheirSmallPage) {
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    using smallpages::Words;
+    const QString words = QStringLiteral("Quarterly review of regional accounts with the northern sales office");
+    std::vector<books::ContactRecord> people;
+    for (int i = 0; i < 3; ++i) {
+        books::ContactRecord r =
+            Person(QStringLiteral("Whitfield-Harrington"), QStringLiteral("Maximilian%1").arg(i));
+        for (const auto &[field, width] : {std::pair{Field::JobTitle, 60}, std::pair{Field::Company, 50},
+                                           std::pair{Field::Address1, 75}, std::pair{Field::Address2, 75},
+                                           std::pair{Field::Class, 25}, std::pair{Field::Country, 50},
+                                           std::pair{Field::WebPage, 200}, std::pair{Field::Memo, 250},
+                                           std::pair{Field::CustomField1, 25}})
+            r = With(r, field, Words(words, width));
+        r = With(r, Field::HomePhone, QStringLiteral("+44 20 7946 0958 x12"));
+        r = With(r, Field::EMailAddress, QStringLiteral("maximilian.whitfield harrington accounts example"));
+        people.push_back(r);
+    }
+    const struct {
+        printing::ReportKind kind;
+        printing::PageStyle style;
+        double pageWidth;  // inches
+    } cases[] = {
+        {printing::ReportKind::Complete, printing::PageStyle::Pocket, 5.5},
+        {printing::ReportKind::Complete, printing::PageStyle::Mini, 3.2},
+        {printing::ReportKind::Listing, printing::PageStyle::Pocket, 5.5},
+        {printing::ReportKind::Listing, printing::PageStyle::Mini, 3.2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + static_cast<int>(c.style));
+        printtest::Fixture f;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        f.writeBook(1, people);
+        f.run(c.kind, c.style);
+
+        const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+        ASSERT_FALSE(text.words.empty());
+        int past = 0;
+        for (const testsupport::PdfWord &w : text.words) {
+            if (w.xMax > c.pageWidth * 72 + 0.01) {
+                ++past;
+                ADD_FAILURE() << w.text.toStdString() << " ends at " << w.xMax << " pt";
+            }
+        }
+        EXPECT_EQ(past, 0);
+        // Every word of every field printed, as often as the report prints it.
+        QStringList printed;
+        for (const testsupport::PdfWord &w : text.words) printed << w.text;
+        const auto expectPrinted = [&](const QString &value, int times) {
+            for (const QString &word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_GE(printed.count(word), times) << word.toStdString();
+        };
+        const books::ContactRecord &r = people[0];
+        for (const Field field : {Field::HomePhone, Field::EMailAddress}) expectPrinted(r.trimmed(field), 3);
+        if (c.kind == printing::ReportKind::Complete)
+            for (const Field field : {Field::JobTitle, Field::Company, Field::Address1, Field::Address2, Field::Class,
+                                      Field::Country, Field::WebPage, Field::Memo, Field::CustomField1})
+                expectPrinted(r.trimmed(field), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(text.find(QStringLiteral("Maximilian%1").arg(i))) << i;
+    }
+}

@@ -130,7 +130,7 @@ TEST(Menus, MenuBarHoldsTheTitlesInOrderAndTheContactMenuIsNotOnIt) {
 TEST(Menus, ToolCommandsOfTheShellDoTheirOwnPreparation) {
     CalendarHarness h;
     Calendar &w = h.start();
-    w.phonebook().List1->appendSorted(QStringList{QStringLiteral("Adams, Al")});
+    w.phonebook().List1->appendSorted({books::ContactEntryOfKey(QStringLiteral("Adams, Al"))});
     h.commonDialogs.cancelNext();  // the import wizard asks for its file first
     w.menuItem(QStringLiteral("Importmnu"))->trigger();
     ASSERT_FALSE(h.commonDialogs.shown().empty());
