@@ -85,6 +85,7 @@ void PageContent::appendFace(char *&at, const JobFont &font, const Face &from, c
 double PageContent::encode(QStringView piece, bool plain, const JobFont &font, double size, int color, double x,
                            double baseline) {
     if (plain && !font.mixed) return encodeInOwnFace(piece, *font.face);
+    if (!plain && NeedsShaping(piece)) return encodeShaped(piece, font, size, color, x, baseline);
     const std::array<bool, 256> &shown = drawable();
     // A letter and the accents typed after it print as the one letter
     // the screen shows, where the face has it.

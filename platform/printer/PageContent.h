@@ -12,6 +12,11 @@
 
 namespace printer {
 
+// Whether Qt lays `piece` out otherwise than its characters one after another
+// from the left: it holds a right-to-left letter, which sets its run right to
+// left and may join its neighbours, or a mark that steers the direction.
+bool NeedsShaping(QStringView piece);
+
 class PageContent {
 public:
     explicit PageContent(FaceTable &faces) : faces_(faces) {}
@@ -37,6 +42,12 @@ private:
     // every character of the piece is one of the code page's.
     double encode(QStringView piece, bool plain, const JobFont &font, double size, int color, double x,
                   double baseline);
+
+    // encode() of a piece that holds right-to-left letters or steers its
+    // direction: its glyphs as Qt lays the piece out for the screen, in its
+    // bidirectional order and shaped by the face's own rules, each where Qt
+    // puts it, inside a span that gives a reader the piece as it was typed.
+    double encodeShaped(QStringView piece, const JobFont &font, double size, int color, double x, double baseline);
 
     FaceTable &faces_;
     // A piece of text as the operators that show it, from kLead on: the move

@@ -12,6 +12,20 @@ namespace printer {
 
 using namespace pdf;
 
+namespace {
+
+// The next code of the face's second font, showing `glyph` and mapped back to `text`.
+unsigned addWideCode(Face &face, quint32 glyph, std::u32string text) {
+    QPointF advance;
+    face.raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+    face.wideText.push_back(std::move(text));
+    face.wideGlyph.push_back(glyph);
+    face.wideWidth.push_back(advance.x() * 1000.0 / face.unitsPerEm);
+    return static_cast<unsigned>(face.wideText.size());
+}
+
+}  // namespace
+
 Face *FaceTable::faceFor(const QFont &font) {
     const QFontMetricsF measured(font);
     return faceOf(QRawFont::fromFont(font), font, measured.ascent() / font.pixelSize(),
@@ -39,7 +53,7 @@ void FaceTable::findFallbacks(JobFont &made, const QFont &font) {
         const QList<QGlyphRun> runs = layout.glyphRuns();
         if (runs.isEmpty() || !runs.front().rawFont().isValid()) continue;
         const QRawFont other = runs.front().rawFont();
-        Face *fallback = faceOf(other, font, other.ascent() / other.pixelSize(), other.descent() / other.pixelSize());
+        Face *fallback = faceOfRun(other, font);
         if (fallback == face || fallback->glyph[b] == 0) continue;
         made.drawnBy[b] = fallback;
         made.mixed = true;
@@ -129,15 +143,21 @@ quint32 FaceTable::glyphFor(Face &face, char32_t c) {
 unsigned FaceTable::wideCodeOf(Face &face, char32_t c) {
     const auto known = face.wideCode.constFind(c);
     if (known != face.wideCode.constEnd()) return *known;
-    const quint32 glyph = glyphFor(face, c);
-    QPointF advance;
-    face.raw.advancesForGlyphIndexes(&glyph, &advance, 1);
-    face.wideChar.push_back(c);
-    face.wideGlyph.push_back(glyph);
-    face.wideWidth.push_back(advance.x() * 1000.0 / face.unitsPerEm);
-    const auto code = static_cast<unsigned>(face.wideChar.size());
+    const unsigned code = addWideCode(face, glyphFor(face, c), std::u32string(1, c));
     face.wideCode.insert(c, code);
     return code;
+}
+
+unsigned FaceTable::glyphCodeOf(Face &face, quint32 glyph, const std::u32string &chars) {
+    const auto known = face.glyphCode.constFind(glyph);
+    if (known != face.glyphCode.constEnd()) return *known;
+    const unsigned code = addWideCode(face, glyph, chars);
+    face.glyphCode.insert(glyph, code);
+    return code;
+}
+
+Face *FaceTable::faceOfRun(const QRawFont &raw, const QFont &font) {
+    return faceOf(raw, font, raw.ascent() / raw.pixelSize(), raw.descent() / raw.pixelSize());
 }
 
 Face *FaceTable::wideDrawer(const JobFont &font, char32_t c) {
@@ -152,8 +172,7 @@ Face *FaceTable::wideDrawer(const JobFont &font, char32_t c) {
         const QList<QGlyphRun> runs = layout.glyphRuns();
         if (!runs.isEmpty() && runs.front().rawFont().isValid()) {
             const QRawFont other = runs.front().rawFont();
-            Face *fallback =
-                faceOf(other, font.font, other.ascent() / other.pixelSize(), other.descent() / other.pixelSize());
+            Face *fallback = faceOfRun(other, font.font);
             if (glyphFor(*fallback, c) != 0) drawer = fallback;
         }
     }

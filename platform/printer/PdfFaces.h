@@ -11,6 +11,7 @@
 #include <QRawFont>
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/printer/Printer.h"
@@ -39,9 +40,12 @@ struct Face {
     // 2, ... as they are first shown: their glyphs and widths.
     QHash<char32_t, quint32> glyphOfChar;  // the face's glyph of each character looked up, 0 for none
     QHash<char32_t, unsigned> wideCode;
-    std::vector<char32_t> wideChar;  // by code - 1
+    std::vector<std::u32string> wideText;  // the characters each code maps back to, by code - 1
     std::vector<quint32> wideGlyph;
     std::vector<double> wideWidth;  // thousandths of an em
+    // The glyphs of shaped lines the second font shows, each by a code of its
+    // own: a letter's form that joins it to its neighbours, a ligature.
+    QHash<quint32, unsigned> glyphCode;
 };
 
 // A font of the job's table as it is drawn.
@@ -78,6 +82,12 @@ public:
     // The code of `c` in the face's second font, numbered when first shown;
     // the face's box for a missing glyph when no face has it.
     static unsigned wideCodeOf(Face &face, char32_t c);
+
+    // The code of `glyph`, a glyph of a shaped line, in the face's second
+    // font, numbered when first shown; `chars` the characters it maps back to.
+    static unsigned glyphCodeOf(Face &face, quint32 glyph, const std::u32string &chars);
+    // The face of `raw`, a face Qt laid a text of `font` out in.
+    Face *faceOfRun(const QRawFont &raw, const QFont &font);
 
     const std::vector<std::unique_ptr<Face>> &faces() const { return faces_; }
 

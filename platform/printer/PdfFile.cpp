@@ -100,7 +100,7 @@ struct PdfFile::Impl {
         for (const auto &face : faces.faces()) {
             if (!goOn()) return false;
             fontObjects.push_back(file.newObject());
-            wideObjects.push_back(face->wideChar.empty() ? 0 : file.newObject());
+            wideObjects.push_back(face->wideText.empty() ? 0 : file.newObject());
             if (!PutFace(file, *face, fontObjects.back(), wideObjects.back()) || !file.flush()) return false;
         }
         std::string &out = file.out;

@@ -142,9 +142,9 @@ bool PutFace(PdfObjects &objects, const Face &face, int fontObject, int wideObje
     sfnt::put16(glyphs, 0);
     for (const quint32 g : wideGlyphs) sfnt::put16(glyphs, g);
     if (!objects.putPackedStream(glyphMap, glyphs, {})) return false;
-    codes.clear();
-    for (size_t i = 0; i < face.wideChar.size(); ++i) codes.emplace_back(unsigned(i + 1), face.wideChar[i]);
-    return objects.putPackedStream(wideMap, ToUnicodeCMap(2, codes), {});
+    std::vector<std::pair<unsigned, std::u32string>> texts;
+    for (size_t i = 0; i < face.wideText.size(); ++i) texts.emplace_back(unsigned(i + 1), face.wideText[i]);
+    return objects.putPackedStream(wideMap, ToUnicodeCMap(2, texts), {});
 }
 
 }  // namespace printer

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +18,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -146,6 +149,32 @@ double Likeness(const Ink &a, const Ink &b) {
             either += inA || inB;
         }
     return either == 0 ? 0 : double(both) / either;
+}
+
+// How far apart two drawings are: the share of the dark dots of either that
+// have no dark dot of the other within one dot, their boxes' top-left
+// corners laid on each other. 0 for the same shape; a dot's shift along an
+// edge, as two rasterizers round it, costs nothing.
+double Difference(const Ink &a, const Ink &b) {
+    const auto dark = [](const Ink &ink, int x, int y) {
+        return x >= 0 && y >= 0 && x < ink.width && y < ink.height && ink.dark[size_t(y * ink.width + x)];
+    };
+    const auto misses = [&](const Ink &from, const Ink &other, int &count) {
+        int missed = 0;
+        for (int y = 0; y < from.height; ++y)
+            for (int x = 0; x < from.width; ++x) {
+                if (!dark(from, x, y)) continue;
+                ++count;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) near = dark(other, x + dx, y + dy);
+                missed += !near;
+            }
+        return missed;
+    };
+    int count = 0;
+    const int missed = misses(a, b, count) + misses(b, a, count);
+    return count == 0 ? 1 : double(missed) / count;
 }
 
 // A glyph of `raw` filled black on white, `pixels` to the em.
@@ -321,6 +350,23 @@ const TextReader kTextReaders[] = {
     {"gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", "%pdf"}},
 };
 
+// The lines `reader` finds in `pdf`, trimmed, empty ones and page breaks left
+// out; empty when the reader is not installed. poppler marks the runs it
+// turned right to left with marks of embedding, which show nothing: they are
+// left out too.
+QStringList ReadBy(const TextReader &reader, const QString &pdf) {
+    if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) return {};
+    QStringList arguments;
+    for (const char *a : reader.arguments) arguments << QLatin1String(a);
+    arguments.replaceInStrings(QStringLiteral("%pdf"), pdf);
+    QStringList read;
+    for (QString line : RunTool(QLatin1String(reader.tool), arguments).split(QLatin1Char('\n'))) {
+        line.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+        if (const QString t = line.trimmed(); !t.isEmpty() && t != QStringLiteral("\f")) read << t;
+    }
+    return read;
+}
+
 // A day's planner blocks and a document typed in four scripts, in each kind of
 // face and style: every character reads back from the file as it was typed,
 // in every reader, each line where the printer put it, and every face is in the file, cut to
@@ -370,13 +416,7 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
             for (const QString &line : lines) expected << line;
         for (const TextReader &reader : kTextReaders) {
             if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) continue;
-            QStringList arguments;
-            for (const char *a : reader.arguments) arguments << QLatin1String(a);
-            arguments.replaceInStrings(QStringLiteral("%pdf"), pdf);
-            QStringList trimmed;
-            for (const QString &line : RunTool(QLatin1String(reader.tool), arguments).split(QLatin1Char('\n')))
-                if (const QString t = line.trimmed(); !t.isEmpty() && t != QStringLiteral("\f")) trimmed << t;
-            EXPECT_EQ(trimmed, expected) << "read back by " << reader.tool;
+            EXPECT_EQ(ReadBy(reader, pdf), expected) << "read back by " << reader.tool;
         }
 
         // Each line's first word stands on the line the printer put it on.
@@ -789,4 +829,161 @@ TEST(PdfFile, AFileThatCannotBeWrittenSaysWhy) {
         EXPECT_FALSE(file.finish());
         ::close(fd);
     }
+}
+
+// The characters of `line` as the screen shows them, read from the left: each
+// where Qt lays its glyphs out in `font`, a paragraph that runs left to right.
+QString InDisplayOrder(const QString &line, const QFont &font) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::pair<double, QChar>> placed;
+    for (int i = 0; i < line.size(); ++i)
+        for (const QGlyphRun &run : layout.glyphRuns(i, 1))
+            if (!run.positions().isEmpty()) {
+                placed.emplace_back(run.positions().front().x(), line[i]);
+                break;
+            }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString shown;
+    for (const auto &p : placed) shown += p.second;
+    return shown;
+}
+
+// A line of Hebrew, of Arabic, and one of Latin letters, digits and Arabic
+// print as Qt draws them on the screen: right-to-left runs right to left,
+// Arabic letters joined, drawn by poppler and by MuPDF at 200 dots an inch
+// beside Qt's own drawing of the line at that size (Difference); the same
+// characters drawn one after another in typed order differ by a sixth or
+// more. MuPDF finds each line as it was typed, poppler each word, on a page
+// that reads left to right as a task list's does (poppler takes a page's
+// direction from the count of its letters). Ghostscript's txtwrite orders a
+// line's text by where it stands and knows no direction: it finds the line
+// as the screen shows it read from the left, every letter itself.
+TEST(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+    const bool haveMutool = !QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty();
+    const QString lines[] = {
+        QStringLiteral("שלום עולם"),
+        QStringLiteral("مرحبا بالعالم"),
+        QStringLiteral("AR 42 مرحبا بالعالم 7"),
+    };
+    const QString heading = QStringLiteral("Task Manager - To Do"), closing = QStringLiteral("Printed for Ann Lee");
+    // A TrueType face; faces of compact outlines, drawn afresh; a face
+    // without Hebrew or Arabic, whose letters Qt draws in another.
+    const QString families[] = {
+        QStringLiteral("DejaVu Sans"),
+        QStringLiteral("FreeSans"),
+        QStringLiteral("FreeSerif"),
+        QStringLiteral("Liberation Sans"),
+    };
+    constexpr int kDots = 200;  // an inch
+    constexpr double kPoints = 28;
+    QTemporaryDir dir;
+    int printed = 0;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        ++printed;
+        SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
+        const QString pdf = dir.filePath(QStringLiteral("rtl.pdf"));
+        std::vector<double> lineY;  // inches
+        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(family));
+            p.setFontSize(kPoints);
+            p.Print(heading);
+            for (const QString &line : lines) {
+                p.setCurrentX(1);
+                p.setCurrentY(1 + 1.5 * double(lineY.size()));
+                lineY.push_back(p.CurrentY());
+                p.Print(line);
+            }
+            p.setCurrentX(0);
+            p.setCurrentY(6);
+            p.Print(closing);
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+        QFont screen = printer::MakePrintFont(family, kPoints, false, false);
+        screen.setPixelSize(qRound(kPoints * kDots / 72));
+        for (const TextReader &reader : kTextReaders) {
+            if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) continue;
+            const std::string_view tool(reader.tool);
+            const QStringList read = ReadBy(reader, pdf);
+            std::printf("%s read by %s: %s\n", qPrintable(family), reader.tool,
+                        qPrintable(read.join(QStringLiteral(" | "))));
+            ASSERT_EQ(read.size(), qsizetype(std::size(lines) + 2)) << reader.tool;
+            EXPECT_EQ(read.front(), heading) << reader.tool;
+            EXPECT_EQ(read.back(), closing) << reader.tool;
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                const QString &got = read[qsizetype(i) + 1];
+                if (tool == "gs") {
+                    EXPECT_EQ(got, InDisplayOrder(lines[i], screen)) << "as the screen shows it, by gs";
+                } else if (tool == "pdftotext") {
+                    // Each word as typed; poppler sets a number beside a
+                    // right-to-left run where the screen shows it.
+                    QStringList words = got.split(QLatin1Char(' ')), typed = lines[i].split(QLatin1Char(' '));
+                    words.sort();
+                    typed.sort();
+                    EXPECT_EQ(words, typed) << "each word as typed, by pdftotext: " << got.toStdString();
+                } else {
+                    EXPECT_EQ(got, lines[i]) << "as typed, by " << reader.tool;
+                }
+            }
+        }
+
+        // The page as each reader draws it.
+        std::vector<std::pair<const char *, QImage>> pages;
+        const QString png = dir.filePath(QStringLiteral("rtl"));
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots),
+                                             QStringLiteral("-singlefile"), pdf, png});
+        pages.emplace_back("pdftoppm", QImage(png + QStringLiteral(".png")));
+        if (haveMutool) {
+            RunTool(QStringLiteral("mutool"),
+                    {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QString::number(kDots),
+                     QStringLiteral("-o"), png + QStringLiteral("-mu.png"), pdf, QStringLiteral("1")});
+            pages.emplace_back("mutool", QImage(png + QStringLiteral("-mu.png")));
+        }
+        for (size_t i = 0; i < std::size(lines); ++i) {
+            const QString &line = lines[i];
+            SCOPED_TRACE(line.toStdString());
+            // The band of the page the line stands in, and Qt's drawing of it.
+            const QRect band(0, int((0.25 + lineY[i]) * kDots), int(8.5 * kDots), int(0.8 * kDots));
+            QImage own(band.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            QPainter painter(&own);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(screen);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(1.25 * kDots, QFontMetricsF(screen).ascent()), line);
+            painter.end();
+            QImage asTyped(band.size(), QImage::Format_RGB32);
+            asTyped.fill(Qt::white);
+            QPainter typedPainter(&asTyped);
+            typedPainter.setRenderHint(QPainter::Antialiasing);
+            typedPainter.setFont(screen);
+            typedPainter.setPen(Qt::black);
+            double x = 1.25 * kDots;
+            for (const QChar c : line) {
+                typedPainter.drawText(QPointF(x, QFontMetricsF(screen).ascent()), QString(c));
+                x += QFontMetricsF(screen).horizontalAdvance(QString(c));
+            }
+            typedPainter.end();
+            const Ink qt = InkOf(own);
+            for (const auto &[tool, page] : pages) {
+                ASSERT_FALSE(page.isNull()) << tool;
+                const Ink drawn = InkOf(page.copy(band));
+                const double difference = Difference(drawn, qt);
+                const double typedDifference = Difference(InkOf(asTyped), qt);
+                std::printf("%s, %s, line %zu: difference from Qt's drawing %.3f (typed order %.3f)\n",
+                            qPrintable(family), tool, i + 1, difference, typedDifference);
+                EXPECT_LT(difference, 0.06) << tool;
+            }
+        }
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
