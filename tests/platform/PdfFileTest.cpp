@@ -16,7 +16,6 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -26,11 +25,12 @@
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
-#include "tests/testsupport/PdfPrinter.h"
+#include "tests/testsupport/PdfJob.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/TestSupport.h"
 
 using printer::Printer;
+using PdfFile = testsupport::PdfJobTest;
 using testsupport::PdfText;
 using testsupport::PdfWord;
 
@@ -38,25 +38,11 @@ namespace {
 
 constexpr double kSheetMargin = 0.25 * 72;  // points
 
-bool HavePoppler() {
-    for (const char *tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) return false;
-    return true;
-}
-
 QString RunTool(const QString &tool, const QStringList &arguments) {
     QProcess run;
     run.start(tool, arguments);
     if (!run.waitForFinished(testsupport::kHangMs)) return {};
     return QString::fromUtf8(run.readAllStandardOutput());
-}
-
-// Prints with `job` on a PDF at `pdf` and ends the job.
-printer::JobResult PrintToPdf(const QString &pdf, const std::function<void(printer::PrinterObject &)> &job) {
-    return testsupport::PdfPrinter(pdf).print([&](printer::PrinterObject &p) {
-        p.setScaleMode(printer::vbInches);
-        job(p);
-    });
 }
 
 // The words of page `page` line by line from the top, each line from the left,
@@ -213,12 +199,7 @@ quint32 GlyphOf(const QString &family, QChar c) {
 
 }  // namespace
 
-TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
+TEST_F(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
     // Where the printer says each word begins, in inches within the printable area.
     struct Placed {
         int page;
@@ -226,7 +207,7 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
         double x, y;
     };
     std::vector<Placed> placed;
-    const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+    const printer::JobResult result = print([&](printer::PrinterObject &p) {
         p.setFontName(QStringLiteral("Arial"));
         p.setFontSize(10);
         const double tab = p.TextWidth(QStringLiteral("\t"));
@@ -304,10 +285,7 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
 }
 
-TEST(PdfFile, TextsReadBackAsTheyWereTyped) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
+TEST_F(PdfFile, TextsReadBackAsTheyWereTyped) {
     struct Case {
         const char *name;
         QString printed;
@@ -328,11 +306,9 @@ TEST(PdfFile, TextsReadBackAsTheyWereTyped) {
         {"the string's own delimiters", QStringLiteral("f(x) = \\y)"), QStringLiteral("f(x) = \\y)")},
         {"delimiters beside another script", QStringLiteral("(Ωx) \\Ж)"), QStringLiteral("(Ωx) \\Ж)")},
     };
-    QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) { p.Print(c.printed); });
+        const printer::JobResult result = print([&](printer::PrinterObject &p) { p.Print(c.printed); });
         ASSERT_TRUE(result.sent) << result.error.toStdString();
         EXPECT_EQ(WordsOf(testsupport::ReadPdf(pdf), 1), c.read);
     }
@@ -371,8 +347,7 @@ QStringList ReadBy(const TextReader &reader, const QString &pdf) {
 // face and style: every character reads back from the file as it was typed,
 // in every reader, each line where the printer put it, and every face is in the file, cut to
 // the glyphs shown.
-TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
     const QString lines[] = {
         QStringLiteral("09:00 Zażółć gęślą jaźń Łukasiewicz"),
         QStringLiteral("10:30 Καλημέρα κόσμε, ΑΒΓΔ αβγδ ως"),
@@ -389,15 +364,13 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
         QStringLiteral("Z003"),
         QStringLiteral("Noto Sans CJK JP"),
     };
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
         ++printed;
         SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
-        const QString pdf = dir.filePath(QStringLiteral("scripts.pdf"));
         std::vector<double> lineY;  // where the printer put each line, inches
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(11);
             for (int style = 0; style < 4; ++style) {
@@ -455,8 +428,7 @@ int DarkPixels(const QImage &picture) {
 // Bold asked of a face that has no bold of its own prints as heavy as Qt
 // draws it on the screen: the same text at 72 points, drawn by a reader of the
 // file and by Qt, at 100 dots an inch, has within a tenth as many dark dots.
-TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
     const QString families[] = {
         QStringLiteral("Z003"),
         QStringLiteral("Noto Mono"),
@@ -467,7 +439,6 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
     // Letters, or the face's own signs where it has no letters.
     const QString candidates = QStringLiteral("Hamburg\u2701\u2702\u2708\u2710\u2730\u03B1\u03B2\u2211\u222B");
     constexpr int kDots = 100;  // an inch
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
@@ -480,9 +451,8 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
             if (text.size() < 7 && raw.supportsCharacter(ch)) text += ch;
         ASSERT_FALSE(text.isEmpty());
         ++printed;
-        const QString pdf = dir.filePath(QStringLiteral("bold.pdf"));
         // The face plain on the first page, bold on the second.
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(72);
             for (const bool heavy : {false, true}) {
@@ -496,7 +466,7 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
         ASSERT_TRUE(result.sent) << result.error.toStdString();
         for (const bool heavy : {false, true}) {
             const QString page = QString::number(heavy ? 2 : 1);
-            const QString png = dir.filePath(QStringLiteral("bold"));
+            const QString png = file(QStringLiteral("bold"));
             RunTool(QStringLiteral("pdftoppm"),
                     {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots), QStringLiteral("-f"), page,
                      QStringLiteral("-l"), page, QStringLiteral("-singlefile"), pdf, png});
@@ -527,13 +497,8 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
-TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
-    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+TEST_F(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
         for (int page = 0; page < 3; ++page) {
             if (page > 0) p.NewPage();
             for (const double size : {8.25, 10.0, 14.0}) {
@@ -564,8 +529,7 @@ TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
 // Each kind of face a user can choose prints in itself: a reader shows its
 // glyphs and finds its text, its file is in the PDF, and the printer's widths
 // hold for each of its styles.
-TEST(PdfFile, EveryKindOfFacePrintsInItself) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, EveryKindOfFacePrintsInItself) {
     // Faces of each kind: TrueType; compact outlines in an OpenType file;
     // collections of faces keyed by character id; Type 1, one of them with a
     // single style. Which file of a family the system takes is its choice: the
@@ -584,15 +548,13 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
     const bool haveQpdf = !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty();
     constexpr int kGlyphPoints = 72;   // the ß drawn large, at 100 dots an inch
     constexpr double kGlyphTop = 7.0;  // inches
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
         SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
         ++printed;
-        const QString pdf = dir.filePath(QStringLiteral("face.pdf"));
         std::vector<std::pair<double, double>> clientAt;  // where the printer put "client.", inches
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(12);
             for (int style = 0; style < 4; ++style) {
@@ -642,7 +604,7 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
 
         // The big ß as a reader draws it, beside the face's own ß and its box
         // for a missing glyph.
-        const QString png = dir.filePath(QStringLiteral("glyph"));
+        const QString png = file(QStringLiteral("glyph"));
         RunTool(QStringLiteral("pdftoppm"),
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
                  QStringLiteral("-x"), QString::number(int((0.25 + 0.5) * 100)), QStringLiteral("-y"),
@@ -663,8 +625,7 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
 // file with its streams written out plain.
 // A character the chosen face lacks prints in the face Qt lays it out in, as
 // the printer measured it, and not as the face's box for a missing glyph.
-TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
     struct Case {
         QString family;
         QString text;  // the last word is placed
@@ -674,15 +635,13 @@ TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
         {QStringLiteral("Droid Sans Fallback"), QStringLiteral("Straße Hamburg client."), u'ß'},  // no Latin letters
         {QStringLiteral("D050000L"), QStringLiteral("a€b €€ client."), u'€'},                     // dingbats
     };
-    QTemporaryDir dir;
     int printed = 0;
     for (const Case &c : cases) {
         if (!QFontDatabase::hasFamily(c.family)) continue;
         SCOPED_TRACE(c.family.toStdString());
         ++printed;
-        const QString pdf = dir.filePath(QStringLiteral("lacks.pdf"));
         std::vector<double> clientX;  // in each style
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(c.family));
             p.setFontSize(12);
             for (int style = 0; style < 4; ++style) {
@@ -714,7 +673,7 @@ TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
         for (const FontRow &f : fonts) EXPECT_TRUE(f.embedded) << f.name.toStdString();
 
         // The big character as a reader draws it, beside Qt's own drawing of it.
-        const QString png = dir.filePath(QStringLiteral("big"));
+        const QString png = file(QStringLiteral("big"));
         RunTool(QStringLiteral("pdftoppm"),
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
                  QStringLiteral("-x"), QStringLiteral("75"), QStringLiteral("-y"), QStringLiteral("315"),
@@ -737,13 +696,10 @@ TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
-TEST(PdfFile, PagesAreWrittenCompressed) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, PagesAreWrittenCompressed) {
     if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     constexpr int kPages = 20;
-    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
         for (int page = 0; page < kPages; ++page) {
             if (page > 0) p.NewPage();
             for (int line = 0; line < 60; ++line)
@@ -753,7 +709,7 @@ TEST(PdfFile, PagesAreWrittenCompressed) {
         }
     });
     ASSERT_TRUE(result.sent) << result.error.toStdString();
-    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    const QString plain = file(QStringLiteral("plain.pdf"));
     QProcess expand;
     expand.start(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), pdf, plain});
     ASSERT_TRUE(expand.waitForFinished(30000));
@@ -765,20 +721,15 @@ TEST(PdfFile, PagesAreWrittenCompressed) {
     EXPECT_NE(text.find(QStringLiteral("1199")), nullptr) << "the last page's last line";
 }
 
-TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
-    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+TEST_F(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
         p.setDrawWidth(12);            // a fiftieth of an inch
         p.Line(1, 1, 7, 1, 255);       // red
         p.setDrawWidth(30);            // a twentieth
         p.Line(1, 2, 7, 2, 0xFF0000);  // blue
     });
     ASSERT_TRUE(result.sent) << result.error.toStdString();
-    const QString png = dir.filePath(QStringLiteral("lines"));
+    const QString png = file(QStringLiteral("lines"));
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                                          QStringLiteral("-singlefile"), pdf, png});
     const QImage page(png + QStringLiteral(".png"));
@@ -806,7 +757,7 @@ TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
     }
 }
 
-TEST(PdfFile, AFileThatCannotBeWrittenSaysWhy) {
+TEST(PdfFileWrite, AFileThatCannotBeWrittenSaysWhy) {
     struct Case {
         const char *name;
         const char *path;
@@ -864,8 +815,7 @@ QString InDisplayOrder(const QString &line, const QFont &font) {
 // direction from the count of its letters). Ghostscript's txtwrite orders a
 // line's text by where it stands and knows no direction: it finds the line
 // as the screen shows it read from the left, every letter itself.
-TEST(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
     const bool haveMutool = !QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty();
     const QString lines[] = {
         QStringLiteral("שלום עולם"),
@@ -883,15 +833,13 @@ TEST(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
     };
     constexpr int kDots = 200;  // an inch
     constexpr double kPoints = 28;
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
         ++printed;
         SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
-        const QString pdf = dir.filePath(QStringLiteral("rtl.pdf"));
         std::vector<double> lineY;  // inches
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(kPoints);
             p.Print(heading);
@@ -937,7 +885,7 @@ TEST(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
 
         // The page as each reader draws it.
         std::vector<std::pair<const char *, QImage>> pages;
-        const QString png = dir.filePath(QStringLiteral("rtl"));
+        const QString png = file(QStringLiteral("rtl"));
         RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots),
                                              QStringLiteral("-singlefile"), pdf, png});
         pages.emplace_back("pdftoppm", QImage(png + QStringLiteral(".png")));
