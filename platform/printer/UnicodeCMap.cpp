@@ -6,6 +6,13 @@
 namespace printer {
 
 std::string ToUnicodeCMap(int codeBytes, const std::vector<std::pair<unsigned, char32_t>> &codes) {
+    std::vector<std::pair<unsigned, std::u32string>> texts;
+    texts.reserve(codes.size());
+    for (const auto &[code, c] : codes) texts.emplace_back(code, std::u32string(1, c));
+    return ToUnicodeCMap(codeBytes, texts);
+}
+
+std::string ToUnicodeCMap(int codeBytes, const std::vector<std::pair<unsigned, std::u32string>> &codes) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     const auto hex = [](std::string &out, unsigned v, int digits) {
         for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out.push_back(kHex[(v >> shift) & 0xF]);
@@ -27,12 +34,13 @@ std::string ToUnicodeCMap(int codeBytes, const std::vector<std::pair<unsigned, c
             map.push_back('<');
             hex(map, codes[i].first, 2 * codeBytes);
             map.append("> <");
-            const char32_t c = codes[i].second;
-            if (c > 0xFFFF) {
-                hex(map, QChar::highSurrogate(c), 4);
-                hex(map, QChar::lowSurrogate(c), 4);
-            } else {
-                hex(map, c, 4);
+            for (const char32_t c : codes[i].second) {
+                if (c > 0xFFFF) {
+                    hex(map, QChar::highSurrogate(c), 4);
+                    hex(map, QChar::lowSurrogate(c), 4);
+                } else {
+                    hex(map, c, 4);
+                }
             }
             map.append(">\n");
         }

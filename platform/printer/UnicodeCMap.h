@@ -11,5 +11,8 @@ namespace printer {
 // The map of `codes`, each code of `codeBytes` bytes (1 or 2) with its
 // character; a character beyond the first 65,536 is given as its UTF-16 pair.
 std::string ToUnicodeCMap(int codeBytes, const std::vector<std::pair<unsigned, char32_t>> &codes);
+// The map of `codes`, each to the characters it stands for: a glyph that
+// joins several (a ligature) to all of them, in their typed order.
+std::string ToUnicodeCMap(int codeBytes, const std::vector<std::pair<unsigned, std::u32string>> &codes);
 
 }  // namespace printer

@@ -7,6 +7,8 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,8 +16,8 @@
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -23,11 +25,12 @@
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
-#include "tests/testsupport/PdfPrinter.h"
+#include "tests/testsupport/PdfJob.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/TestSupport.h"
 
 using printer::Printer;
+using PdfFile = testsupport::PdfJobTest;
 using testsupport::PdfText;
 using testsupport::PdfWord;
 
@@ -35,25 +38,11 @@ namespace {
 
 constexpr double kSheetMargin = 0.25 * 72;  // points
 
-bool HavePoppler() {
-    for (const char *tool : {"pdftotext", "pdfinfo", "pdffonts", "pdftoppm"})
-        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) return false;
-    return true;
-}
-
 QString RunTool(const QString &tool, const QStringList &arguments) {
     QProcess run;
     run.start(tool, arguments);
     if (!run.waitForFinished(testsupport::kHangMs)) return {};
     return QString::fromUtf8(run.readAllStandardOutput());
-}
-
-// Prints with `job` on a PDF at `pdf` and ends the job.
-printer::JobResult PrintToPdf(const QString &pdf, const std::function<void(printer::PrinterObject &)> &job) {
-    return testsupport::PdfPrinter(pdf).print([&](printer::PrinterObject &p) {
-        p.setScaleMode(printer::vbInches);
-        job(p);
-    });
 }
 
 // The words of page `page` line by line from the top, each line from the left,
@@ -148,6 +137,32 @@ double Likeness(const Ink &a, const Ink &b) {
     return either == 0 ? 0 : double(both) / either;
 }
 
+// How far apart two drawings are: the share of the dark dots of either that
+// have no dark dot of the other within one dot, their boxes' top-left
+// corners laid on each other. 0 for the same shape; a dot's shift along an
+// edge, as two rasterizers round it, costs nothing.
+double Difference(const Ink &a, const Ink &b) {
+    const auto dark = [](const Ink &ink, int x, int y) {
+        return x >= 0 && y >= 0 && x < ink.width && y < ink.height && ink.dark[size_t(y * ink.width + x)];
+    };
+    const auto misses = [&](const Ink &from, const Ink &other, int &count) {
+        int missed = 0;
+        for (int y = 0; y < from.height; ++y)
+            for (int x = 0; x < from.width; ++x) {
+                if (!dark(from, x, y)) continue;
+                ++count;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) near = dark(other, x + dx, y + dy);
+                missed += !near;
+            }
+        return missed;
+    };
+    int count = 0;
+    const int missed = misses(a, b, count) + misses(b, a, count);
+    return count == 0 ? 1 : double(missed) / count;
+}
+
 // A glyph of `raw` filled black on white, `pixels` to the em.
 Ink GlyphInk(QRawFont raw, quint32 glyph, int pixels) {
     raw.setPixelSize(pixels);
@@ -184,12 +199,7 @@ quint32 GlyphOf(const QString &family, QChar c) {
 
 }  // namespace
 
-TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("words.pdf"));
+TEST_F(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
     // Where the printer says each word begins, in inches within the printable area.
     struct Placed {
         int page;
@@ -197,7 +207,7 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
         double x, y;
     };
     std::vector<Placed> placed;
-    const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+    const printer::JobResult result = print([&](printer::PrinterObject &p) {
         p.setFontName(QStringLiteral("Arial"));
         p.setFontSize(10);
         const double tab = p.TextWidth(QStringLiteral("\t"));
@@ -275,10 +285,7 @@ TEST(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info.toStdString();
 }
 
-TEST(PdfFile, TextsReadBackAsTheyWereTyped) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
+TEST_F(PdfFile, TextsReadBackAsTheyWereTyped) {
     struct Case {
         const char *name;
         QString printed;
@@ -299,11 +306,9 @@ TEST(PdfFile, TextsReadBackAsTheyWereTyped) {
         {"the string's own delimiters", QStringLiteral("f(x) = \\y)"), QStringLiteral("f(x) = \\y)")},
         {"delimiters beside another script", QStringLiteral("(Ωx) \\Ж)"), QStringLiteral("(Ωx) \\Ж)")},
     };
-    QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString pdf = dir.filePath(QStringLiteral("text.pdf"));
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) { p.Print(c.printed); });
+        const printer::JobResult result = print([&](printer::PrinterObject &p) { p.Print(c.printed); });
         ASSERT_TRUE(result.sent) << result.error.toStdString();
         EXPECT_EQ(WordsOf(testsupport::ReadPdf(pdf), 1), c.read);
     }
@@ -321,12 +326,28 @@ const TextReader kTextReaders[] = {
     {"gs", {"-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=txtwrite", "-sOutputFile=-", "%pdf"}},
 };
 
+// The lines `reader` finds in `pdf`, trimmed, empty ones and page breaks left
+// out; empty when the reader is not installed. poppler marks the runs it
+// turned right to left with marks of embedding, which show nothing: they are
+// left out too.
+QStringList ReadBy(const TextReader &reader, const QString &pdf) {
+    if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) return {};
+    QStringList arguments;
+    for (const char *a : reader.arguments) arguments << QLatin1String(a);
+    arguments.replaceInStrings(QStringLiteral("%pdf"), pdf);
+    QStringList read;
+    for (QString line : RunTool(QLatin1String(reader.tool), arguments).split(QLatin1Char('\n'))) {
+        line.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+        if (const QString t = line.trimmed(); !t.isEmpty() && t != QStringLiteral("\f")) read << t;
+    }
+    return read;
+}
+
 // A day's planner blocks and a document typed in four scripts, in each kind of
 // face and style: every character reads back from the file as it was typed,
 // in every reader, each line where the printer put it, and every face is in the file, cut to
 // the glyphs shown.
-TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
     const QString lines[] = {
         QStringLiteral("09:00 Zażółć gęślą jaźń Łukasiewicz"),
         QStringLiteral("10:30 Καλημέρα κόσμε, ΑΒΓΔ αβγδ ως"),
@@ -343,15 +364,13 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
         QStringLiteral("Z003"),
         QStringLiteral("Noto Sans CJK JP"),
     };
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
         ++printed;
         SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
-        const QString pdf = dir.filePath(QStringLiteral("scripts.pdf"));
         std::vector<double> lineY;  // where the printer put each line, inches
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(11);
             for (int style = 0; style < 4; ++style) {
@@ -370,13 +389,7 @@ TEST(PdfFile, EveryScriptPrintsAndReadsBackExactly) {
             for (const QString &line : lines) expected << line;
         for (const TextReader &reader : kTextReaders) {
             if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) continue;
-            QStringList arguments;
-            for (const char *a : reader.arguments) arguments << QLatin1String(a);
-            arguments.replaceInStrings(QStringLiteral("%pdf"), pdf);
-            QStringList trimmed;
-            for (const QString &line : RunTool(QLatin1String(reader.tool), arguments).split(QLatin1Char('\n')))
-                if (const QString t = line.trimmed(); !t.isEmpty() && t != QStringLiteral("\f")) trimmed << t;
-            EXPECT_EQ(trimmed, expected) << "read back by " << reader.tool;
+            EXPECT_EQ(ReadBy(reader, pdf), expected) << "read back by " << reader.tool;
         }
 
         // Each line's first word stands on the line the printer put it on.
@@ -415,8 +428,7 @@ int DarkPixels(const QImage &picture) {
 // Bold asked of a face that has no bold of its own prints as heavy as Qt
 // draws it on the screen: the same text at 72 points, drawn by a reader of the
 // file and by Qt, at 100 dots an inch, has within a tenth as many dark dots.
-TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
     const QString families[] = {
         QStringLiteral("Z003"),
         QStringLiteral("Noto Mono"),
@@ -427,7 +439,6 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
     // Letters, or the face's own signs where it has no letters.
     const QString candidates = QStringLiteral("Hamburg\u2701\u2702\u2708\u2710\u2730\u03B1\u03B2\u2211\u222B");
     constexpr int kDots = 100;  // an inch
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
@@ -440,9 +451,8 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
             if (text.size() < 7 && raw.supportsCharacter(ch)) text += ch;
         ASSERT_FALSE(text.isEmpty());
         ++printed;
-        const QString pdf = dir.filePath(QStringLiteral("bold.pdf"));
         // The face plain on the first page, bold on the second.
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(72);
             for (const bool heavy : {false, true}) {
@@ -456,7 +466,7 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
         ASSERT_TRUE(result.sent) << result.error.toStdString();
         for (const bool heavy : {false, true}) {
             const QString page = QString::number(heavy ? 2 : 1);
-            const QString png = dir.filePath(QStringLiteral("bold"));
+            const QString png = file(QStringLiteral("bold"));
             RunTool(QStringLiteral("pdftoppm"),
                     {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots), QStringLiteral("-f"), page,
                      QStringLiteral("-l"), page, QStringLiteral("-singlefile"), pdf, png});
@@ -487,13 +497,8 @@ TEST(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
-TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("fonts.pdf"));
-    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+TEST_F(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
         for (int page = 0; page < 3; ++page) {
             if (page > 0) p.NewPage();
             for (const double size : {8.25, 10.0, 14.0}) {
@@ -524,8 +529,7 @@ TEST(PdfFile, EachFaceIsEmbeddedOnceWhateverItsSizes) {
 // Each kind of face a user can choose prints in itself: a reader shows its
 // glyphs and finds its text, its file is in the PDF, and the printer's widths
 // hold for each of its styles.
-TEST(PdfFile, EveryKindOfFacePrintsInItself) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, EveryKindOfFacePrintsInItself) {
     // Faces of each kind: TrueType; compact outlines in an OpenType file;
     // collections of faces keyed by character id; Type 1, one of them with a
     // single style. Which file of a family the system takes is its choice: the
@@ -544,15 +548,13 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
     const bool haveQpdf = !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty();
     constexpr int kGlyphPoints = 72;   // the ß drawn large, at 100 dots an inch
     constexpr double kGlyphTop = 7.0;  // inches
-    QTemporaryDir dir;
     int printed = 0;
     for (const QString &family : families) {
         if (!QFontDatabase::hasFamily(family)) continue;
         SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
         ++printed;
-        const QString pdf = dir.filePath(QStringLiteral("face.pdf"));
         std::vector<std::pair<double, double>> clientAt;  // where the printer put "client.", inches
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(family));
             p.setFontSize(12);
             for (int style = 0; style < 4; ++style) {
@@ -602,7 +604,7 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
 
         // The big ß as a reader draws it, beside the face's own ß and its box
         // for a missing glyph.
-        const QString png = dir.filePath(QStringLiteral("glyph"));
+        const QString png = file(QStringLiteral("glyph"));
         RunTool(QStringLiteral("pdftoppm"),
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
                  QStringLiteral("-x"), QString::number(int((0.25 + 0.5) * 100)), QStringLiteral("-y"),
@@ -623,8 +625,7 @@ TEST(PdfFile, EveryKindOfFacePrintsInItself) {
 // file with its streams written out plain.
 // A character the chosen face lacks prints in the face Qt lays it out in, as
 // the printer measured it, and not as the face's box for a missing glyph.
-TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
     struct Case {
         QString family;
         QString text;  // the last word is placed
@@ -634,15 +635,13 @@ TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
         {QStringLiteral("Droid Sans Fallback"), QStringLiteral("Straße Hamburg client."), u'ß'},  // no Latin letters
         {QStringLiteral("D050000L"), QStringLiteral("a€b €€ client."), u'€'},                     // dingbats
     };
-    QTemporaryDir dir;
     int printed = 0;
     for (const Case &c : cases) {
         if (!QFontDatabase::hasFamily(c.family)) continue;
         SCOPED_TRACE(c.family.toStdString());
         ++printed;
-        const QString pdf = dir.filePath(QStringLiteral("lacks.pdf"));
         std::vector<double> clientX;  // in each style
-        const printer::JobResult result = PrintToPdf(pdf, [&](printer::PrinterObject &p) {
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
             ASSERT_TRUE(p.setFontName(c.family));
             p.setFontSize(12);
             for (int style = 0; style < 4; ++style) {
@@ -674,7 +673,7 @@ TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
         for (const FontRow &f : fonts) EXPECT_TRUE(f.embedded) << f.name.toStdString();
 
         // The big character as a reader draws it, beside Qt's own drawing of it.
-        const QString png = dir.filePath(QStringLiteral("big"));
+        const QString png = file(QStringLiteral("big"));
         RunTool(QStringLiteral("pdftoppm"),
                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-singlefile"),
                  QStringLiteral("-x"), QStringLiteral("75"), QStringLiteral("-y"), QStringLiteral("315"),
@@ -697,13 +696,10 @@ TEST(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }
 
-TEST(PdfFile, PagesAreWrittenCompressed) {
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils is not installed";
+TEST_F(PdfFile, PagesAreWrittenCompressed) {
     if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
     constexpr int kPages = 20;
-    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
         for (int page = 0; page < kPages; ++page) {
             if (page > 0) p.NewPage();
             for (int line = 0; line < 60; ++line)
@@ -713,7 +709,7 @@ TEST(PdfFile, PagesAreWrittenCompressed) {
         }
     });
     ASSERT_TRUE(result.sent) << result.error.toStdString();
-    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    const QString plain = file(QStringLiteral("plain.pdf"));
     QProcess expand;
     expand.start(QStringLiteral("qpdf"), {QStringLiteral("--stream-data=uncompress"), pdf, plain});
     ASSERT_TRUE(expand.waitForFinished(30000));
@@ -725,20 +721,15 @@ TEST(PdfFile, PagesAreWrittenCompressed) {
     EXPECT_NE(text.find(QStringLiteral("1199")), nullptr) << "the last page's last line";
 }
 
-TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
-    if (!HavePoppler()) {
-        GTEST_SKIP() << "poppler-utils is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("lines.pdf"));
-    const printer::JobResult result = PrintToPdf(pdf, [](printer::PrinterObject &p) {
+TEST_F(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
         p.setDrawWidth(12);            // a fiftieth of an inch
         p.Line(1, 1, 7, 1, 255);       // red
         p.setDrawWidth(30);            // a twentieth
         p.Line(1, 2, 7, 2, 0xFF0000);  // blue
     });
     ASSERT_TRUE(result.sent) << result.error.toStdString();
-    const QString png = dir.filePath(QStringLiteral("lines"));
+    const QString png = file(QStringLiteral("lines"));
     RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
                                          QStringLiteral("-singlefile"), pdf, png});
     const QImage page(png + QStringLiteral(".png"));
@@ -766,7 +757,7 @@ TEST(PdfFile, LinesAreDrawnInTheirColourAndWidth) {
     }
 }
 
-TEST(PdfFile, AFileThatCannotBeWrittenSaysWhy) {
+TEST(PdfFileWrite, AFileThatCannotBeWrittenSaysWhy) {
     struct Case {
         const char *name;
         const char *path;
@@ -789,4 +780,158 @@ TEST(PdfFile, AFileThatCannotBeWrittenSaysWhy) {
         EXPECT_FALSE(file.finish());
         ::close(fd);
     }
+}
+
+// The characters of `line` as the screen shows them, read from the left: each
+// where Qt lays its glyphs out in `font`, a paragraph that runs left to right.
+QString InDisplayOrder(const QString &line, const QFont &font) {
+    QTextLayout layout(line, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<std::pair<double, QChar>> placed;
+    for (int i = 0; i < line.size(); ++i)
+        for (const QGlyphRun &run : layout.glyphRuns(i, 1))
+            if (!run.positions().isEmpty()) {
+                placed.emplace_back(run.positions().front().x(), line[i]);
+                break;
+            }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QString shown;
+    for (const auto &p : placed) shown += p.second;
+    return shown;
+}
+
+// A line of Hebrew, of Arabic, and one of Latin letters, digits and Arabic
+// print as Qt draws them on the screen: right-to-left runs right to left,
+// Arabic letters joined, drawn by poppler and by MuPDF at 200 dots an inch
+// beside Qt's own drawing of the line at that size (Difference); the same
+// characters drawn one after another in typed order differ by a sixth or
+// more. MuPDF finds each line as it was typed, poppler each word, on a page
+// that reads left to right as a task list's does (poppler takes a page's
+// direction from the count of its letters). Ghostscript's txtwrite orders a
+// line's text by where it stands and knows no direction: it finds the line
+// as the screen shows it read from the left, every letter itself.
+TEST_F(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
+    const bool haveMutool = !QStandardPaths::findExecutable(QStringLiteral("mutool")).isEmpty();
+    const QString lines[] = {
+        QStringLiteral("שלום עולם"),
+        QStringLiteral("مرحبا بالعالم"),
+        QStringLiteral("AR 42 مرحبا بالعالم 7"),
+    };
+    const QString heading = QStringLiteral("Task Manager - To Do"), closing = QStringLiteral("Printed for Ann Lee");
+    // A TrueType face; faces of compact outlines, drawn afresh; a face
+    // without Hebrew or Arabic, whose letters Qt draws in another.
+    const QString families[] = {
+        QStringLiteral("DejaVu Sans"),
+        QStringLiteral("FreeSans"),
+        QStringLiteral("FreeSerif"),
+        QStringLiteral("Liberation Sans"),
+    };
+    constexpr int kDots = 200;  // an inch
+    constexpr double kPoints = 28;
+    int printed = 0;
+    for (const QString &family : families) {
+        if (!QFontDatabase::hasFamily(family)) continue;
+        ++printed;
+        SCOPED_TRACE(family.toStdString() + ", " + KindOf(family));
+        std::vector<double> lineY;  // inches
+        const printer::JobResult result = print([&](printer::PrinterObject &p) {
+            ASSERT_TRUE(p.setFontName(family));
+            p.setFontSize(kPoints);
+            p.Print(heading);
+            for (const QString &line : lines) {
+                p.setCurrentX(1);
+                p.setCurrentY(1 + 1.5 * double(lineY.size()));
+                lineY.push_back(p.CurrentY());
+                p.Print(line);
+            }
+            p.setCurrentX(0);
+            p.setCurrentY(6);
+            p.Print(closing);
+        });
+        ASSERT_TRUE(result.sent) << result.error.toStdString();
+
+        QFont screen = printer::MakePrintFont(family, kPoints, false, false);
+        screen.setPixelSize(qRound(kPoints * kDots / 72));
+        for (const TextReader &reader : kTextReaders) {
+            if (QStandardPaths::findExecutable(QLatin1String(reader.tool)).isEmpty()) continue;
+            const std::string_view tool(reader.tool);
+            const QStringList read = ReadBy(reader, pdf);
+            std::printf("%s read by %s: %s\n", qPrintable(family), reader.tool,
+                        qPrintable(read.join(QStringLiteral(" | "))));
+            ASSERT_EQ(read.size(), qsizetype(std::size(lines) + 2)) << reader.tool;
+            EXPECT_EQ(read.front(), heading) << reader.tool;
+            EXPECT_EQ(read.back(), closing) << reader.tool;
+            for (size_t i = 0; i < std::size(lines); ++i) {
+                const QString &got = read[qsizetype(i) + 1];
+                if (tool == "gs") {
+                    EXPECT_EQ(got, InDisplayOrder(lines[i], screen)) << "as the screen shows it, by gs";
+                } else if (tool == "pdftotext") {
+                    // Each word as typed; poppler sets a number beside a
+                    // right-to-left run where the screen shows it.
+                    QStringList words = got.split(QLatin1Char(' ')), typed = lines[i].split(QLatin1Char(' '));
+                    words.sort();
+                    typed.sort();
+                    EXPECT_EQ(words, typed) << "each word as typed, by pdftotext: " << got.toStdString();
+                } else {
+                    EXPECT_EQ(got, lines[i]) << "as typed, by " << reader.tool;
+                }
+            }
+        }
+
+        // The page as each reader draws it.
+        std::vector<std::pair<const char *, QImage>> pages;
+        const QString png = file(QStringLiteral("rtl"));
+        RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(kDots),
+                                             QStringLiteral("-singlefile"), pdf, png});
+        pages.emplace_back("pdftoppm", QImage(png + QStringLiteral(".png")));
+        if (haveMutool) {
+            RunTool(QStringLiteral("mutool"),
+                    {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QString::number(kDots),
+                     QStringLiteral("-o"), png + QStringLiteral("-mu.png"), pdf, QStringLiteral("1")});
+            pages.emplace_back("mutool", QImage(png + QStringLiteral("-mu.png")));
+        }
+        for (size_t i = 0; i < std::size(lines); ++i) {
+            const QString &line = lines[i];
+            SCOPED_TRACE(line.toStdString());
+            // The band of the page the line stands in, and Qt's drawing of it.
+            const QRect band(0, int((0.25 + lineY[i]) * kDots), int(8.5 * kDots), int(0.8 * kDots));
+            QImage own(band.size(), QImage::Format_RGB32);
+            own.fill(Qt::white);
+            QPainter painter(&own);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(screen);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(1.25 * kDots, QFontMetricsF(screen).ascent()), line);
+            painter.end();
+            QImage asTyped(band.size(), QImage::Format_RGB32);
+            asTyped.fill(Qt::white);
+            QPainter typedPainter(&asTyped);
+            typedPainter.setRenderHint(QPainter::Antialiasing);
+            typedPainter.setFont(screen);
+            typedPainter.setPen(Qt::black);
+            double x = 1.25 * kDots;
+            for (const QChar c : line) {
+                typedPainter.drawText(QPointF(x, QFontMetricsF(screen).ascent()), QString(c));
+                x += QFontMetricsF(screen).horizontalAdvance(QString(c));
+            }
+            typedPainter.end();
+            const Ink qt = InkOf(own);
+            for (const auto &[tool, page] : pages) {
+                ASSERT_FALSE(page.isNull()) << tool;
+                const Ink drawn = InkOf(page.copy(band));
+                const double difference = Difference(drawn, qt);
+                const double typedDifference = Difference(InkOf(asTyped), qt);
+                std::printf("%s, %s, line %zu: difference from Qt's drawing %.3f (typed order %.3f)\n",
+                            qPrintable(family), tool, i + 1, difference, typedDifference);
+                EXPECT_LT(difference, 0.06) << tool;
+            }
+        }
+    }
+    if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
 }

@@ -19,6 +19,7 @@
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
+#include "tests/testsupport/PdfJob.h"
 #include "tests/testsupport/PdfPrinter.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
@@ -358,19 +359,15 @@ TEST(PrinterRecording, PrintersCollectionAndChoosingTheProgramsPrinter) {
 
 // ---------------------------------------------------------------------------
 
+// The jobs read back from their files.
+using PrinterPdfReadBack = testsupport::PdfJobTest;
 using testsupport::HavePdfToText;
 using testsupport::PdfText;
 using testsupport::PdfWord;
 using testsupport::ReadPdf;
 
-TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
-    if (!HavePdfToText()) {
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    const printer::JobResult result =
-        testsupport::PdfPrinter(pdf).print([](printer::PrinterObject &) { PrintSmallJob(); });
+TEST_F(PrinterPdfReadBack, SmallJobReadsBackFromTheFile) {
+    const printer::JobResult result = print([](printer::PrinterObject &) { PrintSmallJob(); });
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     EXPECT_EQ(result.outputFile, pdf);
@@ -407,18 +404,9 @@ TEST(PrinterPdf, SmallJobReadsBackFromTheFile) {
     EXPECT_EQ(all.join(QLatin1Char(' ')), QStringLiteral("Listing: 3 Entries Home: 555-0100 Second page"));
 }
 
-TEST(PrinterPdf, ATabMovesOnToTheNextStop) {
-    if (!HavePdfToText()) {
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("tab.pdf"));
-    const testsupport::PdfPrinter pdfPrinter(pdf);
-    Printer().resetToDefaults();
-    Printer().setScaleMode(printer::vbInches);
-    Printer().Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
-    const printer::JobResult result = Printer().EndDoc();
-    Printer().resetToDefaults();
+TEST_F(PrinterPdfReadBack, ATabMovesOnToTheNextStop) {
+    const printer::JobResult result =
+        print([](printer::PrinterObject &p) { p.Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee")); });
     ASSERT_TRUE(result.sent) << result.error.toStdString();
 
     const PdfText text = ReadPdf(pdf);
@@ -465,22 +453,13 @@ TEST(PrinterPdf, JobsWithoutAPrinterGoToAFileNamedInTheNotice) {
     EXPECT_EQ(notice, QStringList{second.outputFile});
 }
 
-TEST(PrinterPdf, LandscapePagesAreTurned) {
-    if (!HavePdfToText()) {
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
-    const testsupport::PdfPrinter pdfPrinter(pdf);
-    auto &p = Printer();
-    p.resetToDefaults();
-    p.setOrientation(printer::vbPRORLandscape);
-    p.setScaleMode(printer::vbInches);
-    p.setCurrentX(5);
-    p.setCurrentY(4.1);
-    p.Print(QStringLiteral("Delivery"));
-    const printer::JobResult result = p.EndDoc();
-    p.resetToDefaults();
+TEST_F(PrinterPdfReadBack, LandscapePagesAreTurned) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
+        p.setOrientation(printer::vbPRORLandscape);
+        p.setCurrentX(5);
+        p.setCurrentY(4.1);
+        p.Print(QStringLiteral("Delivery"));
+    });
 
     ASSERT_TRUE(result.sent) << result.error.toStdString();
     const PdfText text = ReadPdf(pdf);
@@ -829,26 +808,17 @@ TEST(PrinterTabs, ATabMovesOnToTheNextStopFromTheLeftEdge) {
     p.EndDoc();
 }
 
-TEST(PrinterPdf, TabbedColumnsStandAtTheirStopsOnThePage) {
-    if (!HavePdfToText()) {
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    }
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("tabs.pdf"));
-    const testsupport::PdfPrinter pdfPrinter(pdf);
-    auto &p = Printer();
-    p.resetToDefaults();
-    p.setScaleMode(printer::vbInches);
-    p.setFontName(QStringLiteral("Arial"));
-    p.setFontSize(10);
-    // Lines of columns, a letter's salutation after a tab, a search result.
-    p.Print(QStringLiteral("15-Dec-26\t09:05 AM\t555-0100\tOutgoing"));
-    p.Print(QStringLiteral("01-Jan-27\t11:59 PM\t555-0199\tIncoming"));
-    p.Print(QStringLiteral("\tDear Ann,"));
-    p.setFontSize(11.5);
-    p.Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
-    const printer::JobResult result = p.EndDoc();
-    p.resetToDefaults();
+TEST_F(PrinterPdfReadBack, TabbedColumnsStandAtTheirStopsOnThePage) {
+    const printer::JobResult result = print([](printer::PrinterObject &p) {
+        p.setFontName(QStringLiteral("Arial"));
+        p.setFontSize(10);
+        // Lines of columns, a letter's salutation after a tab, a search result.
+        p.Print(QStringLiteral("15-Dec-26\t09:05 AM\t555-0100\tOutgoing"));
+        p.Print(QStringLiteral("01-Jan-27\t11:59 PM\t555-0199\tIncoming"));
+        p.Print(QStringLiteral("\tDear Ann,"));
+        p.setFontSize(11.5);
+        p.Print(QStringLiteral("Y: Lee, Ann\tMatch: Last Name=lee"));
+    });
     ASSERT_TRUE(result.sent) << result.error.toStdString();
 
     const PdfText text = ReadPdf(pdf);

@@ -65,3 +65,11 @@ TEST(UnicodeCMap, MappingsComeInBlocksOfAHundredAtMost) {
     EXPECT_TRUE(map.contains(QStringLiteral("<00FA> <04FA>")));
     EXPECT_FALSE(MapOf(1, {}).contains(QStringLiteral("beginbfchar"))) << "no codes, no block";
 }
+
+TEST(UnicodeCMap, AGlyphOfSeveralCharactersMapsToAllOfThemInTypedOrder) {
+    // Arabic lam and alef joined in one glyph; a letter's joining form.
+    const QString map = QString::fromStdString(printer::ToUnicodeCMap(
+        2, std::vector<std::pair<unsigned, std::u32string>>{{3, U"\u0644\u0627"}, {4, U"\u0645"}}));
+    EXPECT_TRUE(map.contains(QStringLiteral("2 beginbfchar\n<0003> <06440627>\n<0004> <0645>\nendbfchar\n")))
+        << map.toStdString();
+}

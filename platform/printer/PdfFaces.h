@@ -1,0 +1,107 @@
+#pragma once
+// The font faces a PDF's texts are drawn in: each face used is embedded once,
+// whatever its sizes; a font of the job's table is drawn in its face, and a
+// character the face lacks in the face Qt lays that character out in, as the
+// printer measured it. A face's Windows-1252 characters are shown by their
+// bytes in its first font, any other character by a two-byte code of its
+// second font, numbered as it is first shown.
+#include <QByteArray>
+#include <QFont>
+#include <QHash>
+#include <QRawFont>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/printer/Printer.h"
+
+namespace printer {
+
+// A font face as it is embedded: the widths and glyphs of the code page's
+// bytes, and which bytes the file shows.
+struct Face {
+    int number = 0;  // the resource /F<number>
+    QRawFont raw;    // at its design size: advances in font units
+    bool embedded = false;
+    // Its file holds outlines of another kind than TrueType's (compact
+    // outlines, whether of an OpenType file or a collection, or Type 1):
+    // the file's glyphs are drawn afresh as TrueType outlines from the
+    // shapes the face gives, so that every reader shows them alike.
+    bool redrawn = false;
+    double unitsPerEm = 1000;
+    double ascent = 0, descent = 0;   // as the printer measures lines, thousandths of an em
+    std::array<double, 256> width{};  // thousandths of an em
+    std::array<quint32, 256> glyph{};
+    std::array<bool, 256> used{};
+    bool boldFace = false, italicFace = false;
+    // The characters beyond the code page the file shows in the face, by
+    // the two-byte codes of the face's second font, which numbers them 1,
+    // 2, ... as they are first shown: their glyphs and widths.
+    QHash<char32_t, quint32> glyphOfChar;  // the face's glyph of each character looked up, 0 for none
+    QHash<char32_t, unsigned> wideCode;
+    std::vector<std::u32string> wideText;  // the characters each code maps back to, by code - 1
+    std::vector<quint32> wideGlyph;
+    std::vector<double> wideWidth;  // thousandths of an em
+    // The glyphs of shaped lines the second font shows, each by a code of its
+    // own: a letter's form that joins it to its neighbours, a ligature.
+    QHash<quint32, unsigned> glyphCode;
+};
+
+// A font of the job's table as it is drawn.
+struct JobFont {
+    Face *face = nullptr;
+    int pixels = 1000;                  // its size in the printer's dots, as the layout measured it
+    double ascent = 0;                  // dots from the top of a line to its baseline
+    double tabStop = 0;                 // dots between tab stops
+    bool bold = false, italic = false;  // as asked
+    bool emboldened = false;            // bold asked of a face that has no bold of its own
+    bool slanted = false;               // italic asked of a face that has no slant of its own
+    // The face each byte is drawn in: the font's, or for a character it
+    // lacks the face Qt lays that character out in, as the printer measured it.
+    std::array<Face *, 256> drawnBy{};
+    bool mixed = false;  // some byte is drawn in another face
+    QFont font;          // as the printer lays it out
+    // The face each character beyond the code page is drawn in, found as
+    // it is first shown; shared by the sizes of a face and style.
+    std::shared_ptr<QHash<char32_t, Face *>> wideDrawnBy;
+};
+
+// The faces of one file, in the order they were first drawn.
+class FaceTable {
+public:
+    // The font `index` of the job's table `fonts`, which only grows: each font
+    // is resolved once, when first drawn.
+    JobFont &jobFont(size_t index, const std::vector<PrintFont> &fonts);
+    // The face a character beyond the code page is drawn in: the font's own,
+    // or the face Qt lays it out in when the font lacks it; nullptr when the
+    // font has no file and no face with a file has the character.
+    Face *wideDrawer(const JobFont &font, char32_t c);
+    // The face's glyph of `c`, 0 when it has none.
+    static quint32 glyphFor(Face &face, char32_t c);
+    // The code of `c` in the face's second font, numbered when first shown;
+    // the face's box for a missing glyph when no face has it.
+    static unsigned wideCodeOf(Face &face, char32_t c);
+
+    // The code of `glyph`, a glyph of a shaped line, in the face's second
+    // font, numbered when first shown; `chars` the characters it maps back to.
+    static unsigned glyphCodeOf(Face &face, quint32 glyph, const std::u32string &chars);
+    // The face of `raw`, a face Qt laid a text of `font` out in.
+    Face *faceOfRun(const QRawFont &raw, const QFont &font);
+
+    const std::vector<std::unique_ptr<Face>> &faces() const { return faces_; }
+
+private:
+    Face *faceFor(const QFont &font);
+    // The faces the characters `made`'s face lacks are drawn in.
+    void findFallbacks(JobFont &made, const QFont &font);
+    // The face of `raw`, a face of `font`, whose lines stand `ascent` and
+    // `descent` ems above and below their baselines.
+    Face *faceOf(QRawFont raw, const QFont &font, double ascent, double descent);
+
+    std::vector<std::unique_ptr<Face>> faces_;
+    QHash<QByteArray, Face *> faceByFile_;
+    std::vector<JobFont> jobFonts_;
+};
+
+}  // namespace printer
