@@ -9,6 +9,7 @@
 #include "platform/text/VbText.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "platform/dialogs/KeysWhileNew.h"
 #include "telephony/CallID.h"
 #include "telephony/rules/CallerId.h"
 #include "telephony/rules/Modem.h"
@@ -44,7 +45,10 @@ void handleCall(const QString &callerIdNumber) {
     Vesk::ShowHint(QStringLiteral("Incoming Phone Call from: ") + PrintableNumber(n) + QLatin1Char('.'));
     if (OptionIsOnStrictly(Vesk::LogPhoneOption)) AppendPhoneLog(QStringLiteral("Incoming"), n);
 
+    // The report comes up while the user may be typing elsewhere: its first
+    // second's keys go on where they were typed.
     CallID *window = CallID::Instance();
+    if (!window->isVisible()) dialogs::HoldKeysWhileNew(window);
     window->show();
     window->List1->setEnabled(false);
     window->List1->clear();
@@ -55,6 +59,7 @@ void handleCall(const QString &callerIdNumber) {
     window = CallID::Instance();
     window->List1->setEnabled(true);
     if (window->List1->count() > 0) {
+        if (!window->isVisible()) dialogs::HoldKeysWhileNew(window);
         window->show();
         window->raise();
     } else {
