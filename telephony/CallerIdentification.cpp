@@ -8,6 +8,7 @@
 #include "common/Options.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
+#include "platform/dialogs/KeysWhileNew.h"
 #include "platform/text/VbText.h"
 #include "telephony/CallID.h"
 #include "telephony/rules/CallerId.h"
@@ -48,7 +49,10 @@ void handleCall(const QString &callerIdNumber) {
     const bool logged =
         !OptionIsOnStrictly(Vesk::LogPhoneOption) || AppendPhoneLog(QStringLiteral("Incoming"), n, &logError);
 
+    // The report comes up while the user may be typing elsewhere: its first
+    // second's keys go on where they were typed.
     CallID *window = CallID::Instance();
+    if (!window->isVisible()) dialogs::HoldKeysWhileNew(window);
     window->show();
     window->List1->setEnabled(false);
     window->List1->clear();
@@ -59,6 +63,7 @@ void handleCall(const QString &callerIdNumber) {
     window = CallID::Instance();
     window->List1->setEnabled(true);
     if (window->List1->count() > 0) {
+        if (!window->isVisible()) dialogs::HoldKeysWhileNew(window);
         window->show();
         window->raise();
     } else {

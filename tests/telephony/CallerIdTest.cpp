@@ -3,6 +3,7 @@
 // sending the VirOda text as a fax.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include "platform/clock/Clock.h"
 
 #include "planner/Scheduling.h"
 #include "telephony/CallID.h"
@@ -21,9 +24,11 @@
 #include "telephony/rules/PhoneLog.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/PtyModem.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
+#include "viroda/ViroDaPane.h"
 
 using harness::CalendarHarness;
 using shell::Calendar;
@@ -199,10 +204,13 @@ protected:
     }
 
     // The modem announces a call; the program handles it as its events run.
-    void ring(const QByteArray &number) {
+    // The user then reads the report a second before pressing its keys, unless
+    // `read` is false.
+    void ring(const QByteArray &number, bool read = true) {
         modem.write("RING\r\n\r\nDATE = 1213\r\nTIME = 2105\r\nNMBR = " + number + "\r\nNAME = SOMEONE\r\n\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() > before; }, testsupport::kHangMs));
         before = logLines();
+        if (read) clk::Advance(1);
     }
     int logLines() const { return static_cast<int>(testsupport::ReadFileBytes(PhoneLogFile()).count("\r\n")); }
 
@@ -238,6 +246,34 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
     // Esc closes and discards the window.
     QTest::keyClick(report, Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, testsupport::kHangMs));
+}
+
+// A call that comes in while the user types a letter: the report comes up, and
+// the keys typed in its first second, a blank and Esc among them, go on into
+// the letter; after the second Esc closes the report.
+TEST_F(CallerIdentification, KeysTypedAsTheReportComesUpGoOnIntoTheLetter) {
+    QPlainTextEdit *letter = w->viroDa().Text4;
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w, testsupport::kHangMs));
+    letter->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), letter);
+    testsupport::TypeAsPerson(letter, QStringLiteral("Im "));
+
+    ring("2125550100", false);
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report && report->isVisible());
+    const auto keyboard = [&] { return report->focusWidget() ? report->focusWidget() : report; };
+    testsupport::TypeAsPerson(keyboard(), QStringLiteral("Dezember. "));
+    QTest::keyClick(keyboard(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(letter->toPlainText(), "Im Dezember. ");
+    ASSERT_EQ(CallID::Existing(), report) << "keys in its first second closed the report unread";
+    EXPECT_EQ(report->List1->currentRow(), -1) << "keys in its first second picked a caller";
+
+    clk::Advance(1);
+    QTest::keyClick(keyboard(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, testsupport::kHangMs));
+    EXPECT_EQ(letter->toPlainText(), "Im Dezember. ");
 }
 
 // The list of callers is a list like any other: Esc in it closes the window as
