@@ -407,6 +407,9 @@ TEST(ViroDaLinks, SaveAsFollowsALinkInAFolderOthersCanWriteOnlyWhenItIsTheUsers)
                 EXPECT_EQ(h.boxes.shown().size(), told);
                 EXPECT_EQ(ReadFileBytes(precious), QByteArray("Dear Bo\r\n"));
                 EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
+                // The next case writes the file anew as another program would:
+                // the letter it is saved from is a new one.
+                Trigger(w, "newmnu");
             }
             EXPECT_TRUE(QFileInfo(link).isSymLink());
             EXPECT_EQ(testsupport::ModeOf(precious), 0600);
