@@ -36,110 +36,86 @@ void PrintedWidths::use(const QString &name, double size, bool bold, bool italic
     tabStop_ = printer::TabStopDistance(*metrics_);
 }
 
-double PrintedWidths::boundEnd(QStringView ink, double x) {
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype tab = ink.indexOf(u'\t', from);
-        const QStringView run = ink.mid(from, (tab < 0 ? ink.size() : tab) - from);
-        if (!run.isEmpty()) x += bounds_.atLeast(run);
-        if (tab < 0) return x;
-        // A stop no earlier than the one the tab really moves to.
-        x = printer::NextTabStop(x, tabStop_);
-        from = tab + 1;
-    }
-}
-
 namespace {
 
 // How far a summed end may lie from the end laid out, in dots: the sum is
 // exact but for a 64th of a dot for each ligature of three characters.
 constexpr double kSumMargin = 1;
 
-bool AllSetInPairs(QStringView text) {
-    for (const QChar c : text)
-        if (c != u'\t' && !SetInPairs(c.unicode())) return false;
-    return true;
-}
-
-// Where a line of characters set in pairs ends as the printer lays it out, its
-// characters added one by one: each run between tabs from where its tab moves
-// on to, its characters' advances and its pairs' kerning summed.
-class SummedEnd {
-public:
-    SummedEnd(PairedWidths &widths, double from, double tabStop) : widths_(widths), runStart_(from), tabStop_(tabStop) {}
-    void add(char16_t c) {
-        if (c == u'\t') {
-            runStart_ = printer::NextTabStop(end(), tabStop_);
-            run_ = 0;
-            before_ = 0;
-            return;
-        }
-        run_ += widths_.advance(c);
-        if (before_) run_ += widths_.apart(before_, c);
-        before_ = c;
-    }
-    // In dots, as ForEachTabbedRun gives it.
-    double end() const { return runStart_ + double(run_) / 64; }
-
-private:
-    PairedWidths &widths_;
-    double runStart_;
-    qint64 run_ = 0;  // 64ths of a dot
-    char16_t before_ = 0;
-    double tabStop_;
-};
-
 }  // namespace
 
-bool PrintedWidths::fitsAsLaidOut(QStringView ink, double from, double edge) const {
-    return printer::ForEachTabbedRun(ink, from, *metrics_, [](auto, auto) {}) <= edge;
-}
-
-bool PrintedWidths::fits(QStringView line, double x, double right) {
-    const QStringView ink = InkOf(line);
+bool PrintedWidths::fitsAsLaidOut(QStringView ink, double from, double edge) {
     if (ink.isEmpty()) return true;
-    const double from = x * printer::kFontDotsPerInch;
-    // A millionth of a dot for the rounding of sums.
-    const double edge = right * printer::kFontDotsPerInch + 1e-6;
-    if (boundEnd(ink, from) <= edge) return true;
-    if (!AllSetInPairs(ink)) return fitsAsLaidOut(ink, from, edge);
-    SummedEnd sum(paired_, from, tabStop_);
-    for (const QChar c : ink) sum.add(c.unicode());
-    const double end = sum.end();
-    return end <= edge - kSumMargin || (end <= edge + kSumMargin && fitsAsLaidOut(ink, from, edge));
+    // The bound: each run between tabs at its least-bound width, a tab moving on
+    // to a stop no earlier than the one it really moves to.
+    double x = from;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype tab = ink.indexOf(u'\t', at);
+        const QStringView run = ink.mid(at, (tab < 0 ? ink.size() : tab) - at);
+        if (!run.isEmpty()) x += bounds_.atLeast(run);
+        if (tab < 0) break;
+        x = printer::NextTabStop(x, tabStop_);
+        at = tab + 1;
+    }
+    if (x <= edge) return true;
+    return printer::ForEachTabbedRun(ink, from, *metrics_, [](auto, auto) {}) <= edge;
 }
 
 qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double right) {
     const qsizetype n = line.size();
     const double from = x * printer::kFontDotsPerInch;
+    // A millionth of a dot for the rounding of sums.
     const double edge = right * printer::kFontDotsPerInch + 1e-6;
-    const auto laidOut = [&](QStringView piece) {
-        const QStringView ink = InkOf(piece);
-        return ink.isEmpty() || fitsAsLaidOut(ink, from, edge);
+    const auto laidOut = [&](QStringView ink) { return fitsAsLaidOut(ink, from, edge); };
+    // The line is walked once, each word's end summed as the printer lays the
+    // line out: each run between tabs from where its tab moves on to, its
+    // characters' advances and its pairs' kerning added. The line ends after
+    // the blanks that follow the last word that fits; the words fit up to the
+    // first that does not, as laid-out widths grow with every character. A sum
+    // within kSumMargin of the edge is laid out; a line with a character not
+    // set in pairs is measured as laid out throughout.
+    double runStart = from;
+    qint64 run = 0;  // 64ths of a dot
+    char16_t before = 0;
+    const auto end = [&] { return runStart + double(run) / 64; };
+    const auto fitsTo = [&](qsizetype i) {
+        const double at = end();
+        return at <= edge - kSumMargin || (at <= edge + kSumMargin && laidOut(line.first(i)));
     };
-    if (n == 0) return 0;
-    if (!AllSetInPairs(line)) return FirstLineLength(line, laidOut);
-    // The line is walked once, the end of each word summed. The line ends
-    // after the blanks that follow the last word that fits; the words fit up
-    // to the first that does not, as laid-out widths grow with every character.
-    SummedEnd sum(paired_, from, tabStop_);
     qsizetype lastFitting = -1;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i > 0 && !IsBlank(line[i - 1]) && (i == n || IsBlank(line[i]))) {
-            const double end = sum.end();
-            const bool fitting =
-                end <= edge - kSumMargin || (end <= edge + kSumMargin && fitsAsLaidOut(line.first(i), from, edge));
-            if (!fitting) break;
-            lastFitting = i;
+    bool inWord = false;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c == u' ' || c == u'\t') {
+            if (inWord) {
+                if (!fitsTo(i)) break;
+                lastFitting = i;
+                inWord = false;
+            }
+            if (c == u'\t') {
+                runStart = printer::NextTabStop(end(), tabStop_);
+                run = 0;
+                before = 0;
+                continue;
+            }
+        } else if (!SetInPairs(c)) {
+            return FirstLineLength(line, laidOut);
+        } else {
+            inWord = true;
         }
-        if (i == n) break;
-        sum.add(line[i].unicode());
+        run += paired_.advance(c);
+        if (before) run += paired_.apart(before, c);
+        before = c;
     }
+    // The whole line fits.
+    if (i == n && (!inWord || fitsTo(n))) return n;
     // Not even the first word fits: it is broken where the room ends.
     if (lastFitting < 0) return FirstLineLength(line, laidOut);
-    qsizetype end = lastFitting;
-    while (end < n && IsBlank(line[end])) ++end;
-    return end;
+    qsizetype next = lastFitting;
+    while (next < n && IsBlank(line[next])) ++next;
+    return next;
 }
 
 double PrintedWidths::blank() const {
@@ -178,8 +154,7 @@ void PrintWithin(printer::PrinterObject &p, QStringView text, double right) {
     PrintedWidths &widths = WidthsOf(p);
     const double inches = p.InchesPerUnit();
     const double x = p.CurrentX();
-    const QString lines = widths.breakLines(text, x * inches, x * inches, right * inches);
-    ForEachLine(lines, [&](QStringView line) {
+    widths.forEachPrintedLine(text, x * inches, x * inches, right * inches, [&](QStringView line, QStringView) {
         p.setCurrentX(x);
         p.Print({line});
     });

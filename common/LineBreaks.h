@@ -69,36 +69,52 @@ qsizetype FirstLineLength(QStringView line, Fits &&fits) {
     return BreakAfterBlank(line, lo);
 }
 
+// Calls line(piece, end) for each line of `text`, in order: `end` is the line
+// break that ends it (CR LF, a lone CR or a lone LF), empty for the last.
+template <class Line>
+void ForEachLine(QStringView text, Line &&line) {
+    qsizetype from = 0;
+    for (;;) {
+        qsizetype end = from;
+        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+        if (end == text.size()) return line(text.mid(from), QStringView());
+        qsizetype next = end + 1;
+        if (text[end] == u'\r' && next < text.size() && text[next] == u'\n') ++next;
+        line(text.mid(from, end - from), text.mid(end, next - end));
+        from = next;
+    }
+}
+
+// Calls line(piece, end) for each printed line of `text`, in order: its own
+// lines, each broken where `firstLength(line, first)` (FirstLineLength) says
+// its first printed line ends, `first` for the text's first printed line,
+// which may start further right. `end` is the text's own line break that ends
+// the piece, "\r\n" where a break is put in, empty for the last.
+template <class FirstLength, class Line>
+void ForEachPrintedLine(QStringView text, FirstLength &&firstLength, Line &&line) {
+    bool first = true;
+    ForEachLine(text, [&](QStringView own, QStringView end) {
+        for (;;) {
+            const qsizetype length = firstLength(own, first);
+            first = false;
+            if (length == own.size()) return line(own, end);
+            line(own.first(length), QStringView(u"\r\n"));
+            own = own.mid(length);
+        }
+    });
+}
+
 // `text` with a line break (CR LF) put in wherever a line does not fit its
-// room; its own line breaks (CR LF, a lone CR, a lone LF) stay as they are.
-// `firstLength(line, first)` gives the length of the first printed line of a
-// line (FirstLineLength), `first` for the text's first line, which may start
-// further right.
+// room (ForEachPrintedLine); its own line breaks stay as they are.
 template <class FirstLength>
 QString BreakLinesBy(QStringView text, FirstLength &&firstLength) {
     QString out;
     out.reserve(text.size() + text.size() / 32 + 2);
-    qsizetype from = 0;
-    bool first = true;
-    for (;;) {
-        qsizetype end = from;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-        QStringView line = text.mid(from, end - from);
-        for (;;) {
-            const qsizetype length = firstLength(line, first);
-            out += line.first(length);
-            if (length == line.size()) break;
-            out += u"\r\n";
-            line = line.mid(length);
-            first = false;
-        }
-        if (end == text.size()) return out;
-        qsizetype next = end + 1;
-        if (text[end] == u'\r' && next < text.size() && text[next] == u'\n') ++next;
-        out += text.mid(end, next - end);
-        from = next;
-        first = false;
-    }
+    ForEachPrintedLine(text, firstLength, [&](QStringView piece, QStringView end) {
+        out += piece;
+        out += end;
+    });
+    return out;
 }
 
 // BreakLinesBy with `fits(piece, first)`, which tells whether a piece of a line
@@ -110,21 +126,6 @@ QString BreakLines(QStringView text, Fits &&fits) {
     });
 }
 
-// Calls line(piece) for each line of `text`, in order: CR LF, a lone CR and a
-// lone LF each end one.
-template <class Line>
-void ForEachLine(QStringView text, Line &&line) {
-    qsizetype from = 0;
-    for (;;) {
-        qsizetype end = from;
-        while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-        line(text.mid(from, end - from));
-        if (end == text.size()) return;
-        from = end + 1;
-        if (text[end] == u'\r' && from < text.size() && text[from] == u'\n') ++from;
-    }
-}
-
 // Widths of printed lines in one of the printer's fonts, in inches.
 class PrintedWidths {
 public:
@@ -134,27 +135,32 @@ public:
     void use(const printer::PrinterObject &p) { use(p.FontName(), p.FontSize(), p.FontBold(), p.FontItalic()); }
     const printer::PrintFont &font() const { return font_; }
 
-    // True when `line` (one line), printed from x, ends at `right` or before it;
-    // the blanks it ends with take no room.
-    bool fits(QStringView line, double x, double right);
-    // FirstLineLength of `line` (one line) printed from x within `right`.
+    // FirstLineLength of `line` (one line) printed from x within `right`: the
+    // blanks a piece ends with take no room.
     qsizetype firstLineLength(QStringView line, double x, double right);
-    // BreakLines within `right`: the text's first line printed from `firstX`,
-    // the others from x.
+    // ForEachPrintedLine within `right`: the text's first printed line printed
+    // from `firstX`, the others from x.
+    template <class Line>
+    void forEachPrintedLine(QStringView text, double firstX, double x, double right, Line &&line) {
+        ForEachPrintedLine(
+            text, [&](QStringView own, bool first) { return firstLineLength(own, first ? firstX : x, right); },
+            line);
+    }
+    // BreakLinesBy within `right`, the first line from `firstX`, the others
+    // from x.
     QString breakLines(QStringView text, double firstX, double x, double right) {
-        return BreakLinesBy(text, [&](QStringView line, bool first) {
-            return firstLineLength(line, first ? firstX : x, right);
+        return BreakLinesBy(text, [&](QStringView own, bool first) {
+            return firstLineLength(own, first ? firstX : x, right);
         });
     }
     // The width of one blank.
     double blank() const;
 
 private:
-    // An end no earlier than that of `ink` printed from x, in the font's dots.
-    double boundEnd(QStringView ink, double x);
-    // Whether `ink` printed from `from` ends at `edge` or before it, in dots,
-    // laid out as printed.
-    bool fitsAsLaidOut(QStringView ink, double from, double edge) const;
+    // Whether `ink` printed from `from` ends at `edge` or before it, in dots: by
+    // a bound from the font's advances when that settles it (common/LineWidths.h),
+    // else laid out as printed.
+    bool fitsAsLaidOut(QStringView ink, double from, double edge);
 
     printer::PrintFont font_;
     std::optional<QFontMetricsF> metrics_;

@@ -4,11 +4,6 @@
 
 namespace Vesk {
 
-bool SetInPairs(char16_t u) {
-    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300) || (u >= 0x2010 && u < 0x2028) ||
-           (u >= 0x2030 && u < 0x20d0) || (u >= 0x2100 && u < 0x2190);
-}
-
 void LineWidths::use(const QFont &font) {
     if (metrics_ && font == font_) return;
     font_ = font;
@@ -110,6 +105,7 @@ void PairedWidths::use(const QFont &font) {
     metrics_.emplace(font);
     latin_.assign(256, kUnknown);
     latinPairs_.assign(256 * 256, kUnknown);
+    latinPairsNone_.assign(256 * 256 / 64, 0);
     others_.clear();
     otherPairs_.clear();
 }

@@ -71,7 +71,10 @@ private:
 // no more than its neighbour: Latin letters with their punctuation, dashes,
 // quotes, currency and letter-like signs. Control characters (the tab among
 // them), marks and the scripts that join or reorder their letters are not.
-bool SetInPairs(char16_t u);
+inline bool SetInPairs(char16_t u) {
+    return (u >= 0x20 && u < 0x7f) || (u >= 0xa0 && u < 0x300) || (u >= 0x2010 && u < 0x2028) ||
+           (u >= 0x2030 && u < 0x20d0) || (u >= 0x2100 && u < 0x2190);
+}
 
 // Widths of runs of characters set in pairs (SetInPairs) in one font, as they
 // are laid out: each character's advance and what each pair of neighbours
@@ -96,8 +99,13 @@ public:
     // What `b` after `a` takes beyond their two advances, in 64ths of a pixel.
     qint64 apart(char16_t a, char16_t b) {
         if ((a | b) < 256) {
-            qint32 &p = latinPairs_[size_t(a) << 8 | b];
-            if (p == kUnknown) p = measurePair(a, b);
+            const size_t at = size_t(a) << 8 | b;
+            if (latinPairsNone_[at / 64] >> (at % 64) & 1) return 0;
+            qint32 &p = latinPairs_[at];
+            if (p == kUnknown) {
+                p = measurePair(a, b);
+                if (p == 0) latinPairsNone_[at / 64] |= quint64{1} << (at % 64);
+            }
             return p;
         }
         return otherPair(a, b);
@@ -113,6 +121,10 @@ private:
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     std::vector<qint32> latin_, latinPairs_;
+    // One bit for each pair of Latin-1 characters, set once the pair is known
+    // to take nothing beyond its two advances: the pairs of most lines, looked
+    // up in a table small enough to stay at hand.
+    std::vector<quint64> latinPairsNone_;
     QHash<char16_t, qint32> others_;
     QHash<quint32, qint32> otherPairs_;
 };

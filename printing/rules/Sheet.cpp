@@ -4,23 +4,6 @@
 
 namespace printing {
 
-int PrintedLineCount(std::initializer_list<QStringView> pieces) {
-    int lines = 1;
-    bool afterCr = false;
-    for (QStringView piece : pieces) {
-        for (const QChar c : piece) {
-            if (c == QLatin1Char('\r')) {
-                ++lines;
-                afterCr = true;
-            } else {
-                if (c == QLatin1Char('\n') && !afterCr) ++lines;
-                afterCr = false;
-            }
-        }
-    }
-    return lines;
-}
-
 SheetMeasure::SheetMeasure(const printer::PrinterObject &p, double pageWidth) : shared_(std::make_shared<Shared>()) {
     shared_->widths.use(p);
     right_ = p.ScaleWidth() * p.InchesPerUnit();
@@ -57,26 +40,12 @@ void Sheet::place(double x, double right, QStringView a, QStringView b, QStringV
     for (QStringView piece : {a, b, c})
         joined.append(reinterpret_cast<const char16_t *>(piece.utf16()), static_cast<size_t>(piece.size()));
     const QStringView whole(joined.data(), qsizetype(joined.size()));
-    const bool oneLine = !whole.contains(u'\r') && !whole.contains(u'\n');
-    if (oneLine && m.widths.fits(whole, x, right)) {
-        // The usual text: one line that fits.
+    // Every line of the text, its own and those its room makes, starts at x.
+    m.widths.forEachPrintedLine(whole, x, x, right, [&](QStringView line, QStringView) {
         if (!p_) {
             y += lineHeight_;
             return;
         }
-        p_->setCurrentX(x);
-        p_->setCurrentY(y);
-        p_->Print({a, b, c});
-        y = p_->CurrentY();
-        return;
-    }
-    // Every line of the text, its own and those its room makes, starts at x.
-    const QString lines = m.widths.breakLines(whole, x, x, right);
-    if (!p_) {
-        y += lineHeight_ * PrintedLineCount(lines);
-        return;
-    }
-    Vesk::ForEachLine(lines, [&](QStringView line) {
         p_->setCurrentX(x);
         p_->setCurrentY(y);
         p_->Print({line});

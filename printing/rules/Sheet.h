@@ -21,13 +21,6 @@
 
 namespace printing {
 
-// The number of printed lines of a text given in pieces: CR LF (even split
-// between two pieces), a lone LF and a lone CR each end a line, as on the printer.
-int PrintedLineCount(std::initializer_list<QStringView> pieces);
-inline int PrintedLineCount(QStringView text) {
-    return PrintedLineCount({text});
-}
-
 // One text of a row: its x and the pieces it is joined from.
 struct Cell {
     Cell(double at, QStringView first = {}, QStringView second = {}, QStringView third = {})
