@@ -124,8 +124,10 @@ void ReleaseFixtures() {
 namespace {
 
 // A memo as people write one: sentences of everyday words, with a figure now
-// and then, as long as the field holds.
+// and then, as long as the field holds with room left for three line breaks
+// (CR LF) typed in where it is printed on a new line.
 QString Note(QRandomGenerator &rng) {
+    constexpr int room = 250 - 3 * 2;
     static const char *const words[] = {
         "call",     "after",   "the",      "office",    "about",     "order",    "spring",  "catalogue", "prices",
         "send",     "letter",  "before",   "Friday",    "Monday",    "meeting",  "at",      "their",     "new",
@@ -152,7 +154,7 @@ QString Note(QRandomGenerator &rng) {
         }
         sentence += QLatin1Char('.');
         const QString longer = note.isEmpty() ? sentence : note + QLatin1Char(' ') + sentence;
-        if (longer.size() > 250) return note.isEmpty() ? sentence.left(250) : note;
+        if (longer.size() > room) return note.isEmpty() ? sentence.left(room) : note;
         note = longer;
     }
 }
@@ -180,14 +182,7 @@ void WriteBook(const QString &path, quint32 seed, Fill fill, int entries) {
             r.set(books::Field::PostalCode, QString::number(10000 + rng.bounded(89999)));
             r.set(books::Field::HomePhone, QStringLiteral("555-%1").arg(rng.bounded(10000), 4, 10, QChar(u'0')));
             r.set(books::Field::EMailAddress, word(rng, 4, 10).toLower() + QStringLiteral("@example.com"));
-            if (fill == Fill::EveryField) {
-                r.set(books::Field::Memo, word(rng, 10, 60));
-            } else {
-                // The blanked book draws its notes too, so that every other
-                // field is the same as in the book with them.
-                const QString note = Note(rng);
-                if (fill == Fill::Notes) r.set(books::Field::Memo, note);
-            }
+            r.set(books::Field::Memo, fill == Fill::EveryField ? word(rng, 10, 60) : Note(rng));
         } else {
             r.set(books::Field::HomePhone, QStringLiteral("555-0100"));
             r.set(books::Field::Address1, QStringLiteral("12 Main Street"));

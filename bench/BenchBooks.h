@@ -26,10 +26,10 @@ bool Smoke();
 
 // What each entry holds besides its name: a fixed phone and street, or every
 // field a search reads filled with generated text, the memo one word; or every
-// field with a memo of several sentences of everyday words, up to the field's
-// 250 characters, as people write them, which a report prints on several
-// lines; or the same book with every memo blank.
-enum class Fill { NameAndFixedAddress, EveryField, Notes, NotesBlanked };
+// field with a memo of several sentences of everyday words, up to 244 of the
+// field's 250 characters, as people write them, which a report prints on
+// several lines.
+enum class Fill { NameAndFixedAddress, EveryField, Notes };
 
 // Writes a book of `entries` entries drawn from `seed`: one in ten a company,
 // the rest people, one in 97 deleted. A seed gives the same book every time.

@@ -2,7 +2,8 @@
 // the same book (every record read and every live entry's key built): the
 // Normal listing of 30,000 entries, of 300,000 against 30,000, and the Normal
 // complete report; the complete report of a book whose memos run to several
-// printed lines against the same report of the book with its memos blank; and
+// printed lines against the same report of the book with those lines typed in,
+// each line break where the report breaks it; and
 // the PDF a user receives of the listing and of the complete report, written
 // with no printer installed, against their layout on the recording printer in
 // the same moments. Every entry of the books has every field filled and a memo
@@ -17,16 +18,19 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
 #include <map>
 #include <memory>
 
 #include "bench/BenchBooks.h"
 #include "books/rules/BookFile.h"
+#include "common/LineBreaks.h"
 #include "common/Sorts.h"
 #include "platform/files/Paths.h"
 #include "platform/printer/Printer.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
+#include "printing/rules/Sheet.h"
 
 // The test build compiles several files as one: this file's helpers and tests
 // keep to a namespace of their own.
@@ -69,14 +73,62 @@ struct Host : printing::ReportHost {
     Vesk::PrintCancel cancel;
 };
 
+// How the memos of a home's book are stored: as written, or with a line break
+// (CR LF) typed in wherever the complete report breaks them within its page.
+enum class Memos { AsWritten, LinesTyped };
+
+// Installs the recorder for the life of a benchmark.
+struct Recording {
+    Recorder *recorder = new Recorder;
+    std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(recorder));
+    ~Recording() { printer::SetBackend(std::move(previous)); }
+};
+
+// Types a line break into every memo of the book at `path` where the Normal
+// complete report breaks it: the report's font and page on the recording
+// printer, the memo broken after its caption by the report's own rule. The
+// lines then fit their room as they are.
+void TypeMemoLineBreaks(const QString &path) {
+    Recording recording;
+    printer::PrinterObject &p = printer::Printer();
+    p.setOrientation(printer::vbPRORPortrait);
+    p.setScaleMode(printer::vbInches);
+    p.setFontName(Host().listFontName());
+    p.setFontSize(10);
+    const double right = printing::SheetMeasure(p).right();
+    Vesk::PrintedWidths widths;
+    widths.use(p);
+    const QString caption = QStringLiteral("Memo: ");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) qFatal("cannot open %s", qPrintable(path));
+    QByteArray bytes = file.readAll();
+    for (qsizetype at = 0; at + books::RecordLength <= bytes.size(); at += books::RecordLength) {
+        const books::RecordView view(bytes.constData() + at);
+        if (!view.isLive()) continue;
+        const QString memo = view.trimmed(books::Field::Memo);
+        const QString typed = widths.breakLines(caption + memo, 0, 0, right).mid(caption.size());
+        // The breaks must fit the field, or the book would lose words.
+        if (typed.size() > books::Spec(books::Field::Memo).width)
+            qFatal("a memo with its line breaks typed in is longer than its field: %d", int(typed.size()));
+        books::ContactRecord record(view);
+        record.set(books::Field::Memo, typed);
+        std::memcpy(bytes.data() + at, record.data(), books::RecordLength);
+    }
+    file.seek(0);
+    file.write(bytes);
+    file.flush();
+    ::fsync(file.handle());
+}
+
 // A home of its own whose "Yellow Pages" holds `entries` entries with every field filled.
 class Home {
 public:
-    Home(int entries, benchbooks::Fill fill) {
+    Home(int entries, Memos memos) {
         use();
         paths::EnsureDataFolder();
         const QString path = books::BookFilePath(books::YellowBookFile);
-        benchbooks::WriteBook(path, 4321, fill, benchbooks::Smoke() ? entries / 100 : entries);
+        benchbooks::WriteBook(path, 4321, benchbooks::Fill::Notes, benchbooks::Smoke() ? entries / 100 : entries);
+        if (memos == Memos::LinesTyped) TypeMemoLineBreaks(path);
         // On the disk and read once before it is measured, as the program's
         // contact list reads it at start: a report reads a book written long
         // before, not one whose pages are still being written out.
@@ -97,19 +149,12 @@ private:
     QTemporaryDir dir_;
 };
 
-void UseHomeWith(int entries, benchbooks::Fill fill = benchbooks::Fill::Notes) {
-    static std::map<std::pair<int, benchbooks::Fill>, std::unique_ptr<Home>> homes;
-    auto &home = homes[{entries, fill}];
-    if (!home) home = std::make_unique<Home>(entries, fill);
+void UseHomeWith(int entries, Memos memos = Memos::AsWritten) {
+    static std::map<std::pair<int, Memos>, std::unique_ptr<Home>> homes;
+    auto &home = homes[{entries, memos}];
+    if (!home) home = std::make_unique<Home>(entries, memos);
     home->use();
 }
-
-// Installs the recorder for the life of a benchmark.
-struct Recording {
-    Recorder *recorder = new Recorder;
-    std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(recorder));
-    ~Recording() { printer::SetBackend(std::move(previous)); }
-};
 
 // One full pass over the book: every record read and every live entry's key built.
 void bookPass(const QString &path) {
@@ -170,19 +215,37 @@ void BM_Report_NormalComplete(benchmark::State &state) {
     [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
 // The complete report of a book whose memos each take several printed lines,
-// timed beside the same report of the book with every memo blank, the counter
-// "blanked": what breaking the memos into lines adds.
+// timed beside the same report of the book with those lines typed in, the
+// counter "typed": what breaking the memos into lines within their room adds.
+// Both print the same lines on the same pages, or the run is an error.
 void BM_Report_NormalCompleteNotes(benchmark::State &state) {
     Recording recording;
     Host host;
-    const auto report = [&](benchbooks::Fill fill) {
-        UseHomeWith(int(state.range(0)), fill);
-        return benchbooks::Seconds(
-            [&] { printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Normal, 1, host); });
+    struct Printed {
+        int pages = -1;
+        long long texts = -1;
+    };
+    Printed wrapped, typed;
+    bool same = true;
+    const auto report = [&](Memos memos, Printed &printed) {
+        UseHomeWith(int(state.range(0)), memos);
+        int pages = 0;
+        const double seconds = benchbooks::Seconds([&] {
+            pages = printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Normal, 1, host).PageCount;
+        });
+        const Printed now{pages, recording.recorder->texts};
+        if (printed.pages >= 0 && (now.pages != printed.pages || now.texts != printed.texts)) same = false;
+        printed = now;
+        return seconds;
     };
     benchbooks::TimeBeside(
-        state, [&] { return report(benchbooks::Fill::Notes); }, [&] { return report(benchbooks::Fill::NotesBlanked); },
-        "blanked");
+        state, [&] { return report(Memos::AsWritten, wrapped); }, [&] { return report(Memos::LinesTyped, typed); },
+        "typed");
+    if (!same || wrapped.pages != typed.pages || wrapped.texts != typed.texts)
+        state.SkipWithError("the report with the memos' lines typed in prints other lines than the wrapped one");
+    state.counters["pages"] = wrapped.pages;
+    state.counters["texts"] = static_cast<double>(wrapped.texts);
+    state.counters["typed_texts"] = static_cast<double>(typed.texts);
 }
 [[maybe_unused]] const int kReportNormalCompleteNotes = benchbooks::AddBenchmark(
     "BM_Report_NormalCompleteNotes", BM_Report_NormalCompleteNotes, 10,
@@ -238,8 +301,8 @@ const int ratios[] = {
     benchbooks::AddRatio("Normal listing, 300,000 entries / 30,000", "BM_Report_NormalListingTenfold", "at30000", 12),
     benchbooks::AddRatio("Normal complete report, 30,000 entries / one book pass", "BM_Report_NormalComplete/30000",
                          "pass", 8),
-    benchbooks::AddRatio("Normal complete report, 30,000 entries, memos of several lines / memos blank",
-                         "BM_Report_NormalCompleteNotes/30000", "blanked", 1.15),
+    benchbooks::AddRatio("Normal complete report, 30,000 entries, memos wrapped / the same lines typed in",
+                         "BM_Report_NormalCompleteNotes/30000", "typed", 1.15),
     benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout", "BM_Report_NormalListingPdf/30000",
                          "layout", 2.5),
     benchbooks::AddRatio("Normal complete report, 30,000 entries, to a PDF / its layout",
