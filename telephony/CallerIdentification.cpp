@@ -7,6 +7,7 @@
 #include "books/rules/BookFile.h"
 #include "common/Options.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 #include "common/StatusHint.h"
 #include "common/Vesk.h"
 #include "telephony/CallID.h"
@@ -68,6 +69,7 @@ void CallerIdentified(const QString &callerIdNumber) {
     g_waiting << callerIdNumber;
     if (g_scanning) return;
     g_scanning = true;
+    const waits::Waiting mark(QStringLiteral("the caller's identification reading the books"));
     while (!g_waiting.isEmpty()) handleCall(g_waiting.takeFirst());
     g_scanning = false;
 }
