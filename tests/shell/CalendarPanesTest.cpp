@@ -449,6 +449,8 @@ TEST(Panes, TheTrashCanAnimationEndsWhateverTheClockDoes) {
 
         QMimeData handle;
         handle.setData(QString::fromLatin1(viroda::ViroDaHandleMimeType), QByteArray("VirOda"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Image2, &enter);
         h.boxes.answer(dialogs::vbYes);
         QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.Image2, &drop);
