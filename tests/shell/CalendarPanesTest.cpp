@@ -436,13 +436,13 @@ TEST(Panes, TheTrashCanAnimationEndsWhateverTheClockDoes) {
         w.show();
         w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,"));
         QTimer::singleShot(0, [&c] { clk::Advance(c.moveBy); });
-        // Far later than the animation's end, a clock still held moves on, so
-        // that a window held for good ends the test rather than hangs it.
-        bool heldOn = false;
+        // Far later than the animation's end, and again each time, a clock
+        // still held moves on, so that a window held for good ends the test
+        // rather than hangs it.
+        int heldOn = 0;
         QTimer rescue;
-        rescue.setSingleShot(true);
         QObject::connect(&rescue, &QTimer::timeout, [&heldOn] {
-            heldOn = true;
+            ++heldOn;
             clk::Advance(7200);
         });
         rescue.start(30000);
@@ -455,7 +455,7 @@ TEST(Panes, TheTrashCanAnimationEndsWhateverTheClockDoes) {
         QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(w.Image2, &drop);
 
-        EXPECT_FALSE(heldOn);
+        EXPECT_EQ(heldOn, 0);
         EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
         EXPECT_FALSE(hidden(w, QStringLiteral("Image2")));
         EXPECT_TRUE(hidden(w, QStringLiteral("Image5")));
