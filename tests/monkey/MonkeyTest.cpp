@@ -27,6 +27,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHoverEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -472,10 +473,15 @@ private:
     }
 
     // While the program waits in a loop of its own with no popup or modal
-    // window open, it may wait for a window a person closes (the signature of
-    // a merge, the times of a schedule): closes one window beside the main one.
+    // window open, it may be printing, which the printer icon cancels, or wait
+    // for a window a person closes (the signature of a merge, the times of a
+    // schedule): cancels the job, else closes one window beside the main one.
     bool closeWaitedWindow() {
         if (waits::Running().isEmpty()) return false;
+        if (main_ && main_->Image8 && main_->Image8->isVisible()) {
+            QTest::mouseClick(main_->Image8, Qt::LeftButton);
+            return true;
+        }
         for (QWidget *w : ReachableWindows()) {
             if (w == main_.data()) continue;
             w->close();
