@@ -28,6 +28,7 @@
 #include "platform/files/Paths.h"
 #include "platform/help/Help.h"
 #include "platform/printer/Printer.h"
+#include "platform/waits/Waits.h"
 
 namespace books {
 
@@ -88,6 +89,7 @@ public:
             form_->List1->setUpdatesEnabled(draw);
             if (draw) sinceDrawn_.start();
         }
+        const waits::Waiting mark(QStringLiteral("a search of the books"));
         QCoreApplication::processEvents();
         return alive() && !form_->stopRequested_;
     }

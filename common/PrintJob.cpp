@@ -26,6 +26,7 @@ PrintJobGuard::PrintJobGuard(std::function<void()> atEnd) {
     g_running = true;
     acquired_ = true;
     atEnd_ = std::move(atEnd);
+    mark_.emplace(QStringLiteral("a print job"));
 }
 
 PrintJobGuard::~PrintJobGuard() {

@@ -4,6 +4,9 @@
 // into that job: every print command asks here first and is refused while a
 // job runs.
 #include <functional>
+#include <optional>
+
+#include "platform/waits/Waits.h"
 
 namespace Vesk {
 
@@ -19,6 +22,9 @@ bool PrintJobRunning();
 // lets the events that came while it ran through there, so a print command the
 // user gave during the job (a second press of its key) is refused like any
 // other, rather than run as a second job after it.
+//
+// A job it marks is named among the program's waits (waits::Running) while it
+// runs: the events it lets through run inside it.
 class PrintJobGuard {
 public:
     explicit PrintJobGuard(std::function<void()> atEnd = {});
@@ -30,6 +36,7 @@ public:
 private:
     bool acquired_ = false;
     std::function<void()> atEnd_;
+    std::optional<waits::Waiting> mark_;
 };
 
 // Tells the user that a print command waits for the job that is printing, in a

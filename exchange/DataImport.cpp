@@ -24,6 +24,7 @@
 #include "exchange/rules/TextImport.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 
 namespace exchange {
 
@@ -443,6 +444,7 @@ ImportProgress DataImport::beginImport() {
         Label2->setText(kImporting + QStringLiteral("  Record # %1").arg(record));
     };
     progress.pause = [this, self = QPointer<DataImport>(this)] {
+        const waits::Waiting mark(QStringLiteral("an import into a book"));
         QCoreApplication::processEvents();
         return self && !stopRequested_;
     };

@@ -6,6 +6,7 @@
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/waits/Waits.h"
 
 namespace exchange {
 
@@ -19,6 +20,7 @@ OldPhonebookCounts ImportOldPhonebooks() {
     // window shows stay as they are.
     const OldPhonebookCounts counts = ImportOldPhonebookFiles(
         books::ProgramFolder(), books::BookFilePath(books::YellowBookFile), books::BookFilePath(books::WhiteBookFile), [] {
+            const waits::Waiting mark(QStringLiteral("an import of the old phonebooks"));
             QCoreApplication::processEvents();
             return true;
         });

@@ -14,6 +14,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 
 namespace planner {
 
@@ -45,6 +46,7 @@ ScheduleTimes waitForPicker(QWidget *owner) {
         times = picker->Answer();
         loop.quit();
     });
+    const waits::Waiting mark(QStringLiteral("a schedule command waiting for the Schedule Event window"));
     if (alive && alive->isVisible()) loop.exec();
     return times;
 }

@@ -15,6 +15,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 #include "reminders/Form10.h"
 #include "reminders/Monthly.h"
 #include "reminders/ReminderWidgets.h"
@@ -88,6 +89,7 @@ void TaskListWidget::startDrag(Qt::DropActions) {
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(QIcon::fromTheme(QStringLiteral("text-x-generic")).pixmap(32, 32));
+    const waits::Waiting mark(QStringLiteral("a drag of a task line"));
     drag->exec(Qt::CopyAction);
 }
 

@@ -21,6 +21,7 @@
 #include "common/MainWindowHost.h"
 #include "common/StatusHint.h"
 #include "common/WindowKit.h"
+#include "platform/waits/Waits.h"
 #include "telephony/DialerPane.h"
 
 using namespace Vesk;
@@ -174,6 +175,7 @@ void ContactListWidget::startDrag(Qt::DropActions) {
     auto *drag = new QDrag(this);
     drag->setMimeData(mimeData({}));
     drag->setPixmap(ThemeIcon(QStringLiteral("x-office-address-book")).pixmap(32, 32));
+    const waits::Waiting mark(QStringLiteral("a drag of a contact line"));
     drag->exec(Qt::CopyAction);
 }
 

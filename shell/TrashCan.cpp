@@ -1,5 +1,6 @@
 #include "shell/TrashCan.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -8,6 +9,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 
 namespace shell {
 
@@ -22,10 +24,14 @@ bool g_animating = false;
 void PlayTrashAnimation(TrashCanHost &host) {
     if (g_animating) return;
     g_animating = true;
+    const waits::Waiting mark(QStringLiteral("the trash can's animation"));
     for (const TrashAnimationStep &step : TrashAnimation) {
         host.showTrashPictures(step.can, step.firstStage, step.secondStage);
+        // A step also ends once its time has passed on a steady clock: a clock
+        // set back, or one that stands still, does not hold the window.
         const QDateTime end = clk::Now().addSecs(step.seconds);
-        while (clk::Now() < end) host.processEvents();
+        const QDeadlineTimer steadyEnd(std::chrono::seconds(step.seconds));
+        while (clk::Now() < end && !steadyEnd.hasExpired()) host.processEvents();
     }
     g_animating = false;
 }

@@ -47,7 +47,8 @@ enum class TrashOutcome {
 TrashOutcome DropOnTrashCan(TrashDrop drop, const QString &currentBookFile, books::EntryHost &entries,
                             TrashCanHost &host);
 
-// One picture state of the animation, held for `seconds` of the clock.
+// One picture state of the animation, held for `seconds` of the clock, and no
+// longer than that many seconds of a steady clock.
 struct TrashAnimationStep {
     bool can, firstStage, secondStage;
     int seconds;

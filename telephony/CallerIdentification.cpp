@@ -10,6 +10,7 @@
 #include "common/Vesk.h"
 #include "platform/dialogs/KeysWhileNew.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 #include "telephony/CallID.h"
 #include "telephony/rules/CallerId.h"
 #include "telephony/rules/Modem.h"
@@ -78,6 +79,7 @@ void CallerIdentified(const QString &callerIdNumber) {
     g_waiting << callerIdNumber;
     if (g_scanning) return;
     g_scanning = true;
+    const waits::Waiting mark(QStringLiteral("the caller's identification reading the books"));
     while (!g_waiting.isEmpty()) handleCall(g_waiting.takeFirst());
     g_scanning = false;
 }

@@ -19,6 +19,7 @@
 #include "platform/launcher/Launcher.h"
 #include "platform/serial/SerialPort.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 #include "telephony/CallerIdentification.h"
 #include "telephony/TelephonyLine.h"
 #include "telephony/rules/Modem.h"
@@ -104,6 +105,7 @@ ModemWait SetModemWait(ModemWait wait) {
 }
 
 void WaitForModem(int seconds) {
+    const waits::Waiting mark(QStringLiteral("the modem's %1-second pause").arg(seconds));
     modemWait()(seconds);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/fonts/Colors.h"
 #include "platform/printer/Printer.h"
+#include "platform/waits/Waits.h"
 #include "viroda/Form9.h"
 #include "viroda/rules/LetterText.h"
 #include "viroda/rules/MergePrint.h"
@@ -37,6 +38,7 @@ std::optional<QString> ConfirmedSignature() {
         if (window->SignatureResult == 1) signature = window->SignatureText;
     });
     QObject::connect(window, &QObject::destroyed, &wait, &QEventLoop::quit);
+    const waits::Waiting mark(QStringLiteral("the merge print waiting for its signature window"));
     wait.exec();
     return signature;
 }
@@ -97,6 +99,7 @@ void PrintMergeDocument(QPlainTextEdit *box, int book, Vesk::PrintCancel &cancel
         // Events run before each letter, so the busy icon can cancel the run.
         PrintMergeLetters(entries, style, cancel, [] {
             Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
+            const waits::Waiting mark(QStringLiteral("a merge print between its letters"));
             QCoreApplication::processEvents();
         });
     }

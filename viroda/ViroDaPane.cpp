@@ -31,6 +31,7 @@
 #include "platform/files/Paths.h"
 #include "platform/fonts/Colors.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 #include "reminders/Form3.h"
 #include "telephony/rules/PhoneLog.h"
 #include "viroda/rules/LetterText.h"
@@ -494,6 +495,7 @@ void ViroDaPane::dragHandle() {
     data->setData(QString::fromLatin1(ViroDaHandleMimeType), QByteArray("VirOda"));
     drag->setMimeData(data);
     drag->setPixmap(Image7->pixmap().isNull() ? QPixmap() : Image7->pixmap());
+    const waits::Waiting mark(QStringLiteral("a drag of the VirOda handle"));
     drag->exec(Qt::MoveAction);
 }
 

@@ -10,6 +10,7 @@
 
 #include "exchange/rules/AccessList.h"
 #include "exchange/rules/ExchangeLog.h"
+#include "platform/waits/Waits.h"
 
 namespace exchange {
 
@@ -83,6 +84,7 @@ HelperAnswer RunHelper(const QStringList &arguments, int seconds, const QString 
         QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
         QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
         deadline.start(seconds * 1000);
+        const waits::Waiting mark(QStringLiteral("the Access reader on %1, at most %2 seconds").arg(file).arg(seconds));
         if (process.state() != QProcess::NotRunning) loop.exec();
         // Still running: the time is up, or the program is ending.
         if (process.state() != QProcess::NotRunning) {

@@ -12,6 +12,7 @@
 
 #include "platform/printer/PrinterLog.h"
 #include "platform/printer/QtPrintBackend.h"
+#include "platform/waits/Waits.h"
 
 namespace printer {
 namespace {
@@ -99,6 +100,9 @@ bool AnswerEvents(bool now) {
         if (app && QThread::currentThread() == app->thread()) {
             const bool outer = answering();
             answering() = true;
+            const PrinterObject &p = Printer();
+            const waits::Waiting mark(p.HandingOver() ? QStringLiteral("the printer handing over its job")
+                                                      : QStringLiteral("the printer on page %1 of its job").arg(p.Page()));
             QCoreApplication::processEvents();
             answering() = outer;
             eventsRanAt() = steadyMsecs();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/clock/Clock.h"
+#include "platform/waits/Waits.h"
 
 namespace printing {
 
@@ -18,6 +19,7 @@ void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
         return;
     }
     std::atomic<bool> done{false};
+    const waits::Waiting mark(QStringLiteral("a print job's work beside the window"));
     QEventLoop loop;
     QTimer watch;
     watch.setInterval(20);

@@ -21,11 +21,13 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHoverEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -38,6 +40,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -52,6 +55,7 @@
 #include "platform/serial/SerialPort.h"
 #include "platform/sound/Sound.h"
 #include "platform/system/Volumes.h"
+#include "platform/waits/Waits.h"
 #include "shell/Calendar.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
@@ -337,6 +341,22 @@ QList<QWidget *> ReachableWindows() {
     return out;
 }
 
+// A window as a failure names it: class, object name and title.
+QString Described(const QWidget *w) {
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), w->windowTitle());
+}
+
+// What holds a loop now: the popup, the modal window and the program's own
+// waits, outermost first.
+QStringList LoopHolders() {
+    QStringList out;
+    if (const QWidget *popup = QApplication::activePopupWidget()) out << QStringLiteral("popup ") + Described(popup);
+    if (const QWidget *modal = QApplication::activeModalWidget()) out << QStringLiteral("modal ") + Described(modal);
+    for (const QString &wait : waits::Running()) out << QStringLiteral("wait: ") + wait;
+    return out;
+}
+
 QList<QWidget *> Targets(QWidget *window) {
     QList<QWidget *> out{window};
     for (QWidget *c : window->findChildren<QWidget *>())
@@ -358,6 +378,8 @@ public:
         QTimer::singleShot(0, this, [this] { step(); });
         loop.exec();
         returned_ = true;
+        if (unwinding_.isValid())
+            std::cerr << "monkey: unwound in " << unwinding_.elapsed() << " ms" << std::endl;
         return !stuck_;
     }
     QStringList log;            // the last events, shown with a failure
@@ -378,6 +400,13 @@ private:
         if (log.size() > 30) log.removeFirst();
     }
 
+    // The events nest at most this deep; deeper, the step unwinds one.
+    static constexpr int kMaxDepth = 5;
+    // The longest a wait of the program's own holds a loop by design, with room
+    // for a loaded machine: the dial's three-second pause for the modem, a
+    // print job's end writing its file.
+    static constexpr std::chrono::seconds kLongestWait{60};
+
     void step() {
         if (left_ <= 0) {
             drain();
@@ -387,7 +416,7 @@ private:
         // own is answered from inside that loop.
         QTimer::singleShot(0, this, [this] { step(); });
         --left_;
-        if (depth_ > 5) {
+        if (depth_ > kMaxDepth) {
             unwindOne();
             return;
         }
@@ -396,18 +425,38 @@ private:
         --depth_;
     }
 
-    // After the last event: closes popups and modal windows and ends a drag,
-    // tick by tick, until the first loop has returned.
+    // After the last event: closes popups and modal windows, ends a drag and
+    // closes the windows a waiting command holds open, tick by tick, until the
+    // first loop has returned. A wait of the program's own holds its loop for
+    // its time, and the run may have nested them kMaxDepth deep: the unwinding
+    // gives up only when what holds a loop has stayed the same for
+    // kLongestWait, or the whole unwinding has outlasted one longest wait a
+    // level, and then names what holds it.
     void drain() {
         if (returned_) return;
-        if (++drainTicks_ > 2000) {
-            // Something holds a loop that no key or close ends: report and stop.
-            std::cerr << "monkey: could not unwind; last events:\n" << log.join(u'\n').toStdString() << std::endl;
+        const QStringList holders = LoopHolders();
+        if (!unwinding_.isValid()) {
+            unwinding_.start();
+            sinceChange_.start();
+        } else if (holders != lastHolders_) {
+            sinceChange_.start();
+        }
+        lastHolders_ = holders;
+        const auto ms = [](std::chrono::seconds s) { return qint64(std::chrono::milliseconds(s).count()); };
+        if (sinceChange_.hasExpired(ms(kLongestWait)) || unwinding_.hasExpired(ms(kLongestWait * (kMaxDepth + 1)))) {
+            std::cerr << "monkey: could not unwind in " << unwinding_.elapsed() / 1000
+                      << " s; what holds a loop, outermost first:\n  "
+                      << (holders.isEmpty() ? QStringLiteral("nothing named") : holders.join(QStringLiteral("\n  ")))
+                             .toStdString()
+                      << "\nlast events:\n"
+                      << log.join(u'\n').toStdString() << std::endl;
             stuck_ = true;
             std::abort();
         }
-        if (!unwindOne()) loop_->exit();
-        QTimer::singleShot(0, this, [this] { drain(); });
+        const bool unwound = unwindOne();
+        if (!unwound) loop_->exit();
+        // A wait that runs for its time is waited for without spinning.
+        QTimer::singleShot(unwound ? 0 : 10, this, [this] { drain(); });
     }
 
     // Ends one thing that holds a loop of its own; false when nothing is open.
@@ -416,11 +465,29 @@ private:
         if (!open) open = QApplication::activeModalWidget();
         // Escape ends a drag and closes a popup or dialog as a person would.
         if (QWidget *to = open ? open : main_.data()) QTest::keyClick(to, Qt::Key_Escape);
-        if (!open) return false;
+        if (!open) return closeWaitedWindow();
         QWidget *still = QApplication::activePopupWidget();
         if (!still) still = QApplication::activeModalWidget();
         if (still == open) open->close();
         return true;
+    }
+
+    // While the program waits in a loop of its own with no popup or modal
+    // window open, it may be printing, which the printer icon cancels, or wait
+    // for a window a person closes (the signature of a merge, the times of a
+    // schedule): cancels the job, else closes one window beside the main one.
+    bool closeWaitedWindow() {
+        if (waits::Running().isEmpty()) return false;
+        if (main_ && main_->Image8 && main_->Image8->isVisible()) {
+            QTest::mouseClick(main_->Image8, Qt::LeftButton);
+            return true;
+        }
+        for (QWidget *w : ReachableWindows()) {
+            if (w == main_.data()) continue;
+            w->close();
+            return true;
+        }
+        return false;
     }
 
     QPoint somewhere(QWidget *w) {
@@ -593,7 +660,9 @@ private:
     QPointer<Calendar> main_;
     int left_;
     int depth_ = 0;
-    int drainTicks_ = 0;
+    QElapsedTimer unwinding_;    // since the last event was sent
+    QElapsedTimer sinceChange_;  // since what holds a loop last changed
+    QStringList lastHolders_;
     bool returned_ = false;
     bool stuck_ = false;
     QEventLoop *loop_ = nullptr;

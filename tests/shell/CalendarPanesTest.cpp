@@ -18,6 +18,7 @@
 
 #include "CalendarHarness.h"
 #include "planner/Schedule.h"
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "reminders/Form3.h"
 #include "shell/rules/PaneTable.h"
@@ -418,6 +419,48 @@ TEST(Panes, TheVirOdaHandleDragsTheDocumentOntoTheTrashCan) {
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     EXPECT_EQ(h.boxes.shown().front().text, QStringLiteral("Are you sure that you want to delete VirOda's contents?"));
     EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+}
+
+// The trash can's animation holds the window for its three seconds, also when
+// the clock stands still or is set back while it plays.
+TEST(Panes, TheTrashCanAnimationEndsWhateverTheClockDoes) {
+    const struct {
+        const char *name;
+        int moveBy;  // seconds the clock moves as the animation begins
+    } cases[] = {{"the clock stands still", 0}, {"the clock is set back an hour", -3600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarHarness h;
+        testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+        Calendar &w = h.start();
+        w.show();
+        w.viroDa().Text4->setPlainText(QStringLiteral("Dear Ann,"));
+        QTimer::singleShot(0, [&c] { clk::Advance(c.moveBy); });
+        // Far later than the animation's end, and again each time, a clock
+        // still held moves on, so that a window held for good ends the test
+        // rather than hangs it.
+        int heldOn = 0;
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&heldOn] {
+            ++heldOn;
+            clk::Advance(7200);
+        });
+        rescue.start(30000);
+
+        QMimeData handle;
+        handle.setData(QString::fromLatin1(viroda::ViroDaHandleMimeType), QByteArray("VirOda"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Image2, &enter);
+        h.boxes.answer(dialogs::vbYes);
+        QDropEvent drop(QPointF(2, 2), Qt::MoveAction, &handle, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.Image2, &drop);
+
+        EXPECT_EQ(heldOn, 0);
+        EXPECT_TRUE(w.viroDa().Text4->toPlainText().isEmpty());
+        EXPECT_FALSE(hidden(w, QStringLiteral("Image2")));
+        EXPECT_TRUE(hidden(w, QStringLiteral("Image5")));
+        EXPECT_TRUE(hidden(w, QStringLiteral("Image6")));
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "books/rules/BookFile.h"
 #include "planner/Scheduling.h"
 #include "platform/serial/SerialPort.h"
+#include "platform/waits/Waits.h"
 #include "telephony/DialerPane.h"
 #include "telephony/TelephonyLine.h"
 #include "telephony/rules/PhoneLog.h"
@@ -94,6 +95,17 @@ TEST_F(Dialer, SendWritesInitialisationWaitsThenDialsAndLogs) {
     EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     EXPECT_EQ(status(), "");
     EXPECT_FALSE(w->dialer().Command22->isEnabled());
+}
+
+// While the dial pauses for the modem, the pause is named among the program's
+// waits, inside nothing else; it is gone once the number is dialled.
+TEST_F(Dialer, ThePauseForTheModemIsNamedWhileItRuns) {
+    QStringList during;
+    onWait = [&during] { during = ::waits::Running(); };
+    send(QStringLiteral("555 0100"));
+    EXPECT_EQ(modem.readUntil("\r\n"), "ATDT555 0100\r\n");
+    EXPECT_EQ(during, QStringList{QStringLiteral("the modem's 3-second pause")});
+    EXPECT_TRUE(::waits::Running().isEmpty());
 }
 
 TEST_F(Dialer, DialTextFollowsTheDiallingType) {

@@ -9,6 +9,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/printer/Printer.h"
 #include "platform/text/VbText.h"
+#include "platform/waits/Waits.h"
 
 namespace viroda {
 
@@ -61,7 +62,12 @@ std::vector<QString> CutPages(const QString &text, int estimate, const TextPrint
             length += 10;
             const double height = p.TextHeight(piece);
             if (height >= TextPageHeight + 0.01) break;
-            if (hooks.processEvents) hooks.processEvents();
+            if (hooks.processEvents) {
+                const waits::Waiting mark(QStringLiteral("the VirOda print cutting its pages, at character %1 of %2")
+                                              .arg(pos + piece.size())
+                                              .arg(text.size()));
+                hooks.processEvents();
+            }
             if (hooks.cancel && hooks.cancel->requested()) return {};
             if (pos + piece.size() >= text.size()) break;
             if (height >= TextPageHeight) break;
