@@ -266,8 +266,13 @@ void Envelope::Command5_Click() {
     // when the envelope is done the panel shows the program's title again, and the
     // printer's notice tells where a file went.
     host.setStatus(QStringLiteral("Printing envelope."));
-    printing::PrintEnvelope(returns, ZipBarcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
-    hide();
+    // The job lets the events run: the window may be closed, or its barcode
+    // formatted anew, before the job ends, so the job prints what was shown
+    // when Print was pressed.
+    const QString barcode = ZipBarcode;
+    const QPointer<Envelope> self(this);
+    printing::PrintEnvelope(returns, barcode, deliveries, [&host](const QString &t) { host.setStatus(t); });
+    if (self) hide();
 }
 
 void Envelope::Command1_Click() {
