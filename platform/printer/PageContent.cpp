@@ -81,11 +81,12 @@ void PageContent::appendFace(char *&at, const JobFont &font, const Face &from, c
 // other character by its code in the face's second font. A character the
 // face lacks is shown in the face Qt lays it out in, and the font's own
 // face is set back after it, as at the text's start. `plain`: every
-// character of the piece is one of the code page's.
-double PageContent::encode(QStringView piece, bool plain, const JobFont &font, double size, int color, double x,
-                           double baseline) {
+// character of the piece is one of the code page's; `rightToLeft`: the piece
+// is of a right-to-left line.
+double PageContent::encode(QStringView piece, bool plain, bool rightToLeft, const JobFont &font, double size, int color,
+                           double x, double baseline) {
     if (plain && !font.mixed) return encodeInOwnFace(piece, *font.face);
-    if (!plain && NeedsShaping(piece)) return encodeShaped(piece, font, size, color, x, baseline);
+    if (!plain && NeedsShaping(piece)) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
     const std::array<bool, 256> &shown = drawable();
     // A letter and the accents typed after it print as the one letter
     // the screen shows, where the face has it.
@@ -249,8 +250,8 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
             if (tab == text.size()) tab = -1;
             quotedSize = 0;
             const double advance = piece.isEmpty() ? 0
-                                                   : encode(piece, !beyond, font, size, mark.line.color,
-                                                            margin + x / kDotsPerPoint, baseline) *
+                                                   : encode(piece, !beyond, mark.rightToLeft, font, size,
+                                                            mark.line.color, margin + x / kDotsPerPoint, baseline) *
                                                          perThousandth;
             if (quotedSize > 0) {
                 if (!started) {

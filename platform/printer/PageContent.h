@@ -39,15 +39,18 @@ private:
     // The characters of a text without tabs shown in `font` at `size` points
     // from `x`, `baseline` (points), as operators into `quoted` (the faces'
     // characters marked used); its width in thousandths of an em. `plain`:
-    // every character of the piece is one of the code page's.
-    double encode(QStringView piece, bool plain, const JobFont &font, double size, int color, double x,
-                  double baseline);
+    // every character of the piece is one of the code page's; `rightToLeft`:
+    // the piece is of a right-to-left line.
+    double encode(QStringView piece, bool plain, bool rightToLeft, const JobFont &font, double size, int color,
+                  double x, double baseline);
 
     // encode() of a piece that holds right-to-left letters or steers its
     // direction: its glyphs as Qt lays the piece out for the screen, in its
     // bidirectional order and shaped by the face's own rules, each where Qt
     // puts it, inside a span that gives a reader the piece as it was typed.
-    double encodeShaped(QStringView piece, const JobFont &font, double size, int color, double x, double baseline);
+    // The piece runs left to right, or right to left where `rightToLeft`.
+    double encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color, double x,
+                        double baseline);
 
     FaceTable &faces_;
     // A piece of text as the operators that show it, from kLead on: the move

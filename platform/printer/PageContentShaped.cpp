@@ -39,15 +39,18 @@ char *putHex4(char *at, unsigned v) {
 
 }  // namespace
 
-double PageContent::encodeShaped(QStringView piece, const JobFont &font, double size, int color, double x,
-                                 double baseline) {
+double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
+                                 double x, double baseline) {
     const QString text = piece.toString();
     // The paragraph runs left to right from where the printer put it, as a
     // list shows a line: each run of right-to-left letters within it right
-    // to left.
+    // to left. A right-to-left line's paragraph runs right to left, each run
+    // of left-to-right letters within it left to right, and still starts
+    // where the printer put it.
     QTextLayout layout(text, font.font);
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
     layout.beginLayout();

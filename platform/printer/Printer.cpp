@@ -154,6 +154,7 @@ TextItem TextRef::item() const {
         t.italic = font->italic;
     }
     t.color = color;
+    t.rightToLeft = rightToLeft;
     return t;
 }
 
@@ -172,6 +173,7 @@ Page Expand(const PrintedPage &page, const std::vector<PrintFont> &fonts) {
         ref.text = page.textOf(m);
         ref.font = m.font < fonts.size() ? &fonts[m.font] : nullptr;
         ref.color = m.line.color;
+        ref.rightToLeft = m.rightToLeft;
         out.items.emplace_back(ref.item());
     }
     return out;
@@ -385,6 +387,7 @@ void PrinterObject::endText(size_t start) {
     m.x = x_;
     m.y = y_;
     m.line.color = foreColor_;
+    m.rightToLeft = rightToLeft_;
     page_.marks.push_back(m);
     hasOutput_ = true;
     TextRef ref;
@@ -393,6 +396,7 @@ void PrinterObject::endText(size_t start) {
     ref.text = page_.textOf(m);
     ref.font = &job_.fonts[m.font];
     ref.color = foreColor_;
+    ref.rightToLeft = rightToLeft_;
     backend()->textPrinted(pageNumber_, ref);
 }
 

@@ -55,8 +55,9 @@ struct LineItem {
 struct Mark {
     enum Kind : unsigned char { Text, Line };
     Kind kind = Text;
-    unsigned short font = 0;  // a text's font in the job's table
-    unsigned start = 0;       // a text's characters in the page's text
+    bool rightToLeft = false;  // a text laid out as a right-to-left paragraph (PrinterObject::RightToLeft)
+    unsigned short font = 0;   // a text's font in the job's table
+    unsigned start = 0;        // a text's characters in the page's text
     unsigned length = 0;
     double x = 0, y = 0;  // a text's top-left corner, inches
     LineItem line;        // a line
@@ -92,6 +93,7 @@ struct TextItem {
     bool bold = false;
     bool italic = false;
     int color = 0;  // r + 256 g + 65536 b
+    bool rightToLeft = false;
 };
 
 // A text as it is printed, its characters and font borrowed from the printer.
@@ -100,6 +102,7 @@ struct TextRef {
     QStringView text;
     const PrintFont *font = nullptr;
     int color = 0;
+    bool rightToLeft = false;
     TextItem item() const;
 };
 
@@ -262,6 +265,14 @@ public:
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int dots) { drawWidth_ = dots < 1 ? 1 : dots; }
 
+    // The direction of the lines printed: set, each is laid out as a paragraph
+    // that runs right to left, in the bidirectional order the screen gives one
+    // whose first strong letter is right to left (runs of left-to-right letters
+    // within it left to right, the blanks it ends with at its left). A line
+    // still stands from the current x, as wide as TextWidth tells.
+    bool RightToLeft() const { return rightToLeft_; }
+    void setRightToLeft(bool on) { rightToLeft_ = on; }
+
     double CurrentX() const;
     double CurrentY() const;
     void setCurrentX(double x);
@@ -373,6 +384,7 @@ private:
     bool italic_ = false;
     int foreColor_ = 0;
     int drawWidth_ = 1;
+    bool rightToLeft_ = false;
     double x_ = 0, y_ = 0;   // inches
     double pageHeight_ = 0;  // printable height of the page being printed, inches
     QString device_;

@@ -155,6 +155,8 @@ double PageDrawer::drawPiece(const Mark &mark, QStringView piece, Font &font, QP
         font_ = mark.font;
     }
     const QString chars = borrowed(piece);
+    // A right-to-left line's paragraph runs right to left from where it starts.
+    painter_.setLayoutDirection(mark.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     painter_.drawText(at, chars);
     return QFontMetricsF(font.font).horizontalAdvance(chars);
 }

@@ -1,8 +1,13 @@
-// The VirOda text printout on the recording printer.
+// The VirOda text printout on the recording printer and in a PDF.
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "common/PrinterIcon.h"
 #include "platform/printer/Printer.h"
+#include "tests/testsupport/PdfJob.h"
+#include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/rules/TextPrint.h"
@@ -50,7 +55,7 @@ TEST(TextPrint, HeaderLineFontAndPlaceOnOnePage) {
     bool busyShown = false, busyHidden = false;
     printer::Printer().setOrientation(printer::vbPRORLandscape);
     EXPECT_EQ(viroda::PrintVirOdaText(Job(QStringLiteral("Dear Ann,\r\nThanks."), true),
-                                    {{}, [&](bool shown) { (shown ? busyShown : busyHidden) = true; }}),
+                                      {{}, [&](bool shown) { (shown ? busyShown : busyHidden) = true; }}),
               1);
     const auto texts = r.texts();
     ASSERT_EQ(texts.size(), 3u);
@@ -170,6 +175,71 @@ TEST(TextPrint, CancelWhileCuttingPrintsNothingAndResets) {
     EXPECT_TRUE(r.sent().empty());
     EXPECT_FALSE(cancel.requested());
     EXPECT_TRUE(hidden);
+}
+
+// A paragraph whose first strong letter is right to left is printed as the box
+// shows it: every line from the left edge, each of its lines laid out right to
+// left, so that on a line the break begins with a Latin word that word stands
+// right of the paragraph's last Hebrew word and its full stop. Every letter
+// reads back from the PDF.
+class TextPrintPdf : public testsupport::PdfJobTest {};
+
+TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
+    // More Latin letters than others: a reader takes the page to run left to
+    // right and finds the words of its right-to-left lines as they were typed.
+    QString latin, hebrew;
+    for (int i = 0; i < 9; ++i) latin += QStringLiteral("Dear Ann, the meeting moves to Tuesday at ten. ");
+    for (int i = 0; i < 8; ++i) hebrew += QStringLiteral("שלום עולם ");
+    for (int i = 0; i < 20; ++i) hebrew += QStringLiteral("Dorvane ");
+    hebrew += QStringLiteral("סוף.");
+    const QString arabic = QStringLiteral("مرحبا بالعالم الجميل");
+    const QString text = latin.trimmed() + QStringLiteral("\r\n") + hebrew + QStringLiteral("\r\n") + arabic;
+    ASSERT_EQ(viroda::PrintVirOdaText(Job(text)), 1);
+
+    const testsupport::PdfText read = testsupport::ReadPdf(pdf);
+    ASSERT_EQ(read.pages.size(), 1u);
+    // The printable area of the default page: a quarter-inch margin.
+    const double left = printer::kDefaultMargin * 72;
+    // The words of each printed line, lines from the top.
+    std::vector<std::vector<const testsupport::PdfWord *>> lines;
+    std::vector<const testsupport::PdfWord *> words;
+    for (const testsupport::PdfWord &w : read.words) words.push_back(&w);
+    std::stable_sort(words.begin(), words.end(), [](auto *a, auto *b) { return a->yMin < b->yMin; });
+    for (const testsupport::PdfWord *w : words) {
+        if (lines.empty() || w->yMin - lines.back().front()->yMin > 4) lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    QStringList got;
+    bool sawEnd = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        double lineLeft = 1e9, latinLeft = 1e9, hebrewRight = -1e9, stopRight = -1e9;
+        for (const testsupport::PdfWord *w : lines[i]) {
+            lineLeft = std::min(lineLeft, w->xMin);
+            if (w->text.contains(QStringLiteral("Dorvane"))) latinLeft = std::min(latinLeft, w->xMin);
+            if (w->text.isRightToLeft()) hebrewRight = std::max(hebrewRight, w->xMax);
+            if (w->text.contains(u'.')) stopRight = std::max(stopRight, w->xMax);
+            got << w->text;
+        }
+        EXPECT_NEAR(lineLeft, left, 0.5);
+        const bool end = std::any_of(lines[i].begin(), lines[i].end(),
+                                     [](auto *w) { return w->text.contains(QStringLiteral("ף")); });
+        if (!end) continue;
+        // The paragraph's last line: a run of Latin words and "סוף.".
+        sawEnd = true;
+        ASSERT_LT(latinLeft, 1e9) << "the line holds Latin words";
+        EXPECT_GT(latinLeft, hebrewRight) << "the Latin words stand right of the Hebrew word";
+        EXPECT_LT(stopRight, hebrewRight) << "the full stop stands left of the Hebrew word";
+    }
+    EXPECT_TRUE(sawEnd);
+    // Every letter once: a reader may find a right-to-left word letter by
+    // letter.
+    const auto letters = [](QString s) {
+        s.remove(QRegularExpression(QStringLiteral("\\s")));
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    EXPECT_EQ(letters(got.join(QString())), letters(text));
 }
 
 }  // namespace
