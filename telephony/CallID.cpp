@@ -52,8 +52,9 @@ CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {
     Label2 = MakeLineLabel(this, "Label2", {120, 0, 2775, 255}, QStringLiteral("Possible Caller(s):"));
     List1 = MakeList(this, "List1", {120, 240, 6615, 705});
     ShowTabsAsColumns(List1);
-    Label1 = MakeLineLabel(this, "Label1", {120, 960, 6495, 2295}, QString());
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The summary's long lines (an address, a memo) break at their blanks
+    // within the label, as its width shows no more.
+    Label1 = MakeLabel(this, "Label1", {120, 960, 6495, 2295}, QString());
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Command1 = MakeButton(this, "Command1", {5760, 3300, 975, 255}, QStringLiteral("&Close"));
 

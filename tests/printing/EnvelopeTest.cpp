@@ -7,10 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 
 #include "common/ProgramTitles.h"
 #include "printing/Envelope.h"
@@ -35,9 +38,13 @@ struct Host : printing::EnvelopeHost {
     QString line;
     QStringList statuses;
     int preferences = 0;
+    std::function<void(const QString &)> onStatus;  // runs as each status is shown
     books::ContactEntry selectedEntry() const override { return books::ContactEntryOfKey(line); }
     QString bookFileName() const override { return books::YellowBookFile; }
-    void setStatus(const QString &text) override { statuses << text; }
+    void setStatus(const QString &text) override {
+        statuses << text;
+        if (onStatus) onStatus(text);
+    }
     void showPreferences() override { ++preferences; }
 };
 
@@ -426,4 +433,78 @@ TEST(EnvelopeWindow, UndoAndPastePastTheReturnAddressLimitKeepTheBoxWhole) {
     testsupport::TypeAsPerson(box, QStringLiteral("Zoë"));
     settle();
     EXPECT_EQ(box->toPlainText(), QStringLiteral("Zoë"));
+}
+
+// The print job lets the events run while it prints: a person's input that they
+// carry may close the envelope window, which then goes away, or format its
+// barcode anew. The job prints the envelope as it stood when Print was pressed
+// and the program goes on; a window still there is hidden as the print button
+// does. The input reaches the window from the events the job lets run once it
+// has shown its status, before the first line is printed.
+TEST(EnvelopePrint, TheWindowClosedOrItsBarcodeFormattedWhileTheJobPrintsLeavesTheEnvelopeAsPrinted) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const struct {
+        const char *name;
+        std::function<void(EnvelopeFixture &, Envelope *)> act;
+        bool closes;
+    } cases[] = {
+        {"Esc closes the window", [](EnvelopeFixture &, Envelope *w) { QTest::keyClick(w->Text7, Qt::Key_Escape); },
+         true},
+        {"the barcode button formats a barcode",
+         [](EnvelopeFixture &f, Envelope *w) {
+             f.boxes.answerInput(QStringLiteral("11741"));
+             w->Command1->click();
+         },
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EnvelopeFixture f;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        EnvelopeFixture::set("Return1", QStringLiteral("Bo Baker"));
+        f.writeBook(1, {Fill(Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
+                             {{Field::Address1, "Main"}, {Field::Address2, "Portsmouth"}})});
+        f.envelopeHost.line = QStringLiteral("Lee, Ann");
+        Envelope *w = Envelope::CreateEnvelope(f.envelopeHost);
+        const QPointer<Envelope> window(w);
+        bool acted = false;
+        f.envelopeHost.onStatus = [&](const QString &text) {
+            if (text != QStringLiteral("Printing Envelope") || std::exchange(acted, true)) return;
+            // The person types into a delivery line, then does the case's act.
+            QMetaObject::invokeMethod(
+                w,
+                [&f, w, &c] {
+                    testsupport::TypeAsPerson(w->Text3, QStringLiteral(" Quay"));
+                    c.act(f, w);
+                },
+                Qt::QueuedConnection);
+            printer::AnswerEvents(true);
+        };
+        f.boxes.answer(dialogs::vbOK);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        const bool goneWhenTheJobEnded = window.isNull();
+
+        ASSERT_TRUE(acted);
+        EXPECT_EQ(f.boxes.pending(), 0);
+        const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+        ASSERT_EQ(text.pages.size(), 1u);
+        QStringList words;
+        for (const testsupport::PdfWord &word : text.words) words << word.text;
+        EXPECT_EQ(words, QStringList({"Bo", "Baker", "Ann", "Lee", "Main", "Portsmouth"}))
+            << "the lines as they stood when Print was pressed, without a barcode";
+        EXPECT_EQ(f.envelopeHost.statuses.last(), Vesk::ProgramStatusTitle);
+        if (c.closes) {
+            EXPECT_TRUE(goneWhenTheJobEnded) << "the window went away while the job printed";
+            EXPECT_EQ(Envelope::Existing(), nullptr);
+        } else {
+            ASSERT_FALSE(window.isNull());
+            EXPECT_TRUE(w->isHidden());
+            EXPECT_EQ(Envelope::Existing(), w);
+            EXPECT_EQ(w->ZipBarcode, QStringLiteral("s117416s")) << "the new barcode is kept for the next print";
+            EXPECT_EQ(w->Label1->text(), QStringLiteral("s117416s"));
+            EXPECT_EQ(Envelope::lineText(w->Text3), QStringLiteral("Main Quay"));
+        }
+    }
 }

@@ -432,6 +432,27 @@ TEST_F(CallerIdentification, APickShowsTheLinesEntryWhateverTheLineShows) {
     }
 }
 
+// A summary line longer than the window is wide, here a memo, is broken at its
+// blanks into lines that show whole within the summary's place.
+TEST_F(CallerIdentification, ALongSummaryLineIsBrokenWithinTheWindow) {
+    using F = books::Field;
+    testsupport::WriteBook(
+        h.home.root() + QStringLiteral("/white/DATAW.RUQ"),
+        {PersonWith("Aho", "Eva",
+                    {{F::HomePhone, "2125550100"},
+                     {F::Memo, "Calls about the order of the new shelves for the shop on Main Street, "
+                               "asks for the invoice to be sent again and for a visit next week"}})});
+    ring("2125550100");
+    CallID *report = CallID::Existing();
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->List1->item(0)->text(), "W: Aho, Eva");
+    report->List1->setCurrentRow(0);
+    const QLabel *summary = report->Label1;
+    ASSERT_TRUE(summary->text().contains(QStringLiteral("the shop on Main Street")));
+    EXPECT_LE(summary->minimumSizeHint().width(), summary->width());
+    EXPECT_LE(summary->heightForWidth(summary->width()), summary->height());
+}
+
 TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
     w->dialer().etLine1->reopenTimer()->setInterval(10);
     h.boxes.answer(dialogs::vbOK);
