@@ -4,6 +4,7 @@
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/printer/QtPrintBackend.h"
 #include "shell/Calendar.h"
 
 int main(int argc, char **argv) {
@@ -13,6 +14,7 @@ int main(int argc, char **argv) {
     // window is still open.
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::InstallSubstitutes();
+    printer::LoadSystemPrintingAside();
     dialogs::SetProgramTitle(Vesk::ProgramTitle);
 
     const paths::SetupResult setup = paths::EnsureDataFolder();

@@ -1,28 +1,34 @@
 #!/usr/bin/env bash
-# Times how long Dorvane keeps a person's click waiting while a long print job
+# Times how long Dorvane keeps a person's clicks waiting while a long print job
 # runs. Each job is the complete report of a 30,000-entry book (Ctrl+R, Print)
 # in a freshly started program, on a virtual X server of its own with openbox,
-# while busy loops keep the machine's load at 8 or more. The pointer presses on
-# the File menu DELAY ms after the click on Print (the job's start: the book is
-# read, sorted and laid out), and then again and again until the job's PDF is
-# written (its pages), a fifth of a second after the last one's menu was
-# closed; each press is timed to the map of the menu it opens. Before the job,
-# one press opens the menu with no job running: a program's first menu is drawn
-# then, so the presses timed during the job show the job's hold on the window,
-# and that first press shows what the first drawing costs alone.
-# Prints each job's figures, then the median and the greatest wait with no job,
-# at the start and during the pages, and the load the jobs ran at.
+# while LOOPS busy loops load the machine. A person clicks throughout: the
+# pointer presses on the File menu, waits for the menu, closes it with Escape
+# and presses again EVERY ms later. Each press is timed from the press to the
+# map of the menu it opens.
+#   - The program's first press opens its first menu, which is drawn then; it
+#     is shown alone.
+#   - Then the presses go on for NOJOB seconds with no job running: the waits
+#     the load alone causes.
+#   - Then Print is clicked, and the presses go on from DELAY ms after that
+#     click until the job's PDF is written: the waits during the job, its
+#     first second (reading, sorting and the first layout) shown apart.
+# Prints each job's figures, then the median and the greatest wait with no job
+# and during the jobs, and the load the jobs ran at.
 #
 #   scripts/bench-input-wait.sh [BUILD_DIR] [JOBS]
 # BUILD_DIR (default build-bench) holds bin/Dorvane, bin/dorvane_bench and
-# bin/dorvane_input_wait; JOBS defaults to 12. DELAY (default 30) and LOOPS
-# (busy loops, default one per processor) come from the environment.
+# bin/dorvane_input_wait; JOBS defaults to 12. From the environment: LOOPS
+# (busy loops, default one per processor), EVERY (default 40), DELAY
+# (default 30) and NOJOB (default 6).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build-bench}" && pwd)"
 jobs="${2:-12}"
 delay="${DELAY:-30}"
+every="${EVERY:-40}"
+nojob="${NOJOB:-6}"
 loops="${LOOPS:-$(nproc)}"
 bin="$build/bin"
 for program in Dorvane dorvane_bench dorvane_input_wait; do
@@ -51,7 +57,9 @@ for _ in $(seq "$loops"); do
   pids+=($!)
 done
 load() { cut -d' ' -f1 /proc/loadavg; }
-for _ in $(seq 120); do awk -v l="$(load)" 'BEGIN { exit !(l >= 8) }' && break; sleep 1; done
+# The load settles near the loops' number (and what else runs) within a minute
+# or two; the jobs start once it has reached most of it.
+for _ in $(seq 120); do awk -v l="$(load)" -v n="$loops" 'BEGIN { exit !(l >= 0.8 * n) }' && break; sleep 1; done
 
 # The first visible window whose title is exactly $1.
 window_named() {
@@ -76,12 +84,14 @@ close_start_windows() {
   sleep 0.5
 }
 
-# One job: start the program, open the print dialog with Ctrl+R, click Print and
-# time the presses on the File menu until the PDF is written. Prints the load,
-# the wait at the start and the waits during the pages.
+# One job: start the program, press through NOJOB seconds with no job, open
+# the print dialog with Ctrl+R, click Print and press until the PDF is written.
+# Prints the job's number, the load, the first press, then the waits with no
+# job and the waits during the job, each run of waits after a "|"; a press that
+# opened no menu within a minute ends its run with "missed".
 job() {
-  local n="$1" program main dialog idle start pages=() ms x y
-  rm -rf "$work/home"
+  local n="$1" program main dialog first x y before stop="$work/stop" idle pages
+  rm -rf "$work/home" "$stop"
   cp -a "$work/first" "$work/home"
   XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" "$bin/Dorvane" >"$work/program.log" 2>&1 &
   program=$!
@@ -95,53 +105,64 @@ job() {
   read -r x y < <(origin "$main")
   # The File menu is the menu bar's first title, at the top left of the window.
   local fileX=$((x + 20)) fileY=$((y + 10))
-  idle="$("$bin/dorvane_input_wait" "$fileX" "$fileY")" || idle=missed
-  sleep 0.2
+  first="$("$bin/dorvane_input_wait" "$fileX" "$fileY")" || first=missed
+  (sleep "$nojob"; touch "$stop") &
+  local watch=$!
+  idle="$("$bin/dorvane_input_wait" --every "$every" "$stop" "$fileX" "$fileY" | tr '\n' ' ')" || idle+=" missed"
+  wait "$watch"
+  rm -f "$stop"
   xdotool windowactivate --sync "$main" key ctrl+r
   dialog="$(window_named Print)"
   sleep 0.5
   read -r x y < <(origin "$dialog")
-  # Its Print button: 2400, 240 twips in, 855 x 375 twips, at 15 twips a pixel.
-  local before
   before="$(find "$work/out" -name '*.pdf' | wc -l)"
-  # A press that opened no menu within a minute is counted as missed.
-  start="$("$bin/dorvane_input_wait" --first $((x + 188)) $((y + 28)) "$delay" "$fileX" "$fileY")" || start=missed
-  while [ "$start" != missed ] && [ "$(find "$work/out" -name '*.pdf' | wc -l)" -eq "$before" ]; do
-    kill -0 "$program" 2>/dev/null || { echo "bench-input-wait: the program ended during job $n" >&2; exit 1; }
-    sleep 0.2
-    ms="$("$bin/dorvane_input_wait" "$fileX" "$fileY")" || ms=missed
-    pages+=("$ms")
-  done
+  # The job has ended once its PDF is in the folder.
+  (
+    while [ "$(find "$work/out" -name '*.pdf' | wc -l)" -eq "$before" ] && kill -0 "$program" 2>/dev/null; do sleep 0.05; done
+    touch "$stop"
+  ) &
+  watch=$!
+  # Its Print button: 2400, 240 twips in, 855 x 375 twips, at 15 twips a pixel.
+  pages="$("$bin/dorvane_input_wait" --first $((x + 188)) $((y + 28)) "$delay" --every "$every" "$stop" "$fileX" "$fileY" | tr '\n' ' ')" || pages+=" missed"
+  wait "$watch"
+  kill -0 "$program" 2>/dev/null || { echo "bench-input-wait: the program ended during job $n" >&2; exit 1; }
   kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
-  echo "$n $(load) $idle $start ${pages[*]}"
+  echo "$n $(load) $first | $idle | $pages"
 }
 
-printf '%-4s %6s %10s %10s %8s %10s\n' job load idle_ms start_ms presses pages_max
-for n in $(seq "$jobs"); do job "$n"; done | awk '
+printf '%-4s %6s %9s %8s %9s %8s %9s %9s\n' job load first_ms no_job max_ms job max_ms first_s_max
+for n in $(seq "$jobs"); do job "$n"; done | awk -v every="$every" -v delay="$delay" '
   function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
   }
   function greatest(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] > m) m = a[i]; return m }
+  function minimum(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]; return m }
   {
-    jobs++; load[jobs] = $2
-    if ($3 == "missed") missed++; else idle[++idled] = $3
-    if ($4 == "missed") missed++; else start[++started] = $4
-    most = 0
-    for (i = 5; i <= NF; i++) {
-      if ($i == "missed") { missed++; continue }
-      pages[++presses] = $i; if ($i > most) most = $i
+    split($0, part, "|")
+    split(part[1], head, " ")
+    jobs++; load[jobs] = head[2]
+    if (head[3] == "missed") missed++; else firsts[++firstCount] = head[3]
+    k = split(part[2], w, " "); most = 0
+    for (i = 1; i <= k; i++) { if (w[i] == "missed") { missed++; continue } idle[++idleCount] = w[i]; if (w[i] > most) most = w[i] }
+    idleMost = most; idlePresses = k
+    k = split(part[3], w, " "); most = 0; t = delay; firstMost = 0
+    for (i = 1; i <= k; i++) {
+      if (w[i] == "missed") { missed++; continue }
+      during[++duringCount] = w[i]; if (w[i] > most) most = w[i]
+      if (t < 1000) { soon[++soonCount] = w[i]; if (w[i] > firstMost) firstMost = w[i] }
+      t += w[i] + every
     }
-    printf "%-4s %6.2f %10s %10s %8d %10.1f\n", $1, $2, $3, $4, NF - 4, most
+    printf "%-4s %6.2f %9s %8d %9.1f %8d %9.1f %9.1f\n", head[1], head[2], head[3], idlePresses, idleMost, k, most, firstMost
     fflush()
   }
   END {
     if (!jobs) exit 1
-    printf "\nload %.2f - %.2f over %d jobs\n", minimum(load, jobs), greatest(load, jobs), jobs
-    if (idled) printf "first press, no job running: median %.1f ms, greatest %.1f ms\n", median(idle, idled), greatest(idle, idled)
-    if (started) printf "wait at the start of a job:  median %.1f ms, greatest %.1f ms\n", median(start, started), greatest(start, started)
-    if (presses) printf "wait during the pages:       median %.1f ms, greatest %.1f ms (%d presses)\n", median(pages, presses), greatest(pages, presses), presses
+    printf "\nload %.2f - %.2f over %d jobs, a press every %d ms\n", minimum(load, jobs), greatest(load, jobs), jobs, every
+    if (firstCount) printf "first press of a program:    median %.1f ms, greatest %.1f ms\n", median(firsts, firstCount), greatest(firsts, firstCount)
+    if (idleCount) printf "no job running:              median %.1f ms, greatest %.1f ms (%d presses)\n", median(idle, idleCount), greatest(idle, idleCount), idleCount
+    if (duringCount) printf "during the jobs:             median %.1f ms, greatest %.1f ms (%d presses)\n", median(during, duringCount), greatest(during, duringCount), duringCount
+    if (soonCount) printf "  in their first second:     median %.1f ms, greatest %.1f ms (%d presses)\n", median(soon, soonCount), greatest(soon, soonCount), soonCount
     if (missed) printf "presses that opened no menu within a minute: %d\n", missed
-  }
-  function minimum(a, n,   i, m) { m = a[1]; for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]; return m }'
+  }'

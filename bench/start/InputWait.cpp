@@ -5,14 +5,17 @@
 // is such a window). The wait is from the press being sent to the server's
 // report of the map.
 //
-//   input-wait [--first X Y DELAY_MS] X Y
+//   input-wait [--first X Y DELAY_MS] [--every MS STOP_FILE] X Y
 //
 // With --first it clicks (X, Y) of the first pair, waits DELAY_MS and then
 // presses at the second point: the first click starts what the press is timed
 // against. Prints the milliseconds, releases the button and closes the menu
 // with Escape, returning once it is gone; exits 0. Exits 1 when no menu was
-// mapped, or it was not closed, within a minute.
+// mapped, or it was not closed, within a minute. With --every it presses again
+// MS milliseconds after each menu is closed, one line a press, until STOP_FILE
+// exists: a person clicking through the whole of a job.
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -113,16 +116,56 @@ bool waitFor(xcb_connection_t *c, uint8_t type, xcb_window_t window, Event &got,
 
 }  // namespace
 
+// Presses at (x, y), waits for the menu it opens and closes it with the key;
+// the milliseconds from the press to the menu's map, or a negative number when
+// no menu was mapped or it was not closed within a minute.
+double timedPress(xcb_connection_t *c, xcb_window_t root, int x, int y, xcb_keycode_t escape) {
+    press(c, root, x, y);
+    const auto pressed = std::chrono::steady_clock::now();
+
+    xcb_map_notify_event_t mapped{};
+    auto at = pressed;
+    bool menu = false;
+    while (!menu && waitFor(c, XCB_MAP_NOTIFY, 0, mapped, at)) menu = mapped.override_redirect;
+    release(c, root);
+    if (!menu) {
+        std::fprintf(stderr, "input-wait: no menu was mapped\n");
+        return -1;
+    }
+    const double took = std::chrono::duration<double, std::milli>(at - pressed).count();
+    fake(c, root, XCB_KEY_PRESS, escape);
+    fake(c, root, XCB_KEY_RELEASE, escape);
+    xcb_unmap_notify_event_t unmapped{};
+    if (!waitFor(c, XCB_UNMAP_NOTIFY, mapped.window, unmapped, at)) {
+        std::fprintf(stderr, "input-wait: the menu was not closed\n");
+        return -1;
+    }
+    return took;
+}
+
+bool exists(const char *path) {
+    struct stat st{};
+    return ::stat(path, &st) == 0;
+}
+
 int main(int argc, char **argv) {
     int first[3] = {0, 0, 0};
     bool clickFirst = false;
+    int every = -1;
+    const char *stop = nullptr;
     int arg = 1;
-    if (argc == 7 && std::strcmp(argv[1], "--first") == 0) {
-        for (int i = 0; i < 3; ++i) first[i] = std::atoi(argv[2 + i]);
+    if (arg + 3 < argc && std::strcmp(argv[arg], "--first") == 0) {
+        for (int i = 0; i < 3; ++i) first[i] = std::atoi(argv[arg + 1 + i]);
         clickFirst = true;
-        arg = 5;
-    } else if (argc != 3) {
-        std::fprintf(stderr, "usage: input-wait [--first X Y DELAY_MS] X Y\n");
+        arg += 4;
+    }
+    if (arg + 2 < argc && std::strcmp(argv[arg], "--every") == 0) {
+        every = std::atoi(argv[arg + 1]);
+        stop = argv[arg + 2];
+        arg += 3;
+    }
+    if (argc != arg + 2) {
+        std::fprintf(stderr, "usage: input-wait [--first X Y DELAY_MS] [--every MS STOP_FILE] X Y\n");
         return 2;
     }
     const int x = std::atoi(argv[arg]), y = std::atoi(argv[arg + 1]);
@@ -153,27 +196,14 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "input-wait: no key types Escape\n");
         return 2;
     }
-    press(c, root, x, y);
-    const auto pressed = std::chrono::steady_clock::now();
-
-    xcb_map_notify_event_t mapped{};
-    auto at = pressed;
-    bool menu = false;
-    while (!menu && waitFor(c, XCB_MAP_NOTIFY, 0, mapped, at)) menu = mapped.override_redirect;
-    release(c, root);
-    if (!menu) {
-        std::fprintf(stderr, "input-wait: no menu was mapped\n");
-        return 1;
-    }
-    const double took = std::chrono::duration<double, std::milli>(at - pressed).count();
-    fake(c, root, XCB_KEY_PRESS, escape);
-    fake(c, root, XCB_KEY_RELEASE, escape);
-    xcb_unmap_notify_event_t unmapped{};
-    if (!waitFor(c, XCB_UNMAP_NOTIFY, mapped.window, unmapped, at)) {
-        std::fprintf(stderr, "input-wait: the menu was not closed\n");
-        return 1;
-    }
+    do {
+        const double took = timedPress(c, root, x, y, escape);
+        if (took < 0) return 1;
+        std::printf("%.3f\n", took);
+        std::fflush(stdout);
+        if (every < 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(every));
+    } while (!exists(stop));
     xcb_disconnect(c);
-    std::printf("%.3f\n", took);
     return 0;
 }

@@ -1,5 +1,4 @@
 #include "platform/commondialog/CommonDialog.h"
-#include "platform/fonts/Colors.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,7 +9,9 @@
 #include <QPrinterInfo>
 
 #include "platform/commondialog/FontColorDialog.h"
+#include "platform/fonts/Colors.h"
 #include "platform/printer/Printer.h"
+#include "platform/printer/QtPrintBackend.h"
 
 namespace commondialog {
 namespace {
@@ -19,7 +20,6 @@ std::function<void(const HelpRequest &)> &helpHandler() {
     static std::function<void(const HelpRequest &)> handler;
     return handler;
 }
-
 
 class QtBackend : public Backend {
 public:
@@ -70,6 +70,7 @@ public:
 
     PrinterAnswer printer(const PrinterRequest &r) override {
         PrinterAnswer answer;
+        printer::SystemPrintingLoaded();
         const QString name = r.deviceName.isEmpty() ? QPrinterInfo::defaultPrinterName() : r.deviceName;
         QPrinter target(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
         target.setPageSize(r.paper);

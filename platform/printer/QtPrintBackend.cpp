@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <thread>
 #if defined(__GLIBC__)
@@ -442,11 +443,47 @@ void DrawingBackend::jobCancelled() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+std::mutex &loadMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// The load under way or done; none before it starts.
+std::shared_future<void> &load() {
+    static std::shared_future<void> f;
+    return f;
+}
+
+}  // namespace
+
+void LoadSystemPrintingAside() {
+    const std::lock_guard<std::mutex> hold(loadMutex());
+    if (load().valid()) return;
+    load() = std::async(std::launch::async, [] {
+                 // Asking for the default printer loads the plugin and, through
+                 // it, the print system's library.
+                 (void)QPrinterInfo::defaultPrinterName();
+             }).share();
+}
+
+void SystemPrintingLoaded() {
+    std::shared_future<void> f;
+    {
+        const std::lock_guard<std::mutex> hold(loadMutex());
+        f = load();
+    }
+    if (f.valid()) f.wait();
+}
+
 QStringList SystemBackend::printerNames() {
+    SystemPrintingLoaded();
     return QPrinterInfo::availablePrinterNames();
 }
 
 QString SystemBackend::defaultPrinterName() {
+    SystemPrintingLoaded();
     return QPrinterInfo::defaultPrinterName();
 }
 
@@ -462,6 +499,7 @@ QSizeF SystemBackend::printableSize(const QString &deviceName, const QPageSize &
     const QString key = QStringLiteral("%1|%2|%3").arg(name, paper.key()).arg(orientation);
     auto found = sizes_.constFind(key);
     if (found != sizes_.constEnd()) return *found;
+    SystemPrintingLoaded();
     QPrinter probe(QPrinterInfo::printerInfo(name), QPrinter::HighResolution);
     probe.setPageSize(paper);
     probe.setPageOrientation(toQt(orientation));
@@ -478,11 +516,13 @@ std::unique_ptr<JobOutput> SystemBackend::open(const Job &job, PageOrientation f
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty()) folder = QDir::homePath();
         const QString path = FreePdfName(folder);
-        qCInfo(lcPrinter).noquote() << (name.isEmpty() ? QStringLiteral("no printer is installed:")
-                                                       : QStringLiteral("the printer \"%1\" is not installed:").arg(name))
+        qCInfo(lcPrinter).noquote() << (name.isEmpty()
+                                            ? QStringLiteral("no printer is installed:")
+                                            : QStringLiteral("the printer \"%1\" is not installed:").arg(name))
                                     << "the job goes to the file" << path;
         return OpenPdf(job, first, path, false, error);
     }
+    SystemPrintingLoaded();
     auto out = std::make_unique<DeviceOutput>(name);
     error = out->open(job, first);
     if (!error.isEmpty()) return nullptr;

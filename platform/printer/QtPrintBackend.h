@@ -114,6 +114,16 @@ private:
     QString error_;  // why the job cannot be printed, once it is known
 };
 
+// Loads the system's print support (Qt's printer plugin and the print system's
+// library, which take a noticeable while on a busy machine) on a thread of its
+// own, so that the first print, printer list or print dialog does not hold the
+// window while it loads. Called once, at the program's start.
+void LoadSystemPrintingAside();
+// Returns once that load has ended: at once when it has, or when it was never
+// started. Every use of the system's printers waits for it first: the load is
+// not safe beside another.
+void SystemPrintingLoaded();
+
 // Jobs go to the program's printer (the system default when none was chosen);
 // to a PDF file when printing to a file, or when no printer is installed, in the
 // user's documents folder.

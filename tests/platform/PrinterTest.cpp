@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -757,6 +758,20 @@ TEST(PrinterSystem, WithNoPrinterInstalledJobsGoToTheDocumentsFolder) {
     EXPECT_TRUE(result.outputFile.startsWith(home.root() + QStringLiteral("/Documents/")))
         << result.outputFile.toStdString();
     EXPECT_TRUE(QFile::exists(result.outputFile));
+}
+
+// The program loads the system's print support aside at its start; a printer
+// list or a job asked for meanwhile waits for the load and gets what it would
+// have got without it.
+TEST(PrinterSystem, PrintersAskedWhileTheSupportLoadsAsideWaitForIt) {
+    printer::LoadSystemPrintingAside();
+    printer::LoadSystemPrintingAside();  // the one load goes on
+    printer::SystemBackend probe;
+    const QStringList names = probe.printerNames();
+    const QString chosen = probe.defaultPrinterName();
+    printer::SystemPrintingLoaded();
+    EXPECT_EQ(names, QPrinterInfo::availablePrinterNames());
+    EXPECT_EQ(chosen, QPrinterInfo::defaultPrinterName());
 }
 
 // ---------------------------------------------------------------------------
