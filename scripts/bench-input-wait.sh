@@ -14,7 +14,9 @@
 #     click until the job's PDF is written: the waits during the job, its
 #     first second (reading, sorting and the first layout) shown apart.
 # Prints each job's figures, then the median and the greatest wait with no job
-# and during the jobs, and the load the jobs ran at.
+# and during the jobs, and the load the jobs ran at; then the goals: at one
+# busy loop per processor every press answered within 100 ms, and at any load
+# no press during a job waiting longer than the greatest wait with no job.
 #
 #   scripts/bench-input-wait.sh [BUILD_DIR] [JOBS]
 # BUILD_DIR (default build-bench) holds bin/Dorvane, bin/dorvane_bench and
@@ -132,7 +134,7 @@ job() {
 }
 
 printf '%-4s %6s %9s %8s %9s %8s %9s %9s\n' job load first_ms no_job max_ms job max_ms first_s_max
-for n in $(seq "$jobs"); do job "$n"; done | awk -v every="$every" -v delay="$delay" '
+for n in $(seq "$jobs"); do job "$n"; done | awk -v every="$every" -v delay="$delay" -v loops="$loops" -v cores="$(nproc)" '
   function median(a, n,   i, j, t) {
     for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
     return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
@@ -165,4 +167,10 @@ for n in $(seq "$jobs"); do job "$n"; done | awk -v every="$every" -v delay="$de
     if (duringCount) printf "during the jobs:             median %.1f ms, greatest %.1f ms (%d presses)\n", median(during, duringCount), greatest(during, duringCount), duringCount
     if (soonCount) printf "  in their first second:     median %.1f ms, greatest %.1f ms (%d presses)\n", median(soon, soonCount), greatest(soon, soonCount), soonCount
     if (missed) printf "presses that opened no menu within a minute: %d\n", missed
+    if (duringCount && idleCount) {
+      most = greatest(during, duringCount); calm = greatest(idle, idleCount)
+      if (loops <= cores)
+        printf "goal, every press within 100 ms at this load: %s\n", (most <= 100 && greatest(idle, idleCount) <= 100 && !missed) ? "met" : "not met"
+      printf "goal, no press during a job waits longer than with no job: %s\n", most <= calm ? "met" : sprintf("not met, %.1f ms longer", most - calm)
+    }
   }'

@@ -59,8 +59,9 @@ case "${1:-}" in
     ;;
   bench)
     # Every judged figure in one run, each printed as its median with the least
-    # and the greatest: the ratios of the benchmarks, the whole-process start
-    # and the idle program's processor use. A loaded machine moves the figures.
+    # and the greatest: the ratios of the benchmarks, the whole-process start,
+    # the idle program's processor use and the clicks' wait during reports. A
+    # loaded machine moves the figures.
     packages+=("${bench_packages[@]}")
     install_missing
     cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORVANE_TESTS=OFF
@@ -69,6 +70,9 @@ case "${1:-}" in
     build-bench/bin/dorvane_bench
     scripts/bench-start.sh build-bench
     scripts/bench-idle.sh build-bench
+    # The window's answer to clicks through first reports, at one busy loop
+    # per processor (LOOPS, four times the processors, gives it at four).
+    scripts/bench-input-wait.sh build-bench 8
     echo "== load: $(cut -d' ' -f1-3 /proc/loadavg) on $jobs cores"
     ;;
   *)
