@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "common/ProgramTitles.h"
 #include "platform/dialogs/MessageBox.h"
@@ -7,6 +8,10 @@
 #include "platform/printer/QtPrintBackend.h"
 #include "shell/Calendar.h"
 
+namespace {
+constexpr int kPrintingLoadDelayMs = 2000;
+}  // namespace
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dorvane"));
@@ -14,7 +19,6 @@ int main(int argc, char **argv) {
     // window is still open.
     QApplication::setQuitOnLastWindowClosed(false);
     fonts::InstallSubstitutes();
-    printer::LoadSystemPrintingAside();
     dialogs::SetProgramTitle(Vesk::ProgramTitle);
 
     const paths::SetupResult setup = paths::EnsureDataFolder();
@@ -22,5 +26,8 @@ int main(int argc, char **argv) {
 
     shell::Calendar window;
     window.Form_Load();
+    // The print support loads aside once the window is up: its load holds the
+    // library loader's lock, which the start's own plugins and fonts need.
+    QTimer::singleShot(kPrintingLoadDelayMs, [] { printer::LoadSystemPrintingAside(); });
     return app.exec();
 }
