@@ -178,6 +178,21 @@ Ink GlyphInk(QRawFont raw, quint32 glyph, int pixels) {
 }
 
 // The kind of outlines the face the printer takes for `family` holds.
+// `text` as Qt draws it for the screen in `font`, black on a white picture of
+// `size` pixels, its baseline starting at `at`.
+QImage QtDrawing(QSize size, const QFont &font, QPointF at, const QString &text) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(at, text);
+    painter.end();
+    return picture;
+}
+
 std::string KindOf(const QString &family) {
     const QRawFont raw = QRawFont::fromFont(printer::MakePrintFont(family, 10, false, false));
     const QByteArray maxp = raw.fontTable("maxp");
@@ -475,15 +490,7 @@ TEST_F(PdfFile, BoldOfAFaceWithoutOnePrintsAsHeavyAsQtDrawsIt) {
 
             QFont screen = printer::MakePrintFont(family, 72, heavy, false);
             screen.setPixelSize(kDots);
-            QImage own(drawn.size(), QImage::Format_RGB32);
-            own.fill(Qt::white);
-            QPainter painter(&own);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            painter.setFont(screen);
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(kDots, 2 * kDots), text);
-            painter.end();
+            const QImage own = QtDrawing(drawn.size(), screen, QPointF(kDots, 2 * kDots), text);
 
             const int pdfInk = DarkPixels(drawn), qtInk = DarkPixels(own);
             ASSERT_GT(qtInk, 0);
@@ -900,15 +907,8 @@ TEST_F(PdfFile, RightToLeftLinesPrintAsQtDrawsThemAndReadBackAsTyped) {
             SCOPED_TRACE(line.toStdString());
             // The band of the page the line stands in, and Qt's drawing of it.
             const QRect band(0, int((0.25 + lineY[i]) * kDots), int(8.5 * kDots), int(0.8 * kDots));
-            QImage own(band.size(), QImage::Format_RGB32);
-            own.fill(Qt::white);
-            QPainter painter(&own);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setRenderHint(QPainter::TextAntialiasing);
-            painter.setFont(screen);
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(1.25 * kDots, QFontMetricsF(screen).ascent()), line);
-            painter.end();
+            const QImage own =
+                QtDrawing(band.size(), screen, QPointF(1.25 * kDots, QFontMetricsF(screen).ascent()), line);
             QImage asTyped(band.size(), QImage::Format_RGB32);
             asTyped.fill(Qt::white);
             QPainter typedPainter(&asTyped);

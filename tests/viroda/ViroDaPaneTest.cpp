@@ -51,6 +51,20 @@ void WriteBytes(const QString &path, const QByteArray &bytes) {
     f.write(bytes);
 }
 
+// Opens the signature window, types `text` over what it holds and presses OK,
+// the box that tells the save was refused answered OK; the window, or null
+// when it did not open.
+Form9 *ConfirmRefusedSignature(CalendarHarness &h, const QString &text) {
+    Form9 *form = Form9::Open();
+    if (!form) return nullptr;
+    form->Text1->setFocus();
+    QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(form->Text1, text);
+    h.boxes.answer(dialogs::vbOK);
+    QTest::mouseClick(form->Command1, Qt::LeftButton);
+    return form;
+}
+
 QString Setting(const char *key) {
     return Vesk::QuerySettingValue(Vesk::HKEY_LOCAL_MACHINE, QString::fromLatin1(key), QString());
 }
@@ -262,13 +276,8 @@ TEST(ViroDaFullDiskChild, ASaveTheDiskRefusesIsToldAndLeavesTheFileAndTheTextAsT
         EXPECT_EQ(w.viroDa().Label4->text(), caption);
         EXPECT_EQ(w.viroDa().Text4->toPlainText(), typed);
 
-        Form9 *form = Form9::Open();
+        Form9 *form = ConfirmRefusedSignature(h, typed);
         ASSERT_TRUE(form);
-        form->Text1->setFocus();
-        QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form->Text1, typed);
-        h.boxes.answer(dialogs::vbOK);
-        QTest::mouseClick(form->Command1, Qt::LeftButton);
         const dialogs::BoxRequest &told = h.boxes.shown().back();
         EXPECT_EQ(told.text, signature + refused);
         EXPECT_EQ(told.title, QStringLiteral("Signature..."));
@@ -326,13 +335,8 @@ TEST(ViroDaReadOnly, AReadOnlyLetterOrSignatureIsRefusedAndKept) {
         EXPECT_EQ(w.viroDa().VirOdaChanged, 1);
         EXPECT_EQ(w.viroDa().Text4->toPlainText(), typed);
 
-        Form9 *form = Form9::Open();
+        Form9 *form = ConfirmRefusedSignature(h, typed);
         ASSERT_TRUE(form);
-        form->Text1->setFocus();
-        QTest::keyClick(form->Text1, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(form->Text1, typed);
-        h.boxes.answer(dialogs::vbOK);
-        QTest::mouseClick(form->Command1, Qt::LeftButton);
         EXPECT_EQ(h.boxes.shown().back().text, signature + refused);
         EXPECT_EQ(h.boxes.shown().back().title, QStringLiteral("Signature..."));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
