@@ -17,6 +17,7 @@
 #include "books/ContactList.h"
 #include "common/MainWindowHost.h"
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "common/StatusHint.h"
 #include "common/TabColumns.h"
 #include "common/ToolWindow.h"
@@ -284,6 +285,10 @@ void Form4::Command3_Click() {
 }
 
 void Form4::Command4_Click() {
+    // The list is a job of its own: pressed while another job prints, it is
+    // refused, not printed into that job's pages.
+    Vesk::PrintJobGuard guard;
+    if (!guard.acquired()) return;
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(List1->font().family());
     p.setFontSize(14.5);

@@ -19,6 +19,7 @@
 #include "books/Other.h"
 #include "books/rules/BookFile.h"
 #include "books/rules/ContactSearch.h"
+#include "common/PrintJob.h"
 #include "common/TabColumns.h"
 #include "common/WindowKit.h"
 #include "platform/clock/Clock.h"
@@ -360,6 +361,31 @@ TEST_F(SearchWindow, PrintListPrintsTheTitleDateAndEveryLine) {
     EXPECT_GT(texts[4].text.y, texts[3].text.y);
     EXPECT_EQ(printer.sent().size(), 1u);
     EXPECT_EQ(printer.describe().back(), "end");
+}
+
+// Print pressed while another job prints (a report letting its events run)
+// is refused and told; nothing of the list reaches that job.
+TEST_F(SearchWindow, PrintWhileAnotherJobPrintsIsRefused) {
+    testsupport::RecordingPrinter printer;
+    Form4 *f = Form4::Open(main().bookContext());
+    f->List1->addItem(QStringLiteral("Y: Moore, Al\tMatch: Title=Dr."));
+    {
+        Vesk::PrintJobGuard report;
+        ASSERT_TRUE(report.acquired());
+        printer::Printer().Print(QStringLiteral("Adams, Ann"));
+        QTest::mouseClick(f->Command4, Qt::LeftButton);
+        ASSERT_EQ(h.boxes.shown().size(), 1u);
+        EXPECT_TRUE(h.boxes.shown()[0].text.startsWith(QStringLiteral("A print job is still printing.")));
+        EXPECT_TRUE(printer::Printer().JobOpen()) << "the report's job goes on";
+        printer::Printer().EndDoc();
+    }
+    const auto texts = printer.texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text.text, QStringLiteral("Adams, Ann"));
+    EXPECT_EQ(printer.sent().size(), 1u);
+
+    QTest::mouseClick(f->Command4, Qt::LeftButton);
+    EXPECT_EQ(printer.sent().size(), 2u) << "once the job has ended the list prints";
 }
 
 TEST_F(SearchWindow, AnEmptyListPrintsTheTitleAloneAndALongOneGoesOnWithoutIt) {
