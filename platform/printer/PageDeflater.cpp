@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/printer/Printer.h"
+#include "platform/waits/Waits.h"
 
 namespace printer {
 
@@ -43,9 +44,14 @@ void PageDeflater::add(std::string &&content) {
 
 void PageDeflater::hand() {
     if (filling_.empty()) return;
-    // Two threads keep up with the layout even on a busy machine.
+    // Two threads keep up with the layout even on a busy machine; they work
+    // below the window's threads, as the layout does.
     if (threads_.empty())
-        for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { serve(); });
+        for (int i = 0; i < 2; ++i)
+            threads_.emplace_back([this] {
+                waits::LowerBesideWindow();
+                serve();
+            });
     bool wake = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
