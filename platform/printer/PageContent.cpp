@@ -82,9 +82,12 @@ void PageContent::appendFace(char *&at, const JobFont &font, const Face &from, c
 // face lacks is shown in the face Qt lays it out in, and the font's own
 // face is set back after it, as at the text's start. `plain`: every
 // character of the piece is one of the code page's; `rightToLeft`: the piece
-// is of a right-to-left line.
+// is of a right-to-left line, which Qt lays out even where it holds no
+// right-to-left letter: a full stop or a blank at either end of a Latin
+// word stands on the other side of it than in a left-to-right line.
 double PageContent::encode(QStringView piece, bool plain, bool rightToLeft, const JobFont &font, double size, int color,
                            double x, double baseline) {
+    if (rightToLeft && font.face->embedded) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
     if (plain && !font.mixed) return encodeInOwnFace(piece, *font.face);
     if (!plain && NeedsShaping(piece)) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
     const std::array<bool, 256> &shown = drawable();

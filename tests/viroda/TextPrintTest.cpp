@@ -184,6 +184,26 @@ TEST(TextPrint, CancelWhileCuttingPrintsNothingAndResets) {
 // reads back from the PDF.
 class TextPrintPdf : public testsupport::PdfJobTest {};
 
+// The words of each printed line, lines from the top.
+std::vector<std::vector<const testsupport::PdfWord *>> Lines(const testsupport::PdfText &read) {
+    std::vector<std::vector<const testsupport::PdfWord *>> lines;
+    std::vector<const testsupport::PdfWord *> words;
+    for (const testsupport::PdfWord &w : read.words) words.push_back(&w);
+    std::stable_sort(words.begin(), words.end(), [](auto *a, auto *b) { return a->yMin < b->yMin; });
+    for (const testsupport::PdfWord *w : words) {
+        if (lines.empty() || w->yMin - lines.back().front()->yMin > 4) lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    return lines;
+}
+
+// The letters of `s` without its blanks, sorted.
+QString Letters(QString s) {
+    s.remove(QRegularExpression(QStringLiteral("\\s")));
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
 TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     // More Latin letters than others: a reader takes the page to run left to
     // right and finds the words of its right-to-left lines as they were typed.
@@ -200,15 +220,7 @@ TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     ASSERT_EQ(read.pages.size(), 1u);
     // The printable area of the default page: a quarter-inch margin.
     const double left = printer::kDefaultMargin * 72;
-    // The words of each printed line, lines from the top.
-    std::vector<std::vector<const testsupport::PdfWord *>> lines;
-    std::vector<const testsupport::PdfWord *> words;
-    for (const testsupport::PdfWord &w : read.words) words.push_back(&w);
-    std::stable_sort(words.begin(), words.end(), [](auto *a, auto *b) { return a->yMin < b->yMin; });
-    for (const testsupport::PdfWord *w : words) {
-        if (lines.empty() || w->yMin - lines.back().front()->yMin > 4) lines.emplace_back();
-        lines.back().push_back(w);
-    }
+    const std::vector<std::vector<const testsupport::PdfWord *>> lines = Lines(read);
     QStringList got;
     bool sawEnd = false;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -234,12 +246,34 @@ TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     EXPECT_TRUE(sawEnd);
     // Every letter once: a reader may find a right-to-left word letter by
     // letter.
-    const auto letters = [](QString s) {
-        s.remove(QRegularExpression(QStringLiteral("\\s")));
-        std::sort(s.begin(), s.end());
-        return s;
-    };
-    EXPECT_EQ(letters(got.join(QString())), letters(text));
+    EXPECT_EQ(Letters(got.join(QString())), Letters(text));
+}
+
+
+// A line of a right-to-left paragraph that holds only Latin words still runs
+// right to left, as the box shows it: the full stop that ends the paragraph
+// stands at the line's left end, the words after it left to right.
+TEST_F(TextPrintPdf, LatinLineOfRightToLeftParagraphEndsAtItsLeft) {
+    QString text;
+    for (int i = 0; i < 8; ++i) text += QStringLiteral("שלום עולם ");
+    for (int i = 0; i < 30; ++i) text += QStringLiteral("Dorvane ");
+    text += QStringLiteral("the end.");
+    ASSERT_EQ(viroda::PrintVirOdaText(Job(text)), 1);
+
+    const testsupport::PdfText read = testsupport::ReadPdf(pdf);
+    const std::vector<std::vector<const testsupport::PdfWord *>> lines = Lines(read);
+    ASSERT_GE(lines.size(), 2u);
+    std::vector<const testsupport::PdfWord *> last = lines.back();
+    std::sort(last.begin(), last.end(), [](auto *a, auto *b) { return a->xMin < b->xMin; });
+    QStringList shown;
+    for (const testsupport::PdfWord *w : last) shown << w->text;
+    ASSERT_FALSE(shown.join(QString()).isRightToLeft()) << "the last line holds only Latin words";
+    EXPECT_NEAR(last.front()->xMin, printer::kDefaultMargin * 72, 0.5);
+    EXPECT_TRUE(shown.front().startsWith(u'.')) << shown.join(u' ').toStdString();
+    EXPECT_EQ(shown.back(), QStringLiteral("end")) << shown.join(u' ').toStdString();
+    QStringList got;
+    for (const testsupport::PdfWord &w : read.words) got << w.text;
+    EXPECT_EQ(Letters(got.join(QString())), Letters(text));
 }
 
 }  // namespace
