@@ -254,7 +254,6 @@ TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     EXPECT_EQ(Letters(got.join(QString())), Letters(text));
 }
 
-
 // A line of a right-to-left paragraph that holds only Latin words still runs
 // right to left, as the box shows it: the full stop that ends the paragraph
 // stands at the line's left end, the words after it left to right.
@@ -333,8 +332,7 @@ TEST_F(TextPrintPdf, TabsOfRightToLeftLinesStandWhereTheBoxShowsThem) {
             }
             double printedLeft = 1e9, printedRight = -1e9;
             for (const testsupport::PdfWord *w : lines[i]) {
-                if (!std::all_of(w->text.begin(), w->text.end(), [&](QChar c) { return piece.contains(c); }))
-                    continue;
+                if (!std::all_of(w->text.begin(), w->text.end(), [&](QChar c) { return piece.contains(c); })) continue;
                 printedLeft = std::min(printedLeft, w->xMin - left);
                 printedRight = std::max(printedRight, w->xMax - left);
             }
