@@ -82,9 +82,12 @@ void PageContent::appendFace(char *&at, const JobFont &font, const Face &from, c
 // face lacks is shown in the face Qt lays it out in, and the font's own
 // face is set back after it, as at the text's start. `plain`: every
 // character of the piece is one of the code page's; `rightToLeft`: the piece
-// is of a right-to-left line.
+// is of a right-to-left line, which Qt lays out even where it holds no
+// right-to-left letter: a full stop or a blank at either end of a Latin
+// word stands on the other side of it than in a left-to-right line.
 double PageContent::encode(QStringView piece, bool plain, bool rightToLeft, const JobFont &font, double size, int color,
                            double x, double baseline) {
+    if (rightToLeft && font.face->embedded) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
     if (plain && !font.mixed) return encodeInOwnFace(piece, *font.face);
     if (!plain && NeedsShaping(piece)) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
     const std::array<bool, 256> &shown = drawable();
@@ -236,22 +239,51 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
         // on to the printer's next tab stop, as the layout measured it.
         const double left = mark.x * kFontDotsPerInch;
         const double baseline = top - (mark.y * kFontDotsPerInch + font.ascent) / kDotsPerPoint;
+        // Texts are short: a plain loop finds the tab sooner than a search,
+        // and tells meanwhile whether the piece holds only the code page's
+        // characters. The end of the piece from `from`, -1 at the text's end.
+        const auto pieceEnd = [&](qsizetype from, bool &beyond) {
+            beyond = false;
+            qsizetype tab = from;
+            for (; tab < text.size() && text[tab] != u'\t'; ++tab) beyond |= beyondCodePage(text[tab].unicode());
+            return tab;
+        };
+        // A right-to-left line counts its tab stops from its start, as a left-
+        // to-right one does, and runs from its right end: each piece stands as
+        // far left of that end as it stands after the line's start, each laid
+        // out right to left, and the line stands from where the printer put it.
+        // The pieces' widths and the line's end are measured first.
+        mirroredWidths.clear();
+        double lineEnd = left;
+        if (mark.rightToLeft && text.contains(u'\t')) {
+            for (qsizetype from = 0;;) {
+                bool beyond = false;
+                const qsizetype tab = pieceEnd(from, beyond);
+                const QStringView piece = text.mid(from, tab - from);
+                const double width =
+                    piece.isEmpty()
+                        ? 0
+                        : encode(piece, !beyond, true, font, size, mark.line.color, margin, baseline) * perThousandth;
+                mirroredWidths.push_back(width);
+                lineEnd += width;
+                if (tab == text.size()) break;
+                if (font.tabStop > 0) lineEnd = NextTabStop(lineEnd, font.tabStop);
+                from = tab + 1;
+            }
+        }
         double x = left;
         bool started = false;  // the text's colour and face are set
         qsizetype from = 0;
-        for (;;) {
-            // Texts are short: a plain loop finds the tab sooner than a
-            // search, and tells meanwhile whether the piece holds only the
-            // code page's characters.
-            qsizetype tab = from;
+        for (size_t index = 0;; ++index) {
             bool beyond = false;
-            for (; tab < text.size() && text[tab] != u'\t'; ++tab) beyond |= beyondCodePage(text[tab].unicode());
+            qsizetype tab = pieceEnd(from, beyond);
             const QStringView piece = text.mid(from, tab - from);
             if (tab == text.size()) tab = -1;
+            const double at = index < mirroredWidths.size() ? left + (lineEnd - x - mirroredWidths[index]) : x;
             quotedSize = 0;
             const double advance = piece.isEmpty() ? 0
                                                    : encode(piece, !beyond, mark.rightToLeft, font, size,
-                                                            mark.line.color, margin + x / kDotsPerPoint, baseline) *
+                                                            mark.line.color, margin + at / kDotsPerPoint, baseline) *
                                                          perThousandth;
             if (quotedSize > 0) {
                 if (!started) {
@@ -291,7 +323,7 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
                 }
                 char move[kLead];
                 const size_t moved =
-                    static_cast<size_t>(moveTo(move, margin + x / kDotsPerPoint, baseline, font.slanted) - move);
+                    static_cast<size_t>(moveTo(move, margin + at / kDotsPerPoint, baseline, font.slanted) - move);
                 char *const line = quoted.data() + kLead - moved;
                 std::copy_n(move, moved, line);
                 line[moved + quotedSize] = '\n';

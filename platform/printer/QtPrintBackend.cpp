@@ -128,7 +128,31 @@ bool PageDrawer::layOut(Font &font, QStringView text) {
 void PageDrawer::drawText(const Mark &mark, QStringView text, Font &font) {
     const double left = mark.x * kFontDotsPerInch, baseline = mark.y * kFontDotsPerInch + font.ascent;
     // Each piece between tabs from where the one before ended; a tab moves on to
-    // the printer's next tab stop, as the layout measured it.
+    // the printer's next tab stop, as the layout measured it. A right-to-left
+    // line counts its stops from its start as well and runs from its right end:
+    // each piece stands as far left of that end as it stands after the line's
+    // start, and the line stands from where the printer put it.
+    if (mark.rightToLeft && text.contains(u'\t')) {
+        const QFontMetricsF metrics(font.font);
+        const double stop = TabStopDistance(metrics);
+        std::vector<std::pair<QStringView, double>> pieces;  // each piece, and where it starts after `left`
+        double end = 0;
+        for (qsizetype from = 0;;) {
+            const qsizetype tab = text.indexOf(u'\t', from);
+            const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
+            if (!piece.isEmpty()) {
+                pieces.emplace_back(piece, end);
+                end += metrics.horizontalAdvance(borrowed(piece));
+            }
+            if (tab < 0) break;
+            if (stop > 0) end = NextTabStop(left + end, stop) - left;
+            from = tab + 1;
+        }
+        for (const auto &[piece, start] : pieces)
+            drawPiece(mark, piece, font,
+                      QPointF(left + end - start - metrics.horizontalAdvance(borrowed(piece)), baseline));
+        return;
+    }
     double x = left;
     double stop = 0;  // measured at the first tab
     qsizetype from = 0;
@@ -144,8 +168,10 @@ void PageDrawer::drawText(const Mark &mark, QStringView text, Font &font) {
 }
 
 double PageDrawer::drawPiece(const Mark &mark, QStringView piece, Font &font, QPointF at) {
-    // A plain text is drawn from the font's glyphs, looked up once a job.
-    if (layOut(font, piece)) {
+    // A plain text is drawn from the font's glyphs, looked up once a job; a
+    // right-to-left line as Qt lays it out, which sets a full stop or a blank
+    // at a Latin word's end on its left.
+    if (!mark.rightToLeft && layOut(font, piece)) {
         run_.setRawFont(font.raw);
         run_.setRawData(glyphs_.data(), positions_.data(), static_cast<int>(glyphs_.size()));
         painter_.drawGlyphRun(at, run_);

@@ -1,7 +1,12 @@
 // The VirOda text printout on the recording printer and in a PDF.
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
+#include <QPlainTextEdit>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "common/PrinterIcon.h"
@@ -184,6 +189,26 @@ TEST(TextPrint, CancelWhileCuttingPrintsNothingAndResets) {
 // reads back from the PDF.
 class TextPrintPdf : public testsupport::PdfJobTest {};
 
+// The words of each printed line, lines from the top.
+std::vector<std::vector<const testsupport::PdfWord *>> Lines(const testsupport::PdfText &read) {
+    std::vector<std::vector<const testsupport::PdfWord *>> lines;
+    std::vector<const testsupport::PdfWord *> words;
+    for (const testsupport::PdfWord &w : read.words) words.push_back(&w);
+    std::stable_sort(words.begin(), words.end(), [](auto *a, auto *b) { return a->yMin < b->yMin; });
+    for (const testsupport::PdfWord *w : words) {
+        if (lines.empty() || w->yMin - lines.back().front()->yMin > 4) lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    return lines;
+}
+
+// The letters of `s` without its blanks, sorted.
+QString Letters(QString s) {
+    s.remove(QRegularExpression(QStringLiteral("\\s")));
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
 TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     // More Latin letters than others: a reader takes the page to run left to
     // right and finds the words of its right-to-left lines as they were typed.
@@ -200,15 +225,7 @@ TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     ASSERT_EQ(read.pages.size(), 1u);
     // The printable area of the default page: a quarter-inch margin.
     const double left = printer::kDefaultMargin * 72;
-    // The words of each printed line, lines from the top.
-    std::vector<std::vector<const testsupport::PdfWord *>> lines;
-    std::vector<const testsupport::PdfWord *> words;
-    for (const testsupport::PdfWord &w : read.words) words.push_back(&w);
-    std::stable_sort(words.begin(), words.end(), [](auto *a, auto *b) { return a->yMin < b->yMin; });
-    for (const testsupport::PdfWord *w : words) {
-        if (lines.empty() || w->yMin - lines.back().front()->yMin > 4) lines.emplace_back();
-        lines.back().push_back(w);
-    }
+    const std::vector<std::vector<const testsupport::PdfWord *>> lines = Lines(read);
     QStringList got;
     bool sawEnd = false;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -234,12 +251,100 @@ TEST_F(TextPrintPdf, RightToLeftParagraphsRunRightToLeftFromTheLeftEdge) {
     EXPECT_TRUE(sawEnd);
     // Every letter once: a reader may find a right-to-left word letter by
     // letter.
-    const auto letters = [](QString s) {
-        s.remove(QRegularExpression(QStringLiteral("\\s")));
-        std::sort(s.begin(), s.end());
-        return s;
-    };
-    EXPECT_EQ(letters(got.join(QString())), letters(text));
+    EXPECT_EQ(Letters(got.join(QString())), Letters(text));
+}
+
+// A line of a right-to-left paragraph that holds only Latin words still runs
+// right to left, as the box shows it: the full stop that ends the paragraph
+// stands at the line's left end, the words after it left to right.
+TEST_F(TextPrintPdf, LatinLineOfRightToLeftParagraphEndsAtItsLeft) {
+    QString text;
+    for (int i = 0; i < 8; ++i) text += QStringLiteral("שלום עולם ");
+    for (int i = 0; i < 30; ++i) text += QStringLiteral("Dorvane ");
+    text += QStringLiteral("the end.");
+    ASSERT_EQ(viroda::PrintVirOdaText(Job(text)), 1);
+
+    const testsupport::PdfText read = testsupport::ReadPdf(pdf);
+    const std::vector<std::vector<const testsupport::PdfWord *>> lines = Lines(read);
+    ASSERT_GE(lines.size(), 2u);
+    std::vector<const testsupport::PdfWord *> last = lines.back();
+    std::sort(last.begin(), last.end(), [](auto *a, auto *b) { return a->xMin < b->xMin; });
+    QStringList shown;
+    for (const testsupport::PdfWord *w : last) shown << w->text;
+    ASSERT_FALSE(shown.join(QString()).isRightToLeft()) << "the last line holds only Latin words";
+    EXPECT_NEAR(last.front()->xMin, printer::kDefaultMargin * 72, 0.5);
+    EXPECT_TRUE(shown.front().startsWith(u'.')) << shown.join(u' ').toStdString();
+    EXPECT_EQ(shown.back(), QStringLiteral("end")) << shown.join(u' ').toStdString();
+    QStringList got;
+    for (const testsupport::PdfWord &w : read.words) got << w.text;
+    EXPECT_EQ(Letters(got.join(QString())), Letters(text));
+}
+
+// A tab in a line of a right-to-left paragraph goes on to the next stop
+// counted from the line's start, its right end, as the box counts it: each
+// piece between tabs stands where a box in the printer's font and with its
+// tab stops shows it, the line from the left edge. No letter stands in two
+// pieces of a line, so that each word read back, or letter of a word a reader
+// takes apart, tells its piece.
+TEST_F(TextPrintPdf, TabsOfRightToLeftLinesStandWhereTheBoxShowsThem) {
+    const QStringList paragraphs = {QStringLiteral("אבג\tדה\tו"), QStringLiteral("שלום\tDorvane ab\tתץ"),
+                                    QStringLiteral("\tמים\t\tsea")};
+    ASSERT_EQ(viroda::PrintVirOdaText(Job(paragraphs.join(QStringLiteral("\r\n")))), 1);
+    const testsupport::PdfText read = testsupport::ReadPdf(pdf);
+    const std::vector<std::vector<const testsupport::PdfWord *>> lines = Lines(read);
+    ASSERT_EQ(lines.size(), size_t(paragraphs.size()));
+
+    // The box, in the printer's dots: the font as the printer lays it out.
+    const QFont font = printer::MakePrintFont(QStringLiteral("Arial"), 12, false, false);
+    QPlainTextEdit box;
+    box.setLineWrapMode(QPlainTextEdit::NoWrap);
+    box.setFont(font);
+    box.setTabStopDistance(printer::TabStopDistance(QFontMetricsF(font)));
+    box.setPlainText(paragraphs.join(u'\n'));
+    auto *layout = qobject_cast<QPlainTextDocumentLayout *>(box.document()->documentLayout());
+    ASSERT_TRUE(layout);
+    const double dotsPerPoint = printer::kFontDotsPerInch / 72, left = printer::kDefaultMargin * 72;
+    QTextBlock block = box.document()->firstBlock();
+    for (size_t i = 0; i < lines.size(); ++i, block = block.next()) {
+        SCOPED_TRACE(paragraphs[qsizetype(i)].toStdString());
+        layout->ensureBlockLayout(block);
+        ASSERT_EQ(block.layout()->lineCount(), 1);
+        const QTextLine line = block.layout()->lineAt(0);
+        const QString typed = block.text();
+        const QStringList pieces = typed.split(u'\t');
+        qsizetype from = 0;
+        for (const QString &piece : pieces) {
+            const qsizetype at = from;
+            from += piece.size() + 1;
+            if (piece.isEmpty()) continue;
+            SCOPED_TRACE(piece.toStdString());
+            // Where the box shows the piece's glyphs, points from the line's
+            // left end.
+            double boxLeft = 1e9, boxRight = -1e9;
+            for (const QGlyphRun &run : block.layout()->glyphRuns(int(at), int(piece.size()))) {
+                const QList<QPointF> positions = run.positions();
+                const QList<QPointF> advances = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes());
+                for (qsizetype k = 0; k < positions.size() && k < advances.size(); ++k) {
+                    const double x = (positions[k].x() - line.x()) / dotsPerPoint;
+                    boxLeft = std::min(boxLeft, x);
+                    boxRight = std::max(boxRight, x + advances[k].x() / dotsPerPoint);
+                }
+            }
+            double printedLeft = 1e9, printedRight = -1e9;
+            for (const testsupport::PdfWord *w : lines[i]) {
+                if (!std::all_of(w->text.begin(), w->text.end(), [&](QChar c) { return piece.contains(c); })) continue;
+                printedLeft = std::min(printedLeft, w->xMin - left);
+                printedRight = std::max(printedRight, w->xMax - left);
+            }
+            EXPECT_NEAR(printedLeft, boxLeft, 1);
+            EXPECT_NEAR(printedRight, boxRight, 1);
+        }
+        // Every word read back belongs to one piece.
+        for (const testsupport::PdfWord *w : lines[i])
+            EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const QString &piece) {
+                return std::all_of(w->text.begin(), w->text.end(), [&](QChar c) { return piece.contains(c); });
+            })) << w->text.toStdString();
+    }
 }
 
 }  // namespace
