@@ -1,8 +1,10 @@
 #include "platform/datacontrol/DataControl.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -32,7 +34,6 @@
 #include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/sqlite/Database.h"
-#include "platform/waits/Waits.h"
 
 namespace datacontrol {
 
@@ -92,10 +93,19 @@ bool isBusy(int rc) {
     return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Runs `work` beside the program, on a thread of its own lowered below the
-// window's (waits::LowerBesideWindow). Where no thread can be started, `work`
-// runs at once. The callable is destroyed in that thread before the result is
-// handed over, so nothing it holds outlives the wait for it.
+// Runs `work` beside the program, on a thread of its own at a low priority, so
+// that the window's own threads (the event loop, the drawing threads) get a
+// processor first; having lowered itself, the thread gives its processor back
+// at once: started at the usual priority, it may have taken that of the thread
+// that started it, and would keep it for the rest of its time slice. Not the
+// lowest priority: the thread shares the program's memory, and the window waits
+// for the locks of it the thread holds (the system's map of that memory while
+// its heap grows or shrinks). At the lowest, on a busy machine, such a thread
+// was kept off its processor for seconds while the window waited. Where no thread can be started, `work` runs at once.
+// The callable is destroyed in that thread before the result is handed over, so nothing it holds outlives the wait for
+// it.
+inline constexpr int kBesideNiceness = 10;
+
 template <class Work>
 auto startBeside(Work work) -> std::future<decltype(work())> {
     using Result = decltype(work());
@@ -119,7 +129,8 @@ auto startBeside(Work work) -> std::future<decltype(work())> {
     std::future<Result> future = job->result.get_future();
     try {
         std::thread([job] {
-            waits::LowerBesideWindow();
+            setpriority(PRIO_PROCESS, id_t(gettid()), kBesideNiceness);
+            sched_yield();
             job->run();
         }).detach();
     } catch (const std::system_error &) {

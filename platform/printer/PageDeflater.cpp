@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include "platform/printer/Printer.h"
-#include "platform/waits/Waits.h"
 
 namespace printer {
 
@@ -44,14 +43,9 @@ void PageDeflater::add(std::string &&content) {
 
 void PageDeflater::hand() {
     if (filling_.empty()) return;
-    // Two threads keep up with the layout even on a busy machine; they work
-    // below the window's threads, as the layout does.
+    // Two threads keep up with the layout even on a busy machine.
     if (threads_.empty())
-        for (int i = 0; i < 2; ++i)
-            threads_.emplace_back([this] {
-                waits::LowerBesideWindow();
-                serve();
-            });
+        for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { serve(); });
     bool wake = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);

@@ -1,9 +1,5 @@
 #include "platform/waits/Waits.h"
 
-#include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <utility>
 
 namespace waits {
@@ -25,12 +21,6 @@ Waiting::~Waiting() {
 
 QStringList Running() {
     return running();
-}
-
-void LowerBesideWindow() {
-    constexpr int kBesideNiceness = 10;
-    setpriority(PRIO_PROCESS, id_t(gettid()), kBesideNiceness);
-    sched_yield();
 }
 
 }  // namespace waits

@@ -25,19 +25,4 @@ private:
 // The waits running now on this thread, outermost first.
 QStringList Running();
 
-// Lowers the calling thread, one that works beside the window's (a read of
-// the planner, a print job's layout or compression), below the window's own
-// threads, so that the event loop and the drawing threads get a processor
-// first and the window answers as quickly as with no work beside it. Having
-// lowered itself, the thread gives its processor back at once: started at the
-// usual priority, it may have taken that of the thread that started it, and
-// would keep it for the rest of its time slice.
-//
-// Not the lowest priority: the thread shares the program's memory, and the
-// window waits for the locks of it the thread holds (the system's map of that
-// memory while its heap grows or shrinks). At the lowest, on a busy machine,
-// such a thread was kept off its processor for seconds while the window
-// waited.
-void LowerBesideWindow();
-
 }  // namespace waits

@@ -27,7 +27,6 @@ void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
         if (stopWanted && stopWanted()) stop = true;
     });
     std::thread worker([&] {
-        waits::LowerBesideWindow();
         work(stop);
         done = true;
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);

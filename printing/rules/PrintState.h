@@ -8,10 +8,9 @@
 
 namespace printing {
 
-// Runs `work` on a thread of its own, below the window's threads, while this
-// thread answers the user's events, and returns when the work is done: a job
-// reads, sorts and lays out a large book in seconds, and the window answers
-// meanwhile as quickly as with no job. `work` is plain code
+// Runs `work` on a thread of its own while this thread answers the user's
+// events, and returns when the work is done: a job reads, sorts and lays out a
+// large book in seconds, and the window answers meanwhile. `work` is plain code
 // that touches no window and not the printer (a box it shows is shown by this
 // thread). While it runs, `stopWanted` is asked on this thread every few
 // milliseconds; once it says yes, `stop` is raised for the work to end early.

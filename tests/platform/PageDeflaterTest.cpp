@@ -3,16 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QThread>
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/printer/PageDeflater.h"
-#include "tests/testsupport/TestSupport.h"
 
 namespace pagedeflatertest {
 
@@ -31,21 +25,6 @@ std::string Content(int page) {
     for (int line = 0; line < 40; ++line)
         c += "BT 72 " + std::to_string(700 - 12 * line) + " Td (page " + std::to_string(page) + ") Tj ET\n";
     return c;
-}
-
-// The niceness of each of this program's threads.
-std::vector<int> ThreadNiceness() {
-    std::vector<int> niceness;
-    for (const QString &task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray line = stat.readAll();
-        // The fields after the name, which ends at the last ')': the state is
-        // the first, the niceness the seventeenth.
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 16) niceness.push_back(fields[16].toInt());
-    }
-    return niceness;
 }
 
 }  // namespace pagedeflatertest
@@ -72,25 +51,4 @@ TEST(PageDeflater, ContentsComeBackDeflatedInTheirOrder) {
             EXPECT_EQ(Inflated(taken[size_t(page)], Content(page).size()), Content(page)) << "page " << page;
         }
     }
-}
-
-// The deflating threads work below the window's threads, as other work beside
-// the window does, and not at the lowest priority.
-TEST(PageDeflater, ItsThreadsWorkBelowTheWindowsThreads) {
-    const auto lowered = [] {
-        const std::vector<int> n = ThreadNiceness();
-        return std::count_if(n.begin(), n.end(), [](int v) { return v > 0 && v < 19; });
-    };
-    const auto before = lowered();
-    printer::PageDeflater deflater;
-    std::vector<std::string> taken;
-    bool gaveUp = false;
-    for (int page = 0; page < int(printer::PageDeflater::kBatch); ++page) deflater.add(Content(page));
-    ASSERT_TRUE(deflater.take(0, taken, {}, gaveUp));
-    // Each thread lowers itself as it starts, which may be after the pages
-    // came back: they are waited for.
-    QElapsedTimer waited;
-    waited.start();
-    while (lowered() < before + 2 && waited.elapsed() < testsupport::kHangMs) QThread::msleep(5);
-    EXPECT_EQ(lowered(), before + 2);
 }

@@ -1,15 +1,11 @@
 // The report run and the telecommunications listing in its three styles, on the
 // recording printer.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 #include <cerrno>
@@ -63,24 +59,6 @@ std::vector<books::ContactRecord> People(int n) {
 }
 
 }  // namespace
-
-// A job's work beside the window (reading, sorting and laying out a book)
-// runs below the window's threads, not at the lowest priority, and the window
-// answers its events meanwhile.
-TEST(PrintWork, WorkAsideRunsBelowTheWindowWhileItsEventsRun) {
-    int niceness = 0;
-    bool answered = false;
-    QTimer::singleShot(0, [&] { answered = true; });
-    WorkAside(
-        [&](const std::atomic<bool> &) {
-            niceness = getpriority(PRIO_PROCESS, id_t(gettid()));
-            while (!answered) QThread::msleep(1);
-        },
-        {});
-    EXPECT_TRUE(answered);
-    EXPECT_GT(niceness, getpriority(PRIO_PROCESS, id_t(gettid())));
-    EXPECT_LT(niceness, 19);
-}
 
 TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
     printtest::Fixture f;
