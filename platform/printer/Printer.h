@@ -135,10 +135,10 @@ struct JobResult {
 // printer lets the program's events run, at most kEventPace milliseconds of a
 // steady clock apart, so that the window answers its user all through a job of
 // any length; a click on the printer icon among them abandons the job (KillDoc)
-// at whatever stage it is. The pace is short enough that a click waits no
-// longer for it than for the busy machine itself: running the events when none
-// are waiting costs a few microseconds.
-inline constexpr int kEventPace = 10;
+// at whatever stage it is. The pace is one millisecond, so that a click waits
+// as little as may be for the job's next look at the events: running them when
+// none are waiting costs a few microseconds.
+inline constexpr int kEventPace = 1;
 // Lets the events run once kEventPace has passed since they last ran, or at
 // once when `now`; on another thread, or with no application, it does nothing.
 // False when the job being printed or handed over has been abandoned.
