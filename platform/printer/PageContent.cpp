@@ -241,7 +241,8 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
         const double baseline = top - (mark.y * kFontDotsPerInch + font.ascent) / kDotsPerPoint;
         // Texts are short: a plain loop finds the tab sooner than a search,
         // and tells meanwhile whether the piece holds only the code page's
-        // characters. The end of the piece from `from`, -1 at the text's end.
+        // characters. Where the piece from `from` ends: at its tab, or at the
+        // text's end.
         const auto pieceEnd = [&](qsizetype from, bool &beyond) {
             beyond = false;
             qsizetype tab = from;

@@ -134,23 +134,12 @@ void PageDrawer::drawText(const Mark &mark, QStringView text, Font &font) {
     // start, and the line stands from where the printer put it.
     if (mark.rightToLeft && text.contains(u'\t')) {
         const QFontMetricsF metrics(font.font);
-        const double stop = TabStopDistance(metrics);
-        std::vector<std::pair<QStringView, double>> pieces;  // each piece, and where it starts after `left`
-        double end = 0;
-        for (qsizetype from = 0;;) {
-            const qsizetype tab = text.indexOf(u'\t', from);
-            const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
-            if (!piece.isEmpty()) {
-                pieces.emplace_back(piece, end);
-                end += metrics.horizontalAdvance(borrowed(piece));
-            }
-            if (tab < 0) break;
-            if (stop > 0) end = NextTabStop(left + end, stop) - left;
-            from = tab + 1;
-        }
-        for (const auto &[piece, start] : pieces)
+        std::vector<std::pair<QStringView, double>> pieces;  // each piece, and its left edge in a left-to-right line
+        const double end =
+            ForEachTabbedRun(text, left, metrics, [&](QStringView piece, double x) { pieces.emplace_back(piece, x); });
+        for (const auto &[piece, x] : pieces)
             drawPiece(mark, piece, font,
-                      QPointF(left + end - start - metrics.horizontalAdvance(borrowed(piece)), baseline));
+                      QPointF(left + end - x - metrics.horizontalAdvance(borrowed(piece)), baseline));
         return;
     }
     double x = left;
