@@ -3,6 +3,7 @@
 // on it (or on the panel it sits on) asks the routine to stop and abandons the
 // printer's job. The main window's handlers forward here with the icon.
 #include <QString>
+#include <atomic>
 #include <functional>
 
 class QStatusBar;
@@ -11,17 +12,17 @@ class QWidget;
 namespace Vesk {
 
 // The user's request to stop printing. The icon's click raises it; the print
-// routine that runs tests it where it lets events run and lowers it when it
-// stops. The main window keeps the one request and hands it to every print
-// routine it starts.
+// routine that runs tests it where it lets events run, or on the thread that
+// prints its pages, and lowers it when it stops. The main window keeps the one
+// request and hands it to every print routine it starts.
 class PrintCancel {
 public:
-    bool requested() const { return requested_; }
+    bool requested() const { return requested_.load(std::memory_order_relaxed); }
     void request() { requested_ = true; }
     void clear() { requested_ = false; }
 
 private:
-    bool requested_ = false;
+    std::atomic<bool> requested_{false};
 };
 
 // The icon's click: only while the icon is shown, raises `cancel`, abandons the

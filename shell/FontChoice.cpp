@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "common/Options.h"
+#include "common/PrintJob.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/commondialog/CommonDialog.h"
 #include "platform/fonts/Colors.h"
@@ -59,6 +60,12 @@ FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const Fo
 }
 
 void PrinterSetup(commondialog::CommonDialog &dialog) {
+    // The set-up changes the printer a job is printing with: refused then, as
+    // a print command is.
+    if (Vesk::PrintJobRunning()) {
+        Vesk::RefuseWhilePrinting();
+        return;
+    }
     dialog.Flags = commondialog::cdlPDPrintSetup;
     dialog.ShowPrinter();
 }

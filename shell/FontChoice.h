@@ -35,7 +35,8 @@ enum class FontApplied { Nothing, DayView, ContactList };
 // stores nothing; so does a choice made while the dialer is shown.
 FontApplied ChoosePlannerOrListFont(commondialog::CommonDialog &dialog, const FontPanes &panes);
 
-// Shows the system's printer set-up; whatever happens there, nothing is read back.
+// Shows the system's printer set-up; whatever happens there, nothing is read
+// back. While a job prints it is refused, as a print command is.
 void PrinterSetup(commondialog::CommonDialog &dialog);
 
 // The dialog's flag word for these fonts: screen and printer fonts, effects

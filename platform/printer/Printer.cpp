@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -94,15 +95,45 @@ bool AnsweringEvents() {
     return answering();
 }
 
+namespace {
+
+// Another thread prints the open job (PrintingAside), and a kill the window's
+// thread gave meanwhile waits for it.
+std::atomic<bool> g_printingAside{false};
+std::atomic<bool> g_killAsked{false};
+
+bool onWindowThread() {
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+PrintingAside::PrintingAside() {
+    g_killAsked = false;
+    g_printingAside = true;
+}
+
+PrintingAside::~PrintingAside() {
+    g_printingAside = false;
+    if (g_killAsked.exchange(false)) Printer().KillDoc();
+}
+
+bool PrinterObject::JobCancelled() const {
+    return killed_ || g_killAsked.load(std::memory_order_relaxed);
+}
+
 bool AnswerEvents(bool now) {
+    if (g_killAsked.load(std::memory_order_relaxed) && !onWindowThread() && g_killAsked.exchange(false))
+        Printer().KillDoc();
     if (now || steadyMsecs() - eventsRanAt() >= kEventPace) {
-        const QCoreApplication *app = QCoreApplication::instance();
-        if (app && QThread::currentThread() == app->thread()) {
+        if (onWindowThread()) {
             const bool outer = answering();
             answering() = true;
             const PrinterObject &p = Printer();
-            const waits::Waiting mark(p.HandingOver() ? QStringLiteral("the printer handing over its job")
-                                                      : QStringLiteral("the printer on page %1 of its job").arg(p.Page()));
+            const waits::Waiting mark(p.HandingOver()
+                                          ? QStringLiteral("the printer handing over its job")
+                                          : QStringLiteral("the printer on page %1 of its job").arg(p.Page()));
             QCoreApplication::processEvents();
             answering() = outer;
             eventsRanAt() = steadyMsecs();
@@ -596,6 +627,10 @@ void PrinterObject::handedOver(const JobResult &result) {
 }
 
 void PrinterObject::KillDoc() {
+    if (g_printingAside && onWindowThread()) {
+        g_killAsked = true;
+        return;
+    }
     if ((!jobOpen_ && !handingOver_) || killed_) return;
     qCInfo(lcPrinter) << "the job is abandoned on page" << pageNumber_ << "- nothing of it is delivered";
     killed_ = true;

@@ -130,8 +130,9 @@ struct JobResult {
     QString error;       // why it could not be printed, in words for a person
 };
 
-// A job's pages are printed, and its output built and written at its end, on
-// the thread the program's windows run on. While a job holds that thread the
+// A job's output is built and written at its end on the thread the program's
+// windows run on, and so are its pages unless another thread prints them
+// (PrintingAside, below). While a job holds the window's thread the
 // printer lets the program's events run, at most kEventPace milliseconds of a
 // steady clock apart, so that the window answers its user all through a job of
 // any length; a click on the printer icon among them abandons the job (KillDoc)
@@ -140,12 +141,27 @@ struct JobResult {
 // none are waiting costs a few microseconds.
 inline constexpr int kEventPace = 1;
 // Lets the events run once kEventPace has passed since they last ran, or at
-// once when `now`; on another thread, or with no application, it does nothing.
+// once when `now`; with no application it does nothing, and on another thread
+// it only carries out a kill asked for meanwhile (PrintingAside).
 // False when the job being printed or handed over has been abandoned.
 bool AnswerEvents(bool now = false);
 // True while AnswerEvents lets the events run: a print command given then
 // would print into the job under way.
 bool AnsweringEvents();
+
+// Held on the window's thread while another thread prints the open job (a
+// report's pages), the window's thread answering its events meanwhile: the
+// printer is then that thread's alone. A KillDoc given on the window's thread
+// meanwhile is asked of the printing thread, which carries it out at its next
+// output call (AnswerEvents); JobCancelled tells it at once. A kill still asked
+// when the printing thread has ended is carried out as this ends.
+class PrintingAside {
+public:
+    PrintingAside();
+    ~PrintingAside();
+    PrintingAside(const PrintingAside &) = delete;
+    PrintingAside &operator=(const PrintingAside &) = delete;
+};
 
 // Where jobs go. The printer object does the layout; a backend lists the devices,
 // tells the printable area and delivers finished jobs. It is told of a job as it
@@ -315,7 +331,7 @@ public:
     // 0 when no job is open, else the page of the job being printed.
     int Page() const { return jobOpen_ ? pageNumber_ - firstPage_ + 1 : 0; }
     bool JobOpen() const { return jobOpen_; }
-    bool JobCancelled() const { return killed_; }
+    bool JobCancelled() const;
     // True while EndDoc or EndRun hands a job to the device (its file is built
     // and written): no other job may start meanwhile.
     bool HandingOver() const { return handingOver_; }

@@ -2,14 +2,80 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/clock/Clock.h"
 #include "platform/waits/Waits.h"
 
 namespace printing {
+
+namespace {
+
+// The one thread that work aside runs on. It lives as long as the program: the
+// fonts a job's pages were printed in are the thread's own (each thread keeps
+// its own font faces), and the job's file is finished with them after the work
+// is done. Its state is never freed, so the program ends with the thread
+// waiting.
+class AsideThread {
+public:
+    static AsideThread &instance() {
+        static AsideThread *const one = new AsideThread;
+        return *one;
+    }
+
+    // Hands `work` to the thread unless it is already busy (work aside asked
+    // for from an event answered during other work aside); `done` runs on the
+    // thread once it is free again.
+    bool start(std::function<void()> work, std::function<void()> done) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (busy_) return false;
+        busy_ = true;
+        work_ = std::move(work);
+        done_ = std::move(done);
+        if (!started_) {
+            started_ = true;
+            std::thread([this] { run(); }).detach();
+        }
+        wake_.notify_one();
+        return true;
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::function<void()> work;
+            std::function<void()> done;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return bool(work_); });
+                work = std::move(work_);
+                done = std::move(done_);
+                work_ = nullptr;
+                done_ = nullptr;
+            }
+            work();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                busy_ = false;
+            }
+            done();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::function<void()> work_;
+    std::function<void()> done_;
+    bool busy_ = false;
+    bool started_ = false;
+};
+
+}  // namespace
 
 void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
                const std::function<bool()> &stopWanted) {
@@ -26,11 +92,20 @@ void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
     QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
         if (stopWanted && stopWanted()) stop = true;
     });
-    std::thread worker([&] {
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    const bool aside =
+        AsideThread::instance().start([&] { work(stop); },
+                                      [&] {
+                                          std::lock_guard<std::mutex> lock(doneMutex);
+                                          done = true;
+                                          QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+                                          doneSignal.notify_one();
+                                      });
+    if (!aside) {
         work(stop);
-        done = true;
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
+        return;
+    }
     watch.start();
     while (!done) {
         loop.exec();
@@ -38,7 +113,18 @@ void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
         // still waited for, with events answered, until it is done.
         if (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    worker.join();
+    // The thread is done with this call's state before it returns.
+    std::unique_lock<std::mutex> lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done.load(); });
+}
+
+void OnWindowThread(const std::function<void()> &step) {
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        step();
+        return;
+    }
+    QMetaObject::invokeMethod(app, step, Qt::BlockingQueuedConnection);
 }
 
 QString HeadingDate() {

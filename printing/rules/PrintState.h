@@ -10,11 +10,17 @@ namespace printing {
 
 // Runs `work` on a thread of its own while this thread answers the user's
 // events, and returns when the work is done: a job reads, sorts and lays out a
-// large book in seconds, and the window answers meanwhile. `work` is plain code
-// that touches no window and not the printer (a box it shows is shown by this
-// thread). While it runs, `stopWanted` is asked on this thread every few
-// milliseconds; once it says yes, `stop` is raised for the work to end early.
+// large book in seconds, and the window answers meanwhile. `work` touches no
+// window (what it has a window do, it does through OnWindowThread), and the
+// printer only under a printer::PrintingAside. While it runs, `stopWanted` is
+// asked on this thread every few milliseconds; once it says yes, `stop` is
+// raised for the work to end early.
 void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work, const std::function<bool()> &stopWanted);
+
+// Runs `step` on the window's thread and returns once it has run: from work
+// aside, the window's thread runs it among the events it answers. On the
+// window's thread, or with no application, `step` runs at once.
+void OnWindowThread(const std::function<void()> &step);
 
 // Today's date as the report headings show it: mm-dd-yyyy.
 QString HeadingDate();

@@ -484,35 +484,53 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     host.setStatus(PageStatus(st, f));
     qint64 statusShownAt = ProgressClock();
 
-    Sheet sheet(&p, lineHeight, columns);
-    sheet.y = st.entryTop;
+    // The pages are printed aside too, the printer then being the printing
+    // thread's, while the window's thread answers its events. At most once a
+    // ProgressPace the run shows the page it is on and lets the window's
+    // events run at an event point of its own, both on the window's thread;
+    // the printer icon's click stops it before its next page.
     const bool eventsEachEntry = kind == ReportKind::Listing && style == PageStyle::Mini;
-    CollectedBook::Text text;
-    for (size_t i = 0; i < count; ++i) {
-        if (pageOf[i] != f.PageNumber || eventsEachEntry) {
-            host.processEvents();
-            if (cancel.requested()) break;
-        }
-        if (pageOf[i] != f.PageNumber) {
-            p.NewPage();
-            p.setScaleMode(printer::vbInches);
-            p.setFontName(f.PrintLine);
-            p.setFontSize(st.laterHeadSize);
-            ++f.PageNumber;
-            if (const qint64 now = ProgressClock(); now - statusShownAt >= ProgressPace) {
-                host.setStatus(PageStatus(st, f));
-                statusShownAt = now;
+    const auto printPages = [&](const std::atomic<bool> &stop) {
+        Sheet sheet(&p, lineHeight, columns);
+        sheet.y = st.entryTop;
+        qint64 eventsRanAt = statusShownAt;
+        CollectedBook::Text text;
+        for (size_t i = 0; i < count; ++i) {
+            qint64 now = 0;
+            if (pageOf[i] != f.PageNumber || eventsEachEntry) {
+                now = ProgressClock();
+                if (now - eventsRanAt >= ProgressPace) {
+                    OnWindowThread([&host] { host.processEvents(); });
+                    eventsRanAt = now;
+                }
+                if (stop || cancel.requested() || p.JobCancelled()) break;
             }
-            p.setCurrentX(st.laterHeadX);
-            p.setCurrentY(st.laterHeadY);
-            Vesk::PrintWithin(p, Heading(st, f, false, date), columns.right());
-            sheet.y = st.entryTop;
+            if (pageOf[i] != f.PageNumber) {
+                p.NewPage();
+                p.setScaleMode(printer::vbInches);
+                p.setFontName(f.PrintLine);
+                p.setFontSize(st.laterHeadSize);
+                ++f.PageNumber;
+                if (now - statusShownAt >= ProgressPace) {
+                    const QString status = PageStatus(st, f);
+                    OnWindowThread([&host, &status] { host.setStatus(status); });
+                    statusShownAt = now;
+                }
+                p.setCurrentX(st.laterHeadX);
+                p.setCurrentY(st.laterHeadY);
+                Vesk::PrintWithin(p, Heading(st, f, false, date), columns.right());
+                sheet.y = st.entryTop;
+            }
+            p.setFontSize(entrySize);
+            if (i + 1 < count) entries.prefetch(entries.entries[i + 1]);
+            const CollectedBook::Entry &e = entries.entries[i];
+            entries.decode(e, text);
+            st.block(sheet, Block{entries, e, custom1, custom2, text});
         }
-        p.setFontSize(entrySize);
-        if (i + 1 < count) entries.prefetch(entries.entries[i + 1]);
-        const CollectedBook::Entry &e = entries.entries[i];
-        entries.decode(e, text);
-        st.block(sheet, Block{entries, e, custom1, custom2, text});
+    };
+    {
+        const printer::PrintingAside aside;
+        WorkAside(printPages, stopWanted);
     }
 
     // Where a job printed to a file went, or why it failed, the printer's notice

@@ -4,9 +4,11 @@
 #include <QListWidget>
 #include <QLocale>
 
+#include "common/PrintJob.h"
 #include "common/Vesk.h"
 #include "platform/calendarwidgets/SSDay.h"
 #include "platform/commondialog/CommonDialog.h"
+#include "platform/dialogs/MessageBox.h"
 #include "shell/FontChoice.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
@@ -179,6 +181,23 @@ TEST_F(FontChoices, PrinterSetupShowsThePrintSetUpAndReadsNothing) {
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].kind, testsupport::ScriptedCommonDialog::Printer);
     EXPECT_EQ(script.shown()[0].printer.flags, 64);
+}
+
+// The set-up changes the printer a job prints with, so it waits for the job as
+// a print command does: the box says so and nothing is shown.
+TEST_F(FontChoices, PrinterSetupWhileAJobPrintsIsRefused) {
+    testsupport::ScriptedDialogs boxes;
+    {
+        Vesk::PrintJobGuard running;
+        shell::PrinterSetup(dialog);
+    }
+    EXPECT_TRUE(script.shown().empty());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].icon(), dialogs::vbExclamation);
+
+    script.cancelNext();
+    shell::PrinterSetup(dialog);
+    EXPECT_EQ(script.shown().size(), 1u) << "shown again once the job has ended";
 }
 
 // The main window's own panes: its date caption and contact list tell which pane

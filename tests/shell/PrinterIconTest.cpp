@@ -15,6 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "CalendarHarness.h"
 #include "common/PrinterIcon.h"
@@ -74,6 +78,15 @@ int RunPrintLoop(QWidget *icon, Vesk::PrintCancel &cancel, int lines) {
     icon->hide();
     cancel.clear();
     return printed;
+}
+
+// A book of 300 entries: a report of it runs to many pages.
+std::vector<books::ContactRecord> ThreeHundredPeople() {
+    std::vector<books::ContactRecord> people;
+    for (int i = 0; i < 300; ++i)
+        people.push_back(
+            testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
+    return people;
 }
 
 }  // namespace
@@ -282,26 +295,18 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     harness::CalendarHarness h;
     RecordingPrinter recorder;
     Calendar &w = h.start();
-    std::vector<books::ContactRecord> people;
-    for (int i = 0; i < 300; ++i)
-        people.push_back(
-            testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
+    const std::vector<books::ContactRecord> people = ThreeHundredPeople();
     testsupport::WriteBook(h.yellowPath(), people);
     testsupport::WriteBook(h.whitePath(), people);
     int pauses = 0;
     printing::SetPauseBetweenBooks([&](int) { ++pauses; });
 
-    auto pagesStarted = [&] {
-        return std::count_if(recorder.events().begin(), recorder.events().end(), [](const testsupport::PrintEvent &e) {
-            return e.kind == testsupport::PrintEvent::PageStart;
-        });
-    };
     long pagesAtClose = 0;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (pagesStarted() < 3) return;
+        if (recorder.pagesStarted() < 3) return;
         closer.stop();
-        pagesAtClose = pagesStarted();
+        pagesAtClose = recorder.pagesStarted();
         w.close();
     });
 
@@ -314,11 +319,96 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     printing::SetPauseBetweenBooks(nullptr);
 
     EXPECT_GE(pagesAtClose, 3);
-    EXPECT_LE(pagesStarted(), pagesAtClose + 1) << "the run stopped at its next page";
+    EXPECT_LE(recorder.pagesStarted(), pagesAtClose + 1) << "the run stopped at its next page";
     EXPECT_TRUE(recorder.sent().empty()) << "nothing of the job was sent";
     ASSERT_FALSE(recorder.events().empty());
     EXPECT_EQ(recorder.events().back().kind, testsupport::PrintEvent::Cancel);
     EXPECT_EQ(pauses, 0) << "the second book never started";
     EXPECT_EQ(h.programEnds, 1);
     delete printing::Form6::Existing();
+}
+
+namespace {
+
+// A printer whose third page of a job waits, up to ten seconds, until the test
+// lets it go on.
+class HeldThirdPage : public printer::Backend {
+public:
+    QStringList printerNames() override { return {QStringLiteral("Office Laser")}; }
+    QString defaultPrinterName() override { return QStringLiteral("Office Laser"); }
+    QSizeF printableSize(const QString &, const QPageSize &paper, printer::PageOrientation orientation) override {
+        return printer::DefaultPrintableSize(paper, orientation);
+    }
+    void pageStarted(int page, printer::PageOrientation) override {
+        if (page != 3) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        held = true;
+        letGoInTime = letGo.wait_for(lock, std::chrono::seconds(10), [this] { return goOn; });
+    }
+    void jobCancelled() override { cancelled = true; }
+    printer::JobResult jobEnded(const printer::Job &) override {
+        ++sent;
+        printer::JobResult result;
+        result.sent = true;
+        return result;
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex);
+        goOn = true;
+        letGo.notify_all();
+    }
+    bool isHeld() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return held;
+    }
+
+    std::mutex mutex;
+    std::condition_variable letGo;
+    bool held = false;
+    bool goOn = false;
+    bool letGoInTime = false;
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> sent{0};
+};
+
+}  // namespace
+
+// A report's pages are printed beside the window: while one of them is still
+// being printed, the window answers the user, whose click on the printer icon
+// abandons the report.
+TEST(PrinterIcon, TheWindowAnswersWhileAReportsPageIsPrinted) {
+    harness::CalendarHarness h;
+    auto *held = new HeldThirdPage;
+    std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(held));
+    printer::Printer().resetToDefaults();
+    Calendar &w = h.start();
+    const std::vector<books::ContactRecord> people = ThreeHundredPeople();
+    testsupport::WriteBook(h.yellowPath(), people);
+
+    bool clicked = false;
+    QTimer clicker;
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        if (!held->isHeld()) return;
+        clicker.stop();
+        EXPECT_TRUE(w.Image8->isVisible()) << "the icon shows while the report prints";
+        QTest::mouseClick(w.Image8, Qt::LeftButton);
+        clicked = true;
+        held->release();
+    });
+    clicker.start(0);
+    w.ShowReportPrint();
+    printing::Form6 *dialog = printing::Form6::Existing();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+    held->release();
+
+    EXPECT_TRUE(held->letGoInTime) << "the window answered while the page was printed";
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(held->cancelled);
+    EXPECT_EQ(held->sent, 0) << "nothing of the abandoned report was sent";
+    EXPECT_TRUE(w.Image8->isHidden());
+    EXPECT_FALSE(w.printCancel().requested());
+    delete printing::Form6::Existing();
+    printer::Printer().resetToDefaults();
+    printer::SetBackend(std::move(previous));
 }

@@ -1,5 +1,7 @@
 #include "tests/testsupport/RecordingPrinter.h"
 
+#include <atomic>
+
 namespace testsupport {
 
 struct RecordingPrinter::State {
@@ -7,6 +9,7 @@ struct RecordingPrinter::State {
     std::vector<PrintEvent> events;
     std::vector<printer::Document> sent;
     printer::Document job;  // the pages of the job being printed
+    std::atomic<int> pagesStarted{0};
 };
 
 namespace {
@@ -46,6 +49,7 @@ public:
         e.page = page;
         e.orientation = orientation;
         s_->events.push_back(e);
+        ++s_->pagesStarted;
     }
     void textPrinted(int page, const printer::TextRef &item) override {
         PrintEvent e;
@@ -148,6 +152,10 @@ std::vector<std::string> RecordingPrinter::sizedTexts() const {
     return out;
 }
 
+int RecordingPrinter::pagesStarted() const {
+    return state_->pagesStarted;
+}
+
 const std::vector<printer::Document> &RecordingPrinter::sent() const {
     return state_->sent;
 }
@@ -155,6 +163,7 @@ const std::vector<printer::Document> &RecordingPrinter::sent() const {
 void RecordingPrinter::clear() {
     state_->events.clear();
     state_->sent.clear();
+    state_->pagesStarted = 0;
 }
 
 }  // namespace testsupport

@@ -3,12 +3,12 @@
 // record of every page start, text, line, job end and cancel instead of onto a
 // device, and keeps every document it was sent. The printer starts from its
 // defaults and is put back to them at the end.
-#include "platform/printer/Printer.h"
-
 #include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/printer/Printer.h"
 
 namespace testsupport {
 
@@ -44,6 +44,9 @@ public:
     std::vector<std::string> sizedTexts() const;
     // The documents the printer sent (one per job that reached the device).
     const std::vector<printer::Document> &sent() const;
+    // The pages begun since the record was made or cleared. Unlike the record,
+    // it may be read while another thread prints a report's pages.
+    int pagesStarted() const;
     void clear();
 
     struct State;
