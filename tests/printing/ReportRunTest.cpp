@@ -2,10 +2,12 @@
 // recording printer.
 #include <gtest/gtest.h>
 
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 #include <QWidget>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
+#include "platform/printer/QtPrintBackend.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfPrinter.h"
@@ -601,4 +604,72 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     EXPECT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);
     EXPECT_NE(text.find(QStringLiteral("Person299,")), nullptr) << "the last entry is on the last page";
     Vesk::ShowHint(QString());
+}
+
+// A system printer as the program drives one, its device a PDF writer: each
+// page is drawn as the printer finishes it, and the device's output is ended
+// with the job.
+class DrawnOnAWriter : public printer::Backend {
+public:
+    explicit DrawnOnAWriter(QString path) : path_(std::move(path)) {}
+    QStringList printerNames() override { return {QStringLiteral("Office Laser")}; }
+    QString defaultPrinterName() override { return QStringLiteral("Office Laser"); }
+    QSizeF printableSize(const QString &, const QPageSize &paper, printer::PageOrientation orientation) override {
+        return printer::DefaultPrintableSize(paper, orientation);
+    }
+    void jobStarted(const printer::Job &) override {
+        writer_ = std::make_unique<QPdfWriter>(path_);
+        writer_->setPageSize(QPageSize(QPageSize::Letter));
+        const double margin = printer::kDefaultMargin * 72;
+        writer_->setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Point);
+        drawer_ = std::make_unique<printer::PageDrawer>();
+        begun_ = false;
+    }
+    void pageFinished(int, const printer::PrintedPage &page, const std::vector<printer::PrintFont> &fonts) override {
+        if (!begun_) errors += drawer_->begin(*writer_, page.orientation);
+        begun_ = true;
+        errors += drawer_->draw(page, fonts);
+        if (QThread::currentThread() != qApp->thread()) ++drawnBeside;
+    }
+    printer::JobResult jobEnded(const printer::Job &) override {
+        errors += drawer_->end();
+        drawer_.reset();
+        writer_.reset();
+        printer::JobResult result;
+        result.sent = true;
+        return result;
+    }
+
+    QString errors;
+    int drawnBeside = 0;
+
+private:
+    QString path_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<printer::PageDrawer> drawer_;
+    bool begun_ = false;
+};
+
+// A report on a system printer: its later pages are drawn beside the window,
+// in the fonts that thread holds, and the device's output, ended on the
+// window's thread with those fonts, holds every page and entry.
+TEST(ReportPdf, ASystemPrinterTakesEveryPageOfAReportDrawnBesideTheWindow) {
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    printtest::Fixture f;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("drawn.pdf"));
+    auto *device = new DrawnOnAWriter(pdf);
+    std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(device));
+    f.writeBook(1, People(300));
+    const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
+    EXPECT_EQ(device->errors, QString());
+    EXPECT_GT(device->drawnBeside, 0);
+    printer::SetBackend(std::move(previous));
+
+    const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+    EXPECT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);
+    for (const char *entry : {"Person000,", "Person150,", "Person299,"})
+        EXPECT_NE(text.find(QString::fromLatin1(entry)), nullptr) << entry;
 }
