@@ -8,13 +8,17 @@
 
 namespace printing {
 
-// Runs `work` on a thread of its own while this thread answers the user's
-// events, and returns when the work is done: a job reads, sorts and lays out a
-// large book in seconds, and the window answers meanwhile. `work` touches no
-// window (what it has a window do, it does through OnWindowThread), and the
-// printer only under a printer::PrintingAside. While it runs, `stopWanted` is
-// asked on this thread every few milliseconds; once it says yes, `stop` is
-// raised for the work to end early.
+// Runs `work` on the program's thread for work aside while this thread answers
+// the user's events, and returns when the work is done: a job reads, sorts,
+// lays out and prints a large book in seconds, and the window answers
+// meanwhile. That thread lives as long as the program, so the fonts the work
+// used stay valid for the job's file finished afterwards. Asked for while the
+// thread is busy (from an event answered during other work aside), `work` runs
+// at once on this thread. `work` touches no window (what it has a window do, it
+// does through OnWindowThread), and the printer only under a
+// printer::PrintingAside. While it runs, `stopWanted` is asked on this thread
+// every few milliseconds; once it says yes, `stop` is raised for the work to
+// end early.
 void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work, const std::function<bool()> &stopWanted);
 
 // Runs `step` on the window's thread and returns once it has run: from work
