@@ -148,10 +148,7 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
 TEST(PrintCommands, AReportTellsItsPageAtMostFourTimesASecond) {
     harness::CalendarHarness h;
     testsupport::RecordingPrinter printer;
-    std::vector<books::ContactRecord> people;
-    for (int i = 0; i < 300; ++i)
-        people.push_back(Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
-    testsupport::WriteBook(h.yellowPath(), people);
+    testsupport::WriteBook(h.yellowPath(), testsupport::NumberedPeople(300));
     Calendar &w = h.start();
     w.show();
     w.activateWindow();

@@ -54,13 +54,6 @@ void ExpectPlaced(const std::vector<printer::TextItem> &texts, const std::vector
     }
 }
 
-std::vector<books::ContactRecord> People(int n) {
-    std::vector<books::ContactRecord> records;
-    for (int i = 0; i < n; ++i)
-        records.push_back(Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
-    return records;
-}
-
 }  // namespace
 
 TEST(TelecomListing, NormalStylePrintsHeadingAndTwoRowsPerEntryAtTheirColumns) {
@@ -191,7 +184,7 @@ TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
     for (const Case &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind) * 10 + static_cast<int>(c.style));
         printtest::Fixture f;
-        f.writeBook(1, People(n));
+        f.writeBook(1, testsupport::NumberedPeople(n));
         const printing::ReportFigures figures = f.run(c.kind, c.style);
 
         const double block = c.lines * LineHeight(QStringLiteral("Arial"), c.size) + c.gaps;
@@ -322,7 +315,7 @@ TEST(ReportRun, ReadsTheBookFromItsOwnFolder) {
 
 TEST(ReportRun, CancelFromThePrinterIconStopsAtTheNextPageAndSendsNothing) {
     printtest::Fixture f;
-    f.writeBook(1, People(70));
+    f.writeBook(1, testsupport::NumberedPeople(70));
     printer::Printer().setOrientation(printer::vbPRORLandscape);
     // The first event point follows the reading of the book; the second comes
     // when page 1 is full.
@@ -342,7 +335,7 @@ TEST(ReportRun, CancelFromThePrinterIconStopsAtTheNextPageAndSendsNothing) {
 
 TEST(ReportRun, ACancelLeftFromBeforeTheRunDoesNotStopIt) {
     printtest::Fixture f;
-    f.writeBook(1, People(3));
+    f.writeBook(1, testsupport::NumberedPeople(3));
     f.host.cancel.request();
     f.run(ReportKind::Listing, PageStyle::Pocket);
     ASSERT_EQ(f.printer.sent().size(), 1u);
@@ -351,7 +344,7 @@ TEST(ReportRun, ACancelLeftFromBeforeTheRunDoesNotStopIt) {
 
 TEST(ReportRun, ASecondRunWhileOneIsPrintingIsRefused) {
     printtest::Fixture f;
-    f.writeBook(1, People(70));
+    f.writeBook(1, testsupport::NumberedPeople(70));
     printing::ReportFigures refused{-1, -1, -1, QStringLiteral("not run"), {}};
     f.host.onEvents = [&f, &refused](int point) {
         if (point != 2) return;
@@ -381,7 +374,7 @@ TEST(ReportRun, TheWindowAnswersWhileTheBookIsReadAndLaidOut) {
         SCOPED_TRACE(m.name);
         {
             printtest::Fixture f;
-            f.writeBook(1, People(70));
+            f.writeBook(1, testsupport::NumberedPeople(70));
             printer::Printer().setOrientation(printer::vbPRORLandscape);
             QWidget icon;
             icon.show();
@@ -405,7 +398,7 @@ TEST(ReportRun, TheWindowAnswersWhileTheBookIsReadAndLaidOut) {
         }
         {
             printtest::Fixture f;
-            f.writeBook(1, People(70));
+            f.writeBook(1, testsupport::NumberedPeople(70));
             printing::ReportFigures second{-1, -1, -1, QStringLiteral("not run"), {}};
             QObject context;
             const auto ask = [&] {
@@ -432,7 +425,7 @@ TEST(ReportRun, TheWindowAnswersWhileTheBookIsReadAndLaidOut) {
 // of it, and the entries read before the failure are printed.
 TEST(ReportRun, ABookThatCannotBeReadToItsEndIsToldAndWhatWasReadPrints) {
     printtest::Fixture f;
-    f.writeBook(1, People(3));
+    f.writeBook(1, testsupport::NumberedPeople(3));
     int reads = 0;
     const auto systemRead = books::BookFileCallsInUse().pread;
     books::BookFileCallsInUse().pread = [&](int fd, void *buf, size_t count, off_t at) -> ssize_t {
@@ -495,7 +488,7 @@ TEST(ReportPdf, TheIconStopsTheRunWhileItsPagesAreWrittenAndLeavesNoFile) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
     const testsupport::PdfPrinter pdfPrinter(pdf);
-    f.writeBook(1, People(300));
+    f.writeBook(1, testsupport::NumberedPeople(300));
     QWidget icon;
     icon.show();
     QStringList duringTheRun;
@@ -539,7 +532,7 @@ TEST(ReportPdf, TheIconStopsAJobToAFileFromThePrintDialogAtEveryStage) {
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
         const testsupport::PdfPrinter pdfPrinter(pdf);
-        f.writeBook(1, People(300));
+        f.writeBook(1, testsupport::NumberedPeople(300));
         f.host.onEvents = [](int) { QCoreApplication::processEvents(); };
         QWidget icon;
         QObject context;
@@ -588,7 +581,7 @@ TEST(ReportPdf, ARunToItsEndLeavesEveryPageInTheFileTheStatusNames) {
     const testsupport::PdfPrinter pdfPrinter(pdf);
     QStatusBar bar;
     Vesk::InstallPrinterNotices(&bar);
-    f.writeBook(1, People(300));
+    f.writeBook(1, testsupport::NumberedPeople(300));
     const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
     printer::SetNoticeSink(nullptr);
 
@@ -662,7 +655,7 @@ TEST(ReportPdf, ASystemPrinterTakesEveryPageOfAReportDrawnBesideTheWindow) {
     const QString pdf = dir.filePath(QStringLiteral("drawn.pdf"));
     auto *device = new DrawnOnAWriter(pdf);
     std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(device));
-    f.writeBook(1, People(300));
+    f.writeBook(1, testsupport::NumberedPeople(300));
     const printing::ReportFigures figures = f.run(ReportKind::Complete, PageStyle::Normal);
     EXPECT_EQ(device->errors, QString());
     EXPECT_GT(device->drawnBeside, 0);

@@ -80,15 +80,6 @@ int RunPrintLoop(QWidget *icon, Vesk::PrintCancel &cancel, int lines) {
     return printed;
 }
 
-// A book of 300 entries: a report of it runs to many pages.
-std::vector<books::ContactRecord> ThreeHundredPeople() {
-    std::vector<books::ContactRecord> people;
-    for (int i = 0; i < 300; ++i)
-        people.push_back(
-            testsupport::Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
-    return people;
-}
-
 }  // namespace
 
 TEST(PrinterIcon, ClickDuringAJobStopsItAndSendsNothing) {
@@ -295,7 +286,7 @@ TEST(PrinterIcon, ClosingTheMainWindowDuringAReportEndsTheJob) {
     harness::CalendarHarness h;
     RecordingPrinter recorder;
     Calendar &w = h.start();
-    const std::vector<books::ContactRecord> people = ThreeHundredPeople();
+    const std::vector<books::ContactRecord> people = testsupport::NumberedPeople(300);
     testsupport::WriteBook(h.yellowPath(), people);
     testsupport::WriteBook(h.whitePath(), people);
     int pauses = 0;
@@ -382,8 +373,7 @@ TEST(PrinterIcon, TheWindowAnswersWhileAReportsPageIsPrinted) {
     std::unique_ptr<printer::Backend> previous = printer::SetBackend(std::unique_ptr<printer::Backend>(held));
     printer::Printer().resetToDefaults();
     Calendar &w = h.start();
-    const std::vector<books::ContactRecord> people = ThreeHundredPeople();
-    testsupport::WriteBook(h.yellowPath(), people);
+    testsupport::WriteBook(h.yellowPath(), testsupport::NumberedPeople(300));
 
     bool clicked = false;
     QTimer clicker;

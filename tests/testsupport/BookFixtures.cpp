@@ -15,6 +15,13 @@ books::ContactRecord Person(const QString &last, const QString &first) {
     return r;
 }
 
+std::vector<books::ContactRecord> NumberedPeople(int n) {
+    std::vector<books::ContactRecord> people;
+    for (int i = 0; i < n; ++i)
+        people.push_back(Person(QStringLiteral("Person%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Pat")));
+    return people;
+}
+
 books::ContactRecord Company(const QString &company) {
     auto r = books::ContactRecord::Blank();
     r.set(books::Field::Company, company);

@@ -13,6 +13,9 @@ namespace testsupport {
 // writer of whole files (records as given, then optional trailing bytes).
 books::ContactRecord Person(const QString &last, const QString &first);
 books::ContactRecord Company(const QString &company);
+// `n` people, "Person000", "Person001", … all first-named "Pat": a book whose
+// reports run to many pages.
+std::vector<books::ContactRecord> NumberedPeople(int n);
 // The record with one more field set: With(Person("Lee", "Ann"), Field::Memo, "met in Oslo").
 books::ContactRecord With(books::ContactRecord record, books::Field field, const QString &value);
 void WriteBook(const QString &path, const std::vector<books::ContactRecord> &records,
