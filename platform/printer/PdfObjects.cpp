@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/printer/PdfSyntax.h"
@@ -72,9 +71,11 @@ void PdfObjects::putEnd() {
     out.append("xref\n0 ");
     putInt(out, static_cast<long long>(offsets_.size()));
     out.append("\n0000000000 65535 f \n");
+    // Each entry is twenty bytes: the offset in ten digits, then " 00000 n \n".
+    char line[21] = "0000000000 00000 n \n";
     for (size_t i = 1; i < offsets_.size(); ++i) {
-        char line[21];
-        std::snprintf(line, sizeof line, "%010lld 00000 n \n", offsets_[i]);
+        long long offset = offsets_[i];
+        for (int digit = 9; digit >= 0; --digit, offset /= 10) line[digit] = char('0' + offset % 10);
         out.append(line, 20);
     }
     out.append("trailer\n<< /Size ");

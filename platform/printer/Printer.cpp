@@ -124,20 +124,19 @@ bool PrinterObject::JobCancelled() const {
 }
 
 bool AnswerEvents(bool now) {
-    if (g_killAsked.load(std::memory_order_relaxed) && !onWindowThread() && g_killAsked.exchange(false))
-        Printer().KillDoc();
-    if (now || steadyMsecs() - eventsRanAt() >= kEventPace) {
-        if (onWindowThread()) {
-            const bool outer = answering();
-            answering() = true;
-            const PrinterObject &p = Printer();
-            const waits::Waiting mark(p.HandingOver()
-                                          ? QStringLiteral("the printer handing over its job")
-                                          : QStringLiteral("the printer on page %1 of its job").arg(p.Page()));
-            QCoreApplication::processEvents();
-            answering() = outer;
-            eventsRanAt() = steadyMsecs();
-        }
+    // Another thread printing carries out a kill asked for meanwhile; only the
+    // window's thread answers events.
+    if (!onWindowThread()) {
+        if (g_killAsked.load(std::memory_order_relaxed) && g_killAsked.exchange(false)) Printer().KillDoc();
+    } else if (now || steadyMsecs() - eventsRanAt() >= kEventPace) {
+        const bool outer = answering();
+        answering() = true;
+        const PrinterObject &p = Printer();
+        const waits::Waiting mark(p.HandingOver() ? QStringLiteral("the printer handing over its job")
+                                                  : QStringLiteral("the printer on page %1 of its job").arg(p.Page()));
+        QCoreApplication::processEvents();
+        answering() = outer;
+        eventsRanAt() = steadyMsecs();
     }
     return !Printer().JobCancelled();
 }

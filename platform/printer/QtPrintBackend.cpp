@@ -225,7 +225,8 @@ namespace {
 
 class PdfOutput : public JobOutput {
 public:
-    PdfOutput(const QString &path, bool replace) : path_(path), replace_(replace) {}
+    PdfOutput(const QString &path, bool replace, const files::DiskCalls &calls)
+        : path_(path), replace_(replace), calls_(calls) {}
     ~PdfOutput() override { abandon(); }
 
     QString open(const Job &job, PageOrientation) {
@@ -244,7 +245,7 @@ public:
         // not printed over; one kept under the name is never touched anyway.
         file_ = std::make_unique<files::Replacement>(
             path_, files::Replacement::Link::Replace,
-            replace_ ? files::Replacement::ReadOnly::Refuse : files::Replacement::ReadOnly::Replace);
+            replace_ ? files::Replacement::ReadOnly::Refuse : files::Replacement::ReadOnly::Replace, calls_);
         file_->markWriter();
         if (!file_->open()) return failed();
         // While the file waits for its pages and is finished, the window
@@ -265,10 +266,12 @@ public:
             abandon();
             return result;
         }
-        // The file's bytes go to the disk, the longest wait of a job's end on
-        // a busy disk, on a thread of their own while the window answers its
-        // user; putting the file in place then has little left to flush.
-        if (const int error = syncAside(); error != 0) {
+        // The file's bytes go to the disk, then the file is put in place and its
+        // folder goes to the disk: the longest waits of a job's end on a busy
+        // disk, each on a thread of its own while the window answers its user.
+        int error = 0;
+        aside([&, fd = file_->handle()] { error = calls_.fdatasync(fd) == 0 ? 0 : errno; });
+        if (error != 0) {
             result.error = QStringLiteral("Could not print to the file %1: %2.")
                                .arg(path_, QString::fromLocal8Bit(std::strerror(error)));
             abandon();
@@ -279,15 +282,20 @@ public:
             abandon();
             return result;
         }
+        // Once it is being put in place the job is delivered: a click on the
+        // printer icon meanwhile comes too late.
         QString target = path_;
-        bool placed =
-            file_->commit(replace_ ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep);
-        // A file that appeared under the name meanwhile is kept: the new one
-        // takes a free name.
-        for (int tries = 0; !placed && !replace_ && tries < 100 && file_->result().error == EEXIST; ++tries) {
-            target = FreePdfName(QFileInfo(path_).absolutePath());
-            placed = file_->commitAs(target, files::Replacement::Existing::Keep);
-        }
+        bool placed = false;
+        aside([&] {
+            placed =
+                file_->commit(replace_ ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep);
+            // A file that appeared under the name meanwhile is kept: the new one
+            // takes a free name.
+            for (int tries = 0; !placed && !replace_ && tries < 100 && file_->result().error == EEXIST; ++tries) {
+                target = FreePdfName(QFileInfo(path_).absolutePath());
+                placed = file_->commitAs(target, files::Replacement::Existing::Keep);
+            }
+        });
         // Written under its name and on the disk with its folder, or not at all.
         if (!placed) {
             result.error = failed();
@@ -303,17 +311,15 @@ public:
     }
 
 private:
-    // Flushes the file's bytes to the disk on a thread of its own, answering
-    // the events every kEventPace ms meanwhile; the error it met, or 0.
-    int syncAside() {
+    // Runs `work` on a thread of its own, answering the events every kEventPace
+    // ms meanwhile, and returns once it is done.
+    static void aside(const std::function<void()> &work) {
         std::mutex mutex;
         std::condition_variable over;
         bool done = false;
-        int error = 0;
-        std::thread sync([&, fd = file_->handle()] {
-            const int result = ::fdatasync(fd) == 0 ? 0 : errno;
+        std::thread worker([&] {
+            work();
             const std::lock_guard<std::mutex> hold(mutex);
-            error = result;
             done = true;
             over.notify_one();
         });
@@ -323,8 +329,7 @@ private:
             hold.unlock();
             AnswerEvents(true);
         }
-        sync.join();
-        return error;
+        worker.join();
     }
 
     QString failed() const {
@@ -337,6 +342,7 @@ private:
 
     QString path_;
     bool replace_;
+    files::DiskCalls calls_;
     std::unique_ptr<files::Replacement> file_;
     PdfFile pdf_;
 };
@@ -388,8 +394,8 @@ private:
 }  // namespace
 
 std::unique_ptr<JobOutput> OpenPdf(const Job &job, PageOrientation first, const QString &path, bool replace,
-                                   QString &error) {
-    auto out = std::make_unique<PdfOutput>(path, replace);
+                                   QString &error, const files::DiskCalls &calls) {
+    auto out = std::make_unique<PdfOutput>(path, replace, calls);
     error = out->open(job, first);
     if (!error.isEmpty()) return nullptr;
     return out;
@@ -546,7 +552,7 @@ std::unique_ptr<JobOutput> SystemBackend::open(const Job &job, PageOrientation f
 
 std::unique_ptr<JobOutput> PdfBackend::open(const Job &job, PageOrientation first, QString &error) {
     const bool fixed = mode_ == FixedFile;
-    return OpenPdf(job, first, fixed ? path_ : FreePdfName(path_), fixed, error);
+    return OpenPdf(job, first, fixed ? path_ : FreePdfName(path_), fixed, error, calls_);
 }
 
 }  // namespace printer

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files/DurableFile.h"
 #include "platform/printer/Printer.h"
 
 class QPagedPaintDevice;
@@ -83,9 +84,10 @@ public:
 // under a temporary name and moved to `path` by finish() (replacing a file there
 // when `replace`, else under the next free name as FreePdfName gives). The
 // temporary file is removed when the job is abandoned or fails. Null, with
-// `error` set, when the folder cannot be made or the file not opened.
+// `error` set, when the folder cannot be made or the file not opened. The file
+// goes to the disk through `calls`.
 std::unique_ptr<JobOutput> OpenPdf(const Job &job, PageOrientation first, const QString &path, bool replace,
-                                   QString &error);
+                                   QString &error, const files::DiskCalls &calls = files::SystemDiskCalls());
 
 // A file name for a job printed when no printer is installed: in `folder`, not
 // yet taken.
@@ -146,7 +148,8 @@ private:
 class PdfBackend : public DrawingBackend {
 public:
     enum Mode { FixedFile, Folder };
-    PdfBackend(const QString &path, Mode mode = FixedFile) : path_(path), mode_(mode) {}
+    PdfBackend(const QString &path, Mode mode = FixedFile, const files::DiskCalls &calls = files::SystemDiskCalls())
+        : path_(path), mode_(mode), calls_(calls) {}
     QStringList printerNames() override { return {}; }
     QString defaultPrinterName() override { return {}; }
     QSizeF printableSize(const QString &, const QPageSize &paper, PageOrientation orientation) override {
@@ -160,6 +163,7 @@ protected:
 private:
     QString path_;
     Mode mode_;
+    files::DiskCalls calls_;
 };
 
 }  // namespace printer

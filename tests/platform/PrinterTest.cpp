@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -736,6 +739,44 @@ TEST(PrinterPdf, EndDocAnswersEventsWhileTheFileIsWrittenAndCanBeAbandonedThere)
         EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
         EXPECT_EQ(FilesIn(dir.path()), abandon ? QStringList() : QStringList{QStringLiteral("job.pdf")});
     }
+}
+
+// The file is put in place under its name, and its folder goes to the disk,
+// while the window answers its events: a disk slow to take the folder does not
+// hold the window. The folder's sync here waits for an event posted as it
+// starts; on the window's thread it would wait for good.
+TEST(PrinterPdf, TheWindowAnswersWhileAJobsFolderGoesToTheDisk) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    QObject context;
+    std::atomic<bool> answered{false};
+    std::atomic<bool> placedBefore{false};
+    files::DiskCalls calls = files::SystemDiskCalls();
+    const auto syncFolder = calls.syncFolder;
+    calls.syncFolder = [&](int folderFd) {
+        placedBefore = QFile::exists(pdf);
+        QMetaObject::invokeMethod(
+            &context, [&] { answered = true; }, Qt::QueuedConnection);
+        QDeadlineTimer limit(testsupport::kHangMs);
+        while (!answered && !limit.hasExpired()) QThread::msleep(1);
+        return syncFolder(folderFd);
+    };
+    auto previous =
+        printer::SetBackend(std::make_unique<printer::PdfBackend>(pdf, printer::PdfBackend::FixedFile, calls));
+    auto &p = Printer();
+    p.resetToDefaults();
+    p.Print(QStringLiteral("One line"));
+    const printer::JobResult result = p.EndDoc();
+    p.resetToDefaults();
+    printer::SetBackend(std::move(previous));
+
+    EXPECT_TRUE(answered) << "the window's event ran while the folder went to the disk";
+    EXPECT_TRUE(placedBefore) << "the file was under its name as its folder went to the disk";
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    EXPECT_EQ(result.outputFile, pdf);
+    const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+    EXPECT_EQ(text.pages.size(), 1u);
+    EXPECT_NE(text.find(QStringLiteral("One")), nullptr);
 }
 
 TEST(PrinterSystem, WithNoPrinterInstalledJobsGoToTheDocumentsFolder) {
