@@ -15,7 +15,7 @@ void LineWidths::use(const QFont &font) {
     latin_.assign(256, -1);
     latinSteps_.assign(256, -1);
     others_.clear();
-    latinPairs_.assign(256 * 256, -1);
+    latinPairs_.reset(-1);
     latinPairsClose_.assign(256 * 256 / 64, 0);
     otherPairs_.clear();
 }
@@ -104,7 +104,7 @@ void PairedWidths::use(const QFont &font) {
     font_ = font;
     metrics_.emplace(font);
     latin_.assign(256, kUnknown);
-    latinPairs_.assign(256 * 256, kUnknown);
+    latinPairs_.reset(kUnknown);
     latinPairsNone_.assign(256 * 256 / 64, 0);
     others_.clear();
     otherPairs_.clear();

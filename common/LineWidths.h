@@ -12,12 +12,41 @@
 #include <QHash>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace Vesk {
+
+// A value for each pair of Latin-1 characters, `unknown` until set. A row
+// (the pairs of one first character) is made as it is first used: a font's
+// lines use a few dozen of the 256, and a table made whole would take a
+// quarter of a megabyte to fill for each font.
+template <class T>
+class LatinPairTable {
+public:
+    // Every pair unknown again.
+    void reset(T unknown) {
+        unknown_ = unknown;
+        for (auto &row : rows_) row.reset();
+    }
+    // The value of the pair `at`: the first character times 256, plus the second.
+    T &operator[](size_t at) {
+        std::unique_ptr<T[]> &row = rows_[at >> 8];
+        if (!row) {
+            row = std::make_unique_for_overwrite<T[]>(256);
+            std::fill_n(row.get(), 256, unknown_);
+        }
+        return row[at & 255];
+    }
+
+private:
+    std::array<std::unique_ptr<T[]>, 256> rows_;
+    T unknown_{};
+};
 
 class LineWidths {
 public:
@@ -59,7 +88,7 @@ private:
     std::vector<qreal> latin_;
     std::vector<qint32> latinSteps_;
     QHash<char16_t, qreal> others_;
-    std::vector<float> latinPairs_;
+    LatinPairTable<float> latinPairs_;
     // One bit for each pair of Latin-1 characters, set once the pair is known
     // to take no more than its two advances: the pairs of most lines, looked
     // up in a table small enough to stay at hand.
@@ -120,7 +149,8 @@ private:
 
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
-    std::vector<qint32> latin_, latinPairs_;
+    std::vector<qint32> latin_;
+    LatinPairTable<qint32> latinPairs_;
     // One bit for each pair of Latin-1 characters, set once the pair is known
     // to take nothing beyond its two advances: the pairs of most lines, looked
     // up in a table small enough to stay at hand.

@@ -143,8 +143,7 @@ struct PdfFile::Impl {
         out.append("Z) >>\n");
         file.endObject();
 
-        file.putEnd();
-        return file.flush();
+        return file.putEnd() && file.flush();
     }
 };
 

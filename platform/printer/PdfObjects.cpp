@@ -11,6 +11,14 @@ namespace printer {
 
 using namespace pdf;
 
+namespace {
+
+// The table's entries written to the file at a time: a buffer this size stays
+// at hand, where the whole table of a long job would be megabytes made anew.
+constexpr size_t kEntriesAPiece = 4096;
+
+}  // namespace
+
 void PdfObjects::open(int fd) {
     fd_ = fd;
     while (offsets_.size() < size_t(kFirstFree)) newObject();
@@ -66,7 +74,7 @@ bool PdfObjects::putPackedStream(int object, std::string_view data, const std::s
     return true;
 }
 
-void PdfObjects::putEnd() {
+bool PdfObjects::putEnd() {
     const long long xref = written_ + static_cast<long long>(out.size());
     out.append("xref\n0 ");
     putInt(out, static_cast<long long>(offsets_.size()));
@@ -77,6 +85,7 @@ void PdfObjects::putEnd() {
         long long offset = offsets_[i];
         for (int digit = 9; digit >= 0; --digit, offset /= 10) line[digit] = char('0' + offset % 10);
         out.append(line, 20);
+        if (i % kEntriesAPiece == 0 && !flush()) return false;
     }
     out.append("trailer\n<< /Size ");
     putInt(out, static_cast<long long>(offsets_.size()));
@@ -87,6 +96,7 @@ void PdfObjects::putEnd() {
     out.append(" >>\nstartxref\n");
     putInt(out, xref);
     out.append("\n%%EOF\n");
+    return true;
 }
 
 }  // namespace printer

@@ -31,8 +31,10 @@ public:
     bool putPackedStream(int object, std::string_view data, const std::string &extra);
     // Hands what is written to the file.
     bool flush();
-    // The cross-reference table and the trailer, after every object.
-    void putEnd();
+    // The cross-reference table and the trailer, after every object; the
+    // table goes to the file a piece at a time as it is made. False when the
+    // file refused a piece.
+    bool putEnd();
 
     // False, keeping the first reason a file failed.
     bool fail(const QString &why);

@@ -29,7 +29,16 @@ TEST(PdfObjects, TheCrossReferenceTableFindsEachObjectWhereItWasWritten) {
     const int stream = objects.newObject();
     EXPECT_EQ(stream, printer::PdfObjects::kFirstFree);
     ASSERT_TRUE(objects.putPackedStream(stream, data, " /Length1 2000"));
-    objects.putEnd();
+    // As many objects as a long report's pages make: the table is written in
+    // more than one piece.
+    int last = stream;
+    for (int i = 0; i < 10000; ++i) {
+        last = objects.newObject();
+        objects.beginObject(last);
+        objects.out.append("<< >>\n");
+        objects.endObject();
+    }
+    ASSERT_TRUE(objects.putEnd());
     ASSERT_TRUE(objects.flush());
     ::close(fd);
     EXPECT_TRUE(objects.error().isEmpty());
@@ -41,9 +50,9 @@ TEST(PdfObjects, TheCrossReferenceTableFindsEachObjectWhereItWasWritten) {
     ASSERT_GT(xref, 0);
     EXPECT_TRUE(bytes.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
     const QList<QByteArray> table = bytes.mid(xref).split('\n');
-    ASSERT_GT(table.size(), 3 + stream);
-    EXPECT_EQ(table[1], "0 " + QByteArray::number(stream + 1));
-    for (int object = 1; object <= stream; ++object) {
+    ASSERT_GT(table.size(), 3 + last);
+    EXPECT_EQ(table[1], "0 " + QByteArray::number(last + 1));
+    for (int object = 1; object <= last; ++object) {
         const qsizetype at = table[2 + object].left(10).toLongLong();
         EXPECT_TRUE(bytes.mid(at).startsWith(QByteArray::number(object) + " 0 obj\n")) << object;
     }
