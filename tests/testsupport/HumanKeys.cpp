@@ -16,8 +16,10 @@ namespace {
 
 // Sends one key event to the focus widget of `w`'s window when it is inside `w`
 // (a control may hand its keys to an editor it opened), else to `w`, and lets
-// it propagate as the platform's events do.
-void send(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
+// it propagate as the platform's events do. Nothing once `w` is gone: a key may
+// close the window it was typed into.
+void send(const QPointer<QWidget> &w, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+          const QString &text = {}) {
     if (!w) return;
     QWidget *target = w;
     if (QWidget *f = w->window()->focusWidget(); f && (f == w || w->isAncestorOf(f))) target = f;
@@ -25,7 +27,7 @@ void send(QWidget *w, QEvent::Type type, int key, Qt::KeyboardModifiers mods, co
     QApplication::sendEvent(target, &e);
 }
 
-void press(QWidget *w, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
+void press(const QPointer<QWidget> &w, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
     send(w, QEvent::KeyPress, key, mods, text);
     send(w, QEvent::KeyRelease, key, mods, text);
 }
@@ -57,17 +59,18 @@ int shiftedKey(QChar c) {
 
 }  // namespace
 
-void TapModifier(QWidget *w, Qt::Key key) {
+void TapModifier(QWidget *widget, Qt::Key key) {
+    const QPointer<QWidget> w(widget);
     const Qt::KeyboardModifier m = modifierOf(key);
     send(w, QEvent::KeyPress, key, m);
     send(w, QEvent::KeyRelease, key, Qt::NoModifier);
 }
 
-void TypeAsPerson(QWidget *w, const QString &text) {
+void TypeAsPerson(QWidget *widget, const QString &text) {
     static const QString altGr = QStringLiteral("€@{}[]|\\~");
+    const QPointer<QWidget> w(widget);
     for (QChar c : text) {
-        const QPointer<QWidget> guard(w);
-        if (!guard) return;
+        if (!w) return;
         if (const int key = shiftedKey(c)) {
             send(w, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
             press(w, key, Qt::ShiftModifier, QString(c));
@@ -94,7 +97,8 @@ void TypeAsPerson(QWidget *w, const QString &text) {
     }
 }
 
-void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra) {
+void CtrlKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers extra) {
+    const QPointer<QWidget> w(widget);
     const Qt::KeyboardModifiers mods = Qt::ControlModifier | extra;
     send(w, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     const int letter = key;
