@@ -14,12 +14,10 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <future>
 #include <mutex>
-#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -314,22 +312,9 @@ private:
     // Runs `work` on a thread of its own, answering the events every kEventPace
     // ms meanwhile, and returns once it is done.
     static void aside(const std::function<void()> &work) {
-        std::mutex mutex;
-        std::condition_variable over;
-        bool done = false;
-        std::thread worker([&] {
-            work();
-            const std::lock_guard<std::mutex> hold(mutex);
-            done = true;
-            over.notify_one();
-        });
-        for (;;) {
-            std::unique_lock<std::mutex> hold(mutex);
-            if (over.wait_for(hold, std::chrono::milliseconds(kEventPace), [&] { return done; })) break;
-            hold.unlock();
-            AnswerEvents(true);
-        }
-        worker.join();
+        std::future<void> done = std::async(std::launch::async, work);
+        while (done.wait_for(std::chrono::milliseconds(kEventPace)) != std::future_status::ready) AnswerEvents(true);
+        done.get();
     }
 
     QString failed() const {
