@@ -24,6 +24,7 @@
 # (busy loops, default one per processor), EVERY (default 40), DELAY
 # (default 30) and NOJOB (default 6).
 set -euo pipefail
+shopt -s nullglob
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$here/build-bench}" && pwd)"
@@ -117,10 +118,18 @@ job() {
   dialog="$(window_named Print)"
   sleep 0.5
   read -r x y < <(origin "$dialog")
-  before="$(find "$work/out" -name '*.pdf' | wc -l)"
-  # The job has ended once its PDF is in the folder.
+  local pdfs
+  pdfs=("$work"/out/*.pdf)
+  before=${#pdfs[@]}
+  # The job has ended once its PDF is in the folder. The watch polls with the
+  # shell's own commands: a process started at each poll (find, wc, sleep)
+  # would load the machine during the jobs alone, and the waits during the
+  # jobs would be measured against a heavier load than the waits without one.
   (
-    while [ "$(find "$work/out" -name '*.pdf' | wc -l)" -eq "$before" ] && kill -0 "$program" 2>/dev/null; do sleep 0.05; done
+    exec 9<> <(:)
+    while pdfs=("$work"/out/*.pdf) && [ "${#pdfs[@]}" -eq "$before" ] && kill -0 "$program" 2>/dev/null; do
+      read -r -t 0.05 -u 9 _ || true
+    done
     touch "$stop"
   ) &
   watch=$!

@@ -1,10 +1,27 @@
 #include "platform/printer/PageDeflater.h"
 
+#include <sched.h>
+
 #include <chrono>
+#include <cstdio>
 
 #include "platform/printer/Printer.h"
 
 namespace printer {
+
+int IdleProcessors() {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    const int processors = sched_getaffinity(0, sizeof mine, &mine) == 0 ? CPU_COUNT(&mine) : 1;
+    // The fourth figure of the load: "ready/all", the threads ready to run now.
+    std::FILE *load = std::fopen("/proc/loadavg", "re");
+    if (!load) return processors - 1;
+    double minute = 0, five = 0, fifteen = 0;
+    int ready = 0;
+    const bool read = std::fscanf(load, "%lf %lf %lf %d/", &minute, &five, &fifteen, &ready) == 4;
+    std::fclose(load);
+    return read ? processors - ready : processors - 1;
+}
 
 Zip::~Zip() {
     if (ready_) deflateEnd(&zip_);
@@ -43,9 +60,7 @@ void PageDeflater::add(std::string &&content) {
 
 void PageDeflater::hand() {
     if (filling_.empty()) return;
-    // Two threads keep up with the layout even on a busy machine.
-    if (threads_.empty())
-        for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { serve(); });
+    if (threads_.size() < kThreads && idleProcessors_() > 0) threads_.emplace_back([this] { serve(); });
     bool wake = false;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
@@ -69,7 +84,11 @@ bool PageDeflater::take(size_t behind, std::vector<std::string> &into, const std
             batches_.pop_front();
             --started_;
         }
-        if (failed_ || unwritten_ + filling_.size() <= behind) return !failed_;
+        // With no thread of its own, the printer's thread deflates each batch
+        // as it is handed over: waiting gains it nothing, and the file keeps
+        // up with the pages (a full disk is found a batch after it filled).
+        const bool eachDeflated = !threads_.empty() || started_ == batches_.size();
+        if (failed_ || (unwritten_ + filling_.size() <= behind && eachDeflated)) return !failed_;
         if (started_ < batches_.size()) {
             deflateNext(hold, ownZip_, ownPacked_);
         } else if (!whileWaiting) {

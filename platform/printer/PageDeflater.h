@@ -31,6 +31,11 @@ private:
     bool ready_ = false;
 };
 
+// How many processors stand idle at this moment: those the program may run
+// on, less the threads of the whole system that are ready to run, the
+// calling one among them.
+int IdleProcessors();
+
 // Deflating the pages' contents costs as much as laying them out: it goes
 // on beside the layout, on threads of their own. The contents are handed
 // over a batch of pages at a time, so that a thread wakes once for many
@@ -39,11 +44,21 @@ private:
 // than the printer takes to lay out the pages it may keep waiting: the
 // printer's thread then deflates the oldest batch no thread has begun itself
 // rather than wait for them.
+//
+// A thread is started only while a processor stands idle for it. Where every
+// processor is busy, a thread of the job's own gains the job little and takes
+// its time from the other programs and from the window, whose user then
+// waits longer for every click: the printer's thread deflates the batches
+// itself.
 class PageDeflater {
 public:
     static constexpr size_t kBatch = 16;
+    static constexpr size_t kThreads = 2;  // at most: two keep up with the layout
 
-    PageDeflater() = default;
+    // `idleProcessors` tells how many processors stand idle as a batch is
+    // handed over.
+    explicit PageDeflater(std::function<int()> idleProcessors = IdleProcessors)
+        : idleProcessors_(std::move(idleProcessors)) {}
     PageDeflater(const PageDeflater &) = delete;
     PageDeflater &operator=(const PageDeflater &) = delete;
     ~PageDeflater();
@@ -53,10 +68,13 @@ public:
     // Hands the batch being filled to the threads.
     void hand();
     // Moves the deflated contents into `into`, oldest first, once no more
-    // than `behind` pages are left to deflate; false when one could not be.
+    // than `behind` pages are left to deflate (with no thread started, once
+    // every batch handed over is deflated too); false when one could not be.
     // While it waits or deflates, `whileWaiting` is called every kEventPace ms; the wait
     // ends, false and `gaveUp` set, once it returns false.
     bool take(size_t behind, std::vector<std::string> &into, const std::function<bool()> &whileWaiting, bool &gaveUp);
+    // The threads started so far.
+    size_t threads() const { return threads_.size(); }
 
 private:
     struct Batch {
@@ -69,6 +87,7 @@ private:
     void deflateNext(std::unique_lock<std::mutex> &hold, Zip &zip, std::string &packed);
     void serve();
 
+    std::function<int()> idleProcessors_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable work_, done_;

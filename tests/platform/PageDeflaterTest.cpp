@@ -31,24 +31,37 @@ std::string Content(int page) {
 
 using namespace pagedeflatertest;
 
+// Whether threads of its own deflate (processors stand idle) or the printer's
+// thread does it all (every processor is busy), the contents come back the
+// same.
 TEST(PageDeflater, ContentsComeBackDeflatedInTheirOrder) {
     constexpr int kPages = 3 * int(printer::PageDeflater::kBatch) + 5;
-    for (const size_t behind : {size_t(0), size_t(20)}) {
-        SCOPED_TRACE(behind);
-        printer::PageDeflater deflater;
-        std::vector<std::string> taken;
-        bool gaveUp = false;
-        for (int page = 0; page < kPages; ++page) {
-            deflater.add(Content(page));
-            ASSERT_TRUE(deflater.take(behind, taken, {}, gaveUp));
-            EXPECT_LE(size_t(page + 1) - taken.size(), behind) << "no more than `behind` are left";
+    const struct {
+        int idle;
+        size_t threads;
+    } machines[] = {{8, printer::PageDeflater::kThreads}, {1, printer::PageDeflater::kThreads}, {0, 0}, {-3, 0}};
+    for (const auto machine : machines)
+        for (const size_t behind : {size_t(0), size_t(20)}) {
+            SCOPED_TRACE(testing::Message() << machine.idle << " idle, " << behind << " behind");
+            printer::PageDeflater deflater([&machine] { return machine.idle; });
+            std::vector<std::string> taken;
+            bool gaveUp = false;
+            for (int page = 0; page < kPages; ++page) {
+                deflater.add(Content(page));
+                ASSERT_TRUE(deflater.take(behind, taken, {}, gaveUp));
+                EXPECT_LE(size_t(page + 1) - taken.size(), behind) << "no more than `behind` are left";
+                if (!machine.threads) {
+                    EXPECT_LT(size_t(page + 1) - taken.size(), printer::PageDeflater::kBatch)
+                        << "the printer's thread deflates each batch handed over";
+                }
+            }
+            ASSERT_TRUE(deflater.take(0, taken, {}, gaveUp));
+            EXPECT_FALSE(gaveUp);
+            ASSERT_EQ(taken.size(), size_t(kPages));
+            for (int page = 0; page < kPages; ++page) {
+                EXPECT_LT(taken[size_t(page)].size(), Content(page).size() / 2);
+                EXPECT_EQ(Inflated(taken[size_t(page)], Content(page).size()), Content(page)) << "page " << page;
+            }
+            EXPECT_EQ(deflater.threads(), machine.threads);
         }
-        ASSERT_TRUE(deflater.take(0, taken, {}, gaveUp));
-        EXPECT_FALSE(gaveUp);
-        ASSERT_EQ(taken.size(), size_t(kPages));
-        for (int page = 0; page < kPages; ++page) {
-            EXPECT_LT(taken[size_t(page)].size(), Content(page).size() / 2);
-            EXPECT_EQ(Inflated(taken[size_t(page)], Content(page).size()), Content(page)) << "page " << page;
-        }
-    }
 }
