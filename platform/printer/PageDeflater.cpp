@@ -13,14 +13,14 @@ int IdleProcessors() {
     cpu_set_t mine;
     CPU_ZERO(&mine);
     const int processors = sched_getaffinity(0, sizeof mine, &mine) == 0 ? CPU_COUNT(&mine) : 1;
-    // The fourth figure of the load: "ready/all", the threads ready to run now.
-    std::FILE *load = std::fopen("/proc/loadavg", "re");
-    if (!load) return processors - 1;
-    double minute = 0, five = 0, fifteen = 0;
-    int ready = 0;
-    const bool read = std::fscanf(load, "%lf %lf %lf %d/", &minute, &five, &fifteen, &ready) == 4;
-    std::fclose(load);
-    return read ? processors - ready : processors - 1;
+    // The fourth figure of the load, "ready/all", counts the threads ready to
+    // run now; where it cannot be read, this thread is the one counted.
+    int ready = 1;
+    if (std::FILE *load = std::fopen("/proc/loadavg", "re")) {
+        if (std::fscanf(load, "%*f %*f %*f %d/", &ready) != 1) ready = 1;
+        std::fclose(load);
+    }
+    return processors - ready;
 }
 
 Zip::~Zip() {
