@@ -81,6 +81,7 @@ void Form9::Form_Load() {
         Text1->setPlainText(load.text);
     encoding_ = load.encoding;
     exact_ = load.exact;
+    disk_ = load.disk;
 }
 
 void Form9::Command1_Click() {
@@ -90,12 +91,12 @@ void Form9::Command1_Click() {
     if (!exact_ && !viroda::AgreeToReplaceFileNotExactlyRead(viroda::SignatureFilePath())) return;
     if (!viroda::AgreeToCharactersOutside(text, encoding_, viroda::SignatureFilePath())) return;
     // A save that failed is told, and the window stays open with the text as
-    // typed for another try; only a saved signature answers.
-    QString error;
-    if (!viroda::SaveDocument(viroda::SignatureFilePath(), text, encoding_, &error)) {
-        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
-        return;
-    }
+    // typed for another try, as it does when the user keeps a file changed
+    // since it was read; only a saved signature answers.
+    const viroda::DocumentSave save = viroda::SaveDocument(viroda::SignatureFilePath(), text, encoding_, disk_);
+    if (save.status == viroda::DocumentSave::Failed)
+        dialogs::MsgBox(save.error, dialogs::vbOKOnly | dialogs::vbExclamation, windowTitle());
+    if (save.status != viroda::DocumentSave::Saved) return;
     SignatureText = viroda::DocumentText(text);
     SignatureResult = 1;
     emit Answered();

@@ -53,6 +53,9 @@ private:
     // whether the box could show the file as it is.
     viroda::DocumentEncoding encoding_;
     bool exact_ = true;
+    // "sig.txt" as it was read, which OK saves over only when it is unchanged
+    // or the user agrees.
+    viroda::DocumentOnDisk disk_;
 };
 
 }  // namespace viroda

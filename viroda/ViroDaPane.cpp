@@ -4,9 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDrag>
-#include <QFileInfo>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,7 +16,6 @@
 #include "books/rules/BookContext.h"
 #include "books/rules/BookFile.h"
 #include "common/ControlEvents.h"
-#include "common/EditConflict.h"
 #include "common/Options.h"
 #include "common/PrinterIcon.h"
 #include "common/ProgramTitles.h"
@@ -42,20 +39,12 @@ namespace viroda {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcPane, "dorvane.viroda", QtCriticalMsg)
-
 constexpr int DocumentDialogFlags = commondialog::cdlOFNFileMustExist | commondialog::cdlOFNHideReadOnly |
                                     commondialog::cdlOFNNoChangeDir | commondialog::cdlOFNOverwritePrompt |
                                     commondialog::cdlOFNPathMustExist;  // 6158
 constexpr int DocumentFontFlags = commondialog::cdlCFScreenFonts | commondialog::cdlCFPrinterFonts |
                                   commondialog::cdlCFEffects | commondialog::cdlCFApply | commondialog::cdlCFLimitSize |
                                   commondialog::cdlCFForceFontExist;  // 74499
-
-bool sameFile(const QString &a, const QString &b) {
-    const QFileInfo x(a), y(b);
-    if (x.exists() && y.exists()) return x.canonicalFilePath() == y.canonicalFilePath();
-    return x.absoluteFilePath() == y.absoluteFilePath();
-}
 
 void prepareFileDialog(commondialog::CommonDialog &d) {
     d.Filter = QStringLiteral("Text (*.txt)|*.txt|Documents (*.doc)|*.doc");
@@ -175,30 +164,6 @@ void ViroDaPane::setSource(DocumentEncoding encoding, const DocumentOnDisk &disk
     encoding_ = encoding;
     disk_ = disk;
     notExactlyRead_ = notExactlyRead;
-}
-
-bool ViroDaPane::takeInChangesOnDisk(const QString &path) {
-    if (disk_.path.isEmpty() || !sameFile(disk_.path, path)) return true;
-    const DiskChange change = ChangeOnDisk(disk_);
-    switch (change.kind) {
-        case DiskChange::Unchanged:
-        case DiskChange::Removed:
-            return true;
-        case DiskChange::Appended:
-            // The phone log only grows: the calls logged while it was shown
-            // follow whatever the user wrote, and none is lost.
-            if (sameFile(path, telephony::PhoneLogFile())) {
-                qCInfo(lcPane).noquote() << "lines appended to" << path << "since it was read join the text";
-                AppendViroDaText(AppendedText(boxText(), change.appended, encoding_));
-                disk_ = change.now;
-                return true;
-            }
-            break;
-        case DiskChange::Changed:
-            break;
-    }
-    qCInfo(lcPane).noquote() << path << "changed on the disk since it was read or saved; asking before saving over it";
-    return Vesk::AgreeToSaveOverChangedFile(path);
 }
 
 bool ViroDaPane::maximised() const {
@@ -336,25 +301,24 @@ bool ViroDaPane::SaveVirOda() {
     const QString text = boxText();
     const DocumentEncoding encoding = encoding_;
     // Declined: nothing is written and the text stays marked as changed.
-    const bool overUnread = !notExactlyRead_.isEmpty() && sameFile(notExactlyRead_, d.FileName);
+    const bool overUnread = !notExactlyRead_.isEmpty() && SameFile(notExactlyRead_, d.FileName);
     if (overUnread && !AgreeToReplaceFileNotExactlyRead(d.FileName)) return false;
     if (!AgreeToCharactersOutside(text, encoding, d.FileName)) return false;
-    if (!takeInChangesOnDisk(d.FileName)) return false;
-    const QString saving = boxText();
     const QString before = Label4->text();
     SetViroDaCaption(QStringLiteral("VirOda: Saving"));
     Vesk::ShowHint(QStringLiteral("Saving ..."));
-    QString error;
-    const bool saved = SaveDocument(d.FileName, saving, encoding, &error);
+    const DocumentSave save = SaveDocument(d.FileName, text, encoding, disk_);
     Vesk::ShowHint(Vesk::ProgramStatusTitle);
-    if (!saved) {
+    if (save.status != DocumentSave::Saved) {
         SetViroDaCaption(before);
-        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
+        if (save.status == DocumentSave::Failed)
+            dialogs::MsgBox(save.error, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Save"));
         return false;
     }
+    AppendViroDaText(save.joined);
     VirOdaChanged = 0;
     // The file now holds the text as the box shows it.
-    setSource(encoding, SavedDocument(d.FileName, saving, encoding), overUnread ? QString() : notExactlyRead_);
+    setSource(encoding, save.disk, overUnread ? QString() : notExactlyRead_);
     SetViroDaCaption(QStringLiteral("VirOda - ") + d.FileTitle);
     return true;
 }

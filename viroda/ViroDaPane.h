@@ -83,8 +83,9 @@ public:
     void LoadKeptVirOda(const QString &path);
     void NewVirOda();
     void OpenTextFile();
-    // True when the text was written. A cancelled dialog or a failed write keeps the
-    // text marked as changed, so closing the program still asks for it.
+    // True when the text was written. Otherwise (a cancelled dialog, a failed write,
+    // a file changed on the disk that the user keeps as it is) the text stays marked
+    // as changed, so closing the program still asks for it.
     bool SaveVirOda();
     void ChooseVirOdaFont();
     void MaximizeVirOda();
@@ -132,11 +133,6 @@ private:
     void setBoxText(const QString &editorText);
     void setSource(DocumentEncoding encoding, const DocumentOnDisk &disk = {},
                    const QString &notExactlyRead = QString());
-    // Before a save over the file the text was read from or last saved to, once
-    // nothing more is asked before the write: lines appended to the phone log
-    // meanwhile join the end of the text; any other change made there is asked
-    // about. False when the user keeps the file as it is.
-    bool takeInChangesOnDisk(const QString &path);
     bool maximised() const;
     books::ContactEntry contactEntry() const;
     // Drags the whole document by its handle.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "printing/rules/PrintState.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "viroda/Form9.h"
 #include "viroda/MergeDocument.h"
@@ -398,6 +400,102 @@ TEST(Signature, KeepsItsEncodingAndAsksBeforeLosingCharacters) {
     QTest::mouseClick(w->Command1, Qt::LeftButton);
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Yours\r\n"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The signature window, opened by a merge print, while "sig.txt" changes
+// behind it: saved from VirOda with a line added, or rewritten by another
+// program. OK asks VirOda's question before saving over the change. Yes saves
+// the window's text, which the letters print; No leaves the file as the other
+// change left it and the window open with what was typed in it, and its Cancel
+// then prints nothing.
+TEST(Signature, OkOverASignatureChangedSinceTheWindowOpenedAsksFirst) {
+    const struct {
+        const char *how;
+        std::function<void(MergeHarness &)> change;
+        QByteArray theirs;
+    } changes[] = {
+        {"saved from VirOda",
+         [](MergeHarness &h) {
+             const QString path = viroda::SignatureFilePath();
+             h.boxes.answer(dialogs::vbYes);  // "Doing so will clear VirOda's contents."
+             h.commonDialogs.answerFile(path);
+             h.w->menuItem(QStringLiteral("openmnu"))->trigger();
+             QPlainTextEdit *box = h.w->viroDa().Text4;
+             QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+             testsupport::TypeAsPerson(box, QStringLiteral("cc: Al"));
+             h.commonDialogs.answerFile(path);
+             h.w->menuItem(QStringLiteral("savmnu"))->trigger();
+         },
+         "Yours,\r\nAnn\r\ncc: Al\r\n"},
+        {"rewritten by another program",
+         [](MergeHarness &) { testsupport::WriteFileBytes(viroda::SignatureFilePath(), "Best,\r\nAnn\r\n"); },
+         "Best,\r\nAnn\r\n"},
+    };
+    for (const auto &c : changes) {
+        for (const int answer : {dialogs::vbYes, dialogs::vbNo}) {
+            SCOPED_TRACE(testing::Message() << c.how << (answer == dialogs::vbYes ? ", Yes" : ", No"));
+            MergeHarness h;
+            const QString path = viroda::SignatureFilePath();
+            testsupport::WriteFileBytes(path, "Yours,\r\nAnn\r\n");
+            h.w->menuItem(QStringLiteral("mergeprntmnu"))->trigger();
+            printing::Form6 *dialog = printing::Form6::Existing();
+            ASSERT_TRUE(dialog);
+            bool answered = false;
+            QTimer::singleShot(0, [&] {
+                Form9 *f = Form9::Existing();
+                if (!f) return;
+                EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("Yours,\nAnn\n"));
+                testsupport::CtrlKey(f->Text1, Qt::Key_A);
+                testsupport::TypeAsPerson(f->Text1, QStringLiteral("Kind regards,"));
+                QTest::keyClick(f->Text1, Qt::Key_Return);
+                testsupport::TypeAsPerson(f->Text1, QStringLiteral("Bo"));
+                c.change(h);
+                EXPECT_EQ(testsupport::ReadFileBytes(path), c.theirs);
+                const size_t shown = h.boxes.shown().size();
+
+                h.boxes.answer(answer);
+                QTest::mouseClick(f->Command1, Qt::LeftButton);
+                answered = h.boxes.shown().size() == shown + 1;
+                if (answered) {
+                    const dialogs::BoxRequest &box = h.boxes.shown().back();
+                    EXPECT_EQ(box.text, path + QStringLiteral(" was changed on the disk by another program after you "
+                                                              "opened or last saved it.\n\nYes: save over it; what "
+                                                              "the other program wrote there is lost.\nNo: do not "
+                                                              "save; the file stays as it is and your text stays in "
+                                                              "the window."));
+                    EXPECT_EQ(box.title, QStringLiteral("Changed Since You Opened It"));
+                    EXPECT_EQ(box.style, dialogs::vbYesNo | dialogs::vbExclamation);
+                }
+                if (answer == dialogs::vbNo) {
+                    const QPointer<Form9> open(f);
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    if (!open) {
+                        ADD_FAILURE() << "the window closed";
+                        return;
+                    }
+                    EXPECT_TRUE(f->isVisible());
+                    EXPECT_EQ(f->Text1->toPlainText(), QStringLiteral("Kind regards,\nBo"));
+                    EXPECT_EQ(f->SignatureResult, 0);
+                    EXPECT_EQ(testsupport::ReadFileBytes(path), c.theirs);
+                    QTest::mouseClick(f->Command2, Qt::LeftButton);
+                }
+            });
+            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+            delete dialog;
+            EXPECT_TRUE(answered) << "OK asked before saving over the change";
+            EXPECT_EQ(Form9::Existing(), nullptr);
+            if (answer == dialogs::vbYes) {
+                EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Kind regards,\r\nBo\r\n"));
+                const auto texts = h.printer.texts();
+                ASSERT_GE(texts.size(), 2u);
+                EXPECT_EQ(texts[texts.size() - 2].text.text, QStringLiteral("Kind regards,"));
+                EXPECT_EQ(texts.back().text.text, QStringLiteral("Bo"));
+            } else {
+                EXPECT_EQ(testsupport::ReadFileBytes(path), c.theirs);
+                EXPECT_TRUE(h.printer.sent().empty());
+            }
+        }
+    }
 }
 
 TEST(PrintVirOda, MenuPrintsTheBoxWithItsTitleAndHidesTheIcon) {

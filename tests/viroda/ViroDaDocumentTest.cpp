@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "common/EditConflict.h"
+#include "platform/files/Paths.h"
+#include "telephony/rules/PhoneLog.h"
 #include "tests/testsupport/SmallDisk.h"
 #include "tests/testsupport/TestSupport.h"
 #include "viroda/Form9.h"
@@ -159,8 +162,8 @@ TEST(ViroDaDocument, Utf8FileOpenedAndSavedAgainKeepsItsBytes) {
         SCOPED_TRACE(bytes.toStdString());
         const QString path = WriteFile(dir, "note.txt", bytes);
         const viroda::DocumentLoad load = viroda::LoadDocument(path);
-        QString error;
-        ASSERT_TRUE(viroda::SaveDocument(path, load.text, load.encoding, &error)) << error.toStdString();
+        const viroda::DocumentSave save = viroda::SaveDocument(path, load.text, load.encoding, load.disk);
+        ASSERT_EQ(save.status, viroda::DocumentSave::Saved) << save.error.toStdString();
         EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
     }
 }
@@ -181,11 +184,13 @@ TEST(ViroDaDocument, Utf16FileOpenedAndSavedAgainKeepsItsBytes) {
         ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
         EXPECT_EQ(load.text, QStringLiteral("Dear Zo\u00EB,\n\n\u7530\u4E2D \u20AC5\n"));
         EXPECT_TRUE(load.exact);
-        QString error;
-        ASSERT_TRUE(viroda::SaveDocument(path, load.text, load.encoding, &error)) << error.toStdString();
+        const viroda::DocumentSave save = viroda::SaveDocument(path, load.text, load.encoding, load.disk);
+        ASSERT_EQ(save.status, viroda::DocumentSave::Saved) << save.error.toStdString();
         EXPECT_EQ(testsupport::ReadFileBytes(path), bytes);
         EXPECT_TRUE(viroda::CharactersOutside(load.text + more, load.encoding).isEmpty());
-        ASSERT_TRUE(viroda::SaveDocument(path, load.text + QStringLiteral("Bo \u0142\n"), load.encoding, &error));
+        ASSERT_EQ(
+            viroda::SaveDocument(path, load.text + QStringLiteral("Bo \u0142\n"), load.encoding, save.disk).status,
+            viroda::DocumentSave::Saved);
         EXPECT_EQ(testsupport::ReadFileBytes(path), Utf16Bytes(text + more, c.order, c.mark));
     }
 }
@@ -242,10 +247,14 @@ TEST(ViroDaDocument, CharactersOutsideTheEncodingAreNamedOnce) {
 TEST(ViroDaDocument, OpenAndSaveAgainKeepsTheFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("letter.txt"));
-    ASSERT_TRUE(viroda::SaveDocument(path, QStringLiteral("Dear Ann,\n\nThanks.")));
+    ASSERT_EQ(viroda::SaveDocument(path, QStringLiteral("Dear Ann,\n\nThanks."), {}, {}).status,
+              viroda::DocumentSave::Saved);
     const QByteArray first = testsupport::ReadFileBytes(path);
     EXPECT_EQ(first, QByteArray("Dear Ann,\r\n\r\nThanks.\r\n"));
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(viroda::SaveDocument(path, viroda::LoadDocument(path).text));
+    for (int i = 0; i < 3; ++i) {
+        const viroda::DocumentLoad load = viroda::LoadDocument(path);
+        ASSERT_EQ(viroda::SaveDocument(path, load.text, load.encoding, load.disk).status, viroda::DocumentSave::Saved);
+    }
     EXPECT_EQ(testsupport::ReadFileBytes(path), first);
 }
 
@@ -290,12 +299,95 @@ TEST(ViroDaDocument, ChangesOnTheDiskAreToldByTheBytes) {
 
     // A save leaves the bytes it wrote as those known.
     const QString path = dir.filePath(QStringLiteral("note.txt"));
-    ASSERT_TRUE(viroda::SaveDocument(path, QStringLiteral("Note")));
+    ASSERT_EQ(viroda::SaveDocument(path, QStringLiteral("Note"), {}, {}).status, viroda::DocumentSave::Saved);
     EXPECT_EQ(viroda::ChangeOnDisk(viroda::SavedDocument(path, QStringLiteral("Note"))).kind,
               viroda::DiskChange::Unchanged);
     testsupport::WriteFileBytes(path, "Note\r\n");
     EXPECT_EQ(viroda::ChangeOnDisk(viroda::SavedDocument(path, QStringLiteral("Note"))).kind,
               viroda::DiskChange::Unchanged);
+}
+
+// A save over the file the text was read from asks first when another
+// program changed it since, in VirOda's words; only Yes writes, No keeps the
+// file as the other program left it. The file as it was read, one removed
+// since, and another file than the one read are saved without a question;
+// lines the phone log took meanwhile join the text.
+TEST(ViroDaDocument, ASaveOverAFileChangedSinceItWasReadAsksFirst) {
+    const testsupport::TempHome home;
+    paths::EnsureDataFolder();
+    const QString note = home.root() + QStringLiteral("/note.txt");
+    const QString log = telephony::PhoneLogFile();
+    const QByteArray read("12-Dec-26\t10:00 AM\tOutgoing\t555-1234\r\n");
+    const QString typed = QStringLiteral("Ann: 12-Dec-26\t10:00 AM\tOutgoing\t555-1234\n");
+    const QByteArray mine("Ann: 12-Dec-26\t10:00 AM\tOutgoing\t555-1234\r\n");
+    const QByteArray call("13-Dec-26\t09:05 PM\tIncoming\t555-0100\r\n");
+    const struct {
+        const char *why;
+        QString path;
+        std::optional<QByteArray> theirs;  // none: removed
+        bool asked;
+        QString savedTo;  // another file than the one read, when given
+    } cases[] = {
+        {"untouched", note, read, false, {}},
+        {"rewritten, same length", note, QByteArray(read).replace("1234", "9999"), true, {}},
+        {"a line appended", note, read + call, true, {}},
+        {"emptied", note, QByteArray(), true, {}},
+        {"replaced by a file of the same bytes", note, read, false, {}},
+        {"removed", note, std::nullopt, false, {}},
+        {"saved as another file", note, "Theirs\r\n", false, home.root() + QStringLiteral("/other.txt")},
+        {"phone log rewritten", log, QByteArray(read).replace("Outgoing", "Incoming"), true, {}},
+        {"phone log appended to", log, read + call, false, {}},
+    };
+    for (const auto &c : cases) {
+        for (const int answer : {dialogs::vbNo, dialogs::vbYes}) {
+            SCOPED_TRACE(testing::Message() << c.why << (answer == dialogs::vbYes ? ", Yes" : ", No"));
+            if (!c.asked && answer == dialogs::vbNo) continue;
+            testsupport::WriteFileBytes(c.path, read);
+            const viroda::DocumentLoad load = viroda::LoadDocument(c.path);
+            ASSERT_EQ(load.status, viroda::DocumentLoad::Loaded);
+            ASSERT_TRUE(QFile::remove(c.path));
+            if (c.theirs) testsupport::WriteFileBytes(c.path, *c.theirs);
+            const QString target = c.savedTo.isEmpty() ? c.path : c.savedTo;
+            testsupport::ScriptedDialogs boxes;
+            if (c.asked) boxes.answer(answer);
+
+            const viroda::DocumentSave save = viroda::SaveDocument(target, typed, load.encoding, load.disk);
+            if (c.asked) {
+                ASSERT_EQ(boxes.shown().size(), 1u);
+                const dialogs::BoxRequest &box = boxes.shown().back();
+                EXPECT_EQ(box.text, Vesk::ChangedOnDiskText(c.path));
+                EXPECT_EQ(box.title, QStringLiteral("Changed Since You Opened It"));
+                EXPECT_EQ(box.style, dialogs::vbYesNo | dialogs::vbExclamation);
+            } else {
+                EXPECT_TRUE(boxes.shown().empty());
+            }
+            if (answer == dialogs::vbNo) {
+                EXPECT_EQ(save.status, viroda::DocumentSave::Kept);
+                EXPECT_EQ(testsupport::ReadFileBytes(c.path), *c.theirs);
+                EXPECT_EQ(QDir(QFileInfo(c.path).path()).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden),
+                          QStringList());
+                continue;
+            }
+            ASSERT_EQ(save.status, viroda::DocumentSave::Saved) << save.error.toStdString();
+            const bool joined = c.path == log && !c.asked;
+            EXPECT_EQ(save.joined, joined ? viroda::EditorText(QString::fromLatin1(call)) : QString());
+            EXPECT_EQ(testsupport::ReadFileBytes(target), joined ? mine + call : mine);
+            EXPECT_EQ(save.disk.path, target);
+            EXPECT_EQ(save.disk.bytes, testsupport::ReadFileBytes(target));
+            if (!c.savedTo.isEmpty()) {
+                EXPECT_EQ(testsupport::ReadFileBytes(c.path), *c.theirs);
+            }
+            // Known as saved, the file is saved over again without a question.
+            const QByteArray saved = testsupport::ReadFileBytes(target);
+            EXPECT_EQ(viroda::SaveDocument(target, typed + save.joined, load.encoding, save.disk).status,
+                      viroda::DocumentSave::Saved);
+            EXPECT_EQ(testsupport::ReadFileBytes(target), saved);
+            EXPECT_EQ(boxes.shown().size(), c.asked ? 1u : 0u);
+            if (!c.savedTo.isEmpty()) {
+                ASSERT_TRUE(QFile::remove(c.savedTo));
+            }
+        }
+    }
 }
 
 // Appended lines start a line of their own after the text they join.
@@ -310,9 +402,10 @@ TEST(ViroDaDocument, AppendedLinesFollowTheTextOnALineOfTheirOwn) {
 }
 
 TEST(ViroDaDocument, UnwritablePlaceFailsAndSaysWhere) {
-    QString error;
-    EXPECT_FALSE(viroda::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"),
-                                    viroda::DocumentEncoding(), &error));
+    const viroda::DocumentSave save =
+        viroda::SaveDocument(QStringLiteral("/nonexistent-folder/a.txt"), QStringLiteral("x"), {}, {});
+    EXPECT_EQ(save.status, viroda::DocumentSave::Failed);
+    const QString &error = save.error;
     EXPECT_TRUE(error.contains(QStringLiteral("/nonexistent-folder/a.txt")));
     EXPECT_TRUE(error.contains(QStringLiteral("the folder /nonexistent-folder does not exist"))) << error.toStdString();
 }
@@ -395,8 +488,9 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QString error;
-        EXPECT_FALSE(viroda::SaveDocument(c.path, larger, viroda::DocumentEncoding(), &error));
+        const viroda::DocumentSave save = viroda::SaveDocument(c.path, larger, {}, {});
+        EXPECT_EQ(save.status, viroda::DocumentSave::Failed);
+        const QString &error = save.error;
         EXPECT_TRUE(error.startsWith(c.path + QStringLiteral(" cannot be written: ") + c.reason))
             << error.toStdString();
         EXPECT_TRUE(error.endsWith(QStringLiteral("The file on the disk is unchanged."))) << error.toStdString();
@@ -407,10 +501,10 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     // With room again, the save in the open folder goes through; the others
     // still refuse.
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
-    EXPECT_TRUE(viroda::SaveDocument(letter, larger));
+    EXPECT_EQ(viroda::SaveDocument(letter, larger, {}, {}).status, viroda::DocumentSave::Saved);
     EXPECT_EQ(testsupport::ReadFileBytes(letter), larger.toLatin1() + "\r\n");
     for (const QString &refused : {owned, kept}) {
-        EXPECT_FALSE(viroda::SaveDocument(refused, larger));
+        EXPECT_EQ(viroda::SaveDocument(refused, larger, {}, {}).status, viroda::DocumentSave::Failed);
         EXPECT_EQ(testsupport::ReadFileBytes(refused), old);
     }
 }
@@ -445,10 +539,11 @@ TEST(ViroDaDocumentChild, SmallAndLargeSavesOnAFullDisk) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QString error;
-        EXPECT_FALSE(viroda::SaveDocument(c.path, QString(c.bytes - 2, QLatin1Char('n')), {}, &error));
-        EXPECT_EQ(error, c.path + QStringLiteral(" cannot be written: No space left on device. The file on the disk "
-                                                 "is unchanged."));
+        const viroda::DocumentSave save = viroda::SaveDocument(c.path, QString(c.bytes - 2, QLatin1Char('n')), {}, {});
+        EXPECT_EQ(save.status, viroda::DocumentSave::Failed);
+        EXPECT_EQ(save.error,
+                  c.path + QStringLiteral(" cannot be written: No space left on device. The file on the disk "
+                                          "is unchanged."));
         EXPECT_EQ(testsupport::ReadFileBytes(c.path), old);
         EXPECT_EQ(QDir(QFileInfo(c.path).path())
                       .entryList(QDir::Files | QDir::Hidden | QDir::System)
@@ -464,7 +559,8 @@ TEST(ViroDaDocumentChild, SmallAndLargeSavesOnAFullDisk) {
     // With room again the same saves go through whole.
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
     for (const QString &path : {letter, signature}) {
-        EXPECT_TRUE(viroda::SaveDocument(path, QString(198, QLatin1Char('n'))));
+        EXPECT_EQ(viroda::SaveDocument(path, QString(198, QLatin1Char('n')), {}, {}).status,
+                  viroda::DocumentSave::Saved);
         EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray(198, 'n') + "\r\n");
     }
 }

@@ -10,7 +10,9 @@
 #include <QSet>
 #include <cerrno>
 
+#include "common/EditConflict.h"
 #include "platform/files/DurableFile.h"
+#include "telephony/rules/PhoneLog.h"
 
 namespace viroda {
 
@@ -114,7 +116,10 @@ QString CharactersOutside(const QString &editorText, DocumentEncoding encoding) 
     return outside;
 }
 
-bool SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding, QString *error) {
+namespace {
+
+// Writes the file, whatever it holds now.
+bool writeDocument(const QString &path, const QString &editorText, DocumentEncoding encoding, QString *error) {
     const QByteArray bytes = DocumentBytes(editorText, encoding);
     const bool existed = QFileInfo::exists(path);
     files::Replacement f(path);
@@ -132,6 +137,8 @@ bool SaveDocument(const QString &path, const QString &editorText, DocumentEncodi
     if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
     return true;
 }
+
+}  // namespace
 
 DocumentOnDisk SavedDocument(const QString &path, const QString &editorText, DocumentEncoding encoding) {
     return {path, DocumentBytes(editorText, encoding)};
@@ -167,6 +174,39 @@ DiskChange ChangeOnDisk(const DocumentOnDisk &known) {
     }
     change.now = {known.path, bytes};
     return change;
+}
+
+DocumentSave SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding,
+                          const DocumentOnDisk &known) {
+    DocumentSave save;
+    if (!known.path.isEmpty() && SameFile(known.path, path)) {
+        const DiskChange change = ChangeOnDisk(known);
+        if (change.kind == DiskChange::Appended && SameFile(path, telephony::PhoneLogFile())) {
+            // The phone log only grows: the calls logged while it was shown
+            // follow whatever the user wrote, and none is lost.
+            qCInfo(lcDocument).noquote() << "lines appended to" << path << "since it was read join the text";
+            save.joined = AppendedText(editorText, change.appended, encoding);
+        } else if (change.kind == DiskChange::Appended || change.kind == DiskChange::Changed) {
+            qCInfo(lcDocument).noquote() << path
+                                         << "changed on the disk since it was read or saved; asking before saving "
+                                            "over it";
+            if (!Vesk::AgreeToSaveOverChangedFile(path)) {
+                save.status = DocumentSave::Kept;
+                return save;
+            }
+        }
+    }
+    const QString text = editorText + save.joined;
+    if (!writeDocument(path, text, encoding, &save.error)) return save;
+    save.status = DocumentSave::Saved;
+    save.disk = SavedDocument(path, text, encoding);
+    return save;
+}
+
+bool SameFile(const QString &a, const QString &b) {
+    const QFileInfo x(a), y(b);
+    if (x.exists() && y.exists()) return x.canonicalFilePath() == y.canonicalFilePath();
+    return x.absoluteFilePath() == y.absoluteFilePath();
 }
 
 QString AppendedText(const QString &editorText, const QByteArray &appended, DocumentEncoding encoding) {

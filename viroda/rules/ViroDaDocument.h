@@ -55,12 +55,29 @@ QByteArray DocumentBytes(const QString &editorText, DocumentEncoding encoding = 
 // order they first appear; "" when it holds them all.
 QString CharactersOutside(const QString &editorText, DocumentEncoding encoding);
 
+// What a save of a document did.
+struct DocumentSave {
+    enum Status { Saved, Kept, Failed };
+    // Kept: the file changed on the disk since it was read or written, and the
+    // user chose to keep it as it is; nothing was written.
+    Status status = Failed;
+    QString error;        // Failed: the path and the reason, for a person
+    QString joined;       // Saved: the editor's text the save added after the text given (phone log lines)
+    DocumentOnDisk disk;  // Saved: the file as the save left it, known to the next save
+};
+
 // Writes the whole file through a new file beside it that replaces the old one
 // only once every byte is written and on the disk; a save that cannot go that
-// way (a read-only folder, a full disk) leaves the file as it was. False with
-// the path and the reason for a person when it was not written.
-bool SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding = {},
-                  QString *error = nullptr);
+// way (a read-only folder, a full disk) leaves the file as it was.
+//
+// `known` is the file the text was read from or last saved to, as it was then
+// (DocumentLoad::disk, DocumentSave::disk; no path for a text without one).
+// A save over that file when it changed on the disk since asks first whether
+// to save over it (Vesk::AgreeToSaveOverChangedFile), and writes only on Yes.
+// Lines appended to the phone log meanwhile are no such change: they join the
+// end of the text, without a question, so that no call logged is lost.
+DocumentSave SaveDocument(const QString &path, const QString &editorText, DocumentEncoding encoding,
+                          const DocumentOnDisk &known);
 
 // The file at `path` as a save of `editorText` in `encoding` left it.
 DocumentOnDisk SavedDocument(const QString &path, const QString &editorText, DocumentEncoding encoding = {});
@@ -80,6 +97,10 @@ DiskChange ChangeOnDisk(const DocumentOnDisk &known);
 // The editor's text that bytes appended to a file add to `editorText` read
 // from it: on lines of their own after it, in the file's encoding.
 QString AppendedText(const QString &editorText, const QByteArray &appended, DocumentEncoding encoding);
+
+// Whether two paths name the same file, links followed; a path of no file
+// names the file it would make.
+bool SameFile(const QString &a, const QString &b);
 
 // File text (any of CR LF, CR or LF) in the editor's form, and back.
 QString EditorText(const QString &fileText);
