@@ -254,8 +254,8 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
         runs.measure(
             text, mark.rightToLeft, left,
             [&](QStringView piece) {
-                const bool beyond = std::any_of(piece.begin(), piece.end(),
-                                                [](QChar ch) { return beyondCodePage(ch.unicode()); });
+                const bool beyond =
+                    std::any_of(piece.begin(), piece.end(), [](QChar ch) { return beyondCodePage(ch.unicode()); });
                 return encode(piece, !beyond, true, font, size, mark.line.color, margin, baseline) * perThousandth;
             },
             [&] { return font.tabStop; });

@@ -55,7 +55,7 @@ struct LineItem {
 struct Mark {
     enum Kind : unsigned char { Text, Line };
     Kind kind = Text;
-    bool rightToLeft = false;  // a text laid out as a right-to-left paragraph (PrinterObject::RightToLeft)
+    bool rightToLeft = false;  // a text laid out as a right-to-left paragraph (PrinterObject::Print)
     unsigned short font = 0;   // a text's font in the job's table
     unsigned start = 0;        // a text's characters in the page's text
     unsigned length = 0;
@@ -272,9 +272,7 @@ public:
     }
     // The left edge of the line's run `index` (counted from 0, empty runs
     // too), which stands at `x` were the line's runs one after another.
-    double at(size_t index, double x) const {
-        return index < widths_.size() ? left_ + end_ - x - widths_[index] : x;
-    }
+    double at(size_t index, double x) const { return index < widths_.size() ? left_ + end_ - x - widths_[index] : x; }
 
 private:
     std::vector<double> widths_;  // of a line measured, each run's; else empty
@@ -315,15 +313,17 @@ public:
     // PrinterObject::Print of the typed text's next lines, with line breaks put
     // in; its own line breaks between them printed or left out.
     void Print(PrinterObject &p, std::initializer_list<QStringView> pieces, bool endLine = true);
+
+private:
+    friend class PrinterObject;
     // The direction of the paragraph `line` stands in, when `line` is the typed
     // text's next characters, its line breaks before them left out: then the
     // text after it is next. Else the direction of `line` itself.
     bool rightToLeft(QStringView line);
 
-private:
     QStringView typed_;
-    qsizetype next_ = 0;                // the typed text's next character
-    qsizetype from_ = 0, to_ = -1;      // the paragraph last found
+    qsizetype next_ = 0;                 // the typed text's next character
+    qsizetype from_ = 0, to_ = -1;       // the paragraph last found
     bool paragraphRightToLeft_ = false;  // its direction
 };
 
@@ -374,9 +374,8 @@ public:
     // lines were broken to fit. A line of a right-to-left paragraph is laid out
     // right to left, in the bidirectional order the screen gives it (runs of
     // left-to-right letters within it left to right), and leaves out the blanks
-    // it ends with, which would stand at its left end as the screen leaves them
-    // out there. A line still stands from the current x, as wide as TextWidth
-    // tells.
+    // it ends with: they would stand at its left end, where the screen shows
+    // none. A line still stands from the current x, as wide as TextWidth tells.
     void Print(const QString &text = QString(), bool endLine = true);
     void Print(std::initializer_list<QStringView> pieces, bool endLine = true);
 
@@ -477,7 +476,7 @@ private:
     int drawWidth_ = 1;
     Paragraphs *paragraphs_ = nullptr;  // those of the text Paragraphs::Print prints
     double x_ = 0, y_ = 0;              // inches
-    double pageHeight_ = 0;  // printable height of the page being printed, inches
+    double pageHeight_ = 0;             // printable height of the page being printed, inches
     QString device_;
     QPageSize paper_{QPageSize::Letter};
     QString outputFile_;

@@ -201,8 +201,9 @@ TEST(PrinterRecording, EachLineRunsInTheDirectionOfItsParagraph) {
     const Case cases[] = {
         {"lines of their own",
          [](printer::PrinterObject &p) {
-             p.Print(QStringLiteral("مرحبا بالعالم\tשלום 123 ABC\r\nשלום ABC \t\r\nABC שלום \r\n123 שלום "
-                                    "ABC\r\n123 456 \r\n(«שלום»)"));
+             p.Print(
+                 QStringLiteral("مرحبا بالعالم\tשלום 123 ABC\r\nשלום ABC \t\r\nABC שלום \r\n123 שלום "
+                                "ABC\r\n123 456 \r\n(«שלום»)"));
          },
          {{QStringLiteral("مرحبا بالعالم\tשלום 123 ABC"), true},
           {QStringLiteral("שלום ABC"), true},
@@ -212,8 +213,7 @@ TEST(PrinterRecording, EachLineRunsInTheDirectionOfItsParagraph) {
           {QStringLiteral("(«שלום»)"), true}}},
         {"broken, with their breaks",
          [&](printer::PrinterObject &p) {
-             printer::Paragraphs(typed).Print(
-                 p, {u"שלום עולם \r\n", u"ABC def\r\n\r\nABC שלום \r", u"\nעולם"});
+             printer::Paragraphs(typed).Print(p, {u"שלום עולם \r\n", u"ABC def\r\n\r\nABC שלום \r", u"\nעולם"});
          },
          broken},
         {"broken, one by one",

@@ -255,10 +255,10 @@ TEST(ReportPages, TheHeadingIsOneLineWithinThePageAboveTheFirstEntry) {
             const auto texts = f.texts(page);
             ASSERT_GE(texts.size(), 2u);
             const printer::TextItem &heading = texts[0];
-            EXPECT_EQ(heading.text, QLatin1String(c.prefix) + QString::number(n) + QLatin1String(c.middle) +
-                                        QStringLiteral("Yellow Pages") +
-                                        QString(c.kind == ReportKind::Complete ? 5 : 4, u' ') +
-                                        QStringLiteral("12-14-2026     Page # %1 of %2").arg(page).arg(figures.PageCount));
+            EXPECT_EQ(heading.text,
+                      QLatin1String(c.prefix) + QString::number(n) + QLatin1String(c.middle) +
+                          QStringLiteral("Yellow Pages") + QString(c.kind == ReportKind::Complete ? 5 : 4, u' ') +
+                          QStringLiteral("12-14-2026     Page # %1 of %2").arg(page).arg(figures.PageCount));
             EXPECT_LE(heading.fontSize, c.size);
             const QFontMetricsF metrics(
                 printer::MakePrintFont(heading.fontName, heading.fontSize, heading.bold, heading.italic));

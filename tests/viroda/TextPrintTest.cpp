@@ -351,8 +351,7 @@ TEST_F(TextPrintPdf, TabsOfRightToLeftLinesStandWhereTheBoxShowsThem) {
 // The words of each printed line, lines from the top, words from the left.
 std::vector<std::vector<const testsupport::PdfWord *>> Rows(const testsupport::PdfText &read) {
     std::vector<std::vector<const testsupport::PdfWord *>> rows = Lines(read);
-    for (auto &row : rows)
-        std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->xMin < b->xMin; });
+    for (auto &row : rows) std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->xMin < b->xMin; });
     return rows;
 }
 
@@ -406,8 +405,8 @@ TEST_F(TextPrintPdf, MergeLettersPrintMixedParagraphsAsTheVirOdaPrintDoes) {
     viroda::MergeList entries;
     entries.add(u"Lee, Ann", u"Ann Lee\r\n\r\n\r\nDear Ann\r\n\r\n");
     // The letter in the VirOda print's font.
-    const viroda::MergeLetterStyle style{job.text, job.fontName, job.fontSize, job.color,
-                                         QStringLiteral("15-Mar-01"), QStringLiteral("Yours")};
+    const viroda::MergeLetterStyle style{
+        job.text, job.fontName, job.fontSize, job.color, QStringLiteral("15-Mar-01"), QStringLiteral("Yours")};
     Vesk::PrintCancel cancel;
     ASSERT_EQ(viroda::PrintMergeLetters(entries, style, cancel), 1);
     const testsupport::PdfText letterRead = testsupport::ReadPdf(pdf);
@@ -424,8 +423,7 @@ TEST_F(TextPrintPdf, MergeLettersPrintMixedParagraphsAsTheVirOdaPrintDoes) {
     ASSERT_GE(size_t(letter.end() - start), virOda.size());
     for (size_t i = 0; i < virOda.size(); ++i) {
         const auto &got = start[qsizetype(i)], &want = virOda[i];
-        SCOPED_TRACE(i);
-        ASSERT_EQ(Shown(got), Shown(want));
+        EXPECT_EQ(Shown(got), Shown(want)) << "line " << i;
     }
 }
 
