@@ -150,13 +150,18 @@ QString FitPrintableWidth(const printer::PrinterObject &p, QStringView text, dou
     return widths.breakLines(text, start, 0, right);
 }
 
+void PrintFitted(printer::PrinterObject &p, QStringView text) {
+    printer::Paragraphs(text).Print(p, {FitPrintableWidth(p, text, p.CurrentX())});
+}
+
 void PrintWithin(printer::PrinterObject &p, QStringView text, double right) {
     PrintedWidths &widths = WidthsOf(p);
     const double inches = p.InchesPerUnit();
     const double x = p.CurrentX();
+    printer::Paragraphs paragraphs(text);
     widths.forEachPrintedLine(text, x * inches, x * inches, right * inches, [&](QStringView line, QStringView) {
         p.setCurrentX(x);
-        p.Print({line});
+        paragraphs.Print(p, {line});
     });
 }
 

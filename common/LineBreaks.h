@@ -178,6 +178,11 @@ private:
 QString FitPrintableWidth(const printer::PrinterObject &p, QStringView text, double x = 0);
 
 // Prints `text` as the printer's Print does, from its current position in its
+// current font, each line that would run past the right edge continuing on the
+// next (FitPrintableWidth), in the direction of the paragraph it stands in.
+void PrintFitted(printer::PrinterObject &p, QStringView text);
+
+// Prints `text` as the printer's Print does, from its current position in its
 // current font, each line ending at `right` (the printer's scale unit) or
 // before it: a line that would run past continues on the next line. Every line,
 // its own and those the breaks make, starts at the current x.

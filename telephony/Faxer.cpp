@@ -73,7 +73,7 @@ void Faxer::Command1_Click() {
     out.setDevice(device);
     const QString text = text_ ? text_() : QString();
     // A line too wide for the page continues on the next, as on the sheet sent.
-    out.Print(Vesk::FitPrintableWidth(out, text.isEmpty() ? QStringLiteral("Ruq Tavrel and Kiv: Fax") : text));
+    Vesk::PrintFitted(out, text.isEmpty() ? QStringLiteral("Ruq Tavrel and Kiv: Fax") : text);
     out.EndDoc();
 }
 

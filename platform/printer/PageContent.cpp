@@ -249,29 +249,16 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
             for (; tab < text.size() && text[tab] != u'\t'; ++tab) beyond |= beyondCodePage(text[tab].unicode());
             return tab;
         };
-        // A right-to-left line counts its tab stops from its start, as a left-
-        // to-right one does, and runs from its right end: each piece stands as
-        // far left of that end as it stands after the line's start, each laid
-        // out right to left, and the line stands from where the printer put it.
-        // The pieces' widths and the line's end are measured first.
-        mirroredWidths.clear();
-        double lineEnd = left;
-        if (mark.rightToLeft && text.contains(u'\t')) {
-            for (qsizetype from = 0;;) {
-                bool beyond = false;
-                const qsizetype tab = pieceEnd(from, beyond);
-                const QStringView piece = text.mid(from, tab - from);
-                const double width =
-                    piece.isEmpty()
-                        ? 0
-                        : encode(piece, !beyond, true, font, size, mark.line.color, margin, baseline) * perThousandth;
-                mirroredWidths.push_back(width);
-                lineEnd += width;
-                if (tab == text.size()) break;
-                if (font.tabStop > 0) lineEnd = NextTabStop(lineEnd, font.tabStop);
-                from = tab + 1;
-            }
-        }
+        // The runs of a right-to-left line that holds a tab stand mirrored
+        // (TabbedRuns), each measured as it is shown.
+        runs.measure(
+            text, mark.rightToLeft, left,
+            [&](QStringView piece) {
+                const bool beyond =
+                    std::any_of(piece.begin(), piece.end(), [](QChar ch) { return beyondCodePage(ch.unicode()); });
+                return encode(piece, !beyond, true, font, size, mark.line.color, margin, baseline) * perThousandth;
+            },
+            [&] { return font.tabStop; });
         double x = left;
         bool started = false;  // the text's colour and face are set
         qsizetype from = 0;
@@ -280,7 +267,7 @@ void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont>
             qsizetype tab = pieceEnd(from, beyond);
             const QStringView piece = text.mid(from, tab - from);
             if (tab == text.size()) tab = -1;
-            const double at = index < mirroredWidths.size() ? left + (lineEnd - x - mirroredWidths[index]) : x;
+            const double at = runs.at(index, x);
             quotedSize = 0;
             const double advance = piece.isEmpty() ? 0
                                                    : encode(piece, !beyond, mark.rightToLeft, font, size,

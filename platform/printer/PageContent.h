@@ -61,9 +61,8 @@ private:
     std::string faceOps;      // the operators setting a face in a piece of text
     bool penTouched = false;  // they set the colour and width of outlines
     size_t quotedSize = 0;    // 0 when nothing of it prints
-    // The widths of the pieces between tabs of a right-to-left line that
-    // holds a tab, in the font's dots; empty for another line.
-    std::vector<double> mirroredWidths;
+    // Where the pieces between tabs of a line stand, in the font's dots.
+    TabbedRuns runs;
 };
 
 }  // namespace printer

@@ -233,6 +233,34 @@ QSizeF DefaultPrintableSize(const QPageSize &paper, PageOrientation orientation)
     return QSizeF(size.width() - 2 * kDefaultMargin, size.height() - 2 * kDefaultMargin);
 }
 
+bool RunsRightToLeft(QStringView paragraph) {
+    return paragraph.isRightToLeft();
+}
+
+void Paragraphs::Print(PrinterObject &p, std::initializer_list<QStringView> pieces, bool endLine) {
+    Paragraphs *const outer = p.paragraphs_;
+    p.paragraphs_ = this;
+    p.Print(pieces, endLine);
+    p.paragraphs_ = outer;
+}
+
+bool Paragraphs::rightToLeft(QStringView line) {
+    if (line.isEmpty()) return false;
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    qsizetype at = next_;
+    while (at < typed_.size() && isBreak(typed_[at])) ++at;
+    if (!typed_.mid(at).startsWith(line)) return RunsRightToLeft(line);
+    next_ = at + line.size();
+    if (at < from_ || at >= to_) {
+        from_ = at;
+        while (from_ > 0 && !isBreak(typed_[from_ - 1])) --from_;
+        to_ = at;
+        while (to_ < typed_.size() && !isBreak(typed_[to_])) ++to_;
+        paragraphRightToLeft_ = RunsRightToLeft(typed_.mid(from_, to_ - from_));
+    }
+    return paragraphRightToLeft_;
+}
+
 // ---------------------------------------------------------------------------
 
 PrinterObject::PrinterObject() : fontName_(kDefaultFont) {}
@@ -409,6 +437,10 @@ bool PrinterObject::beginLine(double height) {
 // The characters of page_.text from `start` on are a printed line at the current
 // position.
 void PrinterObject::endText(size_t start) {
+    const QStringView line = QStringView(page_.text).mid(qsizetype(start));
+    const bool rightToLeft = paragraphs_ ? paragraphs_->rightToLeft(line) : RunsRightToLeft(line);
+    if (rightToLeft)
+        while (page_.text.size() > start && QChar(page_.text.back()).isSpace()) page_.text.pop_back();
     Mark m;
     m.kind = Mark::Text;
     m.font = currentFont();
@@ -417,7 +449,7 @@ void PrinterObject::endText(size_t start) {
     m.x = x_;
     m.y = y_;
     m.line.color = foreColor_;
-    m.rightToLeft = rightToLeft_;
+    m.rightToLeft = rightToLeft;
     page_.marks.push_back(m);
     hasOutput_ = true;
     TextRef ref;
@@ -426,7 +458,7 @@ void PrinterObject::endText(size_t start) {
     ref.text = page_.textOf(m);
     ref.font = &job_.fonts[m.font];
     ref.color = foreColor_;
-    ref.rightToLeft = rightToLeft_;
+    ref.rightToLeft = rightToLeft;
     backend()->textPrinted(pageNumber_, ref);
 }
 

@@ -55,7 +55,7 @@ struct LineItem {
 struct Mark {
     enum Kind : unsigned char { Text, Line };
     Kind kind = Text;
-    bool rightToLeft = false;  // a text laid out as a right-to-left paragraph (PrinterObject::RightToLeft)
+    bool rightToLeft = false;  // a text laid out as a right-to-left paragraph (PrinterObject::Print)
     unsigned short font = 0;   // a text's font in the job's table
     unsigned start = 0;        // a text's characters in the page's text
     unsigned length = 0;
@@ -240,6 +240,45 @@ double ForEachTabbedRun(QStringView line, double x, const QFontMetricsF &metrics
     }
 }
 
+// Where the runs between tabs of a printed line stand. A line's runs stand
+// one after another from its start, a tab moving on to the next stop. A
+// right-to-left line that holds a tab counts its stops from its start as well
+// and runs from its right end: each run stands as far left of that end as it
+// stands after the line's start, each laid out right to left, and the line
+// stands from where the printer put it.
+class TabbedRuns {
+public:
+    // Takes the measure of `line`, which starts at `left`, when it runs right to
+    // left and holds a tab: `width(run)` tells the width of a run that is not
+    // empty, `stop()` the distance between stops (none when 0), asked once.
+    template <class Width, class Stop>
+    void measure(QStringView line, bool rightToLeft, double left, Width &&width, Stop &&stop) {
+        widths_.clear();
+        if (!rightToLeft || !line.contains(u'\t')) return;
+        const double distance = stop();
+        double x = left;
+        for (qsizetype from = 0;;) {
+            const qsizetype tab = line.indexOf(u'\t', from);
+            const QStringView run = line.mid(from, (tab < 0 ? line.size() : tab) - from);
+            const double w = run.isEmpty() ? 0 : width(run);
+            widths_.push_back(w);
+            x += w;
+            if (tab < 0) break;
+            if (distance > 0) x = NextTabStop(x, distance);
+            from = tab + 1;
+        }
+        left_ = left;
+        end_ = x;
+    }
+    // The left edge of the line's run `index` (counted from 0, empty runs
+    // too), which stands at `x` were the line's runs one after another.
+    double at(size_t index, double x) const { return index < widths_.size() ? left_ + end_ - x - widths_[index] : x; }
+
+private:
+    std::vector<double> widths_;  // of a line measured, each run's; else empty
+    double left_ = 0, end_ = 0;   // where it starts and ends
+};
+
 // What the user is told of the printer's work: a job begins (what was told of
 // the last one is over), a job or run was written to files, or a job failed.
 struct PrintNotice {
@@ -254,6 +293,39 @@ void SetNoticeSink(std::function<void(const PrintNotice &notice)> sink);
 // `path` when no file has that name, else the first "name (2).pdf", "name
 // (3).pdf" ... beside it that is free.
 QString UnusedFileName(const QString &path);
+
+class PrinterObject;
+
+// The direction a paragraph runs in, as the screen lays out a paragraph whose
+// text sets it: right to left when its first strong letter is a right-to-left
+// one (Hebrew, Arabic), else left to right, a paragraph without one too.
+bool RunsRightToLeft(QStringView paragraph);
+
+// The paragraphs of a text as typed, whose lines are printed in order with
+// line breaks put in where a line was too long for its room (common/
+// LineBreaks.h, or a cut every so many characters): each line printed through
+// Print runs in the direction of the paragraph of the typed text it stands in,
+// so that all the lines of a long paragraph run its way, those whose own first
+// letter runs the other way too. The typed text outlives the object.
+class Paragraphs {
+public:
+    explicit Paragraphs(QStringView typed) : typed_(typed) {}
+    // PrinterObject::Print of the typed text's next lines, with line breaks put
+    // in; its own line breaks between them printed or left out.
+    void Print(PrinterObject &p, std::initializer_list<QStringView> pieces, bool endLine = true);
+
+private:
+    friend class PrinterObject;
+    // The direction of the paragraph `line` stands in, when `line` is the typed
+    // text's next characters, its line breaks before them left out: then the
+    // text after it is next. Else the direction of `line` itself.
+    bool rightToLeft(QStringView line);
+
+    QStringView typed_;
+    qsizetype next_ = 0;                 // the typed text's next character
+    qsizetype from_ = 0, to_ = -1;       // the paragraph last found
+    bool paragraphRightToLeft_ = false;  // its direction
+};
 
 class PrinterObject {
 public:
@@ -283,14 +355,6 @@ public:
     int DrawWidth() const { return drawWidth_; }
     void setDrawWidth(int dots) { drawWidth_ = dots < 1 ? 1 : dots; }
 
-    // The direction of the lines printed: set, each is laid out as a paragraph
-    // that runs right to left, in the bidirectional order the screen gives one
-    // whose first strong letter is right to left (runs of left-to-right letters
-    // within it left to right, the blanks it ends with at its left). A line
-    // still stands from the current x, as wide as TextWidth tells.
-    bool RightToLeft() const { return rightToLeft_; }
-    void setRightToLeft(bool on) { rightToLeft_ = on; }
-
     double CurrentX() const;
     double CurrentY() const;
     void setCurrentX(double x);
@@ -305,6 +369,13 @@ public:
     // moves to the left edge one line lower (without `endLine` it stays after the
     // text instead). A line that would run past the bottom of the page goes to a
     // new page.
+    // Each line runs in the direction of its paragraph (RunsRightToLeft), here
+    // the line itself; Paragraphs::Print gives the paragraphs of a text whose
+    // lines were broken to fit. A line of a right-to-left paragraph is laid out
+    // right to left, in the bidirectional order the screen gives it (runs of
+    // left-to-right letters within it left to right), and leaves out the blanks
+    // it ends with: they would stand at its left end, where the screen shows
+    // none. A line still stands from the current x, as wide as TextWidth tells.
     void Print(const QString &text = QString(), bool endLine = true);
     void Print(std::initializer_list<QStringView> pieces, bool endLine = true);
 
@@ -370,6 +441,7 @@ public:
     void resetToDefaults();
 
 private:
+    friend class Paragraphs;
     double unit() const;  // inches per scale unit
     QSizeF printable() const;
     void beginOutput();
@@ -402,9 +474,9 @@ private:
     bool italic_ = false;
     int foreColor_ = 0;
     int drawWidth_ = 1;
-    bool rightToLeft_ = false;
-    double x_ = 0, y_ = 0;   // inches
-    double pageHeight_ = 0;  // printable height of the page being printed, inches
+    Paragraphs *paragraphs_ = nullptr;  // those of the text Paragraphs::Print prints
+    double x_ = 0, y_ = 0;              // inches
+    double pageHeight_ = 0;             // printable height of the page being printed, inches
     QString device_;
     QPageSize paper_{QPageSize::Letter};
     QString outputFile_;

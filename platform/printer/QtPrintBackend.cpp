@@ -126,30 +126,24 @@ bool PageDrawer::layOut(Font &font, QStringView text) {
 void PageDrawer::drawText(const Mark &mark, QStringView text, Font &font) {
     const double left = mark.x * kFontDotsPerInch, baseline = mark.y * kFontDotsPerInch + font.ascent;
     // Each piece between tabs from where the one before ended; a tab moves on to
-    // the printer's next tab stop, as the layout measured it. A right-to-left
-    // line counts its stops from its start as well and runs from its right end:
-    // each piece stands as far left of that end as it stands after the line's
-    // start, and the line stands from where the printer put it.
-    if (mark.rightToLeft && text.contains(u'\t')) {
-        const QFontMetricsF metrics(font.font);
-        std::vector<std::pair<QStringView, double>> pieces;  // each piece, and its left edge in a left-to-right line
-        const double end =
-            ForEachTabbedRun(text, left, metrics, [&](QStringView piece, double x) { pieces.emplace_back(piece, x); });
-        for (const auto &[piece, x] : pieces)
-            drawPiece(mark, piece, font,
-                      QPointF(left + end - x - metrics.horizontalAdvance(borrowed(piece)), baseline));
-        return;
-    }
+    // the printer's next tab stop, as the layout measured it. The pieces of a
+    // right-to-left line that holds a tab stand mirrored (TabbedRuns).
+    double stop = -1;  // measured at the first tab
+    const auto tabStop = [&] {
+        if (stop < 0) stop = TabStopDistance(QFontMetricsF(font.font));
+        return stop;
+    };
+    runs_.measure(
+        text, mark.rightToLeft, left,
+        [&](QStringView piece) { return QFontMetricsF(font.font).horizontalAdvance(borrowed(piece)); }, tabStop);
     double x = left;
-    double stop = 0;  // measured at the first tab
     qsizetype from = 0;
-    for (;;) {
+    for (size_t index = 0;; ++index) {
         const qsizetype tab = text.indexOf(u'\t', from);
         const QStringView piece = text.mid(from, (tab < 0 ? text.size() : tab) - from);
-        if (!piece.isEmpty()) x += drawPiece(mark, piece, font, QPointF(x, baseline));
+        if (!piece.isEmpty()) x += drawPiece(mark, piece, font, QPointF(runs_.at(index, x), baseline));
         if (tab < 0) break;
-        if (stop <= 0) stop = TabStopDistance(QFontMetricsF(font.font));
-        if (stop > 0) x = NextTabStop(x, stop);
+        if (tabStop() > 0) x = NextTabStop(x, tabStop());
         from = tab + 1;
     }
 }

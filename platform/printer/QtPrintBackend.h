@@ -66,6 +66,7 @@ private:
     std::vector<QPointF> positions_;
     double width_ = 0;
     QGlyphRun run_;
+    TabbedRuns runs_;  // where a text's pieces between tabs stand
 };
 
 // One job's output while it is printed: its pages are drawn as they come.

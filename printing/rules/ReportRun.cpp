@@ -1,6 +1,7 @@
 #include "printing/rules/ReportRun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -352,6 +353,24 @@ const Style &StyleOf(ReportKind kind, PageStyle style) {
     return styles[kind == ReportKind::Complete][static_cast<int>(style)];
 }
 
+// Prints a page's heading as its one line from the current position, at
+// `size` points, or where the line would run past `right` (inches) at the
+// largest size that keeps it within: however many digits its numbers have,
+// the heading stays one line above the page's first entry.
+void PrintHeading(printer::PrinterObject &p, const QString &heading, double size, double right) {
+    p.setFontSize(size);
+    const double room = right - p.CurrentX();
+    const double width = p.TextWidth(heading);
+    if (width > room && room > 0) {
+        // Widths grow with the size nearly in proportion: the size scaled down
+        // to the room, then made smaller by the printer's finest step, a
+        // hundredth of a point, while the line still runs past.
+        double fitted = std::floor(size * room / width * 100) / 100;
+        while (p.setFontSize(fitted) && p.TextWidth(heading) > room) fitted -= 0.01;
+    }
+    p.Print(heading);
+}
+
 QString Heading(const Style &s, const ReportFigures &f, bool first, const QString &date) {
     return QLatin1String(s.headPrefix) + QString::number(f.TotalEntries) +
            QLatin1String(first ? s.firstMiddle : s.laterMiddle) + f.BookTitle +
@@ -476,10 +495,9 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     // Every page's heading carries the date the run began.
     const QString date = HeadingDate();
     // Page 1.
-    p.setFontSize(st.firstHeadSize);
     p.setCurrentX(st.firstHeadX);
     p.setCurrentY(st.firstHeadY);
-    Vesk::PrintWithin(p, Heading(st, f, true, date), columns.right());
+    PrintHeading(p, Heading(st, f, true, date), st.firstHeadSize, columns.right());
     host.showPrinterIcon(true);
     host.setStatus(PageStatus(st, f));
     qint64 statusShownAt = ProgressClock();
@@ -509,7 +527,6 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
                 p.NewPage();
                 p.setScaleMode(printer::vbInches);
                 p.setFontName(f.PrintLine);
-                p.setFontSize(st.laterHeadSize);
                 ++f.PageNumber;
                 if (now - statusShownAt >= ProgressPace) {
                     const QString status = PageStatus(st, f);
@@ -518,7 +535,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
                 }
                 p.setCurrentX(st.laterHeadX);
                 p.setCurrentY(st.laterHeadY);
-                Vesk::PrintWithin(p, Heading(st, f, false, date), columns.right());
+                PrintHeading(p, Heading(st, f, false, date), st.laterHeadSize, columns.right());
                 sheet.y = st.entryTop;
             }
             p.setFontSize(entrySize);

@@ -40,7 +40,9 @@ void Sheet::place(double x, double right, QStringView a, QStringView b, QStringV
     for (QStringView piece : {a, b, c})
         joined.append(reinterpret_cast<const char16_t *>(piece.utf16()), static_cast<size_t>(piece.size()));
     const QStringView whole(joined.data(), qsizetype(joined.size()));
-    // Every line of the text, its own and those its room makes, starts at x.
+    // Every line of the text, its own and those its room makes, starts at x,
+    // and runs in the direction of its paragraph.
+    printer::Paragraphs paragraphs(whole);
     m.widths.forEachPrintedLine(whole, x, x, right, [&](QStringView line, QStringView) {
         if (!p_) {
             y += lineHeight_;
@@ -48,7 +50,7 @@ void Sheet::place(double x, double right, QStringView a, QStringView b, QStringV
         }
         p_->setCurrentX(x);
         p_->setCurrentY(y);
-        p_->Print({line});
+        paragraphs.Print(*p_, {line});
         y = p_->CurrentY();
     });
 }

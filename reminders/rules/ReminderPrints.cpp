@@ -9,14 +9,7 @@
 
 namespace reminders {
 
-namespace {
-
-// Prints a text; a line too wide for the page continues on the next.
-void PrintFitted(printer::PrinterObject &p, const QString &text) {
-    p.Print(Vesk::FitPrintableWidth(p, text, p.CurrentX()));
-}
-
-}  // namespace
+using Vesk::PrintFitted;
 
 void PrintTodoList(const QString &fontName, const QStringList &lines, const QDate &today) {
     Vesk::PrintJobGuard guard;

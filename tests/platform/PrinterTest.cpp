@@ -179,6 +179,80 @@ TEST(PrinterRecording, PiecesPrintAsTheTextTheyJoinInto) {
     p.KillDoc();
 }
 
+// Each printed line runs in the direction of its paragraph, as the screen
+// takes it: right to left when its first strong letter is a right-to-left
+// one, a number before it or not. Such a line leaves out the blanks it ends
+// with. Given the text as typed, the lines a long paragraph was broken into
+// run its way, printed with their breaks or one by one, and a line that is
+// not the typed text's next runs its own.
+TEST(PrinterRecording, EachLineRunsInTheDirectionOfItsParagraph) {
+    using Line = std::pair<QString, bool>;
+    const QString typed = QStringLiteral("שלום עולם ABC def\r\n\r\nABC שלום עולם");
+    const std::vector<Line> broken = {{QStringLiteral("שלום עולם"), true},
+                                      {QStringLiteral("ABC def"), true},
+                                      {QString(), false},
+                                      {QStringLiteral("ABC שלום "), false},
+                                      {QStringLiteral("עולם"), false}};
+    struct Case {
+        const char *name;
+        std::function<void(printer::PrinterObject &)> print;
+        std::vector<Line> lines;
+    };
+    const Case cases[] = {
+        {"lines of their own",
+         [](printer::PrinterObject &p) {
+             p.Print(
+                 QStringLiteral("مرحبا بالعالم\tשלום 123 ABC\r\nשלום ABC \t\r\nABC שלום \r\n123 שלום "
+                                "ABC\r\n123 456 \r\n(«שלום»)"));
+         },
+         {{QStringLiteral("مرحبا بالعالم\tשלום 123 ABC"), true},
+          {QStringLiteral("שלום ABC"), true},
+          {QStringLiteral("ABC שלום "), false},
+          {QStringLiteral("123 שלום ABC"), true},
+          {QStringLiteral("123 456 "), false},
+          {QStringLiteral("(«שלום»)"), true}}},
+        {"broken, with their breaks",
+         [&](printer::PrinterObject &p) {
+             printer::Paragraphs(typed).Print(p, {u"שלום עולם \r\n", u"ABC def\r\n\r\nABC שלום \r", u"\nעולם"});
+         },
+         broken},
+        {"broken, one by one",
+         [&](printer::PrinterObject &p) {
+             printer::Paragraphs paragraphs(typed);
+             for (const char16_t *line : {u"שלום עולם ", u"ABC def", u"", u"ABC שלום ", u"עולם"})
+                 paragraphs.Print(p, {line});
+         },
+         broken},
+        {"not of the typed text",
+         [&](printer::PrinterObject &p) {
+             printer::Paragraphs paragraphs(typed);
+             paragraphs.Print(p, {u"שלום"});
+             paragraphs.Print(p, {u"ABC def"});
+             paragraphs.Print(p, {u"שלום עולם ABC"});
+             paragraphs.Print(p, {u"def"});
+         },
+         {{QStringLiteral("שלום"), true},
+          {QStringLiteral("ABC def"), false},
+          {QStringLiteral("שלום עולם ABC"), true},
+          {QStringLiteral("def"), false}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrinter recorder;
+        auto &p = Printer();
+        p.setFontName(QStringLiteral("Arial"));
+        c.print(p);
+        const auto texts = recorder.texts();
+        ASSERT_EQ(texts.size(), c.lines.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(c.lines[i].first.toStdString());
+            EXPECT_EQ(texts[i].text.text, c.lines[i].first);
+            EXPECT_EQ(texts[i].text.rightToLeft, c.lines[i].second);
+        }
+        p.KillDoc();
+    }
+}
+
 TEST(PrinterRecording, LineEndsAtItsEndPointInTheForeColourByDefault) {
     RecordingPrinter recorder;
     auto &p = Printer();

@@ -223,6 +223,52 @@ TEST(ReportPages, BreakAtTheStyleThresholdAndCountTheSheetsTheyPrint) {
     }
 }
 
+// Every style: the heading is one line, whole, however many digits its
+// numbers have (a thousand entries on up to hundreds of pages): it ends
+// within the page, at its size or smaller, and above the page's first entry.
+TEST(ReportPages, TheHeadingIsOneLineWithinThePageAboveTheFirstEntry) {
+    struct Case {
+        ReportKind kind;
+        PageStyle style;
+        double size, top, pageWidth;
+        const char *prefix, *middle;
+    };
+    const Case cases[] = {
+        {ReportKind::Listing, PageStyle::Normal, 10, 1.0, 8.5, "Telecommunications Listing: ", " Entries   "},
+        {ReportKind::Listing, PageStyle::Pocket, 7, 0.2, 5.5, "", " Total Entries    "},
+        {ReportKind::Listing, PageStyle::Mini, 7, 0.2, 3.2, "", " Total Entries    "},
+        {ReportKind::Complete, PageStyle::Normal, 10, 1.0, 8.5, "Complete Report: ", " Total Entries    "},
+        {ReportKind::Complete, PageStyle::Pocket, 8.5, 0.25, 5.5, "", " Total Entries    "},
+        {ReportKind::Complete, PageStyle::Mini, 6.5, 0.25, 3.2, "", " Total Entries    "},
+    };
+    const int n = 1000;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind) * 10 + static_cast<int>(c.style));
+        printtest::Fixture f;
+        f.writeBook(1, testsupport::NumberedPeople(n));
+        const printing::ReportFigures figures = f.run(c.kind, c.style);
+        ASSERT_EQ(f.pages(), figures.PageCount);
+        // The page's right edge, within the printable area of the default page.
+        const double right = std::min(c.pageWidth, 8.5 - printer::kDefaultMargin) - printer::kDefaultMargin;
+        for (int page = 2; page <= figures.PageCount; ++page) {
+            SCOPED_TRACE(page);
+            const auto texts = f.texts(page);
+            ASSERT_GE(texts.size(), 2u);
+            const printer::TextItem &heading = texts[0];
+            EXPECT_EQ(heading.text,
+                      QLatin1String(c.prefix) + QString::number(n) + QLatin1String(c.middle) +
+                          QStringLiteral("Yellow Pages") + QString(c.kind == ReportKind::Complete ? 5 : 4, u' ') +
+                          QStringLiteral("12-14-2026     Page # %1 of %2").arg(page).arg(figures.PageCount));
+            EXPECT_LE(heading.fontSize, c.size);
+            const QFontMetricsF metrics(
+                printer::MakePrintFont(heading.fontName, heading.fontSize, heading.bold, heading.italic));
+            EXPECT_LE(heading.x + metrics.horizontalAdvance(heading.text) / printer::kFontDotsPerInch, right);
+            EXPECT_LE(heading.y + LineHeight(heading.fontName, heading.fontSize), c.top);
+            EXPECT_NEAR(texts[1].y, c.top, 1e-9) << "the first entry";
+        }
+    }
+}
+
 // Each live record prints once, in key order, whatever its key looks like.
 TEST(ReportRun, PrintsEveryLiveRecordOnceInKeyOrder) {
     printtest::Fixture f;

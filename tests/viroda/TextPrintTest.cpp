@@ -15,6 +15,7 @@
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
+#include "viroda/rules/MergePrint.h"
 #include "viroda/rules/TextPrint.h"
 
 using namespace viroda;
@@ -344,6 +345,85 @@ TEST_F(TextPrintPdf, TabsOfRightToLeftLinesStandWhereTheBoxShowsThem) {
             EXPECT_TRUE(std::any_of(pieces.begin(), pieces.end(), [&](const QString &piece) {
                 return std::all_of(w->text.begin(), w->text.end(), [&](QChar c) { return piece.contains(c); });
             })) << w->text.toStdString();
+    }
+}
+
+// The words of each printed line, lines from the top, words from the left.
+std::vector<std::vector<const testsupport::PdfWord *>> Rows(const testsupport::PdfText &read) {
+    std::vector<std::vector<const testsupport::PdfWord *>> rows = Lines(read);
+    for (auto &row : rows) std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->xMin < b->xMin; });
+    return rows;
+}
+
+QString Shown(const std::vector<const testsupport::PdfWord *> &row) {
+    QStringList words;
+    for (const testsupport::PdfWord *w : row) words << QStringLiteral("%1@%2").arg(w->text).arg(w->xMin, 0, 'f', 1);
+    return words.join(u' ');
+}
+
+// A merge letter prints the paragraphs of its text as the VirOda print does,
+// each in the direction of its paragraph as the box shows it: the same words
+// at the same places on every line. A paragraph that starts with Arabic and
+// holds a tab, one that starts with Hebrew, one that starts with Latin and
+// holds Hebrew, one that starts with a number, and a long Hebrew one whose
+// last line holds only Latin words.
+TEST_F(TextPrintPdf, MergeLettersPrintMixedParagraphsAsTheVirOdaPrintDoes) {
+    QString longHebrew;
+    for (int i = 0; i < 8; ++i) longHebrew += QStringLiteral("שלום עולם ");
+    for (int i = 0; i < 30; ++i) longHebrew += QStringLiteral("Dorvane ");
+    longHebrew += QStringLiteral("the end.");
+    struct Paragraph {
+        QString text;
+        QChar first;  // a letter of the word that starts it
+        bool rightToLeft;
+    };
+    const Paragraph paragraphs[] = {
+        {QStringLiteral("مرحبا بالعالم\tשלום 123 ABC"), u'م', true},
+        {QStringLiteral("שלום עולם ABC 123."), u'ש', true},
+        {QStringLiteral("ABC שלום 123 עולם."), u'A', false},
+        {QStringLiteral("123 שלום ABC"), u'1', true},
+        {longHebrew, u'ש', true},
+    };
+    QStringList typed;
+    for (const Paragraph &paragraph : paragraphs) typed << paragraph.text;
+    const QString text = typed.join(QStringLiteral("\r\n"));
+
+    const viroda::TextPrintJob job = Job(text);
+    ASSERT_EQ(viroda::PrintVirOdaText(job), 1);
+    const testsupport::PdfText virOdaRead = testsupport::ReadPdf(pdf);
+    const auto virOda = Rows(virOdaRead);
+    ASSERT_GT(virOda.size(), std::size(paragraphs)) << "the long paragraph takes two lines or more";
+    // The box's order: the word a paragraph starts with stands at its right
+    // end when it runs right to left, else at its left end.
+    for (size_t i = 0; i + 1 < std::size(paragraphs); ++i) {
+        SCOPED_TRACE(Shown(virOda[i]).toStdString());
+        const auto &row = virOda[i];
+        ASSERT_FALSE(row.empty());
+        EXPECT_TRUE((paragraphs[i].rightToLeft ? row.back() : row.front())->text.contains(paragraphs[i].first));
+    }
+
+    viroda::MergeList entries;
+    entries.add(u"Lee, Ann", u"Ann Lee\r\n\r\n\r\nDear Ann\r\n\r\n");
+    // The letter in the VirOda print's font.
+    const viroda::MergeLetterStyle style{
+        job.text, job.fontName, job.fontSize, job.color, QStringLiteral("15-Mar-01"), QStringLiteral("Yours")};
+    Vesk::PrintCancel cancel;
+    ASSERT_EQ(viroda::PrintMergeLetters(entries, style, cancel), 1);
+    const testsupport::PdfText letterRead = testsupport::ReadPdf(pdf);
+    const auto letter = Rows(letterRead);
+    // The letter's lines from the text's first on.
+    const auto lettersOf = [](const std::vector<const testsupport::PdfWord *> &row) {
+        QString all;
+        for (const testsupport::PdfWord *w : row) all += w->text;
+        return Letters(all);
+    };
+    const auto start = std::find_if(letter.begin(), letter.end(),
+                                    [&](const auto &row) { return lettersOf(row) == lettersOf(virOda[0]); });
+    ASSERT_NE(start, letter.end());
+    ASSERT_GE(size_t(letter.end() - start), virOda.size());
+    for (size_t i = 0; i < virOda.size(); ++i) {
+        const auto &got = start[qsizetype(i)], &want = virOda[i];
+        EXPECT_EQ(Shown(got), Shown(want)) << "line " << i;
     }
 }
 

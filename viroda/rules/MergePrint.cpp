@@ -194,6 +194,10 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, c
     // closing are the same in every letter and are fitted once.
     const QString before = CrLf + CrLf + CrLf;
     std::optional<QString> date, after;
+    // Each line runs in the direction of the paragraph of the letter it
+    // stands in, as typed: that of a long paragraph's every line.
+    const QString typedAfter = CrLf + style.text + CrLf + CrLf + style.signature;
+    QString typed;
     int printed = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         // The letters go in key order and the address blocks lie in book order:
@@ -208,14 +212,16 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, c
         p.setFontName(style.fontName);
         p.setForeColor(style.color);
         p.setFontSize(style.fontSize);
-        if (!after) after = Vesk::FitPrintableWidth(p, CrLf + style.text + CrLf + CrLf + style.signature);
+        if (!after) after = Vesk::FitPrintableWidth(p, typedAfter);
         p.setCurrentY(0.5);
         p.setCurrentX(0);
         p.setFontSize(10);
         if (!date) date = Vesk::FitPrintableWidth(p, style.date);
         p.Print(*date);
         p.setFontSize(style.fontSize);
-        p.Print({before, Vesk::FitPrintableWidth(p, entries.address(i)), *after});
+        typed.resize(0);
+        typed.append(before).append(entries.address(i)).append(typedAfter);
+        printer::Paragraphs(typed).Print(p, {before, Vesk::FitPrintableWidth(p, entries.address(i)), *after});
         p.EndDoc();
         ++printed;
     }

@@ -83,50 +83,6 @@ void setFont(printer::PrinterObject &p, const TextPrintJob &job, double size) {
     p.setFontSize(size);
 }
 
-// For each character of `printed`, `text` with line breaks (CR LF) put in,
-// whether it stands in a paragraph of `text` that runs right to left: one
-// whose first strong letter is right to left, as the box shows it. A break put
-// in belongs to the paragraph it stands in. Empty when no paragraph does.
-std::vector<bool> RightToLeftAt(const QString &text, const QString &printed) {
-    std::vector<bool> own(static_cast<size_t>(text.size()));
-    bool any = false;
-    qsizetype at = 0;
-    Vesk::ForEachLine(text, [&](QStringView line, QStringView end) {
-        const bool rtl = line.isRightToLeft();
-        any |= rtl;
-        std::fill_n(own.begin() + at, line.size() + end.size(), rtl);
-        at += line.size() + end.size();
-    });
-    if (!any) return {};
-    std::vector<bool> rtl(static_cast<size_t>(printed.size()));
-    qsizetype from = 0;  // the next character of `text` to find in `printed`
-    for (qsizetype i = 0; i < printed.size(); ++i) {
-        const bool found = from < text.size() && printed[i] == text[from];
-        rtl[static_cast<size_t>(i)] = own[static_cast<size_t>(found ? from : std::max<qsizetype>(from - 1, 0))];
-        if (found) ++from;
-    }
-    return rtl;
-}
-
-// Prints the lines of `piece`, which starts at `offset` in the printed text,
-// from the left edge, as the box shows them; a line of a right-to-left
-// paragraph (`rtl`) runs right to left, so a Latin word or a full stop keeps
-// the side the box gives it even on a line of its own. The blanks a line of
-// such a paragraph ends in, where it was broken, would stand at its left end:
-// they are left out, as the box leaves them out.
-void PrintLines(printer::PrinterObject &p, const QString &piece, qsizetype offset, const std::vector<bool> &rtl) {
-    Vesk::ForEachLine(piece, [&](QStringView line, QStringView) {
-        const qsizetype at = offset + (line.data() - piece.data());
-        const bool rightToLeft = at < qsizetype(rtl.size()) && rtl[static_cast<size_t>(at)];
-        if (rightToLeft)
-            while (!line.isEmpty() && line.back().isSpace()) line.chop(1);
-        p.setRightToLeft(rightToLeft);
-        p.setCurrentX(0);
-        p.Print({line});
-    });
-    p.setRightToLeft(false);
-}
-
 }  // namespace
 
 int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
@@ -153,12 +109,12 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
     if (hooks.showBusy) hooks.showBusy(true);
     // The count in the header is that of the pages really cut, not the estimate.
     const std::vector<QString> pages = CutPages(text, estimate, hooks);
-    const std::vector<bool> rtl = RightToLeftAt(job.text, text);
+    // Each line runs in the direction of the paragraph it was cut from.
+    printer::Paragraphs paragraphs(job.text);
     const QString title = job.title.isEmpty() ? QStringLiteral("Untitled") : job.title;
     const QString date = clk::Today().toString(QStringLiteral("MM-dd-yyyy"));
     const int count = static_cast<int>(pages.size());
     const auto cancelled = [&hooks] { return hooks.cancel && hooks.cancel->requested(); };
-    qsizetype offset = 0;  // where the page's characters start in the text
     for (int i = 0; i < count && !cancelled(); ++i) {
         if (i > 0) {
             p.NewPage();
@@ -174,12 +130,7 @@ int PrintVirOdaText(const TextPrintJob &job, const TextPrintHooks &hooks) {
             p.setCurrentY(std::max(1.0, p.CurrentY()));
         }
         p.setCurrentX(0);
-        const QString &page = pages[static_cast<size_t>(i)];
-        if (rtl.empty())
-            p.Print(page);
-        else
-            PrintLines(p, page, offset, rtl);
-        offset += page.size();
+        paragraphs.Print(p, {pages[static_cast<size_t>(i)]});
         if (hooks.processEvents) hooks.processEvents();
     }
     p.EndDoc();
