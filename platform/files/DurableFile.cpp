@@ -244,9 +244,11 @@ bool Replacement::open() {
         result_ = WriteResult::Refused(EACCES, QStringLiteral("the file is read-only"));
         return false;
     }
+    // What writers killed on the way left in the folder goes before this one
+    // adds to it.
+    RemoveKilledWritersFiles(info.absolutePath());
     // Hidden, and not named as the file it becomes while it is written.
-    const QString stem =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + (markWriter_ ? WriterMark() : QString());
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + WriterMark();
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tries = 0; tries < 100; ++tries) {
         QString name = stem;
@@ -262,7 +264,7 @@ bool Replacement::open() {
     }
     if (existed_) (void)!::fchmod(fd_, st.st_mode & 07777);
     // Held until the file is closed: its writer runs.
-    if (markWriter_) (void)!::flock(fd_, LOCK_EX | LOCK_NB);
+    (void)!::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 

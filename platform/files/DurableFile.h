@@ -114,12 +114,12 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
-    // Marks the new file as this running program's: its name carries the
-    // process id (files::WriterMark) and it is locked while it is written, so
-    // that one left by a writer that was killed is told from one being written
-    // (files::RemoveKilledWritersFiles). Before open().
-    void markWriter() { markWriter_ = true; }
-    // Makes the new file beside the target. False when no file can be made there.
+    // Makes the new file beside the target, first removing from its folder the
+    // new files of writers that were killed (files::RemoveKilledWritersFiles).
+    // The new file's name carries this running program's mark
+    // (files::WriterMark) and it is locked while it is written, so that one
+    // left by a writer killed on the way is told from one being written. False
+    // when no file can be made there.
     bool open();
     // The new file's descriptor, for writers that hand it on (-1 before open()).
     int handle() const { return fd_; }
@@ -159,7 +159,6 @@ private:
     bool existed_ = false;
     bool closed_ = false;
     bool placed_ = false;
-    bool markWriter_ = false;
     WriteResult result_;
 };
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -109,6 +110,17 @@ TEST_F(Backup, ABookFolderSettingIsHonouredAndEarlierCopiesAreReplaced) {
     EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), yellowBytes);
     EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/dataw.ruq")), otherWhite);
     // Nothing of the temporary files is left beside the copies.
+    EXPECT_EQ(rootFiles(stick), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+}
+
+// A backup removes what backups killed on the way left on the medium, and
+// nothing another writer is writing.
+TEST_F(Backup, ABackupRemovesTheFileOfAKilledBackupAndNoOther) {
+    testsupport::ExpectOnlyAKilledWritersFileGoes(stick.path() + QStringLiteral("/datay.ruq"), [&] {
+        const auto copies = BackupBooks(stick.path());
+        EXPECT_TRUE(copies[0].ok && copies[1].ok) << BackupFailureText(copies).toStdString();
+    });
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), yellowBytes);
     EXPECT_EQ(rootFiles(stick), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
 }
 

@@ -537,6 +537,17 @@ TEST_F(Export, AnExportOverAReadOnlyFileIsRefusedAndTheFileKept) {
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// An export removes what exports killed on the way left in its folder, and
+// nothing another writer is writing.
+TEST_F(Export, AnExportRemovesTheFileOfAKilledExportAndNoOther) {
+    testsupport::WriteBook(white, {Person("Lee", "Ann")});
+    testsupport::ExpectOnlyAKilledWritersFileGoes(target, [&] {
+        QString error;
+        EXPECT_TRUE(WriteExportFile(target, "\t", "", "", {white}, &error)) << error.toStdString();
+    });
+    EXPECT_TRUE(testsupport::ReadFileBytes(target).contains("\tAnn\tLee\t"));
+}
+
 // A folder others can write to holds a link named as the export, leading to a
 // private file of the user's. A link another user put there is refused in the
 // Export box naming it and the file it leads to keeps its bytes; the user's own
