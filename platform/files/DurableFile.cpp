@@ -74,6 +74,14 @@ QString refusedLink(const QString &what) {
         .arg(what);
 }
 
+// The rule's words for the link looked at as `link`, in a folder others can
+// write to when `shared`: "" unless it lies in such a folder and is another
+// user's.
+QString anotherUsersLink(const struct stat &link, bool shared) {
+    if (!shared || link.st_uid == ::geteuid()) return {};
+    return refusedLink(QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(link.st_uid)));
+}
+
 }  // namespace
 
 FollowedPath FollowLinks(const QString &path) {
@@ -97,10 +105,9 @@ FollowedPath FollowLinks(const QString &path) {
         }
         const QString folder = QFileInfo(at).absolutePath();
         const bool shared = OthersCanWrite(folder);
-        if (shared && st.st_uid != ::geteuid()) {
+        followed.refused = anotherUsersLink(st, shared);
+        if (!followed.refused.isEmpty()) {
             ::close(link);
-            followed.refused =
-                refusedLink(QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(st.st_uid)));
             return followed;
         }
         followed.throughShared = followed.throughShared || shared;
@@ -212,7 +219,15 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
 
 Replacement::Replacement(const QString &path, Link link, ReadOnly readOnly, const DiskCalls &calls)
     : target_(path), readOnly_(readOnly), calls_(calls) {
-    if (link != Link::Follow) return;
+    if (link != Link::Follow) {
+        // A link replaced as a name: another user's is theirs to remove.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            if (const QString refused = anotherUsersLink(st, OthersCanWrite(QFileInfo(path).absolutePath()));
+                !refused.isEmpty())
+                result_ = WriteResult::Refused(EPERM, refused);
+        return;
+    }
     const FollowedPath followed = FollowLinks(path);
     if (!followed.refused.isEmpty())
         result_ = WriteResult::Refused(EPERM, followed.refused);

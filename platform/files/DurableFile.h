@@ -99,7 +99,9 @@ class Replacement {
 public:
     // What a link at `path` means: the file it names is replaced (a document
     // kept elsewhere, the link followed under FollowLinks's rule, and open()
-    // fails with the rule's words where it refuses), or the link itself is.
+    // fails with the rule's words where it refuses), or the link itself is
+    // (in a folder others can write to, only the user's own link: open()
+    // refuses another user's in the same words).
     enum class Link { Follow, Replace };
     // What a file the user made read-only means: the file is kept and open()
     // fails with the words "the file is read-only" (a file the user saves over
