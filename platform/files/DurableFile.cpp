@@ -40,6 +40,13 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString NotWritten(const QString &path, const QString &why, bool fileKept) {
+    QString text = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why);
+    if (!text.endsWith(u'.')) text += u'.';
+    if (fileKept) text += QStringLiteral(" The file on the disk is unchanged.");
+    return text;
+}
+
 WriteResult SyncFolder(const QString &folder, const DiskCalls &calls) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return WriteResult::Failed(errno);

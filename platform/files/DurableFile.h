@@ -51,6 +51,11 @@ struct WriteResult {
 // The words of the system for `error`.
 QString Reason(int error);
 
+// The words that tell a person the file at `path` was not written:
+// "<path> cannot be written: <why>.", followed by " The file on the disk is
+// unchanged." when `fileKept`, a file there before being left as it was.
+QString NotWritten(const QString &path, const QString &why, bool fileKept);
+
 // Someone besides the user can put a name into `folder`: its group or everyone
 // may write to it, or it belongs to another user (root aside, who can do
 // anything anyway). A folder that cannot be looked at counts as such.
