@@ -57,9 +57,7 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
         out.cancel();
         return fail(text);
     };
-    const auto notWritten = [&] {
-        return abandon(QStringLiteral("%1 cannot be written: %2.").arg(dst, out.result().reason));
-    };
+    const auto notWritten = [&] { return abandon(files::NotWritten(target, out.result().reason, false)); };
     if (!out.open()) return notWritten();
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -78,7 +76,7 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
     // before it is renamed into place, and the rename itself with its folder.
     if (!out.commit(replace ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep)) {
         if (out.result().error == EEXIST) return fail(QStringLiteral("%1 already exists.").arg(dst));
-        if (!out.placed()) return fail(QStringLiteral("%1 cannot be written: %2.").arg(dst, out.result().reason));
+        if (!out.placed()) return fail(files::NotWritten(target, out.result().reason, false));
         return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, out.result().reason));
     }
     return true;

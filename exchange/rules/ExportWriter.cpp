@@ -445,10 +445,7 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
     const auto failed = [&] {
         const QString why = file.result().reason;
         qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << why;
-        if (error) {
-            *error = QStringLiteral("The file \"%1\" could not be written: %2.").arg(target, why);
-            if (existed && !file.placed()) *error += QStringLiteral(" The file on the disk is unchanged.");
-        }
+        if (error) *error = files::NotWritten(target, why, existed && !file.placed());
         return false;
     };
     if (!file.open()) return failed();

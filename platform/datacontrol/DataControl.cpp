@@ -30,6 +30,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/datacontrol/DatabaseFile.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
@@ -316,11 +317,11 @@ private:
     int rc_ = SQLITE_ERROR;
 };
 
-// Fills a file of zero bytes with the delivered empty database, under a lock so
-// that two copies starting together fill it once. True when the file now holds
+// Fills a file of zero bytes, named through no link, with the delivered empty
+// database, under a lock so that two copies starting together fill it once. True when the file now holds
 // the template (or already held data).
 bool fillEmptyFile(const QString &path, const QString &templateFile, QString *why) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         *why = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -646,6 +647,15 @@ bool DataControl::ensureOpen() {
 }
 
 bool DataControl::openFile() {
+    // A link another user could have put in the file's place, or any link in
+    // its journal's, is named: the one is not followed, the other not taken for
+    // damage.
+    QString reached;
+    if (const QString link = LinkInTheWay(databaseName_, &reached); !link.isEmpty()) {
+        fail(errFileNotFound,
+             QStringLiteral("The %1 \"%2\" cannot be opened: %3.").arg(shape_.fileNoun, databaseName_, link));
+        return false;
+    }
     const QFileInfo info(databaseName_);
     if (!info.isFile()) {
         // The system's reason: missing, a folder, or a device or pipe.
@@ -660,7 +670,7 @@ bool DataControl::openFile() {
     }
     if (info.size() == 0) {
         QString why;
-        if (!fillEmptyFile(databaseName_, shape_.templateFile, &why)) {
+        if (!fillEmptyFile(reached, shape_.templateFile, &why)) {
             fail(errNotADatabase, QStringLiteral("The %1 '%2' is empty and cannot be prepared: %3")
                                       .arg(shape_.fileNoun, databaseName_, why));
             return false;
@@ -670,9 +680,10 @@ bool DataControl::openFile() {
         sqlite3 *db = nullptr;
         // Never SQLITE_OPEN_CREATE: a missing database must not be replaced by an
         // empty one. A connection serves one thread, so SQLite need not lock it
-        // on every call.
-        int rc = sqlite::Open(QFile::encodeName(databaseName_).constData(), &db,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+        // on every call. The file checked is the file opened: a link put in its
+        // place meanwhile is not followed.
+        int rc = sqlite::Open(QFile::encodeName(reached).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW);
         // The wait for another copy's lock holds from the very first statement.
         setBusyWait(db, &d_->lockWait);
         keepWritesOnDisk(db);

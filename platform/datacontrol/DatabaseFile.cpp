@@ -1,6 +1,7 @@
 #include "platform/datacontrol/DatabaseFile.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,8 @@ public:
     // Opens an existing file; never makes one. Read-write unless the file
     // allows reading only, or `readOnly`.
     Connection(const QString &path, bool readOnly, int moreFlags = 0) {
+        error_ = LinkInTheWay(path);
+        if (!error_.isEmpty()) return;
         const QByteArray name = QFile::encodeName(path);
         int rc = SQLITE_CANTOPEN;
         if (!readOnly) {
@@ -78,6 +81,25 @@ QString countSql(const DataControl::TableShape &shape, const char *schema) {
 }
 
 }  // namespace
+
+QString LinkInTheWay(const QString &path, QString *reached) {
+    const files::FollowedPath followed = files::FollowLinks(path);
+    if (!followed.refused.isEmpty()) return followed.refused;
+    if (reached) {
+        const QFileInfo file(followed.path);
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        *reached = folder.isEmpty() ? followed.path : folder + u'/' + file.fileName();
+    }
+    // The journal lies beside the file the links lead to.
+    const QString journal = followed.path + QStringLiteral("-journal");
+    struct stat st {};
+    if (::lstat(QFile::encodeName(journal).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    QString why = files::FollowLinks(journal).refused;
+    if (why.isEmpty()) why = QStringLiteral("it is a link, where only the file's own journal may be");
+    return QStringLiteral("the name of its journal, \"%1\", is taken: %2. The file itself is left as it is, and opens "
+                          "again once that link is gone")
+        .arg(shown(journal), why);
+}
 
 qint64 CountRows(const QString &path, const DataControl::TableShape &shape, QString *why) {
     const auto fail = [&](const QString &text) {

@@ -10,6 +10,16 @@
 
 namespace datacontrol {
 
+// Why the database file at `path` is not to be opened, in words for a person
+// that name the link at fault, or "": a link in the file's place that the
+// writer's rule for links refuses (files::FollowLinks: in a folder others can
+// write to, only the user's own link to their own file is followed), or a
+// link in the place of its rollback journal, which SQLite never opens and
+// which would leave the file unreadable while it is there. `reached`, when
+// given, is set to the file the links lead to, named through no link: opened
+// with SQLITE_OPEN_NOFOLLOW, it is the file checked.
+QString LinkInTheWay(const QString &path, QString *reached = nullptr);
+
 // The rows of the shape's table in the database at `path`; -1 with `why` when
 // the file cannot be read as a database holding that table.
 qint64 CountRows(const QString &path, const DataControl::TableShape &shape, QString *why = nullptr);

@@ -40,6 +40,13 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString NotWritten(const QString &path, const QString &why, bool fileKept) {
+    QString text = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why);
+    if (!text.endsWith(u'.')) text += u'.';
+    if (fileKept) text += QStringLiteral(" The file on the disk is unchanged.");
+    return text;
+}
+
 WriteResult SyncFolder(const QString &folder, const DiskCalls &calls) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return WriteResult::Failed(errno);
@@ -74,6 +81,14 @@ QString refusedLink(const QString &what) {
         .arg(what);
 }
 
+// The rule's words for the link looked at as `link`, in a folder others can
+// write to when `shared`: "" unless it lies in such a folder and is another
+// user's.
+QString anotherUsersLink(const struct stat &link, bool shared) {
+    if (!shared || link.st_uid == ::geteuid()) return {};
+    return refusedLink(QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(link.st_uid)));
+}
+
 }  // namespace
 
 FollowedPath FollowLinks(const QString &path) {
@@ -97,10 +112,9 @@ FollowedPath FollowLinks(const QString &path) {
         }
         const QString folder = QFileInfo(at).absolutePath();
         const bool shared = OthersCanWrite(folder);
-        if (shared && st.st_uid != ::geteuid()) {
+        followed.refused = anotherUsersLink(st, shared);
+        if (!followed.refused.isEmpty()) {
             ::close(link);
-            followed.refused =
-                refusedLink(QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(st.st_uid)));
             return followed;
         }
         followed.throughShared = followed.throughShared || shared;
@@ -212,7 +226,15 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
 
 Replacement::Replacement(const QString &path, Link link, ReadOnly readOnly, const DiskCalls &calls)
     : target_(path), readOnly_(readOnly), calls_(calls) {
-    if (link != Link::Follow) return;
+    if (link != Link::Follow) {
+        // A link replaced as a name: another user's is theirs to remove.
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            if (const QString refused = anotherUsersLink(st, OthersCanWrite(QFileInfo(path).absolutePath()));
+                !refused.isEmpty())
+                result_ = WriteResult::Refused(EPERM, refused);
+        return;
+    }
     const FollowedPath followed = FollowLinks(path);
     if (!followed.refused.isEmpty())
         result_ = WriteResult::Refused(EPERM, followed.refused);
@@ -244,9 +266,11 @@ bool Replacement::open() {
         result_ = WriteResult::Refused(EACCES, QStringLiteral("the file is read-only"));
         return false;
     }
+    // What writers killed on the way left in the folder goes before this one
+    // adds to it.
+    RemoveKilledWritersFiles(info.absolutePath());
     // Hidden, and not named as the file it becomes while it is written.
-    const QString stem =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + (markWriter_ ? WriterMark() : QString());
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' + WriterMark();
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int tries = 0; tries < 100; ++tries) {
         QString name = stem;
@@ -262,7 +286,7 @@ bool Replacement::open() {
     }
     if (existed_) (void)!::fchmod(fd_, st.st_mode & 07777);
     // Held until the file is closed: its writer runs.
-    if (markWriter_) (void)!::flock(fd_, LOCK_EX | LOCK_NB);
+    (void)!::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 

@@ -51,6 +51,11 @@ struct WriteResult {
 // The words of the system for `error`.
 QString Reason(int error);
 
+// The words that tell a person the file at `path` was not written:
+// "<path> cannot be written: <why>.", followed by " The file on the disk is
+// unchanged." when `fileKept`, a file there before being left as it was.
+QString NotWritten(const QString &path, const QString &why, bool fileKept);
+
 // Someone besides the user can put a name into `folder`: its group or everyone
 // may write to it, or it belongs to another user (root aside, who can do
 // anything anyway). A folder that cannot be looked at counts as such.
@@ -99,7 +104,9 @@ class Replacement {
 public:
     // What a link at `path` means: the file it names is replaced (a document
     // kept elsewhere, the link followed under FollowLinks's rule, and open()
-    // fails with the rule's words where it refuses), or the link itself is.
+    // fails with the rule's words where it refuses), or the link itself is
+    // (in a folder others can write to, only the user's own link: open()
+    // refuses another user's in the same words).
     enum class Link { Follow, Replace };
     // What a file the user made read-only means: the file is kept and open()
     // fails with the words "the file is read-only" (a file the user saves over
@@ -114,12 +121,12 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
-    // Marks the new file as this running program's: its name carries the
-    // process id (files::WriterMark) and it is locked while it is written, so
-    // that one left by a writer that was killed is told from one being written
-    // (files::RemoveKilledWritersFiles). Before open().
-    void markWriter() { markWriter_ = true; }
-    // Makes the new file beside the target. False when no file can be made there.
+    // Makes the new file beside the target, first removing from its folder the
+    // new files of writers that were killed (files::RemoveKilledWritersFiles).
+    // The new file's name carries this running program's mark
+    // (files::WriterMark) and it is locked while it is written, so that one
+    // left by a writer killed on the way is told from one being written. False
+    // when no file can be made there.
     bool open();
     // The new file's descriptor, for writers that hand it on (-1 before open()).
     int handle() const { return fd_; }
@@ -159,7 +166,6 @@ private:
     bool existed_ = false;
     bool closed_ = false;
     bool placed_ = false;
-    bool markWriter_ = false;
     WriteResult result_;
 };
 

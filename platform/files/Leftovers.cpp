@@ -7,11 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <cerrno>
 
 namespace files {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFiles, "dorvane.files", QtCriticalMsg)
+}  // namespace
 
 QString WriterMark() {
     return QStringLiteral("dorvane-%1-").arg(::getpid());
@@ -19,7 +25,7 @@ QString WriterMark() {
 
 namespace {
 
-// The writer's process id in a marked new file's name, or 0 when the name is
+// The writer's process id in a new file's name, or 0 when the name is
 // not one.
 pid_t writerOf(const QString &name) {
     static const QRegularExpression marked(QStringLiteral("^\\..+\\.dorvane-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}$"));
@@ -78,7 +84,11 @@ QStringList RemoveKilledWritersFiles(const QString &folder) {
     }
     ::closedir(listing);
     for (const QByteArray &name : names)
-        if (removeLeftover(dir, name)) removed << QFile::decodeName(name);
+        if (removeLeftover(dir, name)) {
+            removed << QFile::decodeName(name);
+            qCInfo(lcFiles).noquote() << "removed" << QDir(folder).filePath(removed.back())
+                                      << "left by a writer whose program was killed";
+        }
     ::close(dir);
     return removed;
 }

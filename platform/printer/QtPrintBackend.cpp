@@ -23,7 +23,6 @@
 #endif
 
 #include "platform/files/DurableFile.h"
-#include "platform/files/Leftovers.h"
 #include "platform/fonts/Colors.h"
 #include "platform/printer/PdfFile.h"
 #include "platform/printer/PrinterLog.h"
@@ -225,20 +224,14 @@ public:
         const QFileInfo info(path_);
         const QString folder = info.absolutePath();
         if (!QDir().mkpath(folder)) return QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
-        // What a print killed on the way left in the folder goes before the
-        // next print there adds to it.
-        for (const QString &left : files::RemoveKilledWritersFiles(folder))
-            qCInfo(lcPrinter).noquote() << "removed" << QDir(folder).filePath(left)
-                                        << "left by a print whose program was killed";
         // Hidden and not named as a PDF while it is written; in place under its
-        // name only once the whole file is on the disk. Marked as this running
-        // program's: should the program be killed while it prints, the next
-        // print into the folder removes it. A file the user made read-only is
-        // not printed over; one kept under the name is never touched anyway.
+        // name only once the whole file is on the disk. Should the program be
+        // killed while it prints, the next file written into the folder removes
+        // it. A file the user made read-only is not printed over; one kept under
+        // the name is never touched anyway.
         file_ = std::make_unique<files::Replacement>(
             path_, files::Replacement::Link::Replace,
             replace_ ? files::Replacement::ReadOnly::Refuse : files::Replacement::ReadOnly::Replace, calls_);
-        file_->markWriter();
         if (!file_->open()) return failed();
         // While the file waits for its pages and is finished, the window
         // answers its user; a click on the printer icon then abandons it.

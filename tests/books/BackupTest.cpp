@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -110,6 +111,44 @@ TEST_F(Backup, ABookFolderSettingIsHonouredAndEarlierCopiesAreReplaced) {
     EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/dataw.ruq")), otherWhite);
     // Nothing of the temporary files is left beside the copies.
     EXPECT_EQ(rootFiles(stick), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+}
+
+// A backup removes what backups killed on the way left on the medium, and
+// nothing another writer is writing.
+TEST_F(Backup, ABackupRemovesTheFileOfAKilledBackupAndNoOther) {
+    testsupport::ExpectOnlyAKilledWritersFileGoes(stick.path() + QStringLiteral("/datay.ruq"), [&] {
+        const auto copies = BackupBooks(stick.path());
+        EXPECT_TRUE(copies[0].ok && copies[1].ok) << BackupFailureText(copies).toStdString();
+    });
+    EXPECT_EQ(ReadFileBytes(stick.path() + QStringLiteral("/datay.ruq")), yellowBytes);
+    EXPECT_EQ(rootFiles(stick), (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+}
+
+// A backup into a folder others can write to, where another user put a link
+// named as the copy, is refused naming the link in the words a save uses; the
+// link, and the file it leads to, stay as they were.
+TEST_F(Backup, ABackupOverAnotherUsersLinkIsRefusedNamingIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    const QString precious = home.root() + QStringLiteral("/precious.ruq");
+    for (const int folderMode : {0777, 01777}) {
+        SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode);
+        const QString folder =
+            testsupport::MakeSharedFolder(stick.path(), QString::number(folderMode, 8), folderMode);
+        const QString copy = folder + QStringLiteral("/datay.ruq");
+        WriteBytes(precious, QByteArray(1595, 'p'));
+        testsupport::PlantLink(precious, copy, testsupport::OtherUser);
+        const auto copies = BackupBooks(folder);
+        EXPECT_FALSE(copies[0].ok);
+        EXPECT_TRUE(copies[0].reason.startsWith(
+            copy + QStringLiteral(" cannot be written: it is a link that belongs to another user (\"nobody\"), in a "
+                                  "folder others can write to.")))
+            << copies[0].reason.toStdString();
+        EXPECT_TRUE(copies[1].ok) << copies[1].reason.toStdString();
+        EXPECT_TRUE(QFileInfo(copy).isSymLink());
+        EXPECT_EQ(ReadFileBytes(precious), QByteArray(1595, 'p'));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                  (QStringList{QStringLiteral("dataw.ruq"), QStringLiteral("datay.ruq")}));
+    }
 }
 
 // A backup is open to no one its book is not open to, nor further than the umask

@@ -245,7 +245,7 @@ TEST_F(Export, TheOldFileStaysUntilTheNewOneIsComplete) {
     answer(home.root() + "/missing/out.txt", false, "\t");
     boxes.answer(dialogs::vbOK);
     ExportAddressBook(host, 2);
-    EXPECT_TRUE(boxes.shown().back().text.contains("could not be written")) << boxes.shown().back().text.toStdString();
+    EXPECT_TRUE(boxes.shown().back().text.contains("cannot be written")) << boxes.shown().back().text.toStdString();
     EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(files.pending(), 0);
 }
@@ -527,14 +527,24 @@ TEST_F(Export, AnExportOverAReadOnlyFileIsRefusedAndTheFileKept) {
         exportWhiteOver(target);
         EXPECT_EQ(boxes.shown().back().title, "Export");
         EXPECT_EQ(boxes.shown().back().text,
-                  QStringLiteral("The file \"%1\" could not be written: the file is read-only. The file on the disk "
-                                 "is unchanged.")
+                  QStringLiteral("%1 cannot be written: the file is read-only. The file on the disk is unchanged.")
                       .arg(target));
         EXPECT_EQ(testsupport::ReadFileBytes(target), old);
         EXPECT_EQ(testsupport::ModeOf(target), mode);
         EXPECT_EQ(QDir(home.root()).entryList({".out.txt.*"}, QDir::Files | QDir::Hidden), QStringList());
     }
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+// An export removes what exports killed on the way left in its folder, and
+// nothing another writer is writing.
+TEST_F(Export, AnExportRemovesTheFileOfAKilledExportAndNoOther) {
+    testsupport::WriteBook(white, {Person("Lee", "Ann")});
+    testsupport::ExpectOnlyAKilledWritersFileGoes(target, [&] {
+        QString error;
+        EXPECT_TRUE(WriteExportFile(target, "\t", "", "", {white}, &error)) << error.toStdString();
+    });
+    EXPECT_TRUE(testsupport::ReadFileBytes(target).contains("\tAnn\tLee\t"));
 }
 
 // A folder others can write to holds a link named as the export, leading to a
@@ -559,8 +569,8 @@ TEST_F(Export, AnExportFollowsALinkInAFolderOthersCanWriteOnlyWhenItIsTheUsers) 
             EXPECT_EQ(box.title, "Export");
             if (nobodys) {
                 EXPECT_TRUE(box.text.startsWith(
-                    QStringLiteral("The file \"%1\" could not be written: it is a link that belongs to another user "
-                                   "(\"nobody\"), in a folder others can write to.")
+                    QStringLiteral("%1 cannot be written: it is a link that belongs to another user (\"nobody\"), in a "
+                                   "folder others can write to.")
                         .arg(link)))
                     << box.text.toStdString();
                 EXPECT_TRUE(box.text.endsWith("The file on the disk is unchanged.")) << box.text.toStdString();
@@ -619,8 +629,7 @@ TEST(ExportFullDiskChild, AnExportTheDiskRefusesLeavesTheEarlierFile) {
         QString error;
         EXPECT_FALSE(WriteExportFile(target, "\t", "", "", {c.book}, &error));
         EXPECT_EQ(error,
-                  QStringLiteral("The file \"%1\" could not be written: No space left on device. The file on the "
-                                 "disk is unchanged.")
+                  QStringLiteral("%1 cannot be written: No space left on device. The file on the disk is unchanged.")
                       .arg(target));
         EXPECT_EQ(testsupport::ReadFileBytes(target), earlier);
     }

@@ -2,10 +2,12 @@
 // take appointments: locked, read-only, full, damaged, empty or of another shape.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -266,6 +268,75 @@ TEST_F(DataControlSharingTest, AFileThatCannotTakeAppointmentsIsReportedOnceAndL
         EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String(c.words))) << told.shown()[0].text.toStdString();
         EXPECT_TRUE(told.shown()[0].text.contains(c.file));
         EXPECT_EQ(ReadFileBytes(c.file), before);
+    }
+}
+
+// A planner in a folder others can write to (a group's, or one open to all as
+// /tmp): a link another user put in its place, leading to the user's other
+// planner, is refused naming it, and the other planner takes nothing; a link
+// in the place of its journal, which SQLite cannot use, is named as such, not
+// taken for damage. The user's own link in the planner's place is followed.
+TEST_F(DataControlSharingTest, ALinkInThePlannersPlaceOrItsJournalsIsNamed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    const QString othersLink = QStringLiteral(
+        "it is a link that belongs to another user (\"nobody\"), in a folder others can write to. In such a folder "
+        "a link is followed only when the link and the file it leads to are both yours");
+    for (const int folderMode : {0775, 01777}) {
+        const QString folder =
+            testsupport::MakeSharedFolder(dir.path(), QString::number(folderMode, 8), folderMode);
+        const QString planner = folder + QStringLiteral("/ruq.mdb");
+        const QString journal = planner + QStringLiteral("-journal");
+        struct Case {
+            const char *name;
+            QString link;  // the planner's name or its journal's
+            uid_t owner;
+            QString words;  // what the box says after the planner's name; "" when the block is stored
+        } cases[] = {
+            {"another user's link in the planner's place", planner, testsupport::OtherUser,
+             QStringLiteral("\" cannot be opened: ") + othersLink},
+            {"the user's own link in the planner's place", planner, ::geteuid(), {}},
+            {"another user's link in the journal's place", journal, testsupport::OtherUser,
+             QStringLiteral("\" cannot be opened: the name of its journal, \"%1\", is taken: ").arg(journal) +
+                 othersLink},
+            {"the user's own link in the journal's place", journal, ::geteuid(),
+             QStringLiteral("\" cannot be opened: the name of its journal, \"%1\", is taken: it is a link, where "
+                            "only the file's own journal may be. The file itself is left as it is, and opens again "
+                            "once that link is gone.")
+                 .arg(journal)},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode << ", " << c.name);
+            ::unlink(QFile::encodeName(journal).constData());
+            ::unlink(QFile::encodeName(planner).constData());
+            ASSERT_TRUE(QFile::remove(path) && CopyTemplateDatabase(path));
+            if (c.link == journal) {
+                ASSERT_TRUE(CopyTemplateDatabase(planner));
+            }
+            testsupport::PlantLink(path, c.link, c.owner);
+            const QByteArray other = ReadFileBytes(path);
+            const QByteArray kept = ReadFileBytes(planner);
+            const size_t told = boxes.shown().size();
+            if (!c.words.isEmpty()) boxes.answer(dialogs::vbOK);
+            DataControl data{testsupport::AppointShape()};
+            data.setDatabaseName(planner);
+            EXPECT_EQ(storeBlock(data, tagAt(0), QStringLiteral("typed")), c.words.isEmpty());
+            if (c.words.isEmpty()) {
+                EXPECT_EQ(descs(), QStringList{QStringLiteral("typed")});
+                EXPECT_EQ(boxes.shown().size(), told);
+                continue;
+            }
+            ASSERT_EQ(boxes.shown().size(), told + 1);
+            const QString text = boxes.shown().back().text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("The planner database \"") + planner + c.words))
+                << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("damaged"))) << text.toStdString();
+            EXPECT_FALSE(storeBlock(data, tagAt(1), QStringLiteral("typed again")));
+            EXPECT_EQ(boxes.shown().size(), told + 1) << "told once";
+            EXPECT_EQ(ReadFileBytes(path), other);
+            EXPECT_EQ(ReadFileBytes(planner), kept);
+            EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+        }
+        ::unlink(QFile::encodeName(journal).constData());
     }
 }
 

@@ -85,13 +85,20 @@ TEST(DurableFile, ALinkOnTheWayThroughAFolderOthersCanWriteIsRefusedUnlessItAndI
                   QStringList());
     }
 
-    // A link replaced as a name, not followed, leaves the file it led to alone.
+    // A link replaced as a name, not followed, leaves the file it led to alone;
+    // in such a folder another user's link is theirs, and is refused in the
+    // same words.
     const QString planted = shared + QStringLiteral("/c.txt");
     testsupport::PlantLink(precious, planted, testsupport::OtherUser);
+    EXPECT_TRUE(Replace(planted, "new\n", files::Replacement::Link::Replace)
+                    .startsWith(othersLink + QStringLiteral(", in a folder others can write to.")));
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+    testsupport::PlantLink(precious, planted, ::geteuid());
     EXPECT_EQ(Replace(planted, "new\n", files::Replacement::Link::Replace), QString());
     EXPECT_FALSE(QFileInfo(planted).isSymLink());
     EXPECT_EQ(testsupport::ReadFileBytes(planted), QByteArray("new\n"));
     EXPECT_EQ(testsupport::ReadFileBytes(precious), kept);
+    EXPECT_EQ(QDir(shared).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A read-only file is kept by a replacement that refuses it, whatever the

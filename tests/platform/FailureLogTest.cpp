@@ -13,6 +13,7 @@
 
 #include "platform/datacontrol/DataControl.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/launcher/Launcher.h"
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
@@ -218,6 +219,15 @@ const FailurePath kDevicePaths[] = {
          EXPECT_TRUE(result.sent) << result.error.toStdString();
          EXPECT_TRUE(QFile::remove(result.outputFile));
          return result.outputFile;
+     }},
+    {"a file a killed writer left, removed", "dorvane.files", QtInfoMsg, "left by a writer whose program was killed",
+     [](const QString &folder) {
+         const QString left = folder + QStringLiteral("/.notes.txt.dorvane-2147483647-Killed");
+         testsupport::WriteFileBytes(left, "partial");
+         files::Replacement file(folder + QStringLiteral("/notes.txt"));
+         EXPECT_TRUE(file.open() && file.write("notes") && file.commit());
+         EXPECT_FALSE(QFile::exists(left));
+         return left;
      }},
     {"a file that is not there", "dorvane.launcher", QtWarningMsg, "could not open",
      [](const QString &folder) {

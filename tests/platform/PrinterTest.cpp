@@ -815,6 +815,35 @@ TEST(PrinterPdf, EndDocAnswersEventsWhileTheFileIsWrittenAndCanBeAbandonedThere)
     }
 }
 
+// A job printed to a fixed name in a folder others can write to, where another
+// user put a link under that name, is refused naming the link in the words a
+// save uses; the link, and the file it leads to, stay as they were.
+TEST(PrinterPdf, AFixedNameThatIsAnotherUsersLinkIsRefusedNamingIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+    QTemporaryDir dir;
+    const QString precious = dir.filePath(QStringLiteral("precious.pdf"));
+    const QByteArray kept("%PDF-1.4 the user's own");
+    for (const int folderMode : {0777, 01777}) {
+        SCOPED_TRACE(testing::Message() << "folder 0" << std::oct << folderMode);
+        const QString folder = testsupport::MakeSharedFolder(dir.path(), QString::number(folderMode, 8), folderMode);
+        const QString pdf = folder + QStringLiteral("/job.pdf");
+        testsupport::WriteFileBytes(precious, kept);
+        testsupport::PlantLink(precious, pdf, testsupport::OtherUser);
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        const printer::JobResult result =
+            pdfPrinter.print([](printer::PrinterObject &p) { p.Print(QStringLiteral("Lee, Ann")); });
+        EXPECT_FALSE(result.sent);
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("Could not print to the file %1: it is a link that belongs "
+                                                           "to another user (\"nobody\"), in a folder others can "
+                                                           "write to.")
+                                                .arg(pdf)))
+            << result.error.toStdString();
+        EXPECT_TRUE(QFileInfo(pdf).isSymLink());
+        EXPECT_EQ(testsupport::ReadFileBytes(precious), kept);
+        EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("job.pdf")});
+    }
+}
+
 // The file is put in place under its name, and its folder goes to the disk,
 // while the window answers its events: a disk slow to take the folder does not
 // hold the window. The folder's sync here waits for an event posted as it

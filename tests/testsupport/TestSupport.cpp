@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStringEncoder>
 #include <QTest>
@@ -194,6 +195,27 @@ void PlantLink(const QString &target, const QString &link, uid_t owner) {
     ::unlink(name.constData());
     EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), name.constData()), 0) << std::strerror(errno);
     EXPECT_EQ(::lchown(name.constData(), owner, gid_t(-1)), 0) << std::strerror(errno);
+}
+
+void ExpectOnlyAKilledWritersFileGoes(const QString &target, const std::function<void()> &write) {
+    const QFileInfo info(target);
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".dorvane-");
+    // No process has the largest id there can be.
+    const QString killed = stem + QStringLiteral("2147483647-Killed");
+    const QString running = stem + QString::number(::getppid()) + QStringLiteral("-Runs00");
+    const QString held = stem + QStringLiteral("2147483646-Held00");
+    for (const QString &name : {killed, running, held}) WriteFileBytes(name, "partial " + QFile::encodeName(name));
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0) << std::strerror(errno);
+    EXPECT_EQ(::flock(lock, LOCK_EX), 0) << std::strerror(errno);
+    write();
+    ::close(lock);
+    EXPECT_FALSE(QFileInfo::exists(killed)) << "the killed writer's file is left";
+    for (const QString &name : {running, held}) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(ReadFileBytes(name), "partial " + QFile::encodeName(name));
+        QFile::remove(name);
+    }
 }
 
 QByteArray Utf16Bytes(const QString &text, ByteOrder order, bool mark) {

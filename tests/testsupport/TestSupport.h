@@ -118,6 +118,15 @@ QString MakeSharedFolder(const QString &parent, const QString &name, int mode);
 // link that cannot be made so fails the test.
 void PlantLink(const QString &target, const QString &link, uid_t owner);
 
+// Runs `write`, the program writing the file `target` anew, with three new
+// files of other writers beside it, each named as the program names a file
+// while it writes it (".<name>.dorvane-<process id>-<six letters>"): one
+// whose writer was killed, one whose writer runs (the test's parent process),
+// and one a copy of the program running where its process id means nothing
+// here holds locked. Afterwards the killed writer's file is gone, and the
+// other two are there with their bytes.
+void ExpectOnlyAKilledWritersFileGoes(const QString &target, const std::function<void()> &write);
+
 // `text` as UTF-16 of one byte order, led by its byte-order mark or not, as
 // other programs write it (made by Qt's own encoder).
 enum class ByteOrder { Little, Big };

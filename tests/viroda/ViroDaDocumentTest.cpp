@@ -258,6 +258,16 @@ TEST(ViroDaDocument, OpenAndSaveAgainKeepsTheFile) {
     EXPECT_EQ(testsupport::ReadFileBytes(path), first);
 }
 
+// A save removes what saves killed on the way left in its folder, and nothing
+// another writer is writing.
+TEST(ViroDaDocument, ASaveRemovesTheFileOfAKilledSaveAndNoOther) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letter.txt"));
+    testsupport::ExpectOnlyAKilledWritersFileGoes(
+        path, [&] { EXPECT_TRUE(viroda::SaveDocument(path, QStringLiteral("Dear Ann,"))); });
+    EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Dear Ann,\r\n"));
+}
+
 // What another program did to a file since it was read, from the bytes read
 // and those on the disk now; the same bytes written again are no change.
 TEST(ViroDaDocument, ChangesOnTheDiskAreToldByTheBytes) {

@@ -125,10 +125,7 @@ bool writeDocument(const QString &path, const QString &editorText, DocumentEncod
     files::Replacement f(path);
     const auto fail = [&](const QString &why) {
         qCWarning(lcDocument).noquote() << "save of" << path << "failed:" << why;
-        if (error) {
-            *error = QStringLiteral("%1 cannot be written: %2.").arg(QDir::toNativeSeparators(path), why);
-            if (existed && !f.placed()) *error += QStringLiteral(" The file on the disk is unchanged.");
-        }
+        if (error) *error = files::NotWritten(path, why, existed && !f.placed());
         return false;
     };
     // No writing in place: where no new file can be made beside it, the file
