@@ -81,12 +81,25 @@ QString refusedLink(const QString &what) {
         .arg(what);
 }
 
+QString anotherUsersLinkWords(const struct stat &link) {
+    return QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(link.st_uid));
+}
+
 // The rule's words for the link looked at as `link`, in a folder others can
 // write to when `shared`: "" unless it lies in such a folder and is another
 // user's.
 QString anotherUsersLink(const struct stat &link, bool shared) {
     if (!shared || link.st_uid == ::geteuid()) return {};
-    return refusedLink(QStringLiteral("it is a link that belongs to another user (%1)").arg(userName(link.st_uid)));
+    return refusedLink(anotherUsersLinkWords(link));
+}
+
+// The same for a link that a write replaces as a name rather than follows.
+QString anotherUsersLinkReplaced(const struct stat &link, bool shared) {
+    if (!shared || link.st_uid == ::geteuid()) return {};
+    return QStringLiteral(
+               "%1, in a folder others can write to. In such a folder only your own link is replaced, "
+               "and another user's is left for its owner to remove")
+        .arg(anotherUsersLinkWords(link));
 }
 
 }  // namespace
@@ -230,7 +243,8 @@ Replacement::Replacement(const QString &path, Link link, ReadOnly readOnly, cons
         // A link replaced as a name: another user's is theirs to remove.
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            if (const QString refused = anotherUsersLink(st, OthersCanWrite(QFileInfo(path).absolutePath()));
+            if (const QString refused =
+                    anotherUsersLinkReplaced(st, OthersCanWrite(QFileInfo(path).absolutePath()));
                 !refused.isEmpty())
                 result_ = WriteResult::Refused(EPERM, refused);
         return;

@@ -264,7 +264,7 @@ TEST(ViroDaDocument, ASaveRemovesTheFileOfAKilledSaveAndNoOther) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("letter.txt"));
     testsupport::ExpectOnlyAKilledWritersFileGoes(
-        path, [&] { EXPECT_TRUE(viroda::SaveDocument(path, QStringLiteral("Dear Ann,"))); });
+        path, [&] { EXPECT_EQ(viroda::SaveDocument(path, QStringLiteral("Dear Ann,"), {}, {}).status, viroda::DocumentSave::Saved); });
     EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("Dear Ann,\r\n"));
 }
 
