@@ -37,17 +37,17 @@ char *putHex4(char *at, unsigned v) {
     return at;
 }
 
-}  // namespace
-
-double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
-                                 double x, double baseline) {
-    const QString text = piece.toString();
+// The piece as Qt lays it out in `font` for the screen, its glyphs in the
+// faces of `faces`.
+ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, FaceTable &faces) {
     // The paragraph runs left to right from where the printer put it, as a
     // list shows a line: each run of right-to-left letters within it right
     // to left. A right-to-left line's paragraph runs right to left, each run
     // of left-to-right letters within it left to right, and still starts
     // where the printer put it.
     QTextLayout layout(text, font.font);
+    // The glyphs are asked for a character at a time: shaped once, kept.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -56,15 +56,15 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    quotedSize = 0;
-    if (!line.isValid()) return 0;
+    ShapedPiece piece;
+    if (!line.isValid()) return piece;
 
     // The faces Qt drew the runs in.
     std::vector<std::pair<QRawFont, Face *>> known;
     const auto faceOf = [&](const QRawFont &raw) {
         for (const auto &k : known)
             if (k.first == raw) return k.second;
-        Face *face = raw.isValid() ? faces_.faceOfRun(raw, font.font) : nullptr;
+        Face *face = raw.isValid() ? faces.faceOfRun(raw, font.font) : nullptr;
         known.emplace_back(raw, face);
         return face;
     };
@@ -78,7 +78,6 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
     };
     std::vector<Shown> shownGlyphs;
     std::map<std::tuple<Face *, quint32, qint64, qint64>, size_t> shownAt;
-    qsizetype runCount = 0;
     for (qsizetype i = 0; i < text.size();) {
         char32_t c = text[i].unicode();
         int n = 1;
@@ -89,7 +88,6 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
         for (const QGlyphRun &run : layout.glyphRuns(int(i), n)) {
             Face *face = faceOf(run.rawFont());
             if (!face || !face->embedded) continue;
-            ++runCount;
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
@@ -107,10 +105,39 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
         i += n;
     }
 
+    piece.glyphs.reserve(shownGlyphs.size());
+    const Face *before = nullptr;
+    for (const Shown &g : shownGlyphs) {
+        piece.glyphs.push_back({g.face, FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars),
+                                g.at.x() / kShapedDotsPerPoint,
+                                nearest((line.ascent() - g.at.y()) / kShapedDotsPerPoint * 100)});
+        if (g.face != before) ++piece.faceChanges;
+        before = g.face;
+    }
+    piece.width = line.horizontalAdvance() * 1000.0 / font.pixels;
+    return piece;
+}
+
+// A font keeps this many pieces it shaped at most; past them it starts anew.
+constexpr size_t kShapedPiecesKept = 4096;
+
+}  // namespace
+
+double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
+                                 double x, double baseline) {
+    auto &shaped = font.shaped->byText[rightToLeft ? 1 : 0];
+    const std::u16string_view key(piece.utf16(), size_t(piece.size()));
+    auto found = shaped.find(key);
+    if (found == shaped.end()) {
+        if (shaped.size() >= kShapedPiecesKept) shaped.clear();
+        found = shaped.emplace(key, Shape(piece.toString(), rightToLeft, font, faces_)).first;
+    }
+    const ShapedPiece &shown = found->second;
+
     // Each glyph with a move before it and its rise; each run's face and
     // the font's own set back at the end.
     const size_t room =
-        kLead + 64 + (16 + 3 * kNumberRoom) * shownGlyphs.size() + (static_cast<size_t>(runCount) + 1) * 200;
+        kLead + 64 + (16 + 3 * kNumberRoom) * shown.glyphs.size() + (shown.faceChanges + 1) * 200;
     if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
     char *at = quoted.data() + kLead;
 
@@ -123,31 +150,28 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
         if (open) at = std::copy_n("]TJ\n", 4, at);
         open = false;
     };
-    for (const Shown &g : shownGlyphs) {
+    for (const ShapedPiece::Glyph &g : shown.glyphs) {
         if (g.face != current || !currentWide) {
             close();
             appendFace(at, font, *current, *g.face, true, size, color, x + pen, baseline);
             current = g.face;
             currentWide = true;
         }
-        const double gx = g.at.x() / kShapedDotsPerPoint;
-        const long long up = nearest((line.ascent() - g.at.y()) / kShapedDotsPerPoint * 100);
-        if (up != rise) {
+        if (g.rise != rise) {
             close();
-            at = putHundredths(at, up);
+            at = putHundredths(at, g.rise);
             at = std::copy_n(" Ts\n", 4, at);
-            rise = up;
+            rise = g.rise;
         }
         if (!open) *at++ = '[';
         open = true;
         // A move of the pen, in thousandths of the text's size, leftward.
-        const long long back = nearest((pen - gx) * 1000 / size * 100);
+        const long long back = nearest((pen - g.x) * 1000 / size * 100);
         if (back != 0) at = putHundredths(at, back);
-        const unsigned code = FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
         *at++ = '<';
-        at = putHex4(at, code);
+        at = putHex4(at, g.code);
         *at++ = '>';
-        pen = gx + g.face->wideWidth[code - 1] * size / 1000;
+        pen = g.x + g.face->wideWidth[g.code - 1] * size / 1000;
     }
     close();
     if (rise != 0) at = std::copy_n("0 Ts\n", 5, at);
@@ -156,8 +180,8 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
         *at++ = '\n';
         appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
     }
-    quotedSize = shownGlyphs.empty() ? 0 : static_cast<size_t>(at - (quoted.data() + kLead));
-    return line.horizontalAdvance() * 1000.0 / font.pixels;
+    quotedSize = shown.glyphs.empty() ? 0 : static_cast<size_t>(at - (quoted.data() + kLead));
+    return shown.width;
 }
 
 }  // namespace printer

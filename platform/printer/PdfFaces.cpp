@@ -200,6 +200,7 @@ JobFont &FaceTable::jobFont(size_t index, const std::vector<PrintFont> &fonts) {
             if (known.face == made.face && known.bold == made.bold && known.italic == made.italic)
                 made.wideDrawnBy = known.wideDrawnBy;
         if (!made.wideDrawnBy) made.wideDrawnBy = std::make_shared<QHash<char32_t, Face *>>();
+        made.shaped = std::make_shared<ShapedPieces>();
         findFallbacks(made, font);
         jobFonts_.push_back(made);
     }

@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/printer/Printer.h"
@@ -48,6 +50,31 @@ struct Face {
     QHash<quint32, unsigned> glyphCode;
 };
 
+// A piece of text as it prints shaped in a font (PageContent::encodeShaped):
+// its glyphs in the order of the characters they are drawn for, each by its
+// code in its face's second font where Qt puts it.
+struct ShapedPiece {
+    struct Glyph {
+        Face *face;
+        unsigned code;
+        double x;        // points from the piece's start
+        long long rise;  // hundredths of a point above the baseline
+    };
+    std::vector<Glyph> glyphs;
+    size_t faceChanges = 0;  // glyphs in another face than the one before them
+    double width = 0;        // thousandths of an em
+};
+
+// The pieces a font has shaped, left to right and right to left, by their
+// text: a page shows again what the pages before it showed.
+struct ShapedPieces {
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, ShapedPiece, TextHash, std::equal_to<>> byText[2];
+};
+
 // A font of the job's table as it is drawn.
 struct JobFont {
     Face *face = nullptr;
@@ -65,6 +92,7 @@ struct JobFont {
     // The face each character beyond the code page is drawn in, found as
     // it is first shown; shared by the sizes of a face and style.
     std::shared_ptr<QHash<char32_t, Face *>> wideDrawnBy;
+    std::shared_ptr<ShapedPieces> shaped;
 };
 
 // The faces of one file, in the order they were first drawn.
