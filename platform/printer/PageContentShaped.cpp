@@ -38,8 +38,8 @@ char *putHex4(char *at, unsigned v) {
 }
 
 // The piece as Qt lays it out in `font` for the screen, its glyphs in the
-// faces of `faces`.
-ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, FaceTable &faces) {
+// faces of `faces`, shown at `size` points.
+ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, double size, FaceTable &faces) {
     // The paragraph runs left to right from where the printer put it, as a
     // list shows a line: each run of right-to-left letters within it right
     // to left. A right-to-left line's paragraph runs right to left, each run
@@ -105,14 +105,54 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, Fa
         i += n;
     }
 
-    piece.glyphs.reserve(shownGlyphs.size());
-    const Face *before = nullptr;
+    // Each glyph with a move before it and its rise; each run's face and
+    // the font's own set back at the end.
+    std::string &ops = piece.ops;
+    ops.reserve((8 + 2 * kNumberRoom) * shownGlyphs.size());
+    char number[kNumberRoom];
+    const auto putNumber = [&](long long n) { ops.append(number, putHundredths(number, n)); };
+    const Face *current = font.face;
+    bool currentWide = false;
+    bool open = false;   // a TJ array is being written
+    double pen = 0;      // where the next glyph would stand, points from the piece's start
+    long long rise = 0;  // hundredths of a point above the baseline
+    const auto close = [&] {
+        if (open) ops.append("]TJ\n");
+        open = false;
+    };
     for (const Shown &g : shownGlyphs) {
-        piece.glyphs.push_back({g.face, FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars),
-                                g.at.x() / kShapedDotsPerPoint,
-                                nearest((line.ascent() - g.at.y()) / kShapedDotsPerPoint * 100)});
-        if (g.face != before) ++piece.faceChanges;
-        before = g.face;
+        if (g.face != current || !currentWide) {
+            close();
+            piece.faceSets.push_back({ops.size(), current, g.face, true, pen});
+            current = g.face;
+            currentWide = true;
+        }
+        const double gx = g.at.x() / kShapedDotsPerPoint;
+        const long long up = nearest((line.ascent() - g.at.y()) / kShapedDotsPerPoint * 100);
+        if (up != rise) {
+            close();
+            putNumber(up);
+            ops.append(" Ts\n");
+            rise = up;
+        }
+        if (!open) ops.push_back('[');
+        open = true;
+        // A move of the pen, in thousandths of the text's size, leftward.
+        const long long back = nearest((pen - gx) * 1000 / size * 100);
+        if (back != 0) putNumber(back);
+        const unsigned code = FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
+        char hex[6] = {'<'};
+        putHex4(hex + 1, code);
+        hex[5] = '>';
+        ops.append(hex, 6);
+        pen = gx + g.face->wideWidth[code - 1] * size / 1000;
+    }
+    close();
+    if (rise != 0) ops.append("0 Ts\n");
+    // Back at the piece's start: the text after it moves on from there.
+    if (current != font.face || currentWide) {
+        ops.push_back('\n');
+        piece.faceSets.push_back({ops.size(), current, font.face, false, 0});
     }
     piece.width = line.horizontalAdvance() * 1000.0 / font.pixels;
     return piece;
@@ -125,62 +165,31 @@ constexpr size_t kShapedPiecesKept = 4096;
 
 double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
                                  double x, double baseline) {
+    // A font's pieces are shown at the one size the font has.
     auto &shaped = font.shaped->byText[rightToLeft ? 1 : 0];
     const std::u16string_view key(piece.utf16(), size_t(piece.size()));
     auto found = shaped.find(key);
     if (found == shaped.end()) {
         if (shaped.size() >= kShapedPiecesKept) shaped.clear();
-        found = shaped.emplace(key, Shape(piece.toString(), rightToLeft, font, faces_)).first;
+        found = shaped.emplace(key, Shape(piece.toString(), rightToLeft, font, size, faces_)).first;
     }
     const ShapedPiece &shown = found->second;
+    quotedSize = 0;
+    if (shown.ops.empty()) return shown.width;
 
-    // Each glyph with a move before it and its rise; each run's face and
-    // the font's own set back at the end.
-    const size_t room =
-        kLead + 64 + (16 + 3 * kNumberRoom) * shown.glyphs.size() + (shown.faceChanges + 1) * 200;
+    // The piece's operators, each face set where the piece stands.
+    const size_t room = kLead + shown.ops.size() + 200 * shown.faceSets.size();
     if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
-    char *at = quoted.data() + kLead;
-
-    Face *current = font.face;
-    bool currentWide = false;
-    bool open = false;   // a TJ array is being written
-    double pen = 0;      // where the next glyph would stand, points from the piece's start
-    long long rise = 0;  // hundredths of a point above the baseline
-    const auto close = [&] {
-        if (open) at = std::copy_n("]TJ\n", 4, at);
-        open = false;
-    };
-    for (const ShapedPiece::Glyph &g : shown.glyphs) {
-        if (g.face != current || !currentWide) {
-            close();
-            appendFace(at, font, *current, *g.face, true, size, color, x + pen, baseline);
-            current = g.face;
-            currentWide = true;
-        }
-        if (g.rise != rise) {
-            close();
-            at = putHundredths(at, g.rise);
-            at = std::copy_n(" Ts\n", 4, at);
-            rise = g.rise;
-        }
-        if (!open) *at++ = '[';
-        open = true;
-        // A move of the pen, in thousandths of the text's size, leftward.
-        const long long back = nearest((pen - g.x) * 1000 / size * 100);
-        if (back != 0) at = putHundredths(at, back);
-        *at++ = '<';
-        at = putHex4(at, g.code);
-        *at++ = '>';
-        pen = g.x + g.face->wideWidth[g.code - 1] * size / 1000;
+    char *const start = quoted.data() + kLead;
+    char *at = start;
+    size_t from = 0;
+    for (const ShapedPiece::FaceSet &set : shown.faceSets) {
+        at = std::copy(shown.ops.data() + from, shown.ops.data() + set.at, at);
+        from = set.at;
+        appendFace(at, font, *set.from, *set.to, set.wide, size, color, x + set.pen, baseline);
     }
-    close();
-    if (rise != 0) at = std::copy_n("0 Ts\n", 5, at);
-    // Back at the piece's start: the text after it moves on from there.
-    if (current != font.face || currentWide) {
-        *at++ = '\n';
-        appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
-    }
-    quotedSize = shown.glyphs.empty() ? 0 : static_cast<size_t>(at - (quoted.data() + kLead));
+    at = std::copy(shown.ops.data() + from, shown.ops.data() + shown.ops.size(), at);
+    quotedSize = static_cast<size_t>(at - start);
     return shown.width;
 }
 
