@@ -69,15 +69,9 @@ viroda::MergeLetterStyle styleOf(const QString &text) {
     return s;
 }
 
-void mergeToFile(const viroda::MergeList &entries, const viroda::MergeLetterStyle &style) {
-    const Vesk::PrintCancel cancel;
-    viroda::PrintMergeLetters(entries, style, cancel);
-}
-
 // The letters of `sentences` to the file, timed beside the same letters in the
 // code page's letters, the counter "codepage".
-void BM_MergeLettersBeyondCodePage(benchmark::State &state) {
-    const QStringList &sentences = state.range(0) == 0 ? kRightToLeft : kGreekAndJapanese;
+void MergeLettersBeyondCodePage(benchmark::State &state, const QStringList &sentences) {
     benchbooks::NoPrinter files(state);
     if (state.error_occurred()) return;
     printer::Printer().setScaleMode(printer::vbInches);
@@ -86,30 +80,37 @@ void BM_MergeLettersBeyondCodePage(benchmark::State &state) {
     const QString text = letterOf(sentences);
     const viroda::MergeLetterStyle beyond = styleOf(text), plain = styleOf(inCodePage(text));
     int written = 0;
+    const auto timed = [&](const viroda::MergeLetterStyle &style) {
+        const double seconds = benchbooks::Seconds([&] {
+            const Vesk::PrintCancel cancel;
+            viroda::PrintMergeLetters(entries, style, cancel);
+        });
+        written += files.takeFiles();
+        return seconds;
+    };
     benchbooks::TimeBeside(
-        state,
-        [&] {
-            const double seconds = benchbooks::Seconds([&] { mergeToFile(entries, beyond); });
-            written += files.takeFiles();
-            return seconds;
-        },
-        [&] {
-            const double seconds = benchbooks::Seconds([&] { mergeToFile(entries, plain); });
-            written += files.takeFiles();
-            return seconds;
-        },
-        "codepage");
+        state, [&] { return timed(beyond); }, [&] { return timed(plain); }, "codepage");
     state.counters["files"] = benchmark::Counter(written, benchmark::Counter::kAvgIterations);
 }
-[[maybe_unused]] const int kBeyondCodePage = benchbooks::AddBenchmark(
-    "BM_MergeLettersBeyondCodePage", BM_MergeLettersBeyondCodePage, 7, [](benchmark::internal::Benchmark *b) {
-        b->ArgName("script")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
-    });
+
+void BM_MergeLettersRightToLeft(benchmark::State &state) {
+    MergeLettersBeyondCodePage(state, kRightToLeft);
+}
+void BM_MergeLettersGreekAndJapanese(benchmark::State &state) {
+    MergeLettersBeyondCodePage(state, kGreekAndJapanese);
+}
+const benchbooks::Shape kShape = [](benchmark::internal::Benchmark *b) {
+    b->Unit(benchmark::kMillisecond)->UseManualTime();
+};
+[[maybe_unused]] const int kRightToLeftBench =
+    benchbooks::AddBenchmark("BM_MergeLettersRightToLeft", BM_MergeLettersRightToLeft, 7, kShape);
+[[maybe_unused]] const int kGreekJapaneseBench =
+    benchbooks::AddBenchmark("BM_MergeLettersGreekAndJapanese", BM_MergeLettersGreekAndJapanese, 7, kShape);
 [[maybe_unused]] const int kRightToLeftRatio = benchbooks::AddRatio(
     "1,000 one-page letters in Hebrew and Arabic to a PDF / the same in the code page's letters",
-    "BM_MergeLettersBeyondCodePage/script:0", "codepage", 3.0);
+    "BM_MergeLettersRightToLeft", "codepage", 3.0);
 [[maybe_unused]] const int kGreekJapaneseRatio = benchbooks::AddRatio(
     "1,000 one-page letters in Greek and Japanese to a PDF / the same in the code page's letters",
-    "BM_MergeLettersBeyondCodePage/script:1", "codepage", 1.5);
+    "BM_MergeLettersGreekAndJapanese", "codepage", 1.5);
 
 }  // namespace
