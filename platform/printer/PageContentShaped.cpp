@@ -85,7 +85,7 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
             c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             n = 2;
         }
-        for (const QGlyphRun &run : layout.glyphRuns(int(i), n)) {
+        for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
             Face *face = faceOf(run.rawFont());
             if (!face || !face->embedded) continue;
             const QList<quint32> indexes = run.glyphIndexes();
