@@ -106,11 +106,11 @@ const benchbooks::Shape kShape = [](benchmark::internal::Benchmark *b) {
     benchbooks::AddBenchmark("BM_MergeLettersRightToLeft", BM_MergeLettersRightToLeft, 7, kShape);
 [[maybe_unused]] const int kGreekJapaneseBench =
     benchbooks::AddBenchmark("BM_MergeLettersGreekAndJapanese", BM_MergeLettersGreekAndJapanese, 7, kShape);
-[[maybe_unused]] const int kRightToLeftRatio = benchbooks::AddRatio(
-    "1,000 one-page letters in Hebrew and Arabic to a PDF / the same in the code page's letters",
-    "BM_MergeLettersRightToLeft", "codepage", 3.0);
-[[maybe_unused]] const int kGreekJapaneseRatio = benchbooks::AddRatio(
-    "1,000 one-page letters in Greek and Japanese to a PDF / the same in the code page's letters",
-    "BM_MergeLettersGreekAndJapanese", "codepage", 1.5);
+[[maybe_unused]] const int kRightToLeftRatio =
+    benchbooks::AddRatio("1,000 one-page letters in Hebrew and Arabic to a PDF / the same in the code page's letters",
+                         "BM_MergeLettersRightToLeft", "codepage", 3.0);
+[[maybe_unused]] const int kGreekJapaneseRatio =
+    benchbooks::AddRatio("1,000 one-page letters in Greek and Japanese to a PDF / the same in the code page's letters",
+                         "BM_MergeLettersGreekAndJapanese", "codepage", 1.5);
 
 }  // namespace

@@ -83,10 +83,10 @@ struct Face {
 // the faces are set, which is written where the piece stands.
 struct ShapedPiece {
     struct FaceSet {
-        size_t at;                  // in `ops`
+        size_t at;  // in `ops`
         const Face *from, *to;
-        bool wide;                  // the face's second font
-        double pen;                 // points from the piece's start
+        bool wide;   // the face's second font
+        double pen;  // points from the piece's start
     };
     std::string ops;
     std::vector<FaceSet> faceSets;
