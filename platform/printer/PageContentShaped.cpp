@@ -37,17 +37,17 @@ char *putHex4(char *at, unsigned v) {
     return at;
 }
 
-}  // namespace
-
-double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
-                                 double x, double baseline) {
-    const QString text = piece.toString();
+// The piece as Qt lays it out in `font` for the screen, its glyphs in the
+// faces of `faces`, shown at `size` points.
+ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, double size, FaceTable &faces) {
     // The paragraph runs left to right from where the printer put it, as a
     // list shows a line: each run of right-to-left letters within it right
     // to left. A right-to-left line's paragraph runs right to left, each run
     // of left-to-right letters within it left to right, and still starts
     // where the printer put it.
     QTextLayout layout(text, font.font);
+    // The glyphs are asked for a character at a time: shaped once, kept.
+    layout.setCacheEnabled(true);
     QTextOption option;
     option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
@@ -56,15 +56,15 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
-    quotedSize = 0;
-    if (!line.isValid()) return 0;
+    ShapedPiece piece;
+    if (!line.isValid()) return piece;
 
     // The faces Qt drew the runs in.
     std::vector<std::pair<QRawFont, Face *>> known;
     const auto faceOf = [&](const QRawFont &raw) {
         for (const auto &k : known)
             if (k.first == raw) return k.second;
-        Face *face = raw.isValid() ? faces_.faceOfRun(raw, font.font) : nullptr;
+        Face *face = raw.isValid() ? faces.faceOfRun(raw, font.font) : nullptr;
         known.emplace_back(raw, face);
         return face;
     };
@@ -78,7 +78,6 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
     };
     std::vector<Shown> shownGlyphs;
     std::map<std::tuple<Face *, quint32, qint64, qint64>, size_t> shownAt;
-    qsizetype runCount = 0;
     for (qsizetype i = 0; i < text.size();) {
         char32_t c = text[i].unicode();
         int n = 1;
@@ -86,10 +85,9 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
             c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
             n = 2;
         }
-        for (const QGlyphRun &run : layout.glyphRuns(int(i), n)) {
+        for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
             Face *face = faceOf(run.rawFont());
             if (!face || !face->embedded) continue;
-            ++runCount;
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
@@ -109,24 +107,23 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
 
     // Each glyph with a move before it and its rise; each run's face and
     // the font's own set back at the end.
-    const size_t room =
-        kLead + 64 + (16 + 3 * kNumberRoom) * shownGlyphs.size() + (static_cast<size_t>(runCount) + 1) * 200;
-    if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
-    char *at = quoted.data() + kLead;
-
-    Face *current = font.face;
+    std::string &ops = piece.ops;
+    ops.reserve((8 + 2 * kNumberRoom) * shownGlyphs.size());
+    char number[kNumberRoom];
+    const auto putNumber = [&](long long n) { ops.append(number, putHundredths(number, n)); };
+    const Face *current = font.face;
     bool currentWide = false;
     bool open = false;   // a TJ array is being written
     double pen = 0;      // where the next glyph would stand, points from the piece's start
     long long rise = 0;  // hundredths of a point above the baseline
     const auto close = [&] {
-        if (open) at = std::copy_n("]TJ\n", 4, at);
+        if (open) ops.append("]TJ\n");
         open = false;
     };
     for (const Shown &g : shownGlyphs) {
         if (g.face != current || !currentWide) {
             close();
-            appendFace(at, font, *current, *g.face, true, size, color, x + pen, baseline);
+            piece.faceSets.push_back({ops.size(), current, g.face, true, pen});
             current = g.face;
             currentWide = true;
         }
@@ -134,30 +131,66 @@ double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobF
         const long long up = nearest((line.ascent() - g.at.y()) / kShapedDotsPerPoint * 100);
         if (up != rise) {
             close();
-            at = putHundredths(at, up);
-            at = std::copy_n(" Ts\n", 4, at);
+            putNumber(up);
+            ops.append(" Ts\n");
             rise = up;
         }
-        if (!open) *at++ = '[';
+        if (!open) ops.push_back('[');
         open = true;
         // A move of the pen, in thousandths of the text's size, leftward.
         const long long back = nearest((pen - gx) * 1000 / size * 100);
-        if (back != 0) at = putHundredths(at, back);
+        if (back != 0) putNumber(back);
         const unsigned code = FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
-        *at++ = '<';
-        at = putHex4(at, code);
-        *at++ = '>';
+        char hex[6] = {'<'};
+        putHex4(hex + 1, code);
+        hex[5] = '>';
+        ops.append(hex, 6);
         pen = gx + g.face->wideWidth[code - 1] * size / 1000;
     }
     close();
-    if (rise != 0) at = std::copy_n("0 Ts\n", 5, at);
+    if (rise != 0) ops.append("0 Ts\n");
     // Back at the piece's start: the text after it moves on from there.
     if (current != font.face || currentWide) {
-        *at++ = '\n';
-        appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
+        ops.push_back('\n');
+        piece.faceSets.push_back({ops.size(), current, font.face, false, 0});
     }
-    quotedSize = shownGlyphs.empty() ? 0 : static_cast<size_t>(at - (quoted.data() + kLead));
-    return line.horizontalAdvance() * 1000.0 / font.pixels;
+    piece.width = line.horizontalAdvance() * 1000.0 / font.pixels;
+    return piece;
+}
+
+// A font keeps this many pieces it shaped at most; past them it starts anew.
+constexpr size_t kShapedPiecesKept = 4096;
+
+}  // namespace
+
+double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
+                                 double x, double baseline) {
+    // A font's pieces are shown at the one size the font has.
+    auto &shaped = font.shaped->byText[rightToLeft ? 1 : 0];
+    const std::u16string_view key(piece.utf16(), size_t(piece.size()));
+    auto found = shaped.find(key);
+    if (found == shaped.end()) {
+        if (shaped.size() >= kShapedPiecesKept) shaped.clear();
+        found = shaped.emplace(key, Shape(piece.toString(), rightToLeft, font, size, faces_)).first;
+    }
+    const ShapedPiece &shown = found->second;
+    quotedSize = 0;
+    if (shown.ops.empty()) return shown.width;
+
+    // The piece's operators, each face set where the piece stands.
+    const size_t room = kLead + shown.ops.size() + 200 * shown.faceSets.size();
+    if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
+    char *const start = quoted.data() + kLead;
+    char *at = start;
+    size_t from = 0;
+    for (const ShapedPiece::FaceSet &set : shown.faceSets) {
+        at = std::copy(shown.ops.data() + from, shown.ops.data() + set.at, at);
+        from = set.at;
+        appendFace(at, font, *set.from, *set.to, set.wide, size, color, x + set.pen, baseline);
+    }
+    at = std::copy(shown.ops.data() + from, shown.ops.data() + shown.ops.size(), at);
+    quotedSize = static_cast<size_t>(at - start);
+    return shown.width;
 }
 
 }  // namespace printer

@@ -141,8 +141,7 @@ quint32 FaceTable::glyphFor(Face &face, char32_t c) {
 }
 
 unsigned FaceTable::wideCodeOf(Face &face, char32_t c) {
-    const auto known = face.wideCode.constFind(c);
-    if (known != face.wideCode.constEnd()) return *known;
+    if (const unsigned *known = face.wideCode.find(c)) return *known;
     const unsigned code = addWideCode(face, glyphFor(face, c), std::u32string(1, c));
     face.wideCode.insert(c, code);
     return code;
@@ -161,8 +160,7 @@ Face *FaceTable::faceOfRun(const QRawFont &raw, const QFont &font) {
 }
 
 Face *FaceTable::wideDrawer(const JobFont &font, char32_t c) {
-    const auto known = font.wideDrawnBy->constFind(c);
-    if (known != font.wideDrawnBy->constEnd()) return *known;
+    if (Face *const *known = font.wideDrawnBy->find(c)) return *known;
     Face *drawer = font.face->embedded ? font.face : nullptr;
     if (glyphFor(*font.face, c) == 0) {
         QTextLayout layout(QString::fromUcs4(&c, 1), font.font);
@@ -199,7 +197,8 @@ JobFont &FaceTable::jobFont(size_t index, const std::vector<PrintFont> &fonts) {
         for (const JobFont &known : jobFonts_)
             if (known.face == made.face && known.bold == made.bold && known.italic == made.italic)
                 made.wideDrawnBy = known.wideDrawnBy;
-        if (!made.wideDrawnBy) made.wideDrawnBy = std::make_shared<QHash<char32_t, Face *>>();
+        if (!made.wideDrawnBy) made.wideDrawnBy = std::make_shared<CharTable<Face *>>();
+        made.shaped = std::make_shared<ShapedPieces>();
         findFallbacks(made, font);
         jobFonts_.push_back(made);
     }

@@ -12,11 +12,41 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/printer/Printer.h"
 
 namespace printer {
+
+// A value for each character looked up, found by the character's row of 256
+// and its place in the row: as quick as the code page's table for a text of
+// any script. A row is made as its first character is set.
+template <typename T>
+class CharTable {
+public:
+    // The value set for `c`; nullptr when none is.
+    const T *find(char32_t c) const {
+        const size_t row = c >> 8;
+        if (row >= rows_.size() || !rows_[row]) return nullptr;
+        const Slot &slot = (*rows_[row])[c & 0xFF];
+        return slot.set ? &slot.value : nullptr;
+    }
+    void insert(char32_t c, T value) {
+        const size_t row = c >> 8;
+        if (row >= rows_.size()) rows_.resize(row + 1);
+        if (!rows_[row]) rows_[row] = std::make_unique<std::array<Slot, 256>>();
+        (*rows_[row])[c & 0xFF] = {value, true};
+    }
+
+private:
+    struct Slot {
+        T value{};
+        bool set = false;
+    };
+    std::vector<std::unique_ptr<std::array<Slot, 256>>> rows_;
+};
 
 // A font face as it is embedded: the widths and glyphs of the code page's
 // bytes, and which bytes the file shows.
@@ -39,13 +69,38 @@ struct Face {
     // the two-byte codes of the face's second font, which numbers them 1,
     // 2, ... as they are first shown: their glyphs and widths.
     QHash<char32_t, quint32> glyphOfChar;  // the face's glyph of each character looked up, 0 for none
-    QHash<char32_t, unsigned> wideCode;
+    CharTable<unsigned> wideCode;
     std::vector<std::u32string> wideText;  // the characters each code maps back to, by code - 1
     std::vector<quint32> wideGlyph;
     std::vector<double> wideWidth;  // thousandths of an em
     // The glyphs of shaped lines the second font shows, each by a code of its
     // own: a letter's form that joins it to its neighbours, a ligature.
     QHash<quint32, unsigned> glyphCode;
+};
+
+// A piece of text as it prints shaped in a font (PageContent::encodeShaped):
+// the operators that show its glyphs, each where Qt puts it, and where in them
+// the faces are set, which is written where the piece stands.
+struct ShapedPiece {
+    struct FaceSet {
+        size_t at;  // in `ops`
+        const Face *from, *to;
+        bool wide;   // the face's second font
+        double pen;  // points from the piece's start
+    };
+    std::string ops;
+    std::vector<FaceSet> faceSets;
+    double width = 0;  // thousandths of an em
+};
+
+// The pieces a font has shaped, left to right and right to left, by their
+// text: a page shows again what the pages before it showed.
+struct ShapedPieces {
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, ShapedPiece, TextHash, std::equal_to<>> byText[2];
 };
 
 // A font of the job's table as it is drawn.
@@ -64,7 +119,8 @@ struct JobFont {
     QFont font;          // as the printer lays it out
     // The face each character beyond the code page is drawn in, found as
     // it is first shown; shared by the sizes of a face and style.
-    std::shared_ptr<QHash<char32_t, Face *>> wideDrawnBy;
+    std::shared_ptr<CharTable<Face *>> wideDrawnBy;
+    std::shared_ptr<ShapedPieces> shaped;
 };
 
 // The faces of one file, in the order they were first drawn.

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <cstring>
+#include <vector>
 
 #include "platform/text/Windows1252.h"
 
@@ -82,12 +83,43 @@ const std::array<unsigned char, 256> &byteKinds() {
     return kinds;
 }
 
+namespace {
+
+// The bytes 0x80..0x9F of the characters beyond the first 256 the code page
+// holds, by the character's row of 256: each row's bytes, 0 for none.
+struct UpperBytes {
+    std::array<unsigned char, 256> rowOf{};  // 1 + the row's index in `rows`; 0 for a row without one
+    std::vector<std::array<unsigned char, 256>> rows;
+};
+
+const UpperBytes &upperBytes() {
+    static const UpperBytes table = [] {
+        UpperBytes t;
+        const std::array<char16_t, 256> &chars = codePage();
+        for (size_t b = 0x80; b < 0xA0; ++b) {
+            const char16_t c = chars[b];
+            if (c <= 0xFF) continue;
+            unsigned char &row = t.rowOf[c >> 8];
+            if (row == 0) {
+                t.rows.emplace_back();
+                row = static_cast<unsigned char>(t.rows.size());
+            }
+            t.rows[row - 1u][c & 0xFF] = static_cast<unsigned char>(b);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
 int byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return int(c);
-    const std::array<char16_t, 256> &chars = codePage();
-    for (int b = 0x80; b < 0xA0; ++b)
-        if (chars[size_t(b)] != 0 && chars[size_t(b)] == c) return b;
-    return -1;
+    if (c > 0xFFFF) return -1;
+    const UpperBytes &table = upperBytes();
+    const unsigned row = table.rowOf[c >> 8];
+    const unsigned b = row == 0 ? 0 : table.rows[row - 1][c & 0xFF];
+    return b == 0 ? -1 : int(b);
 }
 
 bool printsNothing(char32_t c) {

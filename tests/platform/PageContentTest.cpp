@@ -51,3 +51,49 @@ TEST(PageContent, TextsAreShownInTheirFacesFromWhereThePrinterPutThem) {
     // The first text starts an inch in from the printable area's corner.
     EXPECT_NE(c.find("BT\n90 "), std::string::npos) << c;
 }
+
+// A font lays a piece out once and shows it again on later pages from what it
+// drew: shown again elsewhere, in another colour, it prints as the same piece
+// laid out afresh there. The line holds Arabic letters joined and in
+// ligatures, Hebrew with its points, a Latin letter with a combining accent,
+// digits, brackets and Japanese. Droid Sans Fallback, asked bold and italic,
+// has neither and is drawn outlined and slanted; the letters it lacks are
+// drawn in faces that have their own, and the outline and the slant are set
+// again where the piece stands as the faces change.
+TEST(PageContent, AShapedPieceShownAgainPrintsAsLaidOutAfresh) {
+    const QString line = QStringLiteral("لا إله إلا الله (שָׁלוֹם) cafe\u0301 123 بِسْمِ 日本語\tx");
+    const std::vector<printer::PrintFont> fonts{{QStringLiteral("Droid Sans Fallback"), 10, true, true},
+                                                {QStringLiteral("FreeSerif"), 13.5, false, false}};
+    for (unsigned short font = 0; font < fonts.size(); ++font) {
+        for (const bool rightToLeft : {false, true}) {
+            SCOPED_TRACE(fonts[font].name.toStdString() + (rightToLeft ? ", right to left" : ", left to right"));
+            printer::PrintedPage first = PageOf({{line, 1, 1}}), later = PageOf({{line, 2.5, 4}});
+            for (printer::PrintedPage *page : {&first, &later}) {
+                page->marks.front().font = font;
+                page->marks.front().rightToLeft = rightToLeft;
+            }
+            later.marks.front().line.color = 0xFF0000;
+            std::string c;
+
+            printer::FaceTable faces;
+            printer::PageContent content(faces);
+            content.write(first, fonts, 792 - 18, 18, c);
+            content.write(later, fonts, 792 - 18, 18, c);
+            const std::string shownAgain = c;
+
+            printer::FaceTable freshFaces;
+            printer::PageContent fresh(freshFaces);
+            fresh.write(first, fonts, 792 - 18, 18, c);
+            for (auto &pieces : freshFaces.jobFont(font, fonts).shaped->byText) pieces.clear();
+            fresh.write(later, fonts, 792 - 18, 18, c);
+
+            EXPECT_NE(shownAgain.find("]TJ"), std::string::npos) << "shaped: " << shownAgain;
+            EXPECT_NE(shownAgain.find("0 0 1 rg"), std::string::npos) << "in its colour: " << shownAgain;
+            if (font == 0) {
+                EXPECT_NE(shownAgain.find("1 0 0.21 1 "), std::string::npos) << "slanted: " << shownAgain;
+                EXPECT_NE(shownAgain.find("0 0 1 RG\n"), std::string::npos) << "outlined: " << shownAgain;
+            }
+            EXPECT_EQ(shownAgain, c);
+        }
+    }
+}

@@ -63,3 +63,20 @@ TEST(PdfSyntax, TheCodePageShowsItsCharactersAndHidesWhatPrintsNothing) {
     EXPECT_TRUE(printsNothing(U'\u2028'));
     EXPECT_FALSE(printsNothing(U'\u0645'));
 }
+
+TEST(PdfSyntax, EveryCharacterOfTheCodePageFindsItsByteAndNoOtherFindsOne) {
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        const char16_t c = codePage()[size_t(b)];
+        if (c != 0) {
+            EXPECT_EQ(byteOf(c), b);
+        }
+    }
+    // Beside the code page's characters in their rows, the controls its
+    // undefined bytes stand for, and characters of other planes.
+    for (const char32_t c : {U'\u0081', U'\u009D', U'\u0100', U'\u0193', U'\u02C7', U'\u2015', U'\u201B', U'\u20AD',
+                             U'\u2121', U'\uFFFF', U'\U0001F600', U'\U0010FFFF'}) {
+        SCOPED_TRACE(unsigned(c));
+        EXPECT_EQ(byteOf(c), -1);
+    }
+}
