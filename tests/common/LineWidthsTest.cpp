@@ -13,14 +13,15 @@ namespace {
 // Every beginning of each text, in the fonts of the lists and of the printer,
 // at sizes from a list's to a heading's: characters beyond the first plane
 // drawn by another face (an emoji in DejaVu Sans, ideographs in Noto CJK, a
-// clef in FreeSerif) and by none, half of such a character alone, and the
-// letters and scripts around them.
+// clef in FreeSerif) and by none, half of such a character alone, signs the
+// font's own face lacks, and the letters and scripts around them.
 TEST(LineWidths, TheBoundIsNeverBelowTheLineAsDrawn) {
     const QString texts[] = {
         QStringLiteral("\U0001F600\U0001F600 \U0001F600 x\U0001F600y"),
         QStringLiteral("Ann \U0002000B\U00020021\U0002000B \u6771\u4eac \U0001D11E\U0001D11E"),
         QStringLiteral("\U0001FA90\U0001FA90 none \U0010FFFD\U0001FA90"),
         QStringLiteral("half \xD83D and \xDE00 alone \xD83D"),
+        QStringLiteral("Signs: \u2153\u215B \u20B9\u20BF \u211E\u2042 \u2116 \u2030 \u2603\u2708 x"),
         QStringLiteral("AV To \u0645\u0631\u062d\u0628\u0627 \u05e9\u05dc\u05d5\u05dd cafe\u0301\U0001F600 end"),
     };
     const QString families[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
