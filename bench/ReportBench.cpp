@@ -3,7 +3,8 @@
 // Normal listing of 30,000 entries, of 300,000 against 30,000, and the Normal
 // complete report; the complete report of a book whose memos run to several
 // printed lines against the same report of the book with those lines typed in,
-// each line break where the report breaks it; and
+// each line break where the report breaks it; the complete report of a book
+// whose memos are each one long word against the same letters in words; and
 // the PDF a user receives of the listing and of the complete report, written
 // with no printer installed, against their layout on the recording printer in
 // the same moments. Every entry of the books has every field filled and a memo
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
@@ -74,8 +76,10 @@ struct Host : printing::ReportHost {
 };
 
 // How the memos of a home's book are stored: as written, or with a line break
-// (CR LF) typed in wherever the complete report breaks them within its page.
-enum class Memos { AsWritten, LinesTyped };
+// (CR LF) typed in wherever the complete report breaks them within its page; or
+// each one word of 250 letters, or the same letters with every eleventh a blank
+// (words of ten letters).
+enum class Memos { AsWritten, LinesTyped, OneLongWord, LongWordSpaced };
 
 // Installs the recorder for the life of a benchmark.
 struct Recording {
@@ -120,6 +124,31 @@ void TypeMemoLineBreaks(const QString &path) {
     ::fsync(file.handle());
 }
 
+// Makes every memo of the book at `path` one word of the field's 250 letters,
+// drawn from the entry's place in the book, or with `spaced` the same letters
+// with every eleventh a blank.
+void WriteLongWordMemos(const QString &path, bool spaced) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) qFatal("cannot open %s", qPrintable(path));
+    QByteArray bytes = file.readAll();
+    const int width = books::Spec(books::Field::Memo).width;
+    for (qsizetype at = 0; at + books::RecordLength <= bytes.size(); at += books::RecordLength) {
+        const books::RecordView view(bytes.constData() + at);
+        if (!view.isLive()) continue;
+        QRandomGenerator rng(quint32(at / books::RecordLength));
+        QString memo(width, Qt::Uninitialized);
+        for (int i = 0; i < width; ++i)
+            memo[i] = spaced && i % 11 == 10 ? QChar(u' ') : QChar(char16_t(u'a' + rng.bounded(26)));
+        books::ContactRecord record(view);
+        record.set(books::Field::Memo, memo);
+        std::memcpy(bytes.data() + at, record.data(), books::RecordLength);
+    }
+    file.seek(0);
+    file.write(bytes);
+    file.flush();
+    ::fsync(file.handle());
+}
+
 // A home of its own whose "Yellow Pages" holds `entries` entries with every field filled.
 class Home {
 public:
@@ -129,6 +158,8 @@ public:
         const QString path = books::BookFilePath(books::YellowBookFile);
         benchbooks::WriteBook(path, 4321, benchbooks::Fill::Notes, benchbooks::Smoke() ? entries / 100 : entries);
         if (memos == Memos::LinesTyped) TypeMemoLineBreaks(path);
+        if (memos == Memos::OneLongWord || memos == Memos::LongWordSpaced)
+            WriteLongWordMemos(path, memos == Memos::LongWordSpaced);
         // On the disk and read once before it is measured, as the program's
         // contact list reads it at start: a report reads a book written long
         // before, not one whose pages are still being written out.
@@ -251,6 +282,38 @@ void BM_Report_NormalCompleteNotes(benchmark::State &state) {
     "BM_Report_NormalCompleteNotes", BM_Report_NormalCompleteNotes, 10,
     [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
 
+// The complete report of a book whose memos are each one word of 250 letters,
+// broken where the room ends, timed beside the same report of the book whose
+// memos have a blank after every ten letters, broken after a blank, the counter
+// "spaced".
+void BM_Report_NormalCompleteLongWords(benchmark::State &state) {
+    Recording recording;
+    Host host;
+    struct Printed {
+        int pages = 0;
+        long long texts = 0;
+    };
+    Printed word, spaced;
+    const auto report = [&](Memos memos, Printed &printed) {
+        UseHomeWith(int(state.range(0)), memos);
+        return benchbooks::Seconds([&] {
+            printed.pages =
+                printing::RunReport(printing::ReportKind::Complete, printing::PageStyle::Normal, 1, host).PageCount;
+            printed.texts = recording.recorder->texts;
+        });
+    };
+    benchbooks::TimeBeside(
+        state, [&] { return report(Memos::OneLongWord, word); },
+        [&] { return report(Memos::LongWordSpaced, spaced); }, "spaced");
+    state.counters["pages"] = word.pages;
+    state.counters["texts"] = static_cast<double>(word.texts);
+    state.counters["spaced_pages"] = spaced.pages;
+    state.counters["spaced_texts"] = static_cast<double>(spaced.texts);
+}
+[[maybe_unused]] const int kReportNormalCompleteLongWords = benchbooks::AddBenchmark(
+    "BM_Report_NormalCompleteLongWords", BM_Report_NormalCompleteLongWords, 10,
+    [](benchmark::internal::Benchmark *b) { b->Arg(30000)->Unit(benchmark::kMillisecond)->UseManualTime(); });
+
 // A report written as a PDF timed beside its layout on the recording printer,
 // the counter "layout".
 void RunReportToPdf(benchmark::State &state, printing::ReportKind kind) {
@@ -303,6 +366,8 @@ const int ratios[] = {
                          "pass", 8),
     benchbooks::AddRatio("Normal complete report, 30,000 entries, memos wrapped / the same lines typed in",
                          "BM_Report_NormalCompleteNotes/30000", "typed", 1.15),
+    benchbooks::AddRatio("Normal complete report, 30,000 entries, memos one 250-letter word / words of ten",
+                         "BM_Report_NormalCompleteLongWords/30000", "spaced", 1.3),
     benchbooks::AddRatio("Normal listing, 30,000 entries, to a PDF / its layout", "BM_Report_NormalListingPdf/30000",
                          "layout", 2.5),
     benchbooks::AddRatio("Normal complete report, 30,000 entries, to a PDF / its layout",

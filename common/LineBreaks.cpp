@@ -72,9 +72,11 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
     // line out: each run between tabs from where its tab moves on to, its
     // characters' advances and its pairs' kerning added. The line ends after
     // the blanks that follow the last word that fits; the words fit up to the
-    // first that does not, as laid-out widths grow with every character. A sum
-    // within kSumMargin of the edge is laid out; a line with a character not
-    // set in pairs is measured as laid out throughout.
+    // first that does not, as laid-out widths grow with every character. The
+    // first word is summed after each character, so that a word wider than the
+    // room alone is broken where the room ends. A sum within kSumMargin of the
+    // edge is laid out; a line with a character not set in pairs is measured
+    // as laid out throughout.
     double runStart = from;
     qint64 run = 0;  // 64ths of a dot
     char16_t before = 0;
@@ -84,6 +86,8 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
         return at <= edge - kSumMargin || (at <= edge + kSumMargin && laidOut(line.first(i)));
     };
     qsizetype lastFitting = -1;
+    // Before the first word's end: the longest beginning of the line that fits.
+    qsizetype fitting = 0;
     bool inWord = false;
     qsizetype i = 0;
     for (; i < n; ++i) {
@@ -93,6 +97,9 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
                 if (!fitsTo(i)) break;
                 lastFitting = i;
                 inWord = false;
+            } else if (lastFitting < 0) {
+                // The indent takes no room a reader sees until a word follows.
+                fitting = i + 1;
             }
             if (c == u'\t') {
                 runStart = printer::NextTabStop(end(), tabStop_);
@@ -108,11 +115,16 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
         run += paired_.advance(c);
         if (before) run += paired_.apart(before, c);
         before = c;
+        if (inWord && lastFitting < 0) {
+            if (!fitsTo(i + 1)) break;
+            fitting = i + 1;
+        }
     }
-    // The whole line fits.
-    if (i == n && (!inWord || fitsTo(n))) return n;
-    // Not even the first word fits: it is broken where the room ends.
-    if (lastFitting < 0) return FirstLineLength(line, laidOut);
+    // The whole line fits (its first word was summed to its end).
+    if (i == n && (!inWord || lastFitting < 0 || fitsTo(n))) return n;
+    // Not even the first word fits: it is broken where the room ends, after
+    // one character at the least.
+    if (lastFitting < 0) return fitting > 0 ? fitting : std::min<qsizetype>(1, n);
     qsizetype next = lastFitting;
     while (next < n && IsBlank(line[next])) ++next;
     return next;

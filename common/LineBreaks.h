@@ -51,7 +51,13 @@ qsizetype BreakAfterBlank(QStringView line, qsizetype fitting);
 template <class Fits>
 qsizetype FirstLineLength(QStringView line, Fits &&fits) {
     const qsizetype n = line.size();
-    const auto fitsTo = [&](qsizetype k) { return fits(InkOf(line.first(k))); };
+    // A beginning is measured up to a whole character: half of a character
+    // beyond the first plane is drawn as a replacement sign of its own, which
+    // may be wider than the whole character.
+    const auto fitsTo = [&](qsizetype k) {
+        if (k > 0 && k < n && line[k].isLowSurrogate() && line[k - 1].isHighSurrogate()) --k;
+        return fits(InkOf(line.first(k)));
+    };
     if (n == 0 || fitsTo(n)) return n;
     // The longest beginning that fits: looked for among lengths that double,
     // so that a long paragraph is not measured whole for each of its lines,

@@ -15,6 +15,7 @@ void LineWidths::use(const QFont &font) {
     latin_.assign(256, -1);
     latinSteps_.assign(256, -1);
     others_.clear();
+    drawnAlone_.clear();
     latinPairs_.reset(-1);
     latinPairsClose_.assign(256 * 256 / 64, 0);
     otherPairs_.clear();
@@ -32,6 +33,14 @@ qreal LineWidths::advance(QChar c) {
     const qreal a = metrics_->horizontalAdvance(c);
     others_.insert(u, a);
     return a;
+}
+
+qreal LineWidths::drawnAlone(QStringView character) {
+    const char32_t key =
+        character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : char32_t(character[0].unicode());
+    const auto known = drawnAlone_.constFind(key);
+    if (known != drawnAlone_.constEnd()) return *known;
+    return *drawnAlone_.insert(key, metrics_->horizontalAdvance(character.toString()));
 }
 
 qreal LineWidths::apart(QChar a, QChar b) {
@@ -68,7 +77,8 @@ qreal LineWidths::atLeast(QStringView text) {
     qint64 steps = 0;
     // The character before, when it is one set in pairs.
     char16_t before = 0;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const char16_t u = c.unicode();
         if (u < 256 && (u >= 0xa0 || (u >= 0x20 && u < 0x7f))) {
             steps += latinStep(u);
@@ -84,6 +94,16 @@ qreal LineWidths::atLeast(QStringView text) {
             x += qreal(steps) / 64;
             steps = 0;
             x = (std::floor((x + spare_) / kDefaultTabStop) + 1) * kDefaultTabStop;
+            before = 0;
+            continue;
+        }
+        if (c.isSurrogate()) {
+            // A character beyond the first plane is drawn whole, often by
+            // another face than the font's own; half of one is drawn as a
+            // character of its own.
+            const bool whole = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            x += drawnAlone(text.mid(i, whole ? 2 : 1)) + spare_;
+            if (whole) ++i;
             before = 0;
             continue;
         }

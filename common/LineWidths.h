@@ -1,10 +1,11 @@
 #pragma once
 // Widths of one-line texts in one font, for lists of many lines that need the
 // widest of them. Laying a line out as it is drawn costs microseconds; a bound
-// on its width costs a table look-up per character: each character's advance,
-// plus what each pair of neighbours is set wider than their two advances (a few
-// fonts space some pairs apart; pairs set closer, ligatures included, only make
-// the text narrower), each measured once per font. The widest of many lines is
+// on its width costs a table look-up per character: each character's advance
+// (a character beyond the first plane measured whole, as the face that has it
+// draws it), plus what each pair of neighbours is set wider than their two
+// advances (a few fonts space some pairs apart; pairs set closer, ligatures
+// included, only make the text narrower), each measured once per font. The widest of many lines is
 // then found by measuring only the lines whose bound reaches the widest measured
 // so far (Widest).
 #include <QFont>
@@ -72,6 +73,10 @@ private:
     // nothing.
     qreal apart(QChar a, QChar b);
 
+    // The width of one character beyond the first plane (a surrogate pair), or
+    // of a surrogate alone, drawn on a line of its own.
+    qreal drawnAlone(QStringView character);
+
     // The step of a Latin-1 character in 64ths of a pixel, rounded up, measured
     // when first met.
     qint32 latinStep(char16_t u) {
@@ -88,6 +93,7 @@ private:
     std::vector<qreal> latin_;
     std::vector<qint32> latinSteps_;
     QHash<char16_t, qreal> others_;
+    QHash<char32_t, qreal> drawnAlone_;
     LatinPairTable<float> latinPairs_;
     // One bit for each pair of Latin-1 characters, set once the pair is known
     // to take no more than its two advances: the pairs of most lines, looked

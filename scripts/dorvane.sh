@@ -12,14 +12,16 @@ packages=(
   libsqlite3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libgl-dev mdbtools-dev
   fonts-liberation adwaita-icon-theme
   fonts-noto-cjk fonts-urw-base35 fonts-freefont-otf fonts-terminus-otb fonts-droid-fallback
+  fonts-dejavu-core fonts-dejavu-extra fonts-noto-mono
   xvfb xauth poppler-utils qpdf mupdf-tools ghostscript
   clang libclang-rt-14-dev lld
   desktop-file-utils appstream
 )
 
 # What the benchmarks of the whole program need besides: a window manager on the
-# virtual X server, its tools, and perf to read the processor time of a program.
-bench_packages=(openbox x11-utils libxcb1-dev linux-perf)
+# virtual X server, its tools (xprop, xwininfo), a pointer and keys sent to the
+# program's windows (xdotool), and perf to read the processor time of a program.
+bench_packages=(openbox x11-utils xdotool libxcb1-dev linux-perf)
 
 install_missing() {
   local missing=()
@@ -32,6 +34,29 @@ install_missing() {
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -q
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Writes to $1 a fontconfig configuration that sees the fonts of the set-up's
+# font packages and no others (neither fonts installed besides nor a user's
+# own), with the system's rules for them: the tests then draw and measure with
+# the same faces on every machine.
+write_setup_fonts_conf() {
+  local conf="$1" p dirs
+  dirs="$(for p in "${packages[@]}"; do
+    case "$p" in fonts-*) dpkg -L "$p" ;; esac
+  done | grep -E '^/usr/share/fonts/.*\.(ttf|ttc|otf|otb|pfb|pfa|t1|pcf|pcf\.gz)$' | xargs -r -n 1 dirname | sort -u)"
+  mkdir -p "$(dirname "$conf")/fontconfig-cache"
+  {
+    echo '<?xml version="1.0"?>'
+    echo '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+    echo '<fontconfig>'
+    echo '  <include ignore_missing="yes">/etc/fonts/conf.d</include>'
+    echo '  <reset-dirs/>'
+    for p in $dirs; do echo "  <dir>$p</dir>"; done
+    echo '  <cachedir>/var/cache/fontconfig</cachedir>'
+    echo "  <cachedir>$(cd "$(dirname "$conf")" && pwd)/fontconfig-cache</cachedir>"
+    echo '</fontconfig>'
+  } >"$conf"
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -54,6 +79,8 @@ case "${1:-}" in
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export FONTCONFIG_FILE="$here/build-test/setup-fonts.conf"
+    write_setup_fonts_conf "$FONTCONFIG_FILE"
     cd build-test
     ctest --output-on-failure -j"$jobs"
     ;;

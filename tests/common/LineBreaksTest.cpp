@@ -74,8 +74,10 @@ QString LaidOutBreaks(const QString &font, double size, const QString &text, dou
 
 // The printed widths measure each character and each pair of neighbours once
 // per font and add them up: on texts full of kerned pairs and ligatures, in
-// several scripts, with tabs and indents, every room from a word to a page
-// breaks exactly where the lines laid out whole break.
+// several scripts, with characters beyond the first plane that another face
+// draws or none does, with tabs and indents, every room from a word to a page
+// breaks exactly where the lines laid out whole break, a word wider than the
+// room included.
 TEST(LineBreaks, SummedWidthsBreakWhereTheLinesLaidOutBreak) {
     const QString texts[] = {
         QStringLiteral("AVATAR WAVE Type To You, Yes. LT P. y, Vase Tom AWAY \"Ty\" r. F. V. W. Y. f) T- L' A\""),
@@ -88,6 +90,8 @@ TEST(LineBreaks, SummedWidthsBreakWhereTheLinesLaidOutBreak) {
                        "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 We "
                        "\u6771\u4eac\u90fd\u6e0b\u8c37\u533a Yo \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 "
                        "cafe\u0301 \U0001F600 end"),
+        QStringLiteral("Planes: a\U0001FA90b \U0002000B\U00020021\U0002000B \U0001D11E\U0001F600 "
+                       "\U0001FA90\U0001FA90\U0001FA90 x\U0001F600\U0001F600\U0001F600y end"),
         QStringLiteral("https://accounts.example-holdings.com/AVATAR/WAVE/TypeToYou?query=flat&office=ffi"),
     };
     const QString fonts[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
