@@ -67,7 +67,6 @@ public:
         case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
-        if (r.unasked) HoldKeysWhileNew(&box);
         switch (box.exec()) {
         case QMessageBox::Yes: return vbYes;
         case QMessageBox::No: return vbNo;
@@ -79,19 +78,28 @@ public:
     void modelessBox(const BoxRequest &r) override {
         for (const QPointer<QMessageBox> &open : modeless_) {
             if (open && open->isVisible() && open->text() == r.text && open->windowTitle() == r.title) {
-                open->raise();
-                open->activateWindow();
+                if (r.unasked) {
+                    ShowUnasked(open);
+                } else {
+                    open->raise();
+                    open->activateWindow();
+                }
                 return;
             }
         }
         modeless_.removeAll(nullptr);
-        auto *box = new QMessageBox(QApplication::activeWindow());
+        // The program's own box stays until it is answered, whichever window
+        // was active when it came.
+        auto *box = new QMessageBox(r.unasked ? nullptr : QApplication::activeWindow());
         Dress(*box, r);
         box->setStandardButtons(QMessageBox::Ok);
         box->setWindowModality(Qt::NonModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         modeless_.append(box);
-        box->show();
+        if (r.unasked)
+            ShowUnasked(box);
+        else
+            box->show();
     }
 
     QString inputBox(const BoxRequest &r) override {
@@ -145,18 +153,16 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
 void SetProgramTitle(const QString &title) { g_title = title; }
 QString ProgramTitle() { return g_title; }
 
-namespace {
-int ShowBox(const QString &text, int style, const QString &title, bool unasked) {
+int MsgBox(const QString &text, int style, const QString &title) {
     if (awayFromInterface()) {
         int answer = 0;
-        askOnInterfaceThread([&] { answer = ShowBox(text, style, title, unasked); });
+        askOnInterfaceThread([&] { answer = MsgBox(text, style, title); });
         return answer;
     }
     BoxRequest r;
     r.text = text;
     r.title = title.isEmpty() ? g_title : title;
     r.style = style;
-    r.unasked = unasked;
     const int answer = backend()->messageBox(r);
     // What the user was told, and what they answered: a failure told only in a
     // box leaves this trace.
@@ -164,19 +170,11 @@ int ShowBox(const QString &text, int style, const QString &title, bool unasked) 
                                 << "answered:" << answer;
     return answer;
 }
-}  // namespace
 
-int MsgBox(const QString &text, int style, const QString &title) {
-    return ShowBox(text, style, title, false);
-}
-
-int MsgBoxUnasked(const QString &text, int style, const QString &title) {
-    return ShowBox(text, style, title, true);
-}
-
-void MsgBoxModeless(const QString &text, int style, const QString &title) {
+namespace {
+void TellWithoutWaiting(const QString &text, int style, const QString &title, bool unasked) {
     if (awayFromInterface()) {
-        askOnInterfaceThread([&] { MsgBoxModeless(text, style, title); });
+        askOnInterfaceThread([&] { TellWithoutWaiting(text, style, title, unasked); });
         return;
     }
     BoxRequest r;
@@ -184,8 +182,19 @@ void MsgBoxModeless(const QString &text, int style, const QString &title) {
     r.title = title.isEmpty() ? g_title : title;
     r.style = style & ~7;
     r.waits = false;
+    r.unasked = unasked;
     backend()->modelessBox(r);
-    qCInfo(lcDialogs).noquote() << "box of style" << r.style << "titled" << r.title << "told without waiting:" << text;
+    qCInfo(lcDialogs).noquote() << "box of style" << r.style << "titled" << r.title
+                                << (unasked ? "shown unasked:" : "told without waiting:") << text;
+}
+}  // namespace
+
+void MsgBoxUnasked(const QString &text, int style, const QString &title) {
+    TellWithoutWaiting(text, style, title, true);
+}
+
+void MsgBoxModeless(const QString &text, int style, const QString &title) {
+    TellWithoutWaiting(text, style, title, false);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {
