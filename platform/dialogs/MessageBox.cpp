@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -56,6 +58,23 @@ void Dress(QMessageBox &box, const BoxRequest &r) {
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Keeps a box from being put aside unanswered: Esc and the window's close
+// button do nothing. Qt's box takes them for the button that rejects, No where
+// there is no Cancel. A button's own answer closes the box as before.
+class OnlyButtonsAnswer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel);
+    }
+};
+
 class QtBackend : public Backend {
 public:
     int messageBox(const BoxRequest &r) override {
@@ -64,7 +83,10 @@ public:
         switch (r.buttons()) {
         case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
         case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-        case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case vbYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.installEventFilter(new OnlyButtonsAnswer(&box));
+            break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
         switch (box.exec()) {

@@ -55,6 +55,9 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
 void SetProgramTitle(const QString &title);
 QString ProgramTitle();
 
+// A box with Yes and No and no Cancel (vbYesNo) is answered by one of its
+// buttons only: Esc and the window's close button do nothing, so a reflexive Esc
+// never gives an answer, No among them, that the user did not choose.
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
 // A box the program shows by itself (a reminder come due, a device lost), not
 // in answer to something the user did: it tells with an OK button without

@@ -1,6 +1,7 @@
 // The real message and input boxes: each is wide enough for the window manager
 // to show its whole title; a box that does not wait stays open without stacking;
-// a box the program shows by itself takes no key until the user goes to it.
+// a box the program shows by itself takes no key until the user goes to it; a
+// Yes/No box is answered by its buttons only.
 #include "platform/dialogs/MessageBox.h"
 
 #include <QApplication>
@@ -228,6 +229,62 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
         if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         clk::Advance(-3);
     }
+}
+
+// A box with Yes and No and no Cancel is answered by one of its buttons only:
+// Esc and the window's close button leave it open (Qt's box takes them for No).
+// A box that has a Cancel, or only OK, takes them for that button.
+TEST(MessageBoxAnswers, OnlyAButtonAnswersAYesNoBox) {
+    enum class PutAside { Esc, CloseButton, Close };
+    const struct {
+        const char *name;
+        int buttons;
+        PutAside how;
+        int answer;  // 0: the box stays open and Yes answers it
+    } cases[] = {
+        {"Yes/No, Esc", dialogs::vbYesNo, PutAside::Esc, 0},
+        {"Yes/No, the close button", dialogs::vbYesNo, PutAside::CloseButton, 0},
+        {"Yes/No, closed by the program", dialogs::vbYesNo, PutAside::Close, 0},
+        {"Yes/No/Cancel, Esc", dialogs::vbYesNoCancel, PutAside::Esc, dialogs::vbCancel},
+        {"Yes/No/Cancel, the close button", dialogs::vbYesNoCancel, PutAside::CloseButton, dialogs::vbCancel},
+        {"OK/Cancel, Esc", dialogs::vbOKCancel, PutAside::Esc, dialogs::vbCancel},
+        {"OK, Esc", dialogs::vbOKOnly, PutAside::Esc, dialogs::vbOK},
+        {"OK, the close button", dialogs::vbOKOnly, PutAside::CloseButton, dialogs::vbOK},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            switch (c.how) {
+                case PutAside::Esc:
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key_Escape);
+                    break;
+                case PutAside::CloseButton:
+                    // As the window manager asks when its close button is clicked.
+                    box->windowHandle()->close();
+                    break;
+                case PutAside::Close:
+                    box->close();
+                    break;
+            }
+            QCoreApplication::processEvents();
+            stayedOpen = box && box->isVisible();
+            if (stayedOpen) QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        const int answer = dialogs::MsgBox(QStringLiteral("Save your changes?"), c.buttons | dialogs::vbQuestion,
+                                           QStringLiteral("Save"));
+        EXPECT_EQ(stayedOpen, c.answer == 0);
+        EXPECT_EQ(answer, c.answer == 0 ? dialogs::vbYes : c.answer);
+    }
+    // No still answers No.
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs::MsgBox(QStringLiteral("Save your changes?"), dialogs::vbYesNo), dialogs::vbNo);
 }
 
 }  // namespace
