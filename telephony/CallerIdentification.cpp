@@ -70,7 +70,7 @@ void handleCall(const QString &callerIdNumber) {
     } else {
         Vesk::ShowHint(QStringLiteral("No matching entries to incoming call found."));
     }
-    if (!logged) TellPhoneLogNotWritten(logError);
+    if (!logged) TellPhoneLogNotWritten(logError, true);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -26,6 +27,7 @@
 #include "telephony/CallID.h"
 #include "telephony/CallerIdentification.h"
 #include "telephony/DialerPane.h"
+#include "telephony/rules/PhoneLog.h"
 #include "tests/reminders/ReminderHarness.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/HumanKeys.h"
@@ -97,6 +99,17 @@ const UnaskedWindow kUnaskedWindows[] = {
      [](Calendar &) { telephony::CallerIdentified(QStringLiteral("5550100")); },
      [] { return static_cast<QWidget *>(telephony::CallID::Existing()); }, Qt::Key_Escape,
      [] { return telephony::CallID::Existing() == nullptr; }},
+    // The modem announces a caller whose line the phone log cannot take (a
+    // folder stands in its place): the box that tells so.
+    {"IncomingCallNotLoggedBox",
+     [] {
+         harness::CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+         harness::CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
+         ASSERT_TRUE(QDir().mkpath(telephony::PhoneLogFile()));
+     },
+     [](Calendar &) { telephony::CallerIdentified(QStringLiteral("5550100")); },
+     [] { return openMessageBox(dialogs::ProgramTitle()); }, Qt::Key_Return,
+     [] { return openMessageBox(dialogs::ProgramTitle()) == nullptr; }},
 };
 
 class UnaskedWindows : public ::testing::TestWithParam<UnaskedWindow> {};

@@ -325,10 +325,10 @@ TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
 }
 
 // A call's line the phone log cannot take (a folder stands in its place) is
-// told, as a dialled call's is, once the callers are listed.
+// told, as a dialled call's is, once the callers are listed: in a box the
+// program shows by itself, as the call came while the user may type elsewhere.
 TEST_F(CallerIdentification, ALineThePhoneLogCannotTakeIsTold) {
     ASSERT_TRUE(QDir().mkpath(PhoneLogFile()));
-    h.boxes.answer(dialogs::vbOK);
     modem.write("RING\r\n\r\nNMBR = 2125550100\r\nNAME = SOMEONE\r\n\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     ASSERT_EQ(h.boxes.shown().size(), 1u);
@@ -336,6 +336,7 @@ TEST_F(CallerIdentification, ALineThePhoneLogCannotTakeIsTold) {
     EXPECT_EQ(told.text, QStringLiteral("The phone log %1 could not be written: Is a directory").arg(PhoneLogFile()));
     EXPECT_EQ(told.buttons(), dialogs::vbOKOnly);
     EXPECT_EQ(told.icon(), dialogs::vbExclamation);
+    EXPECT_TRUE(told.unasked);
     CallID *report = CallID::Existing();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->reportLines().size(), 4);
