@@ -44,18 +44,15 @@ void AlarmAlert::ShowAlarmMessage(const QString &message) {
         },
         Vesk::NotShown,
         [&message](AlarmAlert *w) {
-            // Neither moved nor raised again: it is on top already.
+            // Not moved: it stays where the user may have put it.
             w->setMessageText(message + QStringLiteral("\r\n") + w->messageText());
-            dialogs::HoldKeysWhileNew(w);
+            dialogs::ShowUnasked(w);
             return Vesk::Again::AsItIs;
         });
 }
 
-AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint) {
+AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window) {
     SetupToolWindow(this, QStringLiteral("AlarmAlert"), QStringLiteral("Ruq Tavrel & Kiv - Alarm"), 4680, 3075);
-    // An alarm rings while the user types elsewhere: it comes up on top without
-    // taking the keyboard from them.
-    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Label1 = MakeBigLabel(this, "Label1", {600, 0, 3615, 975}, QStringLiteral("ALARM"), QStringLiteral("Arial"), 48,
                           Qt::red);
@@ -83,8 +80,8 @@ AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
 
 void AlarmAlert::Form_Load() {
     CentreOnScreen(this);
-    dialogs::HoldKeysWhileNew(this);
-    show();
+    // An alarm rings while the user types elsewhere.
+    dialogs::ShowUnasked(this);
     // Enter presses OK wherever the focus is.
     Command1->setFocus();
 }

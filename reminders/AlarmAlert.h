@@ -2,10 +2,11 @@
 // "Ruq Tavrel & Kiv - Alarm": the pop-up of fired alarms. It stays above other
 // windows until OK or a snooze; each alarm that fires while it is open puts its
 // message on top of those shown. A snooze stores everything shown as one new
-// alarm due 5 or 10 minutes later. It comes up without taking the focus from
-// the window the user types in, and for a second after a message appears it
-// takes no key (platform/dialogs/KeysWhileNew.h; a click still works), so
-// typing cannot answer an alarm before it is read.
+// alarm due 5 or 10 minutes later. It comes up as every window the program
+// opens by itself (platform/dialogs/KeysWhileNew.h): without taking the
+// keyboard from the window the user types in, and taking no key until the
+// user goes to it (a click works at once), so typing cannot answer an alarm
+// before it is read.
 #include <QString>
 #include <QWidget>
 

@@ -43,19 +43,14 @@ Form8 *Form8::Open(OpenedBy by) {
     const bool startUp = by == OpenedBy::StartUp;
     return Vesk::OpenOnce(
         g_form8,
-        [startUp] {
-            Form8 *w = Vesk::Loaded(new Form8(startUp));
-            if (startUp) dialogs::HoldKeysWhileNew(w);
-            return w;
-        },
-        Vesk::ShowRaised);
+        [] { return Vesk::Loaded(new Form8); }, startUp ? dialogs::ShowUnasked : Vesk::ShowRaised);
 }
 
 void ShowTodaysEvents() {
     Form8::Open();
 }
 
-Form8::Form8(bool onTop) : QWidget(nullptr, onTop ? Qt::Window | Qt::WindowStaysOnTopHint : Qt::Window) {
+Form8::Form8() : QWidget(nullptr, Qt::Window) {
     SetupToolWindow(this, QStringLiteral("Form8"), QStringLiteral("Events for Today:"), 6255, 1875);
 
     Label1 = MakeLabel(this, "Label1", {120, 120, 3495, 255}, QStringLiteral("Events and Occasions Occurring Today:"));

@@ -20,9 +20,10 @@ public:
     // Who opens the window: the user, or the start-up, whose digest comes up by
     // itself once the main window is drawn, while the user may already type.
     enum class OpenedBy { User, StartUp };
-    // Shows the window, loading it first when it is not loaded. A window the
-    // start-up loads stays above the others and, coming up unasked, takes no
-    // key for its first second (platform/dialogs/KeysWhileNew.h).
+    // Shows the window, loading it first when it is not loaded. The start-up
+    // shows it as a window the program opens by itself
+    // (platform/dialogs/KeysWhileNew.h): above the others, taking no key until
+    // the user goes to it.
     static Form8 *Open(OpenedBy by = OpenedBy::User);
     static Form8 *Existing();
 
@@ -44,7 +45,7 @@ public:
     QTimer *Timer1;
 
 private:
-    explicit Form8(bool onTop);
+    Form8();
     QStringList eventLines() const;
     void showLines(QStringList lines);
 };

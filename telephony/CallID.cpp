@@ -43,9 +43,6 @@ void CallID::closeEvent(QCloseEvent *event) {
 CallID::CallID(QWidget *parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("CallID"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // A call comes in while the user works elsewhere: the report comes to the
-    // front without taking the keyboard from them.
-    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Incoming Call Report"));
     setFixedSize(TwipsToPixels(6840), TwipsToPixels(3585));
 

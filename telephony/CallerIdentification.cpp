@@ -50,11 +50,10 @@ void handleCall(const QString &callerIdNumber) {
     const bool logged =
         !OptionIsOnStrictly(Vesk::LogPhoneOption) || AppendPhoneLog(QStringLiteral("Incoming"), n, &logError);
 
-    // The report comes up while the user may be typing elsewhere: its first
-    // second's keys go on where they were typed.
+    // The report comes up while the user may be typing elsewhere: what they
+    // type goes on where they type it.
     CallID *window = CallID::Instance();
-    if (!window->isVisible()) dialogs::HoldKeysWhileNew(window);
-    window->show();
+    if (!window->isVisible()) dialogs::ShowUnasked(window);
     window->List1->setEnabled(false);
     window->List1->clear();
     const std::array<QString, 5> forms = CallerNumberForms(n);
@@ -64,13 +63,14 @@ void handleCall(const QString &callerIdNumber) {
     window = CallID::Instance();
     window->List1->setEnabled(true);
     if (window->List1->count() > 0) {
-        if (!window->isVisible()) dialogs::HoldKeysWhileNew(window);
-        window->show();
-        window->raise();
+        if (window->isVisible())
+            window->raise();
+        else
+            dialogs::ShowUnasked(window);
     } else {
         Vesk::ShowHint(QStringLiteral("No matching entries to incoming call found."));
     }
-    if (!logged) TellPhoneLogNotWritten(logError);
+    if (!logged) TellPhoneLogNotWritten(logError, true);
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ bool DialerPane::sendDial(const QString &number, const QString &comPort, const Q
     if (logPhone) {
         QString error;
         if (!AppendPhoneLog(QStringLiteral("Outgoing"), number, &error)) {
-            TellPhoneLogNotWritten(error);
+            TellPhoneLogNotWritten(error, false);
             return false;
         }
     }

@@ -22,10 +22,23 @@ bool Inside(const QWidget *window, const QObject *object) {
     return widget == window || window->isAncestorOf(widget);
 }
 
-// Watches the keys of the whole program from the moment its window appears until
-// a key comes after the second: a key reaches the control with the focus in the
-// window before the window itself sees it, and the window's controls may change.
-// It goes with the window.
+bool IsKey(const QEvent *event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::InputMethod:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Watches the events of the whole program from the moment its window appears
+// until the user goes to the window: a key reaches the control with the focus
+// in the window before the window itself sees it, and the window's controls may
+// change. It goes with the window.
 class KeyHold : public QObject {
 public:
     explicit KeyHold(QWidget *window) : QObject(window), window_(window) {
@@ -33,64 +46,86 @@ public:
     }
 
     void start() {
-        if (!watching_) qApp->installEventFilter(this);
-        watching_ = true;
+        watch(true);
         shownAt_ = clk::NowMSecsSinceEpoch();
         QWidget *focus = QApplication::focusWidget();
-        typist_ = Inside(window_, focus) ? nullptr : focus;
+        // The user who went to the window and is at it reads what it shows
+        // anew; anyone else goes on typing where they type.
+        atIt_ = goneTo_ && Inside(window_, focus);
+        goneTo_ = false;
+        if (atIt_)
+            typist_ = nullptr;
+        else if (!Inside(window_, focus))
+            typist_ = focus;
         told_ = false;
     }
 
-    bool takesKeys() const {
-        const qint64 since = clk::NowMSecsSinceEpoch() - shownAt_;
-        // A clock set back since is no reason to refuse keys for longer.
-        return since < 0 || since >= KeysRefusedMs;
-    }
+    bool takesKeys() const { return goneTo_ || (atIt_ && secondPassed()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::InputMethod:
-            case QEvent::ShortcutOverride:
-            case QEvent::Shortcut:
-                break;
-            default:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                // A click in the window is the user's, and works at once.
+                if (Inside(window_, watched)) wentTo();
                 return false;
+            case QEvent::WindowActivate:
+                if (watched == window_ && secondPassed()) wentTo();
+                return false;
+            default:
+                break;
         }
-        if (!Inside(window_, watched)) return false;
+        if (!IsKey(event) || !Inside(window_, watched)) return false;
         if (takesKeys()) {
-            qApp->removeEventFilter(this);
-            watching_ = false;
+            watch(false);
             return false;
         }
         // Claimed for the window, a key triggers no shortcut and comes as a key
         // press next, which is dealt with below; a shortcut that reaches the
         // window does nothing.
-        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::Shortcut) {
-            event->accept();
-            return true;
-        }
         event->accept();
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::Shortcut) return true;
         if (isCommand(event)) return true;
         if (typist_ && typist_->isVisible() && typist_->isEnabled() && !Inside(window_, typist_)) {
             if (!told_)
-                qCInfo(lcDialogs).noquote() << "keys typed as" << window_->windowTitle()
-                                            << "appeared go on to" << typist_->metaObject()->className()
+                qCInfo(lcDialogs).noquote() << "keys typed while" << window_->windowTitle()
+                                            << "is up go on to" << typist_->metaObject()->className()
                                             << typist_->objectName();
             told_ = true;
             const std::unique_ptr<QEvent> copy(event->clone());
             QApplication::sendEvent(typist_, copy.get());
         } else if (!told_) {
-            qCInfo(lcDialogs).noquote() << "keys typed as" << window_->windowTitle()
-                                        << "appeared are dropped: no other control had the keyboard";
+            qCInfo(lcDialogs).noquote() << "keys typed while" << window_->windowTitle()
+                                        << "is new are dropped: no other control had the keyboard";
             told_ = true;
         }
         return true;
     }
 
 private:
+    bool secondPassed() const {
+        const qint64 since = clk::NowMSecsSinceEpoch() - shownAt_;
+        // A clock set back since is no reason to hold keys for longer.
+        return since < 0 || since >= KeysRefusedMs;
+    }
+
+    void wentTo() {
+        if (!goneTo_)
+            qCInfo(lcDialogs).noquote() << "the user went to" << window_->windowTitle() << "- it takes keys";
+        goneTo_ = true;
+        watch(false);
+    }
+
+    void watch(bool on) {
+        if (on == watching_) return;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+        watching_ = on;
+    }
+
     // A key pressed with Ctrl, Alt or Meta is a command, not typing: it is not
     // carried to another window, where it would act behind the new one.
     static bool isCommand(const QEvent *event) {
@@ -100,8 +135,10 @@ private:
     }
 
     QWidget *window_;
-    QPointer<QWidget> typist_;  // what had the keyboard when the window appeared
+    QPointer<QWidget> typist_;  // the control the user types in, outside the window
     qint64 shownAt_ = 0;        // by clk::NowMSecsSinceEpoch
+    bool goneTo_ = false;       // the user went to the window since it last showed something new
+    bool atIt_ = false;         // the user was at the window when it showed something new
     bool told_ = false;
     bool watching_ = false;
 };
@@ -114,11 +151,19 @@ KeyHold *HoldOf(const QWidget *window) {
 
 }  // namespace
 
-void HoldKeysWhileNew(QWidget *window) {
+void ShowUnasked(QWidget *window) {
     if (!window) return;
+    if (!window->isVisible()) {
+        // A window's flags are changed while it is hidden: the change hides it.
+        if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            window->setWindowFlag(Qt::WindowStaysOnTopHint);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     KeyHold *hold = HoldOf(window);
     if (!hold) hold = new KeyHold(window);
     hold->start();
+    window->show();
+    window->raise();
 }
 
 bool TakesKeys(const QWidget *window) {

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -56,6 +58,23 @@ void Dress(QMessageBox &box, const BoxRequest &r) {
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// Keeps a box from being put aside unanswered: Esc and the window's close
+// button do nothing. Qt's box takes them for the button that rejects, No where
+// there is no Cancel. A button's own answer closes the box as before.
+class OnlyButtonsAnswer : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel);
+    }
+};
+
 class QtBackend : public Backend {
 public:
     int messageBox(const BoxRequest &r) override {
@@ -64,10 +83,12 @@ public:
         switch (r.buttons()) {
         case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
         case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-        case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+        case vbYesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.installEventFilter(new OnlyButtonsAnswer(&box));
+            break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
-        if (r.unasked) HoldKeysWhileNew(&box);
         switch (box.exec()) {
         case QMessageBox::Yes: return vbYes;
         case QMessageBox::No: return vbNo;
@@ -79,19 +100,28 @@ public:
     void modelessBox(const BoxRequest &r) override {
         for (const QPointer<QMessageBox> &open : modeless_) {
             if (open && open->isVisible() && open->text() == r.text && open->windowTitle() == r.title) {
-                open->raise();
-                open->activateWindow();
+                if (r.unasked) {
+                    ShowUnasked(open);
+                } else {
+                    open->raise();
+                    open->activateWindow();
+                }
                 return;
             }
         }
         modeless_.removeAll(nullptr);
-        auto *box = new QMessageBox(QApplication::activeWindow());
+        // The program's own box stays until it is answered, whichever window
+        // was active when it came.
+        auto *box = new QMessageBox(r.unasked ? nullptr : QApplication::activeWindow());
         Dress(*box, r);
         box->setStandardButtons(QMessageBox::Ok);
         box->setWindowModality(Qt::NonModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         modeless_.append(box);
-        box->show();
+        if (r.unasked)
+            ShowUnasked(box);
+        else
+            box->show();
     }
 
     QString inputBox(const BoxRequest &r) override {
@@ -145,18 +175,16 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> next) {
 void SetProgramTitle(const QString &title) { g_title = title; }
 QString ProgramTitle() { return g_title; }
 
-namespace {
-int ShowBox(const QString &text, int style, const QString &title, bool unasked) {
+int MsgBox(const QString &text, int style, const QString &title) {
     if (awayFromInterface()) {
         int answer = 0;
-        askOnInterfaceThread([&] { answer = ShowBox(text, style, title, unasked); });
+        askOnInterfaceThread([&] { answer = MsgBox(text, style, title); });
         return answer;
     }
     BoxRequest r;
     r.text = text;
     r.title = title.isEmpty() ? g_title : title;
     r.style = style;
-    r.unasked = unasked;
     const int answer = backend()->messageBox(r);
     // What the user was told, and what they answered: a failure told only in a
     // box leaves this trace.
@@ -164,19 +192,11 @@ int ShowBox(const QString &text, int style, const QString &title, bool unasked) 
                                 << "answered:" << answer;
     return answer;
 }
-}  // namespace
 
-int MsgBox(const QString &text, int style, const QString &title) {
-    return ShowBox(text, style, title, false);
-}
-
-int MsgBoxUnasked(const QString &text, int style, const QString &title) {
-    return ShowBox(text, style, title, true);
-}
-
-void MsgBoxModeless(const QString &text, int style, const QString &title) {
+namespace {
+void TellWithoutWaiting(const QString &text, int style, const QString &title, bool unasked) {
     if (awayFromInterface()) {
-        askOnInterfaceThread([&] { MsgBoxModeless(text, style, title); });
+        askOnInterfaceThread([&] { TellWithoutWaiting(text, style, title, unasked); });
         return;
     }
     BoxRequest r;
@@ -184,8 +204,19 @@ void MsgBoxModeless(const QString &text, int style, const QString &title) {
     r.title = title.isEmpty() ? g_title : title;
     r.style = style & ~7;
     r.waits = false;
+    r.unasked = unasked;
     backend()->modelessBox(r);
-    qCInfo(lcDialogs).noquote() << "box of style" << r.style << "titled" << r.title << "told without waiting:" << text;
+    qCInfo(lcDialogs).noquote() << "box of style" << r.style << "titled" << r.title
+                                << (unasked ? "shown unasked:" : "told without waiting:") << text;
+}
+}  // namespace
+
+void MsgBoxUnasked(const QString &text, int style, const QString &title) {
+    TellWithoutWaiting(text, style, title, true);
+}
+
+void MsgBoxModeless(const QString &text, int style, const QString &title) {
+    TellWithoutWaiting(text, style, title, false);
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &defaultText) {

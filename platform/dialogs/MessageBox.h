@@ -29,7 +29,7 @@ struct BoxRequest {
     QString title;  // already defaulted to the program's title
     int style = vbOKOnly;
     bool isInput = false;
-    bool waits = true;    // false: shown by MsgBoxModeless, the caller went on
+    bool waits = true;    // false: shown by MsgBoxModeless or MsgBoxUnasked, the caller went on
     bool unasked = false; // shown by MsgBoxUnasked: the program's own, not an answer to the user
     QString defaultText;  // input boxes
 
@@ -42,6 +42,7 @@ public:
     virtual ~Backend() = default;
     virtual int messageBox(const BoxRequest &request) = 0;
     // Shows an OK box and returns at once; the box stays until it is closed.
+    // An unasked one is shown as the program's own (dialogs::ShowUnasked).
     virtual void modelessBox(const BoxRequest &request) = 0;
     // Cancel gives "".
     virtual QString inputBox(const BoxRequest &request) = 0;
@@ -54,12 +55,17 @@ std::unique_ptr<Backend> SetBackend(std::unique_ptr<Backend> backend);
 void SetProgramTitle(const QString &title);
 QString ProgramTitle();
 
+// A box with Yes and No and no Cancel (vbYesNo) is answered by one of its
+// buttons only: Esc and the window's close button do nothing, so a reflexive Esc
+// never gives an answer, No among them, that the user did not choose.
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QString());
-// A box the program shows by itself (a reminder come due), not in answer to
-// something the user did: it takes no key in its first second
-// (platform/dialogs/KeysWhileNew.h), so typing meant for another window goes on
-// there and cannot answer it.
-int MsgBoxUnasked(const QString &text, int style = vbOKOnly, const QString &title = QString());
+// A box the program shows by itself (a reminder come due, a device lost), not
+// in answer to something the user did: it tells with an OK button without
+// waiting, as MsgBoxModeless does, and comes up as every window the program
+// opens by itself (dialogs::ShowUnasked, platform/dialogs/KeysWhileNew.h): on
+// top, open until the user answers it, and taking no key until the user goes
+// to it, so typing meant for another window goes on there and cannot answer it.
+void MsgBoxUnasked(const QString &text, int style = vbOKOnly, const QString &title = QString());
 // Tells the user in a box with an OK button without waiting for it: the caller
 // goes on (a print job that is running keeps printing) while the box stays on
 // the screen until the user closes it. Told again while it is still open, the

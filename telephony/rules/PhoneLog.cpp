@@ -37,8 +37,11 @@ bool AppendPhoneLog(const QString &direction, const QString &number, QString *er
     return true;
 }
 
-void TellPhoneLogNotWritten(const QString &error) {
-    dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
+void TellPhoneLogNotWritten(const QString &error, bool incoming) {
+    if (incoming)
+        dialogs::MsgBoxUnasked(error, dialogs::vbOKOnly | dialogs::vbExclamation);
+    else
+        dialogs::MsgBox(error, dialogs::vbOKOnly | dialogs::vbExclamation);
 }
 
 }  // namespace telephony

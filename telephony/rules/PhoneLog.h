@@ -22,7 +22,9 @@ QString PhoneLogLine(const QDateTime &dateRead, const QDateTime &timeRead, const
 bool AppendPhoneLog(const QString &direction, const QString &number, QString *error = nullptr);
 
 // Tells the user that a call's line could not be written to the phone log,
-// with the reason AppendPhoneLog gave.
-void TellPhoneLogNotWritten(const QString &error);
+// with the reason AppendPhoneLog gave. A call that came in is told in a box the
+// program shows by itself (dialogs::MsgBoxUnasked), as the user may be typing
+// elsewhere; a call the user dialled, in a box that waits for its OK.
+void TellPhoneLogNotWritten(const QString &error, bool incoming);
 
 }  // namespace telephony

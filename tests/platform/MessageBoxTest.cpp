@@ -1,5 +1,7 @@
 // The real message and input boxes: each is wide enough for the window manager
-// to show its whole title; a box that does not wait stays open without stacking.
+// to show its whole title; a box that does not wait stays open without stacking;
+// a box the program shows by itself takes no key until the user goes to it; a
+// Yes/No box is answered by its buttons only.
 #include "platform/dialogs/MessageBox.h"
 
 #include <QApplication>
@@ -7,15 +9,19 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
 #include "platform/clock/Clock.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
 
 namespace {
@@ -88,67 +94,197 @@ TEST(BoxTitle, TheProgramsTitleFitsWhenNoneIsGiven) {
     EXPECT_GE(width, TitleBarNeeds(dialogs::ProgramTitle()));
 }
 
+// The message boxes on the screen.
+QList<QMessageBox *> OpenBoxes() {
+    QList<QMessageBox *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) out << box;
+    return out;
+}
+
 // A box that does not wait: the caller goes on with the box open, its title whole;
 // the same text told again brings that box forward instead of a second one.
 TEST(ModelessBox, StaysOpenWithoutWaitingAndOnceForOneText) {
-    auto openBoxes = [] {
-        QList<QMessageBox *> out;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) out << box;
-        return out;
-    };
     const QString title = QStringLiteral("Print");
     const QString told = QStringLiteral("A print job is still printing.");
     dialogs::MsgBoxModeless(told, dialogs::vbExclamation, title);
     dialogs::MsgBoxModeless(told, dialogs::vbExclamation, title);
-    ASSERT_EQ(openBoxes().size(), 1);
-    QPointer<QMessageBox> box = openBoxes().front();
+    ASSERT_EQ(OpenBoxes().size(), 1);
+    QPointer<QMessageBox> box = OpenBoxes().front();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it";
     EXPECT_EQ(box->text(), told);
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
     EXPECT_GE(box->frameGeometry().width(), TitleBarNeeds(title));
 
     dialogs::MsgBoxModeless(QStringLiteral("Another thing."), dialogs::vbInformation, title);
-    EXPECT_EQ(openBoxes().size(), 2) << "another text is another box";
+    EXPECT_EQ(OpenBoxes().size(), 2) << "another text is another box";
 
-    for (QMessageBox *open : openBoxes()) QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
-    EXPECT_TRUE(openBoxes().isEmpty());
+    for (QMessageBox *open : OpenBoxes()) QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+    EXPECT_TRUE(OpenBoxes().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return box.isNull(); })) << "a closed box goes away";
 }
 
-// A box the program shows by itself takes no key in its first second by the
-// program's clock, a clock set back since excepted; a box that answers the user
-// takes Enter at once.
-TEST(UnaskedBox, TakesNoKeyInItsFirstSecond) {
+// A window of its own with a line the user types in, active, the line with the
+// keyboard.
+struct TypistWindow {
+    QWidget window;
+    QLineEdit *line = new QLineEdit(&window);
+
+    TypistWindow() {
+        window.setWindowTitle(QStringLiteral("Letter"));
+        window.show();
+        activate();
+        line->setFocus();
+    }
+    void activate() {
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
+    }
+};
+
+// A box the program shows by itself: the caller goes on, and the box comes up
+// on top without the keyboard, blocking no window. Keys the window system hands
+// it, the user typing on from another window, go on to the control that had the
+// keyboard, in its first second and long after; keys typed into that window
+// reach it. Once the user goes to the box (a click in it, or making it active
+// after its first second), Enter answers it; the window system making it active
+// as it comes up is not the user going to it.
+TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
     testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 15)));
     const struct {
         const char *name;
-        int (*show)(const QString &, int, const QString &);
-        qint64 clockMovedBy;  // seconds, once the box is up
+        std::function<void(QMessageBox *, TypistWindow &)> asItComes, goTo;
         bool enterAnswers;
     } cases[] = {
-        {"unasked, new", dialogs::MsgBoxUnasked, 0, false},
-        {"unasked, a second old", dialogs::MsgBoxUnasked, 1, true},
-        {"unasked, the clock set back", dialogs::MsgBoxUnasked, -3600, true},
-        {"answering the user", dialogs::MsgBox, 0, true},
+        {"a click in its text", nullptr,
+         [](QMessageBox *box, TypistWindow &) {
+             auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+             ASSERT_NE(text, nullptr);
+             testsupport::ClickAt(text, text->rect().center());
+         },
+         true},
+        {"made active after its first second", nullptr,
+         [](QMessageBox *box, TypistWindow &typist) {
+             typist.activate();
+             box->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
+         },
+         true},
+        {"made active after the clock was set back", nullptr,
+         [](QMessageBox *box, TypistWindow &typist) {
+             clk::Advance(-3600);
+             typist.activate();
+             box->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
+             clk::Advance(3600);
+         },
+         true},
+        {"made active by the window system as it came up",
+         [](QMessageBox *box, TypistWindow &) {
+             box->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
+         },
+         nullptr, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        bool answeredByEnter = false;
+        TypistWindow typist;
+        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("Im "));
+        bool waited = false;
         QTimer::singleShot(0, [&] {
-            QPointer<QWidget> box = QApplication::activeModalWidget();
-            if (!box) return;
-            clk::Advance(c.clockMovedBy);
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key_Return);
-            QCoreApplication::processEvents();
-            answeredByEnter = !box || !box->isVisible();
-            if (box && box->isVisible()) QTest::mouseClick(qobject_cast<QMessageBox *>(box)->button(QMessageBox::Ok),
-                                                           Qt::LeftButton);
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                waited = true;
+                modal->close();
+            }
         });
-        EXPECT_EQ(c.show(QStringLiteral("Team meeting"), dialogs::vbOKOnly, QStringLiteral("Alarm")), dialogs::vbOK);
-        EXPECT_EQ(answeredByEnter, c.enterAnswers);
-        clk::Advance(-c.clockMovedBy);
+        dialogs::MsgBoxUnasked(QStringLiteral("Team meeting"),
+                               dialogs::vbOKOnly | dialogs::vbExclamation | dialogs::vbSystemModal,
+                               QStringLiteral("Alarm"));
+        ASSERT_FALSE(waited) << "the caller went on";
+        ASSERT_EQ(OpenBoxes().size(), 1) << "with the box open";
+        QPointer<QMessageBox> box = OpenBoxes().front();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "it blocks no window";
+        EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        if (c.asItComes) c.asItComes(box, typist);
+
+        // Typed on into the letter, and into the box where the window system
+        // hands it the keyboard: Enter, Esc, a blank and the button's letter.
+        testsupport::TypeIntoWindow(box, QStringLiteral("Dez"));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) testsupport::KeyIntoWindow(box, key);
+        testsupport::KeyIntoWindow(box, Qt::Key_O, Qt::AltModifier);
+        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("ember "));
+        clk::Advance(3);
+        testsupport::TypeIntoWindow(box, QStringLiteral("Zweiter "));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) testsupport::KeyIntoWindow(box, key);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(typist.line->text(), "Im Dezember Zweiter  ");
+        ASSERT_TRUE(box && box->isVisible()) << "no key answered it";
+
+        if (c.goTo) c.goTo(box, typist);
+        testsupport::KeyIntoWindow(box, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!box || !box->isVisible(), c.enterAnswers);
+        EXPECT_EQ(typist.line->text(), "Im Dezember Zweiter  ");
+        if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        clk::Advance(-3);
     }
+}
+
+// A box with Yes and No and no Cancel is answered by one of its buttons only:
+// Esc and the window's close button leave it open (Qt's box takes them for No).
+// A box that has a Cancel, or only OK, takes them for that button.
+TEST(MessageBoxAnswers, OnlyAButtonAnswersAYesNoBox) {
+    enum class PutAside { Esc, CloseButton, Close };
+    const struct {
+        const char *name;
+        int buttons;
+        PutAside how;
+        int answer;  // 0: the box stays open and Yes answers it
+    } cases[] = {
+        {"Yes/No, Esc", dialogs::vbYesNo, PutAside::Esc, 0},
+        {"Yes/No, the close button", dialogs::vbYesNo, PutAside::CloseButton, 0},
+        {"Yes/No, closed by the program", dialogs::vbYesNo, PutAside::Close, 0},
+        {"Yes/No/Cancel, Esc", dialogs::vbYesNoCancel, PutAside::Esc, dialogs::vbCancel},
+        {"Yes/No/Cancel, the close button", dialogs::vbYesNoCancel, PutAside::CloseButton, dialogs::vbCancel},
+        {"OK/Cancel, Esc", dialogs::vbOKCancel, PutAside::Esc, dialogs::vbCancel},
+        {"OK, Esc", dialogs::vbOKOnly, PutAside::Esc, dialogs::vbOK},
+        {"OK, the close button", dialogs::vbOKOnly, PutAside::CloseButton, dialogs::vbOK},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool stayedOpen = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            switch (c.how) {
+                case PutAside::Esc:
+                    QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), Qt::Key_Escape);
+                    break;
+                case PutAside::CloseButton:
+                    // As the window manager asks when its close button is clicked.
+                    box->windowHandle()->close();
+                    break;
+                case PutAside::Close:
+                    box->close();
+                    break;
+            }
+            QCoreApplication::processEvents();
+            stayedOpen = box && box->isVisible();
+            if (stayedOpen) QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        const int answer = dialogs::MsgBox(QStringLiteral("Save your changes?"), c.buttons | dialogs::vbQuestion,
+                                           QStringLiteral("Save"));
+        EXPECT_EQ(stayedOpen, c.answer == 0);
+        EXPECT_EQ(answer, c.answer == 0 ? dialogs::vbYes : c.answer);
+    }
+    // No still answers No.
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialogs::MsgBox(QStringLiteral("Save your changes?"), dialogs::vbYesNo), dialogs::vbNo);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <string>
 
 #include "platform/clock/Clock.h"
 #include "reminders/rules/Alarms.h"
@@ -32,6 +33,11 @@ void tickAt(const QDateTime &now) {
 void click(QPushButton *button) {
     QTest::mouseClick(button, Qt::LeftButton);
     reminders_test::settle();
+}
+
+// The user goes to the pop-up: a click on its message.
+void goTo(AlarmAlert *alert) {
+    testsupport::ClickAt(alert->Label2, QPoint(1, 1));
 }
 
 TEST(AlarmAlert, AFiredAlarmOpensTheCentredPopUpOnTopAndOkForgetsIt) {
@@ -122,7 +128,7 @@ TEST(AlarmAlert, EnterPressesOkAndTheCloseBoxDiscardsTheText) {
         AlarmAlert::ShowAlarmMessage(QStringLiteral("note"));
         AlarmAlert *alert = AlarmAlert::Existing();
         ASSERT_NE(alert, nullptr);
-        clk::Advance(1);  // the message has been up a second
+        goTo(alert);
         if (byKey)
             QTest::keyClick(alert->Command1, Qt::Key_Return);  // the button with the focus passes it on
         else
@@ -134,9 +140,11 @@ TEST(AlarmAlert, EnterPressesOkAndTheCloseBoxDiscardsTheText) {
 }
 
 // Keys a person was typing into another window when the alarm rang, landing on
-// the pop-up's buttons in its first second: none answers it, and the message
-// stays to be read. A click answers at once; after the second, keys do too.
-TEST(AlarmAlert, TypingCannotAnswerAnAlarmInItsFirstSecond) {
+// the pop-up's buttons: none answers it, in its first second or long after, and
+// the message stays to be read. A click answers at once; once the user went to
+// it, keys do too. A later alarm on top of the pop-up the user is at takes no
+// key for a second.
+TEST(AlarmAlert, TypingCannotAnswerAnAlarmTheUserHasNotGoneTo) {
     ReminderHome h;
     const QString today = QStringLiteral("12142026");
     AppendAlarm(today, QStringLiteral("10:15"), QStringLiteral("Call the bank"));
@@ -151,19 +159,24 @@ TEST(AlarmAlert, TypingCannotAnswerAnAlarmInItsFirstSecond) {
         for (Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_M}) QTest::keyClick(into, key, Qt::AltModifier);
         reminders_test::settle();
     };
-    for (QPushButton *b : {alert->Command1, alert->Command2, alert->Command3}) {
-        SCOPED_TRACE(b->text().toStdString());
-        b->setFocus();
-        typed(b);
-        ASSERT_EQ(AlarmAlert::Existing(), alert);
-        EXPECT_EQ(alert->messageText(), "Call the bank");
+    for (qint64 seconds : {0, 3}) {
+        clk::Advance(seconds);
+        for (QPushButton *b : {alert->Command1, alert->Command2, alert->Command3}) {
+            SCOPED_TRACE(b->text().toStdString() + " after " + std::to_string(seconds) + " s");
+            b->setFocus();
+            typed(b);
+            ASSERT_EQ(AlarmAlert::Existing(), alert);
+            EXPECT_EQ(alert->messageText(), "Call the bank");
+        }
     }
-    clk::Advance(1);
     EXPECT_EQ(h.stored(QStringLiteral("Alarms\\")), (Settings{{"Alarms\\12142026", " 0"}})) << "nothing snoozed";
 
-    // A later alarm on top of the open pop-up is new again for a second.
+    // The user goes to it and stays: a later alarm on top is new for a second.
+    goTo(alert);
+    alert->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(alert, testsupport::kHangMs));
     AppendAlarm(today, QStringLiteral("10:16"), QStringLiteral("Lunch"));
-    clk::Advance(58);
+    clk::Advance(55);
     RunAlarmCheck();
     ASSERT_EQ(AlarmAlert::Existing(), alert);
     alert->Command1->setFocus();

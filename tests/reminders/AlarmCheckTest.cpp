@@ -3,8 +3,6 @@
 // once in their minute, and the alarm sound falls back to three beeps.
 #include <gtest/gtest.h>
 
-#include <utility>
-
 #include "platform/clock/Clock.h"
 #include "reminders/rules/AlarmCheck.h"
 #include "reminders/rules/Alarms.h"
@@ -98,7 +96,6 @@ TEST_F(AlarmCheckTest, TheAlarmPopUpComesBeforeTheWeeklyBox) {
     SetWeeklyTask(QStringLiteral("Monday"), QStringLiteral("08:00"), QStringLiteral("Team meeting"));
     int boxesWhenPopUpOpened = -1;
     AlarmCheck ordered([&](const QString &) { boxesWhenPopUpOpened = int(h.boxes.shown().size()); });
-    h.boxes.answer(dialogs::vbOK);
     testsupport::FixedClock clock(at(2026, 12, 14, 8, 0, 10));
     ordered.Tick();
     EXPECT_EQ(boxesWhenPopUpOpened, 0);
@@ -107,12 +104,13 @@ TEST_F(AlarmCheckTest, TheAlarmPopUpComesBeforeTheWeeklyBox) {
     EXPECT_EQ(box.text, "Ruq Tavrel and Kiv Weekly Task Alarm\r\n\r\nTeam meeting");
     EXPECT_EQ(box.title, "Alarm");
     EXPECT_EQ(box.style, 4144);
+    EXPECT_TRUE(box.unasked) << "the program's own box, which takes no key until the user goes to it";
+    EXPECT_FALSE(box.waits);
 }
 
 TEST_F(AlarmCheckTest, AWeeklyTaskIsAnnouncedOnceInItsMinuteEveryWeekAndStaysStored) {
     SetWeeklyTask(QStringLiteral("Monday"), QStringLiteral("8:00"), QStringLiteral("Team meeting"));
     const Settings before = h.stored(QStringLiteral("Weekly\\"));
-    h.boxes.answer(dialogs::vbOK);
     for (int second : {5, 30, 55}) {
         testsupport::FixedClock clock(at(2026, 12, 14, 8, 0, second));
         check.Tick();
@@ -123,7 +121,6 @@ TEST_F(AlarmCheckTest, AWeeklyTaskIsAnnouncedOnceInItsMinuteEveryWeekAndStaysSto
         check.Tick();
     }
     EXPECT_EQ(h.boxes.shown().size(), 1u);
-    h.boxes.answer(dialogs::vbOK);
     {
         testsupport::FixedClock clock(at(2026, 12, 21, 8, 0, 20));  // the next Monday
         check.Tick();
@@ -132,41 +129,19 @@ TEST_F(AlarmCheckTest, AWeeklyTaskIsAnnouncedOnceInItsMinuteEveryWeekAndStaysSto
     EXPECT_EQ(h.stored(QStringLiteral("Weekly\\")), before);
 }
 
-// Answers each box after running a tick inside it, as the timer would while a
-// person leaves the box open.
-class TickInsideBox : public dialogs::Backend {
-public:
-    std::function<void()> inside;
-    int boxes = 0;
-    int messageBox(const dialogs::BoxRequest &) override {
-        ++boxes;
-        // Runs once: the tick inside may show no further box.
-        if (auto run = std::exchange(inside, nullptr)) run();
-        return dialogs::vbOK;
-    }
-    void modelessBox(const dialogs::BoxRequest &) override { ++boxes; }
-    QString inputBox(const dialogs::BoxRequest &) override { return QString(); }
-};
-
-TEST_F(AlarmCheckTest, ATickDueWhileAWeeklyBoxIsOpenRunsAfterItCloses) {
+// A weekly box does not wait for its answer: while the user leaves it open,
+// the next tick rings the alarm that came due meanwhile.
+TEST_F(AlarmCheckTest, AWeeklyBoxLeftOpenHoldsBackNoLaterAlarm) {
     SetWeeklyTask(QStringLiteral("Monday"), QStringLiteral("08:00"), QStringLiteral("Team meeting"));
     AppendAlarm(QStringLiteral("12142026"), QStringLiteral("08:01"), QStringLiteral("dated"));
-    auto backend = std::make_unique<TickInsideBox>();
-    TickInsideBox *box = backend.get();
-    auto previous = dialogs::SetBackend(std::move(backend));
     testsupport::FixedClock clock(at(2026, 12, 14, 8, 0, 50));
-    int shownInside = -1;
-    box->inside = [&] {
-        clk::Advance(30);  // 08:01:20
-        check.Tick();
-        shownInside = int(shown.size());
-    };
     check.Tick();
-    const auto restored = dialogs::SetBackend(std::move(previous));  // keeps `box` alive
-    EXPECT_EQ(shownInside, 0) << "no tick runs inside another";
-    EXPECT_EQ(box->boxes, 1);
-    EXPECT_EQ(shown, QStringList{"dated"}) << "the tick that came due ran once the box was closed";
+    ASSERT_EQ(h.boxes.shown().size(), 1u);
+    EXPECT_FALSE(h.boxes.shown()[0].waits);
     EXPECT_FALSE(check.running());
+    clk::Advance(30);  // 08:01:20, the box still open
+    check.Tick();
+    EXPECT_EQ(shown, QStringList{"dated"});
 }
 
 TEST_F(AlarmCheckTest, TheAlarmSoundIsTheChosenWaveOrThreeBeeps) {

@@ -1,14 +1,16 @@
-// Windows the program's clock opens while the user types a letter in VirOda:
-// the keys typed in a window's first second, a blank, Enter and Esc among them,
-// neither go into it nor answer it; they go on into the letter. After the
-// second the window takes keys as any other.
+// Windows the program's clock or a device opens while the user types a letter
+// in VirOda. The user types on from before the window comes until well after
+// its first second: every key reaches the letter, whether the window system
+// leaves the keyboard with the main window or hands it to the new window, and
+// neither a blank, Enter, Esc nor a button's letter answers it; the window
+// stays open on top. Once the user goes to it (a click in it), its key answers it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -16,11 +18,16 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/serial/SerialPort.h"
 #include "reminders/Form8.h"
 #include "reminders/rules/Alarms.h"
 #include "reminders/rules/ReminderLists.h"
 #include "reminders/rules/ReminderStore.h"
 #include "reminders/rules/WeeklyTasks.h"
+#include "telephony/CallID.h"
+#include "telephony/CallerIdentification.h"
+#include "telephony/DialerPane.h"
+#include "telephony/rules/PhoneLog.h"
 #include "tests/reminders/ReminderHarness.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/HumanKeys.h"
@@ -34,28 +41,29 @@ using namespace reminders;
 
 const QDateTime kMondayMorning(QDate(2026, 12, 14), QTime(10, 15, 2));
 
-// The kinds of window the clock opens, each as the main window's timers open it.
-struct ClockWindow {
+// The kinds of window the clock or a device opens, each as the main window's
+// timers or the device's signal open it.
+struct UnaskedWindow {
     const char *name;
     // Puts what comes due at kMondayMorning in the store.
     std::function<void()> makeDue;
-    // The timer's work that opens the window. A box that waits for its answer
-    // returns once it is answered.
+    // The timer's or the device's work that opens the window.
     std::function<void(Calendar &)> open;
     // The window opened, once it is up; null when there is none.
     std::function<QWidget *()> opened;
-    // The key that answers it once it has been read, and whether it was answered.
+    // The key that answers it once the user went to it, and whether it was answered.
     Qt::Key answerKey;
     std::function<bool()> answered;
 };
 
-void PrintTo(const ClockWindow &kind, std::ostream *out) {
+void PrintTo(const UnaskedWindow &kind, std::ostream *out) {
     *out << kind.name;
 }
 
-QWidget *openMessageBox() {
+QWidget *openMessageBox(const QString &title) {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) return box;
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible() && box->windowTitle() == title)
+            return box;
     return nullptr;
 }
 
@@ -63,14 +71,15 @@ void runAlarmTimer(Calendar &w) {
     ASSERT_TRUE(QMetaObject::invokeMethod(w.Timer3, "timeout"));
 }
 
-const ClockWindow kClockWindows[] = {
+const UnaskedWindow kUnaskedWindows[] = {
     {"AlarmPopUp",
      [] { AppendAlarm(QStringLiteral("12142026"), QStringLiteral("10:15"), QStringLiteral("Call the bank")); },
      runAlarmTimer, [] { return static_cast<QWidget *>(AlarmAlert::Existing()); }, Qt::Key_Space,
      [] { return AlarmAlert::Existing() == nullptr; }},
     {"WeeklyTaskBox",
      [] { SetWeeklyTask(QStringLiteral("Monday"), QStringLiteral("10:15"), QStringLiteral("Team meeting")); },
-     runAlarmTimer, openMessageBox, Qt::Key_Return, [] { return openMessageBox() == nullptr; }},
+     runAlarmTimer, [] { return openMessageBox(QStringLiteral("Alarm")); }, Qt::Key_Return,
+     [] { return openMessageBox(QStringLiteral("Alarm")) == nullptr; }},
     // The start-up's digest of yearly events and monthly tasks, which its timer
     // brings up once the main window has drawn its first frame.
     {"EventsForToday",
@@ -80,19 +89,33 @@ const ClockWindow kClockWindows[] = {
      },
      [](Calendar &w) { w.ShowEventsForToday(true); }, [] { return static_cast<QWidget *>(Form8::Existing()); },
      Qt::Key_Escape, [] { return Form10::Existing() != nullptr || Form8::Existing() == nullptr; }},
+    // The modem goes away: its port tells so.
+    {"ModemLostBox", [] {},
+     [](Calendar &w) { ASSERT_TRUE(QMetaObject::invokeMethod(w.dialer().MSComm1, "deviceLost")); },
+     [] { return openMessageBox(QStringLiteral("Hardware Error")); }, Qt::Key_Return,
+     [] { return openMessageBox(QStringLiteral("Hardware Error")) == nullptr; }},
+    // The modem announces a caller.
+    {"IncomingCallReport", [] { harness::CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON")); },
+     [](Calendar &) { telephony::CallerIdentified(QStringLiteral("5550100")); },
+     [] { return static_cast<QWidget *>(telephony::CallID::Existing()); }, Qt::Key_Escape,
+     [] { return telephony::CallID::Existing() == nullptr; }},
+    // The modem announces a caller whose line the phone log cannot take (a
+    // folder stands in its place): the box that tells so.
+    {"IncomingCallNotLoggedBox",
+     [] {
+         harness::CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON"));
+         harness::CalendarHarness::set(QStringLiteral("LogPhone"), QStringLiteral("1"));
+         ASSERT_TRUE(QDir().mkpath(telephony::PhoneLogFile()));
+     },
+     [](Calendar &) { telephony::CallerIdentified(QStringLiteral("5550100")); },
+     [] { return openMessageBox(dialogs::ProgramTitle()); }, Qt::Key_Return,
+     [] { return openMessageBox(dialogs::ProgramTitle()) == nullptr; }},
 };
 
-// Where a keyboard sends a key while the window has it: to the control with
-// the focus in it.
-void press(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QWidget *focus = window->focusWidget();
-    QTest::keyClick(focus ? focus : window, key, mods);
-}
+class UnaskedWindows : public ::testing::TestWithParam<UnaskedWindow> {};
 
-class KeysWhileNew : public ::testing::TestWithParam<ClockWindow> {};
-
-TEST_P(KeysWhileNew, KeysTypedInItsFirstSecondGoOnIntoTheLetter) {
-    const ClockWindow &kind = GetParam();
+TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
+    const UnaskedWindow &kind = GetParam();
     harness::CalendarHarness h;
     reminders_test::RecordedSounds sounds;
     // The boxes are the real ones, shown on the screen.
@@ -108,51 +131,61 @@ TEST_P(KeysWhileNew, KeysTypedInItsFirstSecondGoOnIntoTheLetter) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
     letter->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), letter);
-    testsupport::TypeAsPerson(letter, QStringLiteral("Im "));
+    testsupport::TypeIntoWindow(&w, QStringLiteral("Im "));
 
-    bool wasUp = false;
-    QString inFirstSecond, afterSecond;
-    bool answeredInFirstSecond = true, answeredAfterSecond = false;
-    // Runs once the window is up: inside the wait of a box that waits for its
-    // answer, else as soon as the clock's work has returned.
-    QTimer::singleShot(0, [&] {
+    bool wasUp = false, openedReturned = false;
+    bool openWhileTyped = false, answeredByItsKey = false;
+    QString typed;
+    // Runs once the window is up and the work that opened it has returned, or
+    // waits inside it for an answer.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         QPointer<QWidget> window = kind.opened();
-        if (!window) return;
+        if (!window || !(openedReturned || QApplication::activeModalWidget())) return;
+        poll.stop();
         wasUp = true;
-        // The rest of the word, a blank, then Enter and Esc, landing on the new
-        // window; then the buttons' letters.
-        testsupport::TypeAsPerson(window, QStringLiteral("Dezember. "));
-        press(window, Qt::Key_Return);
-        press(window, Qt::Key_Escape);
-        for (Qt::Key letterKey : {Qt::Key_O, Qt::Key_C, Qt::Key_W}) press(window, letterKey, Qt::AltModifier);
+        // Typed on, into the main window and into the new window where the
+        // window system hands it the keyboard: blanks, Enter and Esc, and the
+        // letters of the new window's buttons with Alt.
+        testsupport::TypeIntoWindow(window, QStringLiteral("Dezember. "));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) testsupport::KeyIntoWindow(window, key);
+        for (Qt::Key key : {Qt::Key_O, Qt::Key_C, Qt::Key_W}) testsupport::KeyIntoWindow(window, key, Qt::AltModifier);
+        testsupport::TypeIntoWindow(&w, QStringLiteral("Zweiter "));
+        clk::Advance(1);
+        testsupport::TypeIntoWindow(window, QStringLiteral("Absatz "));
+        clk::Advance(2);
+        testsupport::TypeIntoWindow(window, QStringLiteral("folgt"));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) testsupport::KeyIntoWindow(window, key);
+        testsupport::TypeIntoWindow(&w, QStringLiteral("Ende."));
         reminders_test::settle();
-        answeredInFirstSecond = kind.answered();
-        inFirstSecond = letter->toPlainText();
+        typed = letter->toPlainText();
+        openWhileTyped = window && window->isVisible() && !kind.answered();
         if (!window) return;
 
-        clk::Advance(1);
-        press(window, kind.answerKey);
+        // The user goes to it: a click in it. Its key answers it.
+        testsupport::ClickAt(window, QPoint(2, 2));
+        testsupport::KeyIntoWindow(window, kind.answerKey);
         reminders_test::settle();
-        answeredAfterSecond = kind.answered();
-        afterSecond = letter->toPlainText();
-        // A box that was not answered is closed, so that its wait ends.
+        answeredByItsKey = kind.answered();
+        // A window that was not answered is closed, so that a box's wait ends.
         if (window && window->isVisible()) window->close();
     });
+    poll.start(0);
     kind.open(w);
+    openedReturned = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, testsupport::kHangMs)) << "the window did not open";
     reminders_test::settle();
 
-    ASSERT_TRUE(wasUp) << "the clock opened no window";
-    EXPECT_FALSE(answeredInFirstSecond) << "keys answered the window in its first second";
-    EXPECT_EQ(inFirstSecond, "Im Dezember. \n") << "the keys typed in its first second";
-    EXPECT_TRUE(answeredAfterSecond) << "after the second its key answers it";
-    EXPECT_EQ(afterSecond, inFirstSecond) << "the key after the second is the window's";
+    ASSERT_TRUE(wasUp);
+    EXPECT_EQ(typed, "Im Dezember. \nZweiter Absatz folgt\n Ende.") << "every key reached the letter";
+    EXPECT_TRUE(openWhileTyped) << "no key answered the window, which stayed open";
+    EXPECT_TRUE(answeredByItsKey) << "once the user went to it, its key answers it";
 
     reminders_test::closeReminderWindows();
     dialogs::SetBackend(std::move(scripted));
 }
 
-INSTANTIATE_TEST_SUITE_P(ClockWindows, KeysWhileNew, ::testing::ValuesIn(kClockWindows),
+INSTANTIATE_TEST_SUITE_P(ClockAndDeviceWindows, UnaskedWindows, ::testing::ValuesIn(kUnaskedWindows),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -204,13 +204,13 @@ protected:
     }
 
     // The modem announces a call; the program handles it as its events run.
-    // The user then reads the report a second before pressing its keys, unless
-    // `read` is false.
+    // The user then goes to the report (a click in it) before pressing its
+    // keys, unless `read` is false.
     void ring(const QByteArray &number, bool read = true) {
         modem.write("RING\r\n\r\nDATE = 1213\r\nTIME = 2105\r\nNMBR = " + number + "\r\nNAME = SOMEONE\r\n\r\n");
         ASSERT_TRUE(QTest::qWaitFor([&] { return logLines() > before; }, testsupport::kHangMs));
         before = logLines();
-        if (read) clk::Advance(1);
+        if (CallID *report = CallID::Existing(); report && read) testsupport::ClickAt(report, QPoint(1, 1));
     }
     int logLines() const { return static_cast<int>(testsupport::ReadFileBytes(PhoneLogFile()).count("\r\n")); }
 
@@ -249,8 +249,8 @@ TEST_F(CallerIdentification, CallFromTheModemListsEveryEntryOfBothBooks) {
 }
 
 // A call that comes in while the user types a letter: the report comes up, and
-// the keys typed in its first second, a blank and Esc among them, go on into
-// the letter; after the second Esc closes the report.
+// the keys typed into it, a blank and Esc among them, go on into the letter, in
+// its first second and long after; once the user clicked in it, Esc closes it.
 TEST_F(CallerIdentification, KeysTypedAsTheReportComesUpGoOnIntoTheLetter) {
     QPlainTextEdit *letter = w->viroDa().Text4;
     w->activateWindow();
@@ -270,10 +270,17 @@ TEST_F(CallerIdentification, KeysTypedAsTheReportComesUpGoOnIntoTheLetter) {
     ASSERT_EQ(CallID::Existing(), report) << "keys in its first second closed the report unread";
     EXPECT_EQ(report->List1->currentRow(), -1) << "keys in its first second picked a caller";
 
-    clk::Advance(1);
+    clk::Advance(3);
+    testsupport::TypeAsPerson(keyboard(), QStringLiteral("Ende "));
+    QTest::keyClick(keyboard(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(letter->toPlainText(), "Im Dezember. Ende ");
+    ASSERT_EQ(CallID::Existing(), report) << "keys after its first second closed the report unread";
+
+    testsupport::ClickAt(report, QPoint(1, 1));
     QTest::keyClick(keyboard(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([] { return CallID::Existing() == nullptr; }, testsupport::kHangMs));
-    EXPECT_EQ(letter->toPlainText(), "Im Dezember. ");
+    EXPECT_EQ(letter->toPlainText(), "Im Dezember. Ende ");
 }
 
 // The list of callers is a list like any other: Esc in it closes the window as
@@ -318,10 +325,10 @@ TEST_F(CallerIdentification, OptionOffIgnoresTheCall) {
 }
 
 // A call's line the phone log cannot take (a folder stands in its place) is
-// told, as a dialled call's is, once the callers are listed.
+// told, as a dialled call's is, once the callers are listed: in a box the
+// program shows by itself, as the call came while the user may type elsewhere.
 TEST_F(CallerIdentification, ALineThePhoneLogCannotTakeIsTold) {
     ASSERT_TRUE(QDir().mkpath(PhoneLogFile()));
-    h.boxes.answer(dialogs::vbOK);
     modem.write("RING\r\n\r\nNMBR = 2125550100\r\nNAME = SOMEONE\r\n\r\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     ASSERT_EQ(h.boxes.shown().size(), 1u);
@@ -329,6 +336,7 @@ TEST_F(CallerIdentification, ALineThePhoneLogCannotTakeIsTold) {
     EXPECT_EQ(told.text, QStringLiteral("The phone log %1 could not be written: Is a directory").arg(PhoneLogFile()));
     EXPECT_EQ(told.buttons(), dialogs::vbOKOnly);
     EXPECT_EQ(told.icon(), dialogs::vbExclamation);
+    EXPECT_TRUE(told.unasked);
     CallID *report = CallID::Existing();
     ASSERT_TRUE(report);
     EXPECT_EQ(report->reportLines().size(), 4);
@@ -391,7 +399,6 @@ TEST_F(CallerIdentification, ACallTheModemReportsDuringAScanIsTakenUpWhenTheScan
 TEST_F(CallerIdentification, AVanishedModemIsToldOnceAndListenedToAgainWhenItIsBack) {
     w->dialer().etLine1->reopenTimer()->setInterval(10);
     const QString device = modem.slavePath();
-    h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == size_t(1); }, testsupport::kHangMs));
     const dialogs::BoxRequest &told = h.boxes.shown().front();
@@ -455,7 +462,6 @@ TEST_F(CallerIdentification, ALongSummaryLineIsBrokenWithinTheWindow) {
 
 TEST_F(CallerIdentification, SwitchedOffWhileTheDeviceIsGoneItStopsTrying) {
     w->dialer().etLine1->reopenTimer()->setInterval(10);
-    h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     EXPECT_TRUE(w->dialer().etLine1->reopenTimer()->isActive());

@@ -221,7 +221,6 @@ TEST_F(Dialer, PortThatCannotBeOpenedIsReportedWithItsReasonAndNothingFollows) {
 TEST_F(Dialer, ADialThatFailsOnAVanishedModemClosesThePortAndTellsWhichDeviceWasLost) {
     const QString device = modem.slavePath();
     onWait = [&] { modem.vanish(); };
-    h.boxes.answer(dialogs::vbOK);
     send(QStringLiteral("5550100"));
     // Closed at once: nothing reads the hung-up device until Hang Up.
     EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
@@ -241,14 +240,13 @@ TEST_F(Dialer, AModemLostDuringACallIsToldOnceAndItsPortClosed) {
     send(QStringLiteral("5550100"));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
     ASSERT_TRUE(w->dialer().MSComm1->PortOpen());
-    h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     const dialogs::BoxRequest &box = h.boxes.shown().back();
     EXPECT_EQ(box.title, "Hardware Error");
     EXPECT_TRUE(box.text.startsWith(QStringLiteral("The modem on COM1 was lost"))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(device)) << box.text.toStdString();
-    EXPECT_TRUE(box.unasked) << "it comes up while the user may type elsewhere: it takes no key for a second";
+    EXPECT_TRUE(box.unasked) << "it comes up while the user may type elsewhere: it takes no key until the user goes to it";
     EXPECT_FALSE(w->dialer().MSComm1->PortOpen());
     // Hang Up afterwards has nothing left to close and says nothing more.
     QTest::mouseClick(w->dialer().Command22, Qt::LeftButton);
@@ -263,7 +261,6 @@ TEST_F(Dialer, CallerIdAndTheDiallerOnOneVanishedModemGiveOneMessage) {
     EXPECT_EQ(modem.readUntil("\r\n"), "AT#CID=1\r\n");
     send(QStringLiteral("5550100"));
     EXPECT_EQ(modem.readUntil("\r\n"), "ATDT5550100\r\n");
-    h.boxes.answer(dialogs::vbOK);
     modem.vanish();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w->dialer().MSComm1->PortOpen() && !w->dialer().etLine1->Listening(); },

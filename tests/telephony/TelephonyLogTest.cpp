@@ -116,7 +116,6 @@ TEST_F(TelephonyLog, EachFailureIsLoggedInItsCategoryOnlyWhenTurnedOn) {
              PtyModem &modem = t.newModem();
              const QString device = modem.slavePath();
              t.onWait = [&modem] { modem.vanish(); };
-             t.h.boxes.answer(dialogs::vbOK);
              t.send(QStringLiteral("5550100"));
              t.waitForBoxes(1);
              t.onWait = nullptr;
@@ -217,7 +216,6 @@ TEST_F(TelephonyLog, TheCallerIdLineLogsEachTryAndItsReturn) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return line.Listening(); }, testsupport::kHangMs));
         EXPECT_EQ(back.readUntil("\r\n"), "AT#CID=1\r\n");
 
-        h.boxes.answer(dialogs::vbOK);
         back.vanish();
         ASSERT_TRUE(QTest::qWaitFor([&] { return h.boxes.shown().size() == told + 2; }, testsupport::kHangMs));
         line.setDeviceActive(false);

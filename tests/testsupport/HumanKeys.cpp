@@ -9,25 +9,38 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace testsupport {
 
 namespace {
 
+// Where a person's keys go: to a control, or to a window as the window system
+// sends them.
+struct Keyboard {
+    QPointer<QWidget> w;
+    bool throughWindow = false;
+};
+
 // Sends one key event to the focus widget of `w`'s window when it is inside `w`
 // (a control may hand its keys to an editor it opened), else to `w`, and lets
-// it propagate as the platform's events do. Nothing once `w` is gone: a key may
-// close the window it was typed into.
-void send(const QPointer<QWidget> &w, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
-          const QString &text = {}) {
+// it propagate as the platform's events do; or, through the window, to `w`'s
+// window as the window system does. Nothing once `w` is gone: a key may close
+// the window it was typed into.
+void send(const Keyboard &k, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
+    const QPointer<QWidget> &w = k.w;
     if (!w) return;
+    if (k.throughWindow) {
+        if (QWindow *window = w->window()->windowHandle()) qt_handleKeyEvent(window, type, key, mods, text);
+        return;
+    }
     QWidget *target = w;
     if (QWidget *f = w->window()->focusWidget(); f && (f == w || w->isAncestorOf(f))) target = f;
     QKeyEvent e(type, key, mods, text);
     QApplication::sendEvent(target, &e);
 }
 
-void press(const QPointer<QWidget> &w, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
+void press(const Keyboard &w, int key, Qt::KeyboardModifiers mods, const QString &text = {}) {
     send(w, QEvent::KeyPress, key, mods, text);
     send(w, QEvent::KeyRelease, key, mods, text);
 }
@@ -60,17 +73,18 @@ int shiftedKey(QChar c) {
 }  // namespace
 
 void TapModifier(QWidget *widget, Qt::Key key) {
-    const QPointer<QWidget> w(widget);
+    const Keyboard w{widget};
     const Qt::KeyboardModifier m = modifierOf(key);
     send(w, QEvent::KeyPress, key, m);
     send(w, QEvent::KeyRelease, key, Qt::NoModifier);
 }
 
-void TypeAsPerson(QWidget *widget, const QString &text) {
+namespace {
+
+void typeAsPerson(const Keyboard &w, const QString &text) {
     static const QString altGr = QStringLiteral("€@{}[]|\\~");
-    const QPointer<QWidget> w(widget);
     for (QChar c : text) {
-        if (!w) return;
+        if (!w.w) return;
         if (const int key = shiftedKey(c)) {
             send(w, QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
             press(w, key, Qt::ShiftModifier, QString(c));
@@ -97,8 +111,34 @@ void TypeAsPerson(QWidget *widget, const QString &text) {
     }
 }
 
+}  // namespace
+
+void TypeAsPerson(QWidget *widget, const QString &text) {
+    typeAsPerson(Keyboard{widget}, text);
+}
+
+void TypeIntoWindow(QWidget *window, const QString &text) {
+    typeAsPerson(Keyboard{window, true}, text);
+}
+
+void KeyIntoWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QString text;
+    if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        switch (key) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: text = QStringLiteral("\r"); break;
+            case Qt::Key_Escape: text = QStringLiteral("\x1b"); break;
+            case Qt::Key_Space: text = QStringLiteral(" "); break;
+            default: break;
+        }
+    } else if (key >= Qt::Key_A && key <= Qt::Key_Z && !(mods & Qt::ControlModifier)) {
+        text = QString(QChar(u'a' + (key - Qt::Key_A)));
+    }
+    press(Keyboard{window, true}, key, mods, text);
+}
+
 void CtrlKey(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers extra) {
-    const QPointer<QWidget> w(widget);
+    const Keyboard w{widget};
     const Qt::KeyboardModifiers mods = Qt::ControlModifier | extra;
     send(w, QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
     const int letter = key;

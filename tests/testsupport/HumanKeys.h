@@ -24,6 +24,14 @@ void TapModifier(QWidget *w, Qt::Key key);
 // "àè" through the dead grave key. Every other character is one press.
 void TypeAsPerson(QWidget *w, const QString &text);
 
+// Types `text` as TypeAsPerson does, each key sent to `window` as the window
+// system sends the keys of the window that has the keyboard: to the control
+// with the focus in it, shortcuts first, and nowhere while a modal window
+// blocks it.
+void TypeIntoWindow(QWidget *window, const QString &text);
+// One key (Enter, Esc, a blank, Alt with a letter), pressed and released, sent so.
+void KeyIntoWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+
 // Ctrl with a letter, e.g. CtrlKey(w, Qt::Key_A) for Ctrl+A: Ctrl pressed alone
 // first, as a keyboard sends it.
 void CtrlKey(QWidget *w, Qt::Key key, Qt::KeyboardModifiers extra = Qt::NoModifier);

@@ -11,12 +11,16 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
@@ -28,6 +32,7 @@
 #include "telephony/rules/PhoneLog.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/PtyModem.h"
 #include "tests/testsupport/SmallDisk.h"
 #include "viroda/Form9.h"
@@ -664,6 +669,68 @@ TEST(ViroDaExit, YesSavesAndACancelledSaveKeepsTheProgramOpen) {
     EXPECT_EQ(h.programEnds, 1);
     EXPECT_EQ(w.viroDa().VirOdaChanged, 0);
     EXPECT_EQ(w.viroDa().Label4->text(), QStringLiteral("VirOda - Untitled"));
+}
+
+// "Save your VirOda changes?", the real box, asked by Ctrl+N and by closing the
+// main window (Alt+F4, which the window manager turns into a close): Esc and the
+// box's close button leave it open and the letter as typed; only Yes or No
+// answers it, and No still throws the letter away as it says.
+TEST(ViroDaSaveQuestion, EscAndTheCloseButtonLeaveTheQuestionOpenAndTheLetterKept) {
+    enum class Ask { CtrlN, CloseMainWindow };
+    enum class PutAside { Esc, CloseButton };
+    const struct {
+        const char *name;
+        Ask ask;
+        PutAside how;
+    } cases[] = {
+        {"Ctrl+N, then Esc", Ask::CtrlN, PutAside::Esc},
+        {"Ctrl+N, then the box's close button", Ask::CtrlN, PutAside::CloseButton},
+        {"Alt+F4, then Esc", Ask::CloseMainWindow, PutAside::Esc},
+        {"Alt+F4, then the box's close button", Ask::CloseMainWindow, PutAside::CloseButton},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CalendarHarness h;
+        // The box is the real one, shown on the screen.
+        std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
+        Calendar &w = h.start();
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
+        w.viroDa().Text4->setFocus();
+        testsupport::TypeIntoWindow(&w, QStringLiteral("Dear Ann,"));
+        ASSERT_EQ(w.viroDa().VirOdaChanged, 1);
+
+        QString asked;
+        bool openAfter = false;
+        QString letterAfter;
+        QTimer::singleShot(0, [&] {
+            QPointer<QMessageBox> box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            asked = box->text();
+            if (c.how == PutAside::Esc)
+                testsupport::KeyIntoWindow(box, Qt::Key_Escape);
+            else
+                box->windowHandle()->close();  // as the window manager asks when its close button is clicked
+            QCoreApplication::processEvents();
+            openAfter = box && box->isVisible();
+            letterAfter = w.viroDa().Text4->toPlainText();
+            if (box) QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        });
+        if (c.ask == Ask::CtrlN)
+            testsupport::KeyIntoWindow(&w, Qt::Key_N, Qt::ControlModifier);
+        else
+            w.windowHandle()->close();
+        EXPECT_EQ(asked, "Save your VirOda changes?");
+        EXPECT_TRUE(openAfter) << "the question was put aside unanswered";
+        EXPECT_EQ(letterAfter, "Dear Ann,");
+        // No, chosen, does what it says.
+        if (c.ask == Ask::CtrlN)
+            EXPECT_EQ(w.viroDa().Text4->toPlainText(), "");
+        else
+            EXPECT_EQ(h.programEnds, 1);
+        dialogs::SetBackend(std::move(scripted));
+    }
 }
 
 TEST(ViroDaFont, ChoiceAppliedAndStoredCancelChangesNothing) {
