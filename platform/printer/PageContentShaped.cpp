@@ -86,18 +86,28 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
             n = 2;
         }
         for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
-            Face *face = faceOf(run.rawFont());
+            // A character no face has is laid out in Qt's placeholder, and
+            // prints as the font's box for a missing glyph where Qt put it.
+            const bool missing = FaceTable::isPlaceholder(run.rawFont());
+            Face *face = missing ? font.face : faceOf(run.rawFont());
             if (!face || !face->embedded) continue;
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
-                const auto key = std::make_tuple(face, indexes[k], qint64(std::llround(positions[k].x() * 64)),
-                                                 qint64(std::llround(positions[k].y() * 64)));
+                // The boxes of a cluster may stand on one another: each is
+                // told by its place in the cluster.
+                const quint32 glyph = missing ? 0 : indexes[k];
+                const auto key =
+                    std::make_tuple(face, missing ? ~quint32(k) : glyph, qint64(std::llround(positions[k].x() * 64)),
+                                    qint64(std::llround(positions[k].y() * 64)));
                 const auto known = shownAt.find(key);
                 if (known == shownAt.end()) {
                     shownAt.emplace(key, shownGlyphs.size());
-                    shownGlyphs.push_back({face, indexes[k], positions[k], std::u32string(1, c)});
-                } else if (shownGlyphs[known->second].chars.back() != c) {
+                    shownGlyphs.push_back({face, glyph, positions[k], std::u32string(1, c)});
+                    // A box stands for one character: the next characters of
+                    // its cluster take the cluster's other boxes.
+                    if (missing) break;
+                } else if (!missing && shownGlyphs[known->second].chars.back() != c) {
                     shownGlyphs[known->second].chars.push_back(c);
                 }
             }
@@ -140,7 +150,10 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         // A move of the pen, in thousandths of the text's size, leftward.
         const long long back = nearest((pen - gx) * 1000 / size * 100);
         if (back != 0) putNumber(back);
-        const unsigned code = FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
+        // The box is shown for each character it stands for by a code of
+        // the character's own, which maps back to it.
+        const unsigned code = g.glyph == 0 && g.chars.size() == 1 ? FaceTable::wideCodeOf(*g.face, g.chars.front())
+                                                                  : FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
         char hex[6] = {'<'};
         putHex4(hex + 1, code);
         hex[5] = '>';

@@ -142,8 +142,11 @@ public:
     // The code of `glyph`, a glyph of a shaped line, in the face's second
     // font, numbered when first shown; `chars` the characters it maps back to.
     static unsigned glyphCodeOf(Face &face, quint32 glyph, const std::u32string &chars);
-    // The face of `raw`, a face Qt laid a text of `font` out in.
+    // The face of `raw`, a face Qt laid a text of `font` out in; nullptr for
+    // the placeholder Qt lays out a character no face has in, which has no
+    // file and draws boxes.
     Face *faceOfRun(const QRawFont &raw, const QFont &font);
+    static bool isPlaceholder(const QRawFont &raw);
 
     const std::vector<std::unique_ptr<Face>> &faces() const { return faces_; }
 
