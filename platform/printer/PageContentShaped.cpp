@@ -31,12 +31,6 @@ namespace {
 
 constexpr double kShapedDotsPerPoint = kFontDotsPerInch / kPointsPerInch;
 
-char *putHex4(char *at, unsigned v) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) *at++ = kHex[(v >> shift) & 0xF];
-    return at;
-}
-
 // The piece as Qt lays it out in `font` for the screen, its glyphs in the
 // faces of `faces`, shown at `size` points.
 ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, double size, FaceTable &faces) {
@@ -154,10 +148,10 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         // the character's own, which maps back to it.
         const unsigned code = g.glyph == 0 && g.chars.size() == 1 ? FaceTable::wideCodeOf(*g.face, g.chars.front())
                                                                   : FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
-        char hex[6] = {'<'};
-        putHex4(hex + 1, code);
-        hex[5] = '>';
-        ops.append(hex, 6);
+        char string[10] = {'('};
+        char *end = putCode(string + 1, code);
+        *end++ = ')';
+        ops.append(string, end);
         pen = gx + g.face->wideWidth[code - 1] * size / 1000;
     }
     close();
@@ -171,27 +165,25 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
     return piece;
 }
 
-// A font keeps this many pieces it shaped at most; past them it starts anew.
-constexpr size_t kShapedPiecesKept = 4096;
-
 }  // namespace
 
 double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
                                  double x, double baseline) {
     // A font's pieces are shown at the one size the font has.
-    auto &shaped = font.shaped->byText[rightToLeft ? 1 : 0];
-    const std::u16string_view key(piece.utf16(), size_t(piece.size()));
-    auto found = shaped.find(key);
-    if (found == shaped.end()) {
-        if (shaped.size() >= kShapedPiecesKept) shaped.clear();
-        found = shaped.emplace(key, Shape(piece.toString(), rightToLeft, font, size, faces_)).first;
-    }
-    const ShapedPiece &shown = found->second;
+    const ShapedPiece &shown =
+        ShapedPieces::kept(font.shaped->byText[rightToLeft ? 1 : 0], piece,
+                           [&](ShapedPiece &made) { made = Shape(piece.toString(), rightToLeft, font, size, faces_); });
+    return show(shown, font, size, color, x, baseline);
+}
+
+double PageContent::show(const ShapedPiece &shown, const JobFont &font, double size, int color, double x,
+                         double baseline) {
     quotedSize = 0;
     if (shown.ops.empty()) return shown.width;
 
-    // The piece's operators, each face set where the piece stands.
-    const size_t room = kLead + shown.ops.size() + 200 * shown.faceSets.size();
+    // The piece's operators, each face set where the piece stands, and the
+    // end of its line.
+    const size_t room = kLead + shown.ops.size() + 200 * shown.faceSets.size() + 1;
     if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
     char *const start = quoted.data() + kLead;
     char *at = start;

@@ -45,7 +45,8 @@ TEST(PageContent, TextsAreShownInTheirFacesFromWhereThePrinterPutThem) {
     ASSERT_EQ(faces.faces().size(), 1u) << "one face, its sizes and scripts";
     EXPECT_NE(c.find("/F1 10 Tf\n"), std::string::npos) << c;
     EXPECT_NE(c.find("(f\\(x\\))Tj\n"), std::string::npos) << "the string's delimiters escaped";
-    EXPECT_NE(c.find("/U1 10 Tf\n<0001>Tj"), std::string::npos) << "a character beyond the code page by its code";
+    EXPECT_NE(c.find(std::string("/U1 10 Tf\n(\0\1)Tj", 16)), std::string::npos)
+        << "a character beyond the code page by its code";
     EXPECT_NE(c.find("(Lee)Tj"), std::string::npos);
     EXPECT_NE(c.find("ET\n1 0 0 RG\n1 w\n18 558 m 558 558 l S\n"), std::string::npos) << c;
     // The first text starts an inch in from the printable area's corner.
