@@ -78,88 +78,97 @@ void PageContent::appendFace(char *&at, const JobFont &font, const Face &from, c
 // from `x`, `baseline` (points), as operators into `quoted` (the faces'
 // characters marked used); its width in thousandths of an em. The code
 // page's characters are shown as its bytes in a face's first font, any
-// other character by its code in the face's second font. A character the
-// face lacks is shown in the face Qt lays it out in, and the font's own
-// face is set back after it, as at the text's start. `plain`: every
-// character of the piece is one of the code page's; `rightToLeft`: the piece
-// is of a right-to-left line, which Qt lays out even where it holds no
-// right-to-left letter: a full stop or a blank at either end of a Latin
-// word stands on the other side of it than in a left-to-right line.
+// other character by its code in the face's second font, and so is one of
+// the code page's amid such characters where their face has it. A character
+// the face lacks is shown in the face Qt lays it out in, and the font's own
+// face is set back after it, as at the text's start. A piece other than
+// the font's own bytes is kept as it was shown (ShapedPieces) and shown
+// again from that. `plain`: every character of the piece is one of the code
+// page's; `rightToLeft`: the piece is of a right-to-left line, which Qt
+// lays out even where it holds no right-to-left letter: a full stop or a
+// blank at either end of a Latin word stands on the other side of it than
+// in a left-to-right line.
 double PageContent::encode(QStringView piece, bool plain, bool rightToLeft, const JobFont &font, double size, int color,
                            double x, double baseline) {
     if (rightToLeft && font.face->embedded) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
     if (plain && !font.mixed) return encodeInOwnFace(piece, *font.face);
     if (!plain && NeedsShaping(piece)) return encodeShaped(piece, rightToLeft, font, size, color, x, baseline);
+    // A font's pieces are shown at the one size the font has.
+    const ShapedPiece &shown =
+        ShapedPieces::kept(font.shaped->drawn, piece, [&](ShapedPiece &made) { draw(piece, plain, font, size, made); });
+    return show(shown, font, size, color, x, baseline);
+}
+
+void PageContent::draw(QStringView piece, bool plain, const JobFont &font, double size, ShapedPiece &made) {
     const std::array<bool, 256> &shown = drawable();
     // A letter and the accents typed after it print as the one letter
     // the screen shows, where the face has it.
     QString composed;
     const QStringView text =
         plain ? piece : QStringView(composed = piece.toString().normalized(QString::NormalizationForm_C));
-    // Each byte escaped at most once, the string's delimiters and its
-    // operator; where the faces change, theirs.
-    const size_t perChar = plain ? (font.mixed ? 160 : 2) : 176;
-    const size_t room = kLead + perChar * static_cast<size_t>(text.size()) + 177;
-    if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
-    char *at = quoted.data() + kLead;
+    std::string &ops = made.ops;
+    ops.reserve(3 * static_cast<size_t>(text.size()) + 8);
     Face *current = font.face;
     bool currentWide = false;  // the face's second font is set
     bool open = false;         // a string is being written
     double width = 0;
+    auto close = [&] {
+        if (open) ops.append(")Tj ");
+        open = false;
+    };
     auto switchTo = [&](Face *drawer, bool wide) {
         if (drawer == current && wide == currentWide) return;
-        if (open) at = std::copy_n(currentWide ? ">Tj " : ")Tj ", 4, at);
-        open = false;
-        appendFace(at, font, *current, *drawer, wide, size, color, x + width * size / 1000, baseline);
+        close();
+        made.faceSets.push_back({ops.size(), current, drawer, wide, width * size / 1000});
         current = drawer;
         currentWide = wide;
     };
-    auto take = [&](unsigned b) {
+    auto showCode = [&](Face *drawer, char32_t c) {
+        const unsigned code = FaceTable::wideCodeOf(*drawer, c);
+        switchTo(drawer, true);
+        if (!open) ops.push_back('(');
+        open = true;
+        char bytes[4];
+        ops.append(bytes, putCode(bytes, code));
+        width += drawer->wideWidth[code - 1];
+    };
+    auto take = [&](unsigned b, char32_t c) {
         if (!shown[b]) return;
         Face *drawer = font.drawnBy[b];
+        // Among characters of the second font, one of the code page's its
+        // face has is shown by a code of that font too, not by setting the
+        // first font for it and the second again after it.
+        if (currentWide && drawer == current && drawer->glyph[b] != 0) return showCode(drawer, c);
         switchTo(drawer, false);
-        if (!open) *at++ = '(';
+        if (!open) ops.push_back('(');
         open = true;
-        if (b == '(' || b == ')' || b == '\\') *at++ = '\\';
-        *at++ = static_cast<char>(b);
+        if (b == '(' || b == ')' || b == '\\') ops.push_back('\\');
+        ops.push_back(static_cast<char>(b));
         drawer->used[b] = true;
         width += drawer->width[b];
     };
-    if (plain) {
-        for (const QChar c : piece) take(c.unicode());
-    } else {
-        static constexpr char kHex[] = "0123456789ABCDEF";
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            char32_t c = text[i].unicode();
-            if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
-                ++i;
-            }
-            const int b = byteOf(c);
-            if (b >= 0) {
-                take(unsigned(b));
-                continue;
-            }
-            if (printsNothing(c)) continue;
-            Face *drawer = faces_.wideDrawer(font, c);
-            if (!drawer) {
-                take('?');
-                continue;
-            }
-            const unsigned code = FaceTable::wideCodeOf(*drawer, c);
-            switchTo(drawer, true);
-            if (!open) *at++ = '<';
-            open = true;
-            for (int shift = 12; shift >= 0; shift -= 4) *at++ = kHex[(code >> shift) & 0xF];
-            width += drawer->wideWidth[code - 1];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
         }
+        const int b = byteOf(c);
+        if (b >= 0) {
+            take(unsigned(b), c);
+            continue;
+        }
+        if (printsNothing(c)) continue;
+        Face *drawer = faces_.wideDrawer(font, c);
+        if (drawer)
+            showCode(drawer, c);
+        else
+            take('?', U'?');
     }
-    if (open) at = std::copy_n(currentWide ? ">Tj" : ")Tj", 3, at);
+    if (open) ops.append(")Tj");
     // Back at the piece's start: the text after it moves on from there.
-    if (current != font.face || currentWide)
-        appendFace(at, font, *current, *font.face, false, size, color, x, baseline);
-    quotedSize = static_cast<size_t>(at - (quoted.data() + kLead));
-    return width;
+    if (current != font.face || currentWide) made.faceSets.push_back({ops.size(), current, font.face, false, 0});
+    made.width = width;
 }
 
 void PageContent::write(const PrintedPage &printed, const std::vector<PrintFont> &fonts, double top, double margin,

@@ -52,6 +52,12 @@ private:
     double encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color, double x,
                         double baseline);
 
+    // The piece `encode` shows character by character, into `piece`.
+    void draw(QStringView text, bool plain, const JobFont &font, double size, ShapedPiece &piece);
+    // The operators of `piece` into `quoted`, its faces set where it stands;
+    // its width in thousandths of an em.
+    double show(const ShapedPiece &piece, const JobFont &font, double size, int color, double x, double baseline);
+
     FaceTable &faces_;
     // A piece of text as the operators that show it, from kLead on: the move
     // to where it starts goes into the room before it, and both go to the

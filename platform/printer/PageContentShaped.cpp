@@ -31,12 +31,6 @@ namespace {
 
 constexpr double kShapedDotsPerPoint = kFontDotsPerInch / kPointsPerInch;
 
-char *putHex4(char *at, unsigned v) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (int shift = 12; shift >= 0; shift -= 4) *at++ = kHex[(v >> shift) & 0xF];
-    return at;
-}
-
 // The piece as Qt lays it out in `font` for the screen, its glyphs in the
 // faces of `faces`, shown at `size` points.
 ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, double size, FaceTable &faces) {
@@ -86,18 +80,28 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
             n = 2;
         }
         for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
-            Face *face = faceOf(run.rawFont());
+            // A character no face has is laid out in Qt's placeholder, and
+            // prints as the font's box for a missing glyph where Qt put it.
+            const bool missing = FaceTable::isPlaceholder(run.rawFont());
+            Face *face = missing ? font.face : faceOf(run.rawFont());
             if (!face || !face->embedded) continue;
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
-                const auto key = std::make_tuple(face, indexes[k], qint64(std::llround(positions[k].x() * 64)),
-                                                 qint64(std::llround(positions[k].y() * 64)));
+                // The boxes of a cluster may stand on one another: each is
+                // told by its place in the cluster.
+                const quint32 glyph = missing ? 0 : indexes[k];
+                const auto key =
+                    std::make_tuple(face, missing ? ~quint32(k) : glyph, qint64(std::llround(positions[k].x() * 64)),
+                                    qint64(std::llround(positions[k].y() * 64)));
                 const auto known = shownAt.find(key);
                 if (known == shownAt.end()) {
                     shownAt.emplace(key, shownGlyphs.size());
-                    shownGlyphs.push_back({face, indexes[k], positions[k], std::u32string(1, c)});
-                } else if (shownGlyphs[known->second].chars.back() != c) {
+                    shownGlyphs.push_back({face, glyph, positions[k], std::u32string(1, c)});
+                    // A box stands for one character: the next characters of
+                    // its cluster take the cluster's other boxes.
+                    if (missing) break;
+                } else if (!missing && shownGlyphs[known->second].chars.back() != c) {
                     shownGlyphs[known->second].chars.push_back(c);
                 }
             }
@@ -140,11 +144,14 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         // A move of the pen, in thousandths of the text's size, leftward.
         const long long back = nearest((pen - gx) * 1000 / size * 100);
         if (back != 0) putNumber(back);
-        const unsigned code = FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
-        char hex[6] = {'<'};
-        putHex4(hex + 1, code);
-        hex[5] = '>';
-        ops.append(hex, 6);
+        // The box is shown for each character it stands for by a code of
+        // the character's own, which maps back to it.
+        const unsigned code = g.glyph == 0 && g.chars.size() == 1 ? FaceTable::wideCodeOf(*g.face, g.chars.front())
+                                                                  : FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
+        char string[10] = {'('};
+        char *end = putCode(string + 1, code);
+        *end++ = ')';
+        ops.append(string, end);
         pen = gx + g.face->wideWidth[code - 1] * size / 1000;
     }
     close();
@@ -158,27 +165,25 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
     return piece;
 }
 
-// A font keeps this many pieces it shaped at most; past them it starts anew.
-constexpr size_t kShapedPiecesKept = 4096;
-
 }  // namespace
 
 double PageContent::encodeShaped(QStringView piece, bool rightToLeft, const JobFont &font, double size, int color,
                                  double x, double baseline) {
     // A font's pieces are shown at the one size the font has.
-    auto &shaped = font.shaped->byText[rightToLeft ? 1 : 0];
-    const std::u16string_view key(piece.utf16(), size_t(piece.size()));
-    auto found = shaped.find(key);
-    if (found == shaped.end()) {
-        if (shaped.size() >= kShapedPiecesKept) shaped.clear();
-        found = shaped.emplace(key, Shape(piece.toString(), rightToLeft, font, size, faces_)).first;
-    }
-    const ShapedPiece &shown = found->second;
+    const ShapedPiece &shown =
+        ShapedPieces::kept(font.shaped->byText[rightToLeft ? 1 : 0], piece,
+                           [&](ShapedPiece &made) { made = Shape(piece.toString(), rightToLeft, font, size, faces_); });
+    return show(shown, font, size, color, x, baseline);
+}
+
+double PageContent::show(const ShapedPiece &shown, const JobFont &font, double size, int color, double x,
+                         double baseline) {
     quotedSize = 0;
     if (shown.ops.empty()) return shown.width;
 
-    // The piece's operators, each face set where the piece stands.
-    const size_t room = kLead + shown.ops.size() + 200 * shown.faceSets.size();
+    // The piece's operators, each face set where the piece stands, and the
+    // end of its line.
+    const size_t room = kLead + shown.ops.size() + 200 * shown.faceSets.size() + 1;
     if (quoted.size() < room) quoted.resize(std::max(room, 2 * quoted.size()));
     char *const start = quoted.data() + kLead;
     char *at = start;

@@ -52,9 +52,8 @@ void FaceTable::findFallbacks(JobFont &made, const QFont &font) {
         layout.endLayout();
         const QList<QGlyphRun> runs = layout.glyphRuns();
         if (runs.isEmpty() || !runs.front().rawFont().isValid()) continue;
-        const QRawFont other = runs.front().rawFont();
-        Face *fallback = faceOfRun(other, font);
-        if (fallback == face || fallback->glyph[b] == 0) continue;
+        Face *fallback = faceOfRun(runs.front().rawFont(), font);
+        if (!fallback || fallback == face || fallback->glyph[b] == 0) continue;
         made.drawnBy[b] = fallback;
         made.mixed = true;
     }
@@ -155,7 +154,13 @@ unsigned FaceTable::glyphCodeOf(Face &face, quint32 glyph, const std::u32string 
     return code;
 }
 
+bool FaceTable::isPlaceholder(const QRawFont &raw) {
+    // It claims every character, even one that is none.
+    return raw.isValid() && raw.supportsCharacter(char32_t(0x10FFFF));
+}
+
 Face *FaceTable::faceOfRun(const QRawFont &raw, const QFont &font) {
+    if (isPlaceholder(raw)) return nullptr;
     return faceOf(raw, font, raw.ascent() / raw.pixelSize(), raw.descent() / raw.pixelSize());
 }
 
@@ -169,9 +174,8 @@ Face *FaceTable::wideDrawer(const JobFont &font, char32_t c) {
         layout.endLayout();
         const QList<QGlyphRun> runs = layout.glyphRuns();
         if (!runs.isEmpty() && runs.front().rawFont().isValid()) {
-            const QRawFont other = runs.front().rawFont();
-            Face *fallback = faceOfRun(other, font.font);
-            if (glyphFor(*fallback, c) != 0) drawer = fallback;
+            Face *fallback = faceOfRun(runs.front().rawFont(), font.font);
+            if (fallback && glyphFor(*fallback, c) != 0) drawer = fallback;
         }
     }
     font.wideDrawnBy->insert(c, drawer);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRawFont>
+#include <QStringView>
 #include <array>
 #include <memory>
 #include <string>
@@ -78,9 +79,11 @@ struct Face {
     QHash<quint32, unsigned> glyphCode;
 };
 
-// A piece of text as it prints shaped in a font (PageContent::encodeShaped):
-// the operators that show its glyphs, each where Qt puts it, and where in them
-// the faces are set, which is written where the piece stands.
+// A piece of text as it prints in a font where it is more than the bytes of
+// the font's own face: shaped (PageContent::encodeShaped), the operators that
+// show its glyphs, each where Qt puts it; else those that show its characters
+// one after another, each in the face that draws it. Where in them the faces
+// are set, which is written where the piece stands.
 struct ShapedPiece {
     struct FaceSet {
         size_t at;  // in `ops`
@@ -93,14 +96,33 @@ struct ShapedPiece {
     double width = 0;  // thousandths of an em
 };
 
-// The pieces a font has shaped, left to right and right to left, by their
-// text: a page shows again what the pages before it showed.
+// The pieces a font has shaped, left to right and right to left, and those it
+// showed character by character, by their text: a page shows again what the
+// pages before it showed.
 struct ShapedPieces {
     struct TextHash {
         using is_transparent = void;
         size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
     };
-    std::unordered_map<std::u16string, ShapedPiece, TextHash, std::equal_to<>> byText[2];
+    using ByText = std::unordered_map<std::u16string, ShapedPiece, TextHash, std::equal_to<>>;
+    ByText byText[2];
+    ByText drawn;
+
+    // The piece of `text` among `pieces`, made by `make(piece)` when it is not
+    // kept yet. A font keeps kKept pieces of a kind at most; past them it starts
+    // anew.
+    static constexpr size_t kKept = 4096;
+    template <class Make>
+    static const ShapedPiece &kept(ByText &pieces, QStringView text, Make &&make) {
+        const std::u16string_view key(text.utf16(), size_t(text.size()));
+        auto found = pieces.find(key);
+        if (found == pieces.end()) {
+            if (pieces.size() >= kKept) pieces.clear();
+            found = pieces.emplace(key, ShapedPiece()).first;
+            make(found->second);
+        }
+        return found->second;
+    }
 };
 
 // A font of the job's table as it is drawn.
@@ -142,8 +164,11 @@ public:
     // The code of `glyph`, a glyph of a shaped line, in the face's second
     // font, numbered when first shown; `chars` the characters it maps back to.
     static unsigned glyphCodeOf(Face &face, quint32 glyph, const std::u32string &chars);
-    // The face of `raw`, a face Qt laid a text of `font` out in.
+    // The face of `raw`, a face Qt laid a text of `font` out in; nullptr for
+    // the placeholder Qt lays out a character no face has in, which has no
+    // file and draws boxes.
     Face *faceOfRun(const QRawFont &raw, const QFont &font);
+    static bool isPlaceholder(const QRawFont &raw);
 
     const std::vector<std::unique_ptr<Face>> &faces() const { return faces_; }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 #include <charconv>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,24 @@ const std::array<bool, 256> &drawable();
 // it is, or after a backslash (the string's own delimiters).
 enum ByteKind : unsigned char { kHidden, kPlain, kEscaped };
 const std::array<unsigned char, 256> &byteKinds();
+
+// The two bytes of a code of a face's second font inside a PDF string, at
+// `at` (room for 4 bytes); the end of them. A byte that would end the string
+// or be read as another is escaped: the string's delimiters and the ends of
+// lines.
+inline char *putCode(char *at, unsigned code) {
+    for (const unsigned b : {(code >> 8) & 0xFF, code & 0xFF}) {
+        if (b == '(' || b == ')' || b == '\\') {
+            *at++ = '\\';
+        } else if (b == '\r' || b == '\n') {
+            *at++ = '\\';
+            *at++ = b == '\r' ? 'r' : 'n';
+            continue;
+        }
+        *at++ = static_cast<char>(b);
+    }
+    return at;
+}
 
 // The code page's byte of a character; -1 when it has none.
 int byteOf(char32_t c);

@@ -45,7 +45,8 @@ TEST(PageContent, TextsAreShownInTheirFacesFromWhereThePrinterPutThem) {
     ASSERT_EQ(faces.faces().size(), 1u) << "one face, its sizes and scripts";
     EXPECT_NE(c.find("/F1 10 Tf\n"), std::string::npos) << c;
     EXPECT_NE(c.find("(f\\(x\\))Tj\n"), std::string::npos) << "the string's delimiters escaped";
-    EXPECT_NE(c.find("/U1 10 Tf\n<0001>Tj"), std::string::npos) << "a character beyond the code page by its code";
+    EXPECT_NE(c.find(std::string("/U1 10 Tf\n(\0\1)Tj", 16)), std::string::npos)
+        << "a character beyond the code page by its code";
     EXPECT_NE(c.find("(Lee)Tj"), std::string::npos);
     EXPECT_NE(c.find("ET\n1 0 0 RG\n1 w\n18 558 m 558 558 l S\n"), std::string::npos) << c;
     // The first text starts an inch in from the printable area's corner.
@@ -94,6 +95,42 @@ TEST(PageContent, AShapedPieceShownAgainPrintsAsLaidOutAfresh) {
                 EXPECT_NE(shownAgain.find("0 0 1 RG\n"), std::string::npos) << "outlined: " << shownAgain;
             }
             EXPECT_EQ(shownAgain, c);
+        }
+    }
+}
+
+// Letters Arial lacks and which the faces the set-up installs draw in part or
+// not at all: Syriac, Thaana and N'Ko, which are shaped, and Tibetan and an
+// emoji, which are not. The page is written, each character Qt lays out in no
+// face shown as the font's box for a missing glyph, and every character still
+// read back from the file.
+TEST(PageContent, ALetterNoFaceHasPrintsAsTheMissingGlyphsBox) {
+    const std::vector<printer::PrintFont> fonts{{QStringLiteral("Arial"), 10, false, false}};
+    for (const QString &line : {QStringLiteral("ܫܠܡܐ ދިވެހި ߒߞߏ"), QStringLiteral("ཀ 😀 ក")}) {
+        for (const bool rightToLeft : {false, true}) {
+            SCOPED_TRACE(line.toStdString() + (rightToLeft ? ", right to left" : ", left to right"));
+            printer::PrintedPage page = PageOf({{line, 1, 1}});
+            page.marks.front().rightToLeft = rightToLeft;
+            printer::FaceTable faces;
+            printer::PageContent content(faces);
+            std::string c;
+            content.write(page, fonts, 792 - 18, 18, c);
+
+            EXPECT_TRUE(c.find("Tj") != std::string::npos || c.find("TJ") != std::string::npos) << c;
+            std::u32string readBack;
+            for (const auto &face : faces.faces()) {
+                EXPECT_TRUE(face->embedded) << "every glyph in a face of the file";
+                for (size_t code = 0; code < face->wideText.size(); ++code) {
+                    readBack += face->wideText[code];
+                    if (face->wideGlyph[code] == 0) {
+                        EXPECT_EQ(face.get(), faces.jobFont(0, fonts).face) << "the font's box";
+                    }
+                }
+            }
+            for (const char32_t ch : line.toStdU32String()) {
+                if (ch == U' ') continue;
+                EXPECT_NE(readBack.find(ch), std::u32string::npos) << "U+" << std::hex << unsigned(ch);
+            }
         }
     }
 }
