@@ -107,12 +107,16 @@ void WorkAside(const std::function<void(const std::atomic<bool> &stop)> &work,
         return;
     }
     watch.start();
-    while (!done) {
+    // The loop runs even when the work is done before it starts: the events
+    // queued before the work (a click on the printer icon) are answered before
+    // the caller goes on, so the caller sees what they asked for. Each start
+    // posts one quit, so the loop always ends.
+    do {
         loop.exec();
         // The loop also ends when the program is told to quit; the work is
         // still waited for, with events answered, until it is done.
         if (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    } while (!done);
     // The thread is done with this call's state before it returns.
     std::unique_lock<std::mutex> lock(doneMutex);
     doneSignal.wait(lock, [&] { return done.load(); });
