@@ -13,7 +13,8 @@ TEST(WorkAside, EventsQueuedBeforeTheWorkAreAnsweredByItsEnd) {
     for (int turn = 0; turn < 500; ++turn) {
         SCOPED_TRACE(turn);
         bool answered = false;
-        QMetaObject::invokeMethod(&receiver, [&answered] { answered = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &receiver, [&answered] { answered = true; }, Qt::QueuedConnection);
         printing::WorkAside([](const std::atomic<bool> &) {}, [] { return false; });
         ASSERT_TRUE(answered);
         QCoreApplication::sendPostedEvents();
