@@ -162,6 +162,11 @@ QString FitPrintableWidth(const printer::PrinterObject &p, QStringView text, dou
     return widths.breakLines(text, start, 0, right);
 }
 
+bool FitsWithin(const printer::PrinterObject &p, QStringView line, double right) {
+    const double inches = p.InchesPerUnit();
+    return WidthsOf(p).firstLineLength(line, p.CurrentX() * inches, right * inches) == line.size();
+}
+
 void PrintFitted(printer::PrinterObject &p, QStringView text) {
     printer::Paragraphs(text).Print(p, {FitPrintableWidth(p, text, p.CurrentX())});
 }

@@ -183,6 +183,12 @@ private:
 // right edge continues on the next line.
 QString FitPrintableWidth(const printer::PrinterObject &p, QStringView text, double x = 0);
 
+// Whether `line` (one line), printed from the printer's current position in
+// its current font, ends at `right` (the printer's scale unit) or before it,
+// by the rule that breaks printed lines: told by the summed widths of its
+// characters, and laid out only where their sum lies near `right`.
+bool FitsWithin(const printer::PrinterObject &p, QStringView line, double right);
+
 // Prints `text` as the printer's Print does, from its current position in its
 // current font, each line that would run past the right edge continuing on the
 // next (FitPrintableWidth), in the direction of the paragraph it stands in.

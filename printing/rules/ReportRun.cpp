@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "books/rules/BookFile.h"
+#include "common/LineBreaks.h"
 #include "common/Options.h"
 #include "common/PrintJob.h"
 #include "common/PrinterIcon.h"
@@ -360,13 +361,14 @@ const Style &StyleOf(ReportKind kind, PageStyle style) {
 void PrintHeading(printer::PrinterObject &p, const QString &heading, double size, double right) {
     p.setFontSize(size);
     const double room = right - p.CurrentX();
-    const double width = p.TextWidth(heading);
-    if (width > room && room > 0) {
+    // Every page has a heading: one that fits is told by its summed widths,
+    // without laying it out.
+    if (room > 0 && !Vesk::FitsWithin(p, heading, right)) {
         // Widths grow with the size nearly in proportion: the size scaled down
         // to the room, then made smaller by the printer's finest step, a
         // hundredth of a point, while the line still runs past.
-        double fitted = std::floor(size * room / width * 100) / 100;
-        while (p.setFontSize(fitted) && p.TextWidth(heading) > room) fitted -= 0.01;
+        double fitted = std::floor(size * room / p.TextWidth(heading) * 100) / 100;
+        while (p.setFontSize(fitted) && !Vesk::FitsWithin(p, heading, right)) fitted -= 0.01;
     }
     p.Print(heading);
 }
