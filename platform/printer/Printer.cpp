@@ -237,6 +237,29 @@ bool RunsRightToLeft(QStringView paragraph) {
     return paragraph.isRightToLeft();
 }
 
+bool HoldsRightToLeft(QStringView text) {
+    // Nothing before Hebrew's block runs right to left.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() < 0x0590) continue;
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        switch (QChar::direction(c)) {
+            case QChar::DirR:
+            case QChar::DirAL:
+            case QChar::DirRLE:
+            case QChar::DirRLO:
+            case QChar::DirRLI:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 void Paragraphs::Print(PrinterObject &p, std::initializer_list<QStringView> pieces, bool endLine) {
     Paragraphs *const outer = p.paragraphs_;
     p.paragraphs_ = this;

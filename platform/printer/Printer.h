@@ -301,6 +301,11 @@ class PrinterObject;
 // one (Hebrew, Arabic), else left to right, a paragraph without one too.
 bool RunsRightToLeft(QStringView paragraph);
 
+// Whether any paragraph of `text` can run right to left: it holds a letter or
+// mark that runs right to left. Without one, every line of it runs left to
+// right by its own text.
+bool HoldsRightToLeft(QStringView text);
+
 // The paragraphs of a text as typed, whose lines are printed in order with
 // line breaks put in where a line was too long for its room (common/
 // LineBreaks.h, or a cut every so many characters): each line printed through

@@ -179,6 +179,30 @@ TEST(PrinterRecording, PiecesPrintAsTheTextTheyJoinInto) {
     p.KillDoc();
 }
 
+// A text holds a right-to-left paragraph only with a letter or mark that runs
+// right to left, wherever it stands; letters of other scripts beyond the code
+// page run left to right.
+TEST(PrinterDirection, ATextHoldsRightToLeftOnlyWithALetterOrMarkThatRunsSo) {
+    const struct {
+        const char *why;
+        QString text;
+        bool holds;
+    } cases[] = {
+        {"code page", QStringLiteral("Dear Ann,\r\n\r\n12 Main St. \u00e9t\u00e9"), false},
+        {"Greek, Japanese, an emoji", QStringLiteral("\u039a\u03b1\u03bb\u03ac \u3053\u3093 \U0001F600"), false},
+        {"Hebrew at the end", QStringLiteral("Sincerely,\r\n\u05e9\u05dc\u05d5\u05dd"), true},
+        {"Arabic", QStringLiteral("\u0645\u0631\u062d\u0628\u0627"), true},
+        {"a right-to-left mark alone", QStringLiteral("ABC\u200fdef"), true},
+        {"a right-to-left embedding", QStringLiteral("ABC\u202bdef"), true},
+        {"beyond the first plane", QStringLiteral("ABC \U00010800"), true},
+        {"a lone half of a pair", QString(QChar(0xD802)) + QStringLiteral("ABC"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(printer::HoldsRightToLeft(c.text), c.holds);
+    }
+}
+
 // Each printed line runs in the direction of its paragraph, as the screen
 // takes it: right to left when its first strong letter is a right-to-left
 // one, a number before it or not. Such a line leaves out the blanks it ends

@@ -71,8 +71,9 @@ void appendAddressBlock(String &t, books::RecordView r, bool company, bool tabBe
         t += u"\r\n";
         line(books::Field::JobTitle);
     }
-    for (books::Field f : {books::Field::Company, books::Field::Address1, books::Field::Address2, books::Field::Address3, books::Field::Address4,
-                    books::Field::PostalCode, books::Field::Country})
+    for (books::Field f :
+         {books::Field::Company, books::Field::Address1, books::Field::Address2, books::Field::Address3,
+          books::Field::Address4, books::Field::PostalCode, books::Field::Country})
         line(f);
     t += u"\r\n\r\n";
     if (tabBeforeSalutation) t += u'\t';
@@ -175,7 +176,8 @@ bool CollectMergeEntries(const QString &bookPath, bool tabBeforeSalutation, cons
     return true;
 }
 
-QString MergeAddressBlock(books::RecordView r, bool company, bool tabBeforeSalutation, const QString &defaultSalutation) {
+QString MergeAddressBlock(books::RecordView r, bool company, bool tabBeforeSalutation,
+                          const QString &defaultSalutation) {
     std::u16string t;
     appendAddressBlock(t, r, company, tabBeforeSalutation, defaultSalutation);
     return QString(reinterpret_cast<const QChar *>(t.data()), qsizetype(t.size()));
@@ -198,6 +200,11 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, c
     // stands in, as typed: that of a long paragraph's every line.
     const QString typedAfter = CrLf + style.text + CrLf + CrLf + style.signature;
     QString typed;
+    // An address comes from a book, in the code page's letters, which run left
+    // to right: with no right-to-left letter in the text and the closing
+    // either, every line runs left to right by its own text, and the letters
+    // print without matching their lines to their paragraphs.
+    const bool oneWay = !printer::HoldsRightToLeft(typedAfter);
     int printed = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         // The letters go in key order and the address blocks lie in book order:
@@ -219,9 +226,14 @@ int PrintMergeLetters(const MergeList &entries, const MergeLetterStyle &style, c
         if (!date) date = Vesk::FitPrintableWidth(p, style.date);
         p.Print(*date);
         p.setFontSize(style.fontSize);
-        typed.resize(0);
-        typed.append(before).append(entries.address(i)).append(typedAfter);
-        printer::Paragraphs(typed).Print(p, {before, Vesk::FitPrintableWidth(p, entries.address(i)), *after});
+        const QString address = Vesk::FitPrintableWidth(p, entries.address(i));
+        if (oneWay) {
+            p.Print({before, address, *after});
+        } else {
+            typed.resize(0);
+            typed.append(before).append(entries.address(i)).append(typedAfter);
+            printer::Paragraphs(typed).Print(p, {before, address, *after});
+        }
         p.EndDoc();
         ++printed;
     }
