@@ -140,13 +140,13 @@ TEST_F(AccessImport, DamagedFilesAreRefused) {
     const QByteArray bytes = testsupport::ReadFileBytes(database);
     const QString cut = home.root() + "/cut.mdb";
     testsupport::WriteFileBytes(cut, bytes.left(bytes.size() / 3));
-    // A copy cut inside the customers' pages still lists its catalogue; the rows
-    // past the cut are not read.
+    // A copy cut inside the customers' pages still lists its catalogue; their
+    // pages before the cut are read, those past it are not.
     auto source = AccessSource::Open(cut);
     ASSERT_NE(source, nullptr);
     int rows = 0;
-    const bool read = source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; });
-    EXPECT_TRUE(read || rows < kSampleCustomers);
+    EXPECT_TRUE(source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; }));
+    EXPECT_GT(rows, 0);
     EXPECT_LT(rows, kSampleCustomers);
     // The catalogue's last property blob (the employees') is a chain of two
     // long-value pages, the second the file's last. Cut after that page's list of

@@ -1,7 +1,7 @@
 #pragma once
 // An Access 97 (Jet 3) database written from tables given in code: tables of
-// named, typed columns and rows in, the file's bytes out. The files the tests
-// read are made here by the tests, from data of their own; no database from
+// named, typed columns and rows in, the file's bytes out. The databases the
+// tests read are made by the tests, from data of our own; no database from
 // elsewhere is read or copied.
 //
 // The file holds what the Jet 3 engine's readers need to list and read its
