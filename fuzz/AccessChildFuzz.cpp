@@ -1,4 +1,4 @@
-// Fuzz target: the program's Access path over mutations of a real database. The
+// Fuzz target: the program's Access path over mutations of an Access database. The
 // reading runs in the helper process; whatever a damaged file does to it, this
 // process must get a clean refusal or clean rows.
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // Fuzz target: the Access reading of the helper program, in this process, over a
-// real database changed by the input. The database (the file named by
+// database changed by the input. The database (the file named by
 // DORVANE_FUZZ_DATABASE) is read once; each input is a list of edits to a copy of
 // it, so every table of a large file is reached while the inputs stay small:
 //   4 bytes   the length the copy is cut to (little-endian, taken modulo the

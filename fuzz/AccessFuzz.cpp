@@ -1,5 +1,5 @@
 // Fuzz target: the Access reading of the helper program, in this process, over
-// mutations of a real database: the catalogue, every table's fields and rows.
+// mutations of an Access database: the catalogue, every table's fields and rows.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -3,9 +3,11 @@
 # sanitizers, and runs it from its seed folder in the repository.
 #   scripts/fuzz.sh [target] [runs]      e.g. scripts/fuzz.sh delimited 200000
 # Targets: delimited (text import), access (Access reading over raw files),
-# accessedit (Access reading over the Access fixture changed by small edits: each
-# input is small, so the whole database is reached quickly), accesschild (the
-# program's path through the helper process; one process per input, so slow).
+# accessedit (Access reading over the tests' sample Access database changed by
+# small edits: each input is small, so the whole database is reached quickly),
+# accesschild (the program's path through the helper process; one process per
+# input, so slow). The Access targets start from the sample database the tests
+# write (tests/testsupport/AccessSample.h).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
@@ -25,25 +27,28 @@ trap 'rm -rf "$work"' EXIT
 seeds="fuzz/corpus/$target"
 case "$target" in
   access|accesschild)
-    # Seeds: the shared Access fixture and a truncated copy of it.
-    fixture="${DORVANE_FIXTURES:-$here/../shared/fixtures}/nwind.mdb"
-    [ -f "$fixture" ] || fixture="$here/../../shared/fixtures/nwind.mdb"
+    # Seeds: the tests' sample database, written by their own writer of Access 97
+    # files, and a copy of it cut at a third.
+    cmake --build "$build" -j"$jobs" --target dorvane-access-seed dorvane-access-reader
     seeds="$work/seeds"
     mkdir -p "$seeds"
-    cp "$fixture" "$seeds/nwind.mdb"
-    head -c 200000 "$fixture" > "$seeds/nwind-cut.mdb"
-    cmake --build "$build" -j"$jobs" --target dorvane-access-reader
+    "$build/bin/dorvane-access-seed" "$seeds/sample.mdb"
+    head -c "$(( $(stat -c %s "$seeds/sample.mdb") / 3 ))" "$seeds/sample.mdb" > "$seeds/sample-cut.mdb"
     export DORVANE_ACCESS_READER="$here/$build/bin/dorvane-access-reader"
     ;;
   accessedit)
-    # The database is read once; seeds: no edit, a cut copy, and a few edits.
-    fixture="${DORVANE_FIXTURES:-$here/../shared/fixtures}/nwind.mdb"
-    [ -f "$fixture" ] || fixture="$here/../../shared/fixtures/nwind.mdb"
-    export DORVANE_FUZZ_DATABASE="$fixture"
+    # The sample database is read once; seeds: no edit, a cut at a third, and a
+    # few edits.
+    cmake --build "$build" -j"$jobs" --target dorvane-access-seed
+    database="$work/sample.mdb"
+    "$build/bin/dorvane-access-seed" "$database"
+    export DORVANE_FUZZ_DATABASE="$database"
     seeds="$work/seeds"
     mkdir -p "$seeds"
+    third=$(( $(stat -c %s "$database") / 3 ))
     printf '\x00\x00\x00\x00' > "$seeds/whole"
-    printf '\x40\x0d\x03\x00' > "$seeds/cut"
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((third & 255)) $((third >> 8 & 255)) $((third >> 16 & 255)) \
+      $((third >> 24 & 255)))" > "$seeds/cut"
     printf '\x00\x00\x00\x00\x00\x08\x00\x00\x04\xff\xff\xff\xff\x00\x10\x00\x00\x02\x00\x00' > "$seeds/edits"
     ;;
 esac

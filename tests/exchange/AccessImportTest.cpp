@@ -1,5 +1,6 @@
-// The Access import over a real Access 97 database: its tables and fields, a
-// table imported into an empty book record by record, and damaged files.
+// The Access import over an Access 97 database the tests write (see
+// AccessSample.h): its tables and fields, a table imported into an empty book
+// record by record, and damaged files.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include "exchange/ExchangeHost.h"
 #include "exchange/rules/AccessImport.h"
 #include "exchange/rules/AccessSource.h"
+#include "tests/testsupport/AccessSample.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/ScriptedCommonDialog.h"
@@ -25,23 +27,15 @@ using namespace exchange;
 
 namespace {
 
-// The shared fixtures lie beside the repository.
-QString Nwind() {
-    for (const char *up : {"/../shared/fixtures/nwind.mdb", "/../../shared/fixtures/nwind.mdb"}) {
-        const QString p = QStringLiteral(DORVANE_SOURCE_DIR) + QLatin1String(up);
-        if (QFile::exists(p)) return QDir::cleanPath(p);
-    }
-    return {};
-}
+using testsupport::kSampleCustomers;
 
 class AccessImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Nwind().isEmpty()) {
-            GTEST_SKIP() << "nwind.mdb is not beside the repository";
-        }
         QDir().mkpath(home.dataFolder());
         book = home.dataFolder() + "/DATAY.RUQ";
+        database = home.root() + "/sample.mdb";
+        ASSERT_TRUE(testsupport::WriteSampleAccessDatabase(database));
     }
     ImportAnswers answers() {
         ImportAnswers a;
@@ -50,14 +44,14 @@ protected:
     }
     testsupport::TempHome home;
     QString book;
+    QString database;
 };
 
 TEST_F(AccessImport, TablesAndFieldsByPosition) {
-    auto source = AccessSource::Open(Nwind());
+    auto source = AccessSource::Open(database);
     ASSERT_NE(source, nullptr);
-    const QStringList tables = source->tables();
-    EXPECT_TRUE(tables.contains("Customers"));
-    EXPECT_TRUE(tables.contains("MSysObjects")) << "the catalogue holds the system tables; the wizard leaves them out";
+    EXPECT_EQ(source->tables(), (QStringList{"MSysObjects", "Customers", "Products", "Employees"}))
+        << "the catalogue's tables, the system ones too (the wizard leaves them out), without its folders";
     EXPECT_EQ(source->fields("Customers"),
               (QStringList{"CustomerID", "CompanyName", "ContactName", "ContactTitle", "Address", "City", "Region",
                            "PostalCode", "Country", "Phone", "Fax"}));
@@ -65,7 +59,7 @@ TEST_F(AccessImport, TablesAndFieldsByPosition) {
 }
 
 TEST_F(AccessImport, CustomersIntoAnEmptyBook) {
-    auto source = AccessSource::Open(Nwind());
+    auto source = AccessSource::Open(database);
     ASSERT_NE(source, nullptr);
     ImportAnswers a = answers();
     a.FieldLastName = "ContactName";
@@ -83,28 +77,28 @@ TEST_F(AccessImport, CustomersIntoAnEmptyBook) {
     a.SplitAddressAnswer = 6;
     const ImportResult r = ImportAccessTable(*source, "Customers", a, book);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
-    EXPECT_EQ(r.counts.added, 91);
+    EXPECT_EQ(r.counts.added, kSampleCustomers);
 
     const std::vector<books::ContactRecord> rec = testsupport::ReadBook(book);
-    ASSERT_EQ(rec.size(), 91u);
+    ASSERT_EQ(rec.size(), static_cast<size_t>(kSampleCustomers));
     books::ContactRecord first = books::ContactRecord::Blank();
-    first.set(books::Field::LastName, "Maria Anders");
-    first.set(books::Field::Company, "Alfreds Futterkiste");
+    first.set(books::Field::LastName, "Ines Albrecht");
+    first.set(books::Field::Company, "Albatros Kontor");
     first.set(books::Field::JobTitle, "Sales Representative");
-    first.set(books::Field::Address1, "Obere Str. 57");
-    first.set(books::Field::Address2, "Berlin 12209");
+    first.set(books::Field::Address1, "Lindenweg 4");
+    first.set(books::Field::Address2, "Bremen 28195");
     first.set(books::Field::Country, "Germany");
-    first.set(books::Field::HomePhone, "030-0074321");
+    first.set(books::Field::HomePhone, "0421-556120");
     EXPECT_EQ(rec[0], first) << rec[0].get(books::Field::Address2).toStdString();
-    EXPECT_EQ(rec[2].trimmed(books::Field::Company), QStringLiteral("Antonio Moreno Taquería"));
-    EXPECT_EQ(rec[4].trimmed(books::Field::Address2), QStringLiteral("Luleå S-958 22"));
+    EXPECT_EQ(rec[2].trimmed(books::Field::Company), QStringLiteral("Taquería El Faro"));
+    EXPECT_EQ(rec[4].trimmed(books::Field::Address2), QStringLiteral("Luleå S-971 03"));
     const QByteArray lulea(rec[4].data() + Spec(books::Field::Address2).offset, 5);
     EXPECT_EQ(lulea, QByteArray("Lule\xE5")) << "stored in the books' Windows-1252";
     for (const books::ContactRecord &c : rec) EXPECT_TRUE(c.view().isBlank(books::Field::FaxNumber));
 }
 
 TEST_F(AccessImport, ValuesThatAreNotText) {
-    auto source = AccessSource::Open(Nwind());
+    auto source = AccessSource::Open(database);
     ASSERT_NE(source, nullptr);
     std::vector<std::vector<QString>> rows;
     ASSERT_TRUE(source->forEachRow("Products", {"ProductName", "Discontinued", "UnitPrice", "Missing"},
@@ -113,46 +107,62 @@ TEST_F(AccessImport, ValuesThatAreNotText) {
                                        return rows.size() < 5;
                                    }));
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (std::vector<QString>{"Chai", "False", "18", ""}));
-    EXPECT_EQ(rows[4], (std::vector<QString>{"Chef Anton's Gumbo Mix", "True", "21.35", ""}));
+    EXPECT_EQ(rows[0], (std::vector<QString>{"Rosehip Tea", "False", "18", ""}));
+    EXPECT_EQ(rows[4], (std::vector<QString>{"Pickled Samphire", "True", "21.35", ""}));
     rows.clear();
     source->forEachRow("Employees", {"LastName", "BirthDate"}, [&](const std::vector<QString> &v) {
         rows.push_back(v);
         return false;
     });
-    EXPECT_EQ(rows[0], (std::vector<QString>{"Davolio", "12/8/1948"})) << "a US date";
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<QString>{"Okafor", "3/27/1961"})) << "a US date";
+    // A memo read whole wherever it lies: in its row, on a long-value page of
+    // its own, over a chain of them; and Null. Long texts read whole in rows
+    // whose offsets pass 256 bytes once and twice.
+    const QStringList longColumns{"Notes", "Education", "Languages"};
+    std::vector<std::vector<QString>> read, written;
+    ASSERT_TRUE(source->forEachRow("Employees", longColumns, [&](const std::vector<QString> &v) {
+        read.push_back(v);
+        return true;
+    }));
+    for (const auto &table : testsupport::SampleAccessTables()) {
+        if (table.name != "Employees") continue;
+        for (const auto &row : table.rows)
+            written.push_back({row[8].toString(), row[10].toString(), row[11].toString()});
+    }
+    ASSERT_GT(written.size(), 5u);
+    EXPECT_GT(written[2][0].size(), 2 * testsupport::kAccessPage) << "the chained memo";
+    ASSERT_EQ(read.size(), written.size());
+    for (size_t r = 0; r < read.size(); ++r) EXPECT_EQ(read[r], written[r]) << "row " << r;
 }
 
 TEST_F(AccessImport, DamagedFilesAreRefused) {
-    QFile in(Nwind());
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray bytes = in.readAll();
+    const QByteArray bytes = testsupport::ReadFileBytes(database);
     const QString cut = home.root() + "/cut.mdb";
-    QFile out(cut);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes.left(bytes.size() / 3));
-    out.close();
-    // A cut copy may still list its catalogue; what it cannot read is refused.
+    testsupport::WriteFileBytes(cut, bytes.left(bytes.size() / 3));
+    // A copy cut inside the customers' pages still lists its catalogue; their
+    // pages before the cut are read, those past it are not.
     auto source = AccessSource::Open(cut);
-    if (source) {
-        int rows = 0;
-        const bool read = source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; });
-        EXPECT_TRUE(read || rows < 91);
-    }
-    // Cut here, the objects' property blobs in the catalogue send the library's
-    // reader of them round a loop without end. The catalogue is read without
-    // them: the tables are listed at once and those before the cut read whole.
+    ASSERT_NE(source, nullptr);
+    int rows = 0;
+    EXPECT_TRUE(source->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++rows, true; }));
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, kSampleCustomers);
+    // The catalogue's last property blob (the employees') is a chain of two
+    // long-value pages, the second the file's last. Cut after that page's list of
+    // rows, the library reads zeros for its row, and its reader of property
+    // blobs, finding a block of length zero there, goes round a loop without end.
+    // The catalogue is read without them: the tables are listed at once and those
+    // before the cut read whole.
     const QString looping = home.root() + "/looping.mdb";
-    QFile loop(looping);
-    ASSERT_TRUE(loop.open(QIODevice::WriteOnly));
-    loop.write(bytes.left(1531675));
-    loop.close();
+    testsupport::WriteFileBytes(looping, bytes.left(bytes.size() - testsupport::kAccessPage + 64));
     auto listed = AccessSource::Open(looping);
     ASSERT_NE(listed, nullptr);
-    EXPECT_TRUE(listed->tables().contains("Customers"));
+    EXPECT_EQ(listed->tables(), (QStringList{"MSysObjects", "Customers", "Products", "Employees"}));
     int customers = 0;
     EXPECT_TRUE(listed->forEachRow("Customers", {"CompanyName"}, [&](const auto &) { return ++customers, true; }));
-    EXPECT_EQ(customers, 91);
+    EXPECT_EQ(customers, kSampleCustomers);
+    EXPECT_EQ(listed->fields("Employees").value_or(QStringList()).value(1), "LastName");
 
     EXPECT_EQ(AccessSource::Open(home.root() + "/missing.mdb"), nullptr);
     QFile junk(home.root() + "/junk.mdb");
@@ -233,7 +243,7 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
     testsupport::ScriptedDialogs boxes;
     testsupport::ScriptedCommonDialog files;
     FakeHost host;
-    files.answerFile(Nwind());
+    files.answerFile(database);
     DataImport *w = DataImport::Open(&host);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->Command2->isVisibleTo(w));
@@ -268,8 +278,9 @@ TEST_F(AccessImport, TheWizardOverTheDatabase) {
     EXPECT_TRUE(w->Command2->isEnabled());
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_TRUE(w->Label2->text().startsWith(" F I N I S H E D !"));
-    EXPECT_TRUE(w->Label2->text().contains("91 added")) << w->Label2->text().toStdString();
-    EXPECT_EQ(testsupport::LiveKeys(book).size(), 91);
+    EXPECT_TRUE(w->Label2->text().contains(QStringLiteral("%1 added").arg(kSampleCustomers)))
+        << w->Label2->text().toStdString();
+    EXPECT_EQ(testsupport::LiveKeys(book).size(), kSampleCustomers);
     delete w;
 }
 
@@ -295,7 +306,7 @@ TEST_F(AccessImport, EventsRunWhileTheHelperWorks) {
     testsupport::ScriptedDialogs boxes;
     testsupport::ScriptedCommonDialog files;
     FakeHost host;
-    files.answerFile(Nwind());
+    files.answerFile(database);
     boxes.answer(dialogs::vbOK);
     bool ran = false;
     DataImport *during = nullptr, *again = nullptr;
@@ -314,16 +325,16 @@ TEST_F(AccessImport, EventsRunWhileTheHelperWorks) {
     EXPECT_NE(during, nullptr);
     EXPECT_EQ(again, during) << "the command again brings the same wizard";
     ASSERT_FALSE(boxes.shown().empty());
-    EXPECT_EQ(boxes.shown().back().text, "File not importable.\n\n" + QDir::toNativeSeparators(Nwind()) +
+    EXPECT_EQ(boxes.shown().back().text, "File not importable.\n\n" + QDir::toNativeSeparators(database) +
                                              " cannot be read as an Access database.");
 }
 
 // A copy of the database with the first byte of one page changed: the page
 // that defines the table `table` (found by its first two column names, as the
 // file stores them, each after its length), or the catalogue's (page 2).
-QString DamagedCopy(const QString &folder, const char *table) {
-    QByteArray bytes = testsupport::ReadFileBytes(Nwind());
-    constexpr qsizetype kPage = 2048;  // an Access 97 file's page
+QString DamagedCopy(const QString &database, const QString &folder, const char *table) {
+    QByteArray bytes = testsupport::ReadFileBytes(database);
+    constexpr qsizetype kPage = testsupport::kAccessPage;
     qsizetype page = 2;
     if (table) {
         const qsizetype at =
@@ -345,7 +356,7 @@ QString DamagedCopy(const QString &folder, const char *table) {
 // that table tells the reader's reason and goes back to the table list, and
 // another table can then be chosen.
 TEST_F(AccessImport, ATableWhoseFieldsCannotBeReadGoesBackToTheTables) {
-    const QString damaged = DamagedCopy(home.root(), "Customers");
+    const QString damaged = DamagedCopy(database, home.root(), "Customers");
     testsupport::ScriptedDialogs boxes;
     testsupport::ScriptedCommonDialog files;
     FakeHost host;
@@ -382,7 +393,7 @@ TEST_F(AccessImport, ATableWhoseFieldsCannotBeReadGoesBackToTheTables) {
 
 // A damaged file whose list of tables cannot be read: the reader's reason.
 TEST_F(AccessImport, ACatalogueThatCannotBeReadIsNamed) {
-    const QString damaged = DamagedCopy(home.root(), nullptr);
+    const QString damaged = DamagedCopy(database, home.root(), nullptr);
     testsupport::ScriptedDialogs boxes;
     testsupport::ScriptedCommonDialog files;
     FakeHost host;
