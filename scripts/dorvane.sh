@@ -39,12 +39,19 @@ install_missing() {
 # Writes to $1 a fontconfig configuration that sees the fonts of the set-up's
 # font packages and no others (neither fonts installed besides nor a user's
 # own), with the system's rules for them: the tests then draw and measure with
-# the same faces on every machine.
+# the same faces on every machine. The build writes it (`fonts-conf`) and every
+# test executable reads it, however the test is started. The file is replaced
+# only when its text changes, and removed where no package lists a font folder
+# (a machine without dpkg), so that the tests then see the machine's fonts.
 write_setup_fonts_conf() {
   local conf="$1" p dirs
   dirs="$(for p in "${packages[@]}"; do
-    case "$p" in fonts-*) dpkg -L "$p" ;; esac
-  done | grep -E '^/usr/share/fonts/.*\.(ttf|ttc|otf|otb|pfb|pfa|t1|pcf|pcf\.gz)$' | xargs -r -n 1 dirname | sort -u)"
+    case "$p" in fonts-*) dpkg -L "$p" 2>/dev/null ;; esac
+  done | grep -E '^/usr/share/fonts/.*\.(ttf|ttc|otf|otb|pfb|pfa|t1|pcf|pcf\.gz)$' | xargs -r -n 1 dirname | sort -u)" || true
+  if [ -z "$dirs" ]; then
+    rm -f "$conf"
+    return 0
+  fi
   mkdir -p "$(dirname "$conf")/fontconfig-cache"
   {
     echo '<?xml version="1.0"?>'
@@ -56,7 +63,12 @@ write_setup_fonts_conf() {
     echo '  <cachedir>/var/cache/fontconfig</cachedir>'
     echo "  <cachedir>$(cd "$(dirname "$conf")" && pwd)/fontconfig-cache</cachedir>"
     echo '</fontconfig>'
-  } >"$conf"
+  } >"$conf.new"
+  if cmp -s "$conf.new" "$conf"; then
+    rm -f "$conf.new"
+  else
+    mv -f "$conf.new" "$conf"
+  fi
 }
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -79,8 +91,6 @@ case "${1:-}" in
     export QT_QPA_PLATFORM=offscreen
     export ASAN_OPTIONS=detect_leaks=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export FONTCONFIG_FILE="$here/build-test/setup-fonts.conf"
-    write_setup_fonts_conf "$FONTCONFIG_FILE"
     cd build-test
     ctest --output-on-failure -j"$jobs"
     ;;
@@ -101,6 +111,10 @@ case "${1:-}" in
     # per processor (LOOPS, four times the processors, gives it at four).
     scripts/bench-input-wait.sh build-bench 8
     echo "== load: $(cut -d' ' -f1-3 /proc/loadavg) on $jobs cores"
+    ;;
+  fonts-conf)
+    # The build's own step: see write_setup_fonts_conf.
+    write_setup_fonts_conf "$2"
     ;;
   *)
     echo "usage: $0 run|test|bench" >&2

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPdfWriter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
