@@ -2,7 +2,8 @@
 // The alarm check the main window runs every 25 seconds: today's dated alarms
 // whose time is the current minute are taken out of the store and fire (sound,
 // pop-up), then today's weekly tasks of the current minute are announced in a
-// message box. Both come up taking no key for their first second.
+// message box. Both come up taking no key until the user goes to them
+// (dialogs::ShowUnasked).
 #include <QSet>
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 // to show its whole title; a box that does not wait stays open without stacking;
 // a box the program shows by itself takes no key until the user goes to it; a
 // Yes/No box is answered by its buttons only.
-#include "platform/dialogs/MessageBox.h"
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -18,9 +18,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/MessageBox.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -146,11 +146,18 @@ struct TypistWindow {
 // on top without the keyboard, blocking no window. Keys the window system hands
 // it, the user typing on from another window, go on to the control that had the
 // keyboard, in its first second and long after; keys typed into that window
-// reach it. Once the user goes to the box (a click in it, or making it active
-// after its first second), Enter answers it; the window system making it active
-// as it comes up is not the user going to it.
+// reach it. Once the user goes to the box (a click in it, or keys after it has
+// held the keyboard a moment), Enter answers it. No activation is the user
+// going to it: Enter at once after one, as when the window above it closed,
+// and Enter after words were written through it, as when the window system
+// made it active as it came up, are not the user's.
 TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
-    testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 15)));
+    const QDateTime start(QDate(2026, 12, 14), QTime(10, 15));
+    testsupport::FixedClock clock(start);
+    const auto activate = [](QMessageBox *box) {
+        box->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
+    };
     const struct {
         const char *name;
         std::function<void(QMessageBox *, TypistWindow &)> asItComes, goTo;
@@ -163,31 +170,41 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
              testsupport::ClickAt(text, text->rect().center());
          },
          true},
-        {"made active after its first second", nullptr,
-         [](QMessageBox *box, TypistWindow &typist) {
+        {"made active, Enter at once", nullptr,
+         [&](QMessageBox *box, TypistWindow &typist) {
              typist.activate();
-             box->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
+             activate(box);
+         },
+         false},
+        {"made active, and it held the keyboard a moment", nullptr,
+         [&](QMessageBox *box, TypistWindow &typist) {
+             typist.activate();
+             activate(box);
+             clk::Advance(1);
          },
          true},
-        {"made active after the clock was set back", nullptr,
-         [](QMessageBox *box, TypistWindow &typist) {
+        {"made active anew after it held the keyboard a moment", nullptr,
+         [&](QMessageBox *box, TypistWindow &typist) {
+             typist.activate();
+             activate(box);
+             clk::Advance(1);
+             typist.activate();
+             activate(box);
+         },
+         false},
+        {"made active, and the clock set back", nullptr,
+         [&](QMessageBox *box, TypistWindow &typist) {
+             typist.activate();
+             activate(box);
              clk::Advance(-3600);
-             typist.activate();
-             box->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
-             clk::Advance(3600);
          },
          true},
-        {"made active by the window system as it came up",
-         [](QMessageBox *box, TypistWindow &) {
-             box->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
-         },
+        {"made active by the window system as it came up", [&](QMessageBox *box, TypistWindow &) { activate(box); },
          nullptr, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        clk::SetFixed(start);
         TypistWindow typist;
         testsupport::TypeIntoWindow(&typist.window, QStringLiteral("Im "));
         bool waited = false;
@@ -227,7 +244,6 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
         EXPECT_EQ(!box || !box->isVisible(), c.enterAnswers);
         EXPECT_EQ(typist.line->text(), "Im Dezember Zweiter  ");
         if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        clk::Advance(-3);
     }
 }
 

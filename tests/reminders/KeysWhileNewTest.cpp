@@ -16,6 +16,7 @@
 #include <functional>
 #include <ostream>
 
+#include "common/PrintJob.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/serial/SerialPort.h"
@@ -45,7 +46,7 @@ const QDateTime kMondayMorning(QDate(2026, 12, 14), QTime(10, 15, 2));
 // timers or the device's signal open it.
 struct UnaskedWindow {
     const char *name;
-    // Puts what comes due at kMondayMorning in the store.
+    // Puts what comes due now, by the program's clock, in the store.
     std::function<void()> makeDue;
     // The timer's or the device's work that opens the window.
     std::function<void(Calendar &)> open;
@@ -73,19 +74,21 @@ void runAlarmTimer(Calendar &w) {
 
 const UnaskedWindow kUnaskedWindows[] = {
     {"AlarmPopUp",
-     [] { AppendAlarm(QStringLiteral("12142026"), QStringLiteral("10:15"), QStringLiteral("Call the bank")); },
+     [] { AppendAlarm(AlarmDayText(clk::Today()), AlarmTimeText(clk::Now().time()), QStringLiteral("Call the bank")); },
      runAlarmTimer, [] { return static_cast<QWidget *>(AlarmAlert::Existing()); }, Qt::Key_Space,
      [] { return AlarmAlert::Existing() == nullptr; }},
     {"WeeklyTaskBox",
-     [] { SetWeeklyTask(QStringLiteral("Monday"), QStringLiteral("10:15"), QStringLiteral("Team meeting")); },
+     [] { SetWeeklyTask(WeekdayOf(clk::Today()), AlarmTimeText(clk::Now().time()), QStringLiteral("Team meeting")); },
      runAlarmTimer, [] { return openMessageBox(QStringLiteral("Alarm")); }, Qt::Key_Return,
      [] { return openMessageBox(QStringLiteral("Alarm")) == nullptr; }},
     // The start-up's digest of yearly events and monthly tasks, which its timer
     // brings up once the main window has drawn its first frame.
     {"EventsForToday",
      [] {
-         AppendSlot(YearlyFamily(QStringLiteral("December"), QStringLiteral("14")), QStringLiteral("Anniversary"));
-         AppendSlot(MonthlyFamily(QStringLiteral("14")), QStringLiteral("Pay the rent"));
+         const QDate today = clk::Today();
+         AppendSlot(YearlyFamily(clk::MonthName(today.month()), clk::Format(today, QStringLiteral("dd"))),
+                    QStringLiteral("Anniversary"));
+         AppendSlot(MonthlyFamily(QString::number(today.day())), QStringLiteral("Pay the rent"));
      },
      [](Calendar &w) { w.ShowEventsForToday(true); }, [] { return static_cast<QWidget *>(Form8::Existing()); },
      Qt::Key_Escape, [] { return Form10::Existing() != nullptr || Form8::Existing() == nullptr; }},
@@ -112,6 +115,26 @@ const UnaskedWindow kUnaskedWindows[] = {
      [] { return openMessageBox(dialogs::ProgramTitle()) == nullptr; }},
 };
 
+// Runs the work that opens `kind`'s window and calls `atIt` once the window is
+// up and that work has returned, or waits inside it for an answer. A window
+// `atIt` leaves open is closed after it, so that a box's wait ends.
+void WithWindowUp(const UnaskedWindow &kind, Calendar &w, const std::function<void(QPointer<QWidget> &)> &atIt) {
+    bool openedReturned = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QPointer<QWidget> window = kind.opened();
+        if (!window || !(openedReturned || QApplication::activeModalWidget())) return;
+        poll.stop();
+        atIt(window);
+        if (window && window->isVisible()) window->close();
+    });
+    poll.start(0);
+    kind.open(w);
+    openedReturned = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, testsupport::kHangMs)) << "the window did not open";
+    reminders_test::settle();
+}
+
 class UnaskedWindows : public ::testing::TestWithParam<UnaskedWindow> {};
 
 TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
@@ -133,16 +156,10 @@ TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
     letter->setFocus();
     testsupport::TypeIntoWindow(&w, QStringLiteral("Im "));
 
-    bool wasUp = false, openedReturned = false;
+    bool wasUp = false;
     bool openWhileTyped = false, answeredByItsKey = false;
     QString typed;
-    // Runs once the window is up and the work that opened it has returned, or
-    // waits inside it for an answer.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QPointer<QWidget> window = kind.opened();
-        if (!window || !(openedReturned || QApplication::activeModalWidget())) return;
-        poll.stop();
+    WithWindowUp(kind, w, [&](QPointer<QWidget> &window) {
         wasUp = true;
         // Typed on, into the main window and into the new window where the
         // window system hands it the keyboard: blanks, Enter and Esc, and the
@@ -167,14 +184,7 @@ TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
         testsupport::KeyIntoWindow(window, kind.answerKey);
         reminders_test::settle();
         answeredByItsKey = kind.answered();
-        // A window that was not answered is closed, so that a box's wait ends.
-        if (window && window->isVisible()) window->close();
     });
-    poll.start(0);
-    kind.open(w);
-    openedReturned = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !poll.isActive(); }, testsupport::kHangMs)) << "the window did not open";
-    reminders_test::settle();
 
     ASSERT_TRUE(wasUp);
     EXPECT_EQ(typed, "Im Dezember. \nZweiter Absatz folgt\n Ende.") << "every key reached the letter";
@@ -183,6 +193,70 @@ TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
 
     reminders_test::closeReminderWindows();
     dialogs::SetBackend(std::move(scripted));
+}
+
+// The window comes while a box the user opened has the keyboard. The user
+// closes that box by Enter; the window system hands the keyboard on to the new
+// window, long after it came, and the user's next Enter, meant for the closed
+// box, reaches it at once: it is held, and the window stays open unanswered.
+// The user goes to it after: a click answers at once, and once it has held the
+// keyboard a moment its key does.
+TEST_P(UnaskedWindows, AKeyMeantForTheBoxThatClosedDoesNotAnswerIt) {
+    const UnaskedWindow &kind = GetParam();
+    const struct {
+        const char *name;
+        std::function<void(QWidget *)> goTo;
+    } ways[] = {
+        {"a click in it", [](QWidget *window) { testsupport::ClickAt(window, QPoint(2, 2)); }},
+        {"keys after it held the keyboard a moment", [](QWidget *) { clk::Advance(1); }},
+    };
+    // Each in a week of its own: a weekly task is told once in its minute.
+    int week = 0;
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        harness::CalendarHarness h;
+        reminders_test::RecordedSounds sounds;
+        std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
+        testsupport::FixedClock clock(kMondayMorning.addDays(7 * ++week));
+        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        Calendar &w = h.start();
+        ASSERT_TRUE(testsupport::FinishStart(w));
+        kind.makeDue();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
+
+        // The user's own box, with the keyboard.
+        Vesk::RefuseWhilePrinting();
+        QPointer<QWidget> own = openMessageBox(QStringLiteral("Print"));
+        ASSERT_NE(own, nullptr);
+        own->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(own, testsupport::kHangMs));
+
+        bool ownClosed = false, heldAfterIt = false, answered = false;
+        WithWindowUp(kind, w, [&](QPointer<QWidget> &window) {
+            clk::Advance(8);
+            testsupport::KeyIntoWindow(own, Qt::Key_Return);
+            reminders_test::settle();
+            ownClosed = !own || !own->isVisible();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kHangMs));
+            for (Qt::Key key : {Qt::Key_Return, kind.answerKey}) testsupport::KeyIntoWindow(window, key);
+            reminders_test::settle();
+            heldAfterIt = window && window->isVisible() && !kind.answered();
+            if (!window) return;
+
+            way.goTo(window);
+            testsupport::KeyIntoWindow(window, kind.answerKey);
+            reminders_test::settle();
+            answered = kind.answered();
+        });
+
+        EXPECT_TRUE(ownClosed) << "Enter closed the user's box";
+        EXPECT_TRUE(heldAfterIt) << "the next Enter did not answer the window";
+        EXPECT_TRUE(answered) << "once the user went to it, its key answers it";
+        reminders_test::closeReminderWindows();
+        dialogs::SetBackend(std::move(scripted));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ClockAndDeviceWindows, UnaskedWindows, ::testing::ValuesIn(kUnaskedWindows),
