@@ -19,6 +19,7 @@
 #include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
+#include "platform/printer/PrintedAdvances.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -261,9 +262,10 @@ TEST(ReportPages, TheHeadingIsOneLineWithinThePageAboveTheFirstEntry) {
                           QStringLiteral("Yellow Pages") + QString(c.kind == ReportKind::Complete ? 5 : 4, u' ') +
                           QStringLiteral("12-14-2026     Page # %1 of %2").arg(page).arg(figures.PageCount));
             EXPECT_LE(heading.fontSize, c.size);
-            const QFontMetricsF metrics(
-                printer::MakePrintFont(heading.fontName, heading.fontSize, heading.bold, heading.italic));
-            EXPECT_LE(heading.x + metrics.horizontalAdvance(heading.text) / printer::kFontDotsPerInch, right);
+            // As wide as it prints.
+            printer::PrintedAdvances printed;
+            printed.use(printer::MakePrintFont(heading.fontName, heading.fontSize, heading.bold, heading.italic));
+            EXPECT_LE(heading.x + printed.width(heading.text) / printer::kFontDotsPerInch, right + 1e-9);
             EXPECT_LE(heading.y + LineHeight(heading.fontName, heading.fontSize), c.top);
             EXPECT_NEAR(texts[1].y, c.top, 1e-9) << "the first entry";
         }
