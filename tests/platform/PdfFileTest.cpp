@@ -291,9 +291,9 @@ TEST_F(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
         SCOPED_TRACE(e.word.toStdString());
         const PdfWord *w = FindOn(text, e.page, e.word);
         ASSERT_NE(w, nullptr);
-        // The printer's measure kerns pairs of letters and the glyphs are set
-        // without it: a fraction of a point over a line.
-        EXPECT_NEAR(w->xMin, kSheetMargin + e.x * 72, 1.0);
+        // The printer measures texts as the file sets them: where it says,
+        // to the hundredth of a point the file places texts by.
+        EXPECT_NEAR(w->xMin, kSheetMargin + e.x * 72, 0.02);
         EXPECT_NEAR(w->yMin, kSheetMargin + e.y * 72, 1.0);
     }
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
