@@ -27,22 +27,14 @@ qsizetype BreakAfterBlank(QStringView line, qsizetype fitting) {
 }
 
 void PrintedWidths::use(const QString &name, double size, bool bold, bool italic) {
-    if (metrics_ && font_.name == name && font_.size == size && font_.bold == bold && font_.italic == italic) return;
+    if (used_ && font_.name == name && font_.size == size && font_.bold == bold && font_.italic == italic) return;
+    used_ = true;
     font_ = {name, size, bold, italic};
     const QFont font = printer::MakePrintFont(name, size, bold, italic);
-    metrics_.emplace(font);
     bounds_.use(font);
-    paired_.use(font);
-    tabStop_ = printer::TabStopDistance(*metrics_);
+    advances_.use(font);
+    tabStop_ = printer::TabStopDistance(QFontMetricsF(font));
 }
-
-namespace {
-
-// How far a summed end may lie from the end laid out, in dots: the sum is
-// exact but for a 64th of a dot for each ligature of three characters.
-constexpr double kSumMargin = 1;
-
-}  // namespace
 
 bool PrintedWidths::fitsAsLaidOut(QStringView ink, double from, double edge) {
     if (ink.isEmpty()) return true;
@@ -59,7 +51,8 @@ bool PrintedWidths::fitsAsLaidOut(QStringView ink, double from, double edge) {
         at = tab + 1;
     }
     if (x <= edge) return true;
-    return printer::ForEachTabbedRun(ink, from, *metrics_, [](auto, auto) {}) <= edge;
+    return printer::ForEachTabbedRun(
+               ink, from, tabStop_, [&](QStringView run) { return advances_.width(run); }, [](auto, auto) {}) <= edge;
 }
 
 qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double right) {
@@ -68,23 +61,18 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
     // A millionth of a dot for the rounding of sums.
     const double edge = right * printer::kFontDotsPerInch + 1e-6;
     const auto laidOut = [&](QStringView ink) { return fitsAsLaidOut(ink, from, edge); };
-    // The line is walked once, each word's end summed as the printer lays the
-    // line out: each run between tabs from where its tab moves on to, its
-    // characters' advances and its pairs' kerning added. The line ends after
-    // the blanks that follow the last word that fits; the words fit up to the
-    // first that does not, as laid-out widths grow with every character. The
-    // first word is summed after each character, so that a word wider than the
-    // room alone is broken where the room ends. A sum within kSumMargin of the
-    // edge is laid out; a line with a character not set in pairs is measured
-    // as laid out throughout.
+    // The line is walked once, each word's end summed as the line prints:
+    // each run between tabs from where its tab moves on to, its characters'
+    // advances added. The line ends after the blanks that follow the last word
+    // that fits; the words fit up to the first that does not, as widths grow
+    // with every character. The first word is summed after each character, so
+    // that a word wider than the room alone is broken where the room ends. A
+    // line with a character not set in pairs is measured as it prints whole
+    // throughout.
     double runStart = from;
-    qint64 run = 0;  // 64ths of a dot
-    char16_t before = 0;
-    const auto end = [&] { return runStart + double(run) / 64; };
-    const auto fitsTo = [&](qsizetype i) {
-        const double at = end();
-        return at <= edge - kSumMargin || (at <= edge + kSumMargin && laidOut(line.first(i)));
-    };
+    double run = 0;
+    const auto end = [&] { return runStart + run; };
+    const auto fitsTo = [&](qsizetype) { return end() <= edge; };
     qsizetype lastFitting = -1;
     // Before the first word's end: the longest beginning of the line that fits.
     qsizetype fitting = 0;
@@ -104,7 +92,6 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
             if (c == u'\t') {
                 runStart = printer::NextTabStop(end(), tabStop_);
                 run = 0;
-                before = 0;
                 continue;
             }
         } else if (!SetInPairs(c)) {
@@ -112,9 +99,7 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
         } else {
             inWord = true;
         }
-        run += paired_.advance(c);
-        if (before) run += paired_.apart(before, c);
-        before = c;
+        run += advances_.advance(c);
         if (inWord && lastFitting < 0) {
             if (!fitsTo(i + 1)) break;
             fitting = i + 1;
@@ -131,7 +116,7 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
 }
 
 double PrintedWidths::blank() const {
-    return metrics_->horizontalAdvance(QLatin1Char(' ')) / printer::kFontDotsPerInch;
+    return const_cast<printer::PrintedAdvances &>(advances_).advance(U' ') / printer::kFontDotsPerInch;
 }
 
 namespace {

@@ -8,13 +8,12 @@
 // added is the line break. Blanks are spaces and tabs; the blanks a line starts
 // with are its indent, never a place to break.
 //
-// The widths are those the printer prints with: the printer's current font made
-// as the printer makes it, a tab moving on to the printer's tab stops. A bound
-// from a table of the font's advances settles most lines without laying them
-// out (common/LineWidths.h). A line of characters set in pairs is measured as
-// the sum of its characters' advances and its pairs' kerning, each measured
-// once per font (PairedWidths), which is how the layout sets it; only a sum
-// within a dot of the edge, and a line of other characters, is laid out whole.
+// The widths are those the printer prints with: the widths the printed file
+// gives the printer's current font (platform/printer/PrintedAdvances.h), a
+// tab moving on to the printer's tab stops. A line of characters set in pairs
+// is measured as the sum of its characters' advances, as they print; a line
+// of other characters is measured as it prints whole, once a bound from a
+// table of the font's advances (common/LineWidths.h) does not settle it.
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringView>
@@ -24,6 +23,7 @@
 #include <vector>
 
 #include "common/LineWidths.h"
+#include "platform/printer/PrintedAdvances.h"
 #include "platform/printer/Printer.h"
 
 namespace Vesk {
@@ -149,15 +149,13 @@ public:
     template <class Line>
     void forEachPrintedLine(QStringView text, double firstX, double x, double right, Line &&line) {
         ForEachPrintedLine(
-            text, [&](QStringView own, bool first) { return firstLineLength(own, first ? firstX : x, right); },
-            line);
+            text, [&](QStringView own, bool first) { return firstLineLength(own, first ? firstX : x, right); }, line);
     }
     // BreakLinesBy within `right`, the first line from `firstX`, the others
     // from x.
     QString breakLines(QStringView text, double firstX, double x, double right) {
-        return BreakLinesBy(text, [&](QStringView own, bool first) {
-            return firstLineLength(own, first ? firstX : x, right);
-        });
+        return BreakLinesBy(
+            text, [&](QStringView own, bool first) { return firstLineLength(own, first ? firstX : x, right); });
     }
     // The width of one blank.
     double blank() const;
@@ -169,11 +167,9 @@ private:
     bool fitsAsLaidOut(QStringView ink, double from, double edge);
 
     printer::PrintFont font_;
-    std::optional<QFontMetricsF> metrics_;
+    bool used_ = false;
     LineWidths bounds_;
-    // The widths of the lines of characters set in pairs, which are told apart
-    // from the edge by their sum unless that lies within kSumMargin of it.
-    PairedWidths paired_;
+    printer::PrintedAdvances advances_;
     double tabStop_ = 0;
 };
 

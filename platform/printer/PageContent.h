@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "platform/printer/PdfFaces.h"
+#include "platform/printer/PrintedAdvances.h"
 #include "platform/printer/Printer.h"
 
 namespace printer {
-
-// Whether Qt lays `piece` out otherwise than its characters one after another
-// from the left: it holds a right-to-left letter, which sets its run right to
-// left and may join its neighbours, or a mark that steers the direction.
-bool NeedsShaping(QStringView piece);
 
 class PageContent {
 public:

@@ -15,18 +15,6 @@ namespace printer {
 
 using namespace pdf;
 
-bool NeedsShaping(QStringView piece) {
-    for (const QChar ch : piece) {
-        const char16_t c = ch.unicode();
-        // Hebrew, Arabic, Syriac, Thaana, N'Ko and their supplements; Hebrew
-        // and Arabic presentation forms; the marks and embeddings of direction.
-        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFE) ||
-            c == 0x200E || c == 0x200F || c == 0x061C || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069))
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 constexpr double kShapedDotsPerPoint = kFontDotsPerInch / kPointsPerInch;
@@ -34,22 +22,9 @@ constexpr double kShapedDotsPerPoint = kFontDotsPerInch / kPointsPerInch;
 // The piece as Qt lays it out in `font` for the screen, its glyphs in the
 // faces of `faces`, shown at `size` points.
 ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, double size, FaceTable &faces) {
-    // The paragraph runs left to right from where the printer put it, as a
-    // list shows a line: each run of right-to-left letters within it right
-    // to left. A right-to-left line's paragraph runs right to left, each run
-    // of left-to-right letters within it left to right, and still starts
-    // where the printer put it.
     QTextLayout layout(text, font.font);
-    // The glyphs are asked for a character at a time: shaped once, kept.
-    layout.setCacheEnabled(true);
-    QTextOption option;
-    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
+    LayOutShaped(layout, rightToLeft);
+    const QTextLine line = layout.lineAt(0);
     ShapedPiece piece;
     if (!line.isValid()) return piece;
 
@@ -70,6 +45,13 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         QPointF at;
         std::u32string chars;
     };
+    // Where Qt set a character in its placeholder, a box an em wide, and how
+    // much wider the glyph that prints it is: what it and every glyph right of
+    // it move by.
+    struct Box {
+        double x, wider;
+    };
+    std::vector<Box> boxes;
     std::vector<Shown> shownGlyphs;
     std::map<std::tuple<Face *, quint32, qint64, qint64>, size_t> shownAt;
     for (qsizetype i = 0; i < text.size();) {
@@ -81,12 +63,27 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         }
         for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
             // A character no face has is laid out in Qt's placeholder, and
-            // prints as the font's box for a missing glyph where Qt put it.
-            const bool missing = FaceTable::isPlaceholder(run.rawFont());
-            Face *face = missing ? font.face : faceOf(run.rawFont());
-            if (!face || !face->embedded) continue;
+            // so are the characters Qt sets with it: each prints in the face
+            // that has it, or as the font's box for a missing glyph, as wide
+            // as that glyph (PrintedAdvances).
+            const bool missing = IsPlaceholder(run.rawFont());
+            Face *face = faceOf(run.rawFont());
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
+            if (missing) {
+                if (indexes.isEmpty() || positions.isEmpty()) continue;
+                const QList<QPointF> box = run.rawFont().advancesForGlyphIndexes(indexes.mid(0, 1));
+                const double boxWidth = box.isEmpty() ? 0 : box.front().x();
+                face = printsNothing(c) ? nullptr : faces.wideDrawer(font, c);
+                if (!face && !printsNothing(c)) face = font.face;
+                if (!face || !face->embedded) {
+                    boxes.push_back({positions.front().x(), -boxWidth});
+                    break;
+                }
+                const unsigned code = FaceTable::wideCodeOf(*face, c);
+                boxes.push_back({positions.front().x(), face->wideWidth[code - 1] * font.pixels / 1000 - boxWidth});
+            }
+            if (!face || !face->embedded) continue;
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
                 // The boxes of a cluster may stand on one another: each is
                 // told by its place in the cluster.
@@ -108,6 +105,17 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         }
         i += n;
     }
+
+    // Every glyph right of a box moves by what the box's glyph is wider.
+    double wider = 0;
+    for (const Box &b : boxes) wider += b.wider;
+    if (!boxes.empty())
+        for (Shown &g : shownGlyphs) {
+            double by = 0;
+            for (const Box &b : boxes)
+                if (b.x < g.at.x() - 1.0 / 128) by += b.wider;
+            g.at.rx() += by;
+        }
 
     // Each glyph with a move before it and its rise; each run's face and
     // the font's own set back at the end.
@@ -161,7 +169,7 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         ops.push_back('\n');
         piece.faceSets.push_back({ops.size(), current, font.face, false, 0});
     }
-    piece.width = line.horizontalAdvance() * 1000.0 / font.pixels;
+    piece.width = (line.horizontalAdvance() + wider) * 1000.0 / font.pixels;
     return piece;
 }
 

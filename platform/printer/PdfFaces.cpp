@@ -2,11 +2,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QGlyphRun>
-#include <QTextLayout>
 
 #include "platform/printer/FontTables.h"
 #include "platform/printer/PdfSyntax.h"
+#include "platform/printer/PrintedAdvances.h"
 
 namespace printer {
 
@@ -16,11 +15,9 @@ namespace {
 
 // The next code of the face's second font, showing `glyph` and mapped back to `text`.
 unsigned addWideCode(Face &face, quint32 glyph, std::u32string text) {
-    QPointF advance;
-    face.raw.advancesForGlyphIndexes(&glyph, &advance, 1);
     face.wideText.push_back(std::move(text));
     face.wideGlyph.push_back(glyph);
-    face.wideWidth.push_back(advance.x() * 1000.0 / face.unitsPerEm);
+    face.wideWidth.push_back(WrittenWidth(face.raw, glyph));
     return static_cast<unsigned>(face.wideText.size());
 }
 
@@ -46,13 +43,9 @@ void FaceTable::findFallbacks(JobFont &made, const QFont &font) {
     const std::array<char16_t, 256> &chars = codePage();
     for (size_t b = 32; b < 256; ++b) {
         if (face->glyph[b] != 0 || !chars[b] || !drawable()[b]) continue;
-        QTextLayout layout(QString(QChar(chars[b])), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.isEmpty() || !runs.front().rawFont().isValid()) continue;
-        Face *fallback = faceOfRun(runs.front().rawFont(), font);
+        const QRawFont laidOut = FaceLaidOutIn(font, chars[b]);
+        if (!laidOut.isValid()) continue;
+        Face *fallback = faceOfRun(laidOut, font);
         if (!fallback || fallback == face || fallback->glyph[b] == 0) continue;
         made.drawnBy[b] = fallback;
         made.mixed = true;
@@ -102,13 +95,9 @@ Face *FaceTable::faceOf(QRawFont raw, const QFont &font, double ascent, double d
         for (int b = 32; b < 256; ++b) {
             const QChar c(chars[size_t(b)]);
             if (c.isNull()) continue;
-            quint32 glyph = 0;
-            int n = 1;
-            if (!raw.glyphIndexesForChars(&c, 1, &glyph, &n) || n != 1) glyph = 0;
-            QPointF advance;
-            raw.advancesForGlyphIndexes(&glyph, &advance, 1);
+            const quint32 glyph = GlyphOf(raw, c.unicode());
             face->glyph[size_t(b)] = glyph;
-            face->width[size_t(b)] = advance.x() * 1000.0 / face->unitsPerEm;
+            face->width[size_t(b)] = WrittenWidth(raw, glyph);
         }
     } else {
         // No file to embed: the viewer's own sans serif face, at the widths
@@ -117,7 +106,9 @@ Face *FaceTable::faceOf(QRawFont raw, const QFont &font, double ascent, double d
         design.setPixelSize(1000);
         const QFontMetricsF metrics(design);
         for (int b = 32; b < 256; ++b)
-            if (chars[size_t(b)]) face->width[size_t(b)] = metrics.horizontalAdvance(QChar(chars[size_t(b)]));
+            if (chars[size_t(b)])
+                face->width[size_t(b)] =
+                    double(nearest(metrics.horizontalAdvance(QChar(chars[size_t(b)])) * 100)) / 100;
         face->boldFace = font.bold();
         face->italicFace = font.italic();
     }
@@ -131,12 +122,7 @@ quint32 FaceTable::glyphFor(Face &face, char32_t c) {
     if (!face.embedded) return 0;
     const auto known = face.glyphOfChar.constFind(c);
     if (known != face.glyphOfChar.constEnd()) return *known;
-    const QString text = QString::fromUcs4(&c, 1);
-    quint32 glyphs[2] = {0, 0};
-    int n = 2;
-    if (!face.raw.glyphIndexesForChars(text.constData(), int(text.size()), glyphs, &n) || n != 1) glyphs[0] = 0;
-    face.glyphOfChar.insert(c, glyphs[0]);
-    return glyphs[0];
+    return *face.glyphOfChar.insert(c, GlyphOf(face.raw, c));
 }
 
 unsigned FaceTable::wideCodeOf(Face &face, char32_t c) {
@@ -155,8 +141,7 @@ unsigned FaceTable::glyphCodeOf(Face &face, quint32 glyph, const std::u32string 
 }
 
 bool FaceTable::isPlaceholder(const QRawFont &raw) {
-    // It claims every character, even one that is none.
-    return raw.isValid() && raw.supportsCharacter(char32_t(0x10FFFF));
+    return IsPlaceholder(raw);
 }
 
 Face *FaceTable::faceOfRun(const QRawFont &raw, const QFont &font) {
@@ -168,15 +153,9 @@ Face *FaceTable::wideDrawer(const JobFont &font, char32_t c) {
     if (Face *const *known = font.wideDrawnBy->find(c)) return *known;
     Face *drawer = font.face->embedded ? font.face : nullptr;
     if (glyphFor(*font.face, c) == 0) {
-        QTextLayout layout(QString::fromUcs4(&c, 1), font.font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (!runs.isEmpty() && runs.front().rawFont().isValid()) {
-            Face *fallback = faceOfRun(runs.front().rawFont(), font.font);
-            if (fallback && glyphFor(*fallback, c) != 0) drawer = fallback;
-        }
+        const QRawFont laidOut = FaceLaidOutIn(font.font, c);
+        Face *fallback = laidOut.isValid() ? faceOfRun(laidOut, font.font) : nullptr;
+        if (fallback && glyphFor(*fallback, c) != 0) drawer = fallback;
     }
     font.wideDrawnBy->insert(c, drawer);
     return drawer;

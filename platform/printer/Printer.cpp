@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/printer/PrintedAdvances.h"
 #include "platform/printer/PrinterLog.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "platform/waits/Waits.h"
@@ -59,7 +60,11 @@ struct FontMetrics {
     double size;
     bool bold, italic;
     QFontMetricsF metrics;
-    double height;  // of a line, in the font's dots
+    double height;   // of a line, in the font's dots
+    double tabStop;  // dots between tab stops
+    // The widths its texts print with.
+    mutable std::shared_ptr<PrintedAdvances> advances;
+    double width(QStringView run) const { return advances->width(run); }
 };
 
 const FontMetrics &metricsFor(const QString &name, double size, bool bold, bool italic) {
@@ -67,8 +72,11 @@ const FontMetrics &metricsFor(const QString &name, double size, bool bold, bool 
     for (const FontMetrics &e : recent)
         if (e.size == size && e.bold == bold && e.italic == italic && e.name == name) return e;
     if (recent.size() >= 32) recent.erase(recent.begin());
-    const QFontMetricsF metrics(MakePrintFont(name, size, bold, italic));
-    recent.push_back({name, size, bold, italic, metrics, metrics.height()});
+    const QFont font = MakePrintFont(name, size, bold, italic);
+    const QFontMetricsF metrics(font);
+    auto advances = std::make_shared<PrintedAdvances>();
+    advances->use(font);
+    recent.push_back({name, size, bold, italic, metrics, metrics.height(), TabStopDistance(metrics), advances});
     return recent.back();
 }
 
@@ -379,10 +387,15 @@ double PrinterObject::TextHeight(const QString &text) const {
 }
 
 double PrinterObject::TextWidth(const QString &text) const {
-    const QFontMetricsF &fm = metricsFor(fontName_, fontSize_, bold_, italic_).metrics;
+    const FontMetrics &font = metricsFor(fontName_, fontSize_, bold_, italic_);
     double widest = 0;
-    for (const QString &line : splitLines(text))
-        widest = std::max(widest, ForEachTabbedRun(line, 0, fm, [](auto, auto) {}));
+    for (const QString &line : splitLines(text)) {
+        const bool rightToLeft = RunsRightToLeft(line);
+        widest = std::max(
+            widest, ForEachTabbedRun(
+                        line, 0, font.tabStop, [&](QStringView run) { return font.advances->width(run, rightToLeft); },
+                        [](auto, auto) {}));
+    }
     return widest / kFontDotsPerInch / unit();
 }
 
@@ -494,7 +507,6 @@ void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLin
     beginOutput();
     AnswerEvents();
     const FontMetrics &font = metricsFor(fontName_, fontSize_, bold_, italic_);
-    const QFontMetricsF &fm = font.metrics;
     const double height = font.height / kFontDotsPerInch;
     // Every line goes straight into the page's text; CR LF, a lone LF and a lone
     // CR each end a line, a CR LF even when split between two pieces.
@@ -533,21 +545,27 @@ void PrinterObject::Print(std::initializer_list<QStringView> pieces, bool endLin
         }
         if (open) page_.text.append(c + from, static_cast<size_t>(n - from));
     }
-    // The last line: printed, its width measured when the position stays after it.
+    // The last line: printed, its width measured when the position stays after
+    // it, in the direction it prints in.
+    const auto widthOf = [&](QStringView line, bool rightToLeft) {
+        const double from = x_ * kFontDotsPerInch;
+        return ForEachTabbedRun(
+                   line, from, font.tabStop, [&](QStringView run) { return font.advances->width(run, rightToLeft); },
+                   [](auto, auto) {}) -
+               from;
+    };
     double width = 0;
     if (open) {
-        if (!endLine)
-            width = ForEachTabbedRun(QStringView(page_.text).mid(qsizetype(start)), x_ * kFontDotsPerInch, fm,
-                                     [](auto, auto) {}) -
-                    x_ * kFontDotsPerInch;
+        const QString line = endLine ? QString() : QStringView(page_.text).mid(qsizetype(start)).toString();
         endText(start);
+        if (!endLine) width = widthOf(line, page_.marks.back().rightToLeft);
     } else if (!endLine) {
         // An abandoned job prints nothing but still moves the position.
         QString last;
         for (QStringView piece : pieces) last += piece;
         const qsizetype cut = std::max(last.lastIndexOf(QLatin1Char('\r')), last.lastIndexOf(QLatin1Char('\n')));
-        width = ForEachTabbedRun(QStringView(last).mid(cut + 1), x_ * kFontDotsPerInch, fm, [](auto, auto) {}) -
-                x_ * kFontDotsPerInch;
+        const QStringView line = QStringView(last).mid(cut + 1);
+        width = widthOf(line, RunsRightToLeft(line));
     }
     if (endLine) {
         x_ = 0;

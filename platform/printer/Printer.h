@@ -221,20 +221,20 @@ inline double NextTabStop(double x, double stop) {
     return (std::floor(x / stop + 1e-9) + 1) * stop;
 }
 // Calls piece(run, x) for each run of `line` between tabs that is not empty, x
-// its left edge; `x` is where the line starts. Returns where the line ends.
-template <class Piece>
-double ForEachTabbedRun(QStringView line, double x, const QFontMetricsF &metrics, Piece &&piece) {
-    double stop = 0;  // measured at the first tab
+// its left edge; `x` is where the line starts, `stop` the distance between tab
+// stops and width(run) a run's width, as it prints (PrintedAdvances). Returns
+// where the line ends.
+template <class Width, class Piece>
+double ForEachTabbedRun(QStringView line, double x, double stop, Width &&width, Piece &&piece) {
     qsizetype from = 0;
     for (;;) {
         const qsizetype tab = line.indexOf(u'\t', from);
         const QStringView run = line.mid(from, (tab < 0 ? line.size() : tab) - from);
         if (!run.isEmpty()) {
             piece(run, x);
-            x += metrics.horizontalAdvance(run.toString());
+            x += width(run);
         }
         if (tab < 0) return x;
-        if (stop <= 0) stop = TabStopDistance(metrics);
         x = NextTabStop(x, stop);
         from = tab + 1;
     }

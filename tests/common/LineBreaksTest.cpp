@@ -59,21 +59,26 @@ TEST(LineBreaks, TheFirstLineHasItsOwnRoom) {
 namespace printedwidths {
 
 // The lines as the printer's fonts break them when every piece that might fit
-// is laid out whole, as it is printed: the breaks the printed widths must give.
+// is measured whole, as it is printed: the breaks the printed widths must give.
 QString LaidOutBreaks(const QString &font, double size, const QString &text, double x, double right) {
-    const QFontMetricsF metrics(printer::MakePrintFont(font, size, false, false));
+    const QFont made = printer::MakePrintFont(font, size, false, false);
+    printer::PrintedAdvances advances;
+    advances.use(made);
+    const double stop = printer::TabStopDistance(QFontMetricsF(made));
     return Vesk::BreakLines(text, [&](QStringView piece, bool) {
         const QStringView ink = Vesk::InkOf(piece);
-        return ink.isEmpty() || printer::ForEachTabbedRun(ink, x * printer::kFontDotsPerInch, metrics,
-                                                          [](auto, auto) {}) <=
-                                    right * printer::kFontDotsPerInch + 1e-6;
+        return ink.isEmpty() ||
+               printer::ForEachTabbedRun(
+                   ink, x * printer::kFontDotsPerInch, stop, [&](QStringView run) { return advances.width(run); },
+                   [](auto, auto) {}) <= right * printer::kFontDotsPerInch + 1e-6;
     });
 }
 
 }  // namespace printedwidths
 
-// The printed widths measure each character and each pair of neighbours once
-// per font and add them up: on texts full of kerned pairs and ligatures, in
+// The printed widths measure each character once per font and add them up, as
+// the printed file sets them: on texts full of pairs a screen kerns and of
+// ligatures, in
 // several scripts, with characters beyond the first plane that another face
 // draws or none does, with tabs and indents, every room from a word to a page
 // breaks exactly where the lines laid out whole break, a word wider than the
@@ -94,8 +99,8 @@ TEST(LineBreaks, SummedWidthsBreakWhereTheLinesLaidOutBreak) {
                        "\U0001FA90\U0001FA90\U0001FA90 x\U0001F600\U0001F600\U0001F600y end"),
         QStringLiteral("https://accounts.example-holdings.com/AVATAR/WAVE/TypeToYou?query=flat&office=ffi"),
     };
-    const QString fonts[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"),
-                             QStringLiteral("Courier New"), QStringLiteral("DejaVu Sans")};
+    const QString fonts[] = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Courier New"),
+                             QStringLiteral("DejaVu Sans")};
     for (const QString &font : fonts) {
         for (const double size : {6.5, 10.0}) {
             Vesk::PrintedWidths widths;

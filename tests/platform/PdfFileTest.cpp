@@ -291,9 +291,9 @@ TEST_F(PdfFile, EveryWordStandsWhereThePrinterMeasuredIt) {
         SCOPED_TRACE(e.word.toStdString());
         const PdfWord *w = FindOn(text, e.page, e.word);
         ASSERT_NE(w, nullptr);
-        // The printer's measure kerns pairs of letters and the glyphs are set
-        // without it: a fraction of a point over a line.
-        EXPECT_NEAR(w->xMin, kSheetMargin + e.x * 72, 1.0);
+        // The printer measures texts as the file sets them: where it says,
+        // to the hundredth of a point the file places texts by.
+        EXPECT_NEAR(w->xMin, kSheetMargin + e.x * 72, 0.02);
         EXPECT_NEAR(w->yMin, kSheetMargin + e.y * 72, 1.0);
     }
     const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf});
@@ -701,6 +701,78 @@ TEST_F(PdfFile, CharactersTheFaceLacksPrintInTheFaceQtDrawsThemIn) {
         EXPECT_LT(Likeness(shown, GlyphInk(c.family, 0, 100)), 0.5) << "not the face's box";
     }
     if (printed == 0) GTEST_SKIP() << "none of the faces is installed";
+}
+
+// A letter no installed face has (Khmer, Tibetan) prints as the font's box
+// for a missing glyph and takes the width of that box, in a line of either
+// direction: what follows it, in its own text or printed after it, stands
+// right after the box, and the digits after it in a right-to-left line read
+// back together.
+TEST_F(PdfFile, ALetterNoFaceHasTakesTheWidthOfTheBoxDrawnForIt) {
+    constexpr double kPoints = 8.25;
+    const QFont font = printer::MakePrintFont(QStringLiteral("Arial"), kPoints, false, false);
+    if (!QFontDatabase::families(QFontDatabase::Khmer).isEmpty() ||
+        !QFontDatabase::families(QFontDatabase::Tibetan).isEmpty())
+        GTEST_SKIP() << "a face of the letters is installed";
+    QRawFont own = QRawFont::fromFont(font);
+    own.setPixelSize(own.unitsPerEm());
+    const auto pointsOf = [&](quint32 glyph) {
+        return own.advancesForGlyphIndexes(QList<quint32>{glyph}).front().x() / own.unitsPerEm() * kPoints;
+    };
+    const double box = pointsOf(0), blank = pointsOf(own.glyphIndexesForString(QStringLiteral(" ")).front());
+    struct Case {
+        const char *name;
+        QString letter, first, after;  // `after` printed after `first`, on the same line
+    };
+    const QString khmer = QStringLiteral("\u1780"), tibetan = QStringLiteral("\u0F40");
+    const Case cases[] = {
+        {"Khmer, then a text after it", khmer, QStringLiteral("ab ") + khmer, QStringLiteral(" 123")},
+        {"Tibetan, then a text after it", tibetan, QStringLiteral("ab ") + tibetan, QStringLiteral(" 123")},
+        {"Khmer in a right-to-left line",
+         khmer,
+         QStringLiteral("\u05E9\u05DC\u05D5\u05DD ") + khmer + QStringLiteral(" 123"),
+         {}},
+        {"Tibetan in a right-to-left line",
+         tibetan,
+         QStringLiteral("\u05E9\u05DC\u05D5\u05DD ") + tibetan + QStringLiteral(" 123"),
+         {}},
+    };
+    std::vector<double> lineY;
+    const printer::JobResult result = print([&](printer::PrinterObject &p) {
+        p.setFontName(QStringLiteral("Arial"));
+        p.setFontSize(kPoints);
+        for (const Case &c : cases) {
+            p.setCurrentX(1);
+            p.setCurrentY(1 + 0.5 * double(lineY.size()));
+            lineY.push_back(p.CurrentY());
+            if (c.after.isEmpty()) {
+                p.Print(c.first);
+            } else {
+                p.Print(c.first, false);
+                p.Print(c.after);
+            }
+        }
+    });
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const PdfText text = testsupport::ReadPdf(pdf);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const double top = kSheetMargin + lineY[i] * 72;
+        const auto onLine = [&](const QString &word) -> const PdfWord * {
+            for (const PdfWord &w : text.words)
+                if (w.text == word && std::abs(w.yMin - top) < 6) return &w;
+            return nullptr;
+        };
+        const PdfWord *digits = onLine(QStringLiteral("123"));
+        EXPECT_NE(digits, nullptr) << "the digits read back together";
+        const PdfWord *drawn = onLine(c.letter);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_NEAR(drawn->xMax - drawn->xMin, box, 0.01) << "the letter is as wide as its box";
+        if (digits && !c.after.isEmpty()) {
+            EXPECT_NEAR(digits->xMin - drawn->xMax, blank, 0.01) << "the text after it stands right after the box";
+        }
+    }
 }
 
 TEST_F(PdfFile, PagesAreWrittenCompressed) {

@@ -13,12 +13,14 @@
 #include <QWidget>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "books/rules/BookFile.h"
 #include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/StatusHint.h"
+#include "platform/printer/PrintedAdvances.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -261,9 +263,10 @@ TEST(ReportPages, TheHeadingIsOneLineWithinThePageAboveTheFirstEntry) {
                           QStringLiteral("Yellow Pages") + QString(c.kind == ReportKind::Complete ? 5 : 4, u' ') +
                           QStringLiteral("12-14-2026     Page # %1 of %2").arg(page).arg(figures.PageCount));
             EXPECT_LE(heading.fontSize, c.size);
-            const QFontMetricsF metrics(
-                printer::MakePrintFont(heading.fontName, heading.fontSize, heading.bold, heading.italic));
-            EXPECT_LE(heading.x + metrics.horizontalAdvance(heading.text) / printer::kFontDotsPerInch, right);
+            // As wide as it prints.
+            printer::PrintedAdvances printed;
+            printed.use(printer::MakePrintFont(heading.fontName, heading.fontSize, heading.bold, heading.italic));
+            EXPECT_LE(heading.x + printed.width(heading.text) / printer::kFontDotsPerInch, right + 1e-9);
             EXPECT_LE(heading.y + LineHeight(heading.fontName, heading.fontSize), c.top);
             EXPECT_NEAR(texts[1].y, c.top, 1e-9) << "the first entry";
         }
@@ -712,4 +715,64 @@ TEST(ReportPdf, ASystemPrinterTakesEveryPageOfAReportDrawnBesideTheWindow) {
     EXPECT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);
     for (const char *entry : {"Person000,", "Person150,", "Person299,"})
         EXPECT_NE(text.find(QString::fromLatin1(entry)), nullptr) << entry;
+}
+
+// Every style of both reports printed to a PDF, with a book large enough that
+// the headings are made smaller to stay one line ("Page # 10 of 200") and with
+// memos that continue on further lines: every word of every page, read back
+// from the file, ends within its page's cut (the page's width from the sheet's
+// left edge, or the printable area's right edge), as the file draws it.
+TEST(ReportPdf, EveryWordOfEveryStyleEndsWithinItsPage) {
+    if (!testsupport::HavePdfToText()) {
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    }
+    // Each memo starts at another word of the paragraph, so that its lines
+    // break at many places.
+    const QStringList words = printtest::LongParagraph().split(QLatin1Char(' '));
+    std::vector<books::ContactRecord> book = testsupport::NumberedPeople(1000);
+    for (size_t i = 0; i < book.size(); i += 2) {
+        const qsizetype from = qsizetype(i / 2) % words.size();
+        book[i] = With(book[i], Field::Memo, (words.mid(from) + words.mid(0, from)).join(QLatin1Char(' ')));
+        book[i] = With(book[i], Field::Address1, QStringLiteral("1415 Avenue of the Waterways, Tower View"));
+        book[i] = With(book[i], Field::EMailAddress, QStringLiteral("pat.person@example.com"));
+    }
+    struct Case {
+        const char *name;
+        ReportKind kind;
+        PageStyle style;
+        double pageWidth;  // inches from the sheet's left edge; 0: the whole sheet
+    };
+    const Case cases[] = {
+        {"listing, normal", ReportKind::Listing, PageStyle::Normal, 0},
+        {"listing, pocket", ReportKind::Listing, PageStyle::Pocket, 5.5},
+        {"listing, mini", ReportKind::Listing, PageStyle::Mini, 3.2},
+        {"complete, normal", ReportKind::Complete, PageStyle::Normal, 0},
+        {"complete, pocket", ReportKind::Complete, PageStyle::Pocket, 5.5},
+        {"complete, mini", ReportKind::Complete, PageStyle::Mini, 3.2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        printtest::Fixture f;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        const testsupport::PdfPrinter pdfPrinter(pdf);
+        f.writeBook(1, book);
+        const printing::ReportFigures figures = f.run(c.kind, c.style);
+        const testsupport::PdfText text = testsupport::ReadPdf(pdf);
+        ASSERT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);
+        ASSERT_GE(figures.PageCount, 10);
+        const double cut = 72 * (c.pageWidth > 0 ? c.pageWidth : 8.5 - printer::kDefaultMargin);
+        const testsupport::PdfWord *widest = nullptr;
+        int past = 0;
+        for (const testsupport::PdfWord &w : text.words) {
+            if (!widest || w.xMax > widest->xMax) widest = &w;
+            if (w.xMax > cut + 1e-3 && ++past <= 5)
+                ADD_FAILURE() << "page " << w.page << ": \"" << w.text.toStdString() << "\" ends at " << w.xMax
+                              << " pt, past the cut at " << cut;
+        }
+        ASSERT_NE(widest, nullptr);
+        EXPECT_EQ(past, 0) << "words past the cut";
+        std::printf("[ widest   ] %s: \"%s\" on page %d of %d ends at %.3f pt, the cut at %.1f\n", c.name,
+                    qPrintable(widest->text), widest->page, figures.PageCount, widest->xMax, cut);
+    }
 }
