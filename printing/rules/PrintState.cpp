@@ -158,7 +158,7 @@ void PauseBetweenBooks(int seconds) {
         return;
     }
     QEventLoop loop;
-    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
