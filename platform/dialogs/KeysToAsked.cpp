@@ -102,8 +102,9 @@ void ShowAsked(QWidget *window) {
     window->show();
     window->raise();
     window->activateWindow();
-    // After the window is shown: a window system that hands it the keyboard
-    // as it shows has already made the keys its own.
+    // The claim begins once the window shows: a window system that hands it
+    // the keyboard as it shows does not end it, and the keys typed before that
+    // still on their way to the other window come to this one.
     claim->claim();
 }
 

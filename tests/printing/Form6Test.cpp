@@ -160,12 +160,11 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         explicit PauseHook(std::function<void(int)> pause) { printing::SetPauseBetweenBooks(std::move(pause)); }
         ~PauseHook() { printing::SetPauseBetweenBooks(nullptr); }
     };
-    enum When { InThePause, WhileTheFirstBookPrints };
+    enum When { InThePause, InTheFirstBooksJob };
     const struct {
         const char *name;
         When when;
-    } moments[] = {{"in the pause between the books", InThePause},
-                   {"while the first book prints", WhileTheFirstBookPrints}};
+    } moments[] = {{"in the pause between the books", InThePause}, {"in the first book's job", InTheFirstBooksJob}};
     for (const auto &m : moments) {
         SCOPED_TRACE(m.name);
         harness::CalendarHarness h;
@@ -218,7 +217,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         });
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (given || m.when != WhileTheFirstBookPrints || !Vesk::PrintJobRunning()) return;
+            if (given || m.when != InTheFirstBooksJob || !Vesk::PrintJobRunning()) return;
             poll.stop();
             command();
         });
