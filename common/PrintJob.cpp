@@ -36,7 +36,8 @@ PrintJobGuard::~PrintJobGuard() {
 }
 
 // The box does not wait: a command refused from the events a job processes
-// would otherwise hold that job until the box is closed.
+// would otherwise hold that job until the box is closed. It answers the
+// command at once and takes the keys typed after it.
 void RefuseWhilePrinting() {
     dialogs::MsgBoxModeless(
         QStringLiteral("A print job is still printing. Please wait until it has finished, or cancel it "

@@ -199,9 +199,10 @@ std::vector<int> Form6::books() const {
 
 void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job) {
     for (size_t i = 0; i < books.size(); ++i) {
-        // The program ending under the first book's job ends the run.
+        // The program ending under the first book's job, or in the pause after
+        // it, ends the run.
+        if (i > 0 && !Vesk::PrintingStopped()) printing::PauseBetweenBooks(pauseSeconds);
         if (Vesk::PrintingStopped()) break;
-        if (i > 0) printing::PauseBetweenBooks(pauseSeconds);
         job(books[i]);
     }
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "platform/dialogs/DialogsLog.h"
+#include "platform/dialogs/KeysToAsked.h"
 #include "platform/dialogs/KeysWhileNew.h"
 
 namespace dialogs {
@@ -100,12 +101,10 @@ public:
     void modelessBox(const BoxRequest &r) override {
         for (const QPointer<QMessageBox> &open : modeless_) {
             if (open && open->isVisible() && open->text() == r.text && open->windowTitle() == r.title) {
-                if (r.unasked) {
+                if (r.unasked)
                     ShowUnasked(open);
-                } else {
-                    open->raise();
-                    open->activateWindow();
-                }
+                else
+                    ShowAsked(open);
                 return;
             }
         }
@@ -121,7 +120,7 @@ public:
         if (r.unasked)
             ShowUnasked(box);
         else
-            box->show();
+            ShowAsked(box);
     }
 
     QString inputBox(const BoxRequest &r) override {

@@ -42,7 +42,8 @@ public:
     virtual ~Backend() = default;
     virtual int messageBox(const BoxRequest &request) = 0;
     // Shows an OK box and returns at once; the box stays until it is closed.
-    // An unasked one is shown as the program's own (dialogs::ShowUnasked).
+    // An unasked one is shown as the program's own (dialogs::ShowUnasked), any
+    // other as the answer to the user's command (dialogs::ShowAsked).
     virtual void modelessBox(const BoxRequest &request) = 0;
     // Cancel gives "".
     virtual QString inputBox(const BoxRequest &request) = 0;
@@ -68,7 +69,9 @@ int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = QSt
 void MsgBoxUnasked(const QString &text, int style = vbOKOnly, const QString &title = QString());
 // Tells the user in a box with an OK button without waiting for it: the caller
 // goes on (a print job that is running keeps printing) while the box stays on
-// the screen until the user closes it. Told again while it is still open, the
+// the screen until the user closes it. It answers the user's command: it comes
+// up at once, active, and takes the keys typed after the command, Enter closing
+// it (platform/dialogs/KeysToAsked.h). Told again while it is still open, the
 // same text brings that box to the front rather than stacking a second one.
 void MsgBoxModeless(const QString &text, int style = vbOKOnly, const QString &title = QString());
 QString InputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "common/PrintJob.h"
 #include "platform/clock/Clock.h"
 #include "platform/waits/Waits.h"
 
@@ -144,11 +145,21 @@ std::function<void(int)> &pauseHook() {
 }  // namespace
 
 void PauseBetweenBooks(int seconds) {
+    // The pause is the job's: the printer's run is open, and a print command
+    // given meanwhile is refused at once.
+    const Vesk::PrintJobGuard job;
+    const waits::Waiting mark(QStringLiteral("the %1-second pause between the books of a print job").arg(seconds));
     if (pauseHook()) {
         pauseHook()(seconds);
         return;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (!QCoreApplication::instance()) {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void SetPauseBetweenBooks(std::function<void(int)> pause) {

@@ -37,8 +37,10 @@ inline constexpr qint64 ProgressPace = 250;
 qint64 ProgressClock();
 void SetProgressClock(std::function<qint64()> msecs);
 
-// The pause between the two books of a "Both" job: the program waits without
-// answering events. Tests replace the wait.
+// The pause between the two books of a "Both" job. It belongs to the job
+// (PrintJobRunning is true), and the window answers its events all through
+// it: a print command given meanwhile is refused at once, as during the
+// printing. Tests replace the wait.
 void PauseBetweenBooks(int seconds);
 void SetPauseBetweenBooks(std::function<void(int seconds)> pause);
 

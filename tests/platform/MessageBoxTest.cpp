@@ -247,6 +247,56 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
     }
 }
 
+// A box that does not wait answers the user's command: it takes the keys typed
+// after it, also those the window system still sends the window the user was
+// typing in before it hands the box the keyboard, and Enter closes it. Once the
+// window system has handed the keyboard to a window, or the user clicked in
+// another window, keys go where they are typed. Told again, the box takes the
+// keyboard anew.
+TEST(AskedBox, TakesTheKeysTypedAfterItUntilTheKeyboardGoesElsewhere) {
+    const QString told = QStringLiteral("A print job is still printing.");
+    const auto tell = [&] { dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print")); };
+    const struct {
+        const char *name;
+        std::function<void(TypistWindow &)> before;  // after the box is told, before the keys
+        bool boxTakesThem;
+    } cases[] = {
+        {"typed before the window system hands it the keyboard", nullptr, true},
+        {"typed after a click in the letter",
+         [](TypistWindow &typist) { testsupport::ClickAt(typist.line, typist.line->rect().center()); }, false},
+        {"typed once the window system handed it the keyboard and the user went back to the letter",
+         [](TypistWindow &typist) {
+             ASSERT_TRUE(QTest::qWaitFor([] { return !OpenBoxes().isEmpty() && OpenBoxes().front()->isActiveWindow(); },
+                                         testsupport::kHangMs));
+             typist.activate();
+         },
+         false},
+        {"typed after it was told again, once the user had gone back to the letter",
+         [&tell](TypistWindow &typist) {
+             typist.activate();
+             tell();
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TypistWindow typist;
+        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("Dear "));
+        tell();
+        ASSERT_EQ(OpenBoxes().size(), 1);
+        QPointer<QMessageBox> box = OpenBoxes().front();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it";
+        if (c.before) c.before(typist);
+
+        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("xyz"));
+        testsupport::KeyIntoWindow(&typist.window, Qt::Key_Return);
+        EXPECT_EQ(typist.line->text(), c.boxTakesThem ? "Dear " : "Dear xyz");
+        EXPECT_EQ(!box || !box->isVisible(), c.boxTakesThem) << "Enter closed it";
+        if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, testsupport::kHangMs));
+    }
+}
+
 // A box with Yes and No and no Cancel is answered by one of its buttons only:
 // Esc and the window's close button leave it open (Qt's box takes them for No).
 // A box that has a Cancel, or only OK, takes them for that button.

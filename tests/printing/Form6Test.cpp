@@ -3,9 +3,13 @@
 // window's print commands that open it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -22,6 +26,7 @@
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/HumanKeys.h"
 #include "tests/testsupport/TestSupport.h"
+#include "viroda/ViroDaPane.h"
 
 using shell::Calendar;
 using namespace printing;
@@ -140,6 +145,105 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
     ASSERT_EQ(f.boxes.shown().size(), 1u);
     EXPECT_EQ(f.boxes.shown()[0].icon(), dialogs::vbExclamation);
     EXPECT_FALSE(f.boxes.shown()[0].waits) << "the job that prints goes on";
+}
+
+// A print command given while a job runs is refused at once, in a box that
+// comes up active and takes the keys typed after the command. The window
+// system hands the new box the keyboard only once it has mapped it: what the
+// user types before then still comes to the main window, and goes on to the
+// box, where Enter closes it. The letter the user was typing in VirOda is left
+// as it was, and the job prints on to its end.
+TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTypedAfter) {
+    // What the pause between the books does in place of its wait, for as long
+    // as it lives.
+    struct PauseHook {
+        explicit PauseHook(std::function<void(int)> pause) { printing::SetPauseBetweenBooks(std::move(pause)); }
+        ~PauseHook() { printing::SetPauseBetweenBooks(nullptr); }
+    };
+    enum When { InThePause, InTheFirstBooksJob };
+    const struct {
+        const char *name;
+        When when;
+    } moments[] = {{"in the pause between the books", InThePause}, {"in the first book's job", InTheFirstBooksJob}};
+    for (const auto &m : moments) {
+        SCOPED_TRACE(m.name);
+        harness::CalendarHarness h;
+        testsupport::RecordingPrinter printer;
+        // The boxes are the real ones, shown on the screen.
+        std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
+        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+        // No "Events for Today:" window at the start.
+        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        Calendar &w = h.start();
+        ASSERT_TRUE(testsupport::FinishStart(w));
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
+        QPlainTextEdit *letter = w.viroDa().Text4;
+        letter->setFocus();
+        testsupport::TypeIntoWindow(&w, QStringLiteral("Dear Ann,"));
+        ASSERT_EQ(letter->toPlainText(), QStringLiteral("Dear Ann,"));
+
+        // Ctrl+L while the job runs, then "xyz" as fast as a person types it:
+        // nothing in between lets the window system hand the box the keyboard.
+        // Then the events run, and Enter comes where the window system sends it.
+        bool given = false, shownAtOnce = false, activeThen = false, closedByEnter = false;
+        QString letterAfter;
+        const auto command = [&] {
+            given = true;
+            // The print dialog went away: the window system hands the main
+            // window the keyboard again.
+            w.activateWindow();
+            if (!QTest::qWaitForWindowActive(&w, testsupport::kHangMs)) return;
+            testsupport::KeyIntoWindow(&w, Qt::Key_L, Qt::ControlModifier);
+            QPointer<QMessageBox> box;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible()) box = b;
+            shownAtOnce = box && box->text().startsWith(QStringLiteral("A print job is still printing."));
+            testsupport::TypeIntoWindow(&w, QStringLiteral("xyz"));
+            if (!box) return;
+            activeThen =
+                QTest::qWaitFor([&] { return box && QApplication::activeWindow() == box; }, testsupport::kHangMs) &&
+                box->isAncestorOf(QApplication::focusWidget());
+            if (QWidget *keyboard = QApplication::activeWindow()) testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
+            closedByEnter = box && !box->isVisible();
+            letterAfter = letter->toPlainText();
+            if (box && box->isVisible()) box->close();
+        };
+        std::vector<int> pauses;
+        const PauseHook pause([&](int seconds) {
+            pauses.push_back(seconds);
+            if (m.when == InThePause) command();
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (given || m.when != InTheFirstBooksJob || !Vesk::PrintJobRunning()) return;
+            poll.stop();
+            command();
+        });
+        poll.start(0);
+
+        // Ctrl+L, Alt+B, Enter: the listing of both books.
+        testsupport::KeyIntoWindow(&w, Qt::Key_L, Qt::ControlModifier);
+        Form6 *dialog = Form6::Existing();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testsupport::kHangMs));
+        // The access key presses its option the way a click does, a moment later.
+        testsupport::KeyIntoWindow(dialog, Qt::Key_B, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->Option3->isChecked() && !dialog->Option3->isDown(); },
+                                    testsupport::kHangMs));
+        testsupport::KeyIntoWindow(dialog, Qt::Key_Return);
+        poll.stop();
+
+        ASSERT_TRUE(given);
+        EXPECT_TRUE(shownAtOnce) << "the refusal is on the screen as the command returns";
+        EXPECT_TRUE(activeThen) << "it is the active window once the events run, the keyboard in it";
+        EXPECT_TRUE(closedByEnter) << "Enter typed after the command closes it";
+        EXPECT_EQ(letterAfter, QStringLiteral("Dear Ann,")) << "no key typed after the command reached the letter";
+        EXPECT_EQ(pauses, std::vector<int>{10});
+        EXPECT_EQ(printer.sent().size(), 2u) << "the job printed both books";
+        dialogs::SetBackend(std::move(scripted));
+    }
 }
 
 // A long report run from the main window tells the page it is on at most once
