@@ -17,6 +17,7 @@
 
 #include "common/PrintJob.h"
 #include "common/PrinterIcon.h"
+#include "common/ProgramTitles.h"
 #include "common/ToolWindow.h"
 #include "common/Twips.h"
 #include "common/WindowKit.h"
@@ -197,14 +198,29 @@ std::vector<int> Form6::books() const {
     return {};
 }
 
-void Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job) {
+bool Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job) {
+    Vesk::PrintCancel &cancel = host_.printCancel();
     for (size_t i = 0; i < books.size(); ++i) {
         // The program ending under the first book's job, or in the pause after
         // it, ends the run.
-        if (i > 0 && !Vesk::PrintingStopped()) printing::PauseBetweenBooks(pauseSeconds);
-        if (Vesk::PrintingStopped()) break;
+        if (i > 0 && !Vesk::PrintingStopped()) {
+            // The pause holds the job, so the job's icon and words stay up: the
+            // user told to cancel the job with the icon finds it there. Its
+            // click ends the pause, and the books after it are not printed;
+            // what the books before printed stays as it is.
+            host_.showPrinterIcon(true);
+            host_.setStatus(QStringLiteral("Please Wait While Printing..."));
+            printing::PauseBetweenBooks(pauseSeconds, cancel);
+            // Each book's job shows its own, as it starts (a merge asks for
+            // its signature first).
+            host_.showPrinterIcon(false);
+            host_.setStatus(Vesk::ProgramStatusTitle);
+            if (cancel.requested()) return false;
+        }
+        if (Vesk::PrintingStopped()) return false;
         job(books[i]);
     }
+    return true;
 }
 
 void Form6::Command1_Click() {
@@ -222,11 +238,14 @@ void Form6::Command1_Click() {
     // is one run: printed to a file, it all goes into one file.
     std::optional<printer::PrintRun> run(std::in_place);
 
+    // A stop in a pause between books ends the press: no raised job after it
+    // prints either.
+    bool goOn = true;
     if (MergeFlag == 1) {
         MergeFlag = 0;
         // The merge holds the printer like any run, so no other print command
         // starts into its letters while it waits for events.
-        runForBooks(chosen, 3, [&host](int book) {
+        goOn = runForBooks(chosen, 3, [&host](int book) {
             Vesk::PrintJobGuard guard;
             host.printMergeDocument(book);
         });
@@ -234,13 +253,13 @@ void Form6::Command1_Click() {
     // A listing or report job closes the dialog, so a second raised job finds
     // no book chosen and prints nothing.
     bool closed = false;
-    if (ListingMode == 1) {
+    if (ListingMode == 1 && goOn) {
         ListingMode = 0;
         runForBooks(chosen, 10,
                     [&](int book) { printing::RunReport(printing::ReportKind::Listing, chosenStyle, book, host); });
         closed = !chosen.empty();
     }
-    if (ReportMode == 1) {
+    if (ReportMode == 1 && goOn) {
         if (!closed) {
             runForBooks(chosen, 10, [&](int book) {
                 printing::RunReport(printing::ReportKind::Complete, chosenStyle, book, host);

@@ -66,7 +66,10 @@ private:
     printing::PageStyle style() const;
     // The books the choice names, in print order (none for no choice).
     std::vector<int> books() const;
-    void runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job);
+    // Runs `job` for each book, pausing `pauseSeconds` between them. False when
+    // the run ended before its last book: the user stopped it in a pause, or the
+    // program is ending.
+    bool runForBooks(const std::vector<int> &books, int pauseSeconds, const std::function<void(int book)> &job);
 
     void dropJobs();
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/PrintJob.h"
+#include "common/PrinterIcon.h"
 #include "platform/clock/Clock.h"
 #include "platform/waits/Waits.h"
 
@@ -144,7 +145,7 @@ std::function<void(int)> &pauseHook() {
 }
 }  // namespace
 
-void PauseBetweenBooks(int seconds) {
+void PauseBetweenBooks(int seconds, const Vesk::PrintCancel &cancel) {
     // The pause is the job's: the printer's run is open, and a print command
     // given meanwhile is refused at once.
     const Vesk::PrintJobGuard job;
@@ -153,12 +154,21 @@ void PauseBetweenBooks(int seconds) {
         pauseHook()(seconds);
         return;
     }
+    if (cancel.requested()) return;
     if (!QCoreApplication::instance()) {
         std::this_thread::sleep_for(std::chrono::seconds(seconds));
         return;
     }
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    // The request is a flag the icon's click raises, with no signal: the pause
+    // looks at it as often as work aside does.
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (cancel.requested()) loop.quit();
+    });
+    watch.start();
     loop.exec();
 }
 

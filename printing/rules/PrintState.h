@@ -6,6 +6,10 @@
 #include <atomic>
 #include <functional>
 
+namespace Vesk {
+class PrintCancel;
+}  // namespace Vesk
+
 namespace printing {
 
 // Runs `work` on the program's thread for work aside while this thread answers
@@ -40,8 +44,9 @@ void SetProgressClock(std::function<qint64()> msecs);
 // The pause between the two books of a "Both" job. It belongs to the job
 // (PrintJobRunning is true), and the window answers its events all through
 // it: a print command given meanwhile is refused at once, as during the
-// printing. Tests replace the wait.
-void PauseBetweenBooks(int seconds);
+// printing. The request to stop printing (`cancel`, which the printer icon's
+// click raises) ends it at once. Tests replace the wait.
+void PauseBetweenBooks(int seconds, const Vesk::PrintCancel &cancel);
 void SetPauseBetweenBooks(std::function<void(int seconds)> pause);
 
 }  // namespace printing

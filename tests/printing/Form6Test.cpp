@@ -36,6 +36,18 @@ using testsupport::Person;
 
 namespace {
 
+// The headings of the jobs a printer was sent, in order.
+QStringList Headings(const testsupport::RecordingPrinter &printer) {
+    QStringList out;
+    for (const auto &doc : printer.sent())
+        for (const auto &item : doc.pages.front().items)
+            if (const auto *t = std::get_if<printer::TextItem>(&item)) {
+                out << t->text;
+                break;
+            }
+    return out;
+}
+
 struct DialogFixture : printtest::Fixture {
     std::vector<int> pauses;
     DialogFixture() {
@@ -47,17 +59,7 @@ struct DialogFixture : printtest::Fixture {
         printing::SetPauseBetweenBooks(nullptr);
         delete Form6::Existing();
     }
-    // The headings of the jobs sent, in order.
-    QStringList headings() const {
-        QStringList out;
-        for (const auto &doc : printer.sent())
-            for (const auto &item : doc.pages.front().items)
-                if (const auto *t = std::get_if<printer::TextItem>(&item)) {
-                    out << t->text;
-                    break;
-                }
-        return out;
-    }
+    QStringList headings() const { return Headings(printer); }
 };
 
 }  // namespace
@@ -154,12 +156,6 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
 // box, where Enter closes it. The letter the user was typing in VirOda is left
 // as it was, and the job prints on to its end.
 TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTypedAfter) {
-    // What the pause between the books does in place of its wait, for as long
-    // as it lives.
-    struct PauseHook {
-        explicit PauseHook(std::function<void(int)> pause) { printing::SetPauseBetweenBooks(std::move(pause)); }
-        ~PauseHook() { printing::SetPauseBetweenBooks(nullptr); }
-    };
     enum When { InThePause, InTheFirstBooksJob };
     const struct {
         const char *name;
@@ -211,7 +207,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
             if (box && box->isVisible()) box->close();
         };
         std::vector<int> pauses;
-        const PauseHook pause([&](int seconds) {
+        const printtest::PauseHook pause([&](int seconds) {
             pauses.push_back(seconds);
             if (m.when == InThePause) command();
         });
@@ -243,6 +239,62 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         EXPECT_EQ(pauses, std::vector<int>{10});
         EXPECT_EQ(printer.sent().size(), 2u) << "the job printed both books";
         dialogs::SetBackend(std::move(scripted));
+    }
+}
+
+// The pause between the books of "Both" holds the job, so the job's printer
+// icon and its words stay up through it: the user told to cancel the job with
+// the icon finds it. A click on it there ends the job: the second book is not
+// printed, the first stays as it was printed, and the icon goes.
+TEST(PrintCommands, TheIconStaysUpInThePauseAndItsClickThereLeavesTheSecondBookUnprinted) {
+    const struct {
+        const char *name;
+        void (Calendar::*command)();
+        const char *firstHeading;
+    } jobs[] = {
+        {"the listing", &Calendar::ShowListingPrint, "Telecommunications Listing: 1 Total Entries    Yellow Pages"},
+        {"the complete report", &Calendar::ShowReportPrint, "Complete Report: 1 Total Entries    Yellow Pages"},
+    };
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.name);
+        harness::CalendarHarness h;
+        testsupport::RecordingPrinter printer;
+        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        Calendar &w = h.start();
+        ASSERT_TRUE(testsupport::FinishStart(w));
+
+        std::vector<int> pauses;
+        bool iconShown = false;
+        QString words;
+        size_t sentBefore = 0;
+        const printtest::PauseHook pause([&](int seconds) {
+            pauses.push_back(seconds);
+            iconShown = w.Image8->isVisible();
+            words = Vesk::CurrentHint();
+            sentBefore = printer.sent().size();
+            QTest::mouseClick(w.Image8, Qt::LeftButton);
+        });
+
+        (w.*job.command)();
+        Form6 *dialog = Form6::Existing();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
+        ASSERT_TRUE(dialog->Option3->isChecked());
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+        EXPECT_EQ(pauses, std::vector<int>{10});
+        EXPECT_TRUE(iconShown) << "the icon was up in the pause";
+        EXPECT_EQ(words, QStringLiteral("Please Wait While Printing..."));
+        EXPECT_EQ(sentBefore, 1u) << "the first book was printed before the pause";
+        const QStringList headings = Headings(printer);
+        ASSERT_EQ(headings.size(), 1) << "the second book was not printed";
+        EXPECT_TRUE(headings[0].startsWith(QLatin1String(job.firstHeading))) << headings[0].toStdString();
+        EXPECT_TRUE(w.Image8->isHidden());
+        EXPECT_FALSE(w.printCancel().requested());
+        EXPECT_EQ(Vesk::CurrentHint(), Vesk::ProgramStatusTitle);
+        EXPECT_FALSE(Vesk::PrintJobRunning());
     }
 }
 

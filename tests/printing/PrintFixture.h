@@ -66,6 +66,15 @@ inline double LineHeight(const QString &font, double size) {
     return QFontMetricsF(printer::MakePrintFont(font, size, false, false)).height() / printer::kFontDotsPerInch;
 }
 
+// What the pause between the books of a job does in place of its wait, for as
+// long as it lives.
+struct PauseHook {
+    explicit PauseHook(std::function<void(int seconds)> pause) { printing::SetPauseBetweenBooks(std::move(pause)); }
+    ~PauseHook() { printing::SetPauseBetweenBooks(nullptr); }
+    PauseHook(const PauseHook &) = delete;
+    PauseHook &operator=(const PauseHook &) = delete;
+};
+
 struct Fixture {
     testsupport::TempHome home;
     testsupport::ScriptedDialogs boxes;

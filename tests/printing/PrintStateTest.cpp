@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "common/PrintJob.h"
+#include "common/PrinterIcon.h"
 #include "printing/rules/PrintState.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -38,11 +39,23 @@ TEST(PauseBetweenBooks, IsTheJobsAndAnswersEventsThroughout) {
     });
     QElapsedTimer took;
     took.start();
-    printing::PauseBetweenBooks(1);
+    printing::PauseBetweenBooks(1, Vesk::PrintCancel());
     EXPECT_GE(took.elapsed(), 999) << "the pause lasted its second";
     EXPECT_TRUE(answered) << "the command was answered during the pause";
     EXPECT_TRUE(refused);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_TRUE(boxes.shown()[0].text.startsWith(QStringLiteral("A print job is still printing.")));
+    EXPECT_FALSE(Vesk::PrintJobRunning()) << "the job's pause ended";
+}
+
+// The printer icon's click in the pause raises the request to stop printing:
+// the pause ends then, not once its seconds are over.
+TEST(PauseBetweenBooks, EndsWhenTheUserAsksToStopPrinting) {
+    Vesk::PrintCancel cancel;
+    QTimer::singleShot(0, [&] { cancel.request(); });
+    QElapsedTimer took;
+    took.start();
+    printing::PauseBetweenBooks(60, cancel);
+    EXPECT_LT(took.elapsed(), 60000) << "the pause ended before its seconds";
     EXPECT_FALSE(Vesk::PrintJobRunning()) << "the job's pause ended";
 }

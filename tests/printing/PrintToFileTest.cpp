@@ -359,6 +359,36 @@ TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
     EXPECT_FALSE(f.notice()->isVisibleTo(&f.w));
 }
 
+// Both books printed to a file, stopped with the printer icon in the pause
+// between them: the run's file is written with what the first book printed,
+// and holds nothing of the second.
+TEST(PrintToFile, AStopInThePauseBetweenTheBooksKeepsTheFirstBookInTheFile) {
+    if (!testsupport::HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    NoticeFixture f;
+    testsupport::WriteBook(f.h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+    bool iconShown = false;
+    const printtest::PauseHook pause([&](int) {
+        iconShown = f.w.Image8->isVisible();
+        QTest::mouseClick(f.w.Image8, Qt::LeftButton);
+    });
+    f.w.ShowListingPrint();
+    Form6 *dialog = Form6::Existing();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
+    QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+    EXPECT_TRUE(iconShown) << "the icon was up in the pause";
+    ASSERT_EQ(f.out.files(), QStringList{QStringLiteral("print.pdf")});
+    const QStringList pages = PageTexts(ReadPdf(f.out.chosen));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Yellow Pages"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Adams"))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("White"))) << pages[0].toStdString();
+    ASSERT_EQ(f.fileButtons().size(), 1) << "the notice names the file";
+    EXPECT_TRUE(f.w.Image8->isHidden());
+    EXPECT_FALSE(f.w.printCancel().requested());
+}
+
 TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     NoticeFixture f;
     const QSize before = f.w.size();
