@@ -31,6 +31,9 @@ struct DiskCalls {
     std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
     std::function<int(int fd)> fdatasync;
     std::function<int(int folderFd)> syncFolder;  // puts a folder's names on the disk
+    // Gives a finished file its name: renameat2(2) in the working folder, with
+    // RENAME_NOREPLACE in `flags` where a file of that name is kept.
+    std::function<int(const char *from, const char *to, unsigned flags)> rename;
 };
 const DiskCalls &SystemDiskCalls();
 
@@ -124,9 +127,11 @@ public:
     // Makes the new file beside the target, first removing from its folder the
     // new files of writers that were killed (files::RemoveKilledWritersFiles).
     // The new file's name carries this running program's mark
-    // (files::WriterMark) and it is locked while it is written, so that one
-    // left by a writer killed on the way is told from one being written. False
-    // when no file can be made there.
+    // (files::WriterMark) and it is locked from the moment it has that name
+    // until it has its own or is removed, so that one left by a writer killed
+    // on the way is told from one being written, also by a copy of the
+    // program for which the mark's process id means nothing. False when no
+    // file can be made there.
     bool open();
     // The new file's descriptor, for writers that hand it on (-1 before open()).
     int handle() const { return fd_; }
@@ -137,10 +142,12 @@ public:
     bool write(std::vector<iovec> &pieces);
 
     enum class Existing { Replace, Keep };
-    // Flushes the new file, closes it and puts it in place of the target, then
-    // flushes the folder. With Existing::Keep a file that exists under the name
-    // is left alone and commit() fails with EEXIST; the finished new file then
-    // waits for commitAs() to put it under another name in the same folder.
+    // Flushes the new file, puts it in place of the target, flushes the folder
+    // and then closes the new file: it stays locked while it has its own
+    // name. With Existing::Keep a file that exists under the name is left
+    // alone and commit() fails with EEXIST; the finished new file then waits,
+    // locked still, for commitAs() to put it under another name in the same
+    // folder.
     bool commit(Existing existing = Existing::Replace);
     bool commitAs(const QString &path, Existing existing);
     // Gives up: the new file is removed and the target stays as it was.
@@ -156,6 +163,7 @@ public:
 
 private:
     bool failNow(int error);
+    void closeFile();
 
     QString target_;
     ReadOnly readOnly_;
@@ -164,7 +172,7 @@ private:
     int fd_ = -1;
     off_t written_ = 0;
     bool existed_ = false;
-    bool closed_ = false;
+    bool finished_ = false;  // written whole and on the disk
     bool placed_ = false;
     WriteResult result_;
 };
