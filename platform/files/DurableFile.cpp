@@ -43,11 +43,36 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString NotWritten(const QString &path, const QString &why, bool fileKept) {
-    QString text = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why);
+WriteResult WriteResult::NotWrittenTo(const QString &path, int error) {
+    return {false, error, WhyNotWritten(path, error)};
+}
+
+QString WhyNotWritten(const QString &path, int error) {
+    const QFileInfo info(path);
+    if (info.isDir()) return QStringLiteral("it is a folder, not a file");
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    const bool refused = error == EACCES || error == EPERM || error == EROFS;
+    if (!refused && error != ENOENT && error != ENOTDIR) return Reason(error);
+    // Asked with the rights the write itself has (not those of the real user).
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return QStringLiteral("the folder %1 does not exist").arg(folder);
+        return QStringLiteral("the folder %1 is read-only").arg(folder);
+    }
+    if (refused && info.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("the file is read-only");
+    return Reason(error);
+}
+
+QString NotWrittenBecause(const QString &why, bool fileKept) {
+    QString text = why;
     if (!text.endsWith(u'.')) text += u'.';
     if (fileKept) text += QStringLiteral(" The file on the disk is unchanged.");
     return text;
+}
+
+QString NotWritten(const QString &path, const QString &why, bool fileKept) {
+    return QStringLiteral("%1 cannot be written: %2")
+        .arg(QDir::toNativeSeparators(path), NotWrittenBecause(why, fileKept));
 }
 
 WriteResult SyncFolder(const QString &folder, const DiskCalls &calls) {
@@ -219,13 +244,13 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
     const bool created = fd >= 0;
     if (!created && refused.isEmpty()) fd = OpenFile(path, O_WRONLY | O_CREAT | O_CLOEXEC, &refused);
     if (!refused.isEmpty()) return WriteResult::Refused(EPERM, refused);
-    if (fd < 0) return WriteResult::Failed(errno);
+    if (fd < 0) return WriteResult::NotWrittenTo(path, errno);
     // Another copy appending meanwhile is not cut back with a failure of ours.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat st {};
     WriteResult result = ::fstat(fd, &st) == 0 ? WriteResult{} : WriteResult::Failed(errno);
-    if (result.ok && !S_ISREG(st.st_mode)) result = WriteResult::Failed(EISDIR);
+    if (result.ok && !S_ISREG(st.st_mode)) result = WriteResult::NotWrittenTo(path, EISDIR);
     if (result.ok)
         result =
             WriteWhole(fd, st.st_size, bytes.constData(), static_cast<size_t>(bytes.size()), st.st_size, true, calls);
@@ -263,7 +288,7 @@ Replacement::~Replacement() {
 }
 
 bool Replacement::failNow(int error) {
-    if (result_.ok) result_ = WriteResult::Failed(error);
+    if (result_.ok) result_ = WriteResult::NotWrittenTo(target_, error);
     return false;
 }
 

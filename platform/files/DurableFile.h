@@ -4,10 +4,11 @@
 // two forms:
 //
 // - a whole file replaced: the new bytes go into a file of their own beside the
-//   old one, every write checked, flushed to the disk and closed (each checked);
-//   only then is the new file renamed over the old one, and the folder flushed
-//   so that the new name lasts as well. Until the rename the old file is
-//   untouched; any failure removes the new file.
+//   old one, every write checked and flushed to the disk (each checked); only
+//   then is the new file renamed over the old one, and the folder flushed so
+//   that the new name lasts as well, and only then is the new file closed,
+//   locked until it has its name. Until the rename the old file is untouched;
+//   any failure removes the new file.
 // - bytes written into an open file (an append, or records written in place):
 //   every write checked and the file flushed; a failure cuts the file back to
 //   the length it had, so no part of what failed stays in it.
@@ -38,7 +39,7 @@ struct DiskCalls {
 const DiskCalls &SystemDiskCalls();
 
 // The outcome of a write: the system's error number and its words for a person
-// ("No space left on device") when it failed.
+// ("No space left on device", or WhyNotWritten's for the file) when it failed.
 struct WriteResult {
     bool ok = true;
     int error = 0;
@@ -48,15 +49,30 @@ struct WriteResult {
     // then holds the rule's words.
     bool refused = false;
     static WriteResult Failed(int error);
+    // A write to `path` that failed with `error`, told as WhyNotWritten tells it.
+    static WriteResult NotWrittenTo(const QString &path, int error);
     static WriteResult Refused(int error, const QString &reason);
 };
 
 // The words of the system for `error`.
 QString Reason(int error);
 
+// Why `path` could not be written after the system's `error`, in the words
+// every message of a failed write uses, whichever file it is: a write the
+// permissions refused names what refused it ("the folder <folder> is
+// read-only", on a read-only disk too, or "the file is read-only"), a missing
+// folder "the folder <folder> does not exist", a folder under the name "it is
+// a folder, not a file"; anything else in the system's words ("No space left
+// on device").
+QString WhyNotWritten(const QString &path, int error);
+
+// The end of every message of a failed write: `why` as a sentence, followed by
+// " The file on the disk is unchanged." when `fileKept`, a file there before
+// being left as it was.
+QString NotWrittenBecause(const QString &why, bool fileKept);
+
 // The words that tell a person the file at `path` was not written:
-// "<path> cannot be written: <why>.", followed by " The file on the disk is
-// unchanged." when `fileKept`, a file there before being left as it was.
+// "<path> cannot be written: " and NotWrittenBecause(why, fileKept).
 QString NotWritten(const QString &path, const QString &why, bool fileKept);
 
 // Someone besides the user can put a name into `folder`: its group or everyone
