@@ -21,7 +21,7 @@ namespace books {
 
 namespace {
 
-QString why(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString why(int error) { return files::Reason(error); }
 
 bool SameFile(const QString &a, const QString &b) {
     struct stat sa {
@@ -57,7 +57,10 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
         out.cancel();
         return fail(text);
     };
-    const auto notWritten = [&] { return abandon(files::NotWritten(target, out.result().reason, false)); };
+    // An earlier copy under the name stays as it was until the new one is in place.
+    struct stat earlier {};
+    const bool existed = ::lstat(QFile::encodeName(target).constData(), &earlier) == 0;
+    const auto notWritten = [&] { return abandon(files::NotWritten(target, out.result().reason, existed)); };
     if (!out.open()) return notWritten();
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -76,7 +79,7 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
     // before it is renamed into place, and the rename itself with its folder.
     if (!out.commit(replace ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep)) {
         if (out.result().error == EEXIST) return fail(QStringLiteral("%1 already exists.").arg(dst));
-        if (!out.placed()) return fail(files::NotWritten(target, out.result().reason, false));
+        if (!out.placed()) return fail(files::NotWritten(target, out.result().reason, existed));
         return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, out.result().reason));
     }
     return true;

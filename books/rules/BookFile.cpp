@@ -163,9 +163,10 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     if (fd >= 0 && created && newName == NewName::OnDiskNow) SyncFolderOf(path);
     if (fd < 0) {
         const QString msg = QStringLiteral("The address book \"%1\" cannot be opened: %2.")
-                                .arg(path, !refused.isEmpty() ? refused
-                                           : errno == EISDIR  ? QStringLiteral("it is a folder, not a file")
-                                                              : reason(errno));
+                                .arg(path, !refused.isEmpty()        ? refused
+                                           : errno == EISDIR         ? QStringLiteral("it is a folder, not a file")
+                                           : mode == Mode::ReadWrite ? files::WhyNotWritten(path, errno)
+                                                                     : reason(errno));
         if (error) *error = msg;
         if (quiet) qCInfo(lcBookFile).noquote() << msg << "(not told: the caller tells it)";
         if (!quiet) ReportBookError(msg);
@@ -379,8 +380,8 @@ SaveOutcome SaveRecord(const QString &bookFileName, const ContactRecord &record,
     out.written = book->write(out.slot.number, record);
     if (!out.written) {
         out.ok = false;
-        ReportBookError(
-            QStringLiteral("The entry could not be written to the address book \"%1\": %2.").arg(path, reason(errno)));
+        ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
+                            .arg(path, files::WhyNotWritten(path, errno)));
     }
     return out;
 }

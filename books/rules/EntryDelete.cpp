@@ -10,6 +10,7 @@
 #include "books/rules/EntrySave.h"
 #include "common/EditConflict.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/text/VbText.h"
 
 namespace books {
@@ -70,7 +71,7 @@ EntryCommandResult DeleteEntry(const QString &bookFileName, const ContactEntry &
             result = EntryCommandResult::Done;
         } else {
             ReportBookError(QStringLiteral("The entry could not be deleted from the address book \"%1\": %2.")
-                                .arg(book->path(), QString::fromLocal8Bit(std::strerror(errno))));
+                                .arg(book->path(), files::WhyNotWritten(book->path(), errno)));
             result = EntryCommandResult::Failed;
         }
     }
@@ -129,8 +130,9 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const ContactEntry &en
     // The target is written before the source is freed: an interruption leaves the
     // entry in both books, never in neither.
     if (!freeRecordHolding(bookFileName, n, moved)) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
         const QString from = BookFilePath(bookFileName);
+        const QString why = files::WhyNotWritten(from, error);
         // The copy just made in a free slot is taken back, so the entry is in one book.
         if (out.slot.kind != SlotKind::SameEntry && freeRecordHolding(target, out.slot.number, moved)) {
             ReportBookError(QStringLiteral("The entry could not be moved: the address book \"%1\" could not be "

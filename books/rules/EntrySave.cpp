@@ -11,6 +11,7 @@
 #include "common/EditConflict.h"
 #include "common/Options.h"
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/text/VbText.h"
 #include "platform/text/Windows1252.h"
 
@@ -114,7 +115,7 @@ SaveResult writeOver(BookFile &book, const ContactRecord &record, int old) {
     if (old && slot.kind == SlotKind::SameEntry && slot.number != old) slot = {SlotKind::FreeSlot, old};
     const auto report = [&] {
         ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
-                            .arg(book.path(), QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(book.path(), files::WhyNotWritten(book.path(), errno)));
     };
     // What the slot held before, to put back should the old record stay.
     ContactRecord before = ContactRecord::DeletedMarker();
@@ -124,7 +125,7 @@ SaveResult writeOver(BookFile &book, const ContactRecord &record, int old) {
         return failed();
     }
     if (old && old != slot.number && !book.write(old, ContactRecord::DeletedMarker())) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        const QString why = files::WhyNotWritten(book.path(), errno);
         // The old record could not be freed: the changed copy is taken back, so the
         // book holds the entry once, as it was.
         if (book.write(slot.number, before)) {
@@ -152,7 +153,7 @@ SaveResult writeAsNew(const ContactRecord &record, const QString &bookFile) {
     const int n = freed ? freed->number : book->recordCount() + 1;
     if (!book->write(n, record)) {
         ReportBookError(QStringLiteral("The entry could not be written to the address book \"%1\": %2.")
-                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+                            .arg(path, files::WhyNotWritten(path, errno)));
         return failed();
     }
     return {SaveStatus::Saved, n, -1};

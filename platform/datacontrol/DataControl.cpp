@@ -1314,13 +1314,14 @@ bool DataControl::write(const std::function<int()> &body) {
     }
     const QString where = QStringLiteral("The %1 '%2' cannot be written: ").arg(shape_.fileNoun, databaseName_);
     switch (rc & 0xff) {
+        // The change is rolled back: the file keeps what it held.
         case SQLITE_FULL:
-            fail(errDiskFull, where + QStringLiteral("the disk is full."));
+            fail(errDiskFull, where + files::NotWrittenBecause(files::Reason(ENOSPC), true));
             break;
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_CANTOPEN:
-            fail(errReadOnly, where + QStringLiteral("the file or its folder is read-only."));
+            fail(errReadOnly, where + files::NotWrittenBecause(files::WhyNotWritten(databaseName_, EACCES), true));
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

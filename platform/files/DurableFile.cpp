@@ -24,7 +24,10 @@ namespace files {
 const DiskCalls &SystemDiskCalls() {
     static const DiskCalls calls{
         [](int fd, const void *buf, size_t count, off_t at) { return ::pwrite(fd, buf, count, at); },
-        [](int fd) { return ::fdatasync(fd); }, [](int folderFd) { return ::fsync(folderFd); }};
+        [](int fd) { return ::fdatasync(fd); }, [](int folderFd) { return ::fsync(folderFd); },
+        [](const char *from, const char *to, unsigned flags) {
+            return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+        }};
     return calls;
 }
 
@@ -40,11 +43,36 @@ QString Reason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-QString NotWritten(const QString &path, const QString &why, bool fileKept) {
-    QString text = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why);
+WriteResult WriteResult::NotWrittenTo(const QString &path, int error) {
+    return {false, error, WhyNotWritten(path, error)};
+}
+
+QString WhyNotWritten(const QString &path, int error) {
+    const QFileInfo info(path);
+    if (info.isDir()) return QStringLiteral("it is a folder, not a file");
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    const bool refused = error == EACCES || error == EPERM || error == EROFS;
+    if (!refused && error != ENOENT && error != ENOTDIR) return Reason(error);
+    // Asked with the rights the write itself has (not those of the real user).
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return QStringLiteral("the folder %1 does not exist").arg(folder);
+        return QStringLiteral("the folder %1 is read-only").arg(folder);
+    }
+    if (refused && info.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+        return QStringLiteral("the file is read-only");
+    return Reason(error);
+}
+
+QString NotWrittenBecause(const QString &why, bool fileKept) {
+    QString text = why;
     if (!text.endsWith(u'.')) text += u'.';
     if (fileKept) text += QStringLiteral(" The file on the disk is unchanged.");
     return text;
+}
+
+QString NotWritten(const QString &path, const QString &why, bool fileKept) {
+    return QStringLiteral("%1 cannot be written: %2")
+        .arg(QDir::toNativeSeparators(path), NotWrittenBecause(why, fileKept));
 }
 
 WriteResult SyncFolder(const QString &folder, const DiskCalls &calls) {
@@ -216,13 +244,13 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
     const bool created = fd >= 0;
     if (!created && refused.isEmpty()) fd = OpenFile(path, O_WRONLY | O_CREAT | O_CLOEXEC, &refused);
     if (!refused.isEmpty()) return WriteResult::Refused(EPERM, refused);
-    if (fd < 0) return WriteResult::Failed(errno);
+    if (fd < 0) return WriteResult::NotWrittenTo(path, errno);
     // Another copy appending meanwhile is not cut back with a failure of ours.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     struct stat st {};
     WriteResult result = ::fstat(fd, &st) == 0 ? WriteResult{} : WriteResult::Failed(errno);
-    if (result.ok && !S_ISREG(st.st_mode)) result = WriteResult::Failed(EISDIR);
+    if (result.ok && !S_ISREG(st.st_mode)) result = WriteResult::NotWrittenTo(path, EISDIR);
     if (result.ok)
         result =
             WriteWhole(fd, st.st_size, bytes.constData(), static_cast<size_t>(bytes.size()), st.st_size, true, calls);
@@ -243,8 +271,7 @@ Replacement::Replacement(const QString &path, Link link, ReadOnly readOnly, cons
         // A link replaced as a name: another user's is theirs to remove.
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            if (const QString refused =
-                    anotherUsersLinkReplaced(st, OthersCanWrite(QFileInfo(path).absolutePath()));
+            if (const QString refused = anotherUsersLinkReplaced(st, OthersCanWrite(QFileInfo(path).absolutePath()));
                 !refused.isEmpty())
                 result_ = WriteResult::Refused(EPERM, refused);
         return;
@@ -261,7 +288,7 @@ Replacement::~Replacement() {
 }
 
 bool Replacement::failNow(int error) {
-    if (result_.ok) result_ = WriteResult::Failed(error);
+    if (result_.ok) result_ = WriteResult::NotWrittenTo(target_, error);
     return false;
 }
 
@@ -292,15 +319,30 @@ bool Replacement::open() {
         temp_ = QFile::encodeName(name);
         // Made with the permissions the umask leaves.
         fd_ = ::open(temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0 || errno != EEXIST) break;
+        if (fd_ < 0 && errno != EEXIST) break;
+        if (fd_ < 0) continue;
+        // Held until the file has its own name or is removed: its writer runs.
+        // Until the lock is taken a copy of the program to which the mark's
+        // process id means nothing may take the file for a killed writer's
+        // and remove it, and one that holds the lock now is removing it; so
+        // the file is the writer's only when, with the lock held, its name
+        // still names it. A lock held by anyone else gives the name up.
+        struct stat made {
+        }, named{};
+        const bool locked = ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        const bool stillNamed = ::fstat(fd_, &made) == 0 && ::lstat(temp_.constData(), &named) == 0 &&
+                                made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+        if (locked && stillNamed) break;
+        if (stillNamed) ::unlink(temp_.constData());
+        ::close(fd_);
+        fd_ = -1;
+        errno = EEXIST;
     }
     if (fd_ < 0) {
         temp_.clear();
         return failNow(errno);
     }
     if (existed_) (void)!::fchmod(fd_, st.st_mode & 07777);
-    // Held until the file is closed: its writer runs.
-    (void)!::flock(fd_, LOCK_EX | LOCK_NB);
     return true;
 }
 
@@ -333,33 +375,31 @@ bool Replacement::write(std::vector<iovec> &pieces) {
 }
 
 bool Replacement::commit(Existing existing) {
-    if (!closed_) {
+    if (!finished_) {
         if (fd_ < 0 && result_.ok) failNow(EBADF);
         if (result_.ok && calls_.fdatasync(fd_) != 0) failNow(errno);
-        if (fd_ >= 0) {
-            const int closed = ::close(fd_);
-            fd_ = -1;
-            if (closed != 0) failNow(errno);
-        }
-        closed_ = true;
+        finished_ = true;
     }
     if (!result_.ok || temp_.isEmpty()) {
         cancel();
         return false;
     }
+    // The new file keeps its lock through the rename: until it has its own
+    // name, a sweep of another copy of the program must not take it for a
+    // killed writer's.
     const QByteArray target = QFile::encodeName(target_);
     bool moved;
     if (existing == Existing::Replace) {
-        moved = ::rename(temp_.constData(), target.constData()) == 0;
+        moved = calls_.rename(temp_.constData(), target.constData(), 0) == 0;
     } else {
-        moved = ::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0;
+        moved = calls_.rename(temp_.constData(), target.constData(), RENAME_NOREPLACE) == 0;
         // A file system that cannot rename so: a second name, then the first one
         // taken away.
         if (!moved && (errno == EINVAL || errno == ENOSYS) && ::link(temp_.constData(), target.constData()) == 0) {
             ::unlink(temp_.constData());
             moved = true;
         }
-        // The name is taken: the finished file waits for another.
+        // The name is taken: the finished file waits for another, locked.
         if (!moved && errno == EEXIST) {
             result_ = WriteResult::Failed(EEXIST);
             return false;
@@ -375,21 +415,30 @@ bool Replacement::commit(Existing existing) {
     // The new name lasts only once the folder holding it is on the disk.
     const WriteResult folder = SyncFolder(QFileInfo(target_).absolutePath(), calls_);
     if (!folder.ok) result_ = folder;
+    closeFile();
     return result_.ok;
 }
 
 bool Replacement::commitAs(const QString &path, Existing existing) {
-    if (!closed_ || result_.error != EEXIST) return commit(existing);
+    if (!finished_ || result_.error != EEXIST) return commit(existing);
     target_ = path;
     result_ = {};
     return commit(existing);
 }
 
-void Replacement::cancel() {
-    if (fd_ >= 0) ::close(fd_);
+void Replacement::closeFile() {
+    if (fd_ < 0) return;
+    const int closed = ::close(fd_);
     fd_ = -1;
+    if (closed != 0) failNow(errno);
+}
+
+void Replacement::cancel() {
+    // Removed while it is locked, so no sweep of another copy acts on it meanwhile.
     if (!temp_.isEmpty()) ::unlink(temp_.constData());
     temp_.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace files

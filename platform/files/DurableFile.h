@@ -4,10 +4,11 @@
 // two forms:
 //
 // - a whole file replaced: the new bytes go into a file of their own beside the
-//   old one, every write checked, flushed to the disk and closed (each checked);
-//   only then is the new file renamed over the old one, and the folder flushed
-//   so that the new name lasts as well. Until the rename the old file is
-//   untouched; any failure removes the new file.
+//   old one, every write checked and flushed to the disk (each checked); only
+//   then is the new file renamed over the old one, and the folder flushed so
+//   that the new name lasts as well, and only then is the new file closed,
+//   locked until it has its name. Until the rename the old file is untouched;
+//   any failure removes the new file.
 // - bytes written into an open file (an append, or records written in place):
 //   every write checked and the file flushed; a failure cuts the file back to
 //   the length it had, so no part of what failed stays in it.
@@ -31,11 +32,14 @@ struct DiskCalls {
     std::function<ssize_t(int fd, const void *buf, size_t count, off_t at)> pwrite;
     std::function<int(int fd)> fdatasync;
     std::function<int(int folderFd)> syncFolder;  // puts a folder's names on the disk
+    // Gives a finished file its name: renameat2(2) in the working folder, with
+    // RENAME_NOREPLACE in `flags` where a file of that name is kept.
+    std::function<int(const char *from, const char *to, unsigned flags)> rename;
 };
 const DiskCalls &SystemDiskCalls();
 
 // The outcome of a write: the system's error number and its words for a person
-// ("No space left on device") when it failed.
+// ("No space left on device", or WhyNotWritten's for the file) when it failed.
 struct WriteResult {
     bool ok = true;
     int error = 0;
@@ -45,15 +49,30 @@ struct WriteResult {
     // then holds the rule's words.
     bool refused = false;
     static WriteResult Failed(int error);
+    // A write to `path` that failed with `error`, told as WhyNotWritten tells it.
+    static WriteResult NotWrittenTo(const QString &path, int error);
     static WriteResult Refused(int error, const QString &reason);
 };
 
 // The words of the system for `error`.
 QString Reason(int error);
 
+// Why `path` could not be written after the system's `error`, in the words
+// every message of a failed write uses, whichever file it is: a write the
+// permissions refused names what refused it ("the folder <folder> is
+// read-only", on a read-only disk too, or "the file is read-only"), a missing
+// folder "the folder <folder> does not exist", a folder under the name "it is
+// a folder, not a file"; anything else in the system's words ("No space left
+// on device").
+QString WhyNotWritten(const QString &path, int error);
+
+// The end of every message of a failed write: `why` as a sentence, followed by
+// " The file on the disk is unchanged." when `fileKept`, a file there before
+// being left as it was.
+QString NotWrittenBecause(const QString &why, bool fileKept);
+
 // The words that tell a person the file at `path` was not written:
-// "<path> cannot be written: <why>.", followed by " The file on the disk is
-// unchanged." when `fileKept`, a file there before being left as it was.
+// "<path> cannot be written: " and NotWrittenBecause(why, fileKept).
 QString NotWritten(const QString &path, const QString &why, bool fileKept);
 
 // Someone besides the user can put a name into `folder`: its group or everyone
@@ -124,9 +143,11 @@ public:
     // Makes the new file beside the target, first removing from its folder the
     // new files of writers that were killed (files::RemoveKilledWritersFiles).
     // The new file's name carries this running program's mark
-    // (files::WriterMark) and it is locked while it is written, so that one
-    // left by a writer killed on the way is told from one being written. False
-    // when no file can be made there.
+    // (files::WriterMark) and it is locked from the moment it has that name
+    // until it has its own or is removed, so that one left by a writer killed
+    // on the way is told from one being written, also by a copy of the
+    // program for which the mark's process id means nothing. False when no
+    // file can be made there.
     bool open();
     // The new file's descriptor, for writers that hand it on (-1 before open()).
     int handle() const { return fd_; }
@@ -137,10 +158,12 @@ public:
     bool write(std::vector<iovec> &pieces);
 
     enum class Existing { Replace, Keep };
-    // Flushes the new file, closes it and puts it in place of the target, then
-    // flushes the folder. With Existing::Keep a file that exists under the name
-    // is left alone and commit() fails with EEXIST; the finished new file then
-    // waits for commitAs() to put it under another name in the same folder.
+    // Flushes the new file, puts it in place of the target, flushes the folder
+    // and then closes the new file: it stays locked while it has its own
+    // name. With Existing::Keep a file that exists under the name is left
+    // alone and commit() fails with EEXIST; the finished new file then waits,
+    // locked still, for commitAs() to put it under another name in the same
+    // folder.
     bool commit(Existing existing = Existing::Replace);
     bool commitAs(const QString &path, Existing existing);
     // Gives up: the new file is removed and the target stays as it was.
@@ -156,6 +179,7 @@ public:
 
 private:
     bool failNow(int error);
+    void closeFile();
 
     QString target_;
     ReadOnly readOnly_;
@@ -164,7 +188,7 @@ private:
     int fd_ = -1;
     off_t written_ = 0;
     bool existed_ = false;
-    bool closed_ = false;
+    bool finished_ = false;  // written whole and on the disk
     bool placed_ = false;
     WriteResult result_;
 };

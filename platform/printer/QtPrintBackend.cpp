@@ -229,6 +229,7 @@ public:
         // killed while it prints, the next file written into the folder removes
         // it. A file the user made read-only is not printed over; one kept under
         // the name is never touched anyway.
+        kept_ = replace_ && QFileInfo::exists(path_);
         file_ = std::make_unique<files::Replacement>(
             path_, files::Replacement::Link::Replace,
             replace_ ? files::Replacement::ReadOnly::Refuse : files::Replacement::ReadOnly::Replace, calls_);
@@ -257,8 +258,7 @@ public:
         int error = 0;
         aside([&, fd = file_->handle()] { error = calls_.fdatasync(fd) == 0 ? 0 : errno; });
         if (error != 0) {
-            result.error = QStringLiteral("Could not print to the file %1: %2.")
-                               .arg(path_, QString::fromLocal8Bit(std::strerror(error)));
+            result.error = notPrinted(files::Reason(error));
             abandon();
             return result;
         }
@@ -308,12 +308,19 @@ private:
         QString why = pdf_.error();
         if (why.isEmpty() && file_ && !file_->result().ok) why = file_->result().reason;
         if (why.isEmpty()) return QStringLiteral("Could not print to the file %1.").arg(path_);
-        if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
-        return QStringLiteral("Could not print to the file %1: %2").arg(path_, why);
+        return notPrinted(why);
+    }
+
+    // The job's words for a file not printed to, ending as every failed write's
+    // message does: why, and whether the file there before is unchanged.
+    QString notPrinted(const QString &why) const {
+        return QStringLiteral("Could not print to the file %1: %2")
+            .arg(path_, files::NotWrittenBecause(why, kept_ && !(file_ && file_->placed())));
     }
 
     QString path_;
     bool replace_;
+    bool kept_ = false;  // a file of the name was there, which the job replaces
     files::DiskCalls calls_;
     std::unique_ptr<files::Replacement> file_;
     PdfFile pdf_;

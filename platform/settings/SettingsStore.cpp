@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dialogs/MessageBox.h"
+#include "platform/files/DurableFile.h"
 #include "platform/files/Paths.h"
 #include "platform/sqlite/Database.h"
 
@@ -152,14 +153,11 @@ sqlite3 *openWritable(const QString &path, QString *why) {
 // Why a store that opens for reading cannot be written, in the user's words
 // where the system tells it; else the words of the failed step.
 QString whyNotWritable(const QString &path, const QString &failedStep) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const QByteArray folderName = QFile::encodeName(folder);
-    if (::access(folderName.constData(), W_OK) != 0)
-        return errno == EROFS ? QStringLiteral("the disk holding the folder %1 is read-only").arg(folder)
-                              : QStringLiteral("the folder %1 is read-only").arg(folder);
-    if (::access(QFile::encodeName(path).constData(), W_OK) != 0) return QStringLiteral("the file is read-only");
+    // Told as every failed write tells it: a read-only folder or file first.
+    if (const QString why = files::WhyNotWritten(path, EACCES); why != files::Reason(EACCES)) return why;
     struct statvfs disk {};
-    if (::statvfs(folderName.constData(), &disk) == 0 && disk.f_bavail == 0) return QStringLiteral("the disk is full");
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
+        return files::Reason(ENOSPC);
     return failedStep;
 }
 

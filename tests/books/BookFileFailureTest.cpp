@@ -11,9 +11,9 @@
 #include "books/ContactList.h"
 #include "books/rules/Backup.h"
 #include "books/rules/BookFile.h"
+#include "books/rules/Entries.h"
 #include "books/rules/EntryDelete.h"
 #include "books/rules/EntrySave.h"
-#include "books/rules/Entries.h"
 #include "tests/books/EntryFakes.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/SmallDisk.h"
@@ -248,7 +248,9 @@ TEST_F(BookFullDiskChild, AWriteTheDiskRefusesLeavesEachBookAsItWas) {
         SCOPED_TRACE(c.name);
         QString reason;
         EXPECT_FALSE(CopyFileReplacing(c.source, c.target, &reason));
-        EXPECT_EQ(reason, c.target + QStringLiteral(" cannot be written: No space left on device."));
+        EXPECT_EQ(reason,
+                  c.target + QStringLiteral(" cannot be written: No space left on device. The file on the disk is "
+                                            "unchanged."));
         EXPECT_EQ(ReadFileBytes(c.target), earlier);
     }
     QStringList left = QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System);

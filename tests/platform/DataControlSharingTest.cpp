@@ -412,7 +412,8 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
         for (int i = 1; i <= 40 && stored; ++i) stored = storeBlock(data, tagAt(i), QString(2000, u'y'));
         EXPECT_FALSE(stored);
         EXPECT_EQ(data.lastErrorNumber(), DataControl::errDiskFull) << data.lastError().toStdString();
-        EXPECT_TRUE(data.lastError().contains(QLatin1String("the disk is full")));
+        EXPECT_TRUE(
+            data.lastError().contains(QLatin1String("No space left on device. The file on the disk is unchanged.")));
         ASSERT_EQ(told.shown().size(), 1u);
         EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String("lies on a full disk")));
     }

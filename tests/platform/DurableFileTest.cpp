@@ -1,14 +1,19 @@
 // The file writer's rules for links and read-only files, below every program
 // file that goes through them.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cstdio>
 
 #include "platform/files/DurableFile.h"
+#include "platform/files/Leftovers.h"
 #include "tests/testsupport/TestSupport.h"
 
 namespace durablefiletest {
@@ -120,6 +125,110 @@ TEST(DurableFile, AReadOnlyFileIsKeptOrReplacedAsTheWriterAsks) {
         EXPECT_EQ(testsupport::ModeOf(path), mode);
     }
     EXPECT_EQ(QDir(home.root()).entryList({QStringLiteral(".file.txt.*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+// Another copy of the program, in a process space of its own, sweeping the
+// folder in DORVANE_SWEPT_FOLDER: run by
+// AFileBeingPutInPlaceIsNotSweptByACopyInAnotherProcessSpace.
+TEST(DurableFileChild, SweepsTheFolder) {
+    const QString folder = qEnvironmentVariable("DORVANE_SWEPT_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "run by AFileBeingPutInPlaceIsNotSweptByACopyInAnotherProcessSpace";
+    for (const QString &name : files::RemoveKilledWritersFiles(folder))
+        std::printf("removed %s\n", QFile::encodeName(name).constData());
+    std::fflush(stdout);
+}
+
+namespace {
+
+// Runs the sweep of DurableFileChild in a new process space, where no process
+// has this one's id; its output, or nothing when this machine makes no such
+// space.
+QByteArray SweepFromAnotherProcessSpace(const QString &folder) {
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty()) return {};
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DORVANE_SWEPT_FOLDER"), folder);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // Root makes the process space as it is; anyone else within a user space.
+    QStringList arguments{::geteuid() == 0 ? QStringLiteral("-p") : QStringLiteral("-rp"), QStringLiteral("--fork"),
+                          QCoreApplication::applicationFilePath(),
+                          QStringLiteral("--gtest_filter=DurableFileChild.SweepsTheFolder")};
+    child.start(unshare, arguments);
+    if (!child.waitForFinished(testsupport::kHangMs)) {
+        child.kill();
+        child.waitForFinished();
+        ADD_FAILURE() << "the sweeping copy did not finish";
+        return {};
+    }
+    const QByteArray output = child.readAll();
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+        !output.contains("[       OK ] DurableFileChild.SweepsTheFolder"))
+        return {};
+    return output;
+}
+
+}  // namespace
+
+// A copy of the program in another process space (another container's, say),
+// to which the process id in a new file's name means nothing, sweeps the
+// folder in the moment the new file is to get its name, or while a finished
+// file waits for a free one: the file is locked then as it was while it was
+// written, so the copy leaves it, and the save puts the new text in place. A
+// killed writer's file beside it goes.
+TEST(DurableFile, AFileBeingPutInPlaceIsNotSweptByACopyInAnotherProcessSpace) {
+    testsupport::TempHome home;
+    const QString folder = home.root() + QStringLiteral("/letters");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/letter.txt");
+    const QString killed = folder + QStringLiteral("/.letter.txt.dorvane-2147483647-Killed");
+
+    QByteArray swept;
+    bool available = true;
+    files::DiskCalls calls = files::SystemDiskCalls();
+    calls.rename = [&](const char *from, const char *to, unsigned flags) {
+        testsupport::WriteFileBytes(killed, "partial");
+        const QByteArray output = SweepFromAnotherProcessSpace(folder);
+        available = available && !output.isEmpty();
+        swept += output;
+        return files::SystemDiskCalls().rename(from, to, flags);
+    };
+
+    struct Case {
+        const char *name;
+        files::Replacement::Existing existing;
+        QString placedAt;
+    } cases[] = {
+        {"a file replaced", files::Replacement::Existing::Replace, path},
+        {"a file that waits for a free name", files::Replacement::Existing::Keep,
+         folder + QStringLiteral("/letter (2).txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::WriteFileBytes(path, "old\n");
+        swept.clear();
+        files::Replacement file(path, files::Replacement::Link::Follow, files::Replacement::ReadOnly::Refuse, calls);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(QByteArray("new\n")));
+        bool committed = file.commit(c.existing);
+        if (c.existing == files::Replacement::Existing::Keep) {
+            ASSERT_FALSE(committed);
+            ASSERT_EQ(file.result().error, EEXIST);
+            committed = file.commitAs(c.placedAt, c.existing);
+        }
+        if (!available) GTEST_SKIP() << "this machine makes no process space of its own: " << swept.toStdString();
+        EXPECT_TRUE(committed) << file.result().reason.toStdString();
+        EXPECT_EQ(testsupport::ReadFileBytes(c.placedAt), QByteArray("new\n"));
+        if (c.placedAt != path) {
+            EXPECT_EQ(testsupport::ReadFileBytes(path), QByteArray("old\n"));
+        }
+        EXPECT_TRUE(swept.contains("removed .letter.txt.dorvane-2147483647-Killed")) << swept.toStdString();
+        EXPECT_EQ(swept.count("removed "), swept.count("removed .letter.txt.dorvane-2147483647-Killed"))
+            << swept.toStdString();
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral(".*")}, QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(c.placedAt);
+    }
 }
 
 }  // namespace durablefiletest

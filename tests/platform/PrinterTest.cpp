@@ -1203,7 +1203,10 @@ TEST(PrinterPdfFullDiskChild, AJobTheDiskRefusesLeavesTheEarlierFile) {
         const printer::JobResult result = p.EndDoc();
         p.resetToDefaults();
         EXPECT_FALSE(result.sent);
-        EXPECT_EQ(result.error, QStringLiteral("Could not print to the file %1: No space left on device.").arg(pdf));
+        EXPECT_EQ(result.error,
+                  QStringLiteral("Could not print to the file %1: No space left on device. The file on the "
+                                 "disk is unchanged.")
+                      .arg(pdf));
         EXPECT_EQ(testsupport::ReadFileBytes(pdf), earlier);
         EXPECT_EQ(FilesIn(mount), (QStringList{QStringLiteral("filler"), QStringLiteral("job.pdf")}));
     }

@@ -400,7 +400,7 @@ TEST(ReminderDiskChild, Full) {
     fillStoreOnSmallDisk(mount, h);
     testsupport::FillDisk(mount);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(mount));
-    expectReadButNotChanged(h, QStringLiteral("full"));
+    expectReadButNotChanged(h, QStringLiteral("No space left on device"));
     // Once there is room again, the next change is kept.
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
     Form3 *w = Form3::Existing();

@@ -333,7 +333,8 @@ TEST_F(CallerIdentification, ALineThePhoneLogCannotTakeIsTold) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !h.boxes.shown().empty(); }, testsupport::kHangMs));
     ASSERT_EQ(h.boxes.shown().size(), 1u);
     const dialogs::BoxRequest &told = h.boxes.shown().front();
-    EXPECT_EQ(told.text, QStringLiteral("The phone log %1 could not be written: Is a directory").arg(PhoneLogFile()));
+    EXPECT_EQ(told.text,
+              QStringLiteral("The phone log %1 could not be written: it is a folder, not a file.").arg(PhoneLogFile()));
     EXPECT_EQ(told.buttons(), dialogs::vbOKOnly);
     EXPECT_EQ(told.icon(), dialogs::vbExclamation);
     EXPECT_TRUE(told.unasked);

@@ -258,7 +258,9 @@ TEST(PhoneLogFullDiskChild, ALineTheDiskRefusesLeavesTheLogAsItWas) {
         testsupport::WriteFileBytes(log, QByteArray(c.length, 'x'));
         QString error;
         EXPECT_FALSE(telephony::AppendPhoneLog(QStringLiteral("Outgoing"), QStringLiteral("555-0100"), &error));
-        EXPECT_EQ(error, QStringLiteral("The phone log %1 could not be written: No space left on device").arg(log));
+        EXPECT_EQ(error, QStringLiteral("The phone log %1 could not be written: No space left on device. The file on "
+                                        "the disk is unchanged.")
+                             .arg(log));
         EXPECT_EQ(testsupport::ReadFileBytes(log), QByteArray(c.length, 'x'));
     }
 }

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -148,6 +150,34 @@ FixedClock::~FixedClock() {
 ScopedUmask::ScopedUmask(unsigned mask) : old_(::umask(mode_t(mask))) {}
 ScopedUmask::~ScopedUmask() {
     ::umask(mode_t(old_));
+}
+
+namespace {
+__user_cap_header_struct capHeader() {
+    return {_LINUX_CAPABILITY_VERSION_3, 0};
+}
+}  // namespace
+
+BoundByPermissions::BoundByPermissions() {
+    static_assert(sizeof saved_ == 2 * sizeof(__user_cap_data_struct));
+    __user_cap_header_struct header = capHeader();
+    __user_cap_data_struct caps[2]{};
+    if (syscall(SYS_capget, &header, caps) != 0) return;
+    std::memcpy(saved_, caps, sizeof saved_);
+    caps[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    active_ = syscall(SYS_capset, &header, caps) == 0;
+}
+
+BoundByPermissions::~BoundByPermissions() {
+    if (!active_) return;
+    __user_cap_header_struct header = capHeader();
+    __user_cap_data_struct caps[2]{};
+    std::memcpy(caps, saved_, sizeof saved_);
+    syscall(SYS_capset, &header, caps);
+}
+
+bool BoundByPermissions::bound() const {
+    return active_ || ::geteuid() != 0;
 }
 
 int ModeOf(const QString &path) {

@@ -98,6 +98,24 @@ private:
     unsigned old_;
 };
 
+// For its life this thread is bound by file permissions as any user is, root
+// too: the rights to pass over them leave its effective set (and come back
+// after). Threads it starts meanwhile are bound as well. Where the system
+// refuses, nothing changes, and root passes over permissions still.
+class BoundByPermissions {
+public:
+    BoundByPermissions();
+    ~BoundByPermissions();
+    BoundByPermissions(const BoundByPermissions &) = delete;
+    BoundByPermissions &operator=(const BoundByPermissions &) = delete;
+    // True when the thread is bound: not root, or root without those rights.
+    bool bound() const;
+
+private:
+    unsigned saved_[6]{};  // the thread's two capability sets' words as capget gives them
+    bool active_ = false;
+};
+
 // The permission bits of the file or folder at `path` itself (a link is not
 // followed); -1 when it cannot be looked at.
 int ModeOf(const QString &path);

@@ -1,7 +1,5 @@
 // The document's byte rules and the find rules, without a window.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -424,28 +422,6 @@ bool Mount(const QStringList &arguments) {
     return QProcess::execute(QStringLiteral("mount"), arguments) == 0;
 }
 
-// For its life this thread is bound by file permissions as any user is: the
-// rights to pass over them leave its effective set (and come back after).
-class BoundByPermissions {
-public:
-    BoundByPermissions() {
-        if (syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct bound[2] = {saved_[0], saved_[1]};
-        bound[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
-        active_ = syscall(SYS_capset, &header_, bound) == 0;
-    }
-    ~BoundByPermissions() {
-        if (active_) syscall(SYS_capset, &header_, saved_);
-    }
-    BoundByPermissions(const BoundByPermissions &) = delete;
-    BoundByPermissions &operator=(const BoundByPermissions &) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool active_ = false;
-};
-
 // Run on a small file system of its own by the test below.
 TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     const QString mount = testsupport::SmallDiskMount();
@@ -485,7 +461,7 @@ TEST(ViroDaDocumentChild, FullDiskAndReadOnlyFolder) {
     }
 
     testsupport::FillDisk(mount);
-    const BoundByPermissions asAnyUser;
+    const testsupport::BoundByPermissions asAnyUser;
     struct Case {
         const char *name;
         QString path;

@@ -20,24 +20,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDocument, "dorvane.viroda", QtCriticalMsg)
 
-// Why a new file cannot be made beside `path`, for a person.
-QString whyNotOpened(const QString &path, const files::WriteResult &result) {
-    // A rule of the writer (a read-only file, a link not followed) in its words.
-    if (result.refused) return result.reason;
-    const QString &systemReason = result.reason;
-    const QFileInfo info(path);
-    if (info.isDir()) return QStringLiteral("it is a folder, not a file");
-    const QString folder = QDir::toNativeSeparators(info.absolutePath());
-    // Asked with the rights the save itself has (not those of the real user).
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return QStringLiteral("the folder %1 does not exist").arg(folder);
-        return QStringLiteral("the folder %1 is read-only").arg(folder);
-    }
-    if (info.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
-        return QStringLiteral("the file is read-only");
-    return systemReason;
-}
-
 // A file beyond this size is not read to compare it with a document: it is
 // another file than the one read.
 constexpr qint64 MaxComparedBytes = 64 * 1024 * 1024;
@@ -130,7 +112,8 @@ bool writeDocument(const QString &path, const QString &editorText, DocumentEncod
     };
     // No writing in place: where no new file can be made beside it, the file
     // stays as it is.
-    if (QFileInfo(path).isDir() || !f.open()) return fail(whyNotOpened(path, f.result()));
+    if (QFileInfo(path).isDir()) return fail(files::WhyNotWritten(path, EISDIR));
+    if (!f.open()) return fail(f.result().reason);
     if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
     return true;
 }
