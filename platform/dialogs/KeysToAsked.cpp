@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/dialogs/DialogsLog.h"
+#include "platform/dialogs/KeyRouting.h"
 
 namespace dialogs {
 
@@ -18,9 +19,7 @@ const char *const kClaimName = "dorvaneKeysToAsked";
 
 // True for `object` a control of another window than `window`.
 bool ElsewhereThan(const QWidget *window, const QObject *object) {
-    if (!object || !object->isWidgetType()) return false;
-    const auto *widget = static_cast<const QWidget *>(object);
-    return widget != window && !window->isAncestorOf(widget);
+    return object && object->isWidgetType() && !Inside(window, object);
 }
 
 // Watches the events of the whole program while the window it goes with claims

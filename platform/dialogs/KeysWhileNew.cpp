@@ -12,18 +12,13 @@
 
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/DialogsLog.h"
+#include "platform/dialogs/KeyRouting.h"
 
 namespace dialogs {
 
 namespace {
 
 const char *const kHoldName = "dorvaneKeysWhileNew";
-
-bool Inside(const QWidget *window, const QObject *object) {
-    if (!object || !object->isWidgetType()) return false;
-    const auto *widget = static_cast<const QWidget *>(object);
-    return widget == window || window->isAncestorOf(widget);
-}
 
 bool IsKey(const QEvent *event) {
     switch (event->type()) {
