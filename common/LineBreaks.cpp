@@ -72,7 +72,7 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
     double runStart = from;
     double run = 0;
     const auto end = [&] { return runStart + run; };
-    const auto fitsTo = [&](qsizetype) { return end() <= edge; };
+    const auto fits = [&] { return end() <= edge; };
     qsizetype lastFitting = -1;
     // Before the first word's end: the longest beginning of the line that fits.
     qsizetype fitting = 0;
@@ -82,7 +82,7 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
         const char16_t c = line[i].unicode();
         if (c == u' ' || c == u'\t') {
             if (inWord) {
-                if (!fitsTo(i)) break;
+                if (!fits()) break;
                 lastFitting = i;
                 inWord = false;
             } else if (lastFitting < 0) {
@@ -101,12 +101,12 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
         }
         run += advances_.advance(c);
         if (inWord && lastFitting < 0) {
-            if (!fitsTo(i + 1)) break;
+            if (!fits()) break;
             fitting = i + 1;
         }
     }
     // The whole line fits (its first word was summed to its end).
-    if (i == n && (!inWord || lastFitting < 0 || fitsTo(n))) return n;
+    if (i == n && (!inWord || lastFitting < 0 || fits())) return n;
     // Not even the first word fits: it is broken where the room ends, after
     // one character at the least.
     if (lastFitting < 0) return fitting > 0 ? fitting : std::min<qsizetype>(1, n);
@@ -116,7 +116,7 @@ qsizetype PrintedWidths::firstLineLength(QStringView line, double x, double righ
 }
 
 double PrintedWidths::blank() const {
-    return const_cast<printer::PrintedAdvances &>(advances_).advance(U' ') / printer::kFontDotsPerInch;
+    return advances_.advance(U' ') / printer::kFontDotsPerInch;
 }
 
 namespace {

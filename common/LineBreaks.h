@@ -169,7 +169,8 @@ private:
     printer::PrintFont font_;
     bool used_ = false;
     LineWidths bounds_;
-    printer::PrintedAdvances advances_;
+    // Its tables fill as characters are measured, also by blank().
+    mutable printer::PrintedAdvances advances_;
     double tabStop_ = 0;
 };
 

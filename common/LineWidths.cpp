@@ -119,40 +119,4 @@ qreal LineWidths::atLeast(QStringView text) {
     return x + qreal(steps) / 64 + spare_;
 }
 
-void PairedWidths::use(const QFont &font) {
-    if (metrics_ && font == font_) return;
-    font_ = font;
-    metrics_.emplace(font);
-    latin_.assign(256, kUnknown);
-    latinPairs_.reset(kUnknown);
-    latinPairsNone_.assign(256 * 256 / 64, 0);
-    others_.clear();
-    otherPairs_.clear();
-}
-
-qint32 PairedWidths::measure(const QString &text) const {
-    // The layout's widths are whole 64ths of a pixel.
-    return qint32(std::lround(metrics_->horizontalAdvance(text) * 64));
-}
-
-qint32 PairedWidths::measurePair(char16_t a, char16_t b) {
-    QString pair(2, Qt::Uninitialized);
-    pair[0] = QChar(a);
-    pair[1] = QChar(b);
-    return measure(pair) - qint32(advance(a)) - qint32(advance(b));
-}
-
-qint64 PairedWidths::other(char16_t c) {
-    const auto known = others_.constFind(c);
-    if (known != others_.constEnd()) return *known;
-    return *others_.insert(c, measure(QString(QChar(c))));
-}
-
-qint64 PairedWidths::otherPair(char16_t a, char16_t b) {
-    const quint32 key = quint32(a) << 16 | b;
-    const auto known = otherPairs_.constFind(key);
-    if (known != otherPairs_.constEnd()) return *known;
-    return *otherPairs_.insert(key, measurePair(a, b));
-}
-
 }  // namespace Vesk

@@ -111,60 +111,6 @@ inline bool SetInPairs(char16_t u) {
            (u >= 0x2030 && u < 0x20d0) || (u >= 0x2100 && u < 0x2190);
 }
 
-// Widths of runs of characters set in pairs (SetInPairs) in one font, as they
-// are laid out: each character's advance and what each pair of neighbours
-// takes beyond their two advances (kerning, a ligature of two), measured once
-// per font, summed in the layout's own unit of a 64th of a pixel. A run laid
-// out whole takes that sum exactly; only a ligature of three characters or
-// more sets it apart, by a 64th of a pixel or so each.
-class PairedWidths {
-public:
-    // Measures in `font` from now on; what was measured in another font is
-    // forgotten.
-    void use(const QFont &font);
-    // The advance of `c` in 64ths of a pixel.
-    qint64 advance(char16_t c) {
-        if (c < 256) {
-            qint32 &a = latin_[c];
-            if (a == kUnknown) a = measure(QString(QChar(c)));
-            return a;
-        }
-        return other(c);
-    }
-    // What `b` after `a` takes beyond their two advances, in 64ths of a pixel.
-    qint64 apart(char16_t a, char16_t b) {
-        if ((a | b) < 256) {
-            const size_t at = size_t(a) << 8 | b;
-            if (latinPairsNone_[at / 64] >> (at % 64) & 1) return 0;
-            qint32 &p = latinPairs_[at];
-            if (p == kUnknown) {
-                p = measurePair(a, b);
-                if (p == 0) latinPairsNone_[at / 64] |= quint64{1} << (at % 64);
-            }
-            return p;
-        }
-        return otherPair(a, b);
-    }
-
-private:
-    static constexpr qint32 kUnknown = INT32_MIN;
-    qint32 measure(const QString &text) const;
-    qint32 measurePair(char16_t a, char16_t b);
-    qint64 other(char16_t c);
-    qint64 otherPair(char16_t a, char16_t b);
-
-    QFont font_;
-    std::optional<QFontMetricsF> metrics_;
-    std::vector<qint32> latin_;
-    LatinPairTable<qint32> latinPairs_;
-    // One bit for each pair of Latin-1 characters, set once the pair is known
-    // to take nothing beyond its two advances: the pairs of most lines, looked
-    // up in a table small enough to stay at hand.
-    std::vector<quint64> latinPairsNone_;
-    QHash<char16_t, qint32> others_;
-    QHash<quint32, qint32> otherPairs_;
-};
-
 // The greatest width among `lines`, no less than `widest`. Each line comes with a
 // bound no less than its width; `measure` gives its width. Only the lines whose
 // bound is above the greatest width found so far are measured, the greatest

@@ -140,12 +140,8 @@ unsigned FaceTable::glyphCodeOf(Face &face, quint32 glyph, const std::u32string 
     return code;
 }
 
-bool FaceTable::isPlaceholder(const QRawFont &raw) {
-    return IsPlaceholder(raw);
-}
-
 Face *FaceTable::faceOfRun(const QRawFont &raw, const QFont &font) {
-    if (isPlaceholder(raw)) return nullptr;
+    if (IsPlaceholder(raw)) return nullptr;
     return faceOf(raw, font, raw.ascent() / raw.pixelSize(), raw.descent() / raw.pixelSize());
 }
 

@@ -168,7 +168,6 @@ public:
     // the placeholder Qt lays out a character no face has in, which has no
     // file and draws boxes.
     Face *faceOfRun(const QRawFont &raw, const QFont &font);
-    static bool isPlaceholder(const QRawFont &raw);
 
     const std::vector<std::unique_ptr<Face>> &faces() const { return faces_; }
 

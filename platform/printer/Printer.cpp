@@ -59,12 +59,10 @@ struct FontMetrics {
     QString name;
     double size;
     bool bold, italic;
-    QFontMetricsF metrics;
     double height;   // of a line, in the font's dots
     double tabStop;  // dots between tab stops
     // The widths its texts print with.
-    mutable std::shared_ptr<PrintedAdvances> advances;
-    double width(QStringView run) const { return advances->width(run); }
+    std::shared_ptr<PrintedAdvances> advances;
 };
 
 const FontMetrics &metricsFor(const QString &name, double size, bool bold, bool italic) {
@@ -76,7 +74,7 @@ const FontMetrics &metricsFor(const QString &name, double size, bool bold, bool 
     const QFontMetricsF metrics(font);
     auto advances = std::make_shared<PrintedAdvances>();
     advances->use(font);
-    recent.push_back({name, size, bold, italic, metrics, metrics.height(), TabStopDistance(metrics), advances});
+    recent.push_back({name, size, bold, italic, metrics.height(), TabStopDistance(metrics), advances});
     return recent.back();
 }
 
