@@ -13,6 +13,8 @@ inline const QString ProgramTitle = QStringLiteral("Ruq Tavrel & K.I.V.");
 // What the status panel shows once a long piece of work (a save, a print run,
 // an export, an import) has ended.
 inline const QString ProgramStatusTitle = QStringLiteral("Ruq Tavrel and K.I.V.");
+// What the status panel shows while a print job runs, its pauses included.
+inline const QString PrintingStatus = QStringLiteral("Please Wait While Printing...");
 // The tip of the notification-area icon.
 inline const QString TrayIconTitle = QStringLiteral("Ruq Tavrel and Kiv");
 // The about box's title line.

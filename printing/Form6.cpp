@@ -209,7 +209,7 @@ bool Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const s
             // click ends the pause, and the books after it are not printed;
             // what the books before printed stays as it is.
             host_.showPrinterIcon(true);
-            host_.setStatus(QStringLiteral("Please Wait While Printing..."));
+            host_.setStatus(Vesk::PrintingStatus);
             printing::PauseBetweenBooks(pauseSeconds, cancel);
             // Each book's job shows its own, as it starts (a merge asks for
             // its signature first).

@@ -62,7 +62,7 @@ void PrintMergeDocument(QPlainTextEdit *box, int book, Vesk::PrintCancel &cancel
         return;
     }
 
-    Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
+    Vesk::ShowHint(Vesk::PrintingStatus);
     Vesk::ShowPrinterBusy(true);
     const QString bookPath = books::BookFilePath(book == 2 ? books::WhiteBookFile : books::YellowBookFile);
     MergeList entries;
@@ -98,7 +98,7 @@ void PrintMergeDocument(QPlainTextEdit *box, int book, Vesk::PrintCancel &cancel
         style.signature = *signature;
         // Events run before each letter, so the busy icon can cancel the run.
         PrintMergeLetters(entries, style, cancel, [] {
-            Vesk::ShowHint(QStringLiteral("Please Wait While Printing..."));
+            Vesk::ShowHint(Vesk::PrintingStatus);
             const waits::Waiting mark(QStringLiteral("a merge print between its letters"));
             QCoreApplication::processEvents();
         });

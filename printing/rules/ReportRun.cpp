@@ -398,7 +398,7 @@ ReportFigures RunReport(ReportKind kind, PageStyle style, int book, ReportHost &
     const auto stopWanted = [&cancel] { return cancel.requested(); };
     const Style &st = StyleOf(kind, style);
     host.showPrinterIcon(true);
-    host.setStatus(QStringLiteral("Please Wait While Printing..."));
+    host.setStatus(Vesk::PrintingStatus);
 
     const QString fileName = book == 2 ? books::WhiteBookFile : books::YellowBookFile;
     const QString path = books::BookFilePath(fileName);
