@@ -1,7 +1,9 @@
 #include "platform/serial/SerialPort.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,22 @@ QString DevicePath(int portNumber) {
     return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
 }
 
+namespace {
+
+// Whether the device at `native` is a terminal, a serial port among them. A
+// device that is none fails the port's open either as such or, while another
+// program tries it at the same moment, at the port's lock; the reason is the
+// same.
+bool IsTerminal(const QByteArray &native) {
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return true;  // unknown: the port's own reason stands
+    const bool terminal = ::isatty(fd) != 0;
+    ::close(fd);
+    return terminal;
+}
+
+}  // namespace
+
 // Why a device could not be opened, in words a person reads: the device, what it
 // is when it is no serial port, and the system's own reason.
 QString OpenFailure(const QString &path, QSerialPort::SerialPortError error, const QString &systemText) {
@@ -53,7 +71,7 @@ QString OpenFailure(const QString &path, QSerialPort::SerialPortError error, con
         return QStringLiteral("%1: there is no such device (%2)").arg(path, systemText);
     if (S_ISDIR(info.st_mode)) return QStringLiteral("%1: this is a folder, not a serial device").arg(path);
     if (S_ISREG(info.st_mode)) return QStringLiteral("%1: this is a plain file, not a serial device").arg(path);
-    if (error == QSerialPort::UnsupportedOperationError)
+    if (error == QSerialPort::UnsupportedOperationError || !IsTerminal(native))
         return QStringLiteral("%1: this is not a serial device (%2)").arg(path, systemText);
     if (error == QSerialPort::PermissionError)
         return QStringLiteral("%1: no permission to use the device, or another program holds it (%2)")
