@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "books/ContactList.h"
+#include "common/LineBreaks.h"
 #include "common/MainWindowHost.h"
 #include "common/Options.h"
 #include "common/PrintJob.h"
@@ -292,12 +293,14 @@ void Form4::Command4_Click() {
     printer::PrinterObject &p = printer::Printer();
     p.setFontName(List1->font().family());
     p.setFontSize(14.5);
-    p.Print(QStringLiteral("Ruq Tavrel & K.I.V.: Search Results          ") +
-            clk::Format(clk::Today(), QStringLiteral("Long Date")));
+    // A line too wide for the page (a long company, address or memo matched)
+    // continues on the next line, within the page.
+    Vesk::PrintFitted(p, QStringLiteral("Ruq Tavrel & K.I.V.: Search Results          ") +
+                             clk::Format(clk::Today(), QStringLiteral("Long Date")));
     p.Print();
     p.Print();
     p.setFontSize(11.5);
-    for (int i = 0; i < List1->count(); ++i) p.Print(List1->item(i)->text());
+    for (int i = 0; i < List1->count(); ++i) Vesk::PrintFitted(p, List1->item(i)->text());
     // Where the job went, or why it failed, reaches the status bar through the
     // printer's notices.
     p.EndDoc();

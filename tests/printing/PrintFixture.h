@@ -1,7 +1,10 @@
 #pragma once
 // What the printing tests share: a fresh home with its settings and books, a
-// fixed date, the recording printer and a host that stands in for the main
-// window (contact-list font, status panel, printer icon, event points).
+// fixed date, the recording printer, a host that stands in for the main window
+// (contact-list font, status panel, printer icon, event points), and the check
+// that every word of a printed file stays within its page.
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -16,6 +19,7 @@
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
 #include "tests/testsupport/BookFixtures.h"
+#include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
 #include "tests/testsupport/TestSupport.h"
 
@@ -64,6 +68,30 @@ inline QString LongParagraph() {
 // The height of one printed line in a font, in inches.
 inline double LineHeight(const QString &font, double size) {
     return QFontMetricsF(printer::MakePrintFont(font, size, false, false)).height() / printer::kFontDotsPerInch;
+}
+
+// Every word of a printed file, read back, ends within its page's cut:
+// `cut(sheet)` points from the left edge of a sheet of that size. Each word
+// past it fails the test (the first five are named). Returns the word that ends
+// furthest right, null when the file holds none.
+inline const testsupport::PdfWord *ExpectEveryWordWithinItsPage(const testsupport::PdfText &text,
+                                                                const std::function<double(QSizeF sheet)> &cut) {
+    const testsupport::PdfWord *widest = nullptr;
+    int past = 0;
+    for (const testsupport::PdfWord &w : text.words) {
+        if (!widest || w.xMax > widest->xMax) widest = &w;
+        const double edge = cut(text.pages.at(static_cast<size_t>(w.page - 1)));
+        if (w.xMax > edge + 1e-3 && ++past <= 5)
+            ADD_FAILURE() << "page " << w.page << ": \"" << w.text.toStdString() << "\" ends at " << w.xMax
+                          << " pt, past the cut at " << edge;
+    }
+    EXPECT_EQ(past, 0) << "words past the cut";
+    return widest;
+}
+
+// The right edge of the printable area of a sheet, in points from its left edge.
+inline double PrintableRight(QSizeF sheet) {
+    return sheet.width() - 72 * printer::kDefaultMargin;
 }
 
 // What the pause between the books of a job does in place of its wait, for as

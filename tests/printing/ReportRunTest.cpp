@@ -762,16 +762,8 @@ TEST(ReportPdf, EveryWordOfEveryStyleEndsWithinItsPage) {
         ASSERT_EQ(static_cast<int>(text.pages.size()), figures.PageCount);
         ASSERT_GE(figures.PageCount, 10);
         const double cut = 72 * (c.pageWidth > 0 ? c.pageWidth : 8.5 - printer::kDefaultMargin);
-        const testsupport::PdfWord *widest = nullptr;
-        int past = 0;
-        for (const testsupport::PdfWord &w : text.words) {
-            if (!widest || w.xMax > widest->xMax) widest = &w;
-            if (w.xMax > cut + 1e-3 && ++past <= 5)
-                ADD_FAILURE() << "page " << w.page << ": \"" << w.text.toStdString() << "\" ends at " << w.xMax
-                              << " pt, past the cut at " << cut;
-        }
+        const testsupport::PdfWord *widest = printtest::ExpectEveryWordWithinItsPage(text, [&](QSizeF) { return cut; });
         ASSERT_NE(widest, nullptr);
-        EXPECT_EQ(past, 0) << "words past the cut";
         std::printf("[ widest   ] %s: \"%s\" on page %d of %d ends at %.3f pt, the cut at %.1f\n", c.name,
                     qPrintable(widest->text), widest->page, figures.PageCount, widest->xMax, cut);
     }
