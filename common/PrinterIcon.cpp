@@ -66,9 +66,40 @@ QString PrinterIconHint(unsigned version) {
     return number <= 3.2 ? QStringLiteral("Click This Printer Icon to Cancel Print Job.") : QString();
 }
 
-void PrinterIconMouseMove() {
+namespace {
+
+// Takes the icon's hint away as the icon hides, while the status bar still
+// shows it.
+class IconHintWatch : public QObject {
+public:
+    explicit IconHintWatch(QWidget *icon) : QObject(icon) { icon->installEventFilter(this); }
+    void shown(const QString &hint) {
+        if (CurrentHint() != hint) replaced_ = CurrentHint();
+        hint_ = hint;
+        ShowHint(hint);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Hide && !hint_.isEmpty() && CurrentHint() == hint_) ShowHint(replaced_);
+        return false;
+    }
+
+private:
+    QString hint_;
+    QString replaced_;
+};
+
+}  // namespace
+
+void PrinterIconMouseMove(QWidget *icon) {
     const QString hint = PrinterIconHint(sys::GetVersion());
-    if (!hint.isEmpty()) ShowHint(hint);
+    if (hint.isEmpty()) return;
+    IconHintWatch *watch = nullptr;
+    for (QObject *child : icon->children())
+        if ((watch = dynamic_cast<IconHintWatch *>(child))) break;
+    if (!watch) watch = new IconHintWatch(icon);
+    watch->shown(hint);
 }
 
 namespace {
@@ -119,6 +150,8 @@ public:
         } else {
             words_ = n.files.size() == 1 ? QStringLiteral("Printed to")
                                          : QStringLiteral("Printed to %1 files:").arg(n.files.size());
+            // A run stopped part way says first what it left out.
+            if (!n.leftOut.isEmpty()) words_ = n.leftOut + QLatin1Char(' ') + words_;
             for (const QString &path : n.files) {
                 QToolButton *b = noticeButton(this, "PrintNoticeFile", QFileInfo(path).fileName(),
                                               QStringLiteral("Open %1").arg(path));
