@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <optional>
@@ -33,6 +34,15 @@ namespace {
 QPointer<Form6> g_form6;
 // True while the print button's work runs: the dialog then stays as it is.
 bool g_busy = false;
+
+// What a stop before books[from] left out of the run: "The job was stopped:
+// the White Pages were not printed."
+QString leftOutWords(const std::vector<int> &books, size_t from) {
+    QStringList names;
+    for (size_t i = from; i < books.size(); ++i)
+        names << (books[i] == 2 ? QStringLiteral("the White Pages") : QStringLiteral("the Yellow Pages"));
+    return QStringLiteral("The job was stopped: %1 were not printed.").arg(names.join(QStringLiteral(" and ")));
+}
 
 // The book choice's panel: dark, so that the yellow and the white captions read.
 const QColor kPanel(64, 64, 64);
@@ -215,7 +225,10 @@ bool Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const s
             // its signature first).
             host_.showPrinterIcon(false);
             host_.setStatus(Vesk::ProgramStatusTitle);
-            if (cancel.requested()) return false;
+            if (cancel.requested()) {
+                printer::Printer().setLeftOutOfRun(leftOutWords(books, i));
+                return false;
+            }
         }
         if (Vesk::PrintingStopped()) return false;
         job(books[i]);

@@ -389,6 +389,37 @@ TEST(PrintToFile, AStopInThePauseBetweenTheBooksKeepsTheFirstBookInTheFile) {
     EXPECT_FALSE(f.w.printCancel().requested());
 }
 
+// The notice of a run of both books says when a stop in the pause left the
+// second book out of the file.
+TEST(PrintNotice, ARunStoppedInThePauseSaysWhichBookItLeftOut) {
+    const struct {
+        const char *name;
+        bool stop;
+        const char *words;
+    } runs[] = {
+        {"the whole run", false, "Printed to"},
+        {"stopped in the pause", true, "The job was stopped: the White Pages were not printed. Printed to"},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        NoticeFixture f;
+        testsupport::WriteBook(f.h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+        const printtest::PauseHook pause([&](int) {
+            if (run.stop) QTest::mouseClick(f.w.Image8, Qt::LeftButton);
+        });
+        f.w.ShowListingPrint();
+        Form6 *dialog = Form6::Existing();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+        ASSERT_EQ(f.fileButtons().size(), 1);
+        const QLabel *text = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeText"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->text(), QLatin1String(run.words));
+    }
+}
+
 TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     NoticeFixture f;
     const QSize before = f.w.size();
