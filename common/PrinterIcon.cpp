@@ -128,6 +128,10 @@ public:
         files_ = new QHBoxLayout;
         files_->setSpacing(2);
         row->addLayout(files_);
+        leftOut_ = new QLabel(this);
+        leftOut_->setObjectName(QStringLiteral("PrintNoticeLeftOut"));
+        leftOut_->hide();
+        row->addWidget(leftOut_);
         folder_ = noticeButton(this, "PrintNoticeFolder", QStringLiteral("Open Folder"), QString());
         row->addWidget(folder_);
         close_ = noticeButton(this, "PrintNoticeClose", QStringLiteral("\u00D7"), QStringLiteral("Close this notice"));
@@ -150,8 +154,6 @@ public:
         } else {
             words_ = n.files.size() == 1 ? QStringLiteral("Printed to")
                                          : QStringLiteral("Printed to %1 files:").arg(n.files.size());
-            // A run stopped part way says first what it left out.
-            if (!n.leftOut.isEmpty()) words_ = n.leftOut + QLatin1Char(' ') + words_;
             for (const QString &path : n.files) {
                 QToolButton *b = noticeButton(this, "PrintNoticeFile", QFileInfo(path).fileName(),
                                               QStringLiteral("Open %1").arg(path));
@@ -167,6 +169,10 @@ public:
             folder_->setVisible(!n.files.isEmpty());
         }
         text_->setToolTip(n.kind == printer::PrintNotice::Failed ? words_ : QString());
+        // A run stopped part way says after its file what it left out.
+        leftOutWords_ = n.kind == printer::PrintNotice::Written ? n.leftOut : QString();
+        leftOut_->setToolTip(leftOutWords_);
+        leftOut_->setVisible(!leftOutWords_.isEmpty());
         fit();
         show();
     }
@@ -181,6 +187,7 @@ public:
         const int gap = layout()->spacing();
         int width = QFontMetrics(text_->font()).horizontalAdvance(words_) + close_->sizeHint().width() + gap;
         if (!folder_->isHidden()) width += folder_->sizeHint().width() + gap;
+        if (!leftOut_->isHidden()) width += QFontMetrics(leftOut_->font()).horizontalAdvance(leftOutWords_) + gap;
         for (QToolButton *b : fileButtons()) {
             const QFontMetrics name(b->font());
             width += b->sizeHint().width() - name.horizontalAdvance(b->text()) +
@@ -212,6 +219,20 @@ private:
         }
         text_->setText(words_);
         room -= words.horizontalAdvance(words_) + gap;
+        if (!leftOut_->isHidden()) {
+            // The words of what was left out take the room the names leave, at
+            // least half of it, and are shortened at their end to that.
+            int names = 0;
+            for (QToolButton *b : files) {
+                const QFontMetrics name(b->font());
+                names += b->sizeHint().width() - name.horizontalAdvance(b->text()) +
+                         name.horizontalAdvance(b->property("name").toString()) + gap;
+            }
+            const QFontMetrics sentence(leftOut_->font());
+            const int width = std::max(room - names - gap, room / 2);
+            leftOut_->setText(sentence.elidedText(leftOutWords_, Qt::ElideRight, std::max(width, 40)));
+            room -= sentence.horizontalAdvance(leftOut_->text()) + gap;
+        }
         const int each = room / static_cast<int>(files.size()) - gap;
         for (QToolButton *b : files) {
             const QFontMetrics name(b->font());
@@ -222,9 +243,11 @@ private:
 
     QLabel *text_;
     QHBoxLayout *files_;
+    QLabel *leftOut_;
     QToolButton *folder_;
     QToolButton *close_;
     QString words_;
+    QString leftOutWords_;
     QString folderPath_;
 };
 

@@ -35,13 +35,15 @@ QPointer<Form6> g_form6;
 // True while the print button's work runs: the dialog then stays as it is.
 bool g_busy = false;
 
-// What a stop before books[from] left out of the run: "The job was stopped:
-// the White Pages were not printed."
+// What a stop before books[from] left out of the run: "The White Pages were
+// left out."
 QString leftOutWords(const std::vector<int> &books, size_t from) {
     QStringList names;
     for (size_t i = from; i < books.size(); ++i)
         names << (books[i] == 2 ? QStringLiteral("the White Pages") : QStringLiteral("the Yellow Pages"));
-    return QStringLiteral("The job was stopped: %1 were not printed.").arg(names.join(QStringLiteral(" and ")));
+    QString words = QStringLiteral("%1 were left out.").arg(names.join(QStringLiteral(" and ")));
+    words[0] = words[0].toUpper();
+    return words;
 }
 
 // The book choice's panel: dark, so that the yellow and the white captions read.

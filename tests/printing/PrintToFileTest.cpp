@@ -389,16 +389,17 @@ TEST(PrintToFile, AStopInThePauseBetweenTheBooksKeepsTheFirstBookInTheFile) {
     EXPECT_FALSE(f.w.printCancel().requested());
 }
 
-// The notice of a run of both books says when a stop in the pause left the
-// second book out of the file.
+// The notice of a run of both books says, after its file, when a stop in the
+// pause left the second book out of it; shortened to the room it has, it is
+// whole in its tip.
 TEST(PrintNotice, ARunStoppedInThePauseSaysWhichBookItLeftOut) {
     const struct {
         const char *name;
         bool stop;
-        const char *words;
+        const char *leftOut;
     } runs[] = {
-        {"the whole run", false, "Printed to"},
-        {"stopped in the pause", true, "The job was stopped: the White Pages were not printed. Printed to"},
+        {"the whole run", false, ""},
+        {"stopped in the pause", true, "The White Pages were left out."},
     };
     for (const auto &run : runs) {
         SCOPED_TRACE(run.name);
@@ -415,8 +416,15 @@ TEST(PrintNotice, ARunStoppedInThePauseSaysWhichBookItLeftOut) {
 
         ASSERT_EQ(f.fileButtons().size(), 1);
         const QLabel *text = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeText"));
-        ASSERT_NE(text, nullptr);
-        EXPECT_EQ(text->text(), QLatin1String(run.words));
+        const QLabel *leftOut = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeLeftOut"));
+        ASSERT_TRUE(text && leftOut);
+        EXPECT_EQ(text->text(), QStringLiteral("Printed to"));
+        const QString words = QLatin1String(run.leftOut);
+        EXPECT_EQ(leftOut->isVisibleTo(&f.w), !words.isEmpty());
+        EXPECT_EQ(leftOut->toolTip(), words);
+        QString shown = leftOut->text();
+        shown.remove(QChar(0x2026));
+        EXPECT_TRUE(words.startsWith(shown)) << shown.toStdString();
     }
 }
 
