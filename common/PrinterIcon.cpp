@@ -66,9 +66,40 @@ QString PrinterIconHint(unsigned version) {
     return number <= 3.2 ? QStringLiteral("Click This Printer Icon to Cancel Print Job.") : QString();
 }
 
-void PrinterIconMouseMove() {
+namespace {
+
+// Takes the icon's hint away as the icon hides, while the status bar still
+// shows it.
+class IconHintWatch : public QObject {
+public:
+    explicit IconHintWatch(QWidget *icon) : QObject(icon) { icon->installEventFilter(this); }
+    void shown(const QString &hint) {
+        if (CurrentHint() != hint) replaced_ = CurrentHint();
+        hint_ = hint;
+        ShowHint(hint);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Hide && !hint_.isEmpty() && CurrentHint() == hint_) ShowHint(replaced_);
+        return false;
+    }
+
+private:
+    QString hint_;
+    QString replaced_;
+};
+
+}  // namespace
+
+void PrinterIconMouseMove(QWidget *icon) {
     const QString hint = PrinterIconHint(sys::GetVersion());
-    if (!hint.isEmpty()) ShowHint(hint);
+    if (hint.isEmpty()) return;
+    IconHintWatch *watch = nullptr;
+    for (QObject *child : icon->children())
+        if ((watch = dynamic_cast<IconHintWatch *>(child))) break;
+    if (!watch) watch = new IconHintWatch(icon);
+    watch->shown(hint);
 }
 
 namespace {
@@ -97,6 +128,10 @@ public:
         files_ = new QHBoxLayout;
         files_->setSpacing(2);
         row->addLayout(files_);
+        leftOut_ = new QLabel(this);
+        leftOut_->setObjectName(QStringLiteral("PrintNoticeLeftOut"));
+        leftOut_->hide();
+        row->addWidget(leftOut_);
         folder_ = noticeButton(this, "PrintNoticeFolder", QStringLiteral("Open Folder"), QString());
         row->addWidget(folder_);
         close_ = noticeButton(this, "PrintNoticeClose", QStringLiteral("\u00D7"), QStringLiteral("Close this notice"));
@@ -134,6 +169,10 @@ public:
             folder_->setVisible(!n.files.isEmpty());
         }
         text_->setToolTip(n.kind == printer::PrintNotice::Failed ? words_ : QString());
+        // A run stopped part way says after its file what it left out.
+        leftOutWords_ = n.kind == printer::PrintNotice::Written ? n.leftOut : QString();
+        leftOut_->setToolTip(leftOutWords_);
+        leftOut_->setVisible(!leftOutWords_.isEmpty());
         fit();
         show();
     }
@@ -148,6 +187,7 @@ public:
         const int gap = layout()->spacing();
         int width = QFontMetrics(text_->font()).horizontalAdvance(words_) + close_->sizeHint().width() + gap;
         if (!folder_->isHidden()) width += folder_->sizeHint().width() + gap;
+        if (!leftOut_->isHidden()) width += QFontMetrics(leftOut_->font()).horizontalAdvance(leftOutWords_) + gap;
         for (QToolButton *b : fileButtons()) {
             const QFontMetrics name(b->font());
             width += b->sizeHint().width() - name.horizontalAdvance(b->text()) +
@@ -179,6 +219,20 @@ private:
         }
         text_->setText(words_);
         room -= words.horizontalAdvance(words_) + gap;
+        if (!leftOut_->isHidden()) {
+            // The words of what was left out take the room the names leave, at
+            // least half of it, and are shortened at their end to that.
+            int names = 0;
+            for (QToolButton *b : files) {
+                const QFontMetrics name(b->font());
+                names += b->sizeHint().width() - name.horizontalAdvance(b->text()) +
+                         name.horizontalAdvance(b->property("name").toString()) + gap;
+            }
+            const QFontMetrics sentence(leftOut_->font());
+            const int width = std::max(room - names - gap, room / 2);
+            leftOut_->setText(sentence.elidedText(leftOutWords_, Qt::ElideRight, std::max(width, 40)));
+            room -= sentence.horizontalAdvance(leftOut_->text()) + gap;
+        }
         const int each = room / static_cast<int>(files.size()) - gap;
         for (QToolButton *b : files) {
             const QFontMetrics name(b->font());
@@ -189,9 +243,11 @@ private:
 
     QLabel *text_;
     QHBoxLayout *files_;
+    QLabel *leftOut_;
     QToolButton *folder_;
     QToolButton *close_;
     QString words_;
+    QString leftOutWords_;
     QString folderPath_;
 };
 

@@ -37,8 +37,10 @@ void AllowPrinting();
 bool PrintingStopped();
 
 // The icon's hover hint, written to the status bar when the platform's version
-// asks for it.
-void PrinterIconMouseMove();
+// asks for it. The hint is the icon's: when the icon goes from under the pointer
+// (its job ended, or its click stopped the job) the hint goes with it, and the
+// status bar shows again what the hint replaced.
+void PrinterIconMouseMove(QWidget *icon);
 
 // The hint for a version word (major in the low byte, minor in the next), or ""
 // when none is written: the number "minor.major" at most 3.2 shows it.

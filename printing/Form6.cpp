@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <optional>
@@ -33,6 +34,17 @@ namespace {
 QPointer<Form6> g_form6;
 // True while the print button's work runs: the dialog then stays as it is.
 bool g_busy = false;
+
+// What a stop before books[from] left out of the run: "The White Pages were
+// left out."
+QString leftOutWords(const std::vector<int> &books, size_t from) {
+    QStringList names;
+    for (size_t i = from; i < books.size(); ++i)
+        names << (books[i] == 2 ? QStringLiteral("the White Pages") : QStringLiteral("the Yellow Pages"));
+    QString words = QStringLiteral("%1 were left out.").arg(names.join(QStringLiteral(" and ")));
+    words[0] = words[0].toUpper();
+    return words;
+}
 
 // The book choice's panel: dark, so that the yellow and the white captions read.
 const QColor kPanel(64, 64, 64);
@@ -215,7 +227,10 @@ bool Form6::runForBooks(const std::vector<int> &books, int pauseSeconds, const s
             // its signature first).
             host_.showPrinterIcon(false);
             host_.setStatus(Vesk::ProgramStatusTitle);
-            if (cancel.requested()) return false;
+            if (cancel.requested()) {
+                printer::Printer().setLeftOutOfRun(leftOutWords(books, i));
+                return false;
+            }
         }
         if (Vesk::PrintingStopped()) return false;
         job(books[i]);

@@ -621,7 +621,7 @@ void Calendar::Picture5_Click() {
     Image8_Click();
 }
 void Calendar::Image8_MouseMove() {
-    PrinterIconMouseMove();
+    PrinterIconMouseMove(Image8);
 }
 
 // ---------------------------------------------------------------------------

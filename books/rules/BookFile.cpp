@@ -376,7 +376,10 @@ SaveOutcome SaveRecord(const QString &bookFileName, const ContactRecord &record,
     // A scan that met a read error may have missed the same entry: nothing is written.
     if (book->readFailed()) return out;
     out.ok = true;
-    if (out.slot.kind == SlotKind::SameEntry && policy == SameEntryPolicy::Refuse) return out;
+    if (out.slot.kind == SlotKind::SameEntry && policy == SameEntryPolicy::Refuse) {
+        book->read(out.slot.number, out.held);
+        return out;
+    }
     out.written = book->write(out.slot.number, record);
     if (!out.written) {
         out.ok = false;

@@ -175,6 +175,7 @@ struct SaveOutcome {
     bool ok = false;       // false: the book could not be opened or written
     bool written = false;  // false with ok: the same entry exists and the policy refused
     SaveSlot slot;
+    ContactRecord held;  // refused: the same entry as the book holds it
 };
 
 // Chooses the slot and writes the record under the book's exclusive lock.

@@ -122,7 +122,8 @@ EntryCommandResult MoveEntry(const QString &bookFileName, const ContactEntry &en
     SaveOutcome out = SaveRecord(target, moved, SameEntryPolicy::Refuse);
     if (!out.ok) return EntryCommandResult::Failed;
     if (!out.written) {
-        if (dialogs::MsgBox(savetext::Overwrite, dialogs::vbYesNo | dialogs::vbQuestion) != dialogs::vbYes)
+        if (dialogs::MsgBox(OverwriteQuestion(out.held.view()), dialogs::vbYesNo | dialogs::vbQuestion) !=
+            dialogs::vbYes)
             return EntryCommandResult::Kept;
         out = SaveRecord(target, moved, SameEntryPolicy::Overwrite);
         if (!out.ok || !out.written) return EntryCommandResult::Failed;

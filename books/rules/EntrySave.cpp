@@ -23,8 +23,8 @@ void warn(const QString &text, const QString &title) {
     dialogs::MsgBox(text, dialogs::vbOKOnly | dialogs::vbExclamation, title);
 }
 
-bool askOverwrite() {
-    return dialogs::MsgBox(savetext::Overwrite, dialogs::vbYesNo | dialogs::vbQuestion) == dialogs::vbYes;
+bool askOverwrite(const ContactRecord &held) {
+    return dialogs::MsgBox(OverwriteQuestion(held.view()), dialogs::vbYesNo | dialogs::vbQuestion) == dialogs::vbYes;
 }
 
 bool hasComma(const QString &s) {
@@ -234,7 +234,7 @@ SaveResult writeNew(const ContactRecord &record, const QString &bookFile) {
     SaveOutcome out = SaveRecord(bookFile, record, SameEntryPolicy::Refuse);
     if (!out.ok) return failed();
     if (!out.written) {
-        if (!askOverwrite()) return {SaveStatus::Declined, 0, -1};
+        if (!askOverwrite(out.held)) return {SaveStatus::Declined, 0, -1};
         out = SaveRecord(bookFile, record, SameEntryPolicy::Overwrite);
         if (!out.ok || !out.written) return failed();
     }
@@ -242,6 +242,20 @@ SaveResult writeNew(const ContactRecord &record, const QString &bookFile) {
 }
 
 }  // namespace
+
+QString OverwriteQuestion(RecordView held) {
+    const auto f = [&](Field field) { return ListedName(FieldText(held, field)); };
+    QStringList lines{savetext::Overwrite, QString(), savetext::OverwrittenEntry};
+    const QString name = vb::Trim(f(Field::FirstName) + QLatin1Char(' ') + f(Field::LastName));
+    if (!name.isEmpty()) lines << QStringLiteral("Name: ") + name;
+    if (!f(Field::Company).isEmpty()) lines << QStringLiteral("Company: ") + f(Field::Company);
+    for (Field phone : {Field::HomePhone, Field::WorkPhone, Field::FaxNumber, Field::PagerNumber, Field::OtherPhone}) {
+        if (f(phone).isEmpty()) continue;
+        lines << EntryFieldName(phone) + QStringLiteral(": ") + f(phone);
+        break;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 ContactRecord BuildRecord(const EntryInput &input) {
     ContactRecord record;

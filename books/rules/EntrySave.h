@@ -88,6 +88,12 @@ std::vector<LostLetter> LostLetters(const EntryInput &input);
 // a custom field by its caption when one is set.
 QString EntryFieldName(Field f);
 
+// The question asked before an entry of a book is replaced: the overwrite
+// question, and below it the entry it would replace as the book holds it (its
+// name, company and first telephone number), so that another person whose name
+// the book stores alike is told apart.
+QString OverwriteQuestion(RecordView held);
+
 // The record the boxes make: every field set from its box as typed, cut and padded.
 ContactRecord BuildRecord(const EntryInput &input);
 
@@ -113,6 +119,7 @@ inline const QString IncompleteCompany =
 inline const QString AlreadyExistsTitle = QStringLiteral("Already Exists");
 inline const QString AlreadyExists = QStringLiteral("This entry already exists.");
 inline const QString Overwrite = QStringLiteral("This entry exists. Would you like to overwrite it?");
+inline const QString OverwrittenEntry = QStringLiteral("The entry in the address book:");
 inline const QString LettersChangedTitle = QStringLiteral("Letters the Address Book Cannot Keep");
 inline const QString LettersChanged = QStringLiteral(
     "The address book cannot keep some of the letters typed. They will be stored as:\n\n%1\n\nSave the "

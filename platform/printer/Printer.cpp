@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/printer/PrintedAdvances.h"
@@ -410,7 +411,7 @@ void PrinterObject::beginOutput() {
         eventsRanAt() = steadyMsecs();
         return;
     }
-    notice({PrintNotice::Started, {}, {}});
+    notice({PrintNotice::Started, {}, {}, {}});
     job_.deviceName = device_;
     job_.outputFile = outputFile_.isEmpty() || mayReplace_ ? outputFile_ : UnusedFileName(outputFile_);
     job_.paper = paper_;
@@ -643,6 +644,7 @@ JobResult PrinterObject::EndDoc() {
 JobResult PrinterObject::EndRun() {
     JobResult result;
     if (runDepth_ == 0 || --runDepth_ > 0) return result;
+    const QString leftOut = std::exchange(leftOut_, QString());
     if (jobOpen_) EndDoc();
     if (!gathering_) return result;
     gathering_ = false;
@@ -655,7 +657,7 @@ JobResult PrinterObject::EndRun() {
     runHasOutput_ = false;
     result = handOver();
     killed_ = false;
-    handedOver(result);
+    handedOver(result, leftOut);
     return result;
 }
 
@@ -684,16 +686,16 @@ JobResult PrinterObject::handOver() {
     return result;
 }
 
-void PrinterObject::handedOver(const JobResult &result) {
+void PrinterObject::handedOver(const JobResult &result, const QString &leftOut) {
     if (!result.error.isEmpty()) {
         qCWarning(lcPrinter).noquote() << "the job was not printed:" << result.error;
-        notice({PrintNotice::Failed, {}, result.error});
+        notice({PrintNotice::Failed, {}, result.error, {}});
         return;
     }
     if (result.outputFile.isEmpty()) return;
     // The user's own file is theirs to replace once; later jobs take free names.
     if (result.outputFile == outputFile_) mayReplace_ = false;
-    notice({PrintNotice::Written, {result.outputFile}, {}});
+    notice({PrintNotice::Written, {result.outputFile}, {}, leftOut});
 }
 
 void PrinterObject::KillDoc() {

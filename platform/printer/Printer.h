@@ -286,6 +286,7 @@ struct PrintNotice {
     Kind kind = Started;
     QStringList files;  // Written: the files, full paths
     QString message;    // Failed: why, in words for a person
+    QString leftOut;    // Written: what a stop left out of the run, in words for a person
 };
 // The shell points this at its status bar.
 void SetNoticeSink(std::function<void(const PrintNotice &notice)> sink);
@@ -441,6 +442,10 @@ public:
     // a new one. EndRun tells what became of the gathered file.
     void BeginRun() { ++runDepth_; }
     JobResult EndRun();
+    // What a stop left out of the run under way (the jobs it did not print), in
+    // words for a person: the notice of the run's file says it. The run's end
+    // clears it.
+    void setLeftOutOfRun(const QString &words) { leftOut_ = words; }
 
     // Back to the state of a fresh program (tests).
     void resetToDefaults();
@@ -453,7 +458,7 @@ private:
     void startPage();
     void openPage();
     // Tells the notice sink what became of a job or run handed over.
-    void handedOver(const JobResult &result);
+    void handedOver(const JobResult &result, const QString &leftOut = {});
     // Starts a printed line at the current position, on a new page when it does
     // not fit; false when the job was abandoned.
     bool beginLine(double height);
@@ -490,6 +495,7 @@ private:
     int runDepth_ = 0;
     bool gathering_ = false;     // a run's jobs go to one file: the backend's job spans them
     bool runHasOutput_ = false;  // a job of the gathered run was printed
+    QString leftOut_;            // what a stop left out of the run
     int firstPage_ = 1;          // the first page of the job being printed
 
     bool jobOpen_ = false;

@@ -510,6 +510,42 @@ TEST_F(AddFormTest, EveryLetterStoredAsAQuestionMarkIsNamedWithItsBoxes) {
               QByteArray("????? ????????????"));
 }
 
+// Two names the book keeps only as "?", of equal length, are stored alike: the
+// overwrite question shows the entry the book holds, so that the user sees it is
+// another person, and No leaves that entry and the editor's text as they were.
+TEST_F(AddFormTest, TheOverwriteQuestionShowsTheEntryItWouldReplace) {
+    ContactRecord greek = Person(QStringLiteral("Νικολάου"), QStringLiteral("Σοφία"));
+    greek.set(Field::Company, QStringLiteral("Acme"));
+    greek.set(Field::WorkPhone, QStringLiteral("555-0101"));
+    greek.set(Field::OtherPhone, QStringLiteral("555-0102"));
+    WriteBook(yellow(), {Person(QStringLiteral("Kim"), QStringLiteral("Bo")), greek});
+    const QByteArray before = testsupport::ReadFileBytes(yellow());
+    AddEntry();
+    AddForm *f = AddForm::Existing();
+    const QString first = QStringLiteral("אברהם"), last = QStringLiteral("רוזנבלום");
+    testsupport::TypeAsPerson(f->fieldControl(Field::FirstName), first);
+    testsupport::TypeAsPerson(f->fieldControl(Field::LastName), last);
+    testsupport::TypeAsPerson(f->fieldControl(Field::HomePhone), QStringLiteral("555-0199"));
+
+    boxes.answer(dialogs::vbYes);  // store the letters as "?"
+    boxes.answer(dialogs::vbNo);
+    QTest::mouseClick(f->Command1, Qt::LeftButton);
+    flush();
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    entrytest::ExpectBox(boxes.shown()[1],
+                         QStringLiteral("This entry exists. Would you like to overwrite it?\n\n"
+                                        "The entry in the address book:\n"
+                                        "Name: ????? ????????\n"
+                                        "Company: Acme\n"
+                                        "Work Number: 555-0101"),
+                         dialogs::ProgramTitle(), entrytest::Question);
+    EXPECT_EQ(AddForm::Existing(), f);
+    EXPECT_EQ(f->fieldText(Field::FirstName), first);
+    EXPECT_EQ(f->fieldText(Field::LastName), last);
+    EXPECT_EQ(testsupport::ReadFileBytes(yellow()), before);
+    EXPECT_EQ(host.refreshes, 0);
+}
+
 // What the book keeps already, an entry opened for editing included, asks nothing.
 TEST_F(AddFormTest, TextTheBookKeepsIsSavedWithoutAQuestion) {
     WriteBook(yellow(), {annLee()});

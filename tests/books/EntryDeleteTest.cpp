@@ -131,16 +131,18 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
         ContactRecord twin;
         bool editing;  // the entry editor is open on the moved entry
         int answer;
+        QString held;  // the twin as the question shows it
     };
     const Case cases[] = {
         {"person, Yes", Person(QStringLiteral("Lee"), QStringLiteral("Ann")), QStringLiteral("Lee, Ann"),
-         Person(QStringLiteral("LEE"), QStringLiteral("ann")), false, dialogs::vbYes},
+         Person(QStringLiteral("LEE"), QStringLiteral("ann")), false, dialogs::vbYes, QStringLiteral("Name: ann LEE")},
         {"person, No", Person(QStringLiteral("Lee"), QStringLiteral("Ann")), QStringLiteral("Lee, Ann"),
-         Person(QStringLiteral("LEE"), QStringLiteral("ann")), false, dialogs::vbNo},
+         Person(QStringLiteral("LEE"), QStringLiteral("ann")), false, dialogs::vbNo, QStringLiteral("Name: ann LEE")},
         {"person while the editor edits", Person(QStringLiteral("Lee"), QStringLiteral("Ann")),
-         QStringLiteral("Lee, Ann"), Person(QStringLiteral("Lee"), QStringLiteral("Ann")), true, dialogs::vbNo},
+         QStringLiteral("Lee, Ann"), Person(QStringLiteral("Lee"), QStringLiteral("Ann")), true, dialogs::vbNo,
+         QStringLiteral("Name: Ann Lee")},
         {"company listing", Company(QStringLiteral("Acme")), QStringLiteral("Acme"), Company(QStringLiteral("ACME")),
-         false, dialogs::vbYes},
+         false, dialogs::vbYes, QStringLiteral("Company: ACME")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +160,8 @@ TEST_F(EntryDeleteMoveTest, MovingOntoASameNamedEntryAsksFirstAlsoWhileEditing) 
         host = {};
         const EntryCommandResult r = MoveEntry(YellowBookFile, host.entryOf(c.line), host);
         ASSERT_EQ(local.shown().size(), 2u);
-        ExpectBox(local.shown()[1], savetext::Overwrite, dialogs::ProgramTitle(), Question);
+        ExpectBox(local.shown()[1], savetext::Overwrite + "\n\nThe entry in the address book:\n" + c.held,
+                  dialogs::ProgramTitle(), Question);
         if (c.answer == dialogs::vbYes) {
             EXPECT_EQ(r, EntryCommandResult::Done);
             EXPECT_EQ(recordAt(white(), 2), source);

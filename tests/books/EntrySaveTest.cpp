@@ -82,7 +82,8 @@ TEST_F(EntrySaveTest, AddingAnExistingNameAsksBeforeOverwriting) {
     boxes.answer(dialogs::vbNo);
     EXPECT_EQ(add(in).status, SaveStatus::Declined);
     ASSERT_EQ(boxes.shown().size(), 1u);
-    ExpectBox(boxes.shown()[0], savetext::Overwrite, dialogs::ProgramTitle(), Question);
+    ExpectBox(boxes.shown()[0], savetext::Overwrite + "\n\nThe entry in the address book:\nName: ann LEE",
+              dialogs::ProgramTitle(), Question);
     EXPECT_EQ(ReadFileBytes(yellow()), before);
     EXPECT_EQ(host.refreshes, 0);
 

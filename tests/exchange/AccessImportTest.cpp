@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "books/rules/BookFile.h"
 #include "exchange/DataImport.h"
@@ -134,6 +136,44 @@ TEST_F(AccessImport, ValuesThatAreNotText) {
     EXPECT_GT(written[2][0].size(), 2 * testsupport::kAccessPage) << "the chained memo";
     ASSERT_EQ(read.size(), written.size());
     for (size_t r = 0; r < read.size(); ++r) EXPECT_EQ(read[r], written[r]) << "row " << r;
+}
+
+// A date/time column is read in its ordinary US text form: the date alone at
+// midnight, the time of day on the 12-hour clock with seconds and AM or PM, and
+// the time alone on the engine's day zero (12/30/1899).
+TEST_F(AccessImport, DatesWithATimeOfDay) {
+    const QDate day(1996, 7, 4), dayZero(1899, 12, 30);
+    const struct {
+        const char *name;
+        QDateTime at;
+        const char *text;
+    } cases[] = {
+        {"afternoon", QDateTime(day, QTime(13, 5)), "7/4/1996 1:05:00 PM"},
+        {"after midnight", QDateTime(day, QTime(0, 30)), "7/4/1996 12:30:00 AM"},
+        {"noon", QDateTime(day, QTime(12, 0)), "7/4/1996 12:00:00 PM"},
+        {"the last second", QDateTime(day, QTime(23, 59, 59)), "7/4/1996 11:59:59 PM"},
+        {"midnight: the date alone", QDateTime(day, QTime(0, 0)), "7/4/1996"},
+        {"a time alone", QDateTime(dayZero, QTime(13, 5)), "1:05:00 PM"},
+        {"midnight alone", QDateTime(dayZero, QTime(0, 0)), "12:00:00 AM"},
+    };
+    testsupport::AccessTable table{
+        QStringLiteral("Shifts"),
+        {{"Name", testsupport::AccessType::Text, 30}, {"Starts", testsupport::AccessType::DateTime}},
+        {}};
+    for (const auto &c : cases) table.rows.push_back({QString::fromLatin1(c.name), c.at});
+    const QString path = home.root() + "/shifts.mdb";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(testsupport::AccessFile({table})) > 0);
+    file.close();
+
+    auto source = AccessSource::Open(path);
+    ASSERT_NE(source, nullptr);
+    std::map<QString, QString> read;
+    ASSERT_TRUE(source->forEachRow("Shifts", {"Name", "Starts"}, [&](const std::vector<QString> &v) {
+        read[v[0]] = v[1];
+        return true;
+    }));
+    for (const auto &c : cases) EXPECT_EQ(read[QString::fromLatin1(c.name)], QLatin1String(c.text)) << c.name;
 }
 
 TEST_F(AccessImport, DamagedFilesAreRefused) {

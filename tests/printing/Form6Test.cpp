@@ -298,6 +298,48 @@ TEST(PrintCommands, TheIconStaysUpInThePauseAndItsClickThereLeavesTheSecondBookU
     }
 }
 
+// The icon's hint is the icon's: with the pointer resting where the icon shows,
+// the hint goes as the icon goes, whether the job ends by itself or a click on
+// the icon stops it in the pause between the books.
+TEST(PrintCommands, TheIconsHintGoesWithTheIconUnderARestingPointer) {
+    const QString hint = QStringLiteral("Click This Printer Icon to Cancel Print Job.");
+    const struct {
+        const char *name;
+        bool both;
+    } runs[] = {{"a job that ends by itself", false}, {"a job stopped in the pause", true}};
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        harness::CalendarHarness h;
+        testsupport::RecordingPrinter printer;
+        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        Calendar &w = h.start();
+        ASSERT_TRUE(testsupport::FinishStart(w));
+        QTest::mouseMove(w.Image8);  // where the icon shows while a job prints
+
+        QString hintInThePause;
+        const printtest::PauseHook pause([&](int) {
+            QTest::mouseMove(w.Image8, QPoint(2, 2));
+            hintInThePause = Vesk::CurrentHint();
+            QTest::mouseClick(w.Image8, Qt::LeftButton);
+        });
+        w.ShowListingPrint();
+        Form6 *dialog = Form6::Existing();
+        ASSERT_NE(dialog, nullptr);
+        QRadioButton *books = run.both ? dialog->Option3 : dialog->Option1;
+        QTest::mouseClick(books, Qt::LeftButton, {}, QPoint(8, books->height() / 2));
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+        if (run.both) {
+            EXPECT_EQ(hintInThePause, hint) << "the pointer on the icon shows its hint";
+        }
+        EXPECT_TRUE(w.Image8->isHidden());
+        EXPECT_EQ(Vesk::CurrentHint(), Vesk::ProgramStatusTitle);
+        EXPECT_EQ(w.StatusPanel2->text(), Vesk::ProgramStatusTitle);
+    }
+}
+
 // A long report run from the main window tells the page it is on at most once
 // a quarter second, however fast its pages go: each page's number painted
 // kept the program from answering while thousands of pages went by a second.

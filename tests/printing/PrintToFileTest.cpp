@@ -389,6 +389,45 @@ TEST(PrintToFile, AStopInThePauseBetweenTheBooksKeepsTheFirstBookInTheFile) {
     EXPECT_FALSE(f.w.printCancel().requested());
 }
 
+// The notice of a run of both books says, after its file, when a stop in the
+// pause left the second book out of it; shortened to the room it has, it is
+// whole in its tip.
+TEST(PrintNotice, ARunStoppedInThePauseSaysWhichBookItLeftOut) {
+    const struct {
+        const char *name;
+        bool stop;
+        const char *leftOut;
+    } runs[] = {
+        {"the whole run", false, ""},
+        {"stopped in the pause", true, "The White Pages were left out."},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        NoticeFixture f;
+        testsupport::WriteBook(f.h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+        const printtest::PauseHook pause([&](int) {
+            if (run.stop) QTest::mouseClick(f.w.Image8, Qt::LeftButton);
+        });
+        f.w.ShowListingPrint();
+        Form6 *dialog = Form6::Existing();
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->Option3, Qt::LeftButton, {}, QPoint(8, dialog->Option3->height() / 2));
+        QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+
+        ASSERT_EQ(f.fileButtons().size(), 1);
+        const QLabel *text = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeText"));
+        const QLabel *leftOut = f.notice()->findChild<QLabel *>(QStringLiteral("PrintNoticeLeftOut"));
+        ASSERT_TRUE(text && leftOut);
+        EXPECT_EQ(text->text(), QStringLiteral("Printed to"));
+        const QString words = QLatin1String(run.leftOut);
+        EXPECT_EQ(leftOut->isVisibleTo(&f.w), !words.isEmpty());
+        EXPECT_EQ(leftOut->toolTip(), words);
+        QString shown = leftOut->text();
+        shown.remove(QChar(0x2026));
+        EXPECT_TRUE(words.startsWith(shown)) << shown.toStdString();
+    }
+}
+
 TEST(PrintNotice, ALongFileNameIsShortenedAndNeverWidensTheWindow) {
     NoticeFixture f;
     const QSize before = f.w.size();

@@ -136,17 +136,18 @@ TEST(PrinterIcon, HoverHintDependsOnTheReportedVersion) {
         {"2.4 reads as 4.2", 2, 4, false},
         {"2.3 reads as 3.2, the limit", 2, 3, true},
     };
+    QLabel icon;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         sys::SetReportedVersion(sys::VersionWord(c.major, c.minor));
         Vesk::ShowHint(QStringLiteral("before"));
-        Vesk::PrinterIconMouseMove();
+        Vesk::PrinterIconMouseMove(&icon);
         EXPECT_EQ(Vesk::CurrentHint(),
                   c.hint ? QStringLiteral("Click This Printer Icon to Cancel Print Job.") : QStringLiteral("before"));
     }
     sys::SetReportedVersion(0);
     Vesk::ShowHint(QString());
-    Vesk::PrinterIconMouseMove();
+    Vesk::PrinterIconMouseMove(&icon);
     EXPECT_FALSE(Vesk::CurrentHint().isEmpty()) << "the program's fixed version shows the hint";
     Vesk::ShowHint(QString());
 }
