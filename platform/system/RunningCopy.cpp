@@ -19,7 +19,8 @@ QString bootId() {
 }
 
 // When the process started, in the system's ticks since the boot; "" when the
-// process is gone.
+// process is gone, also when it has ended and only waits for its parent to
+// take note (a zombie).
 QString startOf(qint64 pid) {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!f.open(QIODevice::ReadOnly)) return QString();
@@ -29,7 +30,8 @@ QString startOf(qint64 pid) {
     const qsizetype close = stat.lastIndexOf(')');
     if (close < 0) return QString();
     const QList<QByteArray> fields = stat.mid(close + 1).simplified().split(' ');
-    return fields.size() > 19 ? QString::fromLatin1(fields[19]) : QString();
+    if (fields.size() <= 19 || fields[0] == "Z" || fields[0] == "X") return QString();
+    return QString::fromLatin1(fields[19]);
 }
 
 }  // namespace
