@@ -1,5 +1,6 @@
 #include "reminders/AlarmAlert.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "reminders/ReminderWidgets.h"
 #include "reminders/rules/AlarmCheck.h"
 #include "reminders/rules/Alarms.h"
+#include "reminders/rules/PopUpKeeping.h"
 
 using namespace Vesk;
 
@@ -25,7 +27,11 @@ QPointer<AlarmAlert> g_alert;
 }  // namespace
 
 void RunAlarmCheck() {
-    static AlarmCheck check([](const QString &message) { AlarmAlert::ShowAlarmMessage(message); });
+    static AlarmCheck check([](const QString &message) { AlarmAlert::ShowAlarmMessage(message); },
+                            []() -> std::optional<QString> {
+                                if (!g_alert) return std::nullopt;
+                                return g_alert->messageText();
+                            });
     check.Tick();
 }
 
@@ -49,6 +55,10 @@ void AlarmAlert::ShowAlarmMessage(const QString &message) {
             dialogs::ShowUnasked(w);
             return Vesk::Again::AsItIs;
         });
+}
+
+void AlarmAlert::ShowLeftAlarms() {
+    if (const std::optional<QString> left = TakeOverLeftPopUps()) ShowAlarmMessage(*left);
 }
 
 AlarmAlert::AlarmAlert() : QWidget(nullptr, Qt::Window) {
@@ -107,11 +117,21 @@ void AlarmAlert::Command1_Click() {
     close();
 }
 
+void AlarmAlert::closeEvent(QCloseEvent *event) {
+    // A store that cannot be written keeps the pop-up, to be shown again at the
+    // next start: an answer lost repeats a message, a message lost is gone.
+    ForgetPopUp();
+    QWidget::closeEvent(event);
+}
+
 void AlarmAlert::snooze(int minutes) {
     const SnoozeTarget at = SnoozeFrom(clk::Now(), minutes);
     // The pop-up holds the only copy of its messages: it stays open when the
     // snoozed alarm cannot be stored.
-    if (AppendAlarm(at.day, at.time, vb::Trim(text_)) == 0) {
+    // The snoozed alarm is stored and the pop-up forgotten in one change.
+    const ListChange snoozed = ChangeReminders(
+        [&] { return AppendAlarm(at.day, at.time, vb::Trim(text_)) != 0 && ForgetPopUp(); });
+    if (snoozed != ListChange::Done) {
         TellReminderNotKept(
             QStringLiteral("The alarm cannot be snoozed."),
             QStringLiteral("The alarms are as they were before; the pop-up stays open with its messages."));

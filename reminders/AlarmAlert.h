@@ -6,7 +6,9 @@
 // opens by itself (platform/dialogs/KeysWhileNew.h): without taking the
 // keyboard from the window the user types in, and taking no key until the
 // user goes to it (a click works at once), so typing cannot answer an alarm
-// before it is read.
+// before it is read. What it shows is kept in the settings store until the user
+// answers it (reminders/rules/PopUpKeeping.h): the program's end, a kill or a
+// power cut leaves it to be shown again at the next start.
 #include <QString>
 #include <QWidget>
 
@@ -26,6 +28,10 @@ public:
     // Shows a fired alarm's message: on top of the open pop-up's text, or alone
     // in a pop-up opened for it.
     static void ShowAlarmMessage(const QString &message);
+    // At start: shows the pop-ups that copies of the program which no longer
+    // run left unanswered (it ended, was killed or lost its power with them
+    // open), in this copy's pop-up, which keeps them from then on.
+    static void ShowLeftAlarms();
     static AlarmAlert *Existing();
 
     void Form_Load();
@@ -47,6 +53,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // Its close box answers it as OK does. The program's end hides it instead.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     AlarmAlert();

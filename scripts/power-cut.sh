@@ -11,6 +11,8 @@
 #         planner    3 planner blocks stored
 #         entry      book entries saved one by one (2000 of them)
 #         import     a text import of 150,000 rows into a book holding 50 entries
+#         alarm      43 alarms ringing into the pop-up a minute apart, each fifth
+#                    answering it (OK and a 5-minute snooze in turn)
 #   WHEN  after      the cut comes MIN..MAX seconds after the last save was reported
 #         during     the cut comes MIN..MAX seconds after the saving began
 #         kill       no cut: the driver is killed (kill -9) MIN..MAX seconds after
@@ -19,12 +21,15 @@
 #
 # A try is "kept" when every save the driver reported done before the cut is read
 # back afterwards, and the entries a book held before an import are all there.
+# An alarm is read back when the next start shows it, or a snooze stored it
+# again; one whose pop-up was reported answered with OK must not come back, and
+# none may come back twice.
 # Each try's lines and the tally go to the output; the exit code is 1 when any
 # try lost something. Runs outside the test suite: it needs root.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-kind="${1:?usage: $0 reminders|planner|entry|import [after|during|kill] [tries] [min max]}"
+kind="${1:?usage: $0 reminders|planner|entry|import|alarm [after|during|kill] [tries] [min max]}"
 when="${2:-after}"
 tries="${3:-10}"
 case "$kind" in
@@ -32,6 +37,7 @@ case "$kind" in
   planner)   count=3;      min_default=0;   max_default=2 ;;
   entry)     count=2000;   min_default=0.2; max_default=3 ;;
   import)    count=150000; min_default=0;   max_default=0.5 ;;
+  alarm)     count=43;     min_default=0.2; max_default=4 ;;
   *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
 min="${4:-$min_default}"
@@ -119,6 +125,7 @@ for try in $(seq 1 "$tries"); do
   case "$kind" in
     reminders) "$driver" check-reminders "$home" >"$check" 2>&1 || true ;;
     planner)   "$driver" check-planner "$home" >"$check" 2>&1 || true ;;
+    alarm)     "$driver" check-alarm "$home" >"$check" 2>&1 || true ;;
     *)         "$driver" check-book "$home" >"$check" 2>&1 || true ;;
   esac
   umount "$mnt"
@@ -127,7 +134,15 @@ for try in $(seq 1 "$tries"); do
 
   reported="$(cat "$before" "$log.at-cut" | sed -n 's/^saved //p' | sort -u)"
   kept="$(sed -n 's/^kept //p' "$check" | sort -u)"
-  lostnames="$(comm -23 <(printf '%s\n' "$reported" | sed '/^$/d') <(printf '%s\n' "$kept" | sed '/^$/d'))"
+  # Alarms whose OK was reported kept before the cut must not be read back;
+  # those whose OK had begun, also after that, may be gone.
+  answered="$(sed -n 's/^answered //p' "$log.at-cut" | sort -u)"
+  answering="$(sed -n 's/^answering //p' "$log" | sort -u)"
+  expected="$(comm -23 <(printf '%s\n' "$reported" | sed '/^$/d') <(printf '%s\n' "$answering" | sed '/^$/d'))"
+  lostnames="$(comm -23 <(printf '%s\n' "$expected" | sed '/^$/d') <(printf '%s\n' "$kept" | sed '/^$/d'))"
+  back="$(comm -12 <(printf '%s\n' "$answered" | sed '/^$/d') <(printf '%s\n' "$kept" | sed '/^$/d'))"
+  twice="$(sed -n 's/^kept //p' "$check" | sort | uniq -d)"
+  lostnames="$(printf '%s\n%s\n%s\n' "$lostnames" "$back" "$twice" | sed '/^$/d')"
   lost="$(printf '%s\n' "$lostnames" | sed '/^$/d' | wc -l)"
   nreported="$(printf '%s\n' "$reported" | sed '/^$/d' | wc -l)"
   summary="$(grep -E '^(items|unreadable)' "$check" | head -1 || true)"

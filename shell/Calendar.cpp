@@ -334,20 +334,25 @@ void Calendar::Form_Load() {
 
     show();
     placeCentred();
-    // The digest comes once the main window has drawn its first frame, so the
-    // window the user started is what shows first; it places itself beside the
-    // main window where that then stands. A window on the screen at once (a
-    // platform without a window manager) is followed by the digest at once.
+    // The digest, and then the alarms that a copy which no longer runs left
+    // unanswered, come once the main window has drawn its first frame, so the
+    // window the user started is what shows first; the digest places itself
+    // beside the main window where that then stands. A window on the screen at
+    // once (a platform without a window manager) is followed by them at once.
     QWindow *window = windowHandle();
     if (window && !window->isExposed()) {
         OnFirstExposed(window, [this, digest = o.showEventsWindow] {
             releaseBesideWork();
             // Queued behind the drawing of this exposure.
-            QTimer::singleShot(0, this, [this, digest] { ShowEventsForToday(digest); });
+            QTimer::singleShot(0, this, [this, digest] {
+                ShowEventsForToday(digest);
+                ShowLeftAlarms();
+            });
         });
     } else {
         releaseBesideWork();
         ShowEventsForToday(o.showEventsWindow);
+        ShowLeftAlarms();
     }
     planner_->FinishPlannerStartup();
     Timer1_Timer();

@@ -202,6 +202,7 @@ public:
     void ShowDataImport();
     void ShowMergePrint();
     void ShowEventsForToday(bool show);
+    void ShowLeftAlarms();
     void schedmnu_Click();
     void meetmnu_Click();
     void Callmnu_Click();

@@ -245,6 +245,10 @@ void Calendar::ShowEventsForToday(bool show) {
     if (show) reminders::Form8::Open(reminders::Form8::OpenedBy::StartUp);
 }
 
+void Calendar::ShowLeftAlarms() {
+    reminders::AlarmAlert::ShowLeftAlarms();
+}
+
 // The scheduling commands of the contact pop-up menu, each with the planner and
 // the selected contact. A command waits for the time picker in a nested loop and
 // may return after the window has closed, so nothing touches the window after the

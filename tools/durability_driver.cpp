@@ -1,6 +1,7 @@
 // Drives the program's own saving code for the power-cut and lock-wait runs of
 // scripts/power-cut.sh: it makes the saves a user makes (to-do tasks, planner
-// blocks, book entries, a text import), says on its output each one that was
+// blocks, book entries, a text import, alarms ringing into the pop-up and its
+// answers), says on its output each one that was
 // reported done, and then waits to be cut off; after the cut it reads back what
 // the files kept. It also cuts the power itself: an ext4 file system is shut down
 // at once, its journal not written, as a power cut leaves it.
@@ -9,14 +10,20 @@
 //   durability-driver planner <data-home> <count>       stores planner blocks "Block <n>"
 //   durability-driver entry <data-home> <count>         saves book entries "Entry<n>, Ann"
 //   durability-driver import <data-home> <rows>         imports rows "Row<n>, Bo" as one text file
-//   durability-driver check-reminders|check-planner|check-book <home>
+//   durability-driver alarm <config-home> <count>       alarms "Alarm <n>" ring into the pop-up, a minute
+//                                                       apart; every fifth answers it, OK and a 5-minute
+//                                                       snooze in turn
+//   durability-driver check-reminders|check-planner|check-book|check-alarm <home>
 //   durability-driver hold-lock <config-home> <seconds> holds the settings store's write lock
 //   durability-driver lock-wait <config-home>           times a setting's write against that lock
 //   durability-driver cut <mount-point>                 the power cut
 //
-// Each save reported done prints "saved <name>"; the end of the run prints
+// Each save reported done prints "saved <name>" (an alarm: once the pop-up it
+// rang into is kept; an OK prints "answering <name>" for each message it takes
+// away as it begins, "answered <name>" once kept); the end of the run prints
 // "reported" and then the driver waits until it is killed, its files still open,
 // as a running program would. A check prints "kept <name>" for each item it finds
+// (an alarm: in the pop-up the next start shows, or stored again by a snooze)
 // and a summary line; a message box prints "told: <text>" and is answered.
 #include <fcntl.h>
 #include <linux/types.h>
@@ -44,6 +51,10 @@
 #include "platform/files/Paths.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/VbText.h"
+#include "platform/clock/Clock.h"
+#include "reminders/AlarmAlert.h"
+#include "reminders/rules/Alarms.h"
+#include "reminders/rules/PopUpKeeping.h"
 #include "reminders/rules/ReminderLists.h"
 
 #ifndef EXT4_IOC_SHUTDOWN
@@ -157,6 +168,70 @@ int importRows(int rows) {
     waitForTheCut();
 }
 
+// The alarms' day and the first minute they ring in.
+const QDateTime kAlarmsFrom(QDate(2026, 12, 14), QTime(10, 0));
+
+int ringAlarms(int count) {
+    clk::SetFixed(kAlarmsFrom);
+    const QString day = reminders::AlarmDayText(kAlarmsFrom.date());
+    for (int n = 1; n <= count; ++n) {
+        const QString name = QStringLiteral("Alarm %1").arg(n);
+        if (reminders::AppendAlarm(day, reminders::AlarmTimeText(clk::Now().time()), name) == 0) {
+            say(QStringLiteral("failed %1: %2").arg(n).arg(settings::LastError()));
+            return 1;
+        }
+        reminders::RunAlarmCheck();
+        reminders::AlarmAlert *alert = reminders::AlarmAlert::Existing();
+        const QStringList shown = alert ? alert->messageText().split(QStringLiteral("\r\n")) : QStringList();
+        // A store that failed at the ring keeps the alarm in it.
+        if (shown.value(0) != name || reminders::ReadAlarm(day, reminders::ReadAlarmCount(day)).message == name) {
+            say(QStringLiteral("failed %1: it did not ring into a kept pop-up: %2").arg(n).arg(settings::LastError()));
+            return 1;
+        }
+        say(QStringLiteral("saved ") + name);
+        if (n % 10 == 5) {
+            // OK: its close forgets the pop-up; forgotten here first, to be told
+            // that it was kept. From here on its messages may be gone.
+            for (const QString &message : shown) say(QStringLiteral("answering ") + message);
+            if (!reminders::ForgetPopUp()) {
+                say(QStringLiteral("failed OK %1: %2").arg(n).arg(settings::LastError()));
+                return 1;
+            }
+            alert->Command1_Click();
+            for (const QString &message : shown) say(QStringLiteral("answered ") + message);
+        } else if (n % 10 == 0) {
+            alert->Command2_Click();
+            if (alert->isVisible()) {
+                say(QStringLiteral("failed snooze %1: %2").arg(n).arg(settings::LastError()));
+                return 1;
+            }
+        }
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clk::Advance(60);
+    }
+    waitForTheCut();
+}
+
+// What the next start shows, and the alarms a snooze stored again.
+int checkAlarm() {
+    reminders::AlarmAlert::ShowLeftAlarms();
+    QStringList kept;
+    int shown = 0;
+    if (reminders::AlarmAlert *alert = reminders::AlarmAlert::Existing()) {
+        kept = alert->messageText().split(QStringLiteral("\r\n"));
+        shown = int(kept.size());
+    }
+    const QString day = reminders::AlarmDayText(kAlarmsFrom.date());
+    const int count = reminders::ReadAlarmCount(day);
+    for (int n = 1; n <= count; ++n) {
+        const reminders::DayAlarm alarm = reminders::ReadAlarm(day, n);
+        if (!vb::Trim(alarm.time).isEmpty()) kept << alarm.message.split(QStringLiteral("\r\n"));
+    }
+    for (const QString &message : kept) say(QStringLiteral("kept ") + message);
+    say(QStringLiteral("items %1 (shown %2, stored %3)").arg(kept.size()).arg(shown).arg(kept.size() - shown));
+    return 0;
+}
+
 int checkReminders() {
     const QStringList tasks = reminders::ReadListTexts(reminders::TodoFamily());
     for (const QString &task : tasks) say(QStringLiteral("kept ") + vb::Trim(task));
@@ -253,6 +328,8 @@ int main(int argc, char **argv) {
     if (mode == u"planner") return storeBlocks(count);
     if (mode == u"entry") return saveEntries(count);
     if (mode == u"import") return importRows(count);
+    if (mode == u"alarm") return ringAlarms(count);
+    if (mode == u"check-alarm") return checkAlarm();
     if (mode == u"check-reminders") return checkReminders();
     if (mode == u"check-planner") return checkPlanner();
     if (mode == u"check-book") return checkBook();

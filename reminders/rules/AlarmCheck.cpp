@@ -8,6 +8,7 @@
 #include "platform/sound/Sound.h"
 #include "platform/text/VbText.h"
 #include "reminders/rules/Alarms.h"
+#include "reminders/rules/PopUpKeeping.h"
 #include "reminders/rules/ReminderStore.h"
 #include "reminders/rules/WeeklyTasks.h"
 #include "common/Vesk.h"
@@ -33,8 +34,9 @@ void PlayAlarmSound() {
     for (int i = 0; i < 3; ++i) sound::Beep();
 }
 
-AlarmCheck::AlarmCheck(std::function<void(const QString &)> showAlarmMessage)
-    : showAlarmMessage_(std::move(showAlarmMessage)) {}
+AlarmCheck::AlarmCheck(std::function<void(const QString &)> showAlarmMessage,
+                       std::function<std::optional<QString>()> popUpText)
+    : showAlarmMessage_(std::move(showAlarmMessage)), popUpText_(std::move(popUpText)) {}
 
 void AlarmCheck::Tick() {
     if (running_) {
@@ -67,8 +69,10 @@ void AlarmCheck::fireDatedAlarms() {
         // running copies only the one that took it rings it, and the alarm
         // removed is the one read, whatever another copy has moved into its
         // number meanwhile. The next alarm moves into number i and is examined
-        // next.
-        const ListChange taken = TakeAlarm(day, i, alarm);
+        // next. What the pop-up shows with it is kept with its removal, so the
+        // alarm is in the store or in the pop-up kept, whatever ends the program.
+        const QString shown = PopUpTextWith(alarm.message, popUpText_ ? popUpText_() : std::nullopt);
+        const ListChange taken = TakeAlarm(day, i, alarm, [&] { return KeepPopUp(shown); });
         if (taken == ListChange::NotFound) continue;
         if (taken == ListChange::NotKept) {
             // A store that cannot be written keeps the alarm: it rings once, and

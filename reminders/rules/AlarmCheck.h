@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace reminders {
 
@@ -16,8 +17,12 @@ void PlayAlarmSound();
 
 class AlarmCheck {
 public:
-    // `showAlarmMessage` puts a fired alarm's message in the pop-up.
-    explicit AlarmCheck(std::function<void(const QString &)> showAlarmMessage);
+    // `showAlarmMessage` puts a fired alarm's message in the pop-up;
+    // `popUpText` tells what the pop-up shows, nothing while it is closed. What
+    // the pop-up shows with the alarm is kept in the same change of the store
+    // that takes the alarm out (reminders/rules/PopUpKeeping.h).
+    explicit AlarmCheck(std::function<void(const QString &)> showAlarmMessage,
+                        std::function<std::optional<QString>()> popUpText = {});
 
     // One tick. A tick that comes due while another still waits at a weekly
     // task's box runs once that box is closed, never inside it.
@@ -30,6 +35,7 @@ private:
     void announceWeeklyTasks();
 
     std::function<void(const QString &)> showAlarmMessage_;
+    std::function<std::optional<QString>()> popUpText_;
     bool running_ = false;
     bool dueAgain_ = false;
     // A weekly task is announced once in its minute, though two or three ticks

@@ -70,17 +70,20 @@ ListChange RemoveAlarmAt(const QString &day, const QString &time) {
     return RemoveFoundSlot(AlarmFamily(day), [&] { return FindAlarm(day, time); });
 }
 
-ListChange TakeAlarm(const QString &day, int n, const DayAlarm &fired) {
+ListChange TakeAlarm(const QString &day, int n, const DayAlarm &fired, const std::function<bool()> &alongside) {
     const auto same = [&](int k) {
         const DayAlarm a = ReadAlarm(day, k);
         return a.time == fired.time && a.message == fired.message;
     };
-    return RemoveFoundSlot(AlarmFamily(day), [&] {
-        if (same(n)) return n;
-        const int count = ReadAlarmCount(day);
-        for (int k = 1; k <= count; ++k)
-            if (same(k)) return k;
-        return 0;
+    return ChangeReminders([&] {
+        const ListChange taken = RemoveFoundSlot(AlarmFamily(day), [&] {
+            if (same(n)) return n;
+            const int count = ReadAlarmCount(day);
+            for (int k = 1; k <= count; ++k)
+                if (same(k)) return k;
+            return 0;
+        });
+        return taken == ListChange::Done && (!alongside || alongside());
     });
 }
 

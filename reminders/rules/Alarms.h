@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "reminders/rules/ReminderStore.h"
 
@@ -40,8 +41,11 @@ ListChange SetAlarm(const QString &day, const QString &time, const QString &mess
 ListChange RemoveAlarmAt(const QString &day, const QString &time);
 // Removes the alarm `fired` as it was read from number n: the alarm at n when it
 // still holds that time and message, else the first that does. NotFound when
-// none does any longer (another running copy has fired it).
-ListChange TakeAlarm(const QString &day, int n, const DayAlarm &fired);
+// none does any longer (another running copy has fired it). `alongside`, where
+// given, runs in the same change once the alarm is out: what it writes is kept
+// with the removal or nothing is, and its false keeps nothing.
+ListChange TakeAlarm(const QString &day, int n, const DayAlarm &fired,
+                     const std::function<bool()> &alongside = {});
 // The normalised times of the day's alarms, in number order, blank slots skipped.
 QStringList ListAlarmTimes(const QString &day);
 
