@@ -234,11 +234,12 @@ void TellEveryFault(CalendarHarness &h, const QString &base, std::initializer_li
                     : fault == Fault::MissingFolder    ? QStringLiteral("the folder %1 does not exist").arg(folder)
                     : fileReadOnly && !k.replacesReadOnly ? QStringLiteral("the file is read-only")
                                                           : QStringLiteral("the folder %1 is read-only").arg(folder);
-                ASSERT_EQ(told.size(), 1u) << (told.empty() ? std::string() : told.back().text.toStdString());
-                const QString &text = told[0].text;
+                // Checked on whatever was told, so that every case is seen.
+                EXPECT_EQ(told.size(), 1u) << (told.empty() ? std::string() : told.back().text.toStdString());
+                const QString text = told.empty() ? QString() : told[0].text;
                 const int at = int(text.indexOf(k.lead(path, fault)));
-                ASSERT_GE(at, 0) << text.toStdString();
-                const QString reason = text.mid(at + k.lead(path, fault).size());
+                EXPECT_GE(at, 0) << text.toStdString();
+                const QString reason = at < 0 ? QString() : text.mid(at + k.lead(path, fault).size());
                 EXPECT_TRUE(reason.startsWith(why + u'.', Qt::CaseInsensitive)) << reason.toStdString();
                 EXPECT_EQ(reason.startsWith(why + QStringLiteral(". The file on the disk is unchanged."),
                                             Qt::CaseInsensitive),
