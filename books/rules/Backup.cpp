@@ -58,9 +58,7 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
         return fail(text);
     };
     // An earlier copy under the name stays as it was until the new one is in place.
-    struct stat earlier {};
-    const bool existed = ::lstat(QFile::encodeName(target).constData(), &earlier) == 0;
-    const auto notWritten = [&] { return abandon(files::NotWritten(target, out.result().reason, existed)); };
+    const auto notWritten = [&] { return abandon(out.notWritten()); };
     if (!out.open()) return notWritten();
     std::vector<char> buffer(1 << 16);
     for (;;) {
@@ -79,7 +77,7 @@ bool copyWhole(const QString &source, const QString &target, QString *reason, bo
     // before it is renamed into place, and the rename itself with its folder.
     if (!out.commit(replace ? files::Replacement::Existing::Replace : files::Replacement::Existing::Keep)) {
         if (out.result().error == EEXIST) return fail(QStringLiteral("%1 already exists.").arg(dst));
-        if (!out.placed()) return fail(files::NotWritten(target, out.result().reason, existed));
+        if (!out.placed()) return fail(out.notWritten());
         return fail(QStringLiteral("%1 may not have reached the medium: %2.").arg(dst, out.result().reason));
     }
     return true;
@@ -108,10 +106,8 @@ std::vector<BookBackup> BackupBooks(const QString &targetRoot, const ReplaceWith
         const QString file = QString::fromLatin1(b.file);
         // The book the program reads, whatever the case of its file name.
         copy.source = BookFilePath(b.bookFile);
-        if (targetRoot.isEmpty() || !QFileInfo(targetRoot).isDir()) {
-            copy.reason = targetRoot.isEmpty()
-                              ? QStringLiteral("No drive is selected.")
-                              : QStringLiteral("%1 is not available.").arg(QDir::toNativeSeparators(targetRoot));
+        if (targetRoot.isEmpty()) {
+            copy.reason = QStringLiteral("No drive is selected.");
         } else {
             copy.target = QDir(targetRoot).filePath(file);
             // An empty book never silently replaces a backup that holds entries.

@@ -162,11 +162,17 @@ std::optional<BookFile> BookFile::Open(const QString &path, Mode mode, QString *
     if (fd >= 0 && st.st_size % RecordLength != 0) tellTornTail(fd, path);
     if (fd >= 0 && created && newName == NewName::OnDiskNow) SyncFolderOf(path);
     if (fd < 0) {
-        const QString msg = QStringLiteral("The address book \"%1\" cannot be opened: %2.")
-                                .arg(path, !refused.isEmpty()        ? refused
-                                           : errno == EISDIR         ? QStringLiteral("it is a folder, not a file")
-                                           : mode == Mode::ReadWrite ? files::WhyNotWritten(path, errno)
-                                                                     : reason(errno));
+        const int failure = errno;
+        // A book opened to be written tells why it cannot be, as every failed
+        // write does; a link the rule refuses is refused to reading and writing alike.
+        const QString msg =
+            refused.isEmpty() && mode == Mode::ReadWrite
+                ? QStringLiteral("The address book \"%1\" cannot be written: %2")
+                      .arg(path, files::NotWrittenBecause(files::WhyNotWritten(path, failure), QFileInfo(path).isFile()))
+                : QStringLiteral("The address book \"%1\" cannot be opened: %2.")
+                      .arg(path, !refused.isEmpty() ? refused
+                                 : failure == EISDIR ? QStringLiteral("it is a folder, not a file")
+                                                     : reason(failure));
         if (error) *error = msg;
         if (quiet) qCInfo(lcBookFile).noquote() << msg << "(not told: the caller tells it)";
         if (!quiet) ReportBookError(msg);

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QFileInfo>
 
 #include "books/rules/BookFile.h"
 #include "exchange/rules/ExchangeLog.h"
@@ -440,12 +439,10 @@ bool WriteExportFile(const QString &target, const QString &separator, const QStr
         if (error) *error = problem;
         return false;
     }
-    const bool existed = QFileInfo::exists(target);
     files::Replacement file(target);
     const auto failed = [&] {
-        const QString why = file.result().reason;
-        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << why;
-        if (error) *error = files::NotWritten(target, why, existed && !file.placed());
+        qCWarning(lcExchange).noquote() << "export to" << target << "failed:" << file.result().reason;
+        if (error) *error = file.notWritten();
         return false;
     };
     if (!file.open()) return failed();

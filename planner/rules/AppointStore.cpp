@@ -137,7 +137,17 @@ AppointStore::Result AppointStore::afterRefusal(qint64 row) {
     return {read == Outcome::Done ? Outcome::ChangedElsewhere : read, now};
 }
 
+struct AppointStore::WriteScope {
+    explicit WriteScope(AppointStore &store) : store_(store), before_(store.quiet_) { store.quiet_ = true; }
+    ~WriteScope() { store_.quiet_ = before_; }
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+    AppointStore &store_;
+    bool before_;
+};
+
 AppointStore::Result AppointStore::add(const QDate &day, const AppointmentValues &values) {
+    const WriteScope writing(*this);
     data_.setSelection(appoint::All());
     bool stored = data_.Refresh() && data_.AddNew();
     if (stored) {
@@ -154,6 +164,7 @@ AppointStore::Result AppointStore::add(const QDate &day, const AppointmentValues
 }
 
 AppointStore::Result AppointStore::change(const Appointment &loaded, const AppointmentValues &values) {
+    const WriteScope writing(*this);
     Appointment now;
     const Outcome read = readRow(loaded.row, &now);
     if (read != Outcome::Done) return {read, {}};
@@ -176,6 +187,7 @@ AppointStore::Result AppointStore::change(const Appointment &loaded, const Appoi
 }
 
 AppointStore::Result AppointStore::remove(const Appointment &loaded) {
+    const WriteScope writing(*this);
     Appointment now;
     const Outcome read = readRow(loaded.row, &now);
     if (read != Outcome::Done) return {read, {}};

@@ -88,6 +88,10 @@ public:
         Outcome outcome = Outcome::Failed;
         Appointment row;
     };
+    // Each write's failure, the file's failing to open among them, is its
+    // caller's to tell (`lastError`): the connection shows none of its own
+    // meanwhile.
+    //
     // A new appointment on `day`, with the day in the stored form and a tag of
     // its own (`NewTagVariant`).
     Result add(const QDate &day, const AppointmentValues &values);
@@ -123,6 +127,8 @@ private:
     Outcome readRow(qint64 row, Appointment *now);
     // After a change or removal the connection refused: how the row stands.
     Result afterRefusal(qint64 row);
+    // Quiet while a write runs (see `add`).
+    struct WriteScope;
 
     datacontrol::DataControl &data_;  // the store's own, its child
     bool quiet_ = false;

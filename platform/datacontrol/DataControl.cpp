@@ -6,7 +6,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
@@ -658,13 +657,15 @@ bool DataControl::openFile() {
     }
     const QFileInfo info(databaseName_);
     if (!info.isFile()) {
-        // The system's reason: missing, a folder, or a device or pipe.
+        // The reason every failed write gives: missing, its folder missing, a
+        // folder; else a device or pipe.
         QString why = QStringLiteral("It is not an ordinary file.");
         struct stat st {};
-        if (::stat(QFile::encodeName(databaseName_).constData(), &st) != 0)
-            why = QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.');
-        else if (S_ISDIR(st.st_mode))
-            why = QStringLiteral("It is a folder, not a file.");
+        if (::stat(QFile::encodeName(databaseName_).constData(), &st) != 0 || S_ISDIR(st.st_mode)) {
+            why = files::NotWrittenBecause(files::WhyNotWritten(databaseName_, S_ISDIR(st.st_mode) ? EISDIR : errno),
+                                           false);
+            why[0] = why[0].toUpper();
+        }
         fail(errFileNotFound, QStringLiteral("Could not find file '%1'. %2").arg(databaseName_, why));
         return false;
     }
@@ -719,7 +720,7 @@ bool DataControl::openFile() {
                 // nothing the window needs to appear; what needs its finding
                 // before then starts it at once.
                 d_->checkWanted = true;
-                d_->checkWritable = reason.isEmpty();
+                d_->checkWritable = reason.isEmpty() && sqlite3_db_readonly(d_->db, "main") != 1;
                 const int generation = d_->checkGeneration;
                 QTimer::singleShot(0, this, [this, generation] {
                     if (generation == d_->checkGeneration && d_->checkWanted && !d_->besideHeld) startDeepCheck();
@@ -727,11 +728,7 @@ bool DataControl::openFile() {
             }
             if (!reason.isEmpty() && !openReported_) {
                 openReported_ = true;
-                reportOwnError(damaged                         ? errDamaged
-                               : d_->refuseWrites              ? errNoSuchTable
-                               : reason.contains(u"full disk") ? errDiskFull
-                                                               : errReadOnly,
-                               reason);
+                reportOwnError(damaged ? errDamaged : errNoSuchTable, reason);
             }
             return true;
         }
@@ -885,12 +882,6 @@ QString DataControl::checkFile(bool *damaged) {
             d_->refuseWrites = true;
             return prefix + QStringLiteral("has no column \"%1\" in its table \"%2\".").arg(column, shape_.table);
         }
-    const QByteArray folder = QFile::encodeName(QFileInfo(databaseName_).absolutePath());
-    if (sqlite3_db_readonly(d_->db, "main") == 1 || ::access(folder.constData(), W_OK) != 0)
-        return prefix + QStringLiteral("is read-only.");
-    struct statvfs fs {};
-    if (::statvfs(folder.constData(), &fs) == 0 && fs.f_bavail == 0)
-        return prefix + QStringLiteral("lies on a full disk.");
     return {};
 }
 
@@ -1313,15 +1304,16 @@ bool DataControl::write(const std::function<int()> &body) {
         if (!isBusy(rc)) break;
     }
     const QString where = QStringLiteral("The %1 '%2' cannot be written: ").arg(shape_.fileNoun, databaseName_);
+    // The change is rolled back: the file, where it still is, keeps what it held.
+    const bool kept = QFileInfo(databaseName_).isFile();
     switch (rc & 0xff) {
-        // The change is rolled back: the file keeps what it held.
         case SQLITE_FULL:
-            fail(errDiskFull, where + files::NotWrittenBecause(files::Reason(ENOSPC), true));
+            fail(errDiskFull, where + files::NotWrittenBecause(files::Reason(ENOSPC), kept));
             break;
         case SQLITE_READONLY:
         case SQLITE_PERM:
         case SQLITE_CANTOPEN:
-            fail(errReadOnly, where + files::NotWrittenBecause(files::WhyNotWritten(databaseName_, EACCES), true));
+            fail(errReadOnly, where + files::NotWrittenBecause(files::WhyNotWritten(databaseName_, EACCES), kept));
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

@@ -18,10 +18,13 @@
 // waits for the other copy's lock and tries again. An edit or delete names its row by row id and by every
 // value it was read with; a row another copy changed meanwhile is left alone.
 //
-// At the first open the file is checked: a file that is read-only, on a full
-// disk, damaged, or missing the table or one of its columns is
-// reported once through `Error` with the reason, and writes are refused from
-// then on (a damaged file is opened read-only and never written). Every page
+// At the first open the file is checked: a file that is damaged, or missing
+// the table or one of its columns, is reported once through `Error` with the
+// reason, and writes are refused from then on (a damaged file is opened
+// read-only and never written). A file that takes no writes (read-only, on a
+// full disk) opens as any other: a write it refuses fails with the reason in
+// the words of every failed write (files::WhyNotWritten), told by the write's
+// caller alone. Every page
 // is checked beside the program, so that a large file does not hold up the
 // start; its finding is reported when it arrives, and the first write, or a
 // read that fails, waits for it.

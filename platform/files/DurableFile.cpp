@@ -51,15 +51,19 @@ QString WhyNotWritten(const QString &path, int error) {
     const QFileInfo info(path);
     if (info.isDir()) return QStringLiteral("it is a folder, not a file");
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    const QByteArray folderName = QFile::encodeName(folder);
     const bool refused = error == EACCES || error == EPERM || error == EROFS;
     if (!refused && error != ENOENT && error != ENOTDIR) return Reason(error);
     // Asked with the rights the write itself has (not those of the real user).
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return QStringLiteral("the folder %1 does not exist").arg(folder);
-        return QStringLiteral("the folder %1 is read-only").arg(folder);
-    }
-    if (refused && info.exists() && ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, folderName.constData(), F_OK, AT_EACCESS) != 0 && (errno == ENOENT || errno == ENOTDIR))
+        return QStringLiteral("the folder %1 does not exist").arg(folder);
+    if (!refused) return Reason(error);
+    // The permissions refused the file itself; a read-only disk is no mark of the file's.
+    if (info.exists() &&
+        ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES)
         return QStringLiteral("the file is read-only");
+    if (::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return QStringLiteral("the folder %1 is read-only").arg(folder);
     return Reason(error);
 }
 
@@ -238,7 +242,9 @@ WriteResult WriteWhole(int fd, off_t at, const char *bytes, size_t size, off_t l
     return {};
 }
 
-WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const DiskCalls &calls) {
+namespace {
+
+WriteResult appendTo(const QString &path, const QByteArray &bytes, const DiskCalls &calls) {
     QString refused;
     int fd = OpenFile(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, &refused);
     const bool created = fd >= 0;
@@ -263,22 +269,42 @@ WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const Dis
     return result;
 }
 
+}  // namespace
+
+WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const DiskCalls &calls) {
+    const bool hadFile = QFileInfo(path).isFile();
+    WriteResult result = appendTo(path, bytes, calls);
+    if (!result.ok) result.fileKept = hadFile;
+    return result;
+}
+
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A file, not a folder, is found at `path` (its links followed).
+bool fileAt(const QByteArray &path) {
+    struct stat st {};
+    return ::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 Replacement::Replacement(const QString &path, Link link, ReadOnly readOnly, const DiskCalls &calls)
-    : target_(path), readOnly_(readOnly), calls_(calls) {
+    : named_(path), target_(path), readOnly_(readOnly), calls_(calls) {
+    hadFile_ = fileAt(QFile::encodeName(path));
     if (link != Link::Follow) {
         // A link replaced as a name: another user's is theirs to remove.
         struct stat st {};
         if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
             if (const QString refused = anotherUsersLinkReplaced(st, OthersCanWrite(QFileInfo(path).absolutePath()));
                 !refused.isEmpty())
-                result_ = WriteResult::Refused(EPERM, refused);
+                failWith(WriteResult::Refused(EPERM, refused));
         return;
     }
     const FollowedPath followed = FollowLinks(path);
     if (!followed.refused.isEmpty())
-        result_ = WriteResult::Refused(EPERM, followed.refused);
+        failWith(WriteResult::Refused(EPERM, followed.refused));
     else
         target_ = followed.path;
 }
@@ -288,8 +314,17 @@ Replacement::~Replacement() {
 }
 
 bool Replacement::failNow(int error) {
-    if (result_.ok) result_ = WriteResult::NotWrittenTo(target_, error);
+    if (result_.ok) failWith(WriteResult::NotWrittenTo(target_, error));
     return false;
+}
+
+void Replacement::failWith(WriteResult result) {
+    result.fileKept = fileKept();
+    result_ = std::move(result);
+}
+
+QString Replacement::notWritten() const {
+    return NotWritten(named_, result_.reason, result_.fileKept);
 }
 
 bool Replacement::open() {
@@ -299,12 +334,16 @@ bool Replacement::open() {
     const QByteArray target = QFile::encodeName(target_);
     // A link replaced passes on no permissions of its own; a folder under the
     // name refuses the rename that would put the new file in its place.
-    if (::lstat(target.constData(), &st) == 0) existed_ = S_ISREG(st.st_mode);
+    const bool named = ::lstat(target.constData(), &st) == 0;
+    existed_ = named && S_ISREG(st.st_mode);
+    hadFile_ = fileAt(target);
+    // No new file is written for a name the rename cannot give it.
+    if (named && S_ISDIR(st.st_mode)) return failNow(EISDIR);
     // A read-only disk is not the file's mark: the new file cannot be made there.
     if (existed_ && readOnly_ == ReadOnly::Refuse &&
         ((st.st_mode & S_IWUSR) == 0 ||
          (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 && errno == EACCES))) {
-        result_ = WriteResult::Refused(EACCES, QStringLiteral("the file is read-only"));
+        failWith(WriteResult::Refused(EACCES, QStringLiteral("the file is read-only")));
         return false;
     }
     // What writers killed on the way left in the folder goes before this one
@@ -339,8 +378,11 @@ bool Replacement::open() {
         errno = EEXIST;
     }
     if (fd_ < 0) {
+        // The new file's own name tells why: its folder, whatever the target is.
+        const int error = errno;
+        if (result_.ok) failWith(WriteResult::NotWrittenTo(QFile::decodeName(temp_), error));
         temp_.clear();
-        return failNow(errno);
+        return false;
     }
     if (existed_) (void)!::fchmod(fd_, st.st_mode & 07777);
     return true;
@@ -402,6 +444,7 @@ bool Replacement::commit(Existing existing) {
         // The name is taken: the finished file waits for another, locked.
         if (!moved && errno == EEXIST) {
             result_ = WriteResult::Failed(EEXIST);
+            result_.fileKept = true;
             return false;
         }
     }
@@ -414,7 +457,7 @@ bool Replacement::commit(Existing existing) {
     temp_.clear();
     // The new name lasts only once the folder holding it is on the disk.
     const WriteResult folder = SyncFolder(QFileInfo(target_).absolutePath(), calls_);
-    if (!folder.ok) result_ = folder;
+    if (!folder.ok) failWith(folder);
     closeFile();
     return result_.ok;
 }

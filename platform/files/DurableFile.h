@@ -48,6 +48,10 @@ struct WriteResult {
     // read-only, a link another user could have put in its place): `reason`
     // then holds the rule's words.
     bool refused = false;
+    // Set by the writer that failed: a file there before the write is left as
+    // it was (none is kept where there was none, or where a folder has the
+    // name). Every message of a failed write says so from this.
+    bool fileKept = false;
     static WriteResult Failed(int error);
     // A write to `path` that failed with `error`, told as WhyNotWritten tells it.
     static WriteResult NotWrittenTo(const QString &path, int error);
@@ -58,12 +62,14 @@ struct WriteResult {
 QString Reason(int error);
 
 // Why `path` could not be written after the system's `error`, in the words
-// every message of a failed write uses, whichever file it is: a write the
-// permissions refused names what refused it ("the folder <folder> is
-// read-only", on a read-only disk too, or "the file is read-only"), a missing
-// folder "the folder <folder> does not exist", a folder under the name "it is
-// a folder, not a file"; anything else in the system's words ("No space left
-// on device").
+// every message of a failed write uses, whichever file it is. The first of
+// these that holds is the reason: a folder under the name "it is a folder, not
+// a file"; a missing folder "the folder <folder> does not exist"; a write the
+// permissions refused names what refused it, the file before its folder, as
+// the file's mark is the user's own and the first to undo ("the file is
+// read-only", then "the folder <folder> is read-only", which a read-only disk
+// also gives); anything else in the system's words ("No space left on
+// device").
 QString WhyNotWritten(const QString &path, int error);
 
 // The end of every message of a failed write: `why` as a sentence, followed by
@@ -112,7 +118,8 @@ WriteResult WriteWhole(int fd, off_t at, const char *bytes, size_t size, off_t l
 // Appends `bytes` to the file at `path` (made when missing, with the
 // permissions the umask leaves; a link followed as OpenFile does), under the
 // file's exclusive lock, and flushes it to the disk; a new file's name is
-// flushed with its folder. On failure the file keeps its old length and bytes.
+// flushed with its folder. On failure the file keeps its old length and bytes
+// (`fileKept` when there was one) and the result tells why as WhyNotWritten.
 WriteResult AppendToFile(const QString &path, const QByteArray &bytes, const DiskCalls &calls = SystemDiskCalls());
 
 // A whole file written anew and put in place of `path` only once it is complete
@@ -140,7 +147,8 @@ public:
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
 
-    // Makes the new file beside the target, first removing from its folder the
+    // Makes the new file beside the target (none where a folder has the
+    // target's name), first removing from its folder the
     // new files of writers that were killed (files::RemoveKilledWritersFiles).
     // The new file's name carries this running program's mark
     // (files::WriterMark) and it is locked from the moment it has that name
@@ -169,8 +177,15 @@ public:
     // Gives up: the new file is removed and the target stays as it was.
     void cancel();
 
-    // The failure, when there was one.
+    // The failure, when there was one: why, in WhyNotWritten's words, and
+    // whether the file there before is kept.
     const WriteResult &result() const { return result_; }
+    // A file had the target's name and is left as it was: nothing was put in
+    // its place.
+    bool fileKept() const { return hadFile_ && !placed_; }
+    // The words that tell a person the write failed: NotWritten for the path
+    // given, the failure's reason and whether the file there before is kept.
+    QString notWritten() const;
     // True when the new file was put in place (a failure after that, in
     // flushing the folder, leaves the new file in place of the old).
     bool placed() const { return placed_; }
@@ -179,8 +194,10 @@ public:
 
 private:
     bool failNow(int error);
+    void failWith(WriteResult result);
     void closeFile();
 
+    QString named_;   // the path given
     QString target_;
     ReadOnly readOnly_;
     QByteArray temp_;
@@ -188,6 +205,7 @@ private:
     int fd_ = -1;
     off_t written_ = 0;
     bool existed_ = false;
+    bool hadFile_ = false;  // a file (not a folder) had the target's name
     bool finished_ = false;  // written whole and on the disk
     bool placed_ = false;
     WriteResult result_;

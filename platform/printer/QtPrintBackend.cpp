@@ -221,15 +221,14 @@ public:
     ~PdfOutput() override { abandon(); }
 
     QString open(const Job &job, PageOrientation) {
-        const QFileInfo info(path_);
-        const QString folder = info.absolutePath();
-        if (!QDir().mkpath(folder)) return QStringLiteral("Could not print: the folder %1 cannot be made.").arg(folder);
+        // The folder the program chose for a file of its own naming is made;
+        // one the user named is theirs, and missing is told as with any file.
+        if (!replace_) QDir().mkpath(QFileInfo(path_).absolutePath());
         // Hidden and not named as a PDF while it is written; in place under its
         // name only once the whole file is on the disk. Should the program be
         // killed while it prints, the next file written into the folder removes
         // it. A file the user made read-only is not printed over; one kept under
         // the name is never touched anyway.
-        kept_ = replace_ && QFileInfo::exists(path_);
         file_ = std::make_unique<files::Replacement>(
             path_, files::Replacement::Link::Replace,
             replace_ ? files::Replacement::ReadOnly::Refuse : files::Replacement::ReadOnly::Replace, calls_);
@@ -315,12 +314,11 @@ private:
     // message does: why, and whether the file there before is unchanged.
     QString notPrinted(const QString &why) const {
         return QStringLiteral("Could not print to the file %1: %2")
-            .arg(path_, files::NotWrittenBecause(why, kept_ && !(file_ && file_->placed())));
+            .arg(path_, files::NotWrittenBecause(why, file_ && file_->fileKept()));
     }
 
     QString path_;
     bool replace_;
-    bool kept_ = false;  // a file of the name was there, which the job replaces
     files::DiskCalls calls_;
     std::unique_ptr<files::Replacement> file_;
     PdfFile pdf_;

@@ -1,7 +1,5 @@
 #include "telephony/rules/PhoneLog.h"
 
-#include <QFileInfo>
-
 #include "books/rules/BookFile.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
@@ -30,10 +28,9 @@ bool AppendPhoneLog(const QString &direction, const QString &number, QString *er
     const QString path = PhoneLogFile();
     const QByteArray bytes = cp1252::encode(PhoneLogLine(dateRead, timeRead, direction, number));
     // A line that cannot be written whole leaves the log as it was.
-    const bool existed = QFileInfo(path).isFile();
     if (const files::WriteResult written = files::AppendToFile(path, bytes); !written.ok) {
         const QString why = QStringLiteral("The phone log %1 could not be written: %2")
-                                .arg(path, files::NotWrittenBecause(written.reason, existed));
+                                .arg(path, files::NotWrittenBecause(written.reason, written.fileKept));
         qCWarning(lcTelephony).noquote() << why;
         if (error) *error = why;
         return false;

@@ -404,8 +404,8 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
     }
     testsupport::FillDisk(mount);
     {
+        // The write that fails tells why; the connection shows no box of its own.
         testsupport::ScriptedDialogs told;
-        told.answer(dialogs::vbOK);
         DataControl data{testsupport::AppointShape()};
         data.setDatabaseName(db);
         bool stored = true;
@@ -414,8 +414,7 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
         EXPECT_EQ(data.lastErrorNumber(), DataControl::errDiskFull) << data.lastError().toStdString();
         EXPECT_TRUE(
             data.lastError().contains(QLatin1String("No space left on device. The file on the disk is unchanged.")));
-        ASSERT_EQ(told.shown().size(), 1u);
-        EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String("lies on a full disk")));
+        EXPECT_TRUE(told.shown().empty());
     }
     EXPECT_EQ(ReadAppointRows(db).front().desc, "before");
     ASSERT_TRUE(QFile::remove(mount + QStringLiteral("/filler")));
@@ -423,13 +422,14 @@ TEST(DataControlChild, FullAndReadOnlyDisks) {
               0);
     {
         testsupport::ScriptedDialogs told;
-        told.answer(dialogs::vbOK);
         DataControl data{testsupport::AppointShape()};
         data.setDatabaseName(db);
         EXPECT_FALSE(storeBlock(data, tagAt(50), QStringLiteral("typed")));
         EXPECT_EQ(data.lastErrorNumber(), DataControl::errReadOnly) << data.lastError().toStdString();
-        ASSERT_EQ(told.shown().size(), 1u);
-        EXPECT_TRUE(told.shown()[0].text.contains(QLatin1String("is read-only")));
+        EXPECT_TRUE(data.lastError().endsWith(
+            QStringLiteral("the folder %1 is read-only. The file on the disk is unchanged.").arg(mount)))
+            << data.lastError().toStdString();
+        EXPECT_TRUE(told.shown().empty());
     }
 }
 

@@ -567,6 +567,8 @@ TEST_F(DataControlTest, APlannerFileThatIsNoFileIsReportedWithTheReason) {
         QString reason;
     } cases[] = {
         {"missing", dir.path() + QStringLiteral("/gone.mdb"), QStringLiteral("No such file or directory.")},
+        {"in a missing folder", dir.path() + QStringLiteral("/gone/ruq.mdb"),
+         QStringLiteral("The folder %1/gone does not exist.").arg(dir.path())},
         {"a folder", dir.path() + QStringLiteral("/folder.mdb"), QStringLiteral("It is a folder, not a file.")},
         {"a device", QStringLiteral("/dev/null"), QStringLiteral("It is not an ordinary file.")},
     };

@@ -185,10 +185,15 @@ const FailurePath kDevicePaths[] = {
     {"a print job that cannot take its file's name", "dorvane.printer", QtWarningMsg,
      "the job could not be finished",
      [](const QString &folder) {
-         // A folder holds the name the finished file should take.
+         // A folder takes the name the finished file should take while the job prints.
          const QString taken = folder + QStringLiteral("/taken.pdf");
-         EXPECT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
-         const auto result = printOnePage(std::make_unique<printer::PdfBackend>(taken));
+         files::DiskCalls calls = files::SystemDiskCalls();
+         calls.rename = [taken](const char *from, const char *to, unsigned flags) {
+             EXPECT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
+             return files::SystemDiskCalls().rename(from, to, flags);
+         };
+         const auto result =
+             printOnePage(std::make_unique<printer::PdfBackend>(taken, printer::PdfBackend::FixedFile, calls));
          EXPECT_FALSE(result.sent);
          return taken;
      }},

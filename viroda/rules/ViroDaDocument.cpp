@@ -103,19 +103,13 @@ namespace {
 // Writes the file, whatever it holds now.
 bool writeDocument(const QString &path, const QString &editorText, DocumentEncoding encoding, QString *error) {
     const QByteArray bytes = DocumentBytes(editorText, encoding);
-    const bool existed = QFileInfo::exists(path);
-    files::Replacement f(path);
-    const auto fail = [&](const QString &why) {
-        qCWarning(lcDocument).noquote() << "save of" << path << "failed:" << why;
-        if (error) *error = files::NotWritten(path, why, existed && !f.placed());
-        return false;
-    };
     // No writing in place: where no new file can be made beside it, the file
     // stays as it is.
-    if (QFileInfo(path).isDir()) return fail(files::WhyNotWritten(path, EISDIR));
-    if (!f.open()) return fail(f.result().reason);
-    if (!f.write(bytes) || !f.commit()) return fail(f.result().reason);
-    return true;
+    files::Replacement f(path);
+    if (f.open() && f.write(bytes) && f.commit()) return true;
+    qCWarning(lcDocument).noquote() << "save of" << path << "failed:" << f.result().reason;
+    if (error) *error = f.notWritten();
+    return false;
 }
 
 }  // namespace
