@@ -115,6 +115,16 @@ bool IsUsersWindow(const QWidget *window) {
     }
 }
 
+// Asks the window system to give `window` the keyboard, also where a dialog of
+// its that had it has just closed: QWidget::activateWindow takes the window for
+// active still and asks nothing.
+void Activate(QWidget *window) {
+    if (QWindow *handle = window->windowHandle())
+        handle->requestActivate();
+    else
+        window->activateWindow();
+}
+
 bool CanTakeKeyboard(const QWidget *window) {
     return IsUsersWindow(window) && window->isVisible() && !window->isMinimized();
 }
@@ -294,7 +304,7 @@ private:
         // it back to another window.
         QWidget *window = unasked->window;
         QTimer::singleShot(0, window, [window] {
-            if (window->isVisible()) window->activateWindow();
+            if (window->isVisible()) Activate(window);
         });
         givenTo_ = nullptr;
     }
@@ -307,7 +317,7 @@ private:
 
     void giveTo(QWidget *window) {
         givenTo_ = window;
-        window->activateWindow();
+        Activate(window);
     }
 
     // The window of the user's the keyboard belongs with: the one the program
