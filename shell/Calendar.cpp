@@ -51,6 +51,7 @@
 #include "platform/calendarwidgets/SSMonth.h"
 #include "platform/calendarwidgets/SSYear.h"
 #include "platform/clock/Clock.h"
+#include "platform/dialogs/KeysWhileNew.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/files/Paths.h"
 #include "platform/fonts/Colors.h"
@@ -104,6 +105,8 @@ Calendar::Calendar(QWidget *parent) : QMainWindow(parent) {
     Vesk::AllowPrinting();
     EnsureIconTheme();
     InstallOverflowIconStyle();
+    // A window the user closes hands the keyboard back to the one they were in.
+    dialogs::KeepKeyboardWithUser();
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(Vesk::MainWindowTitle);
     setWindowIcon(ThemeIcon(QStringLiteral("x-office-calendar")));

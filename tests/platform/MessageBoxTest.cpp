@@ -146,17 +146,23 @@ struct TypistWindow {
 // on top without the keyboard, blocking no window. Keys the window system hands
 // it, the user typing on from another window, go on to the control that had the
 // keyboard, in its first second and long after; keys typed into that window
-// reach it. Once the user goes to the box (a click in it, or keys after it has
-// held the keyboard a moment), Enter answers it. No activation is the user
-// going to it: Enter at once after one, as when the window above it closed,
-// and Enter after words were written through it, as when the window system
-// made it active as it came up, are not the user's.
+// reach it. Once the user goes to the box (a click in it, or making it active
+// as Alt+Tab does), Enter answers it at once. The window system making it
+// active by itself, as it comes up or as the window with the keyboard closes,
+// is not the user going to it: the keyboard goes back to the user's window.
 TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
     const QDateTime start(QDate(2026, 12, 14), QTime(10, 15));
     testsupport::FixedClock clock(start);
-    const auto activate = [](QMessageBox *box) {
+    // Alt+Tab: Alt pressed in the window with the keyboard, then the window
+    // system makes the box active.
+    const auto altTab = [](QMessageBox *box, TypistWindow &typist) {
+        testsupport::TapModifier(&typist.window, Qt::Key_Alt);
         box->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(box, testsupport::kHangMs));
+    };
+    const auto typistHasKeyboard = [](QMessageBox *, TypistWindow &typist) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::focusWindow(), typist.window.windowHandle()) << "the keyboard went back";
     };
     const struct {
         const char *name;
@@ -170,37 +176,38 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
              testsupport::ClickAt(text, text->rect().center());
          },
          true},
-        {"made active, Enter at once", nullptr,
+        {"made active by Alt+Tab, Enter at once", nullptr, altTab, true},
+        {"made active by Alt+Tab, Enter after an hour", nullptr,
          [&](QMessageBox *box, TypistWindow &typist) {
-             typist.activate();
-             activate(box);
-         },
-         false},
-        {"made active, and it held the keyboard a moment", nullptr,
-         [&](QMessageBox *box, TypistWindow &typist) {
-             typist.activate();
-             activate(box);
-             clk::Advance(1);
+             altTab(box, typist);
+             clk::Advance(3600);
          },
          true},
-        {"made active anew after it held the keyboard a moment", nullptr,
+        {"made active by Alt+Tab anew after the user went back to the letter", nullptr,
          [&](QMessageBox *box, TypistWindow &typist) {
+             altTab(box, typist);
              typist.activate();
-             activate(box);
-             clk::Advance(1);
-             typist.activate();
-             activate(box);
-         },
-         false},
-        {"made active, and the clock set back", nullptr,
-         [&](QMessageBox *box, TypistWindow &typist) {
-             typist.activate();
-             activate(box);
-             clk::Advance(-3600);
+             altTab(box, typist);
          },
          true},
-        {"made active by the window system as it came up", [&](QMessageBox *box, TypistWindow &) { activate(box); },
-         nullptr, false},
+        {"made active by the window system as it came up", typistHasKeyboard,
+         [&](QMessageBox *box, TypistWindow &typist) {
+             clk::Advance(3600);
+             typistHasKeyboard(box, typist);
+         },
+         false},
+        {"made active by the window system as the window above it closed", nullptr,
+         [&](QMessageBox *box, TypistWindow &typist) {
+             QDialog above(&typist.window);
+             above.show();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == above.windowHandle(); },
+                                         testsupport::kHangMs));
+             QTest::keyClick(&above, Qt::Key_Escape);
+             box->activateWindow();
+             typistHasKeyboard(box, typist);
+             clk::Advance(14);
+         },
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,10 +230,13 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "it blocks no window";
         EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+        // The offscreen platform makes a window active as it shows it.
+        QCoreApplication::processEvents();
         if (c.asItComes) c.asItComes(box, typist);
 
         // Typed on into the letter, and into the box where the window system
-        // hands it the keyboard: Enter, Esc, a blank and the button's letter.
+        // hands it the keyboard: Enter, Esc, a blank and the button's letter,
+        // which reaches the line as it does typed there.
         testsupport::TypeIntoWindow(box, QStringLiteral("Dez"));
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) testsupport::KeyIntoWindow(box, key);
         testsupport::KeyIntoWindow(box, Qt::Key_O, Qt::AltModifier);
@@ -235,14 +245,14 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
         testsupport::TypeIntoWindow(box, QStringLiteral("Zweiter "));
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) testsupport::KeyIntoWindow(box, key);
         QCoreApplication::processEvents();
-        EXPECT_EQ(typist.line->text(), "Im Dezember Zweiter  ");
+        EXPECT_EQ(typist.line->text(), "Im Dezoember Zweiter  ");
         ASSERT_TRUE(box && box->isVisible()) << "no key answered it";
 
         if (c.goTo) c.goTo(box, typist);
         testsupport::KeyIntoWindow(box, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(!box || !box->isVisible(), c.enterAnswers);
-        EXPECT_EQ(typist.line->text(), "Im Dezember Zweiter  ");
+        EXPECT_EQ(typist.line->text(), "Im Dezoember Zweiter  ");
         if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     }
 }

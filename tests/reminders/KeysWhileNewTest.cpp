@@ -1,22 +1,25 @@
 // Windows the program's clock or a device opens while the user types a letter
-// in VirOda. The user types on from before the window comes until well after
-// its first second: every key reaches the letter, whether the window system
-// leaves the keyboard with the main window or hands it to the new window, and
-// neither a blank, Enter, Esc nor a button's letter answers it; the window
-// stays open on top. Once the user goes to it (a click in it), its key answers it.
+// in VirOda. The user types on from before the window comes until long after:
+// every key reaches the letter, whether the window system leaves the keyboard
+// with the main window or hands it to the new window, and neither a blank,
+// Enter, Esc nor a button's letter answers it; the window stays open on top.
+// Once the user goes to it (a click in it, Alt+Tab), its key answers it at once.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <ostream>
 
 #include "common/PrintJob.h"
+#include "printing/Form6.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/MessageBox.h"
 #include "platform/serial/SerialPort.h"
@@ -54,6 +57,7 @@ struct UnaskedWindow {
     std::function<QWidget *()> opened;
     // The key that answers it once the user went to it, and whether it was answered.
     Qt::Key answerKey;
+    Qt::KeyboardModifiers answerModifiers;
     std::function<bool()> answered;
 };
 
@@ -75,11 +79,11 @@ void runAlarmTimer(Calendar &w) {
 const UnaskedWindow kUnaskedWindows[] = {
     {"AlarmPopUp",
      [] { AppendAlarm(AlarmDayText(clk::Today()), AlarmTimeText(clk::Now().time()), QStringLiteral("Call the bank")); },
-     runAlarmTimer, [] { return static_cast<QWidget *>(AlarmAlert::Existing()); }, Qt::Key_Space,
+     runAlarmTimer, [] { return static_cast<QWidget *>(AlarmAlert::Existing()); }, Qt::Key_Space, {},
      [] { return AlarmAlert::Existing() == nullptr; }},
     {"WeeklyTaskBox",
      [] { SetWeeklyTask(WeekdayOf(clk::Today()), AlarmTimeText(clk::Now().time()), QStringLiteral("Team meeting")); },
-     runAlarmTimer, [] { return openMessageBox(QStringLiteral("Alarm")); }, Qt::Key_Return,
+     runAlarmTimer, [] { return openMessageBox(QStringLiteral("Alarm")); }, Qt::Key_Return, {},
      [] { return openMessageBox(QStringLiteral("Alarm")) == nullptr; }},
     // The start-up's digest of yearly events and monthly tasks, which its timer
     // brings up once the main window has drawn its first frame.
@@ -91,16 +95,16 @@ const UnaskedWindow kUnaskedWindows[] = {
          AppendSlot(MonthlyFamily(QString::number(today.day())), QStringLiteral("Pay the rent"));
      },
      [](Calendar &w) { w.ShowEventsForToday(true); }, [] { return static_cast<QWidget *>(Form8::Existing()); },
-     Qt::Key_Escape, [] { return Form10::Existing() != nullptr || Form8::Existing() == nullptr; }},
+     Qt::Key_C, Qt::AltModifier, [] { return Form8::Existing() == nullptr; }},
     // The modem goes away: its port tells so.
     {"ModemLostBox", [] {},
      [](Calendar &w) { ASSERT_TRUE(QMetaObject::invokeMethod(w.dialer().MSComm1, "deviceLost")); },
-     [] { return openMessageBox(QStringLiteral("Hardware Error")); }, Qt::Key_Return,
+     [] { return openMessageBox(QStringLiteral("Hardware Error")); }, Qt::Key_Return, {},
      [] { return openMessageBox(QStringLiteral("Hardware Error")) == nullptr; }},
     // The modem announces a caller.
     {"IncomingCallReport", [] { harness::CalendarHarness::set(QStringLiteral("CallerID"), QStringLiteral("ON")); },
      [](Calendar &) { telephony::CallerIdentified(QStringLiteral("5550100")); },
-     [] { return static_cast<QWidget *>(telephony::CallID::Existing()); }, Qt::Key_Escape,
+     [] { return static_cast<QWidget *>(telephony::CallID::Existing()); }, Qt::Key_Escape, {},
      [] { return telephony::CallID::Existing() == nullptr; }},
     // The modem announces a caller whose line the phone log cannot take (a
     // folder stands in its place): the box that tells so.
@@ -111,7 +115,7 @@ const UnaskedWindow kUnaskedWindows[] = {
          ASSERT_TRUE(QDir().mkpath(telephony::PhoneLogFile()));
      },
      [](Calendar &) { telephony::CallerIdentified(QStringLiteral("5550100")); },
-     [] { return openMessageBox(dialogs::ProgramTitle()); }, Qt::Key_Return,
+     [] { return openMessageBox(dialogs::ProgramTitle()); }, Qt::Key_Return, {},
      [] { return openMessageBox(dialogs::ProgramTitle()) == nullptr; }},
 };
 
@@ -163,10 +167,11 @@ TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
         wasUp = true;
         // Typed on, into the main window and into the new window where the
         // window system hands it the keyboard: blanks, Enter and Esc, and the
-        // letters of the new window's buttons with Alt.
+        // letters of the new windows' buttons with Alt, which reach the letter
+        // as they do typed there, the main window having no use for them.
         testsupport::TypeIntoWindow(window, QStringLiteral("Dezember. "));
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) testsupport::KeyIntoWindow(window, key);
-        for (Qt::Key key : {Qt::Key_O, Qt::Key_C, Qt::Key_W}) testsupport::KeyIntoWindow(window, key, Qt::AltModifier);
+        for (Qt::Key key : {Qt::Key_S, Qt::Key_M, Qt::Key_W}) testsupport::KeyIntoWindow(window, key, Qt::AltModifier);
         testsupport::TypeIntoWindow(&w, QStringLiteral("Zweiter "));
         clk::Advance(1);
         testsupport::TypeIntoWindow(window, QStringLiteral("Absatz "));
@@ -181,13 +186,13 @@ TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
 
         // The user goes to it: a click in it. Its key answers it.
         testsupport::ClickAt(window, QPoint(2, 2));
-        testsupport::KeyIntoWindow(window, kind.answerKey);
         reminders_test::settle();
-        answeredByItsKey = kind.answered();
+        testsupport::KeyIntoWindow(window, kind.answerKey, kind.answerModifiers);
+        answeredByItsKey = QTest::qWaitFor([&] { return kind.answered(); }, testsupport::kHangMs);
     });
 
     ASSERT_TRUE(wasUp);
-    EXPECT_EQ(typed, "Im Dezember. \nZweiter Absatz folgt\n Ende.") << "every key reached the letter";
+    EXPECT_EQ(typed, "Im Dezember. \nsmwZweiter Absatz folgt\n Ende.") << "every key reached the letter";
     EXPECT_TRUE(openWhileTyped) << "no key answered the window, which stayed open";
     EXPECT_TRUE(answeredByItsKey) << "once the user went to it, its key answers it";
 
@@ -195,25 +200,74 @@ TEST_P(UnaskedWindows, KeysTypedThroughItGoOnIntoTheLetterAndItStaysOpen) {
     dialogs::SetBackend(std::move(scripted));
 }
 
-// The window comes while a box the user opened has the keyboard. The user
-// closes that box by Enter; the window system hands the keyboard on to the new
-// window, long after it came, and the user's next Enter, meant for the closed
-// box, reaches it at once: it is held, and the window stays open unanswered.
-// The user goes to it after: a click answers at once, and once it has held the
-// keyboard a moment its key does.
-TEST_P(UnaskedWindows, AKeyMeantForTheBoxThatClosedDoesNotAnswerIt) {
+// The window system's close of `window`, as Alt+F4 or the close button on its
+// title asks it.
+void CloseByWindowSystem(QWidget *window) {
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    QApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// Records the window system's closes of a window and refuses them, so that the
+// main window stays.
+struct CloseRecorder : QObject {
+    explicit CloseRecorder(QWidget *window) : window(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched != window || event->type() != QEvent::Close) return false;
+        ++closes;
+        event->ignore();
+        return true;
+    }
+    QWidget *window;
+    int closes = 0;
+};
+
+// The window that has the keyboard, if any: keys as the window system sends
+// them go to it.
+QWidget *WithTheKeyboard() {
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (QGuiApplication::focusWindow() && window->windowHandle() == QGuiApplication::focusWindow()) return window;
+    return nullptr;
+}
+
+// The window comes while a window the user opened has the keyboard, and leaves
+// it there. The user closes that window; the window system hands the keyboard
+// to the window left on top, the new one, but the program hands it back to the
+// main window. What the user types then, soon or long after, reaches the
+// letter and the main window's commands, and the new window stays open
+// unanswered; so does the window system's close, which the main window gets.
+// Once the user goes to the window (Alt+Tab), its key answers it at once.
+TEST_P(UnaskedWindows, AfterTheUsersOwnWindowClosesTheKeyboardGoesBackToTheMainWindow) {
     const UnaskedWindow &kind = GetParam();
     const struct {
         const char *name;
-        std::function<void(QWidget *)> goTo;
-    } ways[] = {
-        {"a click in it", [](QWidget *window) { testsupport::ClickAt(window, QPoint(2, 2)); }},
-        {"keys after it held the keyboard a moment", [](QWidget *) { clk::Advance(1); }},
+        std::function<QWidget *(Calendar &)> open;
+        Qt::Key closeKey;
+        qint64 typedAfterMs;
+    } cases[] = {
+        {"the refused print's box, keys half a second after",
+         [](Calendar &) {
+             Vesk::RefuseWhilePrinting();
+             return openMessageBox(QStringLiteral("Print"));
+         },
+         Qt::Key_Return, 500},
+        {"the print dialog, keys a second and a half after",
+         [](Calendar &w) {
+             testsupport::KeyIntoWindow(&w, Qt::Key_L, Qt::ControlModifier);
+             return static_cast<QWidget *>(printing::Form6::Existing());
+         },
+         Qt::Key_Escape, 1500},
+        {"the refused print's box, keys 14 seconds after",
+         [](Calendar &) {
+             Vesk::RefuseWhilePrinting();
+             return openMessageBox(QStringLiteral("Print"));
+         },
+         Qt::Key_Return, 14000},
     };
     // Each in a week of its own: a weekly task is told once in its minute.
     int week = 0;
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.name);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         harness::CalendarHarness h;
         reminders_test::RecordedSounds sounds;
         std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
@@ -222,38 +276,70 @@ TEST_P(UnaskedWindows, AKeyMeantForTheBoxThatClosedDoesNotAnswerIt) {
         Calendar &w = h.start();
         ASSERT_TRUE(testsupport::FinishStart(w));
         kind.makeDue();
+        QPlainTextEdit *letter = w.viroDa().Text4;
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w, testsupport::kHangMs));
+        letter->setFocus();
+        testsupport::TypeIntoWindow(&w, QStringLiteral("Lieber Hans,"));
+        CloseRecorder mainCloses(&w);
 
-        // The user's own box, with the keyboard.
-        Vesk::RefuseWhilePrinting();
-        QPointer<QWidget> own = openMessageBox(QStringLiteral("Print"));
+        QPointer<QWidget> own = c.open(w);
         ASSERT_NE(own, nullptr);
-        own->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(own, testsupport::kHangMs));
+        // A dialog counts as active while the window it belongs to is: the
+        // window system's focus tells which has the keyboard.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == own->windowHandle(); },
+                                    testsupport::kHangMs));
 
-        bool ownClosed = false, heldAfterIt = false, answered = false;
+        bool ownKept = false, ownClosed = false, backInMain = false, commandRan = false, open = false,
+             answered = false;
+        QString typed;
         WithWindowUp(kind, w, [&](QPointer<QWidget> &window) {
+            ownKept = WithTheKeyboard() == own;
             clk::Advance(8);
-            testsupport::KeyIntoWindow(own, Qt::Key_Return);
+            testsupport::KeyIntoWindow(own, c.closeKey);
             reminders_test::settle();
             ownClosed = !own || !own->isVisible();
+            // The window system hands the keyboard to the window left on top.
+            window->activateWindow();
+            reminders_test::settle();
+            backInMain = WithTheKeyboard() == &w;
+
+            clk::SetFixed(clk::Now().addMSecs(c.typedAfterMs));
+            if (QWidget *keyboard = WithTheKeyboard()) {
+                testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
+                testsupport::TypeIntoWindow(keyboard, QStringLiteral(" Hallo Welt"));
+                testsupport::KeyIntoWindow(keyboard, Qt::Key_L, Qt::ControlModifier);
+            }
+            reminders_test::settle();
+            if (QPointer<printing::Form6> listing = printing::Form6::Existing(); listing && listing->isVisible()) {
+                commandRan = true;
+                listing->close();
+                reminders_test::settle();
+            }
+            if (QWidget *keyboard = WithTheKeyboard()) CloseByWindowSystem(keyboard);
+            if (window) CloseByWindowSystem(window);
+            reminders_test::settle();
+            typed = letter->toPlainText();
+            open = window && window->isVisible() && !kind.answered();
+            if (!open) return;
+
+            // Alt+Tab: Alt pressed in the main window, then the window system
+            // makes the window active.
+            testsupport::TapModifier(&w, Qt::Key_Alt);
             window->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(window, testsupport::kHangMs));
-            for (Qt::Key key : {Qt::Key_Return, kind.answerKey}) testsupport::KeyIntoWindow(window, key);
-            reminders_test::settle();
-            heldAfterIt = window && window->isVisible() && !kind.answered();
-            if (!window) return;
-
-            way.goTo(window);
-            testsupport::KeyIntoWindow(window, kind.answerKey);
-            reminders_test::settle();
-            answered = kind.answered();
+            testsupport::KeyIntoWindow(window, kind.answerKey, kind.answerModifiers);
+            answered = QTest::qWaitFor([&] { return kind.answered(); }, testsupport::kHangMs);
         });
 
-        EXPECT_TRUE(ownClosed) << "Enter closed the user's box";
-        EXPECT_TRUE(heldAfterIt) << "the next Enter did not answer the window";
-        EXPECT_TRUE(answered) << "once the user went to it, its key answers it";
+        EXPECT_TRUE(ownKept) << "the user's window kept the keyboard as the window came";
+        EXPECT_TRUE(ownClosed) << "its key closed the user's window";
+        EXPECT_TRUE(backInMain) << "the keyboard went back to the main window";
+        EXPECT_EQ(typed, "Lieber Hans,\n Hallo Welt") << "the keys reached the letter";
+        EXPECT_TRUE(commandRan) << "Ctrl+L reached the main window's command";
+        EXPECT_EQ(mainCloses.closes, 1) << "the window system's close reached the main window";
+        EXPECT_TRUE(open) << "nothing answered the window, which stayed open";
+        EXPECT_TRUE(answered) << "once the user went to it, its key answered it at once";
         reminders_test::closeReminderWindows();
         dialogs::SetBackend(std::move(scripted));
     }
