@@ -1,9 +1,9 @@
 #pragma once
 // The font faces a PDF's texts are drawn in: each face used is embedded once,
 // whatever its sizes; each character of a font of the job's table is drawn in
-// the face the printer measured it in (PrintedAdvances). A face's Windows-1252 characters are shown by their
-// bytes in its first font, any other character by a two-byte code of its
-// second font, numbered as it is first shown.
+// the face the printer measured it in (PrintedAdvances). A face's Windows-1252
+// characters are shown by their bytes in its first font, any other character
+// by a two-byte code of its second font, numbered as it is first shown.
 #include <QByteArray>
 #include <QFont>
 #include <QHash>

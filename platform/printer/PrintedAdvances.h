@@ -90,8 +90,9 @@ public:
         double x, wider;
     };
     // The width of `line`, laid out by Qt from `text` in the font
-    // (LayOutShaped), as it prints; into `boxes`, when given, the boxes of
-    // the characters Qt set in its placeholder.
+    // (LayOutShaped), as it prints. Where a character of it has no face, each
+    // character Qt set in its placeholder takes the width of the glyph that
+    // prints it, and its box goes into `boxes`, when given.
     double shapedWidth(const QTextLine &line, QStringView text, std::vector<Box> *boxes = nullptr);
 
 private:
