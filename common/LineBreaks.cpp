@@ -121,9 +121,9 @@ double PrintedWidths::blank() const {
 
 namespace {
 
-// The widths of the printer's current font. The program's printer prints from
-// the user-interface thread only. The few fonts a printout alternates between
-// keep their tables.
+// The widths of the printer's current font, on the thread that prints, one at
+// a time (platform/printer/PrintedAdvances.h). The few fonts a printout
+// alternates between keep their tables.
 PrintedWidths &WidthsOf(const printer::PrinterObject &p) {
     static std::vector<std::unique_ptr<PrintedWidths>> recent;
     for (const auto &w : recent) {

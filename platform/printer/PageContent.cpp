@@ -123,8 +123,8 @@ void PageContent::draw(QStringView piece, bool plain, const JobFont &font, doubl
         current = drawer;
         currentWide = wide;
     };
-    auto showCode = [&](Face *drawer, char32_t c) {
-        const unsigned code = FaceTable::wideCodeOf(*drawer, c);
+    auto showCode = [&](Face *drawer, char32_t c, quint32 glyph) {
+        const unsigned code = FaceTable::wideCodeOf(*drawer, c, glyph);
         switchTo(drawer, true);
         if (!open) ops.push_back('(');
         open = true;
@@ -138,7 +138,7 @@ void PageContent::draw(QStringView piece, bool plain, const JobFont &font, doubl
         // Among characters of the second font, one of the code page's its
         // face has is shown by a code of that font too, not by setting the
         // first font for it and the second again after it.
-        if (currentWide && drawer == current && drawer->glyph[b] != 0) return showCode(drawer, c);
+        if (currentWide && drawer == current && drawer->glyph[b] != 0) return showCode(drawer, c, drawer->glyph[b]);
         switchTo(drawer, false);
         if (!open) ops.push_back('(');
         open = true;
@@ -159,9 +159,10 @@ void PageContent::draw(QStringView piece, bool plain, const JobFont &font, doubl
             continue;
         }
         if (printsNothing(c)) continue;
-        Face *drawer = faces_.wideDrawer(font, c);
-        if (drawer)
-            showCode(drawer, c);
+        const PrintedChar drawn = font.advances.drawn(c);
+        Face &drawer = faces_.drawer(font, drawn.face);
+        if (drawer.embedded)
+            showCode(&drawer, c, drawn.glyph);
         else
             take('?', U'?');
     }

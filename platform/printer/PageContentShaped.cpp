@@ -45,13 +45,6 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         QPointF at;
         std::u32string chars;
     };
-    // Where Qt set a character in its placeholder, a box an em wide, and how
-    // much wider the glyph that prints it is: what it and every glyph right of
-    // it move by.
-    struct Box {
-        double x, wider;
-    };
-    std::vector<Box> boxes;
     std::vector<Shown> shownGlyphs;
     std::map<std::tuple<Face *, quint32, qint64, qint64>, size_t> shownAt;
     for (qsizetype i = 0; i < text.size();) {
@@ -63,25 +56,21 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         }
         for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
             // A character no face has is laid out in Qt's placeholder, and
-            // so are the characters Qt sets with it: each prints in the face
-            // that has it, or as the font's box for a missing glyph, as wide
-            // as that glyph (PrintedAdvances).
+            // so are the characters Qt sets with it: each prints as the
+            // printer measured it (PrintedAdvances), in the face that has it
+            // or as the font's box for a missing glyph.
             const bool missing = IsPlaceholder(run.rawFont());
             Face *face = faceOf(run.rawFont());
             const QList<quint32> indexes = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             if (missing) {
                 if (indexes.isEmpty() || positions.isEmpty()) continue;
-                const QList<QPointF> box = run.rawFont().advancesForGlyphIndexes(indexes.mid(0, 1));
-                const double boxWidth = box.isEmpty() ? 0 : box.front().x();
-                face = printsNothing(c) ? nullptr : faces.wideDrawer(font, c);
-                if (!face && !printsNothing(c)) face = font.face;
-                if (!face || !face->embedded) {
-                    boxes.push_back({positions.front().x(), -boxWidth});
-                    break;
-                }
-                const unsigned code = FaceTable::wideCodeOf(*face, c);
-                boxes.push_back({positions.front().x(), face->wideWidth[code - 1] * font.pixels / 1000 - boxWidth});
+                if (printsNothing(c)) break;
+                const PrintedChar drawn = font.advances.drawn(c);
+                face = &faces.drawer(font, drawn.face);
+                if (!face->embedded) break;
+                // Its code, with the glyph that prints it, shows its box below.
+                FaceTable::wideCodeOf(*face, c, drawn.glyph);
             }
             if (!face || !face->embedded) continue;
             for (qsizetype k = 0; k < indexes.size() && k < positions.size(); ++k) {
@@ -106,13 +95,14 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         i += n;
     }
 
-    // Every glyph right of a box moves by what the box's glyph is wider.
-    double wider = 0;
-    for (const Box &b : boxes) wider += b.wider;
+    // Every glyph right of a box moves by what the glyph that prints the
+    // box's character is wider than it (PrintedAdvances).
+    std::vector<PrintedAdvances::Box> boxes;
+    piece.width = font.advances.shapedWidth(line, text, &boxes) * 1000.0 / font.pixels;
     if (!boxes.empty())
         for (Shown &g : shownGlyphs) {
             double by = 0;
-            for (const Box &b : boxes)
+            for (const PrintedAdvances::Box &b : boxes)
                 if (b.x < g.at.x() - 1.0 / 128) by += b.wider;
             g.at.rx() += by;
         }
@@ -154,7 +144,7 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         if (back != 0) putNumber(back);
         // The box is shown for each character it stands for by a code of
         // the character's own, which maps back to it.
-        const unsigned code = g.glyph == 0 && g.chars.size() == 1 ? FaceTable::wideCodeOf(*g.face, g.chars.front())
+        const unsigned code = g.glyph == 0 && g.chars.size() == 1 ? FaceTable::wideCodeOf(*g.face, g.chars.front(), 0)
                                                                   : FaceTable::glyphCodeOf(*g.face, g.glyph, g.chars);
         char string[10] = {'('};
         char *end = putCode(string + 1, code);
@@ -169,7 +159,6 @@ ShapedPiece Shape(const QString &text, bool rightToLeft, const JobFont &font, do
         ops.push_back('\n');
         piece.faceSets.push_back({ops.size(), current, font.face, false, 0});
     }
-    piece.width = (line.horizontalAdvance() + wider) * 1000.0 / font.pixels;
     return piece;
 }
 

@@ -5,7 +5,6 @@
 
 #include "platform/printer/FontTables.h"
 #include "platform/printer/PdfSyntax.h"
-#include "platform/printer/PrintedAdvances.h"
 
 namespace printer {
 
@@ -29,26 +28,13 @@ Face *FaceTable::faceFor(const QFont &font) {
                   measured.descent() / font.pixelSize());
 }
 
-void FaceTable::findFallbacks(JobFont &made, const QFont &font) {
-    Face *face = made.face;
-    made.drawnBy.fill(face);
-    if (!face->embedded) return;
-    // Found once for a face and style, whatever its sizes.
-    for (const JobFont &known : jobFonts_)
-        if (known.face == face && known.bold == made.bold && known.italic == made.italic) {
-            made.drawnBy = known.drawnBy;
-            made.mixed = known.mixed;
-            return;
-        }
+void FaceTable::findFallbacks(JobFont &made) {
+    made.drawnBy.fill(made.face);
     const std::array<char16_t, 256> &chars = codePage();
     for (size_t b = 32; b < 256; ++b) {
-        if (face->glyph[b] != 0 || !chars[b] || !drawable()[b]) continue;
-        const QRawFont laidOut = FaceLaidOutIn(font, chars[b]);
-        if (!laidOut.isValid()) continue;
-        Face *fallback = faceOfRun(laidOut, font);
-        if (!fallback || fallback == face || fallback->glyph[b] == 0) continue;
-        made.drawnBy[b] = fallback;
-        made.mixed = true;
+        if (!chars[b]) continue;
+        made.drawnBy[b] = &drawer(made, made.advances.drawn(chars[b]).face);
+        made.mixed |= made.drawnBy[b] != made.face;
     }
 }
 
@@ -118,16 +104,9 @@ Face *FaceTable::faceOf(QRawFont raw, const QFont &font, double ascent, double d
     return made;
 }
 
-quint32 FaceTable::glyphFor(Face &face, char32_t c) {
-    if (!face.embedded) return 0;
-    const auto known = face.glyphOfChar.constFind(c);
-    if (known != face.glyphOfChar.constEnd()) return *known;
-    return *face.glyphOfChar.insert(c, GlyphOf(face.raw, c));
-}
-
-unsigned FaceTable::wideCodeOf(Face &face, char32_t c) {
+unsigned FaceTable::wideCodeOf(Face &face, char32_t c, quint32 glyph) {
     if (const unsigned *known = face.wideCode.find(c)) return *known;
-    const unsigned code = addWideCode(face, glyphFor(face, c), std::u32string(1, c));
+    const unsigned code = addWideCode(face, glyph, std::u32string(1, c));
     face.wideCode.insert(c, code);
     return code;
 }
@@ -145,16 +124,13 @@ Face *FaceTable::faceOfRun(const QRawFont &raw, const QFont &font) {
     return faceOf(raw, font, raw.ascent() / raw.pixelSize(), raw.descent() / raw.pixelSize());
 }
 
-Face *FaceTable::wideDrawer(const JobFont &font, char32_t c) {
-    if (Face *const *known = font.wideDrawnBy->find(c)) return *known;
-    Face *drawer = font.face->embedded ? font.face : nullptr;
-    if (glyphFor(*font.face, c) == 0) {
-        const QRawFont laidOut = FaceLaidOutIn(font.font, c);
-        Face *fallback = laidOut.isValid() ? faceOfRun(laidOut, font.font) : nullptr;
-        if (fallback && glyphFor(*fallback, c) != 0) drawer = fallback;
-    }
-    font.wideDrawnBy->insert(c, drawer);
-    return drawer;
+Face &FaceTable::drawer(const JobFont &font, quint16 index) {
+    if (index == 0) return *font.face;
+    if (font.drawers.size() <= index) font.drawers.resize(index + 1);
+    Face *&drawer = font.drawers[index];
+    // A face the printer found a character in has a file.
+    if (!drawer) drawer = faceOfRun(font.advances.face(index), font.font);
+    return *drawer;
 }
 
 JobFont &FaceTable::jobFont(size_t index, const std::vector<PrintFont> &fonts) {
@@ -173,12 +149,9 @@ JobFont &FaceTable::jobFont(size_t index, const std::vector<PrintFont> &fonts) {
         made.emboldened = f.bold && !made.face->boldFace;
         made.slanted = f.italic && !made.face->italicFace;
         made.font = font;
-        for (const JobFont &known : jobFonts_)
-            if (known.face == made.face && known.bold == made.bold && known.italic == made.italic)
-                made.wideDrawnBy = known.wideDrawnBy;
-        if (!made.wideDrawnBy) made.wideDrawnBy = std::make_shared<CharTable<Face *>>();
+        made.advances.use(font);
         made.shaped = std::make_shared<ShapedPieces>();
-        findFallbacks(made, font);
+        findFallbacks(made);
         jobFonts_.push_back(made);
     }
     return jobFonts_[index];

@@ -1,10 +1,9 @@
 #pragma once
 // The font faces a PDF's texts are drawn in: each face used is embedded once,
-// whatever its sizes; a font of the job's table is drawn in its face, and a
-// character the face lacks in the face Qt lays that character out in, as the
-// printer measured it. A face's Windows-1252 characters are shown by their
-// bytes in its first font, any other character by a two-byte code of its
-// second font, numbered as it is first shown.
+// whatever its sizes; each character of a font of the job's table is drawn in
+// the face the printer measured it in (PrintedAdvances). A face's Windows-1252
+// characters are shown by their bytes in its first font, any other character
+// by a two-byte code of its second font, numbered as it is first shown.
 #include <QByteArray>
 #include <QFont>
 #include <QHash>
@@ -17,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/printer/PrintedAdvances.h"
 #include "platform/printer/Printer.h"
 
 namespace printer {
@@ -69,7 +69,6 @@ struct Face {
     // The characters beyond the code page the file shows in the face, by
     // the two-byte codes of the face's second font, which numbers them 1,
     // 2, ... as they are first shown: their glyphs and widths.
-    QHash<char32_t, quint32> glyphOfChar;  // the face's glyph of each character looked up, 0 for none
     CharTable<unsigned> wideCode;
     std::vector<std::u32string> wideText;  // the characters each code maps back to, by code - 1
     std::vector<quint32> wideGlyph;
@@ -135,13 +134,15 @@ struct JobFont {
     bool emboldened = false;            // bold asked of a face that has no bold of its own
     bool slanted = false;               // italic asked of a face that has no slant of its own
     // The face each byte is drawn in: the font's, or for a character it
-    // lacks the face Qt lays that character out in, as the printer measured it.
+    // lacks another, as the printer measured it.
     std::array<Face *, 256> drawnBy{};
     bool mixed = false;  // some byte is drawn in another face
     QFont font;          // as the printer lays it out
-    // The face each character beyond the code page is drawn in, found as
-    // it is first shown; shared by the sizes of a face and style.
-    std::shared_ptr<CharTable<Face *>> wideDrawnBy;
+    // How its characters print: the faces that draw them and their widths.
+    mutable PrintedAdvances advances;
+    // The face of the file that draws each face of `advances`, by its index,
+    // found as it is first drawn.
+    mutable std::vector<Face *> drawers;
     std::shared_ptr<ShapedPieces> shaped;
 };
 
@@ -151,15 +152,14 @@ public:
     // The font `index` of the job's table `fonts`, which only grows: each font
     // is resolved once, when first drawn.
     JobFont &jobFont(size_t index, const std::vector<PrintFont> &fonts);
-    // The face a character beyond the code page is drawn in: the font's own,
-    // or the face Qt lays it out in when the font lacks it; nullptr when the
-    // font has no file and no face with a file has the character.
-    Face *wideDrawer(const JobFont &font, char32_t c);
-    // The face's glyph of `c`, 0 when it has none.
-    static quint32 glyphFor(Face &face, char32_t c);
-    // The code of `c` in the face's second font, numbered when first shown;
-    // the face's box for a missing glyph when no face has it.
-    static unsigned wideCodeOf(Face &face, char32_t c);
+    // The face of the file that draws the characters `font.advances` prints
+    // in its face `index` (PrintedChar::face); the font's own for 0, which
+    // may have no file.
+    Face &drawer(const JobFont &font, quint16 index);
+    // The code of `c` in the face's second font, numbered when first shown:
+    // the face's `glyph` (PrintedChar::glyph), its box for a missing glyph
+    // where no face has `c`.
+    static unsigned wideCodeOf(Face &face, char32_t c, quint32 glyph);
 
     // The code of `glyph`, a glyph of a shaped line, in the face's second
     // font, numbered when first shown; `chars` the characters it maps back to.
@@ -173,8 +173,8 @@ public:
 
 private:
     Face *faceFor(const QFont &font);
-    // The faces the characters `made`'s face lacks are drawn in.
-    void findFallbacks(JobFont &made, const QFont &font);
+    // The faces the bytes `made`'s face lacks are drawn in.
+    void findFallbacks(JobFont &made);
     // The face of `raw`, a face of `font`, whose lines stand `ascent` and
     // `descent` ems above and below their baselines.
     Face *faceOf(QRawFont raw, const QFont &font, double ascent, double descent);

@@ -2,8 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QTextOption>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -73,13 +73,15 @@ void LayOutShaped(QTextLayout &layout, bool rightToLeft) {
 }
 
 struct PrintedAdvances::Family {
-    std::mutex lock;
     QFont font;
-    QRawFont own;  // at its design size; invalid when the face has no file
+    // The own face first, then each face Qt lays out a character in that the
+    // own face lacks, at their design sizes; beside them as Qt laid them out,
+    // by which they are known again.
+    std::vector<QRawFont> faces, laidOut;
     // A face without a file is drawn in the viewer's own face at the widths
     // Qt measures.
     std::optional<QFontMetricsF> unfiled;
-    QHash<char32_t, Char> chars;
+    QHash<char32_t, PrintedChar> chars;
 };
 
 namespace {
@@ -98,98 +100,106 @@ void PrintedAdvances::use(const QFont &font) {
     QFont design(font);
     design.setPixelSize(1000);
     const QString key = design.key();
-    static std::mutex lock;
     static std::vector<std::pair<QString, std::shared_ptr<Family>>> families;
-    {
-        const std::lock_guard<std::mutex> held(lock);
-        family_.reset();
-        for (const auto &f : families)
-            if (f.first == key) family_ = f.second;
-        if (!family_) {
-            if (families.size() >= 16) families.erase(families.begin());
-            auto made = std::make_shared<Family>();
-            made->font = font;
-            const QRawFont raw = QRawFont::fromFont(font);
-            if (raw.isValid() && raw.unitsPerEm() > 0)
-                made->own = AtDesignSize(raw);
-            else
-                made->unfiled.emplace(design);
-            families.emplace_back(key, made);
-            family_ = made;
-        }
+    family_.reset();
+    for (const auto &f : families)
+        if (f.first == key) family_ = f.second;
+    if (!family_) {
+        if (families.size() >= 16) families.erase(families.begin());
+        auto made = std::make_shared<Family>();
+        made->font = font;
+        const QRawFont raw = QRawFont::fromFont(font);
+        const bool filed = raw.isValid() && raw.unitsPerEm() > 0;
+        made->faces.push_back(filed ? AtDesignSize(raw) : QRawFont());
+        made->laidOut.push_back(filed ? raw : QRawFont());
+        if (!filed) made->unfiled.emplace(design);
+        families.emplace_back(key, made);
+        family_ = made;
     }
-    others_.clear();
-    const std::lock_guard<std::mutex> held(family_->lock);
-    for (char32_t c = 0; c < 256; ++c) {
-        const auto known = family_->chars.constFind(c);
-        const Char ch = known != family_->chars.constEnd() ? *known : *family_->chars.insert(c, resolve(c));
-        latin_[c] = ch.written * perThousandth_;
-    }
+    for (char32_t c = 0; c < 256; ++c) latin_[c] = drawn(c).written * perThousandth_;
 }
 
-PrintedAdvances::Char PrintedAdvances::resolve(char32_t c) const {
-    const Family &f = *family_;
+PrintedChar PrintedAdvances::drawn(char32_t c) {
+    QHash<char32_t, PrintedChar> &chars = family_->chars;
+    const auto known = chars.constFind(c);
+    if (known != chars.constEnd()) return *known;
+    return *chars.insert(c, resolve(c));
+}
+
+const QRawFont &PrintedAdvances::face(quint16 index) const {
+    return family_->faces[index];
+}
+
+PrintedChar PrintedAdvances::resolve(char32_t c) {
+    Family &f = *family_;
+    const QRawFont &own = f.faces.front();
     const int b = byteOf(c);
     if (b >= 0 ? !drawable()[size_t(b)] : printsNothing(c)) return {};
-    if (f.own.isValid()) {
-        if (const quint32 glyph = GlyphOf(f.own, c)) return {WrittenWidth(f.own, glyph), false};
+    if (own.isValid()) {
+        if (const quint32 glyph = GlyphOf(own, c)) return {glyph, WrittenWidth(own, glyph), 0, false};
     } else if (b >= 0) {
-        return {double(nearest(f.unfiled->horizontalAdvance(QString::fromUcs4(&c, 1)) * 100)) / 100, false};
+        return {0, double(nearest(f.unfiled->horizontalAdvance(QString::fromUcs4(&c, 1)) * 100)) / 100, 0, false};
     }
     const QRawFont laidOut = FaceLaidOutIn(f.font, c);
     if (laidOut.isValid()) {
-        const QRawFont other = AtDesignSize(laidOut);
-        if (const quint32 glyph = GlyphOf(other, c)) return {WrittenWidth(other, glyph), false};
+        size_t index = 1;
+        while (index < f.laidOut.size() && f.laidOut[index] != laidOut) ++index;
+        const QRawFont other = index < f.faces.size() ? f.faces[index] : AtDesignSize(laidOut);
+        if (const quint32 glyph = GlyphOf(other, c)) {
+            if (index == f.faces.size()) {
+                f.faces.push_back(other);
+                f.laidOut.push_back(laidOut);
+            }
+            return {glyph, WrittenWidth(other, glyph), quint16(index), false};
+        }
     }
     // The own face's box for a missing glyph; a face without a file shows
     // a question mark.
-    if (f.own.isValid()) return {WrittenWidth(f.own, 0), true};
-    return {double(nearest(f.unfiled->horizontalAdvance(QLatin1Char('?')) * 100)) / 100, true};
+    if (own.isValid()) return {0, WrittenWidth(own, 0), 0, true};
+    return {0, double(nearest(f.unfiled->horizontalAdvance(QLatin1Char('?')) * 100)) / 100, 0, true};
 }
 
-double PrintedAdvances::other(char32_t c) {
-    const auto known = others_.constFind(c);
-    if (known != others_.constEnd()) return *known;
-    Char ch;
-    {
-        const std::lock_guard<std::mutex> held(family_->lock);
-        const auto kept = family_->chars.constFind(c);
-        ch = kept != family_->chars.constEnd() ? *kept : *family_->chars.insert(c, resolve(c));
+double PrintedAdvances::shapedWidth(const QTextLine &line, QStringView text, std::vector<Box> *boxes) {
+    double width = line.horizontalAdvance();
+    // The boxes of a line where some character has no face. Qt also sets in
+    // its placeholder the letters of a script whose rules the face that has
+    // them lacks: each prints in its own glyph where Qt put its box.
+    bool boxed = false;
+    for (qsizetype i = 0; i < text.size() && !boxed; ++i) {
+        char32_t c = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        boxed = missing(c);
     }
-    return *others_.insert(c, ch.written * perThousandth_);
-}
-
-bool PrintedAdvances::missing(char32_t c) {
-    advance(c);
-    const std::lock_guard<std::mutex> held(family_->lock);
-    return family_->chars.value(c).missing;
+    if (!boxed) return width;
+    // Each character's box is the first of its glyphs in the placeholder.
+    for (qsizetype i = 0; i < text.size();) {
+        const int n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        for (const QGlyphRun &run : line.glyphRuns(int(i), n)) {
+            if (!IsPlaceholder(run.rawFont()) || run.glyphIndexes().isEmpty() || run.positions().isEmpty()) continue;
+            const char32_t c = n == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+            const QList<QPointF> box = run.rawFont().advancesForGlyphIndexes(run.glyphIndexes().mid(0, 1));
+            const Box b{run.positions().front().x(), advance(c) - (box.isEmpty() ? 0.0 : box.front().x())};
+            width += b.wider;
+            if (boxes) boxes->push_back(b);
+            break;
+        }
+        i += n;
+    }
+    return width;
 }
 
 double PrintedAdvances::shaped(QStringView run, bool rightToLeft) {
     const QString text = run.toString();
     QTextLayout layout(text, font_);
     LayOutShaped(layout, rightToLeft);
-    const QTextLine line = layout.lineAt(0);
-    double width = line.horizontalAdvance();
-    bool boxed = false;
-    for (qsizetype i = 0; i < run.size() && !boxed; ++i) {
-        char32_t c = run[i].unicode();
-        if (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(run[i], run[i + 1]);
-            ++i;
-        }
-        boxed = missing(c);
-    }
-    if (boxed)
-        ForEachBox(line, text, [&](qsizetype at, int length, double, double box) {
-            const char32_t c = length == 2 ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
-            width += advance(c) - box;
-        });
-    return width;
+    return shapedWidth(layout.lineAt(0), text);
 }
 
 double PrintedAdvances::width(QStringView run, bool rightToLeft) {
-    if ((rightToLeft && family_->own.isValid()) || NeedsShaping(run)) return shaped(run, rightToLeft);
+    if ((rightToLeft && family_->faces.front().isValid()) || NeedsShaping(run)) return shaped(run, rightToLeft);
     double width = 0;
     bool plain = true;
     for (const QChar ch : run) {

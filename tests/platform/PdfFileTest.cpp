@@ -775,6 +775,37 @@ TEST_F(PdfFile, ALetterNoFaceHasTakesTheWidthOfTheBoxDrawnForIt) {
     }
 }
 
+// FreeSerif has the Thaana letters but not the rules their script is shaped
+// by, and Qt sets them in its placeholder: each prints in its own glyph where
+// Qt put its box, clear of the text before the word and of the text after it,
+// which stands where the printer measured the word to end.
+TEST_F(PdfFile, LettersQtSetsInItsPlaceholderPrintBetweenTheTextsAroundThem) {
+    constexpr double kPoints = 10;
+    const QString family = QStringLiteral("FreeSerif");
+    const printer::JobResult result = print([&](printer::PrinterObject &p) {
+        p.setFontName(family);
+        p.setFontSize(kPoints);
+        p.setCurrentX(1);
+        p.setCurrentY(1);
+        p.Print(QStringLiteral("ab \u078B\u07A8\u0788\u07AC\u0780\u07A8"), false);
+        p.Print(QStringLiteral(" 123"));
+    });
+    ASSERT_TRUE(result.sent) << result.error.toStdString();
+    const PdfText text = testsupport::ReadPdf(pdf);
+    const PdfWord *before = FindOn(text, 1, QStringLiteral("ab")), *after = FindOn(text, 1, QStringLiteral("123"));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    int letters = 0;
+    for (const PdfWord &w : text.words) {
+        if (!w.text.contains(QRegularExpression(QStringLiteral("[\u0780-\u07BF]")))) continue;
+        ++letters;
+        SCOPED_TRACE(w.text.toStdString());
+        EXPECT_GE(w.xMin, before->xMax);
+        EXPECT_LE(w.xMax, after->xMin);
+    }
+    EXPECT_GT(letters, 0) << "the word reads back";
+}
+
 TEST_F(PdfFile, PagesAreWrittenCompressed) {
     if (QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()) GTEST_SKIP() << "qpdf is not installed";
     constexpr int kPages = 20;
