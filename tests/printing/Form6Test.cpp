@@ -153,8 +153,10 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
 // comes up active and takes the keys typed after the command. The window
 // system hands the new box the keyboard only once it has mapped it: what the
 // user types before then still comes to the main window, and goes on to the
-// box, where Enter closes it. The letter the user was typing in VirOda is left
-// as it was, and the job prints on to its end.
+// box. A key typed before the box is on the screen answers nothing there: an
+// Enter typed ahead leaves it up; the Enter typed once it is there closes it.
+// The letter the user was typing in VirOda is left as it was, and the job
+// prints on to its end.
 TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTypedAfter) {
     enum When { InThePause, InTheFirstBooksJob };
     const struct {
@@ -180,10 +182,12 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         testsupport::TypeIntoWindow(&w, QStringLiteral("Dear Ann,"));
         ASSERT_EQ(letter->toPlainText(), QStringLiteral("Dear Ann,"));
 
-        // Ctrl+L while the job runs, then "xyz" as fast as a person types it:
-        // nothing in between lets the window system hand the box the keyboard.
-        // Then the events run, and Enter comes where the window system sends it.
-        bool given = false, shownAtOnce = false, activeThen = false, closedByEnter = false;
+        // Ctrl+L while the job runs, then "xyz" and Enter as fast as a person
+        // types them: nothing in between lets the window system show the box
+        // or hand it the keyboard. Then the events run, and Enter comes where
+        // the window system sends it.
+        bool given = false, shownAtOnce = false, upAfterEarlyEnter = false, activeThen = false,
+             closedByEnter = false;
         QString letterAfter;
         const auto command = [&] {
             given = true;
@@ -197,10 +201,12 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
                 if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible()) box = b;
             shownAtOnce = box && box->text().startsWith(QStringLiteral("A print job is still printing."));
             testsupport::TypeIntoWindow(&w, QStringLiteral("xyz"));
+            testsupport::KeyIntoWindow(&w, Qt::Key_Return);
+            upAfterEarlyEnter = box && box->isVisible();
             if (!box) return;
-            activeThen =
-                QTest::qWaitFor([&] { return box && QApplication::activeWindow() == box; }, testsupport::kHangMs) &&
-                box->isAncestorOf(QApplication::focusWidget());
+            activeThen = QTest::qWaitFor([&] { return !box || !box->isVisible() || QApplication::activeWindow() == box; },
+                                         testsupport::kHangMs) &&
+                         box && box->isVisible() && box->isAncestorOf(QApplication::focusWidget());
             if (QWidget *keyboard = QApplication::activeWindow()) testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
             closedByEnter = box && !box->isVisible();
             letterAfter = letter->toPlainText();
@@ -233,6 +239,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
 
         ASSERT_TRUE(given);
         EXPECT_TRUE(shownAtOnce) << "the refusal is on the screen as the command returns";
+        EXPECT_TRUE(upAfterEarlyEnter) << "an Enter typed before the box is on the screen does not answer it";
         EXPECT_TRUE(activeThen) << "it is the active window once the events run, the keyboard in it";
         EXPECT_TRUE(closedByEnter) << "Enter typed after the command closes it";
         EXPECT_EQ(letterAfter, QStringLiteral("Dear Ann,")) << "no key typed after the command reached the letter";
