@@ -275,15 +275,13 @@ TEST(AskedBox, TakesTheKeysTypedAfterItUntilTheKeyboardGoesElsewhere) {
     } cases[] = {
         {"typed before it is on the screen", nullptr, Keys::TakenUnread},
         {"typed once it is on the screen, before the window system hands it the keyboard",
-         [](TypistWindow &) {
-             ASSERT_TRUE(QTest::qWaitForWindowExposed(OpenBoxes().front(), testsupport::kHangMs));
-         },
+         [](TypistWindow &) { ASSERT_TRUE(QTest::qWaitForWindowExposed(OpenBoxes().front(), testsupport::kHangMs)); },
          Keys::AnswerIt},
         {"typed after a click in the letter",
          [](TypistWindow &typist) { testsupport::ClickAt(typist.line, typist.line->rect().center()); },
          Keys::StayInTheLetter},
-        {"typed once the window system handed it the keyboard and the user went back to the letter",
-         handedToItAndBack, Keys::StayInTheLetter},
+        {"typed once the window system handed it the keyboard and the user went back to the letter", handedToItAndBack,
+         Keys::StayInTheLetter},
         {"typed after it was told again, once the user had gone back to the letter",
          [&](TypistWindow &typist) {
              handedToItAndBack(typist);

@@ -186,8 +186,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         // types them: nothing in between lets the window system show the box
         // or hand it the keyboard. Then the events run, and Enter comes where
         // the window system sends it.
-        bool given = false, shownAtOnce = false, upAfterEarlyEnter = false, activeThen = false,
-             closedByEnter = false;
+        bool given = false, shownAtOnce = false, upAfterEarlyEnter = false, activeThen = false, closedByEnter = false;
         QString letterAfter;
         const auto command = [&] {
             given = true;
@@ -204,9 +203,10 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
             testsupport::KeyIntoWindow(&w, Qt::Key_Return);
             upAfterEarlyEnter = box && box->isVisible();
             if (!box) return;
-            activeThen = QTest::qWaitFor([&] { return !box || !box->isVisible() || QApplication::activeWindow() == box; },
-                                         testsupport::kHangMs) &&
-                         box && box->isVisible() && box->isAncestorOf(QApplication::focusWidget());
+            activeThen =
+                QTest::qWaitFor([&] { return !box || !box->isVisible() || QApplication::activeWindow() == box; },
+                                testsupport::kHangMs) &&
+                box && box->isVisible() && box->isAncestorOf(QApplication::focusWidget());
             if (QWidget *keyboard = QApplication::activeWindow()) testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
             closedByEnter = box && !box->isVisible();
             letterAfter = letter->toPlainText();
