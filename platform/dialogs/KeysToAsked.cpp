@@ -10,7 +10,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
+#include <optional>
+#include <utility>
 
+#include "platform/clock/Clock.h"
 #include "platform/dialogs/DialogsLog.h"
 #include "platform/dialogs/KeyRouting.h"
 
@@ -80,13 +83,20 @@ public:
         return *one;
     }
 
-    void claim(QWidget *window) {
-        claimed_.removeAll(window);
-        claimed_.removeIf([](const QPointer<QWidget> &w) { return !Up(w); });
-        claimed_.append(window);
+    // `seen`: the window was on the screen before, and stays there.
+    void claim(QWidget *window, bool seen) {
+        std::optional<qint64> shownAt;
+        if (seen) shownAt = clk::NowMSecsSinceEpoch() - KeysUnseenMs;
+        for (const Claim &c : std::as_const(claimed_))
+            if (c.window == window) shownAt = c.shownAt;
+        // A window system that puts the window on the screen as it shows.
+        if (!shownAt && OnScreen(window)) shownAt = clk::NowMSecsSinceEpoch();
+        claimed_.removeIf([window](const Claim &c) { return c.window == window || !Up(c.window); });
+        claimed_.append({window, shownAt});
         told_ = nullptr;
-        heldBy_ = claimantOf(QGuiApplication::focusWindow());
-        heldByClaimant_ = heldBy_ != nullptr;
+        const Claim *held = claimOf(QGuiApplication::focusWindow());
+        heldBy_ = held ? held->window : nullptr;
+        heldByClaimant_ = held != nullptr;
         if (watching_) return;
         qApp->installEventFilter(this);
         watching_ = true;
@@ -95,11 +105,14 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
         switch (event->type()) {
+            case QEvent::Expose:
+                onScreen(watched);
+                return false;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 // A click in another window is the user going there: it works,
                 // and so do the keys typed after it.
-                if (watched->isWidgetType() && !claimantOf(watched)) end("the user clicked in another window");
+                if (watched->isWidgetType() && !claimOf(watched)) end("the user clicked in another window");
                 return false;
             case QEvent::ShortcutOverride:
             case QEvent::KeyPress:
@@ -112,35 +125,36 @@ protected:
         // A key handed to a claiming window is not handed on again, whatever
         // another watch over the program's keys does with it there.
         if (delivering_ || !watched->isWidgetType() || OpenedUnasked(static_cast<QWidget *>(watched))) return false;
-        claimed_.removeIf([](const QPointer<QWidget> &w) { return !Up(w); });
+        claimed_.removeIf([](const Claim &c) { return !Up(c.window); });
         if (claimed_.isEmpty()) {
             end("no window that claims them is up");
             return false;
         }
-        QWidget *to = claimantOf(watched);
-        // Keys that reach a claiming window on the screen are meant for it.
-        if (to && OnScreen(to)) return false;
-        if (!to) to = claimed_.back();
+        const Claim *to = claimOf(watched);
+        // Keys that reach a claiming window the user has seen are meant for it.
+        if (to && seen(*to)) return false;
+        if (!to) to = &claimed_.back();
+        QWidget *window = to->window;
         // Claimed as a key, it triggers no shortcut and comes as a key press
         // next.
         event->accept();
         if (event->type() == QEvent::ShortcutOverride) return true;
-        if (!OnScreen(to)) {
+        if (!seen(*to)) {
             // Typed before the window was there to be read: it does not answer
             // it, and the user hears that the key went nowhere.
             if (event->type() == QEvent::KeyPress && !ModifierAlone(static_cast<QKeyEvent *>(event))) {
                 qCInfo(lcDialogs).noquote()
-                    << "a key typed before" << to->windowTitle() << "was on the screen answers nothing";
+                    << "a key typed before" << window->windowTitle() << "was on the screen to be seen answers nothing";
                 QApplication::beep();
             }
             return true;
         }
-        QWidget *target = to->focusWidget();
-        if (!target) target = to;
-        if (told_ != to)
-            qCInfo(lcDialogs).noquote() << "keys typed as" << to->windowTitle() << "comes up go to it, not to"
+        QWidget *target = window->focusWidget();
+        if (!target) target = window;
+        if (told_ != window)
+            qCInfo(lcDialogs).noquote() << "keys typed as" << window->windowTitle() << "comes up go to it, not to"
                                         << watched->metaObject()->className() << watched->objectName();
-        told_ = to;
+        told_ = window;
         const QScopedValueRollback<bool> delivering(delivering_, true);
         const std::unique_ptr<QEvent> copy(event->clone());
         QApplication::sendEvent(target, copy.get());
@@ -148,8 +162,32 @@ protected:
     }
 
 private:
+    struct Claim {
+        QPointer<QWidget> window;
+        std::optional<qint64> shownAt;  // by clk::NowMSecsSinceEpoch, once the window system exposed it
+    };
+
     explicit Claims(QObject *parent) : QObject(parent) {
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Claims::keyboardMoved);
+    }
+
+    // The window system put `object`, the window system's window of a
+    // claiming window, on the screen.
+    void onScreen(const QObject *object) {
+        for (Claim &c : claimed_)
+            if (!c.shownAt && Up(c.window) && c.window->windowHandle() == object && OnScreen(c.window))
+                c.shownAt = clk::NowMSecsSinceEpoch();
+    }
+
+    // Whether a person can have seen the window: it has been on the screen
+    // for as long as a person takes to see a window come up and press a key
+    // in answer to it.
+    static bool seen(const Claim &c) {
+        if (!c.shownAt) return false;
+        const qint64 since = clk::NowMSecsSinceEpoch() - *c.shownAt;
+        // A clock set back since is no reason to take keys from the user for
+        // longer.
+        return since < 0 || since >= KeysUnseenMs;
     }
 
     // The window system handing the keyboard to a window ends the claims,
@@ -158,9 +196,9 @@ private:
     // closes: the user answers the claiming windows still up in turn.
     void keyboardMoved(QWindow *now) {
         if (!now || !watching_) return;
-        QWidget *to = claimantOf(now);
+        const Claim *to = claimOf(now);
         const bool handedOn = heldByClaimant_ && !Up(heldBy_);
-        heldBy_ = to;
+        heldBy_ = to ? to->window : nullptr;
         heldByClaimant_ = to != nullptr;
         if (!to && !handedOn && !OpenedUnasked(WidgetOf(now)))
             end("the window system handed the keyboard to another window");
@@ -176,20 +214,20 @@ private:
         qCInfo(lcDialogs).noquote() << "keys go where they are typed again:" << why;
     }
 
-    // The claiming window that is or holds `object` (a control, or the
+    // The claim of the window that is or holds `object` (a control, or the
     // window system's window of one), if any.
-    QWidget *claimantOf(const QObject *object) const {
+    const Claim *claimOf(const QObject *object) const {
         if (!object) return nullptr;
-        for (const QPointer<QWidget> &window : claimed_) {
-            if (!Up(window)) continue;
-            if (Inside(window, object) || window->windowHandle() == object) return window;
+        for (const Claim &c : claimed_) {
+            if (!Up(c.window)) continue;
+            if (Inside(c.window, object) || c.window->windowHandle() == object) return &c;
         }
         return nullptr;
     }
 
-    QList<QPointer<QWidget>> claimed_;  // oldest first
-    QPointer<QWidget> heldBy_;          // the claiming window that last held the keyboard
-    bool heldByClaimant_ = false;       // whether one did, also once it is gone
+    QList<Claim> claimed_;         // oldest first
+    QPointer<QWidget> heldBy_;     // the claiming window that last held the keyboard
+    bool heldByClaimant_ = false;  // whether one did, also once it is gone
     const QWidget *told_ = nullptr;
     bool delivering_ = false;
     bool watching_ = false;
@@ -199,13 +237,14 @@ private:
 
 void ShowAsked(QWidget *window) {
     if (!window) return;
+    const bool seen = Up(window) && OnScreen(window);
     window->show();
     window->raise();
     window->activateWindow();
     // The claim begins once the window shows: a window system that hands it
     // the keyboard as it shows does not end it, and the keys typed before that
     // still on their way to the other window come to this one.
-    Claims::Get().claim(window);
+    Claims::Get().claim(window, seen);
 }
 
 }  // namespace dialogs

@@ -254,60 +254,78 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
 // A box that does not wait answers the user's command: it takes the keys typed
 // after it, also those the window system still sends the window the user was
 // typing in before it hands the box the keyboard, and Enter closes it. A key
-// typed before the box is on the screen answers nothing: it is taken from the
-// letter all the same, and Enter typed once the box is there closes it. Once
-// the window system has handed the keyboard to another window, or the user
-// clicked in another window, keys go where they are typed. Told again, the box
-// takes the keyboard anew.
+// typed before a person can have seen the box, before it is on the screen or
+// in the moment after, answers nothing: it is taken from the letter all the
+// same, and Enter typed once the box has been seen closes it. Once the window
+// system has handed the keyboard to another window, or the user clicked in
+// another window, keys go where they are typed. Told again, the box takes the
+// keyboard anew.
 TEST(AskedBox, TakesTheKeysTypedAfterItUntilTheKeyboardGoesElsewhere) {
+    const QDateTime start(QDate(2026, 12, 14), QTime(10, 15));
+    testsupport::FixedClock clock(start);
     const QString told = QStringLiteral("A print job is still printing.");
     const auto tell = [&] { dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print")); };
     enum class Keys { AnswerIt, TakenUnread, StayInTheLetter };
-    const auto handedToItAndBack = [](TypistWindow &typist) {
-        ASSERT_TRUE(QTest::qWaitFor([] { return !OpenBoxes().isEmpty() && OpenBoxes().front()->isActiveWindow(); },
-                                    testsupport::kHangMs));
+    const auto onTheScreen = [](QMessageBox *box, TypistWindow &) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kHangMs));
+    };
+    const auto handedToItAndBack = [](QMessageBox *box, TypistWindow &typist) {
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }, testsupport::kHangMs));
         typist.activate();
     };
     const struct {
         const char *name;
-        std::function<void(TypistWindow &)> before;  // after the box is told, before the keys
+        std::function<void(QMessageBox *, TypistWindow &)> before;  // after the box is told, before the keys
+        bool intoTheBox;  // typed where the window system hands the box the keyboard, else into the letter's window
         Keys keys;
     } cases[] = {
-        {"typed before it is on the screen", nullptr, Keys::TakenUnread},
-        {"typed once it is on the screen, before the window system hands it the keyboard",
-         [](TypistWindow &) { ASSERT_TRUE(QTest::qWaitForWindowExposed(OpenBoxes().front(), testsupport::kHangMs)); },
-         Keys::AnswerIt},
+        {"typed before it is on the screen", nullptr, false, Keys::TakenUnread},
+        {"typed in the moment it has been on the screen", onTheScreen, false, Keys::TakenUnread},
+        {"typed into it as the window system hands it the keyboard, in the moment it has been on the screen",
+         [](QMessageBox *box, TypistWindow &) {
+             ASSERT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }, testsupport::kHangMs));
+         },
+         true, Keys::TakenUnread},
+        {"typed once it has been on the screen a while, before the window system hands it the keyboard",
+         [&](QMessageBox *box, TypistWindow &typist) {
+             onTheScreen(box, typist);
+             clk::Advance(1);
+         },
+         false, Keys::AnswerIt},
         {"typed after a click in the letter",
-         [](TypistWindow &typist) { testsupport::ClickAt(typist.line, typist.line->rect().center()); },
-         Keys::StayInTheLetter},
+         [](QMessageBox *, TypistWindow &typist) { testsupport::ClickAt(typist.line, typist.line->rect().center()); },
+         false, Keys::StayInTheLetter},
         {"typed once the window system handed it the keyboard and the user went back to the letter", handedToItAndBack,
-         Keys::StayInTheLetter},
+         false, Keys::StayInTheLetter},
         {"typed after it was told again, once the user had gone back to the letter",
-         [&](TypistWindow &typist) {
-             handedToItAndBack(typist);
+         [&](QMessageBox *box, TypistWindow &typist) {
+             handedToItAndBack(box, typist);
              tell();
          },
-         Keys::AnswerIt},
+         false, Keys::AnswerIt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        clk::SetFixed(start);
         TypistWindow typist;
         testsupport::TypeIntoWindow(&typist.window, QStringLiteral("Dear "));
         tell();
         ASSERT_EQ(OpenBoxes().size(), 1);
         QPointer<QMessageBox> box = OpenBoxes().front();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it";
-        if (c.before) c.before(typist);
+        if (c.before) c.before(box, typist);
 
-        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("xyz"));
-        testsupport::KeyIntoWindow(&typist.window, Qt::Key_Return);
+        QWidget *keyboard = c.intoTheBox ? static_cast<QWidget *>(box) : &typist.window;
+        testsupport::TypeIntoWindow(keyboard, QStringLiteral("xyz"));
+        testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
         EXPECT_EQ(typist.line->text(), c.keys == Keys::StayInTheLetter ? "Dear xyz" : "Dear ");
         EXPECT_EQ(!box || !box->isVisible(), c.keys == Keys::AnswerIt) << "Enter closed it";
         if (c.keys == Keys::TakenUnread) {
             ASSERT_TRUE(box && box->isVisible());
             ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kHangMs));
-            testsupport::KeyIntoWindow(&typist.window, Qt::Key_Return);
-            EXPECT_TRUE(!box || !box->isVisible()) << "Enter typed once it is on the screen closes it";
+            clk::Advance(1);
+            testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
+            EXPECT_TRUE(!box || !box->isVisible()) << "Enter typed once it has been seen closes it";
             EXPECT_EQ(typist.line->text(), "Dear ");
         }
         if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -317,10 +335,11 @@ TEST(AskedBox, TakesTheKeysTypedAfterItUntilTheKeyboardGoesElsewhere) {
 
 // Boxes that answer commands given in the same moment, alone or beside a box
 // the clock opened: a key typed before they are on the screen answers none of
-// them, nor reaches the letter. Then each Enter answers one of them, the newest
-// still up first, wherever the window system hands the keyboard as one closes:
-// to the next box, back to the letter's window, or nowhere new. The clock's box
-// takes none of these keys, and is answered once the user goes to it.
+// them, nor reaches the letter. Once they have been seen, each Enter answers
+// one of them, the newest still up first, wherever the window system hands the
+// keyboard as one closes: to the next box, back to the letter's window, or
+// nowhere new. The clock's box takes none of these keys, and is answered once
+// the user goes to it.
 TEST(AskedBoxes, BoxesUpAtOnceAreAnsweredOneByEachEnter) {
     const QDateTime start(QDate(2026, 12, 14), QTime(10, 15));
     testsupport::FixedClock clock(start);
@@ -371,6 +390,7 @@ TEST(AskedBoxes, BoxesUpAtOnceAreAnsweredOneByEachEnter) {
             ASSERT_TRUE(box && box->isVisible()) << "a key typed before the boxes are on the screen answers none";
             ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kHangMs));
         }
+        clk::Advance(1);
 
         for (int i = c.asked - 1; i >= 0; --i) {
             SCOPED_TRACE(i);

@@ -21,6 +21,7 @@
 #include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/Twips.h"
+#include "platform/clock/Clock.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -153,8 +154,9 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
 // comes up active and takes the keys typed after the command. The window
 // system hands the new box the keyboard only once it has mapped it: what the
 // user types before then still comes to the main window, and goes on to the
-// box. A key typed before the box is on the screen answers nothing there: an
-// Enter typed ahead leaves it up; the Enter typed once it is there closes it.
+// box. A key typed before a person can have seen the box answers nothing
+// there: an Enter typed ahead leaves it up; the Enter typed once it has been
+// on the screen a while closes it.
 // The letter the user was typing in VirOda is left as it was, and the job
 // prints on to its end.
 TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTypedAfter) {
@@ -165,6 +167,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
     } moments[] = {{"in the pause between the books", InThePause}, {"in the first book's job", InTheFirstBooksJob}};
     for (const auto &m : moments) {
         SCOPED_TRACE(m.name);
+        testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 15)));
         harness::CalendarHarness h;
         testsupport::RecordingPrinter printer;
         // The boxes are the real ones, shown on the screen.
@@ -184,8 +187,8 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
 
         // Ctrl+L while the job runs, then "xyz" and Enter as fast as a person
         // types them: nothing in between lets the window system show the box
-        // or hand it the keyboard. Then the events run, and Enter comes where
-        // the window system sends it.
+        // or hand it the keyboard. Then the events run, and once the user has
+        // seen the box, Enter comes where the window system sends it.
         bool given = false, shownAtOnce = false, upAfterEarlyEnter = false, activeThen = false, closedByEnter = false;
         QString letterAfter;
         const auto command = [&] {
@@ -207,6 +210,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
                 QTest::qWaitFor([&] { return !box || !box->isVisible() || QApplication::activeWindow() == box; },
                                 testsupport::kHangMs) &&
                 box && box->isVisible() && box->isAncestorOf(QApplication::focusWidget());
+            clk::Advance(1);
             if (QWidget *keyboard = QApplication::activeWindow()) testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
             closedByEnter = box && !box->isVisible();
             letterAfter = letter->toPlainText();
@@ -239,7 +243,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
 
         ASSERT_TRUE(given);
         EXPECT_TRUE(shownAtOnce) << "the refusal is on the screen as the command returns";
-        EXPECT_TRUE(upAfterEarlyEnter) << "an Enter typed before the box is on the screen does not answer it";
+        EXPECT_TRUE(upAfterEarlyEnter) << "an Enter typed before the box is seen does not answer it";
         EXPECT_TRUE(activeThen) << "it is the active window once the events run, the keyboard in it";
         EXPECT_TRUE(closedByEnter) << "Enter typed after the command closes it";
         EXPECT_EQ(letterAfter, QStringLiteral("Dear Ann,")) << "no key typed after the command reached the letter";
