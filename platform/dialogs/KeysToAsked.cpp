@@ -192,16 +192,17 @@ private:
 
     // The window system handing the keyboard to a window ends the claims,
     // but for the window that claims it, which the keys now reach themselves,
-    // and for the window it hands the keyboard on to as a claiming window
-    // closes: the user answers the claiming windows still up in turn.
+    // for the window it hands the keyboard on to as a claiming window closes
+    // (the user answers the claiming windows still up in turn), and for a
+    // window the program opened by itself, which it may hand the keyboard to
+    // as that comes up.
     void keyboardMoved(QWindow *now) {
-        if (!now || !watching_) return;
+        if (!now || !watching_ || OpenedUnasked(WidgetOf(now))) return;
         const Claim *to = claimOf(now);
         const bool handedOn = heldByClaimant_ && !Up(heldBy_);
         heldBy_ = to ? to->window : nullptr;
         heldByClaimant_ = to != nullptr;
-        if (!to && !handedOn && !OpenedUnasked(WidgetOf(now)))
-            end("the window system handed the keyboard to another window");
+        if (!to && !handedOn) end("the window system handed the keyboard to another window");
     }
 
     void end(const char *why) {

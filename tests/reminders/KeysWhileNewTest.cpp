@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -230,7 +231,10 @@ TEST_P(UnaskedWindows, AKeyMeantForTheBoxThatClosedDoesNotAnswerIt) {
         QPointer<QWidget> own = openMessageBox(QStringLiteral("Print"));
         ASSERT_NE(own, nullptr);
         own->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(own, testsupport::kHangMs));
+        // A dialog counts as active while the window it belongs to is: the
+        // window system's focus tells which has the keyboard.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == own->windowHandle(); },
+                                    testsupport::kHangMs));
 
         bool ownClosed = false, heldAfterIt = false, answered = false;
         WithWindowUp(kind, w, [&](QPointer<QWidget> &window) {
