@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,9 +137,12 @@ struct TypistWindow {
         activate();
         line->setFocus();
     }
+    // The window system hands the window the keyboard. A box opened over the
+    // window counts it active while the box holds the keyboard.
     void activate() {
         window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, testsupport::kHangMs));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QGuiApplication::focusWindow() == window.windowHandle(); },
+                                    testsupport::kHangMs));
     }
 };
 
@@ -259,51 +263,174 @@ TEST(UnaskedBox, KeysGoOnWhereTheUserTypesUntilTheUserGoesToIt) {
 
 // A box that does not wait answers the user's command: it takes the keys typed
 // after it, also those the window system still sends the window the user was
-// typing in before it hands the box the keyboard, and Enter closes it. Once the
-// window system has handed the keyboard to a window, or the user clicked in
+// typing in before it hands the box the keyboard, and Enter closes it. A key
+// typed before a person can have seen the box, before it is on the screen or
+// in the moment after, answers nothing: it is taken from the letter all the
+// same, and Enter typed once the box has been seen closes it. Once the window
+// system has handed the keyboard to another window, or the user clicked in
 // another window, keys go where they are typed. Told again, the box takes the
 // keyboard anew.
 TEST(AskedBox, TakesTheKeysTypedAfterItUntilTheKeyboardGoesElsewhere) {
+    const QDateTime start(QDate(2026, 12, 14), QTime(10, 15));
+    testsupport::FixedClock clock(start);
     const QString told = QStringLiteral("A print job is still printing.");
     const auto tell = [&] { dialogs::MsgBoxModeless(told, dialogs::vbExclamation, QStringLiteral("Print")); };
+    enum class Keys { AnswerIt, TakenUnread, StayInTheLetter };
+    const auto onTheScreen = [](QMessageBox *box, TypistWindow &) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kHangMs));
+    };
+    const auto handedToItAndBack = [](QMessageBox *box, TypistWindow &typist) {
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }, testsupport::kHangMs));
+        typist.activate();
+    };
     const struct {
         const char *name;
-        std::function<void(TypistWindow &)> before;  // after the box is told, before the keys
-        bool boxTakesThem;
+        std::function<void(QMessageBox *, TypistWindow &)> before;  // after the box is told, before the keys
+        bool intoTheBox;  // typed where the window system hands the box the keyboard, else into the letter's window
+        Keys keys;
     } cases[] = {
-        {"typed before the window system hands it the keyboard", nullptr, true},
-        {"typed after a click in the letter",
-         [](TypistWindow &typist) { testsupport::ClickAt(typist.line, typist.line->rect().center()); }, false},
-        {"typed once the window system handed it the keyboard and the user went back to the letter",
-         [](TypistWindow &typist) {
-             ASSERT_TRUE(QTest::qWaitFor([] { return !OpenBoxes().isEmpty() && OpenBoxes().front()->isActiveWindow(); },
-                                         testsupport::kHangMs));
-             typist.activate();
+        {"typed before it is on the screen", nullptr, false, Keys::TakenUnread},
+        {"typed in the moment it has been on the screen", onTheScreen, false, Keys::TakenUnread},
+        {"typed into it as the window system hands it the keyboard, in the moment it has been on the screen",
+         [](QMessageBox *box, TypistWindow &) {
+             ASSERT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }, testsupport::kHangMs));
          },
-         false},
+         true, Keys::TakenUnread},
+        {"typed once it has been on the screen a while, before the window system hands it the keyboard",
+         [&](QMessageBox *box, TypistWindow &typist) {
+             onTheScreen(box, typist);
+             clk::Advance(1);
+         },
+         false, Keys::AnswerIt},
+        {"typed after a click in the letter",
+         [](QMessageBox *, TypistWindow &typist) { testsupport::ClickAt(typist.line, typist.line->rect().center()); },
+         false, Keys::StayInTheLetter},
+        {"typed once the window system handed it the keyboard and the user went back to the letter", handedToItAndBack,
+         false, Keys::StayInTheLetter},
         {"typed after it was told again, once the user had gone back to the letter",
-         [&tell](TypistWindow &typist) {
-             typist.activate();
+         [&](QMessageBox *box, TypistWindow &typist) {
+             handedToItAndBack(box, typist);
              tell();
          },
-         true},
+         false, Keys::AnswerIt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        clk::SetFixed(start);
         TypistWindow typist;
         testsupport::TypeIntoWindow(&typist.window, QStringLiteral("Dear "));
         tell();
         ASSERT_EQ(OpenBoxes().size(), 1);
         QPointer<QMessageBox> box = OpenBoxes().front();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing waits for it";
-        if (c.before) c.before(typist);
+        if (c.before) c.before(box, typist);
 
-        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("xyz"));
-        testsupport::KeyIntoWindow(&typist.window, Qt::Key_Return);
-        EXPECT_EQ(typist.line->text(), c.boxTakesThem ? "Dear " : "Dear xyz");
-        EXPECT_EQ(!box || !box->isVisible(), c.boxTakesThem) << "Enter closed it";
+        QWidget *keyboard = c.intoTheBox ? static_cast<QWidget *>(box) : &typist.window;
+        testsupport::TypeIntoWindow(keyboard, QStringLiteral("xyz"));
+        testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
+        EXPECT_EQ(typist.line->text(), c.keys == Keys::StayInTheLetter ? "Dear xyz" : "Dear ");
+        EXPECT_EQ(!box || !box->isVisible(), c.keys == Keys::AnswerIt) << "Enter closed it";
+        if (c.keys == Keys::TakenUnread) {
+            ASSERT_TRUE(box && box->isVisible());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kHangMs));
+            clk::Advance(1);
+            testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
+            EXPECT_TRUE(!box || !box->isVisible()) << "Enter typed once it has been seen closes it";
+            EXPECT_EQ(typist.line->text(), "Dear ");
+        }
         if (box && box->isVisible()) QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box.isNull(); }, testsupport::kHangMs));
+    }
+}
+
+// Boxes that answer commands given in the same moment, alone or beside a box
+// the clock opened: a key typed before they are on the screen answers none of
+// them, nor reaches the letter. Once they have been seen, each Enter answers
+// one of them, the newest still up first, wherever the window system hands the
+// keyboard as one closes: to the next box, back to the letter's window, or
+// nowhere new. The clock's box takes none of these keys, and is answered once
+// the user goes to it.
+TEST(AskedBoxes, BoxesUpAtOnceAreAnsweredOneByEachEnter) {
+    const QDateTime start(QDate(2026, 12, 14), QTime(10, 15));
+    testsupport::FixedClock clock(start);
+    enum class Clocks { None, Before, After };
+    enum class HandedTo { NextBox, Letter, Nowhere };
+    const struct {
+        const char *name;
+        int asked;
+        Clocks clocks;
+        HandedTo handedTo;
+    } cases[] = {
+        {"two, the keyboard handed to the next box", 2, Clocks::None, HandedTo::NextBox},
+        {"two, the keyboard handed back to the letter", 2, Clocks::None, HandedTo::Letter},
+        {"three, the keyboard handed nowhere new", 3, Clocks::None, HandedTo::Nowhere},
+        {"three, the keyboard handed back to the letter", 3, Clocks::None, HandedTo::Letter},
+        {"one, the clock's box opened just before", 1, Clocks::Before, HandedTo::Letter},
+        {"two, the clock's box opened just after", 2, Clocks::After, HandedTo::Nowhere},
+    };
+    const QString alarm = QStringLiteral("Team meeting");
+    const auto boxTelling = [](const QString &text) -> QMessageBox * {
+        for (QMessageBox *box : OpenBoxes())
+            if (box->text() == text) return box;
+        return nullptr;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clk::SetFixed(start);
+        TypistWindow typist;
+        testsupport::TypeIntoWindow(&typist.window, QStringLiteral("Dear "));
+        const auto clocks = [&] {
+            dialogs::MsgBoxUnasked(alarm, dialogs::vbOKOnly | dialogs::vbExclamation | dialogs::vbSystemModal,
+                                   QStringLiteral("Alarm"));
+        };
+        if (c.clocks == Clocks::Before) clocks();
+        QList<QPointer<QMessageBox>> asked;  // oldest first
+        for (int i = 0; i < c.asked; ++i) {
+            const QString text = QStringLiteral("Refusal %1.").arg(i + 1);
+            dialogs::MsgBoxModeless(text, dialogs::vbExclamation, QStringLiteral("Print"));
+            asked << boxTelling(text);
+            ASSERT_NE(asked.back(), nullptr);
+        }
+        if (c.clocks == Clocks::After) clocks();
+        QPointer<QMessageBox> clocksBox = boxTelling(alarm);
+
+        testsupport::KeyIntoWindow(&typist.window, Qt::Key_Return);
+        EXPECT_EQ(typist.line->text(), "Dear ");
+        for (const QPointer<QMessageBox> &box : asked) {
+            ASSERT_TRUE(box && box->isVisible()) << "a key typed before the boxes are on the screen answers none";
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box, testsupport::kHangMs));
+        }
+        clk::Advance(1);
+
+        for (int i = c.asked - 1; i >= 0; --i) {
+            SCOPED_TRACE(i);
+            // Where none is handed, the keys still reach the letter's window.
+            QWidget *keyboard = &typist.window;
+            if (c.handedTo == HandedTo::NextBox || (c.handedTo == HandedTo::Letter && i == c.asked - 1)) {
+                asked[i]->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(asked[i], testsupport::kHangMs));
+                keyboard = asked[i];
+            } else if (c.handedTo == HandedTo::Letter) {
+                typist.activate();
+            }
+            testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
+            EXPECT_TRUE(!asked[i] || !asked[i]->isVisible()) << "Enter answers the newest box still up";
+            for (int older = 0; older < i; ++older) EXPECT_TRUE(asked[older] && asked[older]->isVisible());
+            if (clocksBox) {
+                EXPECT_TRUE(clocksBox->isVisible());
+            }
+        }
+        EXPECT_EQ(typist.line->text(), "Dear ");
+
+        if (clocksBox) {
+            auto *text = clocksBox->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(text, nullptr);
+            testsupport::ClickAt(text, text->rect().center());
+            testsupport::KeyIntoWindow(clocksBox, Qt::Key_Return);
+            EXPECT_TRUE(!clocksBox || !clocksBox->isVisible()) << "the user went to the clock's box";
+        }
+        for (QMessageBox *open : OpenBoxes()) QTest::mouseClick(open->button(QMessageBox::Ok), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenBoxes().isEmpty(); }, testsupport::kHangMs));
     }
 }
 

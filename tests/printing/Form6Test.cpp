@@ -21,6 +21,7 @@
 #include "common/PrintJob.h"
 #include "common/ProgramTitles.h"
 #include "common/Twips.h"
+#include "platform/clock/Clock.h"
 #include "tests/printing/PrintFixture.h"
 #include "tests/shell/CalendarHarness.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -153,8 +154,11 @@ TEST(PrintDialog, RefusedWhileAJobPrints) {
 // comes up active and takes the keys typed after the command. The window
 // system hands the new box the keyboard only once it has mapped it: what the
 // user types before then still comes to the main window, and goes on to the
-// box, where Enter closes it. The letter the user was typing in VirOda is left
-// as it was, and the job prints on to its end.
+// box. A key typed before a person can have seen the box answers nothing
+// there: an Enter typed ahead leaves it up; the Enter typed once it has been
+// on the screen a while closes it.
+// The letter the user was typing in VirOda is left as it was, and the job
+// prints on to its end.
 TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTypedAfter) {
     enum When { InThePause, InTheFirstBooksJob };
     const struct {
@@ -163,6 +167,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
     } moments[] = {{"in the pause between the books", InThePause}, {"in the first book's job", InTheFirstBooksJob}};
     for (const auto &m : moments) {
         SCOPED_TRACE(m.name);
+        testsupport::FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(10, 15)));
         harness::CalendarHarness h;
         testsupport::RecordingPrinter printer;
         // The boxes are the real ones, shown on the screen.
@@ -180,10 +185,11 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         testsupport::TypeIntoWindow(&w, QStringLiteral("Dear Ann,"));
         ASSERT_EQ(letter->toPlainText(), QStringLiteral("Dear Ann,"));
 
-        // Ctrl+L while the job runs, then "xyz" as fast as a person types it:
-        // nothing in between lets the window system hand the box the keyboard.
-        // Then the events run, and Enter comes where the window system sends it.
-        bool given = false, shownAtOnce = false, activeThen = false, closedByEnter = false;
+        // Ctrl+L while the job runs, then "xyz" and Enter as fast as a person
+        // types them: nothing in between lets the window system show the box
+        // or hand it the keyboard. Then the events run, and once the user has
+        // seen the box, Enter comes where the window system sends it.
+        bool given = false, shownAtOnce = false, upAfterEarlyEnter = false, activeThen = false, closedByEnter = false;
         QString letterAfter;
         const auto command = [&] {
             given = true;
@@ -197,10 +203,14 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
                 if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible()) box = b;
             shownAtOnce = box && box->text().startsWith(QStringLiteral("A print job is still printing."));
             testsupport::TypeIntoWindow(&w, QStringLiteral("xyz"));
+            testsupport::KeyIntoWindow(&w, Qt::Key_Return);
+            upAfterEarlyEnter = box && box->isVisible();
             if (!box) return;
             activeThen =
-                QTest::qWaitFor([&] { return box && QApplication::activeWindow() == box; }, testsupport::kHangMs) &&
-                box->isAncestorOf(QApplication::focusWidget());
+                QTest::qWaitFor([&] { return !box || !box->isVisible() || QApplication::activeWindow() == box; },
+                                testsupport::kHangMs) &&
+                box && box->isVisible() && box->isAncestorOf(QApplication::focusWidget());
+            clk::Advance(1);
             if (QWidget *keyboard = QApplication::activeWindow()) testsupport::KeyIntoWindow(keyboard, Qt::Key_Return);
             closedByEnter = box && !box->isVisible();
             letterAfter = letter->toPlainText();
@@ -233,6 +243,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
 
         ASSERT_TRUE(given);
         EXPECT_TRUE(shownAtOnce) << "the refusal is on the screen as the command returns";
+        EXPECT_TRUE(upAfterEarlyEnter) << "an Enter typed before the box is seen does not answer it";
         EXPECT_TRUE(activeThen) << "it is the active window once the events run, the keyboard in it";
         EXPECT_TRUE(closedByEnter) << "Enter typed after the command closes it";
         EXPECT_EQ(letterAfter, QStringLiteral("Dear Ann,")) << "no key typed after the command reached the letter";
