@@ -73,16 +73,6 @@ books::ContactRecord LongFields(books::ContactRecord r) {
 
 const QString kLongKey = QStringLiteral("Castlereagh-Montague, Bartholomew");
 
-struct LongEntryHost : printing::EntryPageHost {
-    books::ContactEntry selectedEntry() const override { return books::ContactEntryOfKey(kLongKey); }
-    QString listFontName() const override { return QStringLiteral("Arial"); }
-    double listFontSize() const override { return 10; }
-    QString bookFileName() const override { return books::YellowBookFile; }
-    void setStatus(const QString &) override {}
-    void showPrinterIcon(bool) override {}
-    void processEvents() override {}
-};
-
 }  // namespace
 
 TEST(PrintoutPdf, EveryWordOfEveryPrintoutEndsWithinItsPage) {
@@ -119,7 +109,8 @@ TEST(PrintoutPdf, EveryWordOfEveryPrintoutEndsWithinItsPage) {
          }},
         {"entry",
          [&] {
-             LongEntryHost host;
+             printtest::EntryHost host;
+             host.line = kLongKey;
              printing::PrintCurrentEntry(host);
          }},
         {"envelope",

@@ -1,8 +1,9 @@
 #pragma once
 // What the printing tests share: a fresh home with its settings and books, a
-// fixed date, the recording printer, a host that stands in for the main window
-// (contact-list font, status panel, printer icon, event points), and the check
-// that every word of a printed file stays within its page.
+// fixed date, the recording printer, hosts that stand in for the main window
+// (contact-list font, status panel, printer icon, event points) in a report and
+// in the print of the selected entry, and the check that every word of a
+// printed file stays within its page.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "platform/printer/Printer.h"
 #include "platform/printer/QtPrintBackend.h"
 #include "printing/Form6.h"
+#include "printing/rules/EntryPage.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
 #include "tests/testsupport/BookFixtures.h"
@@ -24,6 +26,24 @@
 #include "tests/testsupport/TestSupport.h"
 
 namespace printtest {
+
+// Stands in for the main window for the print of the selected entry: the
+// entry of the book's key `line`, the contact list's font, and what the print
+// tells the status panel and the printer icon.
+struct EntryHost : printing::EntryPageHost {
+    QString line, font = QStringLiteral("Arial");
+    double size = 10;
+    QString book = books::YellowBookFile;
+    QStringList statuses;
+    bool icon = false;
+    books::ContactEntry selectedEntry() const override { return books::ContactEntryOfKey(line); }
+    QString listFontName() const override { return font; }
+    double listFontSize() const override { return size; }
+    QString bookFileName() const override { return book; }
+    void setStatus(const QString &text) override { statuses << text; }
+    void showPrinterIcon(bool shown) override { icon = shown; }
+    void processEvents() override {}
+};
 
 struct FakeHost : printing::PrintHost {
     QString fontName = QStringLiteral("Arial");

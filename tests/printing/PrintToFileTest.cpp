@@ -256,24 +256,13 @@ struct NoticeFixture {
     }
 };
 
-struct EntryHost : printing::EntryPageHost {
-    books::ContactEntry selectedEntry() const override {
-        return books::ContactEntryOfKey(QStringLiteral("Adams, Ann"));
-    }
-    QString listFontName() const override { return QStringLiteral("Arial"); }
-    double listFontSize() const override { return 10; }
-    QString bookFileName() const override { return books::YellowBookFile; }
-    void setStatus(const QString &) override {}
-    void showPrinterIcon(bool) override {}
-    void processEvents() override {}
-};
-
 }  // namespace
 
 TEST(PrintNotice, EveryKindOfJobToAFileNamesItsFileWithAButtonThatOpensIt) {
     NoticeFixture f;
     printtest::FakeHost reportHost;
-    EntryHost entryHost;
+    printtest::EntryHost entryHost;
+    entryHost.line = QStringLiteral("Adams, Ann");
     const QDate today(2026, 12, 15);
     const struct {
         const char *kind;

@@ -12,6 +12,7 @@ using namespace printing;
 using books::Field;
 using printing::PageStyle;
 using printing::ReportKind;
+using printtest::EntryHost;
 using printtest::LineHeight;
 using testsupport::Company;
 using testsupport::Person;
@@ -234,25 +235,6 @@ TEST(CompleteReport, EqualNamesPrintEachEntryOnce) {
 }
 
 // ---- the selected entry -------------------------------------------------------
-
-namespace {
-
-struct EntryHost : printing::EntryPageHost {
-    QString line, font = QStringLiteral("Arial");
-    double size = 10;
-    QString book = books::YellowBookFile;
-    QStringList statuses;
-    bool icon = false;
-    books::ContactEntry selectedEntry() const override { return books::ContactEntryOfKey(line); }
-    QString listFontName() const override { return font; }
-    double listFontSize() const override { return size; }
-    QString bookFileName() const override { return book; }
-    void setStatus(const QString &text) override { statuses << text; }
-    void showPrinterIcon(bool shown) override { icon = shown; }
-    void processEvents() override {}
-};
-
-}  // namespace
 
 TEST(EntryPage, PrintsTheSelectedEntryWithItsNumbersWhenLetterTelIsOne) {
     const struct {
