@@ -33,21 +33,6 @@ bool OnScreen(const QWidget *window) {
     return handle && handle->isExposed();
 }
 
-// A window the program opened by itself comes up without the keyboard, and
-// takes no key until the user goes to it (KeysWhileNew.h): the keys that reach
-// it are for that rule, and the window system handing it the keyboard is not
-// the user going there.
-bool OpenedUnasked(const QWidget *widget) {
-    return widget && widget->window()->testAttribute(Qt::WA_ShowWithoutActivating);
-}
-
-// The window of the window system's window `handle`.
-QWidget *WidgetOf(const QWindow *handle) {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->windowHandle() == handle) return top;
-    return nullptr;
-}
-
 // A modifier pressed alone loses the user nothing.
 bool ModifierAlone(const QKeyEvent *key) {
     switch (key->key()) {
@@ -123,7 +108,9 @@ protected:
                 return false;
         }
         // A key handed to a claiming window is not handed on again, whatever
-        // another watch over the program's keys does with it there.
+        // another watch over the program's keys does with it there; a key
+        // that reaches a window the program opened by itself is for that
+        // window's own rule (KeysWhileNew.h).
         if (delivering_ || !watched->isWidgetType() || OpenedUnasked(static_cast<QWidget *>(watched))) return false;
         claimed_.removeIf([](const Claim &c) { return !Up(c.window); });
         if (claimed_.isEmpty()) {

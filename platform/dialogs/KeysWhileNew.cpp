@@ -218,8 +218,7 @@ private:
         // no activation of its own when it takes the keyboard from it: the
         // window system's focus tells.
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *now) {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (now && window->windowHandle() == now) activated(window);
+            if (QWidget *window = WidgetOf(now)) activated(window);
         });
     }
 
@@ -343,6 +342,10 @@ private:
 };
 
 }  // namespace
+
+bool OpenedUnasked(const QWidget *widget) {
+    return widget && UnaskedOf(widget->window());
+}
 
 void KeepKeyboardWithUser() {
     Keyboard::Instance();
