@@ -262,9 +262,9 @@ private:
                 handedOver_ = false;
             if (byItself) {
                 if (QWidget *users = usersWindow()) {
-                    qCInfo(lcDialogs).noquote() << "the window system made" << window->windowTitle()
-                                                << "active by itself: the keyboard goes back to"
-                                                << users->windowTitle();
+                    qCInfo(lcDialogs).noquote()
+                        << "the window system made" << window->windowTitle()
+                        << "active by itself: the keyboard goes back to" << users->windowTitle();
                     giveTo(users);
                 }
                 return;
