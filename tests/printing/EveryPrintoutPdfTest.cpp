@@ -157,26 +157,13 @@ TEST(PrintoutPdf, EveryWordOfEveryPrintoutEndsWithinItsPage) {
              EXPECT_EQ(viroda::PrintMergeLetters(entries, style, {}), 3);
          }},
         {"events for today", [&] { reminders::PrintEventsDigest(lines, today); }},
-        {"events of the day",
-         [&] {
-             reminders::DayEventsPage page;
-             page.fontName = QStringLiteral("Arial");
-             page.fontSize = 12;
-             page.dateCaption = QStringLiteral("Monday, December 14, 2026");
-             page.appointments = {{QStringLiteral("09:00"), QStringLiteral("10:00"), paragraph},
-                                  {QStringLiteral("11:00"), QStringLiteral("12:00"), url}};
-             reminders::PrintDayEvents(page);
-         }},
+        {"events of the day", [&] { printtest::PrintDayOfTwo(paragraph, url); }},
         {"task list", [&] { reminders::PrintTodoList(QStringLiteral("Arial"), lines, today); }},
         {"fax",
          [&] {
              telephony::Faxer *fax = telephony::Faxer::Open([&] { return text; });
              ASSERT_NE(fax, nullptr);
-             QListWidgetItem *device = fax->List1->item(0);
-             ASSERT_NE(device, nullptr);
-             QTest::mouseClick(fax->List1->viewport(), Qt::LeftButton, {}, fax->List1->visualItemRect(device).center());
-             QTest::mouseClick(fax->Command1, Qt::LeftButton);
-             QTest::mouseClick(fax->Command2, Qt::LeftButton);
+             printtest::SendFaxOn(*fax, 0);
              QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
          }},
     };

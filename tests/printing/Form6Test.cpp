@@ -63,6 +63,14 @@ struct DialogFixture : printtest::Fixture {
     QStringList headings() const { return Headings(printer); }
 };
 
+// A home for the main window with one entry in each book, started without the
+// "Events for Today:" window.
+void OneEntryABook(harness::CalendarHarness &h) {
+    testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
+    testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
+    h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+}
+
 }  // namespace
 
 TEST(PrintDialog, EnterOnAFreshDialogPrintsTheYellowPagesListingInTheNormalStyle) {
@@ -172,10 +180,7 @@ TEST(PrintCommands, ACommandDuringAJobIsRefusedAtOnceByABoxThatTakesTheKeysTyped
         testsupport::RecordingPrinter printer;
         // The boxes are the real ones, shown on the screen.
         std::unique_ptr<dialogs::Backend> scripted = dialogs::SetBackend(nullptr);
-        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
-        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
-        // No "Events for Today:" window at the start.
-        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        OneEntryABook(h);
         Calendar &w = h.start();
         ASSERT_TRUE(testsupport::FinishStart(w));
         w.activateWindow();
@@ -270,9 +275,7 @@ TEST(PrintCommands, TheIconStaysUpInThePauseAndItsClickThereLeavesTheSecondBookU
         SCOPED_TRACE(job.name);
         harness::CalendarHarness h;
         testsupport::RecordingPrinter printer;
-        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
-        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
-        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        OneEntryABook(h);
         Calendar &w = h.start();
         ASSERT_TRUE(testsupport::FinishStart(w));
 
@@ -322,9 +325,7 @@ TEST(PrintCommands, TheIconsHintGoesWithTheIconUnderARestingPointer) {
         SCOPED_TRACE(run.name);
         harness::CalendarHarness h;
         testsupport::RecordingPrinter printer;
-        testsupport::WriteBook(h.yellowPath(), {Person(QStringLiteral("Yellow"), QStringLiteral("Yuri"))});
-        testsupport::WriteBook(h.whitePath(), {Person(QStringLiteral("White"), QStringLiteral("Wendy"))});
-        h.set(QStringLiteral("EventStart"), QStringLiteral("0"));
+        OneEntryABook(h);
         Calendar &w = h.start();
         ASSERT_TRUE(testsupport::FinishStart(w));
         QTest::mouseMove(w.Image8);  // where the icon shows while a job prints

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 
 #include "books/rules/BookFile.h"
@@ -20,6 +23,8 @@
 #include "printing/rules/EntryPage.h"
 #include "printing/rules/PrintState.h"
 #include "printing/rules/ReportRun.h"
+#include "reminders/rules/ReminderPrints.h"
+#include "telephony/Faxer.h"
 #include "tests/testsupport/BookFixtures.h"
 #include "tests/testsupport/PdfText.h"
 #include "tests/testsupport/RecordingPrinter.h"
@@ -86,6 +91,28 @@ inline QString LongParagraph() {
 }
 
 // The height of one printed line in a font, in inches.
+// The events of a day of two appointments, 9 to 10 with `first` and 11 to 12
+// with `second`, printed in Arial 12.
+inline void PrintDayOfTwo(const QString &first, const QString &second) {
+    reminders::DayEventsPage page;
+    page.fontName = QStringLiteral("Arial");
+    page.fontSize = 12;
+    page.dateCaption = QStringLiteral("Monday, December 14, 2026");
+    page.appointments = {{QStringLiteral("09:00"), QStringLiteral("10:00"), first},
+                         {QStringLiteral("11:00"), QStringLiteral("12:00"), second}};
+    reminders::PrintDayEvents(page);
+}
+
+// The fax sent through the device in row `row` of the fax window, as a user
+// picks it and clicks its buttons.
+inline void SendFaxOn(telephony::Faxer &fax, int row) {
+    QListWidgetItem *device = fax.List1->item(row);
+    ASSERT_NE(device, nullptr);
+    QTest::mouseClick(fax.List1->viewport(), Qt::LeftButton, {}, fax.List1->visualItemRect(device).center());
+    QTest::mouseClick(fax.Command1, Qt::LeftButton);
+    QTest::mouseClick(fax.Command2, Qt::LeftButton);
+}
+
 inline double LineHeight(const QString &font, double size) {
     return QFontMetricsF(printer::MakePrintFont(font, size, false, false)).height() / printer::kFontDotsPerInch;
 }

@@ -139,26 +139,14 @@ TEST(PrintedWidth, EveryPrintoutBreaksALongParagraphAfterBlanksWithinThePage) {
              w.menuItem(QStringLiteral("faxmnu"))->trigger();
              telephony::Faxer *fax = telephony::Faxer::Existing();
              ASSERT_TRUE(fax);
-             QListWidgetItem *device = fax->List1->item(1);
-             QTest::mouseClick(fax->List1->viewport(), Qt::LeftButton, {}, fax->List1->visualItemRect(device).center());
-             QTest::mouseClick(fax->Command1, Qt::LeftButton);
-             QTest::mouseClick(fax->Command2, Qt::LeftButton);
+             printtest::SendFaxOn(*fax, 1);
              ASSERT_EQ(r.sent().size(), 1u);
              EXPECT_EQ(r.sent()[0].deviceName, QStringLiteral("Fax Modem"));
          }},
         {"to-do list",
          [&] { reminders::PrintTodoList(QStringLiteral("Arial"), text.split(QStringLiteral("\r\n")), today); }},
         {"events for today", [&] { reminders::PrintEventsDigest(text.split(QStringLiteral("\r\n")), today); }},
-        {"events of the day",
-         [&] {
-             reminders::DayEventsPage page;
-             page.fontName = QStringLiteral("Arial");
-             page.fontSize = 12;
-             page.dateCaption = QStringLiteral("Monday, December 14, 2026");
-             page.appointments = {{QStringLiteral("09:00"), QStringLiteral("10:00"), paragraph},
-                                  {QStringLiteral("11:00"), QStringLiteral("12:00"), kLongWord}};
-             reminders::PrintDayEvents(page);
-         }},
+        {"events of the day", [&] { printtest::PrintDayOfTwo(paragraph, kLongWord); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
