@@ -122,6 +122,23 @@ QString whyNotOpened(const QString &path, sqlite3 *db) {
     return errorOf(db);
 }
 
+// Sets the store up on `db`. Two copies that start at once on a new store
+// both make it a log store and its table; where the other copy's lock keeps
+// one from that, SQLite may say so at once rather than wait (its waiting could
+// not help a step that already reads), so the whole setup, which changes
+// nothing a second time, is tried again until another copy's lock has kept it
+// waiting as long as any change of the store waits for one.
+int setUp(sqlite3 *db) {
+    const LockWaitCalls &calls = LockWaitCallsInUse();
+    const qint64 started = calls.elapsedMs();
+    int result = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr);
+    while ((result & 0xff) == SQLITE_BUSY && calls.elapsedMs() - started < kLockWaitMs) {
+        calls.pause(1);
+        result = sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr);
+    }
+    return result;
+}
+
 // Opens the store for reading and writing, creating it when missing. Null, with
 // the reason in `why`, when that cannot be done; a store that could be opened but
 // only for reading counts as not done.
@@ -137,7 +154,7 @@ sqlite3 *openWritable(const QString &path, QString *why) {
     waitForLocks(db);
     // A file that is not a settings store (damaged, or something else) fails
     // here before anything is written to it, and is left as it is.
-    if (sqlite3_exec(db, kSetup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (setUp(db) != SQLITE_OK) {
         *why = errorOf(db);
         sqlite3_close(db);
         return nullptr;
